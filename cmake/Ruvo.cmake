@@ -1,0 +1,46 @@
+# Helpers that keep every folder's CMakeLists.txt to one call per target.
+
+# One precompiled header for every target; the others reuse it.
+add_library(ruvo_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(ruvo_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::Xml)
+target_precompile_headers(ruvo_pch PUBLIC ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+target_compile_definitions(ruvo_pch PUBLIC
+    RUVO_VERSION="${PROJECT_VERSION}")
+
+function(ruvo_use_pch target)
+    target_link_libraries(${target} PUBLIC ruvo_pch)
+    target_precompile_headers(${target} REUSE_FROM ruvo_pch)
+endfunction()
+
+# ruvo_add_library(name SOURCES ... DEPENDS ... [LIBS ...])
+function(ruvo_add_library name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+    add_library(${name} STATIC ${A_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${A_DEPENDS} ${A_LIBS})
+    ruvo_use_pch(${name})
+endfunction()
+
+# ruvo_add_executable(name SOURCES ... DEPENDS ...)
+function(ruvo_add_executable name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_DEPENDS} ${A_LIBS})
+    ruvo_use_pch(${name})
+endfunction()
+
+# ruvo_add_test(name SOURCES ... DEPENDS ... [LABELS ...])
+function(ruvo_add_test name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE testsupport ${A_DEPENDS})
+    ruvo_use_pch(${name})
+    if(NOT A_LABELS)
+        set(A_LABELS unit)
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES LABELS "${A_LABELS}"
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RUVO_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests")
+endfunction()

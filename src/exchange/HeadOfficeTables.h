@@ -1,0 +1,7 @@
+#pragma once
+
+#include "db/Schema.h"
+
+// Tables of the head-office database that the till reads and writes: for now the head
+// office's copies of the store documents.
+QList<TableDef> HeadOfficeTables();

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace HostInfo {
+
+// The computer's name; empty when it cannot be read.
+QString ComputerName();
+// The last IPv4 address that the computer's host name resolves to; empty on failure.
+QString LastIPv4Address();
+
+} // namespace HostInfo

@@ -1,0 +1,8 @@
+#include "Text.h"
+
+#include <QCoreApplication>
+
+QString Tr(const char *turkish)
+{
+    return QCoreApplication::translate("BrevonRuvo", turkish);
+}

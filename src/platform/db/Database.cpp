@@ -1,0 +1,317 @@
+#include "Database.h"
+
+#include <atomic>
+#include <cmath>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "app/Text.h"
+
+namespace {
+
+std::atomic<int> g_connectionCounter{0};
+
+// A value inside an ODBC connection string: braces protect ';' and '='.
+QString OdbcValue(const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('}'), QLatin1String("}}"));
+    return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+// A value inside a libpq option string.
+QString PgOptionValue(const QString &value)
+{
+    QString v = value;
+    v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    v.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+QString FreeTdsDriver()
+{
+    static const char *const paths[] = {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so",
+                                        "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so",
+                                        "/usr/lib/odbc/libtdsodbc.so"};
+    for (const char *p : paths) {
+        if (QFileInfo::exists(QString::fromLatin1(p)))
+            return QString::fromLatin1(p);
+    }
+    return QStringLiteral("FreeTDS");
+}
+
+} // namespace
+
+bool ServerAddress::Parse(const QString &server, const QString &baseFolder, ServerAddress &out,
+                          QString &error)
+{
+    const QString s = server.trimmed();
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z]+):(.*)$"));
+    const QRegularExpressionMatch m = scheme.match(s);
+    out = ServerAddress{};
+    if (!m.hasMatch()) {
+        out.backend = Backend::SqlServer;
+        out.host = s;
+        return true;
+    }
+    const QString name = m.captured(1).toLower();
+    const QString rest = m.captured(2).trimmed();
+    if (name == QLatin1String("sqlite")) {
+        out.backend = Backend::SQLite;
+        QString path = rest;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (path.isEmpty()) {
+            error = Tr("Bilinmeyen veritabanı sürücüsü");
+            return false;
+        }
+        out.host = QDir::isAbsolutePath(path) ? path : QDir(baseFolder).filePath(path);
+        return true;
+    }
+    if (name == QLatin1String("psql")) {
+        out.backend = Backend::PostgreSQL;
+        const int colon = rest.lastIndexOf(QLatin1Char(':'));
+        if (colon > 0) {
+            bool ok = false;
+            out.port = rest.mid(colon + 1).toInt(&ok);
+            if (!ok) {
+                error = Tr("Bilinmeyen veritabanı sürücüsü");
+                return false;
+            }
+            out.host = rest.left(colon);
+        } else {
+            out.host = rest;
+        }
+        return true;
+    }
+    if (name == QLatin1String("mssql")) {
+        out.backend = Backend::SqlServer;
+        out.host = rest;
+        return true;
+    }
+    error = Tr("Bilinmeyen veritabanı sürücüsü");
+    return false;
+}
+
+Database::~Database()
+{
+    Close();
+}
+
+std::unique_ptr<Database> Database::Connect(const ConnectionSettings &settings, QString &error)
+{
+    ServerAddress address;
+    if (!ServerAddress::Parse(settings.server, settings.baseFolder, address, error))
+        return nullptr;
+
+    auto db = std::unique_ptr<Database>(new Database);
+    db->m_settings = settings;
+    db->m_dialect = Dialect(address.backend);
+    db->m_name = QStringLiteral("ruvo_%1").arg(++g_connectionCounter);
+
+    const char *driver = address.backend == Backend::SQLite       ? "QSQLITE"
+                         : address.backend == Backend::PostgreSQL ? "QPSQL"
+                                                                  : "QODBC";
+    if (!QSqlDatabase::isDriverAvailable(QString::fromLatin1(driver))) {
+        error = QStringLiteral("Driver not loaded: ") + QString::fromLatin1(driver);
+        return nullptr;
+    }
+    {
+        QSqlDatabase h = QSqlDatabase::addDatabase(QString::fromLatin1(driver), db->m_name);
+        switch (address.backend) {
+        case Backend::SQLite:
+            h.setDatabaseName(address.host);
+            h.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
+                                    .arg(std::max(1, settings.connectTimeoutSeconds) * 1000));
+            break;
+        case Backend::PostgreSQL: {
+            h.setHostName(address.host);
+            if (address.port > 0)
+                h.setPort(address.port);
+            h.setDatabaseName(settings.database);
+            h.setUserName(settings.user);
+            h.setPassword(settings.password);
+            QStringList options;
+            options << QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds);
+            if (!settings.applicationName.isEmpty())
+                options << QStringLiteral("application_name=")
+                               + PgOptionValue(settings.applicationName);
+            h.setConnectOptions(options.join(QLatin1Char(';')));
+            break;
+        }
+        case Backend::SqlServer: {
+            QStringList parts;
+            parts << QStringLiteral("DRIVER=") + OdbcValue(FreeTdsDriver())
+                  << QStringLiteral("SERVER=") + OdbcValue(address.host)
+                  << QStringLiteral("DATABASE=") + OdbcValue(settings.database)
+                  << QStringLiteral("UID=") + OdbcValue(settings.user)
+                  << QStringLiteral("PWD=") + OdbcValue(settings.password)
+                  << QStringLiteral("TDS_Version=7.4");
+            if (!settings.applicationName.isEmpty())
+                parts << QStringLiteral("APP=") + OdbcValue(settings.applicationName);
+            if (!settings.workstationId.isEmpty())
+                parts << QStringLiteral("WSID=") + OdbcValue(settings.workstationId);
+            h.setDatabaseName(parts.join(QLatin1Char(';')));
+            h.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1")
+                                    .arg(settings.connectTimeoutSeconds));
+            break;
+        }
+        }
+        h.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!h.open()) {
+            error = h.lastError().text().trimmed();
+            if (error.isEmpty())
+                error = QStringLiteral("connection failed");
+            h = QSqlDatabase();
+            db->Close();
+            return nullptr;
+        }
+    }
+    if (address.backend == Backend::SQLite) {
+        QString ignored;
+        db->Exec(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &ignored);
+        db->Exec(QStringLiteral("PRAGMA synchronous=FULL"), {}, &ignored);
+    }
+    return db;
+}
+
+bool Database::IsOpen() const
+{
+    return !m_name.isEmpty() && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+void Database::Close()
+{
+    if (m_name.isEmpty())
+        return;
+    {
+        QSqlDatabase h = QSqlDatabase::database(m_name, false);
+        if (h.isOpen())
+            h.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+    m_inTransaction = false;
+}
+
+QSqlDatabase Database::Handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+bool Database::BeginTransaction()
+{
+    if (m_inTransaction)
+        return false;
+    m_inTransaction = Handle().transaction();
+    return m_inTransaction;
+}
+
+bool Database::Commit()
+{
+    if (!m_inTransaction)
+        return false;
+    const bool ok = Handle().commit();
+    if (ok)
+        m_inTransaction = false;
+    return ok;
+}
+
+bool Database::Rollback()
+{
+    if (!m_inTransaction)
+        return false;
+    m_inTransaction = false;
+    return Handle().rollback();
+}
+
+QString Database::LastError() const
+{
+    return Handle().lastError().text().trimmed();
+}
+
+bool Database::Prepare(QSqlQuery &q, const QString &sql, const SqlParams &params,
+                       QString &error) const
+{
+    error.clear();
+    if (!q.prepare(m_dialect.ExpandMacros(sql))) {
+        error = q.lastError().text().trimmed();
+        return false;
+    }
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QVariant &v = it.value();
+        if ((v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+            && !std::isfinite(v.toDouble())) {
+            // Never write NaN or infinity into a document.
+            error = QStringLiteral("invalid number for :") + it.key();
+            return false;
+        }
+        q.bindValue(QLatin1Char(':') + it.key(), m_dialect.ToParameter(v));
+    }
+    return true;
+}
+
+bool Database::Run(QSqlQuery &q, const QString &sql, const SqlParams &params,
+                   QString &error) const
+{
+    error.clear();
+    // A statement without values runs as it stands: PostgreSQL cannot prepare DDL.
+    const bool ok = params.isEmpty() ? q.exec(m_dialect.ExpandMacros(sql))
+                                     : (Prepare(q, sql, params, error) && q.exec());
+    if (!ok && error.isEmpty())
+        error = q.lastError().text().trimmed();
+    return ok;
+}
+
+bool Database::Exec(const QString &sql, const SqlParams &params, QString *error)
+{
+    QSqlQuery q(Handle());
+    QString err;
+    const bool ok = Run(q, sql, params, err);
+    if (error)
+        *error = err;
+    return ok;
+}
+
+QStringList Database::Tables() const
+{
+    QStringList out;
+    const QStringList names = Handle().tables(QSql::Tables);
+    for (const QString &n : names)
+        out << n.toUpper();
+    return out;
+}
+
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    m_active = m_db.BeginTransaction();
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        m_db.Rollback();
+}
+
+bool Transaction::Commit()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    if (m_db.Commit())
+        return true;
+    m_db.Rollback();
+    return false;
+}
+
+void Transaction::Rollback()
+{
+    if (m_active) {
+        m_active = false;
+        m_db.Rollback();
+    }
+}

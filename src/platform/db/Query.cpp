@@ -1,0 +1,233 @@
+#include "Query.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+
+FieldType TypeOfMeta(int id)
+{
+    switch (id) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return FieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldType::LargeInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        return FieldType::DateTime;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    case QMetaType::QUuid:
+        return FieldType::Guid;
+    default:
+        return FieldType::String;
+    }
+}
+
+bool LooksLikeDateTime(const QString &s)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d[ T]\\d\\d:\\d\\d(:\\d\\d(\\.\\d{1,3})?)?$"));
+    return re.match(s).hasMatch();
+}
+
+// SQLite reports the declared type only for plain columns; computed columns
+// and dates come back as text, so their kind is read off the first value.
+FieldType InferFromValues(const QList<QVariantList> &rows, int column, FieldType declared)
+{
+    for (const QVariantList &row : rows) {
+        const QVariant &v = row[column];
+        if (v.isNull())
+            continue;
+        const int id = v.metaType().id();
+        if (id == QMetaType::QString)
+            return LooksLikeDateTime(v.toString()) ? FieldType::DateTime : declared;
+        if (id == QMetaType::LongLong || id == QMetaType::Int) {
+            const qint64 n = v.toLongLong();
+            return (n > INT_MAX || n < INT_MIN) ? FieldType::LargeInt : FieldType::Integer;
+        }
+        return TypeOfMeta(id);
+    }
+    return declared;
+}
+
+bool NeedsLargeInt(const QList<QVariantList> &rows, int column)
+{
+    for (const QVariantList &row : rows) {
+        const qint64 n = row[column].toLongLong();
+        if (n > INT_MAX || n < INT_MIN)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Query::Query(Database &db, QObject *parent) : MemTable(parent), m_db(&db) {}
+
+bool Query::OpenSql(const QString &sql, const SqlParams &params)
+{
+    m_sql = sql;
+    m_error.clear();
+    m_rowsAffected = 0;
+    Close();
+
+    QSqlQuery q(m_db->Handle());
+    q.setForwardOnly(true);
+    if (!m_db->Run(q, sql, params, m_error))
+        return false;
+    const QSqlRecord record = q.record();
+    const int count = record.count();
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row.append(q.value(i));
+        rows.append(std::move(row));
+    }
+    if (q.lastError().isValid()) {
+        m_error = q.lastError().text().trimmed();
+        return false;
+    }
+    const bool pg = m_db->GetBackend() == Backend::PostgreSQL;
+    QList<FieldDef> fields;
+    fields.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QSqlField f = record.field(i);
+        FieldDef def;
+        def.name = f.name();
+        // PostgreSQL folds unquoted names to lower case; the system's names are upper case.
+        if (pg && def.name == def.name.toLower())
+            def.name = def.name.toUpper();
+        def.type = TypeOfMeta(f.metaType().id());
+        if (m_db->GetBackend() == Backend::SQLite) {
+            if (def.type == FieldType::String)
+                def.type = InferFromValues(rows, i, def.type);
+            else if (def.type == FieldType::Integer && NeedsLargeInt(rows, i))
+                def.type = FieldType::LargeInt; // SQLite integers are 64-bit whatever the declaration
+        }
+        fields.append(def);
+    }
+    SetFields(fields);
+    Open();
+    DisableControls();
+    AppendRows(rows);
+    EnableControls();
+    return true;
+}
+
+bool Query::ExecSql(const QString &sql, const SqlParams &params)
+{
+    m_sql = sql;
+    m_error.clear();
+    m_rowsAffected = 0;
+    QSqlQuery q(m_db->Handle());
+    if (!m_db->Run(q, sql, params, m_error))
+        return false;
+    m_rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+std::optional<qint64> Query::InsertReturningKey(const QString &insert, const SqlParams &params,
+                                                const QString &keyColumn)
+{
+    m_sql = insert;
+    m_error.clear();
+    QSqlQuery q(m_db->Handle());
+    const QString sql = m_db->GetDialect().InsertReturningKey(insert, keyColumn);
+    if (!m_db->Run(q, sql, params, m_error))
+        return std::nullopt;
+    if (q.next())
+        return q.value(0).toLongLong();
+    const QVariant id = q.lastInsertId();
+    if (id.isValid())
+        return id.toLongLong();
+    m_error = QStringLiteral("no key returned");
+    return std::nullopt;
+}
+
+SqlReader::SqlReader(Database &db) : m_db(db), m_query(db.Handle()) {}
+
+bool SqlReader::Open(const QString &sql, const SqlParams &params)
+{
+    m_query = QSqlQuery(m_db.Handle());
+    m_query.setForwardOnly(true);
+    m_index.clear();
+    if (!m_db.Run(m_query, sql, params, m_error))
+        return false;
+    const QSqlRecord r = m_query.record();
+    for (int i = 0; i < r.count(); ++i)
+        m_index.insert(r.fieldName(i).toUpper(), i);
+    return true;
+}
+
+bool SqlReader::Next()
+{
+    return m_query.next();
+}
+
+QVariant SqlReader::Value(const QString &field) const
+{
+    const int i = m_index.value(field.toUpper(), -1);
+    return i < 0 ? QVariant() : m_query.value(i);
+}
+
+QVariant SqlReader::Value(int index) const
+{
+    return m_query.value(index);
+}
+
+int SqlReader::FieldCount() const
+{
+    return m_index.size();
+}
+
+QString SqlReader::FieldName(int index) const
+{
+    return m_query.record().fieldName(index).toUpper();
+}
+
+BatchInsert::BatchInsert(Database &db, const QString &table, const QStringList &columns)
+    : m_db(db), m_query(db.Handle()), m_columns(columns)
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (")
+                        + columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
+                        + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    m_prepared = m_query.prepare(sql);
+    if (!m_prepared)
+        m_error = m_query.lastError().text().trimmed();
+}
+
+bool BatchInsert::Add(const QVariantList &values)
+{
+    if (!m_prepared)
+        return false;
+    if (values.size() != m_columns.size()) {
+        m_error = QStringLiteral("column count mismatch");
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        m_query.bindValue(i, m_db.GetDialect().ToParameter(values[i]));
+    if (!m_query.exec()) {
+        m_error = m_query.lastError().text().trimmed();
+        return false;
+    }
+    ++m_count;
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Database.h"
+#include "memdata/MemTable.h"
+
+#include <optional>
+
+#include <QSqlQuery>
+
+// A statement whose whole result is loaded into the table it is (a client-side
+// cursor: FieldByName, Eof, Next, First, Locate, RecordCount).
+class Query : public MemTable
+{
+    Q_OBJECT
+public:
+    explicit Query(Database &db, QObject *parent = nullptr);
+
+    Database &GetDatabase() const { return *m_db; }
+
+    // Runs a SELECT and loads its rows; false on a failure (LastError) — an
+    // empty result is not a failure.
+    bool OpenSql(const QString &sql, const SqlParams &params = {});
+    // Runs any statement; false on a failure.
+    bool ExecSql(const QString &sql, const SqlParams &params = {});
+    // Runs an INSERT and returns the key the server gave the row.
+    std::optional<qint64> InsertReturningKey(const QString &insert, const SqlParams &params = {},
+                                             const QString &keyColumn = QStringLiteral("LOGICALREF"));
+
+    const QString &LastError() const { return m_error; }
+    int RowsAffected() const { return m_rowsAffected; }
+    const QString &Sql() const { return m_sql; }
+
+private:
+    Database *m_db;
+    QString m_sql;
+    QString m_error;
+    int m_rowsAffected = 0;
+};
+
+// A forward-only reader for large results (staging, exports, long reports).
+class SqlReader
+{
+public:
+    explicit SqlReader(Database &db);
+    bool Open(const QString &sql, const SqlParams &params = {});
+    bool Next();
+    QVariant Value(const QString &field) const;
+    QVariant Value(int index) const;
+    int FieldCount() const;
+    QString FieldName(int index) const;
+    const QString &LastError() const { return m_error; }
+
+private:
+    Database &m_db;
+    QSqlQuery m_query;
+    QString m_error;
+    QHash<QString, int> m_index;
+};
+
+// One prepared INSERT executed for many rows; wrap it in a Transaction.
+class BatchInsert
+{
+public:
+    BatchInsert(Database &db, const QString &table, const QStringList &columns);
+    bool Add(const QVariantList &values);
+    const QString &LastError() const { return m_error; }
+    int Count() const { return m_count; }
+
+private:
+    Database &m_db;
+    QSqlQuery m_query;
+    QStringList m_columns;
+    QString m_error;
+    bool m_prepared = false;
+    int m_count = 0;
+};

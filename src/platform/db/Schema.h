@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Dialect.h"
+#include "memdata/FieldType.h"
+
+#include <QList>
+#include <QStringList>
+
+struct ColumnDef
+{
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0;
+};
+
+struct IndexDef
+{
+    QStringList columns;
+    bool unique = false;
+};
+
+// A table declared once in code; every table has the identity key LOGICALREF.
+struct TableDef
+{
+    QString name;
+    QList<ColumnDef> columns;  // without LOGICALREF
+    QList<IndexDef> indexes;
+
+    const ColumnDef *Column(const QString &name) const;
+};
+
+// Builds a table from a compact column list: "TYPE_ s, ITEMCODE t50, SELLPRICE1-5 f".
+// Codes: s small, i integer, l large integer, f float, tN text of N, m long text,
+// d date-time, g GUID, o boolean, b binary. "NAME1-5" stands for NAME1 ... NAME5.
+TableDef MakeTable(const QString &name, const QString &columns,
+                   const QList<IndexDef> &indexes = {});
+
+// CREATE TABLE and CREATE INDEX statements of one table for one engine.
+QStringList RenderDdl(const TableDef &table, Backend backend);
+QString ColumnTypeSql(const ColumnDef &column, Backend backend);
+
+enum class SchemaSet { Store, HeadOffice };

@@ -1,0 +1,823 @@
+#include "MemTable.h"
+
+#include "app/FormatSettings.h"
+
+#include <cmath>
+
+namespace {
+
+QString KeyOf(const QString &name)
+{
+    return name.toUpper();
+}
+
+QDateTime ParseDateTime(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    static const char *const formats[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss",
+                                          "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
+                                          "yyyy-MM-dd"};
+    for (const char *f : formats) {
+        QDateTime dt = QDateTime::fromString(text, QLatin1String(f));
+        if (dt.isValid())
+            return dt;
+    }
+    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (dt.isValid())
+        return dt.toLocalTime();
+    return {};
+}
+
+int Compare(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    const QPartialOrdering order = QVariant::compare(a, b);
+    if (order == QPartialOrdering::Less)
+        return -1;
+    if (order == QPartialOrdering::Greater)
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- MemField
+
+const FieldDef &MemField::Def() const
+{
+    return m_table->m_fields.at(m_index);
+}
+
+QVariant MemField::Value() const
+{
+    return m_table->ReadValue(m_index);
+}
+
+void MemField::SetValue(const QVariant &value) const
+{
+    m_table->WriteValue(m_index, value);
+}
+
+bool MemField::IsNull() const
+{
+    return Value().isNull();
+}
+
+void MemField::Clear() const
+{
+    SetValue(QVariant());
+}
+
+QString MemField::AsString() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return QString();
+    switch (Type()) {
+    case FieldType::Float:
+        return FormatSettings::FloatToStr(v.toDouble());
+    case FieldType::DateTime:
+        return FormatSettings::DateTimeToStr(v.toDateTime());
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+
+int MemField::AsInteger() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return 0;
+    if (Type() == FieldType::Float)
+        return int(std::lround(v.toDouble()));
+    if (Type() == FieldType::Boolean)
+        return v.toBool() ? 1 : 0;
+    bool ok = false;
+    const int i = v.toInt(&ok);
+    if (ok)
+        return i;
+    return int(std::lround(v.toDouble()));
+}
+
+qint64 MemField::AsLargeInt() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 i = v.toLongLong(&ok);
+    return ok ? i : qint64(std::llround(v.toDouble()));
+}
+
+double MemField::AsFloat() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return 0.0;
+    if (v.metaType().id() == QMetaType::QString)
+        return FormatSettings::StrToFloatDef(v.toString(), 0.0);
+    return v.toDouble();
+}
+
+QDateTime MemField::AsDateTime() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QString)
+        return ParseDateTime(v.toString());
+    return v.toDateTime();
+}
+
+bool MemField::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return false;
+    return v.toBool();
+}
+
+QUuid MemField::AsGuid() const
+{
+    return QUuid::fromString(Value().toString());
+}
+
+QByteArray MemField::AsBytes() const
+{
+    return Value().toByteArray();
+}
+
+QString MemField::DisplayText() const
+{
+    return MemTable::FormatValue(Def(), Value());
+}
+
+// ---------------------------------------------------------------- MemTable
+
+MemTable::MemTable(QObject *parent) : QObject(parent) {}
+
+MemTable::~MemTable() = default;
+
+void MemTable::AddField(const QString &name, FieldType type, int size, const QString &displayFormat)
+{
+    if (Active())
+        throw MemTableError("fields cannot change while the table is open: " + name.toStdString());
+    if (m_index.contains(KeyOf(name)))
+        throw MemTableError("duplicate field: " + name.toStdString());
+    m_index.insert(KeyOf(name), m_fields.size());
+    m_fields.append(FieldDef{name, type, size, displayFormat});
+    emit structureChanged();
+}
+
+void MemTable::SetFields(const QList<FieldDef> &fields)
+{
+    Close();
+    m_fields.clear();
+    m_index.clear();
+    for (const FieldDef &f : fields) {
+        if (m_index.contains(KeyOf(f.name)))
+            continue;
+        m_index.insert(KeyOf(f.name), m_fields.size());
+        m_fields.append(f);
+    }
+    emit structureChanged();
+}
+
+int MemTable::FieldIndex(const QString &name) const
+{
+    return m_index.value(KeyOf(name), -1);
+}
+
+MemField MemTable::FieldByName(const QString &name)
+{
+    const int i = FieldIndex(name);
+    if (i < 0)
+        throw MemTableError("field not found: " + name.toStdString());
+    return MemField(this, i);
+}
+
+MemField MemTable::FieldByIndex(int index)
+{
+    if (index < 0 || index >= m_fields.size())
+        throw MemTableError("field index out of range");
+    return MemField(this, index);
+}
+
+void MemTable::SetDisplayFormat(const QString &field, const QString &format)
+{
+    const int i = FieldIndex(field);
+    if (i >= 0) {
+        m_fields[i].displayFormat = format;
+        NotifyReset();
+    }
+}
+
+void MemTable::Open()
+{
+    if (Active())
+        return;
+    m_state = State::Browse;
+    RebuildView();
+    m_current = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    NotifyReset();
+    if (AfterOpen)
+        AfterOpen(*this);
+    FireScroll();
+}
+
+void MemTable::Close()
+{
+    m_rows.clear();
+    m_view.clear();
+    m_viewIsIdentity = true;
+    m_current = -1;
+    m_eof = m_bof = true;
+    m_state = State::Inactive;
+    m_nextRecId = 1;
+    NotifyReset();
+}
+
+void MemTable::EmptyTable()
+{
+    const bool wasActive = Active();
+    m_rows.clear();
+    m_view.clear();
+    m_current = -1;
+    m_eof = m_bof = true;
+    m_nextRecId = 1;
+    m_state = wasActive ? State::Browse : State::Inactive;
+    NotifyReset();
+    if (wasActive)
+        FireScroll();
+}
+
+int MemTable::RecordCount() const
+{
+    return int(m_view.size());
+}
+
+void MemTable::CheckActive(const char *what) const
+{
+    if (!Active())
+        throw MemTableError(std::string("table is closed: ") + what);
+}
+
+void MemTable::RequireBrowse(const char *what)
+{
+    CheckActive(what);
+    if (IsEditing())
+        Post();
+    if (IsEditing())
+        throw MemTableError(std::string("pending row was refused: ") + what);
+}
+
+void MemTable::MoveTo(int visible, bool fireScroll)
+{
+    const int old = m_current;
+    m_current = m_view.empty() ? -1 : std::clamp(visible, 0, int(m_view.size()) - 1);
+    if (old != m_current && !ControlsDisabled())
+        emit currentChanged(m_current);
+    if (fireScroll)
+        FireScroll();
+}
+
+void MemTable::FireScroll()
+{
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+void MemTable::First()
+{
+    RequireBrowse("First");
+    MoveTo(0);
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void MemTable::Last()
+{
+    RequireBrowse("Last");
+    MoveTo(int(m_view.size()) - 1);
+    m_eof = true;
+    m_bof = m_view.empty();
+}
+
+void MemTable::Next()
+{
+    RequireBrowse("Next");
+    if (m_current + 1 < int(m_view.size())) {
+        MoveTo(m_current + 1);
+        m_eof = false;
+        m_bof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void MemTable::Prior()
+{
+    RequireBrowse("Prior");
+    if (m_current > 0) {
+        MoveTo(m_current - 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+int MemTable::RecNo() const
+{
+    if (m_state == State::Insert)
+        return 0;
+    return m_current < 0 ? 0 : m_current + 1;
+}
+
+void MemTable::SetRecNo(int recNo)
+{
+    RequireBrowse("RecNo");
+    MoveTo(recNo - 1);
+    m_eof = m_bof = false;
+}
+
+int MemTable::RecId() const
+{
+    if (m_state == State::Insert || m_state == State::Edit)
+        return m_buffer.recId;
+    if (m_current < 0)
+        return 0;
+    return m_rows[m_view[m_current]].recId;
+}
+
+bool MemTable::GotoRecId(int recId)
+{
+    RequireBrowse("GotoRecId");
+    for (int i = 0; i < int(m_view.size()); ++i) {
+        if (m_rows[m_view[i]].recId == recId) {
+            MoveTo(i);
+            m_eof = m_bof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MemTable::Locate(const QString &fields, const QVariantList &values, int options)
+{
+    RequireBrowse("Locate");
+    const QStringList names = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.size() != values.size())
+        throw MemTableError("Locate: fields and values differ in count");
+    QList<int> idx;
+    QVariantList wanted;
+    for (int i = 0; i < names.size(); ++i) {
+        const int f = FieldIndex(names[i].trimmed());
+        if (f < 0)
+            throw MemTableError("field not found: " + names[i].toStdString());
+        idx.append(f);
+        wanted.append(Coerce(m_fields[f], values[i]));
+    }
+    const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive
+                                                               : Qt::CaseSensitive;
+    for (int v = 0; v < int(m_view.size()); ++v) {
+        const Row &row = m_rows[m_view[v]];
+        bool all = true;
+        for (int i = 0; i < idx.size() && all; ++i) {
+            const QVariant &have = row.values[idx[i]];
+            const QVariant &want = wanted[i];
+            const FieldType t = m_fields[idx[i]].type;
+            if (t == FieldType::String || t == FieldType::Memo || t == FieldType::Guid) {
+                const QString h = have.toString();
+                const QString w = want.toString();
+                all = (options & PartialKey) ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+                if (all && have.isNull() != want.isNull() && !w.isEmpty())
+                    all = false;
+            } else {
+                all = Compare(have, want) == 0;
+            }
+        }
+        if (all) {
+            MoveTo(v);
+            m_eof = m_bof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void MemTable::BeginEditRow(State state, bool append)
+{
+    RequireBrowse(state == State::Insert ? "Insert" : "Edit");
+    m_buffer = Row{};
+    m_buffer.values = QVariantList(m_fields.size());
+    m_buffer.recId = m_nextRecId;
+    if (append || m_current < 0)
+        m_insertAt = int(m_rows.size());
+    else
+        m_insertAt = m_view[m_current];
+    m_state = State::Insert;
+    m_eof = m_bof = false;
+    if (OnNewRecord)
+        OnNewRecord(*this);
+    FireScroll();
+}
+
+void MemTable::Append()
+{
+    BeginEditRow(State::Insert, true);
+}
+
+void MemTable::Insert()
+{
+    BeginEditRow(State::Insert, false);
+}
+
+void MemTable::Edit()
+{
+    CheckActive("Edit");
+    if (IsEditing())
+        return;
+    if (m_current < 0) {
+        Insert();
+        return;
+    }
+    m_buffer = m_rows[m_view[m_current]];
+    m_state = State::Edit;
+}
+
+bool MemTable::Post()
+{
+    CheckActive("Post");
+    if (!IsEditing())
+        return true;
+    if (BeforePost && !BeforePost(*this))
+        return false;
+    int visible = -1;
+    if (m_state == State::Insert) {
+        m_rows.insert(m_rows.begin() + m_insertAt, m_buffer);
+        ++m_nextRecId;
+        const int physical = m_insertAt;
+        m_state = State::Browse;
+        if (m_viewIsIdentity) {
+            m_view.push_back(int(m_view.size()));
+            visible = physical;
+            if (!ControlsDisabled())
+                emit rowInserted(visible);
+        } else {
+            RebuildView();
+            const auto it = std::find(m_view.begin(), m_view.end(), physical);
+            visible = it == m_view.end() ? int(m_view.size()) - 1 : int(it - m_view.begin());
+            NotifyReset();
+        }
+    } else {
+        const int physical = m_view[m_current];
+        m_rows[physical] = m_buffer;
+        m_state = State::Browse;
+        if (m_viewIsIdentity) {
+            visible = m_current;
+            if (!ControlsDisabled())
+                emit rowChanged(visible);
+        } else {
+            RebuildView();
+            const auto it = std::find(m_view.begin(), m_view.end(), physical);
+            visible = it == m_view.end() ? m_current : int(it - m_view.begin());
+            NotifyReset();
+        }
+    }
+    m_buffer = Row{};
+    MoveTo(visible, false);
+    m_eof = m_bof = false;
+    if (AfterPost)
+        AfterPost(*this);
+    return true;
+}
+
+void MemTable::Cancel()
+{
+    if (!IsEditing())
+        return;
+    m_state = State::Browse;
+    m_buffer = Row{};
+    if (AfterCancel)
+        AfterCancel(*this);
+    FireScroll();
+}
+
+void MemTable::Delete()
+{
+    CheckActive("Delete");
+    if (m_state == State::Insert) {
+        Cancel();
+        return;
+    }
+    if (m_state == State::Edit)
+        Cancel();
+    if (m_current < 0)
+        throw MemTableError("Delete on an empty table");
+    if (BeforeDelete && !BeforeDelete(*this))
+        return;
+    const int visible = m_current;
+    const int physical = m_view[visible];
+    m_rows.erase(m_rows.begin() + physical);
+    if (m_viewIsIdentity) {
+        m_view.pop_back();
+        if (!ControlsDisabled())
+            emit rowRemoved(visible);
+    } else {
+        RebuildView();
+        NotifyReset();
+    }
+    m_current = -1;
+    MoveTo(std::min(visible, int(m_view.size()) - 1), false);
+    m_eof = m_view.empty();
+    m_bof = m_view.empty();
+    if (AfterDelete)
+        AfterDelete(*this);
+    FireScroll();
+}
+
+QVariant MemTable::ReadValue(int field) const
+{
+    if (m_filterRow)
+        return m_filterRow->values.value(field);
+    if (m_state == State::Insert || m_state == State::Edit)
+        return m_buffer.values.value(field);
+    if (m_current < 0)
+        return QVariant();
+    return m_rows[m_view[m_current]].values.value(field);
+}
+
+void MemTable::WriteValue(int field, const QVariant &value)
+{
+    if (!IsEditing())
+        throw MemTableError("table is not in edit or insert state: " +
+                            m_fields.value(field).name.toStdString());
+    m_buffer.values[field] = Coerce(m_fields[field], value);
+}
+
+QVariant MemTable::Coerce(const FieldDef &def, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    switch (def.type) {
+    case FieldType::Small:
+    case FieldType::Integer: {
+        if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float)
+            return int(std::lround(value.toDouble()));
+        if (value.metaType().id() == QMetaType::QString)
+            return int(std::lround(FormatSettings::StrToFloatDef(value.toString(), 0.0)));
+        return value.toInt();
+    }
+    case FieldType::LargeInt:
+        if (value.metaType().id() == QMetaType::Double)
+            return qint64(std::llround(value.toDouble()));
+        return value.toLongLong();
+    case FieldType::Float:
+        if (value.metaType().id() == QMetaType::QString)
+            return FormatSettings::StrToFloatDef(value.toString(), 0.0);
+        return value.toDouble();
+    case FieldType::String: {
+        QString s = value.toString();
+        if (def.size > 0 && s.size() > def.size)
+            s.truncate(def.size);
+        return s;
+    }
+    case FieldType::Memo:
+        return value.toString();
+    case FieldType::DateTime: {
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return value;
+        if (value.metaType().id() == QMetaType::QDate)
+            return value.toDate().startOfDay();
+        if (value.metaType().id() == QMetaType::QString) {
+            const QDateTime dt = ParseDateTime(value.toString());
+            return dt.isValid() ? QVariant(dt) : QVariant();
+        }
+        return value.toDateTime();
+    }
+    case FieldType::Guid: {
+        if (value.metaType().id() == QMetaType::QUuid)
+            return value.toUuid().toString(QUuid::WithBraces).toUpper();
+        const QString s = value.toString().trimmed();
+        const QUuid id = QUuid::fromString(s);
+        return id.isNull() && !s.startsWith(QLatin1String("{00000000"))
+                   ? QVariant(s.toUpper())
+                   : QVariant(id.toString(QUuid::WithBraces).toUpper());
+    }
+    case FieldType::Boolean:
+        if (value.metaType().id() == QMetaType::QString) {
+            const QString s = value.toString().trimmed().toLower();
+            return s == QLatin1String("1") || s == QLatin1String("true");
+        }
+        return value.toBool();
+    case FieldType::Blob:
+        return value.toByteArray();
+    }
+    return value;
+}
+
+QString MemTable::FormatValue(const FieldDef &def, const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    switch (def.type) {
+    case FieldType::Float:
+        return def.displayFormat.isEmpty()
+                   ? FormatSettings::FloatToStr(value.toDouble())
+                   : FormatSettings::FormatFloat(def.displayFormat, value.toDouble());
+    case FieldType::Small:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        return def.displayFormat.isEmpty()
+                   ? value.toString()
+                   : FormatSettings::FormatFloat(def.displayFormat, value.toDouble());
+    case FieldType::DateTime: {
+        const QDateTime dt = value.toDateTime();
+        return def.displayFormat.isEmpty() ? FormatSettings::DateTimeToStr(dt)
+                                           : FormatSettings::FormatDateTime(def.displayFormat, dt);
+    }
+    case FieldType::Boolean:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return value.toString();
+    }
+}
+
+bool MemTable::Accepts(int physical)
+{
+    if (!m_filtered || !OnFilterRecord)
+        return true;
+    m_filterRow = &m_rows[physical];
+    bool ok = false;
+    try {
+        ok = OnFilterRecord(*this);
+    } catch (...) {
+        m_filterRow = nullptr;
+        throw;
+    }
+    m_filterRow = nullptr;
+    return ok;
+}
+
+void MemTable::RebuildView()
+{
+    m_view.clear();
+    m_view.reserve(m_rows.size());
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        if (Accepts(i))
+            m_view.push_back(i);
+    }
+    QList<int> keys;
+    for (const QString &f : m_sortFields) {
+        const int i = FieldIndex(f);
+        if (i >= 0)
+            keys.append(i);
+    }
+    if (!keys.isEmpty()) {
+        std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
+            for (int k = 0; k < keys.size(); ++k) {
+                const int c = Compare(m_rows[a].values[keys[k]], m_rows[b].values[keys[k]]);
+                if (c != 0)
+                    return m_sortDescending.value(k, false) ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    m_viewIsIdentity = keys.isEmpty() && !(m_filtered && OnFilterRecord);
+}
+
+int MemTable::PhysicalRow(int visible) const
+{
+    return m_view.at(visible);
+}
+
+void MemTable::SetFiltered(bool on)
+{
+    if (m_filtered == on)
+        return;
+    m_filtered = on;
+    Refilter();
+}
+
+void MemTable::Refilter()
+{
+    if (!Active()) {
+        return;
+    }
+    RequireBrowse("Filter");
+    const int recId = RecId();
+    RebuildView();
+    NotifyReset();
+    m_current = -1;
+    int pos = 0;
+    for (int i = 0; i < int(m_view.size()); ++i) {
+        if (m_rows[m_view[i]].recId == recId) {
+            pos = i;
+            break;
+        }
+    }
+    MoveTo(pos);
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void MemTable::SortBy(const QStringList &fields, const QList<bool> &descending)
+{
+    m_sortFields = fields;
+    m_sortDescending = descending;
+    Refilter();
+}
+
+void MemTable::ClearSort()
+{
+    SortBy({});
+}
+
+void MemTable::DisableControls()
+{
+    ++m_disableCount;
+}
+
+void MemTable::EnableControls()
+{
+    if (m_disableCount > 0 && --m_disableCount == 0 && m_pendingReset) {
+        m_pendingReset = false;
+        emit rowsReset();
+        emit currentChanged(m_current);
+    }
+}
+
+void MemTable::NotifyReset()
+{
+    if (ControlsDisabled()) {
+        m_pendingReset = true;
+        return;
+    }
+    emit rowsReset();
+}
+
+void MemTable::CopyStructureFrom(const MemTable &source)
+{
+    SetFields(source.m_fields);
+}
+
+void MemTable::CopyFrom(const MemTable &source)
+{
+    CopyStructureFrom(source);
+    Open();
+    QList<QVariantList> rows;
+    rows.reserve(source.RecordCount());
+    for (int v = 0; v < int(source.m_view.size()); ++v)
+        rows.append(source.m_rows[source.m_view[v]].values);
+    AppendRows(rows);
+}
+
+void MemTable::AppendRows(const QList<QVariantList> &rows)
+{
+    if (!Active())
+        Open();
+    RequireBrowse("AppendRows");
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (const QVariantList &values : rows) {
+        Row row;
+        row.recId = m_nextRecId++;
+        row.values = QVariantList(m_fields.size());
+        for (int i = 0; i < m_fields.size() && i < values.size(); ++i)
+            row.values[i] = Coerce(m_fields[i], values[i]);
+        m_rows.push_back(std::move(row));
+    }
+    RebuildView();
+    NotifyReset();
+    MoveTo(0, false);
+    m_bof = true;
+    m_eof = m_view.empty();
+    FireScroll();
+}
+
+QVariant MemTable::ValueAt(int visibleRow, int field) const
+{
+    if (visibleRow < 0 || visibleRow >= int(m_view.size()))
+        return QVariant();
+    return m_rows[m_view[visibleRow]].values.value(field);
+}
+
+int MemTable::RecIdAt(int visibleRow) const
+{
+    if (visibleRow < 0 || visibleRow >= int(m_view.size()))
+        return 0;
+    return m_rows[m_view[visibleRow]].recId;
+}
+
+QString MemTable::DisplayTextAt(int visibleRow, int field) const
+{
+    if (field < 0 || field >= m_fields.size())
+        return QString();
+    return FormatValue(m_fields[field], ValueAt(visibleRow, field));
+}

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "FieldType.h"
+
+#include <functional>
+#include <vector>
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+
+class MemTable;
+
+// A handle on one field of a memory table; reads and writes go to the table's
+// current row (or its edit buffer while the table is being edited).
+class MemField
+{
+public:
+    MemField(MemTable *table, int index) : m_table(table), m_index(index) {}
+
+    bool IsValid() const { return m_table && m_index >= 0; }
+    int Index() const { return m_index; }
+    const FieldDef &Def() const;
+    const QString &Name() const { return Def().name; }
+    FieldType Type() const { return Def().type; }
+
+    QVariant Value() const;
+    void SetValue(const QVariant &value) const;
+    bool IsNull() const;
+    void Clear() const;
+
+    QString AsString() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    QDateTime AsDateTime() const;
+    bool AsBoolean() const;
+    QUuid AsGuid() const;
+    QByteArray AsBytes() const;
+
+    // The value as a grid shows it, through the field's display format.
+    QString DisplayText() const;
+
+private:
+    MemTable *m_table;
+    int m_index;
+};
+
+class MemTable : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Insert, Edit };
+    enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+
+    explicit MemTable(QObject *parent = nullptr);
+    ~MemTable() override;
+
+    // Structure
+    void AddField(const QString &name, FieldType type, int size = 0,
+                  const QString &displayFormat = QString());
+    void SetFields(const QList<FieldDef> &fields);
+    const QList<FieldDef> &Fields() const { return m_fields; }
+    int FieldCount() const { return m_fields.size(); }
+    int FieldIndex(const QString &name) const; // -1 when absent, names ignore case
+    bool HasField(const QString &name) const { return FieldIndex(name) >= 0; }
+    MemField FieldByName(const QString &name); // throws MemTableError for an unknown name
+    MemField FieldByIndex(int index);
+    void SetDisplayFormat(const QString &field, const QString &format);
+
+    // Life cycle
+    void Open();
+    void Close(); // drops rows, keeps the fields
+    bool Active() const { return m_state != State::Inactive; }
+    void EmptyTable(); // drops rows; record ids start from 1 again
+    State GetState() const { return m_state; }
+    bool IsEditing() const { return m_state == State::Insert || m_state == State::Edit; }
+
+    // Cursor
+    int RecordCount() const;
+    bool IsEmpty() const { return RecordCount() == 0; }
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    int RecNo() const; // 1-based position in the visible order, 0 when none
+    void SetRecNo(int recNo);
+    int RecId() const; // record id of the current row (or the row being inserted)
+    bool GotoRecId(int recId);
+    bool Locate(const QString &fields, const QVariantList &values, int options = 0);
+    bool Locate(const QString &field, const QVariant &value, int options = 0)
+    {
+        return Locate(field, QVariantList{value}, options);
+    }
+
+    // Editing
+    void Append();
+    void Insert();
+    void Edit();
+    bool Post();   // false when BeforePost refused; the table stays in its editing state
+    void Cancel();
+    void Delete();
+
+    // Events
+    std::function<void(MemTable &)> OnNewRecord;
+    std::function<bool(MemTable &)> BeforePost; // false aborts the post
+    std::function<void(MemTable &)> AfterPost;
+    std::function<void(MemTable &)> AfterOpen;
+    std::function<void(MemTable &)> AfterCancel;
+    std::function<void(MemTable &)> AfterScroll;
+    std::function<bool(MemTable &)> BeforeDelete; // false keeps the row
+    std::function<void(MemTable &)> AfterDelete;
+    std::function<bool(MemTable &)> OnFilterRecord; // reads the candidate row through FieldByName
+
+    // Filtering and order
+    void SetFiltered(bool on);
+    bool Filtered() const { return m_filtered; }
+    void Refilter();
+    void SortBy(const QStringList &fields, const QList<bool> &descending = {});
+    void ClearSort();
+
+    // Controls
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+
+    // Copies the structure and every row of another table (rows get new record ids).
+    void CopyFrom(const MemTable &source);
+    void CopyStructureFrom(const MemTable &source);
+    void AppendRows(const QList<QVariantList> &rows); // fast load, no events
+
+    // Direct access to the visible rows, for item models and exports.
+    QVariant ValueAt(int visibleRow, int field) const;
+    int RecIdAt(int visibleRow) const;
+    QString DisplayTextAt(int visibleRow, int field) const;
+
+    static QVariant Coerce(const FieldDef &def, const QVariant &value);
+    static QString FormatValue(const FieldDef &def, const QVariant &value);
+
+signals:
+    void structureChanged();
+    void rowsReset();
+    void rowInserted(int visibleRow);
+    void rowRemoved(int visibleRow);
+    void rowChanged(int visibleRow);
+    void currentChanged(int visibleRow);
+
+private:
+    friend class MemField;
+    struct Row
+    {
+        int recId = 0;
+        QVariantList values;
+    };
+
+    QVariant ReadValue(int field) const;
+    void WriteValue(int field, const QVariant &value);
+    void RequireBrowse(const char *what);
+    void CheckActive(const char *what) const;
+    void RebuildView();
+    int PhysicalRow(int visible) const;
+    bool Accepts(int physical);
+    void MoveTo(int visible, bool fireScroll = true);
+    void FireScroll();
+    void NotifyReset();
+    void BeginEditRow(State state, bool append);
+
+    QList<FieldDef> m_fields;
+    QHash<QString, int> m_index; // upper-case name -> field
+    std::vector<Row> m_rows;     // physical order
+    std::vector<int> m_view;     // visible rows (physical indices) in display order
+    bool m_viewIsIdentity = true;
+    int m_current = -1;          // position in m_view
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = State::Inactive;
+    Row m_buffer;
+    int m_insertAt = -1;         // physical position of a row being inserted
+    int m_nextRecId = 1;
+    bool m_filtered = false;
+    const Row *m_filterRow = nullptr;
+    QStringList m_sortFields;
+    QList<bool> m_sortDescending;
+    int m_disableCount = 0;
+    bool m_pendingReset = false;
+};
+
+class MemTableError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};

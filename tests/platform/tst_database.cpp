@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "TestFixtures.h"
+#include "app/Text.h"
+#include "db/Query.h"
+
+class DatabaseTest : public EngineTest
+{
+protected:
+    Database &Db()
+    {
+        Database &db = Empty();
+        if (!m_made) {
+            m_made = true;
+            const TableDef t = MakeTable(QStringLiteral("T_PROBE"),
+                                         QStringLiteral("NAME t100, AMOUNT f, QTY i, WHEN_ d, "
+                                                        "GUID_ g, FLAG s, BIG l"));
+            for (const QString &s : RenderDdl(t, db.GetBackend())) {
+                QString error;
+                EXPECT_TRUE(db.Exec(s, {}, &error)) << error.toStdString();
+            }
+        }
+        return db;
+    }
+    bool m_made = false;
+};
+
+TEST_P(DatabaseTest, BoundTextRoundTripsWhateverItHolds)
+{
+    Database &db = Db();
+    const QStringList texts{QStringLiteral("Şeker'li \"çay\" İĞÜÖÇ ığüöç"),
+                            QStringLiteral("'; DROP TABLE T_PROBE; --"),
+                            QStringLiteral("x:NAME ? %_[ \\ ")};
+    for (const QString &text : texts) {
+        QString error;
+        ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES (:NAME)"),
+                            {{QStringLiteral("NAME"), text}}, &error))
+            << error.toStdString();
+        Query q(db);
+        ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT NAME FROM T_PROBE WHERE NAME = :N"),
+                              {{QStringLiteral("N"), text}}))
+            << q.LastError().toStdString();
+        ASSERT_EQ(q.RecordCount(), 1);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("NAME")).AsString(), text);
+    }
+}
+
+TEST_P(DatabaseTest, ValuesComeBackWithTheirKinds)
+{
+    Database &db = Db();
+    const QDateTime when(QDate(2026, 3, 5), QTime(14, 30, 15, 120));
+    const QUuid id = QUuid::createUuid();
+    Query ins(db);
+    const auto key = ins.InsertReturningKey(
+        QStringLiteral("INSERT INTO T_PROBE (NAME, AMOUNT, QTY, WHEN_, GUID_, FLAG, BIG) "
+                       "VALUES (:NAME, :AMOUNT, :QTY, :WHEN_, :GUID_, :FLAG, :BIG)"),
+        {{QStringLiteral("NAME"), QStringLiteral("a")},
+         {QStringLiteral("AMOUNT"), 12.75},
+         {QStringLiteral("QTY"), 3},
+         {QStringLiteral("WHEN_"), when},
+         {QStringLiteral("GUID_"), id},
+         {QStringLiteral("FLAG"), true},
+         {QStringLiteral("BIG"), qint64(5000000000)}});
+    ASSERT_TRUE(key.has_value()) << ins.LastError().toStdString();
+    const auto key2 = ins.InsertReturningKey(
+        QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES (:NAME)"), {{QStringLiteral("NAME"), QStringLiteral("b")}});
+    ASSERT_TRUE(key2.has_value());
+    EXPECT_GT(*key2, *key);
+
+    Query q(db);
+    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT LOGICALREF, NAME, AMOUNT, QTY, WHEN_, GUID_, FLAG, BIG, "
+                                         "QTY * 2 AS DOUBLED FROM T_PROBE XXNOLOCKXX WHERE LOGICALREF = :K"),
+                          {{QStringLiteral("K"), *key}}))
+        << q.LastError().toStdString();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("LOGICALREF")).AsLargeInt(), *key);
+    EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("AMOUNT")).AsFloat(), 12.75);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Amount")).Type(), FieldType::Float);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("DOUBLED")).AsInteger(), 6);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("WHEN_")).AsDateTime(), when);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("WHEN_")).Type(), FieldType::DateTime);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("GUID_")).AsString(), Dialect::GuidText(id));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("GUID_")).AsString(),
+              q.FieldByName(QStringLiteral("GUID_")).AsString().toUpper());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("FLAG")).AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("BIG")).AsLargeInt(), qint64(5000000000));
+    EXPECT_EQ(q.Fields().at(1).name, QStringLiteral("NAME"));
+
+    // Dates compare as dates through the engine's literal and the bound value.
+    Query byDate(db);
+    const QString literal = db.GetDialect().DateTimeLiteral(when.addSecs(-1));
+    ASSERT_TRUE(byDate.OpenSql(QStringLiteral("SELECT NAME FROM T_PROBE WHERE WHEN_ > ") + literal
+                               + QStringLiteral(" AND WHEN_ <= :D AND WHEN_ < XXNOWXX"),
+                               {{QStringLiteral("D"), when}}))
+        << byDate.LastError().toStdString();
+    EXPECT_EQ(byDate.RecordCount(), 1);
+
+    Query first(db);
+    ASSERT_TRUE(first.OpenSql(db.GetDialect().FirstRows(
+        QStringLiteral("SELECT NAME FROM T_PROBE ORDER BY LOGICALREF DESC"), 1)));
+    ASSERT_EQ(first.RecordCount(), 1);
+    EXPECT_EQ(first.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("b"));
+}
+
+TEST_P(DatabaseTest, RolledBackTransactionLeavesNothing)
+{
+    Database &db = Db();
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.IsActive());
+        ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES (:N)"),
+                            {{QStringLiteral("N"), QStringLiteral("gone")}}));
+        QString error;
+        EXPECT_FALSE(db.Exec(QStringLiteral("INSERT INTO NO_SUCH_TABLE (X) VALUES (1)"), {}, &error));
+        EXPECT_FALSE(error.isEmpty());
+    } // not committed
+    EXPECT_FALSE(db.InTransaction());
+    Query q(db);
+    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM T_PROBE")));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+
+    Transaction tx(db);
+    ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES ('kept')")));
+    EXPECT_TRUE(tx.Commit());
+    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM T_PROBE")));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsInteger(), 1);
+}
+
+TEST_P(DatabaseTest, FailuresAreReportedNotThrown)
+{
+    Database &db = Db();
+    Query q(db);
+    EXPECT_FALSE(q.OpenSql(QStringLiteral("SELECT * FROM BV_NOSUCHTABLE")));
+    EXPECT_FALSE(q.LastError().isEmpty());
+    EXPECT_TRUE(q.OpenSql(QStringLiteral("SELECT NAME FROM T_PROBE WHERE 1 = 0")));
+    EXPECT_EQ(q.RecordCount(), 0);
+    EXPECT_TRUE(q.Eof());
+    EXPECT_FALSE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (AMOUNT) VALUES (:A)"),
+                         {{QStringLiteral("A"), std::nan("")}}));
+}
+
+TEST_P(DatabaseTest, ForwardReaderAndBatchInsert)
+{
+    Database &db = Db();
+    {
+        Transaction tx(db);
+        BatchInsert batch(db, QStringLiteral("T_PROBE"), {QStringLiteral("NAME"), QStringLiteral("QTY")});
+        for (int i = 0; i < 250; ++i)
+            ASSERT_TRUE(batch.Add({QStringLiteral("n%1").arg(i), i})) << batch.LastError().toStdString();
+        ASSERT_TRUE(tx.Commit());
+    }
+    SqlReader reader(db);
+    ASSERT_TRUE(reader.Open(QStringLiteral("SELECT QTY FROM T_PROBE WHERE QTY >= :M ORDER BY QTY"),
+                            {{QStringLiteral("M"), 200}}));
+    int sum = 0, n = 0;
+    while (reader.Next()) {
+        sum += reader.Value(QStringLiteral("qty")).toInt();
+        ++n;
+    }
+    EXPECT_EQ(n, 50);
+    EXPECT_EQ(sum, (200 + 249) * 50 / 2);
+}
+
+TEST_P(DatabaseTest, SecondConnectionSeesCommittedRows)
+{
+    Database &db = Db();
+    ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES ('x')")));
+    QString error;
+    auto other = Database::Connect(db.Settings(), error);
+    ASSERT_TRUE(other) << error.toStdString();
+    EXPECT_NE(other->ConnectionName(), db.ConnectionName());
+    Query q(*other);
+    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM T_PROBE")));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsInteger(), 1);
+    if (db.GetBackend() == Backend::SQLite) {
+        Query mode(db);
+        ASSERT_TRUE(mode.OpenSql(QStringLiteral("PRAGMA journal_mode")));
+        EXPECT_EQ(mode.FieldByIndex(0).AsString().toLower(), QStringLiteral("wal"));
+    }
+}
+
+RUVO_ENGINE_TEST_SUITE(DatabaseTest);
+
+TEST(Connection, UnknownSchemeAndUnreachableServersFailCleanly)
+{
+    QString error;
+    ConnectionSettings s;
+    s.server = QStringLiteral("oracle:somewhere");
+    EXPECT_EQ(Database::Connect(s, error), nullptr);
+    EXPECT_EQ(error, Tr("Bilinmeyen veritabanı sürücüsü"));
+
+    s.server = QStringLiteral("psql:127.0.0.1:1");
+    s.database = QStringLiteral("x");
+    s.connectTimeoutSeconds = 2;
+    EXPECT_EQ(Database::Connect(s, error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+
+    s.server = QStringLiteral("mssql:127.0.0.1,1");
+    EXPECT_EQ(Database::Connect(s, error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+struct AddressCase
+{
+    const char *server;
+    Backend backend;
+    const char *host;
+    int port;
+};
+
+TEST(Connection, ServerValueChoosesTheEngine)
+{
+    const AddressCase cases[] = {
+        {"sqlite:store.db", Backend::SQLite, "/base/store.db", 0},
+        {"sqlite:/var/lib/ruvo/s.db", Backend::SQLite, "/var/lib/ruvo/s.db", 0},
+        {"psql:db.local:5433", Backend::PostgreSQL, "db.local", 5433},
+        {"psql:db.local", Backend::PostgreSQL, "db.local", 0},
+        {"mssql:SRV\\SQLEXPRESS", Backend::SqlServer, "SRV\\SQLEXPRESS", 0},
+        {"MAGAZA-SRV", Backend::SqlServer, "MAGAZA-SRV", 0},
+    };
+    for (const AddressCase &c : cases) {
+        ServerAddress a;
+        QString error;
+        ASSERT_TRUE(ServerAddress::Parse(QString::fromUtf8(c.server), QStringLiteral("/base"), a, error))
+            << c.server;
+        EXPECT_EQ(a.backend, c.backend) << c.server;
+        EXPECT_EQ(a.host, QString::fromUtf8(c.host)) << c.server;
+        EXPECT_EQ(a.port, c.port) << c.server;
+    }
+}
+
+TEST(Dialect, RendersWhatDiffersBetweenEngines)
+{
+    const Dialect ms(Backend::SqlServer), pg(Backend::PostgreSQL), lite(Backend::SQLite);
+    const QString sql = QStringLiteral("SELECT * FROM BV_ITEMSXXNOLOCKXX WHERE A = 1");
+    EXPECT_EQ(ms.ExpandMacros(sql), QStringLiteral("SELECT * FROM BV_ITEMS WITH (NOLOCK) WHERE A = 1"));
+    EXPECT_EQ(pg.ExpandMacros(sql), QStringLiteral("SELECT * FROM BV_ITEMS WHERE A = 1"));
+    EXPECT_EQ(ms.FirstRows(QStringLiteral("SELECT DISTINCT A FROM T"), 5),
+              QStringLiteral("SELECT DISTINCT TOP 5 A FROM T"));
+    EXPECT_EQ(lite.FirstRows(QStringLiteral("SELECT A FROM T"), 5), QStringLiteral("SELECT A FROM T LIMIT 5"));
+    const QDateTime dt(QDate(2026, 3, 5), QTime(14, 30));
+    EXPECT_EQ(ms.DateTimeLiteral(dt), QStringLiteral("convert(DATETIME,'03/05/2026 14:30:00',101)"));
+    EXPECT_EQ(ms.DateLiteral(dt.date()), QStringLiteral("convert(DATETIME,'03/05/2026',101)"));
+    EXPECT_EQ(lite.DateTimeLiteral(dt), QStringLiteral("'2026-03-05 14:30:00.000'"));
+    EXPECT_EQ(ms.InsertReturningKey(QStringLiteral("INSERT INTO T (A, B) VALUES ('x)', 2)"),
+                                    QStringLiteral("LOGICALREF"))
+                  .simplified(),
+              QStringLiteral("INSERT INTO T (A, B) OUTPUT INSERTED.LOGICALREF VALUES ('x)', 2)"));
+    EXPECT_EQ(pg.InsertReturningKey(QStringLiteral("INSERT INTO T (A) VALUES (1)"), QStringLiteral("LOGICALREF")),
+              QStringLiteral("INSERT INTO T (A) VALUES (1) RETURNING LOGICALREF"));
+}

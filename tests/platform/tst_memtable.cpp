@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+#include <QSignalSpy>
+
+#include "memdata/MemTable.h"
+
+namespace {
+
+void MakeLines(MemTable &t)
+{
+    t.AddField(QStringLiteral("ITEMCODE"), FieldType::String, 10);
+    t.AddField(QStringLiteral("AMOUNT"), FieldType::Float, 0, QStringLiteral("#,##0.00"));
+    t.AddField(QStringLiteral("LINETYPE"), FieldType::Small);
+    t.Open();
+}
+
+void AddLine(MemTable &t, const QString &code, double amount, int lineType = 0)
+{
+    t.Append();
+    t.FieldByName(QStringLiteral("ITEMCODE")).SetValue(code);
+    t.FieldByName(QStringLiteral("AMOUNT")).SetValue(amount);
+    t.FieldByName(QStringLiteral("LINETYPE")).SetValue(lineType);
+    ASSERT_TRUE(t.Post());
+}
+
+QStringList Codes(MemTable &t)
+{
+    QStringList out;
+    for (t.First(); !t.Eof(); t.Next())
+        out << t.FieldByName(QStringLiteral("itemcode")).AsString();
+    return out;
+}
+
+} // namespace
+
+TEST(MemTable, RecordIdsFollowInsertionAndRestartWhenEmptied)
+{
+    MemTable t;
+    MakeLines(t);
+    AddLine(t, QStringLiteral("A"), 1);
+    AddLine(t, QStringLiteral("B"), 2);
+    t.Append(); // a cancelled row never takes a number
+    t.Cancel();
+    AddLine(t, QStringLiteral("C"), 3);
+    EXPECT_EQ(t.RecId(), 3);
+
+    ASSERT_TRUE(t.GotoRecId(3));
+    t.Delete(); // a deleted number is not given again
+    AddLine(t, QStringLiteral("D"), 4);
+    EXPECT_EQ(t.RecId(), 4);
+
+    t.First();
+    t.Insert(); // before the current row, with the next number
+    t.FieldByName(QStringLiteral("ITEMCODE")).SetValue(QStringLiteral("Z"));
+    EXPECT_EQ(t.RecId(), 5);
+    ASSERT_TRUE(t.Post());
+    EXPECT_EQ(Codes(t), (QStringList{"Z", "A", "B", "D"}));
+
+    t.EmptyTable();
+    EXPECT_EQ(t.RecordCount(), 0);
+    EXPECT_TRUE(t.Eof());
+    AddLine(t, QStringLiteral("E"), 5);
+    EXPECT_EQ(t.RecId(), 1);
+}
+
+TEST(MemTable, CursorFollowsDatasetRules)
+{
+    MemTable t;
+    MakeLines(t);
+    t.First();
+    EXPECT_TRUE(t.Eof());
+    EXPECT_TRUE(t.Bof());
+    EXPECT_EQ(t.RecNo(), 0);
+    EXPECT_TRUE(t.FieldByName(QStringLiteral("AMOUNT")).IsNull());
+
+    AddLine(t, QStringLiteral("A"), 1);
+    AddLine(t, QStringLiteral("B"), 2);
+    AddLine(t, QStringLiteral("C"), 3);
+    t.Last();
+    EXPECT_TRUE(t.Eof());
+    EXPECT_EQ(t.FieldByName(QStringLiteral("ITEMCODE")).AsString(), QStringLiteral("C"));
+    t.Prior();
+    EXPECT_EQ(t.RecNo(), 2);
+    t.Delete(); // the next row becomes current
+    EXPECT_EQ(t.FieldByName(QStringLiteral("ITEMCODE")).AsString(), QStringLiteral("C"));
+    t.Delete(); // past the end: the row before
+    EXPECT_EQ(t.FieldByName(QStringLiteral("ITEMCODE")).AsString(), QStringLiteral("A"));
+    EXPECT_THROW(t.FieldByName(QStringLiteral("NOPE")), MemTableError);
+    EXPECT_THROW(t.FieldByName(QStringLiteral("AMOUNT")).SetValue(1), MemTableError);
+}
+
+TEST(MemTable, BeforePostCanRefuseAndSeesTheRow)
+{
+    MemTable t;
+    MakeLines(t);
+    QStringList events;
+    t.OnNewRecord = [&](MemTable &m) {
+        events << QStringLiteral("new");
+        m.FieldByName(QStringLiteral("LINETYPE")).SetValue(7);
+    };
+    t.BeforePost = [&](MemTable &m) {
+        events << QStringLiteral("before:%1:%2").arg(int(m.GetState())).arg(m.RecId());
+        return m.FieldByName(QStringLiteral("ITEMCODE")).AsString() != QLatin1String("BAD");
+    };
+    t.AfterPost = [&](MemTable &) { events << QStringLiteral("after"); };
+    t.AfterCancel = [&](MemTable &) { events << QStringLiteral("cancel"); };
+
+    t.Append();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("LINETYPE")).AsInteger(), 7);
+    t.FieldByName(QStringLiteral("ITEMCODE")).SetValue(QStringLiteral("BAD"));
+    EXPECT_FALSE(t.Post());
+    EXPECT_EQ(t.GetState(), MemTable::State::Insert);
+    t.Cancel();
+    EXPECT_EQ(t.RecordCount(), 0);
+
+    t.Append();
+    t.FieldByName(QStringLiteral("ITEMCODE")).SetValue(QStringLiteral("OK"));
+    EXPECT_TRUE(t.Post());
+    t.Edit();
+    t.FieldByName(QStringLiteral("AMOUNT")).SetValue(2.5);
+    EXPECT_TRUE(t.Post());
+    const int insert = int(MemTable::State::Insert);
+    const int edit = int(MemTable::State::Edit);
+    EXPECT_EQ(events, (QStringList{"new", QStringLiteral("before:%1:1").arg(insert), "cancel",
+                                   "new", QStringLiteral("before:%1:1").arg(insert), "after",
+                                   QStringLiteral("before:%1:1").arg(edit), "after"}));
+}
+
+TEST(MemTable, FilterSortLocateAndCopy)
+{
+    MemTable t;
+    MakeLines(t);
+    AddLine(t, QStringLiteral("ekmek"), 3, 0);
+    AddLine(t, QStringLiteral("İNDİRİM"), -1, 2);
+    AddLine(t, QStringLiteral("Süt"), 10, 0);
+    AddLine(t, QStringLiteral("Çay"), 2, 0);
+
+    t.OnFilterRecord = [](MemTable &m) {
+        return m.FieldByName(QStringLiteral("LINETYPE")).AsInteger() == 0;
+    };
+    t.SetFiltered(true);
+    EXPECT_EQ(t.RecordCount(), 3);
+    t.SortBy({QStringLiteral("AMOUNT")}, {true});
+    EXPECT_EQ(Codes(t), (QStringList{"Süt", "ekmek", "Çay"}));
+    EXPECT_EQ(t.RecIdAt(0), 3);
+
+    EXPECT_TRUE(t.Locate(QStringLiteral("ITEMCODE"), QStringLiteral("EK"),
+                         MemTable::CaseInsensitive | MemTable::PartialKey));
+    EXPECT_EQ(t.RecId(), 1);
+    EXPECT_FALSE(t.Locate(QStringLiteral("ITEMCODE"), QStringLiteral("EK")));
+    EXPECT_TRUE(t.Locate(QStringLiteral("ITEMCODE;AMOUNT"), {QStringLiteral("Çay"), 2}));
+    EXPECT_EQ(t.RecId(), 4);
+
+    t.SetFiltered(false);
+    t.ClearSort();
+    MemTable copy;
+    copy.CopyFrom(t);
+    EXPECT_EQ(copy.RecordCount(), 4);
+    ASSERT_TRUE(copy.GotoRecId(2));
+    EXPECT_EQ(copy.FieldByName(QStringLiteral("ITEMCODE")).AsString(), QStringLiteral("İNDİRİM"));
+    EXPECT_EQ(copy.FieldByName(QStringLiteral("AMOUNT")).DisplayText(), QStringLiteral("-1,00"));
+}
+
+TEST(MemTable, ValuesAreCoercedToTheFieldKind)
+{
+    MemTable t;
+    t.AddField(QStringLiteral("S"), FieldType::String, 3);
+    t.AddField(QStringLiteral("I"), FieldType::Integer);
+    t.AddField(QStringLiteral("F"), FieldType::Float);
+    t.AddField(QStringLiteral("D"), FieldType::DateTime);
+    t.AddField(QStringLiteral("G"), FieldType::Guid);
+    t.AddField(QStringLiteral("B"), FieldType::Boolean);
+    t.Open();
+    t.Append();
+    t.FieldByName(QStringLiteral("S")).SetValue(QStringLiteral("ABCDEF"));
+    t.FieldByName(QStringLiteral("I")).SetValue(QStringLiteral("42"));
+    t.FieldByName(QStringLiteral("F")).SetValue(QStringLiteral("1,5"));
+    t.FieldByName(QStringLiteral("D")).SetValue(QStringLiteral("2026-03-05 14:30:00.000"));
+    t.FieldByName(QStringLiteral("G")).SetValue(
+        QStringLiteral("a1b2c3d4-0000-4000-8000-00000000000f"));
+    t.FieldByName(QStringLiteral("B")).SetValue(1);
+    ASSERT_TRUE(t.Post());
+    EXPECT_EQ(t.FieldByName(QStringLiteral("S")).AsString(), QStringLiteral("ABC"));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("I")).AsInteger(), 42);
+    EXPECT_DOUBLE_EQ(t.FieldByName(QStringLiteral("F")).AsFloat(), 1.5);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("D")).AsDateTime(),
+              QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+    EXPECT_EQ(t.FieldByName(QStringLiteral("G")).AsString(),
+              QStringLiteral("{A1B2C3D4-0000-4000-8000-00000000000F}"));
+    EXPECT_TRUE(t.FieldByName(QStringLiteral("B")).AsBoolean());
+}
+
+TEST(MemTable, DisabledControlsHoldBackOneReset)
+{
+    MemTable t;
+    MakeLines(t);
+    QSignalSpy resets(&t, &MemTable::rowsReset);
+    QSignalSpy inserted(&t, &MemTable::rowInserted);
+    t.DisableControls();
+    t.DisableControls();
+    AddLine(t, QStringLiteral("A"), 1);
+    t.EmptyTable();
+    t.EnableControls();
+    EXPECT_TRUE(t.ControlsDisabled());
+    EXPECT_EQ(resets.count(), 0);
+    t.EnableControls();
+    EXPECT_FALSE(t.ControlsDisabled());
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserted.count(), 0);
+    AddLine(t, QStringLiteral("B"), 1);
+    EXPECT_EQ(inserted.count(), 1);
+}

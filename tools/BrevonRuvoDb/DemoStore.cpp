@@ -1,0 +1,837 @@
+#include "DemoStore.h"
+
+#include <initializer_list>
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <QUuid>
+#include <QVariant>
+#include <QVersionNumber>
+
+#include "app/Clock.h"
+#include "db/Database.h"
+
+namespace {
+
+#ifdef RUVO_VERSION
+constexpr const char *kProgramVersion = RUVO_VERSION;
+#else
+constexpr const char *kProgramVersion = "1.0.0.1"; // compiled outside the CMake build
+#endif
+
+constexpr const char *kLocalCurrency = "TRY";
+constexpr int kRightCount = 131;
+
+// An empty text, not NULL: the drivers bind a null QString as NULL.
+QString Empty()
+{
+    return QStringLiteral("");
+}
+
+QString Utf8(const char *text)
+{
+    const QString s = QString::fromUtf8(text);
+    return s.isNull() ? Empty() : s;
+}
+
+struct Value
+{
+    const char *column;
+    QVariant value;
+};
+using Row = QList<Value>;
+
+// Writes the rows of one fill; column names are code constants, values are bound.
+class Filler
+{
+public:
+    Filler(Database &db, QString &error)
+        : m_db(db)
+        , m_error(error)
+        , m_now(Clock::CurrentNow())
+    {
+        m_now = m_now.addMSecs(-m_now.time().msec()); // whole seconds, as the head office sends
+    }
+
+    const QDateTime &Now() const { return m_now; }
+
+    bool Insert(const char *table, const Row &row)
+    {
+        QStringList columns;
+        QStringList placeholders;
+        SqlParams params;
+        for (const Value &v : row) {
+            const QString name = QString::fromLatin1(v.column);
+            columns << name;
+            placeholders << QLatin1Char(':') + name;
+            params.insert(name, v.value);
+        }
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(QLatin1String(table), columns.join(QStringLiteral(", ")),
+                                     placeholders.join(QStringLiteral(", ")));
+        if (m_db.Exec(sql, params, &m_error))
+            return true;
+        m_error = QLatin1String(table) + QStringLiteral(": ") + m_error;
+        return false;
+    }
+
+    // Master data carries the head office's creation and change stamps.
+    bool InsertStamped(const char *table, Row row)
+    {
+        row << Value{"CREATEDDATE", m_now} << Value{"MODIFIEDDATE", m_now};
+        return Insert(table, row);
+    }
+
+private:
+    Database &m_db;
+    QString &m_error;
+    QDateTime m_now;
+};
+
+// Parameters, connection data, version, counters and number templates
+
+bool FillParameters(Filler &f)
+{
+    const QString year = QString::number(f.Now().date().year());
+    // References point at the demo's code cards; a head office would send its own.
+    // clang-format off
+    return f.Insert("BV_PARAMETERS", {
+        {"DEFAULTBNACCREF", 101}, {"DEFAULTBNACCCODE", QStringLiteral("102.01.001")},
+        {"DEFAULTFINKSREF", 1}, {"DEFAULTFINKSCODE", QStringLiteral("100.01.001")},
+        {"DEFAULTCLREF", 1000}, {"DEFAULTCLCODE", QStringLiteral("120.01.0001")},
+        {"CLOSEWAIT", 1}, {"DEFAULTDELIVERYCHECK", 1}, {"ITEMPUANCARD", 1801},
+        {"ROUNDDISCCODE", QStringLiteral("YUVARLAMA")},
+        {"PROMODISCCODE", QStringLiteral("PROMOSYON")}, {"POINTDISCCODE", QStringLiteral("PUAN")},
+        {"GIFTCHQDISCCODE", QStringLiteral("HEDIYECEKI")}, {"BNFICHETYPE", 0},
+        {"INSSALESPOINT", 1}, {"SALEPRICEACTLIST", 0}, {"CREDITVIEWTYPE", 0},
+        {"POINTPAYMENTTYPE", 0}, {"APPROVETYPE", 0}, {"POINTKSREF", 0},
+        {"POINTKSCODE", Empty()}, {"INSCOUNT", 5}, {"INSBEGDAY", 1}, {"INSBEGMONTH", 1},
+        {"INSMISSINGPYMTYPE", 4}, {"INSCASHRATE", 0}, {"INSSRVCARDREF", 0},
+        {"INSSRVCARDCODE", Empty()}, {"INSSRVCARDDEF", Empty()},
+        {"INSSRVCARDUNIT", QStringLiteral("ADET")}, {"INSSRVCARDVAT", 20.0},
+        {"INSDUERATE", 0.0}, {"SOUNDNAME", Empty()}, {"SOUNDNAME2", Empty()},
+        {"APPCUSTPRO", 0}, {"CUSTCHANGE", 1}, {"TAXNRCNT", 0},
+        // No head office to ask for points and balances.
+        {"POINTINFCNT", 2},
+        {"INVPRICETYPE", 1}, {"DOCPRINTROW", 1}, {"DOCPRINTROWSORT", 1},
+        {"DEFAULTCOUNTRYCODE", Empty()}, {"DEFAULTCITYCODE", Empty()},
+        {"DEFTOWNCODE", Empty()}, {"RDCURRTYPE", 0}, {"SALERDCURRTYPE", 0},
+        {"NEGLEVELCTRL", 0}, {"FREEPRICELIST", 0}, {"PRINTTRSUPPORT", 1},
+        {"DOCTRANSCLOSE", 1}, {"CLOSEWINDOW", 0}, {"RECEIVEDATATYPE", 1},
+        {"LOCALDATAPROVIDER", 5}, {"SRVDATAPROVIDER", 5}, {"FICHELIMIT", 0.0},
+        {"DATACODEPAGE", QStringLiteral("1254")}, {"EARCHIVEUSER", 0}, {"TEMLIK", 0},
+        // 0 prices a box barcode at the main-unit price times its factor.
+        {"CONVUSETYPE", 0},
+        {"EINVCUSTFICHETYPE", 0}, {"CASHPRICEAPP", 1}, {"LOCALCURRTYPE", 0},
+        {"ASKDOCTYPE", 1}, {"PLUVIEWTYPE", 2}, {"RISKLIMITTYPE", 0}, {"POINTNEGRETURN", 1},
+        {"SCALETYPE", 0}, {"SCALECOMPORT", 0}, {"BAUDRATE", 9600}, {"DEFAULTCRMTYPE", 0},
+        {"ENTRYCHARCASE", 0}, {"CUSTOMERSCR", 1}, {"QUICKRTRNDAYLIMIT", 30},
+        {"SELLERLIST", 0}, {"ASKQUICKRTRN", 0}, {"DEFPRCLINENR", 1}, {"LISTALLBARCODES", 0},
+        {"ISSENDERP", 1}, {"WTRANSFERSTATUS", 0}, {"DEBUGLOG", 0},
+        {"CHECKTAXNRFROMWEBSERVICE", QStringLiteral("0")},
+        {"FOOTERBARCODETYPE", QStringLiteral("0")}, {"FOOTERBARCODEVALUE", QStringLiteral("0")},
+        {"FOOTERDESCRIPTION", 0}, {"MAILSERVER", Empty()},
+        {"MAILUSERNAME", Empty()}, {"MAILUSERPWD", Empty()},
+        {"MAILPORTNO", QStringLiteral("587")}, {"MAILSSL", 0}, {"PAYMENTDOCNR", 0},
+        {"PBLASTTOKEN", Empty()},
+        {"DOCSEQ", 0}, {"DOCSEQ2", 0},
+        // Each series holds the number its next document takes.
+        {"LASTFICHESERIES", QStringLiteral("F")}, {"LASTFICHENR", QStringLiteral("000001")},
+        {"LASTINVSERIES", QStringLiteral("A")}, {"LASTINVNR", QStringLiteral("000001")},
+        {"LASTWHOLEINVSERIES", QStringLiteral("B")},
+        {"LASTWHOLEINVNR", QStringLiteral("000001")},
+        {"LASTRETURNSERIES", QStringLiteral("R")}, {"LASTRETURNNR", QStringLiteral("000001")},
+        {"LASTEINVSERIES", QStringLiteral("BRE")},
+        {"LASTEINVNR", year + QStringLiteral("000000001")},
+        {"LASTEARCHIVESERIES", QStringLiteral("BRA")},
+        {"LASTEARCHIVENR", year + QStringLiteral("000000001")},
+        {"LASTDISPSERIES", QStringLiteral("I")}, {"LASTDISPNR", QStringLiteral("000001")},
+    });
+    // clang-format on
+}
+
+// The sale check refuses blank connection values, so the demo names an ERP database that
+// only travels to the web service and a head office in a SQLite file of the program folder.
+struct ServerParameters
+{
+    int type;
+    const char *server;
+    const char *database;
+    const char *user;
+    const char *password;
+};
+
+constexpr ServerParameters kServerParameters[] = {
+    {0, "LOGOSRV", "LOGODB", "logo", "logo"},
+    {2, "sqlite:HeadOffice.db", "BRVHEADOFFICE", "ruvo", "ruvo"},
+};
+
+bool FillConnectionData(Filler &f)
+{
+    for (const ServerParameters &p : kServerParameters) {
+        if (!f.Insert("BV_SQLPARAMS", {{"TYPE_", p.type},
+                                       {"SQLSRVNAME", Utf8(p.server)},
+                                       {"SQLDBNAME", Utf8(p.database)},
+                                       {"SQLUSERNAME", Utf8(p.user)},
+                                       {"SQLUSERPWD", Utf8(p.password)}}))
+            return false;
+    }
+    // Sending mode 0 and integrator 0 keep e-invoice and e-archive sending off.
+    // clang-format off
+    return f.Insert("BV_EINVPARAMS", {
+        {"WEBSITE", QStringLiteral("www.brevonruvo.example")},
+        {"MERSISNO", QStringLiteral("0123456789000015")}, {"TAXNR", QStringLiteral("1234567890")},
+        {"TAXOFFICE", Utf8("Kadıköy")}, {"DEFINITION_", Utf8("Brevon Ruvo Market A.Ş.")},
+        {"CUSTTYPE", 0}, {"NAME_", Empty()}, {"SURNAME", Empty()},
+        {"ADDRESS", Utf8("Bağdat Cad. No: 123")}, {"POSTCODE", QStringLiteral("34710")},
+        {"TELNO", QStringLiteral("02165550000")},
+        {"EMAIL", QStringLiteral("magaza@brevonruvo.example")},
+        {"TRADEREGISNO", QStringLiteral("123456")}, {"EARCHIVECOUNTRY", Utf8("Türkiye")},
+        {"EARCHIVECITY", Utf8("İstanbul")}, {"EARCHIVETOWN", Utf8("Kadıköy")},
+        {"EARCHIVEXSLT", Empty()}, {"EINVOICEXSLT", Empty()},
+        {"SENDERLABELCODE", Empty()}, {"EARCHIVEUSER", 1}, {"EINVOICEUSER", 1},
+        {"SENDMODE", 0}, {"USERNAME", Empty()}, {"USERPWD", Empty()},
+        {"INTEGRATORTYPE", 0},
+    });
+    // clang-format on
+}
+
+bool FillVersion(Filler &f)
+{
+    // Login compares major, minor and release; the build number is free.
+    const QVersionNumber v = QVersionNumber::fromString(QLatin1String(kProgramVersion));
+    return f.Insert("BV_VERSION", {{"MAJDBVERS", v.majorVersion()},
+                                   {"MINDBVERS", v.minorVersion()},
+                                   {"RELDBVERS", v.microVersion()},
+                                   {"FLAG", 1}});
+}
+
+struct TemplateLine
+{
+    int type;       // 7 document number, 22 cash transaction, 10 customer card number
+    int lineType;   // 1 fixed text, 3 register code, 5 year, 8 counter
+    int textLength; // 0 on a register-code line: the code's own length
+    const char *value;
+};
+
+// Read in insertion order, so each template's lines stay together and in sequence.
+// clang-format off
+constexpr TemplateLine kTemplateLines[] = {
+    {7, 1, 3, "BRV"}, {7, 3, 0, ""}, {7, 5, 4, ""}, {7, 8, 6, ""},
+    {22, 1, 3, "KIS"}, {22, 3, 0, ""}, {22, 8, 6, ""},
+    {10, 1, 4, "9000"}, {10, 3, 0, ""}, {10, 8, 6, ""},
+};
+// clang-format on
+
+bool FillNumbering(Filler &f, const DemoStoreOptions &options)
+{
+    for (const TemplateLine &t : kTemplateLines) {
+        const int length = t.lineType == 3 ? int(options.registerCode.size()) : t.textLength;
+        if (!f.InsertStamped("BV_DESIGN", {{"TYPE_", t.type},
+                                           {"LINETYPE", t.lineType},
+                                           {"TEXTLEN", length},
+                                           {"VALUE_", Utf8(t.value)}}))
+            return false;
+    }
+    return f.Insert("BV_SEQNO", {{"TYPE_", 1}, {"KSCODE", options.registerCode}, {"LASTNR", 0}});
+}
+
+// Cashiers
+
+struct RightRange
+{
+    int first;
+    int last = 0; // 0: the single right `first`
+};
+
+// One digit per right number: 0 allowed, 1 denied, 2 supervisor password.
+QString RightsText(std::initializer_list<RightRange> denied,
+                   std::initializer_list<RightRange> supervisor)
+{
+    QString text(kRightCount, QLatin1Char('0'));
+    const auto mark = [&text](std::initializer_list<RightRange> ranges, char digit) {
+        for (const RightRange &r : ranges) {
+            for (int n = r.first; n <= qMax(r.first, r.last); ++n)
+                text[n - 1] = QLatin1Char(digit);
+        }
+    };
+    mark(denied, '1');
+    mark(supervisor, '2');
+    return text;
+}
+
+bool FillUsers(Filler &f)
+{
+    // Right 42 allowed would ask every item's price at the till, even for group "Z".
+    // clang-format off
+    const QString cashierRights = RightsText(
+        {{16}, {19, 20}, {39}, {42}, {48}, {56}, {58, 60}, {65, 74}, {78, 80}, {83, 87},
+         {93, 105}},
+        {{2}, {4}, {9}, {12, 13}, {31, 35}, {38}, {62}, {64}, {77}, {90}, {92}, {116, 120},
+         {125, 126}, {130}});
+    // clang-format on
+    const QString supervisorRights = RightsText({{42}}, {});
+
+    struct User
+    {
+        const char *code;
+        const char *name;
+        const char *password;
+        const char *group;
+        int type; // rights are read from the row of type 2 only
+        QString rights;
+        double rateLimit;
+        double totalLimit;
+    };
+    const User users[] = {
+        {"0001", "Elif Şahin", "123456", "", 2, cashierRights, 10.0, 100.0},
+        {"0002", "Murat Güler", "222222", "", 1, Empty(), 0.0, 0.0},
+        {"9999", "Hakan Yıldız", "999999", "Z", 2, supervisorRights, 0.0, 0.0},
+    };
+    for (const User &u : users) {
+        if (!f.InsertStamped("BV_USERS", {{"CODE", Utf8(u.code)},
+                                          {"NAME", Utf8(u.name)},
+                                          {"PASSWORD", Utf8(u.password)},
+                                          {"AUTHGROUP", Utf8(u.group)},
+                                          {"AUTH", u.rights},
+                                          {"DISCRATELIMIT", u.rateLimit},
+                                          {"DISCTOTALLIMIT", u.totalLimit},
+                                          {"TYPE_", u.type},
+                                          {"WHOUSENR", QStringLiteral("0")},
+                                          {"COMPULSORY", Empty()}}))
+            return false;
+    }
+    return true;
+}
+
+// Currencies and rates
+
+struct Currency
+{
+    int listType; // 1 definition, 2 offered in the currency choices
+    int currencyType;
+    const char *code;
+    const char *name;
+    int localType;
+    int reportType;
+    const char *subName;
+    const char *symbol;
+};
+
+// The local currency is not offered again: the currency grid puts it first by itself.
+constexpr Currency kCurrencies[] = {
+    {1, 160, "TRY", "Türk Lirası", 160, 160, "Kuruş", "₺"},
+    {1, 1, "USD", "Amerikan Doları", 0, 0, "Sent", "$"},
+    {1, 20, "EUR", "Euro", 0, 0, "Sent", "€"},
+    {2, 1, "USD", "Amerikan Doları", 0, 0, "Sent", "$"},
+    {2, 20, "EUR", "Euro", 0, 0, "Sent", "€"},
+};
+
+struct Rate
+{
+    const char *code;
+    const char *name;
+    double rate;
+    int daysAgo;
+};
+
+// Newest first, so that the date and not the order of the rows picks the rate.
+constexpr Rate kRates[] = {
+    {"USD", "Amerikan Doları", 41.35, 0},
+    {"USD", "Amerikan Doları", 41.20, 1},
+    {"EUR", "Euro", 48.05, 0},
+    {"EUR", "Euro", 47.80, 1},
+};
+
+bool FillCurrencies(Filler &f)
+{
+    for (const Currency &c : kCurrencies) {
+        if (!f.Insert("BV_CURRENCYLIST", {{"CURRTYPE", c.currencyType},
+                                          {"CURRCODE", Utf8(c.code)},
+                                          {"CURRNAME", Utf8(c.name)},
+                                          {"LOCALCURRTYPE", c.localType},
+                                          {"REPORTCURRTYPE", c.reportType},
+                                          {"SUBNAME", Utf8(c.subName)},
+                                          {"CURSYMBOL", Utf8(c.symbol)},
+                                          {"TYPE_", c.listType}}))
+            return false;
+    }
+    for (const Rate &r : kRates) {
+        const QDateTime day = f.Now().date().addDays(-r.daysAgo).startOfDay();
+        if (!f.InsertStamped("BV_EXCHANGE", {{"CURCODE", Utf8(r.code)},
+                                             {"CURNAME", Utf8(r.name)},
+                                             {"RATES1", r.rate},
+                                             {"EDATE", day}}))
+            return false;
+    }
+    return true;
+}
+
+// Code cards
+
+struct Card
+{
+    int type;
+    const char *code;
+    const char *name;
+    int cardRef;
+    int currencyType; // 0 local
+    int cardType = 0; // price type number of a type 11 card
+};
+
+constexpr Card kCards[] = {
+    // Return reasons
+    {1, "IAD01", "Ürün kusurlu", 0, 0},
+    {1, "IAD02", "Müşteri vazgeçti", 0, 0},
+    {1, "IAD03", "Yanlış ürün", 0, 0},
+    // Discount special codes, among them those the parameters name
+    {2, "YUVARLAMA", "Yuvarlama indirimi", 0, 0},
+    {2, "PROMOSYON", "Promosyon indirimi", 0, 0},
+    {2, "PUAN", "Puan indirimi", 0, 0},
+    {2, "HEDIYECEKI", "Hediye çeki indirimi", 0, 0},
+    {2, "PERSONEL", "Personel indirimi", 0, 0},
+    // Salespersons: the entry field takes a code that begins with "STC"
+    {3, "STC001", "Ahmet Kaya", 0, 0},
+    {3, "STC002", "Zeynep Demir", 0, 0},
+    {3, "STC003", "Can Aydın", 0, 0},
+    // Bank accounts
+    {4, "102.01.001", "Ziraat Bankası TL Hesabı", 101, 0},
+    {4, "102.01.002", "İş Bankası TL Hesabı", 102, 0},
+    {4, "102.02.001", "Garanti BBVA USD Hesabı", 103, 1},
+    // Credit cards
+    {6, "BONUS", "Bonus Kart", 201, 0},
+    {6, "WORLD", "World Kart", 202, 0},
+    {6, "MAXIMUM", "Maximum Kart", 203, 0},
+    {6, "AXESS", "Axess Kart", 204, 0},
+    // Price types: the code holds one digit per payment kind, 1 where it is not allowed
+    {11, "000000000", "Perakende Fiyatı", 0, 0, 1},
+    {11, "000000000", "Toptan Fiyatı", 0, 0, 2},
+    {11, "010111111", "Personel Fiyatı", 0, 0, 3},
+};
+
+bool FillCards(Filler &f)
+{
+    for (const Card &c : kCards) {
+        if (!f.InsertStamped("BV_CARDS", {{"TYPE_", c.type},
+                                          {"CODE", Utf8(c.code)},
+                                          {"NAME", Utf8(c.name)},
+                                          {"CARDREF", c.cardRef},
+                                          {"VAT", 0.0},
+                                          {"CARDTYPE", c.cardType},
+                                          {"CURRTYPE", c.currencyType}}))
+            return false;
+    }
+    return true;
+}
+
+// VAT departments, items, barcodes, variants, parcels, serials, scale and quick-item keys
+
+struct Department
+{
+    const char *code;
+    const char *description;
+    double vat;
+};
+
+constexpr Department kDepartments[] = {
+    {"1", "KDV %0", 0.0},
+    {"2", "KDV %1", 1.0},
+    {"3", "KDV %10", 10.0},
+    {"4", "KDV %20", 20.0},
+};
+
+struct Item
+{
+    int itemRef;
+    const char *code;
+    const char *name;
+    const char *unit;
+    double price;
+    const char *vatDepartment;
+    const char *group;     // category and shelf
+    const char *barcode;   // of the main unit, without a variant
+    int type = 0;          // 1 parcel: its contents are sold instead
+    int itemStatus = 0;    // 1 weighed
+    int serialStatus = 0;  // 1 serial numbers chosen at sale
+    int variantStatus = 0; // 1 sold only as one of its variants
+    int unitDivided = 0;   // 1 whole quantities only
+};
+
+constexpr Item kItems[] = {
+    {1001, "M0001", "Ekmek 350 g", "ADET", 15.00, "2", "FIRIN", "8691234010013"},
+    {1002, "M0002", "Tam Yağlı Süt 1 L", "ADET", 42.50, "2", "SUT", "8691234010020"},
+    {1003, "M0003", "Süzme Yoğurt 1 kg", "ADET", 89.90, "2", "SUT", "8691234010037"},
+    {1004, "M0004", "Beyaz Peynir 500 g", "ADET", 179.90, "2", "SUT", "8691234010044"},
+    {1005, "M0005", "Yumurta 15'li", "ADET", 94.50, "2", "KAHVALTI", "8691234010051"},
+    {1006, "M0006", "Rize Çayı 1 kg", "ADET", 265.00, "2", "ICECEK", "8691234010068"},
+    {1007, "M0007", "Türk Kahvesi 100 g", "ADET", 74.90, "2", "ICECEK", "8691234010075"},
+    {1008, "M0008", "Ayçiçek Yağı 1 L", "ADET", 94.90, "2", "GIDA", "8691234010082"},
+    {1009, "M0009", "Burgu Makarna 500 g", "ADET", 22.50, "2", "GIDA", "8691234010099"},
+    {1010, "M0010", "Toz Şeker 1 kg", "ADET", 44.90, "2", "GIDA", "8691234010105"},
+    {1011, "M0011", "Doğal Kaynak Suyu 1,5 L", "ADET", 12.00, "2", "ICECEK", "8691234010112"},
+    {1012, "M0012", "Sütlü Çikolata 80 g", "ADET", 39.90, "3", "ATISTIRMALIK", "8691234010129"},
+    {1013, "M0013", "Çamaşır Deterjanı 4 kg", "ADET", 289.90, "4", "TEMIZLIK", "8691234010136"},
+    {1014, "M0014", "Kağıt Havlu 6'lı", "ADET", 119.90, "4", "TEMIZLIK", "8691234010143"},
+    // Weighed: the scale prints "27", these five code digits, five gram digits, a check digit
+    {1101, "T0001", "Domates", "KG", 34.90, "2", "MANAV", "2700001", 0, 1},
+    {1102, "T0002", "Muz", "KG", 69.90, "2", "MANAV", "2700002", 0, 1},
+    {1103, "T0003", "Dana Kıyma", "KG", 549.00, "2", "KASAP", "2700003", 0, 1},
+    {1201, "K0001", "Kahvaltı Kolisi", "ADET", 389.40, "2", "KAHVALTI", "8691234012017", 1},
+    {1301, "S0001", "Akıllı Telefon X10 128 GB", "ADET", 12999.00, "4", "ELEKTRONIK",
+     "8691234013014", 0, 0, 1, 0, 1},
+    {1401, "V0001", "Erkek Tişört", "ADET", 249.90, "4", "GIYIM", "8691234014011", 0, 0, 0, 1, 1},
+    {1501, "M0015", "Kalem Pil AA 4'lü", "ADET", 89.90, "4", "ELEKTRONIK", "8691234015018", 0, 0, 0,
+     0, 1},
+    {1601, "M0016", "Bez Alışveriş Çantası", "ADET", 0.00, "4", "GIDA", "8691234016015"},
+    // Department 9 does not exist: the till refuses the item
+    {1701, "M0017", "Tükenmez Kalem", "ADET", 9.90, "9", "KIRTASIYE", "8691234017012"},
+    // The points-card item of gift cards, priced by the amount loaded
+    {1801, "H0001", "Hediye Kartı", "ADET", 0.00, "1", "HEDIYE", "8691234018019"},
+};
+
+struct ExtraBarcode
+{
+    int itemRef;
+    int variantRef;
+    const char *barcode;
+    const char *unit;
+    double factor; // units of the main unit in one of this barcode's unit
+};
+
+constexpr ExtraBarcode kExtraBarcodes[] = {
+    {1011, 0, "8691234110119", "KOLI", 6.0},
+    {1401, 5001, "8691234050019", "ADET", 1.0},
+    {1401, 5002, "8691234050026", "ADET", 1.0},
+    {1401, 5003, "8691234050033", "ADET", 1.0},
+};
+
+struct Variant
+{
+    int itemRef;
+    int variantRef;
+    const char *code;
+    const char *name;
+    double price;
+};
+
+constexpr Variant kVariants[] = {
+    {1401, 5001, "V0001-S", "Erkek Tişört Beyaz S", 249.90},
+    {1401, 5002, "V0001-M", "Erkek Tişört Beyaz M", 249.90},
+    {1401, 5003, "V0001-L", "Erkek Tişört Beyaz L", 269.90},
+};
+
+struct ParcelLine
+{
+    int parcelRef;
+    int itemRef;
+    double amount;
+};
+
+constexpr ParcelLine kParcelLines[] = {
+    {1201, 1002, 2.0},
+    {1201, 1005, 1.0},
+    {1201, 1004, 1.0},
+    {1201, 1001, 2.0},
+};
+
+struct Serial
+{
+    int itemRef;
+    const char *serialNo;
+};
+
+constexpr Serial kSerials[] = {
+    {1301, "352099001761481"},
+    {1301, "352099001761499"},
+    {1301, "352099001761507"},
+    {1301, "352099001761515"},
+};
+
+struct QuickKey
+{
+    int lineNr;
+    int itemRef;
+    int variantRef;
+    const char *description;
+};
+
+// clang-format off
+constexpr QuickKey kQuickKeys[] = {
+    {1, 1001, 0, "Ekmek"},
+    {2, 1002, 0, "Süt"},
+    {3, 1005, 0, "Yumurta"},
+    {4, 1101, 0, "Domates"},
+    {5, 1102, 0, "Muz"},
+    {6, 1011, 0, "Su 1,5 L"},
+    {7, 1006, 0, "Çay"},
+    {8, 1012, 0, "Çikolata"},
+    {9, 1401, 5002, "Tişört M"},
+    {10, 1201, 0, "Kahvaltı Kolisi"},
+};
+// clang-format on
+
+Row SellPrices(double price)
+{
+    Row row{{"SELLPRICE1", price}};
+    for (const char *c : {"SELLPRICE2", "SELLPRICE3", "SELLPRICE4", "SELLPRICE5"})
+        row << Value{c, 0.0};
+    return row;
+}
+
+bool InsertBarcode(Filler &f, int itemRef, int variantRef, const char *barcode, const char *unit,
+                   double factor, int unitDivided)
+{
+    // No own price: the item or variant price applies.
+    return f.InsertStamped("BV_BARCODE", {{"ITEMREF", itemRef},
+                                          {"VARIANTREF", variantRef},
+                                          {"BARCODE", Utf8(barcode)},
+                                          {"UNITCODE", Utf8(unit)},
+                                          {"SELLPRICE", 0.0},
+                                          {"CONVFACT1", 1.0},
+                                          {"CONVFACT2", factor},
+                                          {"UNITDIVIDED", unitDivided},
+                                          {"SELLCURRCODE", Utf8(kLocalCurrency)},
+                                          {"SELLCURRRATE", 1.0},
+                                          {"CURRSELLPRICE", 0.0}});
+}
+
+bool FillItems(Filler &f)
+{
+    for (const Department &d : kDepartments) {
+        if (!f.Insert(
+                "BV_DEPARTMENT",
+                {{"CODE", Utf8(d.code)}, {"DESCRIPTION", Utf8(d.description)}, {"VAT", d.vat}}))
+            return false;
+    }
+    for (const Item &i : kItems) {
+        Row row{
+            {"TYPE_", i.type},
+            {"ITEMREF", i.itemRef},
+            {"ITEMCODE", Utf8(i.code)},
+            {"ITEMNAME", Utf8(i.name)},
+            {"RYNCODE", Utf8(i.group)},
+            {"GRPCODE", Utf8(i.group)},
+            {"MAINUNITCODE", Utf8(i.unit)},
+            {"KDVDEPNR", Utf8(i.vatDepartment)},
+            {"TOPKDVDEPNR", Utf8(i.vatDepartment)},
+            {"RETURNSTATUS", 0},
+            {"SELLERSTATUS", 0},
+            {"DISCOUNTSTATUS", 0},
+            {"ITEMSTATUS", i.itemStatus},
+            {"SERINOSTATUS", i.serialStatus},
+            {"VARIANTSTATUS", i.variantStatus},
+            {"UNITDIVIDED", i.unitDivided},
+            {"SELLCURRCODE", Utf8(kLocalCurrency)},
+            {"SELLCURRRATE", 1.0},
+            {"CURRSELLPRICE", i.price},
+            {"ADDTAXRATE", 0.0},
+        };
+        row << SellPrices(i.price);
+        if (!f.InsertStamped("BV_ITEMS", row) ||
+            !InsertBarcode(f, i.itemRef, 0, i.barcode, i.unit, 1.0, i.unitDivided))
+            return false;
+    }
+    for (const ExtraBarcode &b : kExtraBarcodes) {
+        if (!InsertBarcode(f, b.itemRef, b.variantRef, b.barcode, b.unit, b.factor, 1))
+            return false;
+    }
+    for (const Variant &v : kVariants) {
+        Row row{
+            {"ITEMREF", v.itemRef},
+            {"VARIANTREF", v.variantRef},
+            {"VARIANTCODE", Utf8(v.code)},
+            {"VARIANTNAME", Utf8(v.name)},
+            {"MAINUNITCODE", QStringLiteral("ADET")},
+            {"RETURNSTATUS", 0},
+            {"SELLERSTATUS", 0},
+            {"DISCOUNTSTATUS", 0},
+            {"UNITDIVIDED", 1},
+        };
+        row << SellPrices(v.price);
+        if (!f.InsertStamped("BV_VARIANT", row))
+            return false;
+    }
+    for (const ParcelLine &p : kParcelLines) {
+        if (!f.Insert("BV_ITMCASE",
+                      {{"MAINITEMREF", p.parcelRef}, {"ITEMREF", p.itemRef}, {"AMOUNT", p.amount}}))
+            return false;
+    }
+    const QDateTime warrantyEnd = f.Now().addYears(2);
+    for (const Serial &s : kSerials) {
+        // Type 0 and status 0: in stock for the sale screens.
+        if (!f.Insert("BV_ITMSERIALS", {{"TYPE_", 0},
+                                        {"STATUS", 0},
+                                        {"SERIALNO", Utf8(s.serialNo)},
+                                        {"ITEMREF", s.itemRef},
+                                        {"DESCRIPTION_", Utf8("2 yıl garantili")},
+                                        {"EXPDATE", warrantyEnd},
+                                        {"CREATEDDATE", f.Now()}}))
+            return false;
+    }
+    // Grams after the flag "27" and a five-digit item code.
+    if (!f.InsertStamped("BV_SALESDEF", {{"TYPE_", 0},
+                                         {"FLAG1", QStringLiteral("27")},
+                                         {"FLAG2", QStringLiteral("5")},
+                                         {"FLAG3", QStringLiteral("5")}}))
+        return false;
+    for (const QuickKey &k : kQuickKeys) {
+        if (!f.InsertStamped("BV_SHORTKEYDEF", {{"TYPE_", 0},
+                                                {"LINENR", k.lineNr},
+                                                {"ITEMREF", k.itemRef},
+                                                {"ALTITEMREF", 0},
+                                                {"VARIANTREF", k.variantRef},
+                                                {"DESCRIPTION_", Utf8(k.description)}}))
+            return false;
+    }
+    return true;
+}
+
+// Customers
+
+struct Customer
+{
+    const char *cardNo;
+    const char *name;
+    const char *surname;
+    int kind; // 0 person, 1 company
+    const char *taxOffice;
+    const char *taxNr;
+    const char *address;
+    const char *town;
+    const char *phone;
+    int accountRef;
+    int saleStatus; // 1 closed for sale
+};
+
+constexpr Customer kCustomers[] = {
+    {"900000000001", "Ayşe", "Yılmaz", 0, "", "", "Moda Cad. No: 5", "Kadıköy", "05321234567", 2001,
+     0},
+    {"900000000002", "Mehmet", "Öztürk", 0, "", "", "Hakimiyeti Milliye Cad. No: 12", "Üsküdar",
+     "05331234567", 2002, 0},
+    // A registered e-invoice taxpayer through its tax number, not through its own flag
+    {"900000000003", "Güneş Gıda Ltd. Şti.", "", 1, "Kadıköy", "4560123456",
+     "Kayışdağı Cad. No: 40", "Ataşehir", "02165550101", 2003, 0},
+    {"900000000004", "Fatma", "Çelik", 0, "", "", "Atatürk Mah. Gül Sok. No: 3", "Ataşehir",
+     "05051234567", 2004, 1},
+};
+
+bool FillCustomers(Filler &f)
+{
+    for (const Customer &c : kCustomers) {
+        // Transferred, so they never count as waiting for the ERP.
+        if (!f.InsertStamped("BV_CUSTOMER", {{"TYPE_", 1},
+                                             {"CARDNO", Utf8(c.cardNo)},
+                                             {"NAME_", Utf8(c.name)},
+                                             {"SURNAME", Utf8(c.surname)},
+                                             {"TAXOFFICE", Utf8(c.taxOffice)},
+                                             {"TAXNR", Utf8(c.taxNr)},
+                                             {"ADDR", Utf8(c.address)},
+                                             {"GRPCODE", Empty()},
+                                             {"DISCRATE", 0.0},
+                                             {"PRCLINENR", 1},
+                                             {"TOWN", Utf8(c.town)},
+                                             {"CITY", Utf8("İstanbul")},
+                                             {"MOBILETEL", Utf8(c.phone)},
+                                             {"LOGOCLREF", c.accountRef},
+                                             {"LOGOCRMREF", c.accountRef + 1000},
+                                             {"LOGOCRMTYPE", c.kind},
+                                             {"CONTROLGUID", QUuid::createUuid()},
+                                             {"TRANSFERED", 1},
+                                             {"EINVUSER", 0},
+                                             {"SALESTATUS", c.saleStatus}}))
+            return false;
+    }
+    return f.InsertStamped("BV_EINVUSERS", {{"TYPE_", 1}, {"TAXNR", QStringLiteral("4560123456")}});
+}
+
+// Slip texts, screen message and points rule
+
+struct Texts
+{
+    int type; // 0 header, 1 footer, 2 fiscal receipt text, 3 screen message
+    const char *lines[6];
+    const char *description;
+};
+
+constexpr Texts kTexts[] = {
+    {0,
+     {"BREVON RUVO MARKET", "Bağdat Cad. No: 123", "Kadıköy / İSTANBUL", "Tel: 0216 555 00 00",
+      "Kadıköy V.D. 1234567890", ""},
+     "Fiş başlığı"},
+    {1,
+     {"Bizi tercih ettiğiniz için", "teşekkür ederiz.", "Değişim ve iade 14 gün içinde",
+      "fiş ile yapılır.", "", ""},
+     "Fiş altı"},
+    {2, {"", "", "", "", "", ""}, "İYİ GÜNLER DİLERİZ"},
+    {3, {"", "", "", "", "", ""}, "Hoş geldiniz! İyi çalışmalar dileriz."},
+};
+
+bool FillTexts(Filler &f)
+{
+    static const char *const kLineColumns[] = {"EXP1", "EXP2", "EXP3", "EXP4", "EXP5", "EXP6"};
+    for (const Texts &t : kTexts) {
+        Row row{{"TYPE_", t.type}, {"DESCRIPTION", Utf8(t.description)}};
+        for (int i = 0; i < 6; ++i)
+            row << Value{kLineColumns[i], Utf8(t.lines[i])};
+        if (!f.InsertStamped("BV_HEADER", row))
+            return false;
+    }
+    return true;
+}
+
+bool InsertPointsRule(Filler &f, int lineType, int itemRef, double rate, const char *description)
+{
+    const QDateTime begin(QDate(2024, 1, 1), QTime(0, 0));
+    const QDateTime end(QDate(2099, 12, 31), QTime(23, 59, 59));
+    Row row{
+        {"TYPE_", 0},
+        {"LINETYPE", lineType},
+        {"FIRSTTOTAL", 0.0},
+        {"LASTTOTAL", 999999999.0},
+        {"POINTRATE", rate},
+        {"AVBLPOINTTOTAL", 0.01},
+        {"BEGDATE", begin},
+        {"ENDDATE", end},
+        {"CUSTGRPCODE", Empty()},
+        {"ITEMREF", itemRef},
+        {"DESCRIPTION_", Utf8(description)},
+    };
+    for (const char *day :
+         {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"})
+        row << Value{day, 1};
+    return f.InsertStamped("BV_PROMOTION", row);
+}
+
+bool FillPromotions(Filler &f)
+{
+    // One point per lira for customers without a group, a point worth one kuruş; a gift
+    // card's amount earns nothing.
+    return InsertPointsRule(f, 0, 0, 1.0, "Her 1 TL alışverişe 1 puan") &&
+           InsertPointsRule(f, 111, 1801, 0.0, "Hediye kartı puan kazandırmaz");
+}
+
+} // namespace
+
+bool FillDemoStore(Database &db, const DemoStoreOptions &options, QString &error)
+{
+    error.clear();
+    const bool joinsCallersTransaction = db.InTransaction();
+    Transaction tx(db);
+    if (!tx.IsActive() && !joinsCallersTransaction) {
+        error = QStringLiteral("cannot start a transaction: ") + db.LastError();
+        return false;
+    }
+    Filler f(db, error);
+    const bool filled = FillParameters(f) && FillConnectionData(f) && FillVersion(f) &&
+                        FillNumbering(f, options) && FillUsers(f) && FillCurrencies(f) &&
+                        FillCards(f) && FillItems(f) && FillCustomers(f) && FillTexts(f) &&
+                        FillPromotions(f);
+    if (!filled)
+        return false;
+    if (tx.IsActive() && !tx.Commit()) {
+        error = db.LastError();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,176 @@
+#include "StoreCreator.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "DemoStore.h"
+#include "HeadOfficeTables.h"
+#include "DocumentTables.h"
+#include "StoreTables.h"
+#include "SettingsFiles.h"
+#include "app/HostInfo.h"
+#include "app/IniFile.h"
+#include "app/UserRegistry.h"
+
+namespace {
+
+struct Setting
+{
+    const char *section;
+    const char *key;
+    QString value;
+};
+
+// The till's own settings of the demo register: one till that neither
+// receives from nor sends to a head office.
+bool WriteDemoSettings(const QString &path, const DemoStoreOptions &options, QString &error)
+{
+    const Setting settings[] = {
+        {"GenelParametreler", "TOTALPENNYDIGIT", QStringLiteral("2")},
+        {"GenelParametreler", "AMOUNTPENNYDIGIT", QStringLiteral("3")},
+        {"GenelParametreler", "MSGCONTPERIOD", QStringLiteral("0")},
+        {"GenelParametreler", "WEBSERVICEADDR", QStringLiteral("http://127.0.0.1:8089/Service.asmx")},
+        {"GenelParametreler", "DEFAULTDOCTYPE", QStringLiteral("0")},
+        {"GenelParametreler", "LANGUAGEID", QStringLiteral("0")},
+        {"GenelParametreler", "VIEWTYPE", QStringLiteral("0")},
+        {"GenelParametreler", "CALENDARTYPE", QStringLiteral("0")},
+        {"GenelParametreler", "CASHREGISTERTYPE", QStringLiteral("0")},
+        {"GenelParametreler", "ECRLOGFILE", QStringLiteral("2")},
+        {"LogoParametreleri", "FIRMNR", QStringLiteral("1")},
+        {"LogoParametreleri", "PERIODNR", QStringLiteral("1")},
+        {"LogoParametreleri", "BRANCH", QStringLiteral("0")},
+        {"LogoParametreleri", "WHOUSE", QStringLiteral("0")},
+        {"LogoParametreleri", "FACTORY", QStringLiteral("0")},
+        {"LogoParametreleri", "DEPARTMENT", QStringLiteral("0")},
+        {"LogoParametreleri", "DEFAULTBNACCREF1", QStringLiteral("0")},
+        {"TerminalAyarlari", "KSCODE", options.registerCode},
+        {"TerminalAyarlari", "TERMINALNAME", options.terminalName},
+        {"TerminalAyarlari", "SETINFOTERMINAL", QString()},
+        {"TerminalAyarlari", "GETINFOTERMINAL", QString()},
+    };
+    IniFile ini;
+    for (const Setting &s : settings)
+        ini.SetValue(AyarAdiniKaristir(QString::fromLatin1(s.section)),
+                     AyarAdiniKaristir(QString::fromLatin1(s.key)), AyarDegeriniKaristir(s.value));
+    if (!ini.Save(path, true)) {
+        error = QStringLiteral("cannot write ") + path;
+        return false;
+    }
+    return true;
+}
+
+bool CreateSqliteDatabase(const QString &folder, const QString &file, SchemaSet set,
+                          std::unique_ptr<Database> &db, QString &error)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(QDir(folder).filePath(file) + suffix);
+    ConnectionSettings cs;
+    cs.server = QStringLiteral("sqlite:") + file;
+    cs.baseFolder = folder;
+    db = Database::Connect(cs, error);
+    return db && CreateSchema(*db, set, false, error);
+}
+
+} // namespace
+
+QList<TableDef> SchemaTables(SchemaSet set)
+{
+    if (set == SchemaSet::HeadOffice)
+        return HeadOfficeTables();
+    return CoreStoreTables() + SalesStoreTables();
+}
+
+QString SchemaDdl(SchemaSet set, Backend backend)
+{
+    QStringList statements;
+    for (const TableDef &t : SchemaTables(set))
+        statements << RenderDdl(t, backend);
+    const QString end = backend == Backend::SqlServer ? QStringLiteral("\nGO\n\n")
+                                                      : QStringLiteral(";\n\n");
+    return statements.join(end) + end;
+}
+
+bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error)
+{
+    const QList<TableDef> tables = SchemaTables(set);
+    const QStringList present = db.Tables();
+    QStringList clash;
+    for (const TableDef &t : tables) {
+        if (present.contains(t.name.toUpper()))
+            clash << t.name;
+    }
+    if (!clash.isEmpty() && !force) {
+        error = QStringLiteral("the database already holds tables (%1); use --force to replace them")
+                    .arg(clash.mid(0, 5).join(QStringLiteral(", ")));
+        return false;
+    }
+    Transaction tx(db);
+    for (const QString &name : clash) {
+        if (!db.Exec(QStringLiteral("DROP TABLE ") + name, {}, &error))
+            return false;
+    }
+    for (const TableDef &t : tables) {
+        for (const QString &statement : RenderDdl(t, db.GetBackend())) {
+            if (!db.Exec(statement, {}, &error)) {
+                error = t.name + QStringLiteral(": ") + error;
+                return false;
+            }
+        }
+    }
+    if (tx.IsActive() && !tx.Commit()) {
+        error = db.LastError();
+        return false;
+    }
+    return true;
+}
+
+bool CreateDemoStore(const QString &home, bool force, QString &error)
+{
+    QDir dir(home);
+    if (!dir.exists() && !QDir().mkpath(home)) {
+        error = QStringLiteral("cannot create ") + home;
+        return false;
+    }
+    const QString folder = dir.absolutePath();
+    if (QFile::exists(dir.filePath(QStringLiteral("Store.db"))) && !force) {
+        error = dir.filePath(QStringLiteral("Store.db"))
+                + QStringLiteral(" already exists; use --force to replace it");
+        return false;
+    }
+    DemoStoreOptions options;
+    options.terminalName = HostInfo::ComputerName();
+    std::unique_ptr<Database> store, headOffice;
+    if (!CreateSqliteDatabase(folder, QStringLiteral("Store.db"), SchemaSet::Store, store, error)
+        || !FillDemoStore(*store, options, error)
+        || !CreateSqliteDatabase(folder, QStringLiteral("HeadOffice.db"), SchemaSet::HeadOffice,
+                                 headOffice, error))
+        return false;
+    store.reset();
+    headOffice.reset();
+
+    const Setting connection[] = {
+        {"DBSettings", "Local_ServerName", QStringLiteral("sqlite:Store.db")},
+        {"DBSettings", "Local_DatabaseName", QStringLiteral("BRVSTORE")},
+        {"DBSettings", "Local_UserName", QString()},
+        {"DBSettings", "Local_Password", QString()},
+        {"DBSettings", "UpdateDir", QString()},
+        {"DBSettings", "CheckVersion", QStringLiteral("1")},
+        {"DBSettings", "WorkingMode", QStringLiteral("0")},
+    };
+    IniFile dbConn;
+    for (const Setting &s : connection)
+        dbConn.SetValue(AyarAdiniKaristir(QString::fromLatin1(s.section)),
+                        AyarAdiniKaristir(QString::fromLatin1(s.key)), AyarDegeriniKaristir(s.value));
+    IniFile misc;
+    misc.SetValue(QStringLiteral("ScreenSettings"), QStringLiteral("MonitorInfo"), QStringLiteral("0"));
+    if (!dbConn.Save(dir.filePath(QStringLiteral("DBConn.cfg")), true)
+        || !misc.Save(dir.filePath(QStringLiteral("MiscSettings.cfg")))) {
+        error = QStringLiteral("cannot write the settings files in ") + folder;
+        return false;
+    }
+    // One till on this computer, unless the user already numbered it.
+    const QString key = QStringLiteral("SOFTWARE\\Brevon Ruvo");
+    if (UserRegistry::Read(key, QStringLiteral("CLIENTTASKNUMBER")).trimmed().isEmpty())
+        UserRegistry::Write(key, QStringLiteral("CLIENTTASKNUMBER"), QStringLiteral("0"));
+    return WriteDemoSettings(dir.filePath(QStringLiteral("BVSettings.cfg")), options, error);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "db/Database.h"
+#include "db/Schema.h"
+
+// Every table of a store or of a head-office database, as the subsystems declare them.
+QList<TableDef> SchemaTables(SchemaSet set);
+QString SchemaDdl(SchemaSet set, Backend backend);
+
+// Creates the tables; refuses a database that already holds any of them
+// unless `force`, which drops those first.
+bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error);
+
+// A demo store in `home`: "Store.db" (SQLite), "DBConn.cfg" and "BVSettings.cfg".
+bool CreateDemoStore(const QString &home, bool force, QString &error);

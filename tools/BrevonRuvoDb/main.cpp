@@ -1,0 +1,79 @@
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "StoreCreator.h"
+
+namespace {
+
+QString Option(const QStringList &args, const QString &name)
+{
+    const int i = args.indexOf(name);
+    return (i >= 0 && i + 1 < args.size()) ? args.at(i + 1) : QString();
+}
+
+int Usage()
+{
+    std::fputs("usage:\n"
+               "  BrevonRuvoDb create --server S --database D [--user U] [--password P]\n"
+               "               [--home DIR] [--head-office] [--force]\n"
+               "  BrevonRuvoDb ddl --backend sqlite|psql|mssql [--head-office]\n"
+               "  BrevonRuvoDb demo --home DIR [--force]\n",
+               stderr);
+    return 2;
+}
+
+int Fail(const QString &error)
+{
+    std::fprintf(stderr, "BrevonRuvoDb: %s\n", qPrintable(error));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        return Usage();
+    const QString command = args.first();
+    const bool force = args.contains(QStringLiteral("--force"));
+    const SchemaSet set = args.contains(QStringLiteral("--head-office")) ? SchemaSet::HeadOffice
+                                                                          : SchemaSet::Store;
+    QString error;
+    if (command == QLatin1String("ddl")) {
+        Backend backend;
+        if (!Dialect::ParseBackendName(Option(args, QStringLiteral("--backend")), backend))
+            return Usage();
+        std::fputs(SchemaDdl(set, backend).toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (command == QLatin1String("create")) {
+        ConnectionSettings cs;
+        cs.server = Option(args, QStringLiteral("--server"));
+        cs.database = Option(args, QStringLiteral("--database"));
+        cs.user = Option(args, QStringLiteral("--user"));
+        cs.password = Option(args, QStringLiteral("--password"));
+        cs.baseFolder = Option(args, QStringLiteral("--home"));
+        if (cs.baseFolder.isEmpty())
+            cs.baseFolder = QStringLiteral(".");
+        if (cs.server.isEmpty())
+            return Usage();
+        auto db = Database::Connect(cs, error);
+        if (!db || !CreateSchema(*db, set, force, error))
+            return Fail(error);
+        return 0;
+    }
+    if (command == QLatin1String("demo")) {
+        const QString home = Option(args, QStringLiteral("--home"));
+        if (home.isEmpty())
+            return Usage();
+        if (!CreateDemoStore(home, force, error))
+            return Fail(error);
+        std::printf("demo store created in %s\n", qPrintable(home));
+        return 0;
+    }
+    return Usage();
+}
