@@ -44,3 +44,21 @@ function(ruvo_add_test name)
         PROPERTIES LABELS "${A_LABELS}"
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RUVO_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests")
 endfunction()
+
+# The sources of a folder: every .cpp (and .ui, .qrc) beside its CMakeLists.txt
+# and in its sub-folders, so that parallel work never edits the same list.
+function(ruvo_folder_sources out)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# One test program per test folder, from every tst_*.cpp in it.
+function(ruvo_add_folder_test name)
+    cmake_parse_arguments(A "" "" "DEPENDS;LABELS" ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    if(NOT found)
+        return()
+    endif()
+    ruvo_add_test(${name} SOURCES ${found} DEPENDS ${A_DEPENDS} LABELS ${A_LABELS})
+endfunction()
