@@ -468,7 +468,9 @@ bool MemTable::Post()
         if (m_viewIsIdentity) {
             m_view.push_back(int(m_view.size()));
             visible = physical;
-            if (!ControlsDisabled())
+            if (ControlsDisabled())
+                m_pendingReset = true;
+            else
                 emit rowInserted(visible);
         } else {
             RebuildView();
@@ -482,7 +484,9 @@ bool MemTable::Post()
         m_state = State::Browse;
         if (m_viewIsIdentity) {
             visible = m_current;
-            if (!ControlsDisabled())
+            if (ControlsDisabled())
+                m_pendingReset = true;
+            else
                 emit rowChanged(visible);
         } else {
             RebuildView();
@@ -528,7 +532,9 @@ void MemTable::Delete()
     m_rows.erase(m_rows.begin() + physical);
     if (m_viewIsIdentity) {
         m_view.pop_back();
-        if (!ControlsDisabled())
+        if (ControlsDisabled())
+            m_pendingReset = true;
+        else
             emit rowRemoved(visible);
     } else {
         RebuildView();
