@@ -2,6 +2,7 @@
 
 #include "TestFixtures.h"
 #include "app/Text.h"
+#include "db/PgDirect.h"
 #include "db/Query.h"
 
 class DatabaseTest : public EngineTest
@@ -248,4 +249,16 @@ TEST(Dialect, RendersWhatDiffersBetweenEngines)
               QStringLiteral("INSERT INTO T (A, B) OUTPUT INSERTED.LOGICALREF VALUES ('x)', 2)"));
     EXPECT_EQ(pg.InsertReturningKey(QStringLiteral("INSERT INTO T (A) VALUES (1)"), QStringLiteral("LOGICALREF")),
               QStringLiteral("INSERT INTO T (A) VALUES (1) RETURNING LOGICALREF"));
+}
+
+TEST(PgDirect, PlaceholdersBecomePositionalOutsideQuotes)
+{
+    QStringList names;
+    EXPECT_EQ(PgDirect::ToPositional(
+                  QStringLiteral("SELECT ':X', \"a:b\" FROM T WHERE A = :A AND B = :B OR C = :A "
+                                 "AND D = X::text"),
+                  names),
+              QStringLiteral("SELECT ':X', \"a:b\" FROM T WHERE A = $1 AND B = $2 OR C = $1 "
+                             "AND D = X::text"));
+    EXPECT_EQ(names, (QStringList{"A", "B"}));
 }

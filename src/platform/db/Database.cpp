@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "PgDirect.h"
 #include "app/Text.h"
 
 namespace {
@@ -269,6 +270,12 @@ bool Database::Run(QSqlQuery &q, const QString &sql, const SqlParams &params,
 
 bool Database::Exec(const QString &sql, const SqlParams &params, QString *error)
 {
+    if (!params.isEmpty() && PgDirect::Available(*this)) {
+        const PgDirect::Result r = PgDirect::Exec(*this, sql, params);
+        if (error)
+            *error = r.error;
+        return r.ok;
+    }
     QSqlQuery q(Handle());
     QString err;
     const bool ok = Run(q, sql, params, err);

@@ -1,5 +1,7 @@
 #include "Query.h"
 
+#include "PgDirect.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -84,6 +86,20 @@ bool Query::OpenSql(const QString &sql, const SqlParams &params)
     m_rowsAffected = 0;
     Close();
 
+    if (PgDirect::Available(*m_db)) {
+        PgDirect::Result r = PgDirect::Exec(*m_db, sql, params);
+        if (!r.ok) {
+            m_error = r.error;
+            return false;
+        }
+        for (FieldDef &def : r.fields) {
+            if (def.name == def.name.toLower())
+                def.name = def.name.toUpper();
+        }
+        Load(r.fields, r.rows);
+        return true;
+    }
+
     QSqlQuery q(m_db->Handle());
     q.setForwardOnly(true);
     if (!m_db->Run(q, sql, params, m_error))
@@ -121,12 +137,17 @@ bool Query::OpenSql(const QString &sql, const SqlParams &params)
         }
         fields.append(def);
     }
+    Load(fields, rows);
+    return true;
+}
+
+void Query::Load(const QList<FieldDef> &fields, const QList<QVariantList> &rows)
+{
     SetFields(fields);
     Open();
     DisableControls();
     AppendRows(rows);
     EnableControls();
-    return true;
 }
 
 bool Query::ExecSql(const QString &sql, const SqlParams &params)
@@ -134,6 +155,12 @@ bool Query::ExecSql(const QString &sql, const SqlParams &params)
     m_sql = sql;
     m_error.clear();
     m_rowsAffected = 0;
+    if (PgDirect::Available(*m_db) && !params.isEmpty()) {
+        const PgDirect::Result r = PgDirect::Exec(*m_db, sql, params);
+        m_error = r.error;
+        m_rowsAffected = r.rowsAffected;
+        return r.ok;
+    }
     QSqlQuery q(m_db->Handle());
     if (!m_db->Run(q, sql, params, m_error))
         return false;
@@ -148,6 +175,16 @@ std::optional<qint64> Query::InsertReturningKey(const QString &insert, const Sql
     m_error.clear();
     QSqlQuery q(m_db->Handle());
     const QString sql = m_db->GetDialect().InsertReturningKey(insert, keyColumn);
+    if (PgDirect::Available(*m_db)) {
+        const PgDirect::Result r = PgDirect::Exec(*m_db, sql, params);
+        m_error = r.error;
+        if (!r.ok)
+            return std::nullopt;
+        if (!r.rows.isEmpty() && !r.rows.first().isEmpty())
+            return r.rows.first().first().toLongLong();
+        m_error = QStringLiteral("no key returned");
+        return std::nullopt;
+    }
     if (!m_db->Run(q, sql, params, m_error))
         return std::nullopt;
     if (q.next())

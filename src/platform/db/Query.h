@@ -31,6 +31,8 @@ public:
     const QString &Sql() const { return m_sql; }
 
 private:
+    void Load(const QList<FieldDef> &fields, const QList<QVariantList> &rows);
+
     Database *m_db;
     QString m_sql;
     QString m_error;

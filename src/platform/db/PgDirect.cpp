@@ -1,0 +1,202 @@
+#include "PgDirect.h"
+
+#include <cmath>
+
+#include <libpq-fe.h>
+
+#include <QSqlDriver>
+
+namespace {
+
+PGconn *Connection(const Database &db)
+{
+    if (db.GetBackend() != Backend::PostgreSQL || !db.IsOpen())
+        return nullptr;
+    const QVariant handle = db.Handle().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.data());
+}
+
+bool IsNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Text form of a bound value, as PostgreSQL reads it.
+QByteArray ParameterText(const QVariant &v, bool &isNull)
+{
+    isNull = !v.isValid() || v.isNull();
+    if (isNull)
+        return {};
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(v.toDouble(), 'g', 17);
+    case QMetaType::QByteArray:
+        return "\\x" + v.toByteArray().toHex();
+    case QMetaType::Bool:
+        return v.toBool() ? "1" : "0";
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+FieldType TypeOfOid(Oid oid)
+{
+    switch (oid) {
+    case 16:
+        return FieldType::Boolean;
+    case 20:
+        return FieldType::LargeInt;
+    case 21:
+    case 23:
+    case 26:
+        return FieldType::Integer;
+    case 700:
+    case 701:
+    case 1700:
+        return FieldType::Float;
+    case 1082:
+    case 1114:
+    case 1184:
+        return FieldType::DateTime;
+    case 17:
+        return FieldType::Blob;
+    default:
+        return FieldType::String;
+    }
+}
+
+QVariant ValueOf(FieldType type, const char *text, int length)
+{
+    const QByteArray raw(text, length);
+    switch (type) {
+    case FieldType::Boolean:
+        return raw == "t";
+    case FieldType::LargeInt:
+        return raw.toLongLong();
+    case FieldType::Integer:
+        return raw.toInt();
+    case FieldType::Float:
+        return raw.toDouble();
+    case FieldType::DateTime: {
+        QString s = QString::fromLatin1(raw);
+        const int zone = s.indexOf(QLatin1Char('+'), 10);
+        if (zone > 0)
+            s.truncate(zone);
+        QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+        if (!dt.isValid())
+            dt = QDateTime::fromString(s.replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+        return dt;
+    }
+    case FieldType::Blob:
+        return raw.startsWith("\\x") ? QByteArray::fromHex(raw.mid(2)) : raw;
+    default:
+        return QString::fromUtf8(raw);
+    }
+}
+
+} // namespace
+
+bool PgDirect::Available(const Database &db)
+{
+    return Connection(db) != nullptr;
+}
+
+QString PgDirect::ToPositional(const QString &sql, QStringList &names)
+{
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < sql.size() && IsNameChar(sql[i + 1])
+            && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
+            int j = i + 1;
+            while (j < sql.size() && IsNameChar(sql[j]))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            int n = names.indexOf(name);
+            if (n < 0) {
+                names << name;
+                n = names.size() - 1;
+            }
+            out += QLatin1Char('$') + QString::number(n + 1);
+            i = j - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+PgDirect::Result PgDirect::Exec(const Database &db, const QString &sql, const SqlParams &params)
+{
+    Result r;
+    PGconn *conn = Connection(db);
+    if (!conn) {
+        r.error = QStringLiteral("no PostgreSQL connection");
+        return r;
+    }
+    QStringList names;
+    const QByteArray text = ToPositional(db.GetDialect().ExpandMacros(sql), names).toUtf8();
+    std::vector<QByteArray> values(names.size());
+    std::vector<const char *> pointers(names.size(), nullptr);
+    for (int i = 0; i < names.size(); ++i) {
+        const QVariant v = db.GetDialect().ToParameter(params.value(names[i]));
+        if ((v.metaType().id() == QMetaType::Double) && !std::isfinite(v.toDouble())) {
+            r.error = QStringLiteral("invalid number for :") + names[i];
+            return r;
+        }
+        bool isNull = false;
+        values[i] = ParameterText(v, isNull);
+        pointers[i] = isNull ? nullptr : values[i].constData();
+    }
+    PGresult *res = PQexecParams(conn, text.constData(), int(names.size()), nullptr,
+                                 pointers.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(res);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        r.error = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+        if (r.error.isEmpty())
+            r.error = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQclear(res);
+        return r;
+    }
+    r.ok = true;
+    r.rowsAffected = QByteArray(PQcmdTuples(res)).toInt();
+    const int columns = PQnfields(res);
+    for (int c = 0; c < columns; ++c) {
+        FieldDef def;
+        def.name = QString::fromUtf8(PQfname(res, c));
+        def.type = TypeOfOid(PQftype(res, c));
+        r.fields.append(def);
+    }
+    const int rows = PQntuples(res);
+    r.rows.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        QVariantList values;
+        values.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            if (PQgetisnull(res, row, c))
+                values.append(QVariant());
+            else
+                values.append(ValueOf(r.fields[c].type, PQgetvalue(res, row, c),
+                                      PQgetlength(res, row, c)));
+        }
+        r.rows.append(std::move(values));
+    }
+    PQclear(res);
+    return r;
+}
