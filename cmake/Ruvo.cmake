@@ -35,6 +35,7 @@ function(ruvo_add_test name)
     add_executable(${name} ${A_SOURCES})
     target_link_libraries(${name} PRIVATE testsupport ${A_DEPENDS})
     ruvo_use_pch(${name})
+    target_compile_definitions(${name} PRIVATE RUVO_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests")
     if(NOT A_LABELS)
         set(A_LABELS unit)
     endif()
@@ -42,14 +43,15 @@ function(ruvo_add_test name)
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS "${A_LABELS}"
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RUVO_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}/tests")
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# The sources of a folder: every .cpp (and .ui, .qrc) beside its CMakeLists.txt
+# The sources of a folder: every .cpp, .h, .ui and .qrc beside its CMakeLists.txt
 # and in its sub-folders, so that parallel work never edits the same list.
 function(ruvo_folder_sources out)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 

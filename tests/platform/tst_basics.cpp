@@ -85,9 +85,10 @@ TEST(IniFile, KeysSurviveAsTheyStand)
     IniFile ini;
     ini.LoadFromText(QString::fromUtf8("\xEF\xBB\xBF[A]\r\nŁĪ%Ř=v=1\r\n;note\r\nplain = x \n[b]\nk=\n"));
     EXPECT_EQ(ini.Value(QStringLiteral("A"), QStringLiteral("ŁĪ%Ř")), QStringLiteral("v=1"));
-    EXPECT_EQ(ini.Value(QStringLiteral("a"), QStringLiteral("PLAIN")), QStringLiteral(" x "));
-    EXPECT_TRUE(ini.HasKey(QStringLiteral("B"), QStringLiteral("k")));
-    EXPECT_EQ(ini.Value(QStringLiteral("B"), QStringLiteral("missing"), QStringLiteral("d")),
+    EXPECT_EQ(ini.Value(QStringLiteral("A"), QStringLiteral("plain")), QStringLiteral(" x "));
+    EXPECT_TRUE(ini.HasKey(QStringLiteral("b"), QStringLiteral("k")));
+    EXPECT_FALSE(ini.HasKey(QStringLiteral("b"), QStringLiteral("K")));
+    EXPECT_EQ(ini.Value(QStringLiteral("b"), QStringLiteral("missing"), QStringLiteral("d")),
               QStringLiteral("d"));
     ini.SetValue(QStringLiteral("A"), QStringLiteral("ŁĪ%Ř"), QStringLiteral("Ş"));
     const QString path = folder.File(QStringLiteral("x.cfg"));

@@ -73,7 +73,7 @@ bool IniFile::Save(const QString &path, bool privateFile) const
 const IniFile::Section *IniFile::Find(const QString &name) const
 {
     for (const Section &s : m_sections) {
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (s.name.compare(name, Qt::CaseSensitive) == 0)
             return &s;
     }
     return nullptr;
@@ -85,7 +85,7 @@ bool IniFile::HasKey(const QString &section, const QString &key) const
     if (!s)
         return false;
     for (const auto &e : s->entries) {
-        if (e.first.compare(key, Qt::CaseInsensitive) == 0)
+        if (e.first.compare(key, Qt::CaseSensitive) == 0)
             return true;
     }
     return false;
@@ -97,7 +97,7 @@ QString IniFile::Value(const QString &section, const QString &key, const QString
     if (!s)
         return fallback;
     for (const auto &e : s->entries) {
-        if (e.first.compare(key, Qt::CaseInsensitive) == 0)
+        if (e.first.compare(key, Qt::CaseSensitive) == 0)
             return e.second;
     }
     return fallback;
@@ -111,7 +111,7 @@ void IniFile::SetValue(const QString &section, const QString &key, const QString
         s = &m_sections.last();
     }
     for (auto &e : s->entries) {
-        if (e.first.compare(key, Qt::CaseInsensitive) == 0) {
+        if (e.first.compare(key, Qt::CaseSensitive) == 0) {
             e.second = value;
             return;
         }

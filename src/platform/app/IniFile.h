@@ -4,9 +4,9 @@
 #include <QPair>
 #include <QString>
 
-// A UTF-8 INI file read and written as it stands: keys are compared exactly
-// (ignoring case, as the platform's INI files do) and never re-encoded, so
-// scrambled names survive a round trip.
+// A UTF-8 INI file read and written as it stands: names are compared exactly
+// (two scrambled names can differ in letter case only) and never re-encoded,
+// so scrambled names survive a round trip.
 class IniFile
 {
 public:
