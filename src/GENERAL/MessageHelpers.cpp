@@ -2,52 +2,36 @@
 
 #include <atomic>
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QCoreApplication>
 #include <QThread>
 
-#include "app/Text.h"
+#include "MessagesBox.h"
 
 namespace {
 
-// Plain Qt boxes until the touch message box is in place.
-class PlainMessageService : public MessageService
+// On the screen every message is the touch message box.
+class TouchMessageService : public MessageService
 {
 public:
     void Notice(const QString &text) override
     {
-        QMessageBox::warning(QApplication::activeWindow(), Tr("Dikkat"), text);
+        TfmMessageBox::MesajGoster(MesajKutusuTipi::Dikkat, text);
     }
     void Warning(const QString &text) override
     {
-        QMessageBox::information(QApplication::activeWindow(), Tr("Uyarı"), text);
+        TfmMessageBox::MesajGoster(MesajKutusuTipi::Uyari, text);
     }
     int Confirm(const QString &text) override
     {
-        QMessageBox box(QMessageBox::Question, Tr("Uyarı"), text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
-        QPushButton *ok = box.addButton(Tr("Tamam"), QMessageBox::AcceptRole);
-        box.addButton(Tr("Vazgeç"), QMessageBox::RejectRole);
-        box.exec();
-        if (!box.clickedButton())
-            return mrCancel;
-        return box.clickedButton() == static_cast<QAbstractButton *>(ok) ? mrYes : mrNo;
+        return TfmMessageBox::MesajGoster(MesajKutusuTipi::Onay, text);
     }
     int YesNo(const QString &text) override
     {
-        QMessageBox box(QMessageBox::Question, Tr("Uyarı"), text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
-        QPushButton *yes = box.addButton(Tr("Evet"), QMessageBox::YesRole);
-        box.addButton(Tr("Hayır"), QMessageBox::NoRole);
-        box.exec();
-        if (!box.clickedButton())
-            return mrCancel;
-        return box.clickedButton() == static_cast<QAbstractButton *>(yes) ? mrYes : mrNo;
+        return TfmMessageBox::MesajGoster(MesajKutusuTipi::EvetHayir, text);
     }
 };
 
-PlainMessageService g_plain;
+TouchMessageService g_touch;
 std::atomic<MessageService *> g_service{nullptr};
 
 // Workers never show dialogs: a message from another thread is only logged.
@@ -67,7 +51,7 @@ void SetMessageService(MessageService *service)
 MessageService &CurrentMessageService()
 {
     MessageService *s = g_service.load();
-    return s ? *s : g_plain;
+    return s ? *s : g_touch;
 }
 
 void ShowNoticeMessage(const QString &text)

@@ -8,9 +8,56 @@
 #include <QWidget>
 
 #include "ErrorDispatcher.h"
+#include "MessageHelpers.h"
+#include "SessionDump.h"
 #include "app/InstanceLock.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
+
+namespace {
+
+// The session dump runs without screens: its messages go to the error stream.
+class ConsoleMessages : public MessageService
+{
+public:
+    void Notice(const QString &text) override { Print(text); }
+    void Warning(const QString &text) override { Print(text); }
+    int Confirm(const QString &text) override
+    {
+        Print(text);
+        return mrCancel;
+    }
+    int YesNo(const QString &text) override
+    {
+        Print(text);
+        return mrNo;
+    }
+
+private:
+    static void Print(const QString &text)
+    {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    }
+};
+
+int DumpSession()
+{
+    ConsoleMessages messages;
+    SetMessageService(&messages);
+    QStringList lines;
+    QString error;
+    const bool ok = OturumDokumuAl(lines, error);
+    SetMessageService(nullptr);
+    if (!ok) {
+        std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+        return 1;
+    }
+    for (const QString &line : lines)
+        std::printf("%s\n", line.toUtf8().constData());
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -21,11 +68,20 @@ int main(int argc, char **argv)
         }
     }
 
+    bool dumpSession = false;
+    for (int i = 1; i < argc; ++i)
+        dumpSession = dumpSession || std::strcmp(argv[i], "--dump-session") == 0;
+    // The dump needs no display; widgets it might touch draw off screen.
+    if (dumpSession && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     RuvoApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrevonRuvo"));
     QApplication::setOrganizationName(QStringLiteral("Brevon Ruvo"));
     QApplication::setApplicationVersion(QStringLiteral(RUVO_VERSION));
     ProgramFolder::Initialise(QApplication::arguments());
+    if (dumpSession)
+        return DumpSession();
 
     InstanceLock lock;
     if (!lock.TryAcquire()) {

@@ -1,8 +1,20 @@
 #include "SettingsFiles.h"
 
-#include <QRandomGenerator>
+#include <cmath>
 
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include "ErrorDispatcher.h"
+#include "MessageHelpers.h"
+#include "Session.h"
+#include "SqlHelpers.h"
+#include "StoreTables.h"
 #include "app/IniFile.h"
+#include "app/ProgramFolder.h"
+#include "app/Text.h"
+#include "app/UserRegistry.h"
 
 namespace {
 
@@ -60,4 +72,245 @@ bool AyarDosyasinaMetinYaz(const QString &filePath, const QString &section, cons
     ini.Load(filePath);
     ini.SetValue(AyarAdiniKaristir(section), AyarAdiniKaristir(key), AyarDegeriniKaristir(value));
     return ini.Save(filePath, true);
+}
+
+QString AyarDosyasiYolu()
+{
+    return ProgramFolder::File(QStringLiteral("BVSettings.cfg"));
+}
+
+QString VeritabaniAyarDosyasiYolu()
+{
+    return ProgramFolder::File(QStringLiteral("DBConn.cfg"));
+}
+
+AyarDosyasi::AyarDosyasi(const QString &filePath)
+{
+    m_loaded = QFile::exists(filePath) && m_ini.Load(filePath);
+}
+
+QString AyarDosyasi::Deger(const QString &section, const QString &key,
+                           const QString &defaultText) const
+{
+    // A plain default holds no marker and unscrambles to empty, so it comes back as is.
+    const QString value = AyarDegeriniCoz(
+        m_ini.Value(AyarAdiniKaristir(section), AyarAdiniKaristir(key), defaultText));
+    return value.isEmpty() ? defaultText : value;
+}
+
+int AyarDosyasi::SayiOku(const QString &section, const QString &key,
+                         const QString &defaultText) const
+{
+    if (!m_loaded)
+        return 0;
+    bool ok = false;
+    const int value = Deger(section, key, defaultText).trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+bool AyarDosyasi::MetinOku(const QString &section, const QString &key,
+                           const QString &defaultText, QString &result) const
+{
+    if (!m_loaded)
+        return false;
+    result = Deger(section, key, defaultText);
+    return true;
+}
+
+int AyarDosyasindanSayiOku(const QString &section, const QString &key, const QString &defaultText)
+{
+    return AyarDosyasi(AyarDosyasiYolu()).SayiOku(section, key, defaultText);
+}
+
+bool AyarDosyasindanMetinOku(const QString &section, const QString &key,
+                             const QString &defaultText, QString &result)
+{
+    return AyarDosyasi(AyarDosyasiYolu()).MetinOku(section, key, defaultText, result);
+}
+
+bool VeritabaniAyarlariniOku()
+{
+    SessionValues &s = Session();
+    s.Local_ServerName.clear();
+    s.Local_DatabaseName.clear();
+    s.Local_UserName.clear();
+    s.Local_Password.clear();
+    s.UpdateDir.clear();
+    s.CheckVersion = QStringLiteral("1");
+    const AyarDosyasi file(VeritabaniAyarDosyasiYolu());
+    if (!file.Var())
+        return false;
+    const QString section = QStringLiteral("DBSettings");
+    file.MetinOku(section, QStringLiteral("Local_ServerName"), QString(), s.Local_ServerName);
+    file.MetinOku(section, QStringLiteral("Local_DatabaseName"), QString(), s.Local_DatabaseName);
+    file.MetinOku(section, QStringLiteral("Local_UserName"), QString(), s.Local_UserName);
+    file.MetinOku(section, QStringLiteral("Local_Password"), QString(), s.Local_Password);
+    file.MetinOku(section, QStringLiteral("UpdateDir"), QString(), s.UpdateDir);
+    file.MetinOku(section, QStringLiteral("CheckVersion"), QString(), s.CheckVersion);
+    const int workingMode =
+        file.SayiOku(section, QStringLiteral("WorkingMode"), QStringLiteral("0"));
+    if (workingMode == 0)
+        s.WorkingModeAcik = false;
+    else if (workingMode == 1)
+        s.WorkingModeAcik = true;
+    return true;
+}
+
+namespace {
+
+// Column names go into the statement's text, so only the table's own are taken.
+const QSet<QString> &ParameterColumns()
+{
+    static const QSet<QString> columns = [] {
+        QSet<QString> out;
+        for (const TableDef &t : CoreStoreTables()) {
+            if (t.name == QLatin1String("BV_PARAMETERS")) {
+                for (const ColumnDef &c : t.columns)
+                    out.insert(c.name.toUpper());
+            }
+        }
+        return out;
+    }();
+    return columns;
+}
+
+bool ParameterFail(const QString &message, bool show, QString *error)
+{
+    if (show)
+        ShowWarningMessage(HataMetni(message));
+    if (error)
+        *error = message;
+    return false;
+}
+
+// The column's value of the one row; NULL when the table has no row.
+bool ReadParameter(const QString &column, QVariant &value, QString *error)
+{
+    if (error)
+        error->clear();
+    const QString name = column.trimmed().toUpper();
+    if (!ParametreSutunuMu(name))
+        return ParameterFail(Tr("Geçersiz parametre adı: ") + column, true, error);
+    Database *db = LocalConnection();
+    if (!db)
+        return ParameterFail(Tr("Bağlantı Başarısız"), true, error);
+    Query q(*db);
+    QString err;
+    const bool rows = OpenQuery(QStringLiteral("SELECT ") + name
+                                    + QStringLiteral(" FROM BV_PARAMETERS XXNOLOCKXX"),
+                                q, {}, true, true, &err);
+    if (!err.isEmpty()) {
+        if (error)
+            *error = err;
+        return false;
+    }
+    value = rows ? q.FieldByIndex(0).Value() : QVariant();
+    return true;
+}
+
+} // namespace
+
+bool ParametreSutunuMu(const QString &column)
+{
+    return ParameterColumns().contains(column.trimmed().toUpper());
+}
+
+int ParametredenSayiOku(const QString &column, const QString &defaultText, QString *error)
+{
+    QVariant value;
+    if (!ReadParameter(column, value, error))
+        return 0;
+    const QString text = value.isNull() ? QString() : value.toString().trimmed();
+    if (text.isEmpty())
+        return defaultText.trimmed().toInt();
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (ok)
+        return n;
+    const double d = text.toDouble(&ok);
+    if (ok && std::isfinite(d))
+        return int(std::llround(d));
+    ParameterFail(Tr("Geçersiz tamsayı değeri: ") + text, true, error);
+    return 0;
+}
+
+bool ParametredenMetinOku(const QString &column, const QString &defaultText, QString &result,
+                          QString *error)
+{
+    QVariant value;
+    if (!ReadParameter(column, value, error))
+        return false;
+    const QString text = value.isNull() ? QString() : value.toString();
+    result = text.isEmpty() ? defaultText : text;
+    return true;
+}
+
+QString KayittanDegerOku(const QString &keyPath, const QString &valueName)
+{
+    return UserRegistry::Read(keyPath, valueName);
+}
+
+bool KayitaDegerYaz(const QString &keyPath, const QString &valueName, const QString &text)
+{
+    return UserRegistry::Write(keyPath, valueName, text);
+}
+
+namespace {
+
+SqlParams PropertyKey(const QString &userKey, const QString &formName,
+                      const QString &componentName, const QString &propertyName)
+{
+    return SqlParams{{QStringLiteral("USER_NAME"), userKey},
+                     {QStringLiteral("FORM_NAME"), formName},
+                     {QStringLiteral("COMPONENT_NAME"), componentName},
+                     {QStringLiteral("PROPERTY"), propertyName}};
+}
+
+const char *const kPropertyWhere = " WHERE USER_NAME = :USER_NAME AND FORM_NAME = :FORM_NAME"
+                                   " AND COMPONENT_NAME = :COMPONENT_NAME"
+                                   " AND PROPERTY = :PROPERTY";
+
+} // namespace
+
+QString KullaniciAyariOku(const QString &userKey, const QString &formName,
+                          const QString &componentName, const QString &propertyName)
+{
+    Database *db = LocalConnection();
+    if (!db)
+        return QString();
+    Query q(*db);
+    const QString sql = QStringLiteral("SELECT VALUE FROM LK_CLNT_APPLICATION_PROPERTY XXNOLOCKXX")
+                        + QLatin1String(kPropertyWhere) + QStringLiteral(" ORDER BY LOGICALREF");
+    if (!OpenQuery(sql, q, PropertyKey(userKey, formName, componentName, propertyName)))
+        return QString();
+    return q.FieldByIndex(0).AsString();
+}
+
+bool KullaniciAyariKaydet(const QString &userKey, const QString &formName,
+                          const QString &componentName, const QString &propertyName,
+                          const QString &value)
+{
+    EnsureLocalConnection();
+    Database *db = LocalConnection();
+    if (!db)
+        return false;
+    // Delete and insert together, so a failure never loses the stored value.
+    Transaction tx(*db);
+    if (!tx.IsActive() && !db->InTransaction())
+        return false;
+    const SqlParams key = PropertyKey(userKey, formName, componentName, propertyName);
+    SqlParams row = key;
+    row.insert(QStringLiteral("VALUE"), value);
+    const bool written =
+        BaglantidaSqlCalistirSessiz(QStringLiteral("DELETE FROM LK_CLNT_APPLICATION_PROPERTY")
+                                        + QLatin1String(kPropertyWhere),
+                                    *db, key, false)
+        && BaglantidaSqlCalistirSessiz(
+            QStringLiteral("INSERT INTO LK_CLNT_APPLICATION_PROPERTY "
+                           "(USER_NAME, FORM_NAME, COMPONENT_NAME, PROPERTY, VALUE) "
+                           "VALUES (:USER_NAME, :FORM_NAME, :COMPONENT_NAME, :PROPERTY, :VALUE)"),
+            *db, row, false);
+    if (!written)
+        return false;
+    return !tx.IsActive() || tx.Commit();
 }

@@ -76,3 +76,49 @@ TEST(FormatSettings, StrToFloatFollowsTheDecimalSeparator)
     EXPECT_EQ(FormatSettings::FloatToStr(-1.5), QStringLiteral("-1,5"));
     EXPECT_EQ(FormatSettings::FloatToStr(0.1 + 0.2), QStringLiteral("0,3"));
 }
+
+TEST(FormatSettings, ACommaAnywhereGroupsTheThousands)
+{
+    FormatSettings::Reset();
+    const FloatCase cases[] = {
+        {",0.00;-,0.00", 1234567.891, "1.234.567,89"},
+        {",0.00;-,0.00", -1234.5, "-1.234,50"},
+        {",0.00;-,0.00", 0.0, "0,00"},
+        {",0.00;-,0.00", 999.995, "1.000,00"},
+        {"#,##0.00000", 1234.123456, "1.234,12346"},
+        {"0.00", 1234.5, "1234,50"},
+    };
+    for (const FloatCase &c : cases) {
+        EXPECT_EQ(FormatSettings::FormatFloat(QString::fromUtf8(c.pattern), c.value),
+                  QString::fromUtf8(c.expected))
+            << c.pattern << " " << c.value;
+    }
+    const QDateTime dt(QDate(2026, 3, 5), QTime(14, 7, 9));
+    EXPECT_EQ(FormatSettings::FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn:ss"), dt),
+              QStringLiteral("05.03.2026 14:07:09"));
+    EXPECT_EQ(FormatSettings::FormatDateTime(QStringLiteral("yyyymmdd hh:nn:ss"), dt),
+              QStringLiteral("20260305 14:07:09"));
+}
+
+TEST(FormatSettings, RoundedDecimalTextAtTensAndOnHugeValues)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {1250, -2, "1300"},     {1249.99, -2, "1200"}, {49, -2, "0"},
+        {50, -2, "100"},        {9950, -2, "10000"},   {4, -1, "0"},
+        {5, -1, "10"},          {0, -3, "0"},
+        // Beyond 15 digits the value's own digits stay.
+        {123456789012345678.0, 2, "123456789012345680.00"},
+        {4503599627370497.0, 0, "4503599627370497"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(FormatSettings::RoundedDecimalText(c.value, c.decimals),
+                  QString::fromLatin1(c.expected))
+            << c.value << " " << c.decimals;
+    }
+}

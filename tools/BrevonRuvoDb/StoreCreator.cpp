@@ -36,6 +36,13 @@ bool WriteDemoSettings(const QString &path, const DemoStoreOptions &options, QSt
         {"GenelParametreler", "CALENDARTYPE", QStringLiteral("0")},
         {"GenelParametreler", "CASHREGISTERTYPE", QStringLiteral("0")},
         {"GenelParametreler", "ECRLOGFILE", QStringLiteral("2")},
+        // No fiscal device, cash box or terminal: a plain till.
+        {"GenelParametreler", "KANTINMODU", QStringLiteral("0")},
+        {"GenelParametreler", "MALISUNUCUMODU", QStringLiteral("0")},
+        {"GenelParametreler", "CASHBOXMODU", QStringLiteral("0")},
+        {"GenelParametreler", "CASHBOXMALIRAPORMODU", QStringLiteral("0")},
+        {"GenelParametreler", "VUK507MODU", QStringLiteral("0")},
+        {"GenelParametreler", "VUK509MODU", QStringLiteral("0")},
         {"LogoParametreleri", "FIRMNR", QStringLiteral("1")},
         {"LogoParametreleri", "PERIODNR", QStringLiteral("1")},
         {"LogoParametreleri", "BRANCH", QStringLiteral("0")},

@@ -12,10 +12,12 @@ FormatSettings &Storage()
     return settings;
 }
 
-// Plain decimal text of |value| with no exponent, as short as reads back exactly.
+// Plain decimal text of |value| with no exponent: 15 significant digits, which
+// absorb binary noise (1.005 stays "1.005"), or 17 where 15 would lose integer digits.
 QString PlainDigits(double value)
 {
-    QString s = QString::number(std::fabs(value), 'g', 15);
+    const double a = std::fabs(value);
+    QString s = QString::number(a, 'g', a < 1e15 ? 15 : 17);
     const int e = s.indexOf(QLatin1Char('e'));
     if (e < 0)
         return s;
@@ -61,11 +63,30 @@ QString FormatSettings::RoundedDecimalText(double value, int decimals)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
-    decimals = std::max(0, decimals);
+    decimals = std::min(decimals, 400); // past the smallest double nothing changes
     QString plain = PlainDigits(value);
     int dot = plain.indexOf(QLatin1Char('.'));
     QString intPart = dot < 0 ? plain : plain.left(dot);
     QString frac = dot < 0 ? QString() : plain.mid(dot + 1);
+    if (decimals < 0) {
+        // Rounding at tens, hundreds ...: the digit at that place decides alone.
+        const int places = -decimals;
+        if (intPart.size() < places)
+            return QStringLiteral("0");
+        QString head = intPart.left(intPart.size() - places);
+        if (intPart.at(intPart.size() - places) >= QLatin1Char('5')) {
+            int i = head.size() - 1;
+            while (i >= 0 && head[i] == QLatin1Char('9'))
+                head[i--] = QLatin1Char('0');
+            if (i < 0)
+                head.prepend(QLatin1Char('1'));
+            else
+                head[i] = QChar(head[i].unicode() + 1);
+        }
+        if (head.isEmpty() || head == QLatin1String("0"))
+            return QStringLiteral("0");
+        return head + QString(places, QLatin1Char('0'));
+    }
     if (frac.size() <= decimals) {
         frac += QString(decimals - frac.size(), QLatin1Char('0'));
     } else {
@@ -161,7 +182,8 @@ QString FormatSettings::FormatFloat(const QString &pattern, double value)
                 if (firstPh < 0)
                     firstPh = i;
                 lastPh = i;
-            } else if (c == QLatin1Char(',') && firstPh >= 0 && dotPos < 0) {
+            } else if (c == QLatin1Char(',')) {
+                // Anywhere in the section, as in ",0.00": group the thousands.
                 thousands = true;
             }
         }

@@ -37,6 +37,6 @@ struct FormatSettings
 
     // The decimal digits of |value| rounded half away from zero at `decimals`
     // places, taken from the shortest text that reads back as the value, so
-    // 1.005 gives "1.01".
+    // 1.005 gives "1.01". Negative `decimals` round at tens, hundreds ... ("1250", -2 → "1300").
     static QString RoundedDecimalText(double value, int decimals);
 };

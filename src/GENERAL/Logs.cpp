@@ -1,0 +1,207 @@
+#include "Logs.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QThread>
+#include <QVersionNumber>
+
+#include "Session.h"
+#include "app/Clock.h"
+#include "localizer/Localizer.h"
+
+namespace {
+
+const QString kMask = QStringLiteral("******");
+
+// One lock per log file, so that two threads appending lose no line.
+QMutex &FileLock(const QString &path)
+{
+    static QMutex mapLock;
+    static QHash<QString, std::shared_ptr<QMutex>> locks;
+    QMutexLocker lock(&mapLock);
+    std::shared_ptr<QMutex> &m = locks[path];
+    if (!m)
+        m = std::make_shared<QMutex>();
+    return *m;
+}
+
+bool OnUiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// The UI thread reads its own values, which the start-up fills before the
+// first snapshot is published; workers read the snapshot.
+// The device and service passwords of the session.
+QStringList LogdaGizlenenler(const SessionValues &s)
+{
+    QStringList out = s.LogMaskedSecrets;
+    out << s.CASHREGISTERCASHIERPWD << s.CASHREGISTERADMINPWD << s.CASHREGISTERXZPASSWORD
+        << s.CashBox.ECRPWD << s.ErpSql.SQLUSERPWD << s.MerkezSql.SQLUSERPWD << s.EInv.USERPWD
+        << s.Local_Password;
+    return out;
+}
+
+template <typename F>
+auto WithSession(F &&use)
+{
+    if (OnUiThread())
+        return use(Session());
+    const std::shared_ptr<const SessionValues> snapshot = SessionSnapshot();
+    return use(*snapshot);
+}
+
+void AppendLine(const QString &prefix, const QString &text)
+{
+    struct Target
+    {
+        QString path;
+        QString text;
+    };
+    const QDateTime now = Clock::CurrentNow();
+    const Target target = WithSession([&](const SessionValues &s) {
+        return Target{GunlukLogDosyasiAdi(s.LogFolder, prefix, now.date()),
+                      LogMetniniMaskele(text, s.FiscalServerLoginKey, LogdaGizlenenler(s))};
+    });
+    const QByteArray line = (now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
+                             + QStringLiteral(" - ") + target.text + QStringLiteral("\r\n"))
+                                .toUtf8();
+
+    QMutexLocker lock(&FileLock(target.path));
+    QFile file(target.path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return;
+    QByteArray out;
+    // The day's file is a list of lines: one that lost its line end ends now.
+    const qint64 size = file.size();
+    char last = '\n';
+    if (size > 0 && file.seek(size - 1) && file.getChar(&last) && last != '\n')
+        out = "\r\n";
+    out += line;
+    file.write(out);
+}
+
+} // namespace
+
+QString GunlukLogDosyasiAdi(const QString &folder, const QString &prefix, const QDate &day)
+{
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + prefix + day.toString(QStringLiteral("ddMMyy")) + QStringLiteral(".txt");
+}
+
+namespace {
+
+// Replaces `secret` where it stands alone, not inside a longer run of letters
+// and digits: a password "1" must not turn every amount of the log to stars.
+void TekBasinaOlanlariMaskele(QString &text, const QString &secret)
+{
+    const auto partOfWord = [&](qsizetype i) {
+        return i >= 0 && i < text.size() && text.at(i).isLetterOrNumber();
+    };
+    const bool startsWord = secret.front().isLetterOrNumber();
+    const bool endsWord = secret.back().isLetterOrNumber();
+    qsizetype from = 0;
+    while ((from = text.indexOf(secret, from)) >= 0) {
+        const qsizetype end = from + secret.size();
+        if ((startsWord && partOfWord(from - 1)) || (endsWord && partOfWord(end))) {
+            from = end;
+            continue;
+        }
+        text.replace(from, secret.size(), kMask);
+        from += kMask.size();
+    }
+}
+
+} // namespace
+
+QString LogMetniniMaskele(const QString &text, const QString &loginKey,
+                          const QStringList &secrets)
+{
+    QString out = text;
+    if (!loginKey.isEmpty())
+        out.replace(loginKey, kMask);
+    QStringList masked = secrets;
+    masked.removeAll(QString());
+    masked.removeDuplicates();
+    // A longer secret first, so that one holding a shorter one is masked whole.
+    std::sort(masked.begin(), masked.end(),
+              [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &secret : std::as_const(masked))
+        TekBasinaOlanlariMaskele(out, secret);
+    return out;
+}
+
+void WriteEcrLog(const QString &text)
+{
+    try {
+        AppendLine(QStringLiteral("EcrLog"), text);
+    } catch (...) {
+    }
+}
+
+void WriteDebugLog(const QString &text)
+{
+    try {
+        if (!WithSession([](const SessionValues &s) { return s.DebugLogAcik; }))
+            return;
+        AppendLine(QStringLiteral("DebugLog"), text);
+    } catch (...) {
+    }
+}
+
+void DilUygula(QObject *container, int designLanguage)
+{
+    if (!container)
+        return;
+    try {
+        if (designLanguage == 1) {
+            Localizer::TranslateContainer(container, Localizer::NativeLanguage());
+            return;
+        }
+        if (designLanguage < 2 || designLanguage > 9)
+            return;
+        const QString code = Localizer::LanguageCodes().value(designLanguage - 2);
+        if (Localizer::HasLanguageFile(code))
+            Localizer::TranslateContainer(container, code);
+    } catch (...) {
+    }
+}
+
+QString DileGoreKaynakMetni(const QString &text, const QString &resourceString, int language)
+{
+    // Turkish, English, Azerbaijani, Farsi, Arabic, Russian, Turkmen.
+    static const QStringList codes{Localizer::NativeLanguage(), QStringLiteral("EN"),
+                                   QStringLiteral("AZ"),        QStringLiteral("FAR"),
+                                   QStringLiteral("AR"),        QStringLiteral("RUS"),
+                                   QStringLiteral("TUK")};
+    if (language == 0)
+        return text;
+    if (language < 1 || language > 7)
+        return resourceString;
+    return Localizer::Text(resourceString, codes.at(language - 1));
+}
+
+QString ProgramVersiyonuBicimle(int major, int minor, int release, int build)
+{
+    const auto twoDigits = [](int n) {
+        return QString::number(n).left(2).rightJustified(2, QLatin1Char('0'));
+    };
+    return QStringLiteral("v") + QString::number(major) + QLatin1Char('.') + twoDigits(minor)
+           + QLatin1Char('.') + twoDigits(release) + QLatin1Char('.') + twoDigits(build);
+}
+
+QString ProgramVersiyonuGetir()
+{
+    const QVersionNumber v = QVersionNumber::fromString(QStringLiteral(RUVO_VERSION));
+    return ProgramVersiyonuBicimle(v.segmentAt(0), v.segmentAt(1), v.segmentAt(2),
+                                   v.segmentAt(3));
+}

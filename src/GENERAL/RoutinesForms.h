@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+class QWidget;
+
+// Screens are made by their class name through factories that the form
+// registry installs when the program starts (one per registered screen class).
+using FormFabrikasi = std::function<QWidget *()>;
+void FormFabrikasiKaydet(const QString &className, FormFabrikasi factory);
+void FormFabrikalariniTemizle(); // tests
+
+// The open form of the class (shown), else a new, hidden instance of the
+// registered class (window created); nullptr when no such class is registered.
+QWidget *FormBulVeyaOlustur(const QString &className);
+// FormBulVeyaOlustur, then shown non-modally when it is not visible.
+QWidget *FormGoster(const QString &className);
+// FormBulVeyaOlustur, then shown modally when it is not visible; returns when it closes.
+QWidget *FormModalGoster(const QString &className);
+// How many forms FormBulVeyaOlustur has created.
+int OlusturulanFormSayisi();
+
+// True when the form is one of the application's forms.
+bool FormEkrandaMi(const QWidget *form);
+// Centres the form on the primary monitor.
+void FormuEkranaOrtala(QWidget *form);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+class Database;
+
+// The rights and compulsory-entry rules of the logged-in cashier, loaded from
+// the cashier's `BV_USERS` row (`TYPE_` 2). UI thread only.
+
+// Fill the lists from `AUTH` (one digit per right) and `COMPULSORY` (";"-separated);
+// a failure leaves them empty.
+void YetkileriYukle(Database *connection = nullptr);
+void ZorunluluklariYukle(Database *connection = nullptr);
+
+// True when the right is denied. The authority groups "" and "Z" pass unless
+// `force` is set; otherwise 0 allows, 1 denies, 2 needs a supervisor's password,
+// anything else or a number beyond the list denies, except 50, 51, 121 and 128.
+bool CheckUserRight(qint16 rightNumber, bool force, bool showMessage);
+// True when the cashier's compulsory-entry rule of that number is set to 1.
+bool ZorunlulukVarMi(int ruleNumber);

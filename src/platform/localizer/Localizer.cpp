@@ -1,0 +1,302 @@
+#include "Localizer.h"
+
+#include <memory>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QMutex>
+#include <QPointer>
+#include <QTranslator>
+#include <QWidget>
+
+#include "LanguageFile.h"
+#include "app/ProgramFolder.h"
+
+namespace {
+
+const char kContext[] = "BrevonRuvo";
+const char kNativeProperty[] = "ruvoNativeText";
+const char kAppliedProperty[] = "ruvoAppliedText";
+const char kFormProperty[] = "ruvoLocalizedForm";
+
+using FilePtr = std::shared_ptr<const LanguageFile>;
+
+struct State
+{
+    QMutex mutex;
+    QString folder; // empty: the program folder's "Resource/"
+    QString language = Localizer::NativeLanguage();
+    FilePtr current;
+    QHash<QString, FilePtr> files; // by path; only files that could be read
+};
+
+State &S()
+{
+    static State state;
+    return state;
+}
+
+QString FolderLocked(const State &s)
+{
+    QString folder = s.folder.isEmpty() ? ProgramFolder::File(QStringLiteral("Resource")) : s.folder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+bool IsNative(const QString &code)
+{
+    return code.trimmed().isEmpty() || code.trimmed() == Localizer::NativeLanguage();
+}
+
+FilePtr LoadFile(const QString &code)
+{
+    if (IsNative(code))
+        return nullptr;
+    State &s = S();
+    QMutexLocker lock(&s.mutex);
+    const QString path = FolderLocked(s) + Localizer::FileName(code.trimmed());
+    if (const FilePtr cached = s.files.value(path))
+        return cached;
+    auto file = std::make_shared<LanguageFile>();
+    if (!file->Load(path))
+        return nullptr;
+    s.files.insert(path, file);
+    return file;
+}
+
+FilePtr CurrentFile()
+{
+    State &s = S();
+    QMutexLocker lock(&s.mutex);
+    return s.current;
+}
+
+// Answers QCoreApplication::translate("BrevonRuvo", text) from the current file.
+class LanguageFileTranslator : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char *context, const char *sourceText, const char * = nullptr,
+                      int = -1) const override
+    {
+        if (!context || !sourceText || qstrcmp(context, kContext) != 0)
+            return {};
+        const FilePtr file = CurrentFile();
+        return file ? file->String(QString::fromUtf8(sourceText)) : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+QPointer<LanguageFileTranslator> g_translator;
+
+void InstallTranslator(bool translate)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (g_translator)
+        QCoreApplication::removeTranslator(g_translator);
+    if (!translate)
+        return;
+    if (!g_translator)
+        g_translator = new LanguageFileTranslator(app);
+    // Installing again sends the LanguageChange event to every widget.
+    QCoreApplication::installTranslator(g_translator);
+}
+
+// The property that holds the caption of an object, or nullptr.
+const char *CaptionProperty(QObject *object)
+{
+    if (qobject_cast<QMenu *>(object) || qobject_cast<QGroupBox *>(object))
+        return "title";
+    if (qobject_cast<QLabel *>(object) || qobject_cast<QAbstractButton *>(object)
+        || qobject_cast<QAction *>(object))
+        return "text";
+    if (auto *w = qobject_cast<QWidget *>(object); w && w->isWindow())
+        return "windowTitle";
+    if (object->metaObject()->indexOfProperty("caption") >= 0)
+        return "caption";
+    return nullptr;
+}
+
+bool SectionCaption(const LanguageFile &file, const QObject *holder, const QString &component,
+                    QString &caption)
+{
+    return (!holder->objectName().isEmpty()
+            && file.Caption(holder->objectName(), component, caption))
+           || file.Caption(QString::fromLatin1(holder->metaObject()->className()), component,
+                           caption);
+}
+
+// The nearest section of the object's holders (itself for the container, then
+// its parents up to the container) that names it: frames keep their own.
+bool FindCaption(const LanguageFile &file, QObject *object, QObject *container, QString &caption)
+{
+    const QString name = object->objectName();
+    if (object == container)
+        return SectionCaption(file, object, name, caption);
+    for (QObject *holder = object->parent(); holder; holder = holder->parent()) {
+        if (SectionCaption(file, holder, name, caption))
+            return true;
+        if (holder == container)
+            break;
+    }
+    return false;
+}
+
+void TranslateObject(QObject *object, QObject *container, const LanguageFile *file)
+{
+    if (object->objectName().isEmpty())
+        return;
+    const char *property = CaptionProperty(object);
+    if (!property)
+        return;
+    const QString current = object->property(property).toString();
+    const QVariant applied = object->property(kAppliedProperty);
+    if (applied.isValid() && applied.toString() != current)
+        return; // code has set this caption since: it is no longer the design text
+    if (!applied.isValid())
+        object->setProperty(kNativeProperty, current);
+    const QString native = object->property(kNativeProperty).toString();
+    QString caption;
+    if (!file || !FindCaption(*file, object, container, caption))
+        caption = native;
+    if (caption != current)
+        object->setProperty(property, caption);
+    object->setProperty(kAppliedProperty, caption);
+}
+
+} // namespace
+
+QString Localizer::NativeLanguage()
+{
+    return QStringLiteral("NTV");
+}
+
+const QStringList &Localizer::LanguageCodes()
+{
+    static const QStringList codes{QStringLiteral("EN"),  QStringLiteral("AZ"),
+                                   QStringLiteral("FAR"), QStringLiteral("AR"),
+                                   QStringLiteral("RUS"), QStringLiteral("TUK"),
+                                   QStringLiteral("DE"),  QStringLiteral("FR")};
+    return codes;
+}
+
+QString Localizer::FileName(const QString &code)
+{
+    return QStringLiteral("BrevonRuvo.") + code + QStringLiteral(".lng");
+}
+
+bool Localizer::IsRightToLeft(const QString &code)
+{
+    const QString c = code.trimmed();
+    return c == QLatin1String("FAR") || c == QLatin1String("AR");
+}
+
+void Localizer::SetFolder(const QString &folder)
+{
+    State &s = S();
+    QMutexLocker lock(&s.mutex);
+    s.folder = folder;
+    s.files.clear();
+}
+
+QString Localizer::Folder()
+{
+    State &s = S();
+    QMutexLocker lock(&s.mutex);
+    return FolderLocked(s);
+}
+
+bool Localizer::HasLanguageFile(const QString &code)
+{
+    if (IsNative(code))
+        return false;
+    return QFileInfo(Folder() + FileName(code.trimmed())).isFile();
+}
+
+bool Localizer::SetLanguage(const QString &code, bool leftToRightView)
+{
+    const FilePtr file = LoadFile(code);
+    const bool ok = IsNative(code) || file;
+    {
+        State &s = S();
+        QMutexLocker lock(&s.mutex);
+        s.current = file;
+        s.language = file ? code.trimmed() : NativeLanguage();
+    }
+    InstallTranslator(file != nullptr);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QGuiApplication::setLayoutDirection(IsRightToLeft(code) && !leftToRightView
+                                                ? Qt::RightToLeft
+                                                : Qt::LeftToRight);
+    }
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        const QString language = Language();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *w : windows) {
+            if (w->property(kFormProperty).toBool())
+                TranslateContainer(w, language);
+        }
+    }
+    return ok;
+}
+
+QString Localizer::Language()
+{
+    State &s = S();
+    QMutexLocker lock(&s.mutex);
+    return s.language;
+}
+
+QString Localizer::Text(const QString &native)
+{
+    const FilePtr file = CurrentFile();
+    if (!file)
+        return native;
+    const QString text = file->String(native);
+    return text.isEmpty() ? native : text;
+}
+
+QString Localizer::Text(const QString &native, const QString &code)
+{
+    const FilePtr file = LoadFile(code);
+    if (!file)
+        return native;
+    const QString text = file->String(native);
+    return text.isEmpty() ? native : text;
+}
+
+void Localizer::TranslateForm(QWidget *form)
+{
+    if (!form)
+        return;
+    form->setProperty(kFormProperty, true);
+    TranslateContainer(form, Language());
+}
+
+bool Localizer::TranslateContainer(QObject *container, const QString &code)
+{
+    if (!container)
+        return false;
+    FilePtr file;
+    if (!IsNative(code)) {
+        file = LoadFile(code);
+        if (!file)
+            return false;
+    }
+    TranslateObject(container, container, file.get());
+    const QList<QObject *> children = container->findChildren<QObject *>();
+    for (QObject *child : children)
+        TranslateObject(child, container, file.get());
+    return true;
+}

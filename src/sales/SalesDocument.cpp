@@ -1,0 +1,836 @@
+#include "SalesDocument.h"
+
+#include <cmath>
+
+#include <QList>
+
+#include "Connections.h"
+#include "ItemLookups.h"
+#include "MessageHelpers.h"
+#include "RoutinesNumbers.h"
+#include "Session.h"
+#include "UserRights.h"
+#include "app/FormatSettings.h"
+#include "app/Text.h"
+
+namespace {
+
+// Field lists in the schema's short form: "LINETYPE s, ITEMNAME t50, GUID g".
+void AlanlariEkle(MemTable &table, const char *fields)
+{
+    const QStringList items =
+        QString::fromLatin1(fields).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &item : items) {
+        const QStringList parts = item.simplified().split(QLatin1Char(' '));
+        const QString name = parts.value(0);
+        const QString code = parts.value(1);
+        FieldType type = FieldType::String;
+        int size = 0;
+        switch (code.isEmpty() ? 't' : code.at(0).toLatin1()) {
+        case 's':
+            type = FieldType::Small;
+            break;
+        case 'i':
+            type = FieldType::Integer;
+            break;
+        case 'l':
+            type = FieldType::LargeInt;
+            break;
+        case 'f':
+            type = FieldType::Float;
+            break;
+        case 'd':
+            type = FieldType::DateTime;
+            break;
+        case 'g':
+            type = FieldType::Guid;
+            break;
+        case 'o':
+            type = FieldType::Boolean;
+            break;
+        default:
+            type = FieldType::String;
+            size = code.mid(1).toInt();
+            if (size <= 0)
+                size = 20;
+            break;
+        }
+        table.AddField(name, type, size);
+    }
+}
+
+void TabloKur(MemTable &table, const char *name, const char *fields)
+{
+    table.setObjectName(QString::fromLatin1(name));
+    AlanlariEkle(table, fields);
+    table.Open();
+}
+
+const char *const kToplamAlanlari =
+    "TOTAL f, DISCTOTAL f, TOTALSURCHARGE f, VATTOTAL f, VATMATRAHTOTAL f, ADDTAXAMOUNT f, "
+    "NETTOTAL f, PAIDTOTAL f, PAYBACKTOTAL f, PAYBACKCURRCODE t20, ROUNDTOTAL f, SALESTOTAL f, "
+    "ORDERTOTAL f, NETTOTAL_NOROUND f, VATTOTAL_NOROUND f, VATMATRAHTOTAL_NOROUND f, "
+    "SALESTOTAL_NOROUND f, ORDERTOTAL_NOROUND f, NETTOTAL_NOROUNDDOVIZ f, "
+    "SALESTOTAL_NOROUNDDOVIZ f, ORDERTOTAL_NOROUNDDOVIZ f, VATMATRAHTOTAL_NOROUNDDVZ f, "
+    "Toplamlar_NetTotal f, VATMATRAHTOTAL_DISPLAY f, TOTALSURCHARGE_DISPLAY f, "
+    "DISCTOTAL_DISPLAY f, VATTOTAL_DISPLAY f, ROUNDTOTAL_DISPLAY f, "
+    "Toplamlar_NetTotal_Display f, PAIDTOTAL_DISPLAY f, PAYBACKTOTAL_DISPLAY f";
+
+// The alteration slip's totals: no additional tax, no currency base, no display copies.
+const char *const kKonsinyeToplamAlanlari =
+    "DISCTOTAL f, VATTOTAL f, NETTOTAL f, PAIDTOTAL f, PAYBACKTOTAL f, VATMATRAHTOTAL f, "
+    "TOTAL f, ORDERTOTAL f, ORDERTOTAL_NOROUND f, ORDERTOTAL_NOROUNDDOVIZ f, SALESTOTAL f, "
+    "SALESTOTAL_NOROUND f, SALESTOTAL_NOROUNDDOVIZ f, ROUNDTOTAL f, TOTALSURCHARGE f, "
+    "NETTOTAL_NOROUND f, VATTOTAL_NOROUND f, VATMATRAHTOTAL_NOROUND f, "
+    "NETTOTAL_NOROUNDDOVIZ f, Toplamlar_NetTotal f";
+
+double R2(double value)
+{
+    return RoundAmount(-2, value);
+}
+
+double R6(double value)
+{
+    return RoundAmount(-6, value);
+}
+
+// A value the database or a wire would refuse never reaches a table.
+double Sayi(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+QList<TSatisBelgesi *> &AcikBelgeler()
+{
+    static QList<TSatisBelgesi *> belgeler;
+    return belgeler;
+}
+
+} // namespace
+
+TSatisBelgesi::TSatisBelgesi(TEkranTipi ekranTipi, QObject *parent)
+    : QObject(parent)
+    , m_politika(&TEkranPolitikasi::Politika(ekranTipi))
+{
+    TablolariKur();
+    const int varsayilan = Session().DEFAULTDOCTYPE;
+    if (varsayilan >= 0 && varsayilan <= 7)
+        FBelgeTipi = quint8(varsayilan);
+    EvrakTipiniDefaultaCek();
+    BelgeTipiniLabeleYazdir();
+}
+
+TSatisBelgesi::~TSatisBelgesi()
+{
+    AcikSatisBelgesiKaydiniSil(this);
+}
+
+void TSatisBelgesi::TablolariKur()
+{
+    TabloKur(dxMemSatis, "dxMemSatis",
+             "LINETYPE s, ITEMREF i, VARIANTREF i, ITEMNAME t50, ITEMCODE t25, BARCODE t20, "
+             "UNITCODE t10, AMOUNT f, PRICE f, RATE f, TOTAL f, VATAMNT f, VATMATRAH f, "
+             "VATAMNT_NOROUND f, VATMATRAH_NOROUND f, VATAMNT_NOROUNDDVZ f, "
+             "VATMATRAH_NOROUNDDVZ f, TOTALDISCOUNTS f, NETAMOUNT f, ADDTAXRATE f, "
+             "ADDTAXAMOUNT f, SALESMANCODE t25, ITEMSERIALNO t101, SERINOSTATUS i, "
+             "VATDEPCODE t25, TESLIM s, RELATEDLINENR i, RELATEDSTTOTAL f, DISC1 f, DISCTYPE s, "
+             "DISC1CODE t20, PRVDISC s, CANCELLED s, TRANSCODE t16, ACTIVATIONREF i, "
+             "strChequeNo t20, iKonsinye s, iPromosyonUygulandi s, iPromosyonTipi s, "
+             "iMalzemePromoReferansi i, iPromoStatus i, strGrupKodu t20, RYNCODE t30, "
+             "SPECODE t30, SPECODE2 t30, SPECODE3 t30, SPECODE4 t30, SPECODE5 t30, "
+             "PRODUCERCODE t30, CATEGORYCODE t30, SUPPLIERCODE t30, SELLCURRCODE t8, "
+             "SELLCURRTYPE s, SELLCURRRATE f, CURRSELLPRICE f, CURRTOTAL f, CONVFACT f, "
+             "iTartiliUrun s, SHIPDATE d, GUID g, ECRGUID g, OKCCihazinaGonderildi o, "
+             "SALEITEMID l, iTmpRecId i, CLNTSTLINEREF l");
+    TabloKur(dxMemOdeme, "dxMemOdeme",
+             "STFICHEREF i, TYPE_ s, TOTAL f, BNACCREF i, LOGOCLREF i, FINKSREF i, DUEDATE d, "
+             "SERIALNO t25, BNNAME t30, BNBRANCHNO t20, BNACCOUNTNO t50, OWING t100, "
+             "GENEXCTYPE i, LINEEXCTYPE i, TRANSCURRTYPE i, REPORTCURRTYPE i, "
+             "TRANSCURRRATE f, REPORTCURRRATE f, CURRTOTAL f, CURRCODE t20, "
+             "LOGOPAYPLANREF i, RECEIPTNR t15, CHANGETOTAL f, EXPLANATION t50, "
+             "LOGOPAYPLANCODE t50, POINTPAYMENTTYPE s, SENDERP s, ECRGUID g, "
+             "OKCCihazinaGonderildi o, POSACQID t10, POSAUTHCODE t10, POSBATCHNUM t10, "
+             "POSTERMINALID t10, POSISSUERID t10, POSCARDTYPE t4, POSINSTCNT s, "
+             "FROMPARTIALPAYMENT s, CONTROLGUID t38, PAIDTOTAL f, PuanIndOrani f, "
+             "KALANTLTUTAR f, BANKACCNAME t30");
+    TabloKur(dxMemTotals, "dxMemTotals", kToplamAlanlari);
+    TabloKur(dxMemKonsinyeTotals, "dxMemKonsinyeTotals", kKonsinyeToplamAlanlari);
+    TabloKur(dxMemDovizGrid, "dxMemDovizGrid",
+             "CURRTYPE s, CURRCODE t8, CURRNAME t30, TOPLAM f, ODENEN f, KALAN f, CURRRATE f, "
+             "PARAUSTU f, TMPODENEN f, INDTOPLAMI f, SATISTOPLAM f, SIPARISTOPLAM f");
+    TabloKur(dxMemSLTrans, "dxMemSLTrans",
+             "TYPE_ i, STFICHEREF i, STLINEREF i, ITEMREF i, SERIALREF i, SERIALNO t101, "
+             "StlineSatirNo i, SatisGuid g");
+    TabloKur(dxMemPuanHarca, "dxMemPuanHarca",
+             "TYPE_ i, STFICHEREF i, PAYMENTREF i, LOGOPUANLINEREF i, DATE_ d, BRANCH i, "
+             "KSCODE t20, CASHIERCODE t20, CUSTCARDNO t100, LOGOCRMREF i, PUAN f, "
+             "PUANPRICE f, UNITPUANPRICE f, PAYMENTTOTAL f, CONTROLGUID g, "
+             "ParcaliOdemeSatirNo i");
+    TabloKur(dxMemEnUcuzMlz, "dxMemEnUcuzMlz", "ITEMREF i, AMOUNT f, TOTAL f, SOURCERECID i");
+    TabloKur(dxMemEnUcuzMlzDtl, "dxMemEnUcuzMlzDtl", "ITEMREF i, AMOUNT f, TOTAL f, SOURCERECID i");
+    TabloKur(dxMemMalzemeGrup, "dxMemMalzemeGrup",
+             "GRUPNO i, TOPLAMADET f, TOPLAMTUTAR f, GRUPTIPI i, GRUPDEGERI t25, "
+             "INDIRIM_UYGULANMAMIS_TOPLAM_ADET f, INDIRIM_UYGULANMAMIS_TOPLAM_TUTAR f");
+    TabloKur(dxMemMalzemeGrupDtl, "dxMemMalzemeGrupDtl",
+             "GRUPTIPI i, GRUPDEGERI t25, GRUPNO i, ITEMREF i, ADET f, TUTAR f, SOURCERECID i, "
+             "REYONKODU t30, GRUPKODU t30, OZELKOD t30, OZELKOD2 t30, OZELKOD3 t30, "
+             "OZELKOD4 t30, OZELKOD5 t30, INDIRIMVAR s");
+    TabloKur(dxMemGrubunMalzemeleri, "dxMemGrubunMalzemeleri",
+             "GRUPTIPI i, GRUPDEGERI t25, GRUPNO i, ADET f, TUTAR f, ITEMREF i, SOURCERECID i, "
+             "REYONKODU t30, GRUPKODU t30, OZELKOD t30, OZELKOD2 t30, OZELKOD3 t30, "
+             "OZELKOD4 t30, OZELKOD5 t30");
+    TabloKur(dxMemDummy, "dxMemDummy", "");
+
+    // A new line or payment has not been sent to the fiscal device yet.
+    const auto gonderilmedi = [](MemTable &t) {
+        t.FieldByName(QStringLiteral("OKCCihazinaGonderildi")).SetValue(false);
+    };
+    dxMemSatis.OnNewRecord = gonderilmedi;
+    dxMemOdeme.OnNewRecord = gonderilmedi;
+}
+
+Database *TSatisBelgesi::LokalBaglanti() const
+{
+    return m_baglanti ? m_baglanti : LocalConnection();
+}
+
+// ---------------------------------------------------------------------------
+// State of the open sale
+
+bool TSatisBelgesi::IslemBostami() const
+{
+    return dxMemSatis.IsEmpty() || SatisDurumu == 0;
+}
+
+bool TSatisBelgesi::EvrakOdemeKonumundaMi() const
+{
+    if (IslemBostami() || !dxMemSatis.Active())
+        return false;
+    const int satirTipi = dxMemSatis.FieldIndex(QStringLiteral("LINETYPE"));
+    for (int row = 0; row < dxMemSatis.RecordCount(); ++row) {
+        if (dxMemSatis.ValueAt(row, satirTipi).toInt() == stOdemeBilgiSatiri)
+            return true;
+    }
+    return false;
+}
+
+bool TSatisBelgesi::TaksitOdemesiVarMi() const
+{
+    if (!dxMemOdeme.Active())
+        return false;
+    const int tip = dxMemOdeme.FieldIndex(QStringLiteral("TYPE_"));
+    for (int row = 0; row < dxMemOdeme.RecordCount(); ++row) {
+        if (dxMemOdeme.ValueAt(row, tip).toInt() == otTaksit)
+            return true;
+    }
+    return false;
+}
+
+bool TSatisBelgesi::OdemeCihazaGonderildiMi() const
+{
+    if (!Session().MaliSunucuModu || Session().CASHREGISTERTYPE == 0 || !dxMemOdeme.Active())
+        return false;
+    const int gonderildi = dxMemOdeme.FieldIndex(QStringLiteral("OKCCihazinaGonderildi"));
+    for (int row = 0; row < dxMemOdeme.RecordCount(); ++row) {
+        if (dxMemOdeme.ValueAt(row, gonderildi).toBool())
+            return true;
+    }
+    return false;
+}
+
+bool TSatisBelgesi::OdemeCihazaKismenGonderildiMi() const
+{
+    if (!Session().MaliSunucuModu || Session().CASHREGISTERTYPE == 0 || !dxMemOdeme.Active())
+        return false;
+    const int gonderildi = dxMemOdeme.FieldIndex(QStringLiteral("OKCCihazinaGonderildi"));
+    bool gonderilenVar = false;
+    bool gonderilmeyenVar = false;
+    for (int row = 0; row < dxMemOdeme.RecordCount(); ++row) {
+        if (dxMemOdeme.ValueAt(row, gonderildi).toBool())
+            gonderilenVar = true;
+        else
+            gonderilmeyenVar = true;
+    }
+    return gonderilenVar && gonderilmeyenVar;
+}
+
+bool TSatisBelgesi::KartliOdemeSubeNoVarMi() const
+{
+    if (Session().CASHREGISTERTYPE != 11 || !dxMemOdeme.Active())
+        return false;
+    const int tip = dxMemOdeme.FieldIndex(QStringLiteral("TYPE_"));
+    const int gonderildi = dxMemOdeme.FieldIndex(QStringLiteral("OKCCihazinaGonderildi"));
+    const int sube = dxMemOdeme.FieldIndex(QStringLiteral("BNBRANCHNO"));
+    for (int row = dxMemOdeme.RecordCount() - 1; row >= 0; --row) {
+        if (!dxMemOdeme.ValueAt(row, gonderildi).toBool() &&
+            dxMemOdeme.ValueAt(row, tip).toInt() == otKrediKarti &&
+            !dxMemOdeme.ValueAt(row, sube).toString().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool TSatisBelgesi::FisLimitiAsildiMi() const
+{
+    const double limit = Session().FICHELIMIT;
+    if (IadeBelgeTipiMi(FBelgeTipi) || FEvrakTipi != evFis || !(limit > 0))
+        return false;
+    if (!dxMemTotals.Active() || dxMemTotals.IsEmpty())
+        return false;
+    const double net =
+        dxMemTotals.ValueAt(0, dxMemTotals.FieldIndex(QStringLiteral("NETTOTAL"))).toDouble();
+    return net > limit;
+}
+
+// ---------------------------------------------------------------------------
+// Document type and kind
+
+bool TSatisBelgesi::EvrakTipiGosterimiAcikMi() const
+{
+    const SessionValues &s = Session();
+    return s.AskDocTypeAcik || (s.MaliSunucuModu && s.CASHREGISTERTYPE != 0);
+}
+
+void TSatisBelgesi::EvrakTipiniDefaultaCek()
+{
+    FEvrakTipi = EvrakTipiGosterimiAcikMi() ? evFis : evFatura;
+}
+
+void TSatisBelgesi::BelgeTipiniDefaultaCek()
+{
+    const int varsayilan = Session().DEFAULTDOCTYPE;
+    if (varsayilan >= 0 && varsayilan <= 7)
+        FBelgeTipi = quint8(varsayilan);
+    EvrakTipiniDefaultaCek();
+    BelgeTipiniLabeleYazdir();
+    m_fiyatTipiEtiketi = Tr("Normal Satış");
+    emit FiyatTipiEtiketiDegisti(m_fiyatTipiEtiketi);
+}
+
+void TSatisBelgesi::BelgeTipiniLabeleYazdir()
+{
+    const QString onEk = Tr("Belge Tipi") + QStringLiteral(" : ");
+    const bool tipBilinen = FBelgeTipi <= 7;
+    QString etiket = m_belgeTipiEtiketi;
+
+    if (FEvrakTipi == evTemlik && FBelgeTipi == btPerakendeSatisFaturasi)
+        etiket = onEk + BelgeTipiAdi(btPerakendeSatisFaturasi) + QStringLiteral(" (") +
+                 EvrakTipiAdi(evTemlik) + QStringLiteral(")");
+
+    if (!EvrakTipiGosterimiAcikMi()) {
+        if (tipBilinen)
+            etiket = onEk + BelgeTipiAdi(FBelgeTipi);
+    } else if (FEvrakTipi == evFis || FEvrakTipi == evFatura || FEvrakTipi == evEFatura) {
+        if (FBelgeTipi <= 1)
+            etiket = onEk + BelgeTipiAdi(FBelgeTipi) + QStringLiteral(" (") +
+                     EvrakTipiAdi(FEvrakTipi) + QStringLiteral(")");
+        else if (tipBilinen)
+            etiket = onEk + BelgeTipiAdi(FBelgeTipi);
+    }
+
+    if (etiket != m_belgeTipiEtiketi) {
+        m_belgeTipiEtiketi = etiket;
+        emit BelgeTipiEtiketiDegisti(m_belgeTipiEtiketi);
+    }
+}
+
+bool TSatisBelgesi::fnCariKartiGirisiZorunluMu(const QString &cariKartNo) const
+{
+    if (!cariKartNo.trimmed().isEmpty() && SatisDurumu != 0)
+        return false;
+    if (ZorunlulukVarMi(16)) {
+        ShowNoticeMessage(Tr("Cari kartı seçilmelidir."));
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Totals
+
+namespace {
+
+struct ParcaToplami
+{
+    double net = 0;    // Σ (VATAMNT + VATMATRAH)
+    double netNo = 0;  // the unrounded values
+    double netDvz = 0; // the currency kind
+};
+
+} // namespace
+
+void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
+{
+    MemTable &t = dxMemSatis;
+    const int fTip = t.FieldIndex(QStringLiteral("LINETYPE"));
+    const int fFiyat = t.FieldIndex(QStringLiteral("PRICE"));
+    const int fNetMiktar = t.FieldIndex(QStringLiteral("NETAMOUNT"));
+    const int fTutar = t.FieldIndex(QStringLiteral("TOTAL"));
+    const int fKdv = t.FieldIndex(QStringLiteral("VATAMNT"));
+    const int fMatrah = t.FieldIndex(QStringLiteral("VATMATRAH"));
+    const int fIndirim = t.FieldIndex(QStringLiteral("TOTALDISCOUNTS"));
+    const int fIlave = t.FieldIndex(QStringLiteral("ADDTAXAMOUNT"));
+    const int fKdvNo = t.FieldIndex(QStringLiteral("VATAMNT_NOROUND"));
+    const int fMatrahNo = t.FieldIndex(QStringLiteral("VATMATRAH_NOROUND"));
+    const int fKdvDvz = t.FieldIndex(QStringLiteral("VATAMNT_NOROUNDDVZ"));
+    const int fMatrahDvz = t.FieldIndex(QStringLiteral("VATMATRAH_NOROUNDDVZ"));
+    const int fBagli = t.FieldIndex(QStringLiteral("RELATEDLINENR"));
+    const int fKonsinye = t.FieldIndex(QStringLiteral("iKonsinye"));
+
+    double brut = 0, indirim = 0, masraf = 0, kdv = 0, kdvNo = 0, matrah = 0, matrahNo = 0;
+    double matrahDvz = 0, ilave = 0;
+    ParcaToplami genel, satis, siparis;
+    int satisSatiri = 0, siparisSatiri = 0;
+    double miktar = 0;
+
+    auto deger = [&t](int row, int field) { return t.ValueAt(row, field).toDouble(); };
+    auto bagliSatirSiparisMi = [&](int recId) {
+        for (int row = 0; row < t.RecordCount(); ++row) {
+            if (t.RecIdAt(row) == recId)
+                return t.ValueAt(row, fTip).toInt() == stSiparis;
+        }
+        return false;
+    };
+
+    t.DisableControls();
+    const int satirSayisi = t.RecordCount();
+    for (int row = 0; row < satirSayisi; ++row) {
+        if (konsinye && t.ValueAt(row, fKonsinye).toInt() == 0)
+            continue;
+        const int tip = t.ValueAt(row, fTip).toInt();
+        const double netMiktar = deger(row, fNetMiktar);
+        double carpan = 1; // surcharge lines count TOTAL × NETAMOUNT
+        ParcaToplami *parca = nullptr;
+        switch (tip) {
+        case stSatis:
+            brut += deger(row, fFiyat) * netMiktar;
+            parca = &satis;
+            ++satisSatiri;
+            miktar += netMiktar;
+            break;
+        case stSiparis:
+            brut += deger(row, fFiyat) * netMiktar;
+            parca = &siparis;
+            ++siparisSatiri;
+            miktar += netMiktar;
+            break;
+        case stSatirIndirimi:
+        case stPromosyonSatirIndirimi:
+            brut += deger(row, fFiyat) * netMiktar;
+            break;
+        case stSatirMasrafi:
+        case stBelgeMasrafi: {
+            const double tutar = deger(row, fTutar) * netMiktar;
+            brut += tutar;
+            masraf += tutar;
+            carpan = netMiktar;
+            if (tip == stSatirMasrafi)
+                parca = bagliSatirSiparisMi(t.ValueAt(row, fBagli).toInt()) ? &siparis : &satis;
+            else if (satisSatiri > 0)
+                parca = &satis;
+            else if (siparisSatiri > 0)
+                parca = &siparis;
+            break;
+        }
+        default:
+            continue;
+        }
+
+        const double lKdv = deger(row, fKdv) * carpan;
+        const double lMatrah = deger(row, fMatrah) * carpan;
+        const double lKdvNo = deger(row, fKdvNo) * carpan;
+        const double lMatrahNo = deger(row, fMatrahNo) * carpan;
+        const double lKdvDvz = deger(row, fKdvDvz);
+        const double lMatrahDvz = deger(row, fMatrahDvz);
+        indirim += deger(row, fIndirim) * carpan;
+        ilave += deger(row, fIlave);
+        kdv += lKdv;
+        matrah += lMatrah;
+        kdvNo += lKdvNo;
+        matrahNo += lMatrahNo;
+        matrahDvz += lMatrahDvz;
+        genel.net += lKdv + lMatrah;
+        genel.netNo += lKdvNo + lMatrahNo;
+        genel.netDvz += lKdvDvz + lMatrahDvz;
+        if (parca) {
+            parca->net += lKdv + lMatrah;
+            parca->netNo += lKdvNo + lMatrahNo;
+            parca->netDvz += lKdvDvz + lMatrahDvz;
+        }
+    }
+    t.EnableControls();
+
+    // The rounding step only ever cuts the net down; the results stay two-decimal
+    // amounts, so they are read back at two decimals to drop binary noise.
+    const double netYuvarlanmis = R2(genel.net);
+    const double yuvarlamaFarki = R2(YuvarlamaFarkiHesapla(netYuvarlanmis));
+    const double satisYuvarlanmis = R2(satis.net);
+    const double siparisYuvarlanmis = R2(siparis.net);
+
+    hedef.DisableControls();
+    hedef.Close();
+    hedef.Open();
+    hedef.Append();
+    auto yaz = [&hedef](const char *alan, double value) {
+        hedef.FieldByName(QString::fromLatin1(alan)).SetValue(Sayi(value));
+    };
+    yaz("VATTOTAL", R2(kdv));
+    yaz("VATTOTAL_NOROUND", kdvNo);
+    if (!konsinye)
+        yaz("ADDTAXAMOUNT", R2(ilave));
+    yaz("VATMATRAHTOTAL", R2(matrah));
+    yaz("VATMATRAHTOTAL_NOROUND", matrahNo);
+    if (!konsinye)
+        yaz("VATMATRAHTOTAL_NOROUNDDVZ", matrahDvz);
+    yaz("NETTOTAL", R2(netYuvarlanmis - yuvarlamaFarki));
+    yaz("NETTOTAL_NOROUND", genel.netNo - yuvarlamaFarki);
+    yaz("NETTOTAL_NOROUNDDOVIZ", genel.netDvz - yuvarlamaFarki);
+    yaz("DISCTOTAL", R2(indirim));
+    yaz("TOTALSURCHARGE", R2(masraf));
+    yaz("TOTAL", R2(brut));
+    yaz("ORDERTOTAL", R2(siparisYuvarlanmis - R2(YuvarlamaFarkiHesapla(siparisYuvarlanmis))));
+    yaz("ORDERTOTAL_NOROUND", siparis.netNo);
+    yaz("ORDERTOTAL_NOROUNDDOVIZ", siparis.netDvz);
+    yaz("SALESTOTAL", R2(satisYuvarlanmis - R2(YuvarlamaFarkiHesapla(satisYuvarlanmis))));
+    yaz("SALESTOTAL_NOROUND", satis.netNo);
+    yaz("SALESTOTAL_NOROUNDDOVIZ", satis.netDvz);
+    yaz("ROUNDTOTAL", yuvarlamaFarki);
+    hedef.Post();
+    hedef.EnableControls();
+
+    if (!konsinye) {
+        const QString format = Session().MiktarGosterimFormati;
+        m_toplamSatisMiktariMetni = FormatSettings::FormatFloat(
+            format.isEmpty() ? QStringLiteral(",0.00;-,0.00") : format, Sayi(miktar));
+    }
+}
+
+void TSatisBelgesi::GenelToplamHesapla()
+{
+    ToplamlariHesapla(dxMemTotals, false);
+    DovizGridiHesapla();
+    ToplamlariDovizeCevir();
+    emit ToplamSatisMiktariDegisti(m_toplamSatisMiktariMetni);
+}
+
+void TSatisBelgesi::KonsinyeGenelToplamHesapla()
+{
+    ToplamlariHesapla(dxMemKonsinyeTotals, true);
+}
+
+void TSatisBelgesi::DovizGridiHesapla()
+{
+    if (!dxMemDovizGrid.Active())
+        return;
+    double netNo = 0, satisNo = 0, siparisNo = 0, indirim = 0;
+    double netDvz = 0, satisDvz = 0, siparisDvz = 0;
+    const bool toplamVar = dxMemTotals.Active() && !dxMemTotals.IsEmpty();
+    if (toplamVar) {
+        auto oku = [this](const char *alan) {
+            return dxMemTotals.ValueAt(0, dxMemTotals.FieldIndex(QString::fromLatin1(alan)))
+                .toDouble();
+        };
+        netNo = oku("NETTOTAL_NOROUND");
+        satisNo = oku("SALESTOTAL_NOROUND");
+        siparisNo = oku("ORDERTOTAL_NOROUND");
+        indirim = oku("DISCTOTAL");
+        netDvz = oku("NETTOTAL_NOROUNDDOVIZ");
+        satisDvz = oku("SALESTOTAL_NOROUNDDOVIZ");
+        siparisDvz = oku("ORDERTOTAL_NOROUNDDOVIZ");
+    }
+
+    const int yerelTip = Session().YerelParaBirimiTipi;
+    bool yerelSatirVar = false;
+    double yerelToplam = 0;
+    MemTable &g = dxMemDovizGrid;
+    g.DisableControls();
+    for (g.First(); !g.Eof(); g.Next()) {
+        g.Edit();
+        double toplam;
+        if (g.FieldByName(QStringLiteral("CURRTYPE")).AsInteger() == yerelTip) {
+            toplam = R2(R6(netNo));
+            g.FieldByName(QStringLiteral("SATISTOPLAM")).SetValue(R2(R6(satisNo)));
+            g.FieldByName(QStringLiteral("SIPARISTOPLAM")).SetValue(R2(R6(siparisNo)));
+            g.FieldByName(QStringLiteral("INDTOPLAMI")).SetValue(R2(R6(indirim)));
+            yerelSatirVar = true;
+            yerelToplam = toplam;
+        } else {
+            const double kur = g.FieldByName(QStringLiteral("CURRRATE")).AsFloat();
+            toplam = R2(BirimBasinaTutar(netDvz, kur));
+            g.FieldByName(QStringLiteral("SATISTOPLAM"))
+                .SetValue(R2(BirimBasinaTutar(satisDvz, kur)));
+            g.FieldByName(QStringLiteral("SIPARISTOPLAM"))
+                .SetValue(R2(BirimBasinaTutar(siparisDvz, kur)));
+            g.FieldByName(QStringLiteral("INDTOPLAMI"))
+                .SetValue(R2(BirimBasinaTutar(indirim, kur)));
+        }
+        g.FieldByName(QStringLiteral("TOPLAM")).SetValue(toplam);
+        g.FieldByName(QStringLiteral("KALAN")).SetValue(R2(R6(toplam)));
+        g.Post();
+    }
+    g.First();
+    g.EnableControls();
+
+    if (yerelSatirVar && toplamVar) {
+        dxMemTotals.Edit();
+        dxMemTotals.FieldByName(QStringLiteral("Toplamlar_NetTotal")).SetValue(yerelToplam);
+        dxMemTotals.Post();
+    }
+}
+
+void TSatisBelgesi::ToplamlariDovizeCevir()
+{
+    if (!dxMemTotals.Active() || dxMemTotals.IsEmpty())
+        return;
+    static const char *const kAlanlar[][2] = {
+        {"VATMATRAHTOTAL", "VATMATRAHTOTAL_DISPLAY"},
+        {"TOTALSURCHARGE", "TOTALSURCHARGE_DISPLAY"},
+        {"DISCTOTAL", "DISCTOTAL_DISPLAY"},
+        {"VATTOTAL", "VATTOTAL_DISPLAY"},
+        {"ROUNDTOTAL", "ROUNDTOTAL_DISPLAY"},
+        {"Toplamlar_NetTotal", "Toplamlar_NetTotal_Display"},
+        {"PAIDTOTAL", "PAIDTOTAL_DISPLAY"},
+        {"PAYBACKTOTAL", "PAYBACKTOTAL_DISPLAY"},
+    };
+
+    const SessionValues &s = Session();
+    const int gosterimTipi = s.LOCALCURRTYPE > 0 ? s.LOCALCURRTYPE : s.YerelParaBirimiTipi;
+    const bool yerel = gosterimTipi == s.YerelParaBirimiTipi;
+
+    // A display currency missing from the grid has no rate: its figures show 0.
+    double kur = 0;
+    if (!yerel && dxMemDovizGrid.Active()) {
+        const int fTip = dxMemDovizGrid.FieldIndex(QStringLiteral("CURRTYPE"));
+        const int fKur = dxMemDovizGrid.FieldIndex(QStringLiteral("CURRRATE"));
+        for (int row = 0; row < dxMemDovizGrid.RecordCount(); ++row) {
+            if (dxMemDovizGrid.ValueAt(row, fTip).toInt() == gosterimTipi) {
+                kur = dxMemDovizGrid.ValueAt(row, fKur).toDouble();
+                break;
+            }
+        }
+    }
+
+    dxMemTotals.Edit();
+    for (const auto &alan : kAlanlar) {
+        const QVariant value = dxMemTotals.FieldByName(QString::fromLatin1(alan[0])).Value();
+        MemField hedef = dxMemTotals.FieldByName(QString::fromLatin1(alan[1]));
+        if (yerel)
+            hedef.SetValue(value);
+        else
+            hedef.SetValue(R2(BirimBasinaTutar(value.toDouble(), kur)));
+    }
+    dxMemTotals.Post();
+}
+
+// ---------------------------------------------------------------------------
+// Discount rates and recalculation
+
+TArrExtended TSatisBelgesi::BelgeIskontolariniBul(double fltIskOrani) const
+{
+    TArrExtended oranlar{};
+    const int fTip = dxMemSatis.FieldIndex(QStringLiteral("LINETYPE"));
+    const int fOran = dxMemSatis.FieldIndex(QStringLiteral("RATE"));
+    int sayi = 0;
+    for (int row = 0; row < dxMemSatis.RecordCount() && sayi < 9; ++row) {
+        switch (dxMemSatis.ValueAt(row, fTip).toInt()) {
+        case stBelgeIndirimi:
+        case stPromosyonBelgeIndirimi:
+        case stPuanIndirimi:
+        case stHediyeCekiIndirimi:
+            oranlar[sayi++] = Sayi(dxMemSatis.ValueAt(row, fOran).toDouble());
+            break;
+        default:
+            break;
+        }
+    }
+    oranlar[9] = Sayi(fltIskOrani);
+    return oranlar;
+}
+
+TArrExtended TSatisBelgesi::MalzemeninSatirIskontolariniBul(int iBagliMalzemeSatirNo,
+                                                            double fltOran) const
+{
+    TArrExtended oranlar{};
+    const int fTip = dxMemSatis.FieldIndex(QStringLiteral("LINETYPE"));
+    const int fOran = dxMemSatis.FieldIndex(QStringLiteral("RATE"));
+    const int fBagli = dxMemSatis.FieldIndex(QStringLiteral("RELATEDLINENR"));
+    int sayi = 0;
+    for (int row = 0; row < dxMemSatis.RecordCount() && sayi < 9; ++row) {
+        const int tip = dxMemSatis.ValueAt(row, fTip).toInt();
+        if ((tip == stSatirIndirimi || tip == stPromosyonSatirIndirimi) &&
+            dxMemSatis.ValueAt(row, fBagli).toInt() == iBagliMalzemeSatirNo)
+            oranlar[sayi++] = Sayi(dxMemSatis.ValueAt(row, fOran).toDouble());
+    }
+    if (fltOran > 0)
+        oranlar[9] = Sayi(fltOran);
+    return oranlar;
+}
+
+bool TSatisBelgesi::SatiriYenidenHesapla(TIndirimTipleri indirimTipi,
+                                         const TArrExtended &satirOranlari,
+                                         const TArrExtended *belgeOranlari, int kdvKuvveti,
+                                         QString *hata)
+{
+    MemTable &t = dxMemSatis;
+    Hesapla.Clear();
+    Hesapla.iIndirimTipi = indirimTipi;
+    Hesapla.fltSatirIskOranlari = satirOranlari;
+    if (belgeOranlari)
+        Hesapla.fltBelgeIskOranlari = *belgeOranlari;
+    Hesapla.fltMiktar = t.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat();
+    Hesapla.fltKdvOrani = t.FieldByName(QStringLiteral("RATE")).AsFloat();
+    Hesapla.fltIlaveVergiOrani = t.FieldByName(QStringLiteral("ADDTAXRATE")).AsFloat();
+    Hesapla.fltBirimFiyat = t.FieldByName(QStringLiteral("PRICE")).AsFloat();
+    Hesapla.fltDovizliBirimFiyat = t.FieldByName(QStringLiteral("CURRSELLPRICE")).AsFloat();
+    Hesapla.boolKdvDahil = KdvDahilBelgeTipiMi(FBelgeTipi);
+    if (!Hesapla.SatirIndirimHesapla()) {
+        if (hata)
+            *hata = Hesapla.SonHata();
+        return false;
+    }
+
+    t.Edit();
+    t.FieldByName(QStringLiteral("VATAMNT"))
+        .SetValue(RoundAmount(kdvKuvveti, Hesapla.fltKdvTutari));
+    t.FieldByName(QStringLiteral("VATMATRAH"))
+        .SetValue(RoundAmount(kdvKuvveti, Hesapla.fltKdvsizTutar));
+    t.FieldByName(QStringLiteral("VATAMNT_NOROUND")).SetValue(Hesapla.fltKdvTutari);
+    t.FieldByName(QStringLiteral("VATMATRAH_NOROUND")).SetValue(Hesapla.fltKdvsizTutar);
+    t.FieldByName(QStringLiteral("VATAMNT_NOROUNDDVZ")).SetValue(Hesapla.fltKdvTutariNoRound);
+    t.FieldByName(QStringLiteral("VATMATRAH_NOROUNDDVZ")).SetValue(Hesapla.fltKdvsizTutarNoRound);
+    t.FieldByName(QStringLiteral("TOTALDISCOUNTS"))
+        .SetValue(Hesapla.fltSatirIskTutari +
+                  (belgeOranlari ? Hesapla.fltToplamBelgeAltiIskTutari : 0.0));
+    t.FieldByName(QStringLiteral("ADDTAXAMOUNT")).SetValue(R2(Hesapla.fltIlaveVergiTutari));
+    return true;
+}
+
+namespace {
+
+bool CanliSatirMi(MemTable &t)
+{
+    return MalzemeSatiriMi(t.FieldByName(QStringLiteral("LINETYPE")).AsInteger()) &&
+           t.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat() > 0;
+}
+
+void IlkHatayiTut(QString *hata, bool &basarili, const QString &metin)
+{
+    if (basarili && hata)
+        *hata = metin;
+    basarili = false;
+}
+
+} // namespace
+
+bool TSatisBelgesi::YenidenHesapla(QString *hata)
+{
+    MemTable &t = dxMemSatis;
+    bool basarili = true;
+    // Only item lines change on the way, so the document rates hold for the whole walk.
+    const TArrExtended belgeOranlari = BelgeIskontolariniBul(0);
+    t.DisableControls();
+    for (t.First(); !t.Eof(); t.Next()) {
+        if (!CanliSatirMi(t))
+            continue;
+        QString metin;
+        if (!SatiriYenidenHesapla(itBelgeYuzdeInd, MalzemeninSatirIskontolariniBul(t.RecId(), 0),
+                                  &belgeOranlari, -2, &metin)) {
+            IlkHatayiTut(hata, basarili, metin);
+            continue;
+        }
+        t.FieldByName(QStringLiteral("TOTAL")).SetValue(R2(Hesapla.fltToplamTutar));
+        t.FieldByName(QStringLiteral("CURRTOTAL")).SetValue(R2(Hesapla.fltDovizliToplamTutar));
+        // The journal may refuse the line; memory then keeps what the journal has.
+        if (!t.Post()) {
+            t.Cancel();
+            IlkHatayiTut(hata, basarili, QString());
+        }
+    }
+    t.EnableControls();
+    GenelToplamHesapla();
+    return basarili;
+}
+
+bool TSatisBelgesi::KDVYiDegistirVeYenidenHesapla(QString *hata)
+{
+    MemTable &t = dxMemSatis;
+    if (t.IsEmpty())
+        return true;
+    bool basarili = true;
+    const TArrExtended belgeOranlari = BelgeIskontolariniBul(0);
+    Database *baglanti = LokalBaglanti();
+    t.DisableControls();
+    for (t.First(); !t.Eof(); t.Next()) {
+        if (!CanliSatirMi(t))
+            continue;
+        bool okundu = false;
+        const double yeniOran =
+            MalzemeKdvOraniGetir(t.FieldByName(QStringLiteral("ITEMREF")).AsInteger(),
+                                 iMusteriKartCrmTipi, baglanti, &okundu);
+        // An unreadable department keeps the line's rate; only a missing one means 0.
+        if (!okundu) {
+            IlkHatayiTut(hata, basarili, QString());
+            continue;
+        }
+        const double eskiOran = t.FieldByName(QStringLiteral("RATE")).AsFloat();
+        if (eskiOran == yeniOran)
+            continue;
+        t.Edit();
+        t.FieldByName(QStringLiteral("RATE")).SetValue(yeniOran);
+        if (!t.Post()) {
+            t.Cancel();
+            IlkHatayiTut(hata, basarili, QString());
+            continue;
+        }
+        QString metin;
+        if (!SatiriYenidenHesapla(itBelgeYuzdeInd, MalzemeninSatirIskontolariniBul(t.RecId(), 0),
+                                  &belgeOranlari, -2, &metin)) {
+            // A rate the calculator refuses is not left on a line computed with the old one.
+            t.Edit();
+            t.FieldByName(QStringLiteral("RATE")).SetValue(eskiOran);
+            if (!t.Post())
+                t.Cancel();
+            IlkHatayiTut(hata, basarili, metin);
+            continue;
+        }
+        if (!t.Post()) {
+            t.Cancel();
+            IlkHatayiTut(hata, basarili, QString());
+        }
+    }
+    t.EnableControls();
+    GenelToplamHesapla();
+    return basarili;
+}
+
+// ---------------------------------------------------------------------------
+// Registry of the open sales
+
+void AcikSatisBelgesiniKaydet(TSatisBelgesi *belge)
+{
+    if (belge && !AcikBelgeler().contains(belge))
+        AcikBelgeler().append(belge);
+}
+
+void AcikSatisBelgesiKaydiniSil(TSatisBelgesi *belge)
+{
+    AcikBelgeler().removeAll(belge);
+}
+
+TSatisBelgesi *EkranSatisBelgesi(TEkranTipi ekranTipi)
+{
+    for (TSatisBelgesi *belge : AcikBelgeler()) {
+        if (belge->EkranTipi() == ekranTipi)
+            return belge;
+    }
+    return nullptr;
+}
+
+TSatisBelgesi *AcikSatisBelgesi(bool kantinYolunda)
+{
+    if (TSatisBelgesi *belge = EkranSatisBelgesi(etNormalSatis))
+        return belge;
+    if (TSatisBelgesi *belge = EkranSatisBelgesi(etTaksitliSatis))
+        return belge;
+    return kantinYolunda ? EkranSatisBelgesi(etKantinSatis) : nullptr;
+}

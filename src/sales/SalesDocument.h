@@ -1,0 +1,174 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include "DocumentCodes.h"
+#include "Hesaplamalar.h"
+#include "ScreenPolicy.h"
+#include "memdata/MemTable.h"
+
+class Database;
+
+// The open sale of a sale screen, without widgets: its memory tables, its header
+// fields and the routines that work on them. The sales, installment and canteen
+// screens each hold one and differ only through their policy. UI thread only.
+class TSatisBelgesi : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TSatisBelgesi(TEkranTipi ekranTipi = etNormalSatis, QObject *parent = nullptr);
+    ~TSatisBelgesi() override;
+
+    TEkranTipi EkranTipi() const { return m_politika->EkranTipi; }
+    const TEkranPolitikasi &Politika() const { return *m_politika; }
+
+    // The store connection of the look-ups; the session's local one when none is set.
+    void LokalBaglantiyiAyarla(Database *baglanti) { m_baglanti = baglanti; }
+    Database *LokalBaglanti() const;
+
+    // State of the open sale
+    bool IslemBostami() const;
+    bool EvrakOdemeKonumundaMi() const;
+    bool TaksitOdemesiVarMi() const;
+    bool OdemeCihazaGonderildiMi() const;
+    bool OdemeCihazaKismenGonderildiMi() const;
+    bool KartliOdemeSubeNoVarMi() const;
+    bool FisLimitiAsildiMi() const;
+
+    // Document type and kind
+    bool EvrakTipiGosterimiAcikMi() const;
+    void EvrakTipiniDefaultaCek();
+    void BelgeTipiniDefaultaCek();
+    void BelgeTipiniLabeleYazdir();
+    const QString &BelgeTipiEtiketi() const { return m_belgeTipiEtiketi; }
+    const QString &FiyatTipiEtiketi() const { return m_fiyatTipiEtiketi; }
+    // True when a customer card must be chosen first; the notice has then been
+    // shown. `cariKartNo` is the text of the screen's card number field.
+    bool fnCariKartiGirisiZorunluMu(const QString &cariKartNo) const;
+
+    // Totals
+    void GenelToplamHesapla();
+    void KonsinyeGenelToplamHesapla();
+    void DovizGridiHesapla();
+    void ToplamlariDovizeCevir();
+    // The total quantity of the sale and order lines, in the quantity format.
+    const QString &ToplamSatisMiktariMetni() const { return m_toplamSatisMiktariMetni; }
+
+    // Discount rates of the receipt and of one item line (by its RecId), with
+    // the extra rate in the tenth place; the current rows stay where they were.
+    TArrExtended BelgeIskontolariniBul(double fltIskOrani) const;
+    TArrExtended MalzemeninSatirIskontolariniBul(int iBagliMalzemeSatirNo, double fltOran) const;
+
+    // Recomputes the current item or order line of dxMemSatis with the calculator
+    // and leaves it in edit state for the caller to post. `kdvKuvveti` is the
+    // rounding exponent of VAT and base (-2, or -6 after a document discount);
+    // `belgeOranlari` null means no document rates. False, with the row as it
+    // was, when the calculator refuses the line.
+    bool SatiriYenidenHesapla(TIndirimTipleri indirimTipi, const TArrExtended &satirOranlari,
+                              const TArrExtended *belgeOranlari, int kdvKuvveti,
+                              QString *hata = nullptr);
+    // Every live item and order line again, then the totals; false with the
+    // first refused line's reason (the other lines are still recomputed).
+    bool YenidenHesapla(QString *hata = nullptr);
+    // The VAT rate of every live line for the receipt's customer, then the totals.
+    bool KDVYiDegistirVeYenidenHesapla(QString *hata = nullptr);
+
+    // Memory tables (objectName() is the component name)
+    MemTable dxMemSatis;
+    MemTable dxMemOdeme;
+    MemTable dxMemTotals;
+    MemTable dxMemKonsinyeTotals;
+    MemTable dxMemDovizGrid;
+    MemTable dxMemSLTrans;
+    MemTable dxMemPuanHarca;
+    MemTable dxMemEnUcuzMlz;
+    MemTable dxMemEnUcuzMlzDtl;
+    MemTable dxMemMalzemeGrup;
+    MemTable dxMemMalzemeGrupDtl;
+    MemTable dxMemGrubunMalzemeleri;
+    MemTable dxMemDummy;
+
+    THesaplamalar Hesapla;
+
+    // Header of the open sale
+    quint8 FBelgeTipi = btPerakendeSatisFaturasi;
+    quint8 FEvrakTipi = evFatura;
+    TBelgeDurumu FBelgeDurumu = bdKapali;
+    TIadeSekli FIadeSekli = isNormalIade;
+    TOnayDurumu iBelgeninOnayDurumu = odOnayBekliyor;
+    TMalzemeTipi FMalzemeTipi = mtAdetli;
+    TGirisTipi FGirisTipi = gtSatis;
+    int iMusteriKartReferansi = 0;
+    int iMusteriKartCariRef = 0;
+    int iMusteriKartCrmRef = 0;
+    int iMusteriKartCrmTipi = 0;
+    QString strControlGuid;
+    QUuid tmpCONTROLGUID;
+    QUuid guidHizliIadeControlGuid;
+    int iHizliIadeFisReferansi = 0;
+    QString strFICHEBARCODE;
+    QString strFICHEBARCODE2;
+    QString strSHIPLOC_CODE;
+    QString strSaticiKodu;
+    QString strFaturaBelgeNo;
+    QString strMobilSiparisDosyaAdi;
+    QString strBaslangicSaati;
+    QString strBitisSaati;
+    double fltBelgeIndirimOrani = 0;
+    bool boolBelgedeIndirimVar = false;
+    bool boolBelgedeMasrafVar = false;
+    bool boolFisKopyalandi = false;
+    bool boolVerilerAliniyor = false;
+    bool boolTaksitHareketiVarMi = false;
+    bool boolPrintHediyeCeki = false;
+    QString XmlFisHediyeCeki;
+    QDateTime pbl_dtCreatedDate;
+    bool pbl_boolBelgeBekletmedenGelen = false;
+    QString strTeraziliUrun_FlagHanesi;
+    int iTeraziliUrun_KodHanesi = 0;
+    int iTeraziliUrun_GramAdetHanesi = 0;
+    int iTeraziliUrun_MiktarBoleni = 1000;
+    QString strOrjinalBarkod;
+    QString strIadeOzelkod;
+    QString strTadilatFisBarkodu;
+    QString prv_strFaturaAciklamasi;
+    QString prv_strTicariIslemGrubu;
+    QDateTime prv_dtSevkTarihi;
+    double fltMevcutMusteriPuani = 0;
+    double fltMevcutMusteriPuanTutari = 0;
+    double fltPuanIskOrani = 0;
+    double fltPuanIskTutari = 0;
+    bool boolAraToplamdaPromosyonUygulandi = false;
+
+    // The sale state: 0 no sale open, 1 open without a customer card, 2 with one.
+    quint8 SatisDurumu = 0;
+    // The quantity the next added line takes.
+    double GirilenMiktar = 1;
+
+signals:
+    void BelgeTipiEtiketiDegisti(const QString &text);
+    void FiyatTipiEtiketiDegisti(const QString &text);
+    void ToplamSatisMiktariDegisti(const QString &text);
+
+private:
+    void TablolariKur();
+    void ToplamlariHesapla(MemTable &hedef, bool konsinye);
+
+    const TEkranPolitikasi *m_politika;
+    Database *m_baglanti = nullptr;
+    QString m_belgeTipiEtiketi;
+    QString m_fiyatTipiEtiketi;
+    QString m_toplamSatisMiktariMetni;
+};
+
+// The open sales that dialogs and other subsystems reach: a screen registers
+// its document when it is created and removes it when it closes.
+void AcikSatisBelgesiniKaydet(TSatisBelgesi *belge);
+void AcikSatisBelgesiKaydiniSil(TSatisBelgesi *belge);
+TSatisBelgesi *EkranSatisBelgesi(TEkranTipi ekranTipi);
+// The sales screen's document first, then the installment screen's, then, on
+// canteen paths, the canteen screen's; null when none is open.
+TSatisBelgesi *AcikSatisBelgesi(bool kantinYolunda = false);
