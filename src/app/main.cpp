@@ -9,6 +9,7 @@
 
 #include "ErrorDispatcher.h"
 #include "MessageHelpers.h"
+#include "ProjectForms.h"
 #include "SessionDump.h"
 #include "app/InstanceLock.h"
 #include "app/ProgramFolder.h"
@@ -82,6 +83,9 @@ int main(int argc, char **argv)
     ProgramFolder::Initialise(QApplication::arguments());
     if (dumpSession)
         return DumpSession();
+
+    // Every library registers its screens before the first one is made.
+    GENERALEkranlariniKaydet();
 
     InstanceLock lock;
     if (!lock.TryAcquire()) {

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+class MemTable;
+
+// The numbers a document carries: template numbers from `BV_DESIGN` (`TYPE_` 7
+// document number, 22 cash transaction, 10 customer card number), the running
+// numbers and series of the document kinds in `BV_PARAMETERS`, and the document
+// barcodes. Counters shared by the tills of a store are taken in one atomic
+// statement, so two tills never get the same value. Every routine reads the
+// given connection (the session's store connection when none) and never raises.
+
+// The next document number from the `TYPE_` 7 template; advances `DOCSEQ` when the
+// template has a counter row. Empty without template rows, or when the counter
+// cannot be taken.
+QString BelgeNumarasiUret(Database *connection = nullptr);
+// The same for the cash-transaction template (`TYPE_` 22) and `DOCSEQ2`.
+QString KasaIslemNoOlustur(Database *connection = nullptr);
+// A customer card number from the `TYPE_` 10 template that no customer has yet.
+// Empty without template rows, and, after a notice, when the counter has outgrown
+// the width of the template's counter row.
+QString MusteriKartNoUret(Database *connection = nullptr);
+// Adds 1 to this register's card counter (`BV_SEQNO` `TYPE_` 1, made at 1 when
+// missing) and gives its new value; empty on failure.
+QString MusteriKartSayaciArttir(Database *connection = nullptr);
+
+// The largest `DOCNO` of `BV_STFICHE` matching a LIKE pattern written with "!" as
+// its escape character (see BelgeNoDeseniKacir); empty when none matches.
+QString EnBuyukBelgeNoGetir(const QString &likePattern, Database *connection = nullptr);
+// A fixed text made literal inside such a pattern ("%", "_", "[" and "!" escaped).
+QString BelgeNoDeseniKacir(const QString &text);
+
+// The next number text: "A0009" gives "A0010", "AZ9" "BA0", "999" "000".
+QString BelgeNoArttir(const QString &number);
+
+// Series and running numbers of the document kinds; empty text on any error.
+QString SonFisSerisiGetir(Database *connection = nullptr);
+QString SonFisNoGetir(Database *connection = nullptr);
+QString SonFaturaSerisiGetir(Database *connection = nullptr);
+QString SonFaturaNoGetir(Database *connection = nullptr);
+QString SonToptanFaturaSerisiGetir(Database *connection = nullptr);
+QString SonToptanFaturaNoGetir(Database *connection = nullptr);
+QString SonIadeSerisiGetir(Database *connection = nullptr);
+QString SonIadeNoGetir(Database *connection = nullptr);
+QString SonEFaturaSerisiGetir(Database *connection = nullptr);
+QString SonEFaturaNoGetir(Database *connection = nullptr);
+QString SonEArsivSerisiGetir(Database *connection = nullptr);
+QString SonEArsivNoGetir(Database *connection = nullptr);
+QString SonIrsaliyeSerisiGetir(Database *connection = nullptr);
+QString SonIrsaliyeNoGetir(Database *connection = nullptr);
+
+// Series + separator + number of a kind; empty unless both are non-blank.
+QString FisBelgeNoGetir(const QString &separator, Database *connection = nullptr);
+QString FaturaBelgeNoGetir(const QString &separator, Database *connection = nullptr);
+QString ToptanFaturaBelgeNoGetir(const QString &separator, Database *connection = nullptr);
+QString IadeBelgeNoGetir(const QString &separator, Database *connection = nullptr);
+QString EFaturaBelgeNoGetir(const QString &separator, Database *connection = nullptr);
+QString EArsivBelgeNoGetir(const QString &separator, Database *connection = nullptr);
+QString IrsaliyeBelgeNoGetir(const QString &separator, Database *connection = nullptr);
+
+// Advance a kind's number after its document has been written: once per printed
+// page of the sale line table (e-invoice and e-archive always once). True when a
+// number was written; an empty number is never advanced.
+bool FisNoIlerlet(MemTable &lines, Database *connection = nullptr);
+bool FaturaNoIlerlet(MemTable &lines, Database *connection = nullptr);
+bool ToptanFaturaNoIlerlet(MemTable &lines, Database *connection = nullptr);
+bool IadeNoIlerlet(MemTable &lines, Database *connection = nullptr);
+bool EFaturaNoIlerlet(MemTable &lines, Database *connection = nullptr);
+bool EArsivNoIlerlet(MemTable &lines, Database *connection = nullptr);
+bool IrsaliyeNoIlerlet(MemTable &lines, Database *connection = nullptr);
+
+// The printed lines of a document: with `DOCPRINTROW` 2 (not for returns) the
+// groups of equal unweighed item lines plus every weighed one, else every item line.
+int BelgeSatirSayisiBul(MemTable &lines, bool isReturn);
+// Pages of `lineCount` lines at `pageSize` lines a page; at least 1.
+int SayfaSayisiBul(int lineCount, int pageSize);
+
+// The invoice page size (`INVLINECOUNT` of "BVSettings.cfg"); 0 (one page) on error.
+// The settings files belong to the core, which installs the reader at start.
+int FaturaSatirSayisiGetir();
+void FaturaSatirSayisiOkuyucusunuKur(std::function<int()> reader);
+
+// Writes a text into one of the number and series columns of `BV_PARAMETERS`;
+// false, without a message, for any other column or on failure.
+bool ParametreGuncelle(const QString &column, const QString &value,
+                       Database *connection = nullptr);
+// The columns ParametreGuncelle accepts.
+const QStringList &GuncellenebilirParametreler();
+
+// A new 16-digit document barcode (`FICHEBARCODE`) and 14-digit second barcode
+// (`FICHEBARCODE2`), from the current time and random digits.
+QString FisBarkoduUret();
+QString FisBarkodu2Uret();
