@@ -8,6 +8,7 @@
 #include "CardLookups.h"
 #include "CurrencyLookups.h"
 #include "DeviceParameters.h"
+#include "DocumentNumbers.h"
 #include "ErrorDispatcher.h"
 #include "MessageHelpers.h"
 #include "RoutinesCrypto.h"
@@ -663,6 +664,11 @@ bool LoadParameters(QString *error)
     }
     if (error)
         error->clear();
+    // The invoice page size lives in the settings file, which only core reads.
+    FaturaSatirSayisiOkuyucusunuKur([] {
+        return AyarDosyasindanSayiOku(QStringLiteral("GenelParametreler"),
+                                      QStringLiteral("INVLINECOUNT"), QStringLiteral("0"));
+    });
     PublishSession();
     return true;
 }
