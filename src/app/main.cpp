@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "ErrorDispatcher.h"
+#include "IntegrationServices.h"
 #include "MessageHelpers.h"
 #include "ProjectForms.h"
 #include "SessionDump.h"
@@ -84,8 +85,10 @@ int main(int argc, char **argv)
     if (dumpSession)
         return DumpSession();
 
-    // Every library registers its screens before the first one is made.
+    // Every library registers its screens before the first one is made, and
+    // the exchange library hands the core its web-service calls.
     GENERALEkranlariniKaydet();
+    EntegrasyonServisleriniKur();
 
     InstanceLock lock;
     if (!lock.TryAcquire()) {

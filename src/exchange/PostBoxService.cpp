@@ -1,0 +1,107 @@
+#include "PostBoxService.h"
+
+#include "Logs.h"
+#include "app/Deployment.h"
+#include "app/Text.h"
+#include "soap/SoapClient.h"
+#include "soap/SoapEnvelope.h"
+#include "soap/SoapXml.h"
+
+IPostBoxService::IPostBoxService(const QString &address)
+    : m_address(address)
+{
+}
+
+void IPostBoxService::SetTimeouts(int connectMs, int sendMs, int receiveMs)
+{
+    m_connectMs = connectMs;
+    m_sendMs = sendMs;
+    m_receiveMs = receiveMs;
+}
+
+QString IPostBoxService::TargetNamespace()
+{
+    return Deployment::Value(QStringLiteral("PostBoxServiceNamespace"),
+                             QStringLiteral("http://tempuri.org/"));
+}
+
+QString IPostBoxService::ContractNamespace()
+{
+    return Deployment::Value(
+        QStringLiteral("PostBoxContractNamespace"),
+        QStringLiteral("http://schemas.datacontract.org/2004/07/eFaturaWebService"));
+}
+
+QString IPostBoxService::CommonLibNamespace()
+{
+    return Deployment::Value(QStringLiteral("PostBoxCommonLibNamespace"),
+                             QStringLiteral("http://schemas.datacontract.org/2004/07/CommonLib"));
+}
+
+QString IPostBoxService::UserListTypeName(UserListType type)
+{
+    switch (type) {
+    case UserListType::GBLIST:
+        return QStringLiteral("GBLIST");
+    case UserListType::PKLIST:
+        return QStringLiteral("PKLIST");
+    case UserListType::LIST4760:
+        return QStringLiteral("LIST4760");
+    case UserListType::LIST5015:
+        return QStringLiteral("LIST5015");
+    }
+    return QString();
+}
+
+bool IPostBoxService::getUserListNew(const LoginType2 &login, UserListType listType,
+                                     DocumentType2 &reply, QString &error)
+{
+    const QString operation = QStringLiteral("getUserListNew");
+    const QString target = TargetNamespace();
+    const QString contract = ContractNamespace();
+
+    SoapEnvelope envelope(SoapVersion::Soap11);
+    envelope.StartElement(operation, target);
+    // The record's fields in their order; only the given ones are written.
+    envelope.StartElement(QStringLiteral("login"), contract);
+    const struct
+    {
+        const char *name;
+        const QString &value;
+    } fields[] = {{"appStr", login.appStr},
+                  {"passWord", login.passWord},
+                  {"userName", login.userName},
+                  {"version", login.version}};
+    for (const auto &f : fields) {
+        if (!f.value.isEmpty())
+            envelope.AddText(QString::fromLatin1(f.name), f.value);
+    }
+    envelope.EndElement();
+    envelope.AddText(QStringLiteral("listType"), UserListTypeName(listType), CommonLibNamespace());
+    envelope.EndElement();
+
+    SoapClient client(m_address, SoapVersion::Soap11);
+    client.SetTimeouts(m_connectMs, m_sendMs, m_receiveMs);
+    const SoapReply answer = client.Call(
+        operation, target + QStringLiteral("IPostBoxService/") + operation, envelope.ToBytes());
+    if (!answer.Ok()) {
+        error = answer.errorText;
+        WriteDebugLog(QStringLiteral("IPostBoxService getUserListNew: ") + error);
+        return false;
+    }
+    const QDomElement response = answer.Content();
+    const QDomElement result = SoapXml::Child(response, operation + QLatin1String("Result"));
+    if (SoapXml::LocalName(response) != operation + QLatin1String("Response") || result.isNull()) {
+        error = Tr("Servisin yanıtı okunamadı.");
+        return false;
+    }
+    reply = DocumentType2();
+    const QDomElement binary = SoapXml::Child(result, QStringLiteral("binaryData"));
+    reply.binaryData =
+        QByteArray::fromBase64(SoapXml::Child(binary, QStringLiteral("Value")).text().toLatin1());
+    reply.fileName = SoapXml::Child(result, QStringLiteral("fileName")).text();
+    reply.hash = SoapXml::Child(result, QStringLiteral("hash")).text();
+    reply.currentDate = QDateTime::fromString(
+        SoapXml::Child(result, QStringLiteral("currentDate")).text().trimmed(), Qt::ISODate);
+    return true;
+}

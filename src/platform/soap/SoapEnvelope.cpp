@@ -1,0 +1,171 @@
+#include "SoapEnvelope.h"
+
+#include <QXmlStreamReader>
+
+namespace {
+
+const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+const QString kSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
+const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+const QString kXsd = QStringLiteral("http://www.w3.org/2001/XMLSchema");
+
+// Copies the elements and texts of a parsed document into the writer.
+bool CopyDocument(QXmlStreamReader &reader, QXmlStreamWriter &writer, QString &error)
+{
+    int depth = 0;
+    bool sawRoot = false;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth == 0 && sawRoot) {
+                error = QStringLiteral("more than one root element");
+                return false;
+            }
+            sawRoot = true;
+            ++depth;
+            writer.writeStartElement(reader.qualifiedName().toString());
+            for (const QXmlStreamNamespaceDeclaration &ns : reader.namespaceDeclarations()) {
+                if (ns.prefix().isEmpty())
+                    writer.writeDefaultNamespace(ns.namespaceUri().toString());
+                else
+                    writer.writeAttribute(QStringLiteral("xmlns:") + ns.prefix().toString(),
+                                          ns.namespaceUri().toString());
+            }
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                writer.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            writer.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth > 0)
+                writer.writeCharacters(XmlSafeText(reader.text().toString()));
+            break;
+        default:
+            break; // declarations, comments and processing instructions stay out
+        }
+    }
+    if (reader.hasError()) {
+        error = reader.errorString();
+        return false;
+    }
+    if (!sawRoot) {
+        error = QStringLiteral("no root element");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString XmlSafeText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const ushort u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out.append(c);
+            out.append(text.at(++i));
+        } else if (u == 0x9 || u == 0xA || u == 0xD ||
+                   (u >= 0x20 && u <= 0xFFFD && !c.isSurrogate() && u != 0xFFFE)) {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+QString SoapEnvelopeNamespace(SoapVersion version)
+{
+    return version == SoapVersion::Soap12 ? kSoap12 : kSoap11;
+}
+
+SoapEnvelope::SoapEnvelope(SoapVersion version)
+    : m_version(version)
+    , m_buffer(&m_bytes)
+{
+    m_buffer.open(QIODevice::WriteOnly);
+    // The declaration names the encoding as the services expect it: "utf-8".
+    m_buffer.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    m_writer.setDevice(&m_buffer);
+    const QString env = SoapEnvelopeNamespace(version);
+    const QString prefix =
+        version == SoapVersion::Soap12 ? QStringLiteral("soap12") : QStringLiteral("soap");
+    m_writer.writeNamespace(env, prefix);
+    m_writer.writeNamespace(kXsi, QStringLiteral("xsi"));
+    m_writer.writeNamespace(kXsd, QStringLiteral("xsd"));
+    m_writer.writeStartElement(env, QStringLiteral("Envelope"));
+    m_writer.writeStartElement(env, QStringLiteral("Body"));
+}
+
+QString SoapEnvelope::CurrentNamespace() const
+{
+    return m_namespaces.isEmpty() ? QString() : m_namespaces.last();
+}
+
+void SoapEnvelope::StartElement(const QString &name, const QString &namespaceUri)
+{
+    m_writer.writeStartElement(name);
+    const QString ns = namespaceUri.isNull() ? CurrentNamespace() : namespaceUri;
+    if (ns != CurrentNamespace())
+        m_writer.writeDefaultNamespace(ns);
+    m_namespaces.append(ns);
+}
+
+void SoapEnvelope::EndElement()
+{
+    if (m_namespaces.isEmpty())
+        return;
+    m_namespaces.removeLast();
+    m_writer.writeEndElement();
+}
+
+void SoapEnvelope::AddText(const QString &name, const QString &value, const QString &namespaceUri)
+{
+    StartElement(name, namespaceUri);
+    m_writer.writeCharacters(XmlSafeText(value));
+    EndElement();
+}
+
+bool SoapEnvelope::AddXml(const QString &name, const QString &document, QString *error,
+                          const QString &namespaceUri)
+{
+    if (document.trimmed().isEmpty()) {
+        StartElement(name, namespaceUri);
+        EndElement();
+        return true;
+    }
+    // Checked first on its own, so that a broken document leaves nothing behind.
+    QString reason;
+    {
+        QXmlStreamReader check(document);
+        QByteArray scratch;
+        QBuffer sink(&scratch);
+        sink.open(QIODevice::WriteOnly);
+        QXmlStreamWriter dummy(&sink);
+        if (!CopyDocument(check, dummy, reason)) {
+            if (error)
+                *error = reason;
+            return false;
+        }
+    }
+    StartElement(name, namespaceUri);
+    QXmlStreamReader reader(document);
+    CopyDocument(reader, m_writer, reason);
+    EndElement();
+    return true;
+}
+
+QByteArray SoapEnvelope::ToBytes()
+{
+    if (!m_finished) {
+        while (!m_namespaces.isEmpty())
+            EndElement();
+        m_writer.writeEndElement(); // Body
+        m_writer.writeEndElement(); // Envelope
+        m_finished = true;
+    }
+    return m_bytes;
+}

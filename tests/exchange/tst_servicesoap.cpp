@@ -1,0 +1,446 @@
+#include <functional>
+
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "FakeIntegrationService.h"
+#include "IntegrationServices.h"
+#include "OperatingChecks.h"
+#include "ServiceSoap.h"
+#include "Session.h"
+#include "TestFixtures.h"
+#include "memdata/MemTable.h"
+
+// Time-outs keep their values; the scale makes their paths quick (10000 ms → 100 ms).
+static const bool kTimeoutScale = qputenv("RUVO_TIMEOUT_SCALE", "0.01");
+
+namespace {
+
+const QStringList kFirmaDonem{"fiFirmaNo", "fiDonemNo"};
+const QStringList kErp{"fszServerName", "fszDbName", "fszUserName", "fszPassword"};
+const QString kXml = QStringLiteral("<NewDataSet><Table><CODE>1</CODE></Table></NewDataSet>");
+
+class ServiceSoapTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_service.Start());
+        SessionValues &s = Session();
+        s = SessionValues{};
+        s.WEBSERVICEADDR = m_service.Address();
+        s.FIRMNR = 125;
+        s.PERIODNR = 3;
+        s.BRANCH = 7;
+        s.ErpSql = {QStringLiteral("erp-sql"), QStringLiteral("LOGODB"), QStringLiteral("sa"),
+                    QStringLiteral("gizli<&>1")};
+        PublishSession();
+    }
+    void TearDown() override
+    {
+        Session() = SessionValues{};
+        PublishSession();
+        WebServisProbunuKur(nullptr);
+    }
+
+    TempProgramFolder m_folder;
+    FakeIntegrationService m_service;
+};
+
+QStringList operator+(const QStringList &a, const char *b)
+{
+    return a + QStringList{QString::fromLatin1(b)};
+}
+
+} // namespace
+
+TEST_F(ServiceSoapTest, EveryOperationGoesOutWithItsParametersInOrder)
+{
+    struct Case
+    {
+        const char *operation;
+        std::function<void(ServiceSoap &)> call;
+        QStringList parameters;
+    };
+    const auto F = kFirmaDonem;
+    const auto E = kErp;
+    const QList<Case> cases = {
+        {"MarketeSatisGonder", [](ServiceSoap &s) { s.MarketeSatisGonder(kXml, kXml, kXml); },
+         F + "fxmlDocPosMasterUp" + "fxmlDocPosDetail" + "fxmlDocPosMasterDown" + E},
+        {"LogoyaHediyeCekiGonder", [](ServiceSoap &s) { s.LogoyaHediyeCekiGonder(0, kXml); },
+         F + "fiType" + "fxmlMaster" + E},
+        {"LogodanHediyeCekiGetir", [](ServiceSoap &s) { s.LogodanHediyeCekiGetir("C1"); },
+         F + E + "fszCekNo"},
+        {"LogodaHediyeCekiDurumunuDegistir",
+         [](ServiceSoap &s) { s.LogodaHediyeCekiDurumunuDegistir(1, "C1"); },
+         QStringList{"fiTipi"} + F + E + "fszCekNo"},
+        {"Tarvo_TaksitGonder", [](ServiceSoap &s) { s.Tarvo_TaksitGonder(kXml); },
+         F + "fxmlMaster" + E},
+        {"Tarvo_CariHareketveTaksitleriGetir",
+         [](ServiceSoap &s) { s.Tarvo_CariHareketveTaksitleriGetir("11", "7"); },
+         F + "fszCariReferans" + E + "fszIsyeri"},
+        {"Tarvo_FaturaHareketiGetir",
+         [](ServiceSoap &s) { s.Tarvo_FaturaHareketiGetir("8", "99"); },
+         F + "fszFisTipi" + "fszFisReferansi" + E},
+        {"Tarvo_TaksitOdemesi_TaksitIadesiYap",
+         [](ServiceSoap &s) { s.Tarvo_TaksitOdemesi_TaksitIadesiYap(kXml); }, F + "fxmlTaksit"},
+        {"Tarvo_TaksitDuzenle", [](ServiceSoap &s) { s.Tarvo_TaksitDuzenle(kXml); },
+         F + "fxmlTaksit" + E},
+        {"FaturaNoyaGoreCariReferansiGetir",
+         [](ServiceSoap &s) { s.FaturaNoyaGoreCariReferansiGetir("F1"); }, F + E + "fszFaturaNo"},
+        {"FaturaTaksitAciklamasiGonder",
+         [](ServiceSoap &s) { s.FaturaTaksitAciklamasiGonder(1, "5", "not"); },
+         F + E + "fiType" + "fszFaturaTaksitRef" + "fszAciklama"},
+        {"LogodanBankaKrediKartiListesiGetir",
+         [](ServiceSoap &s) { s.LogodanBankaKrediKartiListesiGetir("7"); }, F + E + "fszIsyeri"},
+        {"LogodanKasaListesiGetir", [](ServiceSoap &s) { s.LogodanKasaListesiGetir("7"); },
+         F + E + "fszIsyeri"},
+        {"LogodanCariListesiGetir",
+         [](ServiceSoap &s) { s.LogodanCariListesiGetir("a", "b", "c"); },
+         F + E + "fszCLCode" + "fszCLDef" + "fszCLTaxNr"},
+        {"LogodanCariListesiGetirZip",
+         [](ServiceSoap &s) { s.LogodanCariListesiGetirZip("a", "b", "c"); },
+         F + E + "fszCLCode" + "fszCLDef" + "fszCLTaxNr"},
+        {"TarvoEInvUsersGetir", [](ServiceSoap &s) { s.TarvoEInvUsersGetir("111"); },
+         F + E + "taxnumberOrtckNo"},
+        {"LogodanSatisHareketleriGetir",
+         [](ServiceSoap &s) { s.LogodanSatisHareketleriGetir(kXml); }, F + E + "fxmlParams"},
+        {"KantinTahsilatOdemeDekontGonder",
+         [](ServiceSoap &s) { s.KantinTahsilatOdemeDekontGonder(kXml); }, F + "fxmlDocOdeme"},
+        {"LogoyaSayimGonder", [](ServiceSoap &s) { s.LogoyaSayimGonder(kXml, kXml); },
+         F + "fxmlMaster" + "fxmlDetail" + E},
+        {"LogoyaMalzemeYonetimFisiGonder",
+         [](ServiceSoap &s) { s.LogoyaMalzemeYonetimFisiGonder(kXml, kXml, kXml); },
+         F + "fxmlMaster" + "fxmlDetail" + "fxmlSerialNo"},
+        {"BolgeleselAyarlarTest", [](ServiceSoap &s) { s.BolgeleselAyarlarTest(); }, {}},
+        {"ObjeTest", [](ServiceSoap &s) { s.ObjeTest(); }, {"fiFirmaNo"}},
+        {"WebConnecitonControl", [](ServiceSoap &s) { s.WebConnecitonControl(); }, {}},
+        {"Versiyon", [](ServiceSoap &s) { s.Versiyon(); }, {}},
+        {"LogoyaSatisGonder", [](ServiceSoap &s) { s.LogoyaSatisGonder(kXml, kXml, kXml, kXml); },
+         F + "fxmlDocFatMaster" + "fxmlDocFatDetail" + "fxmlDocFatSerialNo" + "fxmlDocTaksit"},
+        {"LogoyaOdemeGonder", [](ServiceSoap &s) { s.LogoyaOdemeGonder(kXml); },
+         F + "fxmlDocOdeme"},
+        {"LogodanSeriNoGirisHaretleriGetir",
+         [](ServiceSoap &s) { s.LogodanSeriNoGirisHaretleriGetir("1", "2", 3); },
+         F + "fszItemRef" + "fszAmbar" + "fiBelgeTipi" + E},
+        {"LogodanMalzemeBakiyeGetir",
+         [](ServiceSoap &s) { s.LogodanMalzemeBakiyeGetir("1", "2", "3"); },
+         F + "fszItemRef" + "fszVariantRef" + E + "fszAmbar"},
+        {"LogodanMalzemeHareketGetir",
+         [](ServiceSoap &s) { s.LogodanMalzemeHareketGetir("1", "2", "3"); },
+         F + "fszItemRef" + "fszVariantRef" + E + "fszIsyeri"},
+        {"LogoyaCariGonder", [](ServiceSoap &s) { s.LogoyaCariGonder(kXml, kXml); },
+         F + "fxmlCariMaster" + "fxmlCariDetail"},
+        {"LogodanLogBilgisiGetir", [](ServiceSoap &s) { s.LogodanLogBilgisiGetir(kXml); },
+         QStringList{"fxmlGuid"} + F + E},
+        {"LogodanPuanGetir", [](ServiceSoap &s) { s.LogodanPuanGetir("K1", "7"); },
+         F + E + "fszKartNo" + "fszIsyeri"},
+        {"LogoyaPuanGonder", [](ServiceSoap &s) { s.LogoyaPuanGonder(0, kXml); },
+         F + "fiType" + "fxmlMaster" + E},
+        {"LogodanTaksitGetir", [](ServiceSoap &s) { s.LogodanTaksitGetir("11", "M1", "7"); },
+         F + "fszCariReferans" + E + "fszMakbuzNo" + "fszIsyeri"},
+        {"LogodanIsyeriListesiGetir", [](ServiceSoap &s) { s.LogodanIsyeriListesiGetir(); }, F + E},
+        {"LogodanAmbarListesiGetir", [](ServiceSoap &s) { s.LogodanAmbarListesiGetir(); }, F + E},
+        {"LogoyaTaksitOdemesiGonder", [](ServiceSoap &s) { s.LogoyaTaksitOdemesiGonder(kXml); },
+         F + "fxmlTaksit"},
+    };
+    ASSERT_EQ(cases.size(), 37);
+    for (const Case &c : cases) {
+        m_service.ClearRequests();
+        ServiceSoap service;
+        service.SetTimeouts(120000);
+        c.call(service);
+        const QList<FakeSoapRequest> requests = m_service.Requests();
+        ASSERT_EQ(requests.size(), 1) << c.operation;
+        const FakeSoapRequest &r = requests.first();
+        EXPECT_EQ(r.operation, c.operation);
+        EXPECT_EQ(r.soapAction, QStringLiteral("http://tempuri.org/") + c.operation);
+        EXPECT_EQ(r.path, "/Service.asmx");
+        EXPECT_TRUE(r.headers.value("content-type").startsWith("text/xml; charset=utf-8"));
+        EXPECT_EQ(r.ParameterNames(), c.parameters) << c.operation;
+        if (c.parameters.contains("fiDonemNo")) {
+            EXPECT_EQ(r.Parameter("fiFirmaNo"), "125");
+            EXPECT_EQ(r.Parameter("fiDonemNo"), "3");
+        }
+        if (c.parameters.contains("fszPassword")) {
+            EXPECT_EQ(r.Parameter("fszServerName"), "erp-sql");
+            EXPECT_EQ(r.Parameter("fszPassword"), "gizli<&>1");
+        }
+    }
+}
+
+TEST_F(ServiceSoapTest, XmlParametersCarryTheWholeDocument)
+{
+    ServiceSoap service;
+    m_service.SetResult("LogoyaOdemeGonder", QStringLiteral(" 456 © kaydedildi "));
+    const QString document = QStringLiteral(
+        "<NewDataSet><Table><EXPLANATION>Şeker &amp; &lt;un&gt;</EXPLANATION><DUEDATE/></Table>"
+        "</NewDataSet>");
+    const ServisSonucu<QString> answer = service.LogoyaOdemeGonder(document);
+    ASSERT_TRUE(answer.Basarili) << answer.HataMetni.toStdString();
+    const GonderimCevabi split = GonderimCevabiniAyir(answer.Deger);
+    EXPECT_EQ(split.ReferansNo, 456);
+    EXPECT_EQ(split.Mesaj, "kaydedildi");
+
+    const QString sent = m_service.Requests().first().ParameterXml("fxmlDocOdeme");
+    EXPECT_TRUE(sent.startsWith("<NewDataSet")) << sent.toStdString();
+    EXPECT_TRUE(sent.contains("Şeker &amp; &lt;un>") || sent.contains("Şeker &amp; &lt;un&gt;"))
+        << sent.toStdString();
+
+    // A broken document never leaves the till.
+    m_service.ClearRequests();
+    const ServisSonucu<QString> broken = service.LogoyaOdemeGonder(QStringLiteral("<a><b></a>"));
+    EXPECT_FALSE(broken.Basarili);
+    EXPECT_TRUE(m_service.Requests().isEmpty());
+}
+
+TEST(GonderimCevabi, SplitsAtTheFirstSeparator)
+{
+    struct Case
+    {
+        const char *answer;
+        const char *reference;
+        int number;
+        const char *message;
+    } cases[] = {
+        {"0©Cari bulunamadı", "0", 0, "Cari bulunamadı"},
+        {"12345", "", 0, "12345"},
+        {" 456 © kelime ", "456", 456, "kelime"},
+        {"77©ilk©ikinci", "77", 77, "ilk©ikinci"},
+        {"12a©x", "12a", 0, "x"},
+        {"-5©iade", "-5", -5, "iade"},
+        {"", "", 0, ""},
+        {"©", "", 0, ""},
+    };
+    for (const Case &c : cases) {
+        const GonderimCevabi r = GonderimCevabiniAyir(QString::fromUtf8(c.answer));
+        EXPECT_EQ(r.Referans, QString::fromUtf8(c.reference)) << c.answer;
+        EXPECT_EQ(r.ReferansNo, c.number) << c.answer;
+        EXPECT_EQ(r.Mesaj, QString::fromUtf8(c.message)) << c.answer;
+        EXPECT_EQ(r.Gonderildi(), c.number > 0) << c.answer;
+    }
+}
+
+TEST(Base64Kodla, WritesMimeLinesOf76)
+{
+    EXPECT_EQ(Base64Kodla(QByteArray()), QByteArray());
+    EXPECT_EQ(Base64Kodla(QByteArray("Man")), QByteArray("TWFu"));
+    const QByteArray exact(57, 'a'); // 76 characters: one line, no line break
+    EXPECT_EQ(Base64Kodla(exact), exact.toBase64());
+    const QByteArray longer(58, 'a');
+    const QByteArray encoded = Base64Kodla(longer);
+    EXPECT_EQ(encoded, longer.toBase64().left(76) + "\r\n" + longer.toBase64().mid(76));
+    const QByteArray big(1000, '\xfe');
+    const QList<QByteArray> lines = Base64Kodla(big.constData(), big.size()).split('\n');
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].size(), 77); // 76 and the CR
+    EXPECT_LT(lines.last().size(), 76);
+    EXPECT_EQ(QByteArray::fromBase64(Base64Kodla(big)), big);
+}
+
+TEST_F(ServiceSoapTest, DataSetAnswersReadIntoATable)
+{
+    m_service.SetDataSet("LogodanIsyeriListesiGetir", "Table", {"NR", "NAME"},
+                         {{"0", "Merkez"}, {"3", QString()}});
+    ServiceSoap service;
+    const ServisSonucu<QByteArray> answer = service.LogodanIsyeriListesiGetir();
+    ASSERT_TRUE(answer.Basarili) << answer.HataMetni.toStdString();
+    MemTable rows;
+    EXPECT_EQ(ServiceSoap::DataSetSatirlariniOku(answer.Deger, rows, QString(), {"NR", "NAME"}), 2);
+    rows.Last();
+    EXPECT_EQ(rows.FieldByName("NR").AsString(), "3");
+    EXPECT_EQ(rows.FieldByName("NAME").AsString(), ""); // a NULL has no element
+
+    m_service.SetDataSet("LogodanAmbarListesiGetir", "Table", {"DIVISNR", "NR", "NAME"}, {});
+    MemTable none;
+    EXPECT_EQ(ServiceSoap::DataSetSatirlariniOku(service.LogodanAmbarListesiGetir().Deger, none),
+              0);
+
+    // No result element, a result without a diffgram and an answer that is not XML: no rows.
+    m_service.SetRawBody("LogodanKasaListesiGetir",
+                         "<LogodanKasaListesiGetirResponse xmlns=\"http://tempuri.org/\"/>");
+    MemTable empty;
+    EXPECT_EQ(ServiceSoap::DataSetSatirlariniOku(service.LogodanKasaListesiGetir("7").Deger, empty,
+                                                 QString(), {"CODE"}),
+              0);
+    EXPECT_EQ(ServiceSoap::DataSetSatirlariniOku("not <xml", empty), 0);
+}
+
+TEST_F(ServiceSoapTest, OutParametersAndClassResults)
+{
+    m_service.SetOutParameters("LogodanPuanGetir", {{"outdbPuanBakiyeOran", "1.5"},
+                                                    {"outdbPuanBakiyeTLTutar", "12.25"},
+                                                    {"outdbCariBakiye", "-3"},
+                                                    {"outdbCartLimit", "1000"}});
+    m_service.SetResultXml("TarvoEInvUsersGetir",
+                           "<TaxNumber>1234567890</TaxNumber><Definition>Firma A.Ş.</Definition>");
+    ServiceSoap service;
+    const auto points = service.LogodanPuanGetir("K1", ServiceSoap::IsyeriMetni());
+    ASSERT_TRUE(points.Basarili);
+    EXPECT_DOUBLE_EQ(points.Deger.outdbPuanBakiyeOran, 1.5);
+    EXPECT_DOUBLE_EQ(points.Deger.outdbPuanBakiyeTLTutar, 12.25);
+    EXPECT_DOUBLE_EQ(points.Deger.outdbCariBakiye, -3);
+    EXPECT_DOUBLE_EQ(points.Deger.outdbCartLimit, 1000);
+    EXPECT_EQ(m_service.Requests().last().Parameter("fszIsyeri"), "7");
+
+    const auto user = service.TarvoEInvUsersGetir("1234567890");
+    ASSERT_TRUE(user.Basarili && user.Deger.has_value());
+    EXPECT_EQ(user.Deger->Definition, QStringLiteral("Firma A.Ş."));
+    m_service.ClearScripts();
+    EXPECT_FALSE(service.TarvoEInvUsersGetir("1").Deger.has_value());
+    // An absent string result reads as empty; an absent Boolean is an answer of another shape.
+    const auto text = service.Versiyon();
+    EXPECT_TRUE(text.Basarili);
+    EXPECT_EQ(text.Deger, "");
+    const auto flag = service.LogoyaTaksitOdemesiGonder(kXml);
+    EXPECT_FALSE(flag.Basarili);
+    EXPECT_EQ(flag.Hata, SoapError::BadResponse);
+}
+
+TEST_F(ServiceSoapTest, ProbeDecidesWhetherTheOperationGoesOut)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(FakeIntegrationService &)> arrange;
+        bool reachable;
+    } cases[] = {
+        {"up", [](FakeIntegrationService &) {}, true},
+        {"probe false",
+         [](FakeIntegrationService &f) { f.SetMode(FakeIntegrationService::Mode::ProbeFalse); },
+         false},
+        {"fault", [](FakeIntegrationService &f) { f.SetFault("WebConnecitonControl", "kapalı"); },
+         false},
+        {"slow",
+         [](FakeIntegrationService &f) {
+             f.SetMode(FakeIntegrationService::Mode::Slow);
+             f.SetSlowDelay(0);
+         },
+         false},
+        {"down", [](FakeIntegrationService &f) { f.Stop(); }, false},
+        {"not xml", [](FakeIntegrationService &f) { f.SetRawBody("WebConnecitonControl", "<x"); },
+         false},
+    };
+    for (const Case &c : cases) {
+        FakeIntegrationService fake;
+        ASSERT_TRUE(fake.Start());
+        Session().WEBSERVICEADDR = fake.Address();
+        c.arrange(fake);
+        ServiceSoap service;
+        EXPECT_EQ(service.CagriyaHazirla(ServisZamanAsimlari::SatisAcik), c.reachable) << c.name;
+        if (c.reachable) {
+            EXPECT_EQ(service.ConnectTimeout(), 120000);
+            service.LogoyaPuanGonder(0, kXml);
+            EXPECT_EQ(fake.RequestsFor("LogoyaPuanGonder").size(), 1);
+        }
+        EXPECT_TRUE(fake.RequestsFor("LogoyaPuanGonder").size() == (c.reachable ? 1 : 0)) << c.name;
+    }
+    // Without a probe the operation goes straight out.
+    ServiceSoap service;
+    m_service.SetMode(FakeIntegrationService::Mode::ProbeFalse);
+    EXPECT_TRUE(service.CagriyaHazirla(ServisZamanAsimlari::TaksitAciklamasi));
+    EXPECT_TRUE(m_service.Requests().isEmpty());
+}
+
+TEST_F(ServiceSoapTest, FailuresOfTheOperationAreReportedNotHidden)
+{
+    ServiceSoap service;
+    service.SetTimeouts(10000);
+    m_service.SetFault("LogoyaSatisGonder", QStringLiteral("Fatura numarası mevcut"));
+    auto fault = service.LogoyaSatisGonder(kXml, kXml, kXml, kXml);
+    EXPECT_FALSE(fault.Basarili);
+    EXPECT_EQ(fault.Hata, SoapError::Fault);
+    EXPECT_EQ(fault.HataMetni, QStringLiteral("Fatura numarası mevcut"));
+
+    m_service.SetMode(FakeIntegrationService::Mode::Slow);
+    m_service.SetSlowOperations({"LogoyaOdemeGonder"});
+    m_service.SetSlowDelay(0);
+    auto slow = service.LogoyaOdemeGonder(kXml);
+    EXPECT_EQ(slow.Hata, SoapError::Timeout);
+    EXPECT_FALSE(slow.Basarili);
+
+    m_service.SetRawBody("LogoyaCariGonder", "<SomethingElseResponse/>");
+    auto shape = service.LogoyaCariGonder(kXml, kXml);
+    EXPECT_EQ(shape.Hata, SoapError::BadResponse);
+
+    Session().WEBSERVICEADDR = QStringLiteral("ftp://127.0.0.1/x");
+    EXPECT_EQ(service.Versiyon().Hata, SoapError::InvalidAddress);
+    Session().WEBSERVICEADDR.clear();
+    EXPECT_FALSE(service.Versiyon().Basarili);
+}
+
+TEST_F(ServiceSoapTest, AddressIsReadAtEachCallAndAnswersAreHandedOn)
+{
+    FakeIntegrationService second;
+    ASSERT_TRUE(second.Start());
+    ServiceSoap service;
+    QStringList seen;
+    service.OnAfterExecute = [&seen](const QString &operation, const QByteArray &raw) {
+        seen << operation + QLatin1Char(':') + QString::number(raw.contains("Response"));
+    };
+    service.Versiyon();
+    Session().WEBSERVICEADDR = second.Address();
+    service.Versiyon();
+    EXPECT_EQ(m_service.Requests().size(), 1);
+    EXPECT_EQ(second.Requests().size(), 1);
+    EXPECT_EQ(seen, (QStringList{"Versiyon:1", "Versiyon:1"}));
+    service.SetAddress(m_service.Address());
+    service.Versiyon();
+    EXPECT_EQ(m_service.Requests().size(), 2);
+}
+
+TEST_F(ServiceSoapTest, UiKeepsRunningWhileACallWaits)
+{
+    m_service.SetMode(FakeIntegrationService::Mode::Slow);
+    m_service.SetSlowDelay(300);
+    bool timerRan = false;
+    QTimer::singleShot(10, [&timerRan] { timerRan = true; });
+    ServiceSoap service;
+    service.SetTimeouts(120000);
+    EXPECT_TRUE(service.Versiyon().Basarili);
+    EXPECT_TRUE(timerRan);
+}
+
+TEST_F(ServiceSoapTest, WorkerThreadsCallWithClientsOfTheirOwn)
+{
+    bool ok = false;
+    QString address = m_service.Address();
+    QThread *worker = QThread::create([&ok, address] {
+        ServiceSoap service;
+        service.SetAddress(address);
+        ok = service.CagriyaHazirla(ServisZamanAsimlari::ArkaPlan) &&
+             service.LogodanAmbarListesiGetir().Basarili;
+    });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    delete worker;
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(m_service.RequestsFor("LogodanAmbarListesiGetir").size(), 1);
+    // The worker read the published values.
+    EXPECT_EQ(m_service.Requests().last().Parameter("fiFirmaNo"), "125");
+}
+
+TEST_F(ServiceSoapTest, WebServisErisimKontrolAsksTheProbe)
+{
+    EXPECT_FALSE(WebServisErisimKontrol()); // nothing installed yet
+    EntegrasyonServisleriniKur();
+    EXPECT_TRUE(WebServisErisimKontrol());
+    m_service.SetMode(FakeIntegrationService::Mode::ProbeFalse);
+    EXPECT_FALSE(WebServisErisimKontrol());
+    m_service.SetMode(FakeIntegrationService::Mode::Fault);
+    EXPECT_FALSE(WebServisErisimKontrol());
+    m_service.SetMode(FakeIntegrationService::Mode::Slow);
+    EXPECT_FALSE(WebServisErisimKontrol());
+    m_service.SetMode(FakeIntegrationService::Mode::Normal);
+    m_service.Stop();
+    EXPECT_FALSE(WebServisErisimKontrol());
+    Session().WEBSERVICEADDR.clear();
+    EXPECT_FALSE(WebServisErisimKontrol());
+    EXPECT_EQ(m_service.RequestsFor("WebConnecitonControl").size(), 4);
+}

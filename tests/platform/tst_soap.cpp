@@ -1,0 +1,193 @@
+#include <QDomDocument>
+
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+#include "memdata/MemTable.h"
+#include "soap/DataSetReader.h"
+#include "soap/SoapEnvelope.h"
+#include "soap/SoapFault.h"
+#include "soap/SoapTimeouts.h"
+#include "soap/SoapXml.h"
+
+namespace {
+
+QDomElement OperationOf(const QByteArray &envelope, QDomDocument &doc)
+{
+    EXPECT_TRUE(SoapXml::Parse(envelope, doc));
+    return SoapXml::Child(doc.documentElement(), QStringLiteral("Body")).firstChildElement();
+}
+
+// A result element holding a schema and a diffgram, as .NET writes a DataSet.
+QByteArray DataSetResult(const QString &rows, bool withDiffgram = true)
+{
+    QString xml = QStringLiteral(
+        "<Result xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+        "<xs:schema id=\"NewDataSet\"><xs:element name=\"NewDataSet\"><xs:complexType><xs:choice>"
+        "<xs:element name=\"ISYERI\"><xs:complexType><xs:sequence>"
+        "<xs:element name=\"NR\" type=\"xs:int\"/><xs:element name=\"NAME\" type=\"xs:string\"/>"
+        "</xs:sequence></xs:complexType></xs:element>"
+        "</xs:choice></xs:complexType></xs:element></xs:schema>");
+    if (withDiffgram)
+        xml += QStringLiteral(
+                   "<diffgr:diffgram xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\">"
+                   "<NewDataSet xmlns=\"\">%1</NewDataSet></diffgr:diffgram>")
+                   .arg(rows);
+    xml += QStringLiteral("</Result>");
+    return xml.toUtf8();
+}
+
+} // namespace
+
+TEST(SoapEnvelope, EscapesTextsAndDeclaresTheOperationNamespace)
+{
+    SoapEnvelope envelope;
+    envelope.StartElement(QStringLiteral("Op"), QStringLiteral("urn:svc/"));
+    envelope.AddText(QStringLiteral("fszAciklama"), QStringLiteral("a<b>&\"c' İş</x>"));
+    envelope.AddText(QStringLiteral("fszKontrol"), QStringLiteral("x\x01y\x1Fz\tw"));
+    envelope.EndElement();
+    const QByteArray bytes = envelope.ToBytes();
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    EXPECT_FALSE(bytes.contains("</x>"));
+
+    QDomDocument doc;
+    const QDomElement op = OperationOf(bytes, doc);
+    EXPECT_EQ(doc.documentElement().namespaceURI(), SoapEnvelopeNamespace(SoapVersion::Soap11));
+    EXPECT_EQ(op.localName(), "Op");
+    EXPECT_EQ(op.namespaceURI(), "urn:svc/");
+    const QDomElement text = SoapXml::Child(op, QStringLiteral("fszAciklama"));
+    EXPECT_EQ(text.namespaceURI(), "urn:svc/"); // children are qualified by the default namespace
+    EXPECT_EQ(text.text(), QStringLiteral("a<b>&\"c' İş</x>"));
+    EXPECT_EQ(SoapXml::Child(op, QStringLiteral("fszKontrol")).text(), "xyz\tw");
+}
+
+TEST(SoapEnvelope, EmbedsADocumentAsMarkupAndRefusesABrokenOne)
+{
+    SoapEnvelope envelope(SoapVersion::Soap12);
+    envelope.StartElement(QStringLiteral("Op"), QStringLiteral("urn:svc/"));
+    QString error;
+    EXPECT_TRUE(envelope.AddXml(QStringLiteral("fxmlMaster"),
+                                QStringLiteral("<?xml version=\"1.0\"?><NewDataSet><Table>"
+                                               "<CODE>A&amp;B</CODE><EMPTY/></Table></NewDataSet>"),
+                                &error));
+    EXPECT_FALSE(envelope.AddXml(QStringLiteral("fxmlDetail"),
+                                 QStringLiteral("<NewDataSet><Table></NewDataSet>"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(envelope.AddXml(QStringLiteral("fxmlTwo"), QStringLiteral("<a/><b/>"), &error));
+    EXPECT_TRUE(envelope.AddXml(QStringLiteral("fxmlNone"), QString(), &error));
+    envelope.EndElement();
+
+    QDomDocument doc;
+    const QDomElement op = OperationOf(envelope.ToBytes(), doc);
+    EXPECT_EQ(doc.documentElement().namespaceURI(), SoapEnvelopeNamespace(SoapVersion::Soap12));
+    QStringList children;
+    for (QDomElement e = op.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        children << e.localName();
+    EXPECT_EQ(children, (QStringList{"fxmlMaster", "fxmlNone"}));
+    const QDomElement table =
+        SoapXml::Child(SoapXml::Child(SoapXml::Child(op, QStringLiteral("fxmlMaster")),
+                                      QStringLiteral("NewDataSet")),
+                       QStringLiteral("Table"));
+    EXPECT_EQ(SoapXml::Child(table, QStringLiteral("CODE")).text(), "A&B");
+    EXPECT_FALSE(SoapXml::Child(table, QStringLiteral("EMPTY")).isNull());
+}
+
+TEST(SoapFault, ReadsBothVersions)
+{
+    struct Case
+    {
+        const char *xml;
+        const char *code;
+        const char *reason;
+    } cases[] = {
+        {"<s:Fault "
+         "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><faultcode>s:Server</faultcode>"
+         "<faultstring>Kayıt bulunamadı</faultstring><detail>d</detail></s:Fault>",
+         "s:Server", "Kayıt bulunamadı"},
+        {"<e:Fault xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Code><e:Value>e:Receiver"
+         "</e:Value></e:Code><e:Reason><e:Text xml:lang=\"tr\">Oturum "
+         "yok</e:Text></e:Reason></e:Fault>",
+         "e:Receiver", "Oturum yok"},
+    };
+    for (const Case &c : cases) {
+        QDomDocument doc;
+        ASSERT_TRUE(SoapXml::Parse(c.xml, doc));
+        SoapFault fault;
+        ASSERT_TRUE(SoapFault::FromElement(doc.documentElement(), fault)) << c.xml;
+        EXPECT_EQ(fault.code, c.code);
+        EXPECT_EQ(fault.reason, QString::fromUtf8(c.reason));
+    }
+    QDomDocument doc;
+    ASSERT_TRUE(SoapXml::Parse("<OpResponse/>", doc));
+    SoapFault none;
+    EXPECT_FALSE(SoapFault::FromElement(doc.documentElement(), none));
+}
+
+TEST(DataSetReader, ReadsRowsByColumnWithMissingColumnsEmpty)
+{
+    QDomDocument doc;
+    ASSERT_TRUE(SoapXml::Parse(
+        DataSetResult(QStringLiteral("<ISYERI><NR>1</NR><NAME>Merkez &amp; Depo</NAME></ISYERI>"
+                                     "<OTHER><NR>9</NR></OTHER>"
+                                     "<ISYERI><NR>2</NR></ISYERI>")),
+        doc));
+    const QDomElement result = doc.documentElement();
+    EXPECT_EQ(DataSetReader::SchemaColumns(result, QStringLiteral("ISYERI")),
+              (QStringList{"NR", "NAME"}));
+
+    MemTable rows;
+    EXPECT_EQ(DataSetReader::ReadRows(result, rows, QStringLiteral("ISYERI")), 2);
+    ASSERT_EQ(rows.FieldCount(), 2);
+    rows.First();
+    EXPECT_EQ(rows.FieldByName("NAME").AsString(), "Merkez & Depo");
+    rows.Next();
+    EXPECT_EQ(rows.FieldByName("NR").AsString(), "2");
+    EXPECT_EQ(rows.FieldByName("NAME").AsString(), "");
+
+    // A table of the caller's own gets its values in their XML form.
+    MemTable typed;
+    typed.AddField("NR", FieldType::Integer);
+    typed.AddField("TOTAL", FieldType::Float);
+    typed.AddField("DATE_", FieldType::DateTime);
+    QDomDocument doc2;
+    ASSERT_TRUE(SoapXml::Parse(
+        DataSetResult(QStringLiteral("<ISYERI><NR>7</NR><TOTAL>1234.5</TOTAL>"
+                                     "<DATE_>2026-03-05T10:20:30+03:00</DATE_></ISYERI>")),
+        doc2));
+    EXPECT_EQ(DataSetReader::ReadRows(doc2.documentElement(), typed), 1);
+    typed.First();
+    EXPECT_EQ(typed.FieldByName("NR").AsInteger(), 7);
+    EXPECT_DOUBLE_EQ(typed.FieldByName("TOTAL").AsFloat(), 1234.5);
+    EXPECT_EQ(typed.FieldByName("DATE_").AsDateTime(),
+              QDateTime(QDate(2026, 3, 5), QTime(10, 20, 30)));
+}
+
+TEST(DataSetReader, MissingLevelsGiveNoRows)
+{
+    const QByteArray cases[] = {
+        DataSetResult(QString()), // empty dataset element
+        DataSetResult(QStringLiteral("<ISYERI><NR>1</NR></ISYERI>"), false), // schema only
+        QByteArray("<Result><a/><b><NewDataSet><ISYERI/></NewDataSet></b></Result>"),
+        QByteArray("<Result/>"),
+    };
+    for (const QByteArray &xml : cases) {
+        QDomDocument doc;
+        ASSERT_TRUE(SoapXml::Parse(xml, doc));
+        MemTable rows;
+        EXPECT_EQ(DataSetReader::ReadRows(doc.documentElement(), rows, QStringLiteral("ISYERI")), 0)
+            << xml.constData();
+        EXPECT_TRUE(rows.Active());
+        EXPECT_EQ(rows.RecordCount(), 0);
+    }
+    MemTable rows;
+    EXPECT_EQ(DataSetReader::ReadRows(QDomElement(), rows, QString(), {"NR"}), 0);
+    EXPECT_TRUE(rows.HasField("NR"));
+}
+
+TEST(SoapTimeouts, ScaledKeepsNoLimitAndAtLeastOneMillisecond)
+{
+    EXPECT_EQ(SoapTimeouts::Scaled(0), 0);
+    EXPECT_EQ(SoapTimeouts::Scaled(-5), 0);
+    EXPECT_GE(SoapTimeouts::Scaled(1), 1);
+    EXPECT_EQ(SoapTimeouts::Scaled(120000), qRound(120000 * SoapTimeouts::Scale()));
+}

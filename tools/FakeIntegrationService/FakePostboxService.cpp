@@ -1,0 +1,83 @@
+#include "FakePostboxService.h"
+
+#include <QBuffer>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+FakePostboxService::FakePostboxService(QObject *parent)
+    : FakeSoapServer(parent)
+{
+}
+
+void FakePostboxService::SetUserList(const QByteArray &archive, const QString &fileName)
+{
+    m_archive = archive;
+    m_fileName = fileName;
+}
+
+QByteArray FakePostboxService::Zip(const QList<QPair<QString, QByteArray>> &entries)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdCreate))
+        return QByteArray();
+    for (const auto &entry : entries) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.first)))
+            return QByteArray();
+        file.write(entry.second);
+        file.close();
+    }
+    zip.close();
+    return bytes;
+}
+
+QByteArray FakePostboxService::UserListXml(const QList<QPair<QString, QStringList>> &users)
+{
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><UserList>");
+    for (const auto &user : users) {
+        xml += QStringLiteral("<User><Identifier>%1</Identifier><Title>Firma</Title>"
+                              "<Documents><Document type=\"Invoice\">")
+                   .arg(Escaped(user.first));
+        for (const QString &alias : user.second)
+            xml += QStringLiteral("<Alias><Name>%1</Name><CreationTime>2020-01-01T00:00:00"
+                                  "</CreationTime></Alias>")
+                       .arg(Escaped(alias));
+        xml += QStringLiteral("</Document></Documents></User>");
+    }
+    xml += QStringLiteral("</UserList>");
+    return xml.toUtf8();
+}
+
+FakeSoapResponse FakePostboxService::Answer(const FakeSoapRequest &request)
+{
+    FakeSoapResponse response;
+    if (!m_rawAnswer.isEmpty()) {
+        response.body = m_rawAnswer;
+        return response;
+    }
+    if (!m_fault.isEmpty() || request.operation != QLatin1String("getUserListNew")) {
+        response.status = 500;
+        response.body =
+            FaultEnvelope(QStringLiteral("s:Receiver"),
+                          m_fault.isEmpty() ? QStringLiteral("Unknown operation.") : m_fault);
+        return response;
+    }
+    if (!m_rawBody.isEmpty()) {
+        response.body = Envelope(m_rawBody);
+        return response;
+    }
+    response.body = Envelope(
+        QStringLiteral("<getUserListNewResponse xmlns=\"http://tempuri.org/\">"
+                       "<getUserListNewResult "
+                       "xmlns:a=\"http://schemas.datacontract.org/2004/07/eFaturaWebService\">"
+                       "<a:binaryData><a:Value>%1</a:Value></a:binaryData>"
+                       "<a:currentDate>2026-03-05T14:30:00</a:currentDate>"
+                       "<a:fileName>%2</a:fileName><a:hash/></getUserListNewResult>"
+                       "</getUserListNewResponse>")
+            .arg(QString::fromLatin1(m_archive.toBase64()), Escaped(m_fileName)));
+    return response;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+
+// One request as the fake service received it.
+struct FakeSoapRequest
+{
+    QString method;
+    QString path;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+    QString soapAction; // without the quotes
+    QString operation;  // local name of the body's first element
+    // The operation's child elements in order: name and text.
+    QList<QPair<QString, QString>> parameters;
+    bool wellFormed = false;
+
+    QString Parameter(const QString &name) const;
+    QStringList ParameterNames() const;
+    // The markup inside a parameter element (an XML parameter's document).
+    QString ParameterXml(const QString &name) const;
+};
+
+struct FakeSoapResponse
+{
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "text/xml; charset=utf-8";
+    int delayMs = 0;       // answer after this long
+    bool noAnswer = false; // keep the connection open and never answer
+};
+
+// A small HTTP/1.1 server on 127.0.0.1 that answers SOAP posts through a
+// handler and records every request. Runs on the thread that made it; a client
+// blocking in its own event loop on that thread is still served.
+class FakeSoapServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FakeSoapServer(QObject *parent = nullptr);
+    ~FakeSoapServer() override;
+
+    // Listens on 127.0.0.1 (port 0: any free port).
+    bool Start(quint16 port = 0);
+    // Closes the port: the service is down.
+    void Stop();
+    bool IsListening() const;
+    quint16 Port() const { return m_port; }
+    QString Url(const QString &path) const;
+
+    QList<FakeSoapRequest> Requests() const { return m_requests; }
+    QList<FakeSoapRequest> RequestsFor(const QString &operation) const;
+    void ClearRequests() { m_requests.clear(); }
+
+    static QByteArray Envelope(const QString &bodyXml);
+    static QByteArray FaultEnvelope(const QString &code, const QString &reason);
+    static QString Escaped(const QString &text);
+
+protected:
+    virtual FakeSoapResponse Answer(const FakeSoapRequest &request) = 0;
+
+private:
+    void OnConnection();
+    void OnReadable(QTcpSocket *socket);
+    void Respond(QTcpSocket *socket, const FakeSoapResponse &response);
+
+    QTcpServer *m_server;
+    quint16 m_port = 0;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+    QList<FakeSoapRequest> m_requests;
+};

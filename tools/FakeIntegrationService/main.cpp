@@ -1,0 +1,55 @@
+#include <cstdio>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include "FakeIntegrationService.h"
+#include "FakePostboxService.h"
+
+// Runs the fake integration web service (or, with --postbox, the fake postbox
+// service) on 127.0.0.1 and prints its port.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port (0: any free one)."),
+                      QStringLiteral("port"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("mode"), QStringLiteral("normal, probe-false, fault or slow."),
+                      QStringLiteral("mode"), QStringLiteral("normal")});
+    parser.addOption({QStringLiteral("delay"), QStringLiteral("Delay of the slow mode in ms."),
+                      QStringLiteral("ms"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("postbox"), QStringLiteral("Run the postbox service.")});
+    parser.process(app);
+    const quint16 port = quint16(parser.value(QStringLiteral("port")).toUInt());
+
+    FakeIntegrationService integration;
+    FakePostboxService postbox;
+    FakeSoapServer *server = &integration;
+    if (parser.isSet(QStringLiteral("postbox"))) {
+        server = &postbox;
+        postbox.SetUserList(FakePostboxService::Zip(
+                                {{QStringLiteral("list.xml"),
+                                  FakePostboxService::UserListXml(
+                                      {{QStringLiteral("1234567890"),
+                                        {QStringLiteral("urn:mail:defaultpk@example.com")}}})}}),
+                            QStringLiteral("list.zip"));
+    } else {
+        const QString mode = parser.value(QStringLiteral("mode"));
+        if (mode == QLatin1String("probe-false"))
+            integration.SetMode(FakeIntegrationService::Mode::ProbeFalse);
+        else if (mode == QLatin1String("fault"))
+            integration.SetMode(FakeIntegrationService::Mode::Fault);
+        else if (mode == QLatin1String("slow"))
+            integration.SetMode(FakeIntegrationService::Mode::Slow);
+        integration.SetSlowDelay(parser.value(QStringLiteral("delay")).toInt());
+    }
+    if (!server->Start(port)) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", unsigned(port));
+        return 1;
+    }
+    const QString address = server == &postbox ? postbox.Address() : integration.Address();
+    std::printf("port %u\n%s\n", unsigned(server->Port()), address.toUtf8().constData());
+    std::fflush(stdout);
+    return app.exec();
+}
