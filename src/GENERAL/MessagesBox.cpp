@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 #include "MessageHelpers.h"
 #include "Session.h"
@@ -297,24 +296,17 @@ void TfmMessageBox::reject()
 void TfmMessageBox::mousePressEvent(QMouseEvent *event)
 {
     // The box is dragged by its body.
-    if (event->button() != Qt::LeftButton)
-        return;
-    event->accept();
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_surukleniyor = true;
-    m_surukleBaslangici = event->globalPosition().toPoint() - pos();
+    m_surukleme.Bas(this, event);
 }
 
 void TfmMessageBox::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_surukleniyor && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - m_surukleBaslangici);
+    m_surukleme.Tasi(this, event);
 }
 
 void TfmMessageBox::mouseReleaseEvent(QMouseEvent *)
 {
-    m_surukleniyor = false;
+    m_surukleme.Birak();
 }
 
 void TfmMessageBox::SesiDurdur()

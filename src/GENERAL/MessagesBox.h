@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QDialog>
+#include "PencereSuruklemesi.h"
 
 class QTimer;
 class LabelButton;
@@ -66,6 +67,5 @@ private:
     QTimer *m_timerSesCal = nullptr;
     QString m_mesaj;
     bool m_karakterAtilacak = false;
-    QPoint m_surukleBaslangici;
-    bool m_surukleniyor = false;
+    PencereSuruklemesi m_surukleme;
 };

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QThread>
-#include <QWindow>
 
 #include "localizer/Localizer.h"
 #include "ui_UnitWaitPanel.h"
@@ -164,22 +163,15 @@ void TformWaitPanel::keyPressEvent(QKeyEvent *event)
 void TformWaitPanel::mousePressEvent(QMouseEvent *event)
 {
     // The cashier drags the panel by its body.
-    if (event->button() != Qt::LeftButton)
-        return;
-    event->accept();
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_surukleniyor = true;
-    m_surukleBaslangici = event->globalPosition().toPoint() - pos();
+    m_surukleme.Bas(this, event);
 }
 
 void TformWaitPanel::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_surukleniyor && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - m_surukleBaslangici);
+    m_surukleme.Tasi(this, event);
 }
 
 void TformWaitPanel::mouseReleaseEvent(QMouseEvent *)
 {
-    m_surukleniyor = false;
+    m_surukleme.Birak();
 }

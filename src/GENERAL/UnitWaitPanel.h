@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include "PencereSuruklemesi.h"
 
 class QFrame;
 class QLabel;
@@ -61,6 +62,5 @@ private:
     void EtiketiYerlestir();
 
     std::unique_ptr<Ui::TformWaitPanel> ui;
-    QPoint m_surukleBaslangici;
-    bool m_surukleniyor = false;
+    PencereSuruklemesi m_surukleme;
 };

@@ -12,51 +12,16 @@
 #include "UserRights.h"
 #include "app/FormatSettings.h"
 #include "app/Text.h"
+#include "db/Schema.h"
 
 namespace {
 
 // Field lists in the schema's short form: "LINETYPE s, ITEMNAME t50, GUID g".
 void AlanlariEkle(MemTable &table, const char *fields)
 {
-    const QStringList items =
-        QString::fromLatin1(fields).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString &item : items) {
-        const QStringList parts = item.simplified().split(QLatin1Char(' '));
-        const QString name = parts.value(0);
-        const QString code = parts.value(1);
-        FieldType type = FieldType::String;
-        int size = 0;
-        switch (code.isEmpty() ? 't' : code.at(0).toLatin1()) {
-        case 's':
-            type = FieldType::Small;
-            break;
-        case 'i':
-            type = FieldType::Integer;
-            break;
-        case 'l':
-            type = FieldType::LargeInt;
-            break;
-        case 'f':
-            type = FieldType::Float;
-            break;
-        case 'd':
-            type = FieldType::DateTime;
-            break;
-        case 'g':
-            type = FieldType::Guid;
-            break;
-        case 'o':
-            type = FieldType::Boolean;
-            break;
-        default:
-            type = FieldType::String;
-            size = code.mid(1).toInt();
-            if (size <= 0)
-                size = 20;
-            break;
-        }
-        table.AddField(name, type, size);
-    }
+    const TableDef def = MakeTable(table.objectName(), QString::fromLatin1(fields));
+    for (const ColumnDef &c : def.columns)
+        table.AddField(c.name, c.type, c.size);
 }
 
 void TabloKur(MemTable &table, const char *name, const char *fields)
