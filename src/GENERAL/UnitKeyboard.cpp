@@ -99,23 +99,8 @@ void TfrmKeyboard::Olustur(int languageId, bool rightToLeft)
 {
     setObjectName(QStringLiteral("frmKeyboard1"));
     resize(884, 327);
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0x1C, 0x24, 0x30));
-    setPalette(background);
     m_surukleyici = new CerceveSurukleyici(this);
-    installEventFilter(m_surukleyici);
-
-    auto *top = new QLabel(Tr("  Klavye"), this);
-    top->setObjectName(QStringLiteral("PanelTop"));
-    top->setGeometry(0, 0, 884, 25);
-    top->setAutoFillBackground(true);
-    QPalette topPalette = top->palette();
-    topPalette.setColor(QPalette::Window, QColor(0x2E, 0x3B, 0x4E));
-    topPalette.setColor(QPalette::WindowText, Qt::white);
-    top->setPalette(topPalette);
-    top->installEventFilter(this);
-    top->installEventFilter(m_surukleyici);
+    QLabel *top = TusCercevesiniKur(this, m_surukleyici);
     m_tasarimBasliklari.insert(top, top->text());
 
     const QString keyboardUp = QStringLiteral("ButtonKeyboardUp.png");

@@ -306,29 +306,34 @@ bool CerceveSurukleyici::eventFilter(QObject *, QEvent *event)
 
 // ---------------------------------------------------------------------------
 
-TfrmNumpad::TfrmNumpad(QWidget *parent)
-    : QWidget(parent)
+QLabel *TusCercevesiniKur(QWidget *frame, CerceveSurukleyici *surukleyici)
 {
-    setObjectName(QStringLiteral("frmNumpad1"));
-    resize(218, 244);
-    setAutoFillBackground(true);
-    QPalette background = palette();
+    frame->setAutoFillBackground(true);
+    QPalette background = frame->palette();
     background.setColor(QPalette::Window, QColor(0x1C, 0x24, 0x30));
-    setPalette(background);
+    frame->setPalette(background);
+    frame->installEventFilter(surukleyici);
 
-    m_surukleyici = new CerceveSurukleyici(this);
-    installEventFilter(m_surukleyici);
-
-    auto *top = new QLabel(Tr("  Klavye"), this);
+    auto *top = new QLabel(Tr("  Klavye"), frame);
     top->setObjectName(QStringLiteral("PanelTop"));
-    top->setGeometry(0, 0, 218, 25);
+    top->setGeometry(0, 0, frame->width(), 25);
     top->setAutoFillBackground(true);
     QPalette topPalette = top->palette();
     topPalette.setColor(QPalette::Window, QColor(0x2E, 0x3B, 0x4E));
     topPalette.setColor(QPalette::WindowText, Qt::white);
     top->setPalette(topPalette);
-    top->installEventFilter(this);
-    top->installEventFilter(m_surukleyici);
+    top->installEventFilter(frame);
+    top->installEventFilter(surukleyici);
+    return top;
+}
+
+TfrmNumpad::TfrmNumpad(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmNumpad1"));
+    resize(218, 244);
+    m_surukleyici = new CerceveSurukleyici(this);
+    QLabel *top = TusCercevesiniKur(this, m_surukleyici);
 
     const int lefts[4] = {6, 58, 110, 162};
     const int tops[4] = {27, 79, 132, 186};

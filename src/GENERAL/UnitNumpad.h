@@ -64,6 +64,10 @@ private:
     bool m_dragging = false;
 };
 
+// The dark background of a key frame and its dragging title bar "  Klavye"
+// across the frame's width; returns the title bar.
+QLabel *TusCercevesiniKur(QWidget *frame, CerceveSurukleyici *surukleyici);
+
 // The on-screen numeric keypad that dialogs embed: it types into the edit the
 // host names in xActiveControl, through that edit's own input rules.
 class TfrmNumpad : public QWidget
