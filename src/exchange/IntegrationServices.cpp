@@ -1,6 +1,7 @@
 #include "IntegrationServices.h"
 
 #include "EInvoiceUsers.h"
+#include "HeadOfficePoints.h"
 #include "OperatingChecks.h"
 #include "PostBoxService.h"
 #include "ServiceSoap.h"
@@ -12,6 +13,18 @@ void EntegrasyonServisleriniKur()
         service.SetTimeouts(timeoutMs);
         const ServisSonucu<bool> answer = service.WebConnecitonControl();
         return answer.Basarili && answer.Deger;
+    });
+    MerkezPuanServisiniKur([](const QString &kartNo, int timeoutMs, TMerkezPuanBakiyesi &sonuc) {
+        ServiceSoap service;
+        service.SetTimeouts(timeoutMs);
+        const auto answer = service.LogodanPuanGetir(kartNo, ServiceSoap::IsyeriMetni());
+        if (!answer.Basarili)
+            return false;
+        sonuc.Puan = answer.Deger.outdbPuanBakiyeOran;
+        sonuc.PuanTutari = answer.Deger.outdbPuanBakiyeTLTutar;
+        sonuc.CariBakiye = answer.Deger.outdbCariBakiye;
+        sonuc.KartLimiti = answer.Deger.outdbCartLimit;
+        return true;
     });
     PostaKutusuServisiniKur([](const QString &address, int timeoutMs, const LoginType2 &login,
                                UserListType listType, DocumentType2 &reply, QString &error) {

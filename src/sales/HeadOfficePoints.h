@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+// A card's points and account figures as the head office's integration service
+// gives them.
+struct TMerkezPuanBakiyesi
+{
+    double Puan = 0;       // outdbPuanBakiyeOran
+    double PuanTutari = 0; // outdbPuanBakiyeTLTutar: the points' money value
+    double CariBakiye = 0; // outdbCariBakiye
+    double KartLimiti = 0; // outdbCartLimit: the risk limit
+};
+
+// The service call behind the look-ups (the exchange library installs it): true
+// when the call completed, with its answer.
+using MerkezPuanServisi =
+    std::function<bool(const QString &kartNo, int timeoutMs, TMerkezPuanBakiyesi &sonuc)>;
+void MerkezPuanServisiniKur(MerkezPuanServisi servis);
+
+// Both start from zeros, show the wait panel, probe the service and tell the
+// cashier "Merkeze bağlantı kurulamadı." when it does not answer. A failing call
+// after a good probe leaves zeros without a message. The second returns whether
+// the call completed.
+void MerkezdenPuanBakiyesiGetir(const QString &kartNo, TMerkezPuanBakiyesi &sonuc);
+bool MerkezdenCariBakiyesiGetir(const QString &kartNo, TMerkezPuanBakiyesi &sonuc);
