@@ -992,6 +992,11 @@ void TfmBasicForm::EkranTasariminiUygula()
     QList<EkranTasarimSatiri> rows;
     if (!EkranTasarimiOku(QString::fromLatin1(metaObject()->className()), rows))
         return;
+    EkranTasarimSatirlariniUygula(rows);
+}
+
+void TfmBasicForm::EkranTasarimSatirlariniUygula(const QList<EkranTasarimSatiri> &rows)
+{
     for (const EkranTasarimSatiri &row : rows) {
         QObject *component = row.ComponentName == objectName()
                                  ? static_cast<QObject *>(this)

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 class GridView;
+struct EkranTasarimSatiri;
 class QAction;
 class QFrame;
 class QLabel;
@@ -109,6 +110,8 @@ public:
     void GridTasariminiYukle(GridView *view);
     void GridKolonlariniTersCevir(GridView *view);
     void EkranTasariminiUygula();
+    // Applies design rows as the stored design is applied (a design file's too).
+    void EkranTasarimSatirlariniUygula(const QList<EkranTasarimSatiri> &rows);
     static void TasarimOzelliginiUygula(QObject *component, const QString &property,
                                         const QString &value);
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -123,16 +124,25 @@ struct SessionValues
     bool SagdanSolaGorunum = false; // right-to-left view
     bool IkinciMonitor = false;     // "MiscSettings.cfg" [ScreenSettings] MonitorInfo "1"
 
+    // When head-office data was last applied in this run; null until then
+    QDateTime dtSonVeriAlmaTarihi;
+
     // Working folders made at start-up (with a trailing "/"; empty when not made)
     QString CursorFolder;
     QString SoundsFolder;
     QString DesignFolder;
     QString LogFolder;
+    QString CekmeceX86Klasoru; // "Utility/Partner/CashDrawer/x86/"
+    QString CekmeceX64Klasoru; // "Utility/Partner/CashDrawer/x64/"
+    QString NcrCekmeceKlasoru; // "Utility/Ncr/CashDrawer/"
 
     // The logged-in cashier
     QString CashierCode;
     QString CashierName;
     QString AuthGroup;
+    QString CashierWhouseNr;        // WHOUSENR of the cashier's row
+    double DiscRateLimit = 0;       // DISCRATELIMIT; 0 for the group "Z"
+    double DiscTotalLimit = 0;      // DISCTOTALLIMIT; 0 for the group "Z"
 
     // Store connection ("DBConn.cfg") and this computer
     QString Local_ServerName;
@@ -279,6 +289,17 @@ struct SessionValues
     // Local currency (set when the main menu is created)
     int YerelParaBirimiTipi = 0;
     QString YerelParaBirimiKodu;
+    QString YerelParaBirimiAdi;
+    QString YerelParaBirimiAltBirimAdi; // SUBNAME
+    QString YerelParaBirimiSembolu;     // CURSYMBOL
+    // The currency list's report currency (REPORTCURRTYPE row), not RDCURRTYPE
+    int RaporDovizTipi = 0;
+    QString RaporDovizKodu;
+    // Currency choice that the last payment dialog left (TRANSCURRTYPE,
+    // GENEXCTYPE, LINEEXCTYPE of the next payment row)
+    int OdemeDovizTipi = 0;
+    int OdemeGENEXCTYPE = 1;
+    int OdemeLINEEXCTYPE = 1;
 
     // ERP and head-office databases (`BV_SQLPARAMS` TYPE_ 0 and 2)
     SqlSunucuParametreleri ErpSql;
@@ -334,6 +355,15 @@ struct SessionValues
     QString Kisayol_EvraklaOdeme_SiparisAcikHesap;
     QString Kisayol_EvraklaOdeme_HediyeCeki;
     QMap<int, QString> KisayolTuslari; // every loaded operation (ITEMREF) with its key
+
+    // Save state carried by the receipt journal between two saves
+    bool KayitBekliyor = false;          // posting-pending: journal ERRTYPE 1, skip the devices
+    bool MaliFisYazdir = true;           // fiscal-print: false once the cashier says it printed
+    bool MaliFisYazdirmaBelirsiz = false; // fiscal-print-uncertain: journal ERRTYPE 2
+
+    // The payment currency (OdemeDovizTipi and its exchange kinds) is kept with the
+    // local currency above; the payment dialogs and the automatic card payment set it.
+    bool OtomatikKrediKartiModu = false; // DEFAULTBNACCREF1 gave the default bank account
 };
 
 // The values of the UI thread, to be changed there only.

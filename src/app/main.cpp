@@ -1,20 +1,27 @@
 #include <cstdio>
 #include <cstring>
 
-#include <QLabel>
+#include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <QWidget>
 
+#include "CoreForms.h"
+#include "DataModule.h"
+#include "DesignMode.h"
 #include "ErrorDispatcher.h"
 #include "IntegrationServices.h"
 #include "MessageHelpers.h"
 #include "ProjectForms.h"
+#include "SalesForms.h"
+#include "Session.h"
 #include "SessionDump.h"
+#include "Startup.h"
+#include "UnitCashierLogin.h"
 #include "app/InstanceLock.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 
 namespace {
 
@@ -59,20 +66,33 @@ int DumpSession()
     return 0;
 }
 
+bool HasOption(int argc, char **argv, const char *name)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The localizer reads the language files of "Resource/", made when missing.
+void LocalizerKur()
+{
+    const QString folder = ProgramFolder::File(QStringLiteral("Resource"));
+    if (!QDir(folder).exists())
+        QDir().mkpath(folder);
+    Localizer::SetFolder(folder + QLatin1Char('/'));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("BrevonRuvo %s\n", RUVO_VERSION);
-            return 0;
-        }
+    if (HasOption(argc, argv, "--version")) {
+        std::printf("BrevonRuvo %s\n", RUVO_VERSION);
+        return 0;
     }
-
-    bool dumpSession = false;
-    for (int i = 1; i < argc; ++i)
-        dumpSession = dumpSession || std::strcmp(argv[i], "--dump-session") == 0;
+    const bool dumpSession = HasOption(argc, argv, "--dump-session");
     // The dump needs no display; widgets it might touch draw off screen.
     if (dumpSession && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -81,34 +101,61 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("BrevonRuvo"));
     QApplication::setOrganizationName(QStringLiteral("Brevon Ruvo"));
     QApplication::setApplicationVersion(QStringLiteral(RUVO_VERSION));
+    QApplication::setApplicationDisplayName(QStringLiteral("Brevon Ruvo"));
     ProgramFolder::Initialise(QApplication::arguments());
     if (dumpSession)
         return DumpSession();
 
-    // Every library registers its screens before the first one is made, and
-    // the exchange library hands the core its web-service calls.
-    GENERALEkranlariniKaydet();
-    EntegrasyonServisleriniKur();
+    // Unattended runs (tests, scripts) read the cashier's messages on the error stream.
+    ConsoleMessages consoleMessages;
+    const bool console = HasOption(argc, argv, "--console-messages");
+    if (console)
+        SetMessageService(&consoleMessages);
 
     InstanceLock lock;
     if (!lock.TryAcquire()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Brevon Ruvo"),
-                              Tr("Aynı anda iki program çalıştırılamaz."));
+        const QString text = Tr("Aynı anda iki program çalıştırılamaz.");
+        if (console)
+            consoleMessages.Warning(text);
+        else
+            QMessageBox::critical(nullptr, QStringLiteral("Brevon Ruvo"), text);
         return 0;
     }
 
-    // The start-up screens come next; until then the program shows its frame.
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Brevon Ruvo"));
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(new QLabel(QStringLiteral("Brevon Ruvo %1\n%2")
-                                     .arg(QStringLiteral(RUVO_VERSION), ProgramFolder::Path())));
-    window.resize(1024, 768);
-    window.show();
+    LocalizerKur();
+    Session().IkinciMonitor = IkinciMonitorAyariniOku();
+
+    // Every library registers its screens before the first one is made, and
+    // the exchange library hands the core its web-service calls and workers.
+    GENERALEkranlariniKaydet();
+    CoreEkranlariniKaydet();
+    SatisEkranlariniKaydet();
+    EntegrasyonServisleriniKur();
 
     const int quitIndex = QApplication::arguments().indexOf(QStringLiteral("--quit-after"));
     if (quitIndex > 0 && quitIndex + 1 < QApplication::arguments().size())
         QTimer::singleShot(QApplication::arguments().at(quitIndex + 1).toInt(), &app,
                            &QApplication::quit);
-    return app.exec();
+
+    // Screens free themselves when they close, so the login lives on the heap too.
+    QPointer<TformCashierLogin> login = new TformCashierLogin;
+    if (login->ProgramSonlanacak()) {
+        boolProgramKapaniyor = true;
+        delete login.data();
+        UygulamayiKapat();
+        SetMessageService(nullptr);
+        return 0;
+    }
+    // The design mode's hooks and its tool window, freed with the other screens
+    // at the release.
+    EkranTasarimServisleriniKur();
+    QObject::connect(login.data(), &QDialog::finished, &app, &QApplication::quit);
+    login->show();
+    const int result = app.exec();
+    // A quit from outside the exit button still releases in order.
+    boolProgramKapaniyor = true;
+    UygulamayiKapat();
+    delete login.data();
+    SetMessageService(nullptr);
+    return result;
 }

@@ -288,6 +288,7 @@ void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile
         v.DEFAULTBNACCREF = bank;
         bankFromFile = true;
     }
+    v.OtomatikKrediKartiModu = bankFromFile;
 
     const int deviceKind = MapCashRegisterType(sayi(kGenel, "CASHREGISTERTYPE", "0"));
     v.CASHREGISTERTYPE = v.MaliSunucuModu ? deviceKind : 0;

@@ -1,12 +1,14 @@
 #include "UserRights.h"
 
+#include <exception>
+
 #include <QList>
 #include <QStringList>
 
-#include "Connections.h"
 #include "MessageHelpers.h"
 #include "Session.h"
 #include "SqlHelpers.h"
+#include "UnitAuth.h"
 #include "app/Text.h"
 #include "db/Query.h"
 
@@ -32,11 +34,35 @@ QString KasiyerAlaniOku(Database *connection, const QString &column)
     return q.FieldByIndex(0).AsString();
 }
 
-// The supervisor's password dialog is not on this till yet: no password can be
-// given, so a right that needs one is denied.
-bool YetkiliSifreSor()
+bool VarsayilanIzinli(qint16 rightNumber)
 {
-    return false;
+    return rightNumber == 50 || rightNumber == 51 || rightNumber == 121 || rightNumber == 128;
+}
+
+bool YetkiyiDenetle(qint16 rightNumber, bool force, bool showMessage)
+{
+    if (Session().AuthGroup.trimmed() == QLatin1String("Z") && !force)
+        return false;
+
+    if (rightNumber >= 1 && rightNumber <= g_yetkiler.size()) {
+        switch (g_yetkiler.at(rightNumber - 1)) {
+        case 0:
+            return false;
+        case 1:
+            if (showMessage)
+                ShowNoticeMessage(Tr("Bu işlem için yetkili değilsiniz."));
+            return true;
+        case 2:
+            return !TformAuth::YetkiliSifreSor(rightNumber);
+        default:
+            break;
+        }
+    }
+    if (VarsayilanIzinli(rightNumber))
+        return false;
+    if (showMessage)
+        ShowNoticeMessage(Tr("Bu işlem için yetkili değilsiniz."));
+    return true;
 }
 
 } // namespace
@@ -46,7 +72,8 @@ void YetkileriYukle(Database *connection)
     g_yetkiler.clear();
     const QString auth = KasiyerAlaniOku(connection, QStringLiteral("AUTH"));
     for (QChar c : auth)
-        g_yetkiler.append(c.isDigit() && c.unicode() < 128 ? qint16(c.unicode() - '0') : kYok);
+        g_yetkiler.append(c >= QLatin1Char('0') && c <= QLatin1Char('9') ? qint16(c.unicode() - '0')
+                                                                         : kYok);
 }
 
 void ZorunluluklariYukle(Database *connection)
@@ -64,35 +91,44 @@ void ZorunluluklariYukle(Database *connection)
 
 bool CheckUserRight(qint16 rightNumber, bool force, bool showMessage)
 {
-    const QString group = Session().AuthGroup.trimmed();
-    if ((group.isEmpty() || group == QLatin1String("Z")) && !force)
-        return false;
-
-    const bool varsayilanIzin =
-        rightNumber == 50 || rightNumber == 51 || rightNumber == 121 || rightNumber == 128;
-    if (rightNumber >= 1 && rightNumber <= g_yetkiler.size()) {
-        switch (g_yetkiler.at(rightNumber - 1)) {
-        case 0:
-            return false;
-        case 1:
-            if (showMessage)
-                ShowNoticeMessage(Tr("Bu işlem için yetkili değilsiniz."));
-            return true;
-        case 2:
-            return !YetkiliSifreSor();
-        default:
-            break;
-        }
+    try {
+        return YetkiyiDenetle(rightNumber, force, showMessage);
+    } catch (const std::exception &) {
+        return true;
+    } catch (...) {
+        return true;
     }
-    if (varsayilanIzin)
-        return false;
-    if (showMessage)
-        ShowNoticeMessage(Tr("Bu işlem için yetkili değilsiniz."));
-    return true;
 }
 
 bool ZorunlulukVarMi(int ruleNumber)
 {
     return ruleNumber >= 1 && ruleNumber <= g_zorunluluklar.size() &&
            g_zorunluluklar.at(ruleNumber - 1) == 1;
+}
+
+QString EkranMesajiGetir()
+{
+    Database *db = LocalConnection();
+    if (!db)
+        return QString();
+    Query q(*db);
+    if (!OpenQuery(QStringLiteral("SELECT DESCRIPTION FROM BV_HEADER XXNOLOCKXX WHERE TYPE_ = 3 "
+                                  "ORDER BY LOGICALREF"),
+                   q, {}, true, false))
+        return QString();
+    return q.FieldByIndex(0).AsString();
+}
+
+QString MusteriGrupKoduGetir(const QString &cardNo)
+{
+    Database *db = LocalConnection();
+    if (!db)
+        return QString();
+    Query q(*db);
+    if (!OpenQuery(
+            QStringLiteral("SELECT GRPCODE FROM BV_CUSTOMER XXNOLOCKXX WHERE CARDNO = :CARDNO "
+                           "ORDER BY LOGICALREF"),
+            q, {{QStringLiteral("CARDNO"), cardNo}}, true, false))
+        return QString();
+    return q.FieldByIndex(0).AsString().trimmed();
 }

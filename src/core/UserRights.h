@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class Database;
@@ -12,9 +13,14 @@ class Database;
 void YetkileriYukle(Database *connection = nullptr);
 void ZorunluluklariYukle(Database *connection = nullptr);
 
-// True when the right is denied. The authority groups "" and "Z" pass unless
-// `force` is set; otherwise 0 allows, 1 denies, 2 needs a supervisor's password,
+// True when the right is denied. The authority group "Z" passes unless `force`
+// is set; otherwise 0 allows, 1 denies, 2 needs a supervisor's password, and
 // anything else or a number beyond the list denies, except 50, 51, 121 and 128.
 bool CheckUserRight(qint16 rightNumber, bool force, bool showMessage);
 // True when the cashier's compulsory-entry rule of that number is set to 1.
 bool ZorunlulukVarMi(int ruleNumber);
+
+// The message the sale screens show (`BV_HEADER` TYPE_ 3); empty on error.
+QString EkranMesajiGetir();
+// The trimmed `GRPCODE` of the customer with that card number; empty when none.
+QString MusteriGrupKoduGetir(const QString &cardNo);

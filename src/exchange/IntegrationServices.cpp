@@ -2,12 +2,14 @@
 
 #include "EInvoiceUsers.h"
 #include "HeadOfficePoints.h"
+#include "ExchangeWorkers.h"
 #include "OperatingChecks.h"
 #include "PostBoxService.h"
 #include "ServiceSoap.h"
 
 void EntegrasyonServisleriniKur()
 {
+    VeriAlisverisiIscileriniKur();
     WebServisProbunuKur([](int timeoutMs) {
         ServiceSoap service;
         service.SetTimeouts(timeoutMs);

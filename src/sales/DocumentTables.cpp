@@ -4,7 +4,8 @@ QList<TableDef> SalesStoreTables()
 {
     return {
         // Journal of the open receipt: one header per register (KSCODE, OPERATIONTYPE 1),
-        // every other journal row tied to it by STFICHEREF.
+        // every other journal row tied to it by STFICHEREF. HOWRITEBACK 1: the quick
+        // return is already written back at the head office, a retry must not repeat it.
         MakeTable("BV_TMPSTFICHE",
                   "FIRMNR i, PERIODNR i, LOGOFICHEREF i, BRANCH i, WHOUSE i, FACTORY i, "
                   "DEPARTMENT i, KSCODE t50, DATE_ d, FICHENO i, CASHIERCODE t50, TYPE_ s, "
@@ -18,7 +19,7 @@ QList<TableDef> SalesStoreTables()
                   "PARENTCONTROLGUID g, FICHEBARCODE t50, FICHEBARCODE2 t50, "
                   "SALESMANCODE t50, DOCNO t50, RELATIONREF i, APPROVETYPE s, "
                   "OPERATIONTYPE s, POINTAMOUNT f, POINTTOTAL f, ERRTYPE s, EXTID t50, "
-                  "RECEIPTNR t50",
+                  "RECEIPTNR t50, HOWRITEBACK s",
                   {IndexDef{{"KSCODE", "OPERATIONTYPE"}}}),
         MakeTable("BV_TMPSTLINE",
                   "STFICHEREF i, LINENR i, RELATEDLNNR i, LINETYPE s, VAT f, DISC1 f, "

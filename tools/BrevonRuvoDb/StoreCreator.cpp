@@ -144,8 +144,16 @@ bool CreateDemoStore(const QString &home, bool force, QString &error)
                 + QStringLiteral(" already exists; use --force to replace it");
         return false;
     }
+    // One till on this computer, unless the user already numbered it; the
+    // terminal name the till expects carries that number.
+    const QString key = QStringLiteral("SOFTWARE\\Brevon Ruvo");
+    if (UserRegistry::Read(key, QStringLiteral("CLIENTTASKNUMBER")).trimmed().isEmpty())
+        UserRegistry::Write(key, QStringLiteral("CLIENTTASKNUMBER"), QStringLiteral("0"));
+    const QString task = UserRegistry::Read(key, QStringLiteral("CLIENTTASKNUMBER")).trimmed();
     DemoStoreOptions options;
     options.terminalName = HostInfo::ComputerName();
+    if (task != QLatin1String("0"))
+        options.terminalName += QLatin1Char('.') + task;
     std::unique_ptr<Database> store, headOffice;
     if (!CreateSqliteDatabase(folder, QStringLiteral("Store.db"), SchemaSet::Store, store, error)
         || !FillDemoStore(*store, options, error)
@@ -175,9 +183,5 @@ bool CreateDemoStore(const QString &home, bool force, QString &error)
         error = QStringLiteral("cannot write the settings files in ") + folder;
         return false;
     }
-    // One till on this computer, unless the user already numbered it.
-    const QString key = QStringLiteral("SOFTWARE\\Brevon Ruvo");
-    if (UserRegistry::Read(key, QStringLiteral("CLIENTTASKNUMBER")).trimmed().isEmpty())
-        UserRegistry::Write(key, QStringLiteral("CLIENTTASKNUMBER"), QStringLiteral("0"));
     return WriteDemoSettings(dir.filePath(QStringLiteral("BVSettings.cfg")), options, error);
 }

@@ -1,0 +1,488 @@
+#include "DataModule.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMetaObject>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include "Connections.h"
+#include "MessageHelpers.h"
+#include "Parameters.h"
+#include "RoutinesForms.h"
+#include "RoutinesMachine.h"
+#include "RoutinesProcess.h"
+#include "Session.h"
+#include "SqlHelpers.h"
+#include "Startup.h"
+#include "UserRights.h"
+#include "app/Clock.h"
+#include "app/FormatSettings.h"
+#include "app/ProgramFolder.h"
+#include "app/Text.h"
+#include "db/Database.h"
+#include "db/Query.h"
+
+namespace {
+
+TDM *g_dm = nullptr;
+QPointer<QWidget> g_girisEkrani;
+
+constexpr int kMesajKontrolVarsayilan = 10000;
+constexpr int kVeriIsleAraligi = 2000;
+constexpr int kGonderimAraligi = 30000;
+constexpr int kEArsivAraligi = 40000;
+constexpr int kSinamaZamanAsimi = 15;
+
+const QString kSatisEkrani = QStringLiteral("TformSalesTransactions");
+const QString kTaksitEkrani = QStringLiteral("TformInstallmentTransactions");
+const QString kKantinEkrani = QStringLiteral("TformCanteenTransactions");
+const QString kMusteriKartiEkrani = QStringLiteral("TformCustomer");
+
+QWidget *SinifinFormu(const QString &className)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (QString::fromLatin1(w->metaObject()->className()) == className)
+            return w;
+    }
+    return nullptr;
+}
+
+bool Sor(const std::function<bool()> &hook, bool varsayilan)
+{
+    return hook ? hook() : varsayilan;
+}
+
+QHash<QString, QString> &GridMetinleri()
+{
+    static QHash<QString, QString> metinler;
+    return metinler;
+}
+
+// This terminal's name sends only when it is SETINFOTERMINAL; a send also
+// waits while staged data is being applied or the program closes.
+bool GonderimYapilabilirMi(const QString &terminalAdi)
+{
+    if (boolProgramKapaniyor || boolZamanlayiciVeriIsliyor || boolKayitSonrasiVeriIsleniyor)
+        return false;
+    const std::shared_ptr<const SessionValues> s = SessionSnapshot();
+    return s && !terminalAdi.isEmpty() && s->SETINFOTERMINAL == terminalAdi;
+}
+
+} // namespace
+
+TVeriAlisverisiGovdeleri &VeriAlisverisiGovdeleri()
+{
+    static TVeriAlisverisiGovdeleri govdeler;
+    return govdeler;
+}
+
+TSatisEkraniDenetimleri &SatisEkraniDenetimleri()
+{
+    static TSatisEkraniDenetimleri denetimler;
+    return denetimler;
+}
+
+TBarkodTipi BarkodTipiBelirle(const QString &data)
+{
+    if (data.size() == 8)
+        return TBarkodTipi::EAN8;
+    if (data.size() == 13)
+        return TBarkodTipi::EAN13;
+    return TBarkodTipi::Code128;
+}
+
+QString GridKutuphanesiMetni(const QString &english)
+{
+    return GridMetinleri().value(english, english);
+}
+
+void GirisEkraniniYayinla(QWidget *form)
+{
+    g_girisEkrani = form;
+}
+
+QWidget *GirisEkrani()
+{
+    return g_girisEkrani;
+}
+
+TDM::TDM(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DM"));
+    TimerMesajKontrol = ZamanlayiciYap("TimerMesajKontrol", kMesajKontrolVarsayilan);
+    TimerVerileriAnaTabloyaIsle = ZamanlayiciYap("TimerVerileriAnaTabloyaIsle", kVeriIsleAraligi);
+    TimerVeriGonderMerkezDB = ZamanlayiciYap("TimerVeriGonderMerkezDB", kGonderimAraligi);
+    TimerVeriGonder = ZamanlayiciYap("TimerVeriGonder", kGonderimAraligi);
+    TimerVeriGonderEArsiv = ZamanlayiciYap("TimerVeriGonderEArsiv", kEArsivAraligi);
+    connect(TimerMesajKontrol, &QTimer::timeout, this, &TDM::TimerMesajKontrolTimer);
+    connect(TimerVerileriAnaTabloyaIsle, &QTimer::timeout, this,
+            &TDM::TimerVerileriAnaTabloyaIsleTimer);
+    connect(TimerVeriGonderMerkezDB, &QTimer::timeout, this, &TDM::TimerVeriGonderMerkezDBTimer);
+    connect(TimerVeriGonder, &QTimer::timeout, this, &TDM::TimerVeriGonderTimer);
+    connect(TimerVeriGonderEArsiv, &QTimer::timeout, this, &TDM::TimerVeriGonderEArsivTimer);
+    DosyaSurumNumaralari(QCoreApplication::applicationFilePath(), SurumMajor, SurumMinor,
+                         SurumRelease, SurumBuild);
+    if (!g_dm)
+        g_dm = this;
+}
+
+TDM::~TDM()
+{
+    ZamanlayicilariDurdur();
+    // A worker still running finds the closing flag and ends; it must not outlive us.
+    IscileriBekle();
+    BaglantilariKapat();
+    if (g_dm == this)
+        g_dm = nullptr;
+}
+
+TDM *TDM::Instance()
+{
+    return g_dm;
+}
+
+QTimer *TDM::ZamanlayiciYap(const char *name, int interval)
+{
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(interval);
+    return timer;
+}
+
+bool TDM::VeritabaninaBaglan(const QString &programFolder, const QString &server,
+                             const QString &database, const QString &user,
+                             const QString &password, QString *error)
+{
+    if (!programFolder.isEmpty() && programFolder != ProgramFolder::Path())
+        ProgramFolder::Set(programFolder);
+    SessionValues &s = Session();
+    s.Local_ServerName = server;
+    s.Local_DatabaseName = database;
+    s.Local_UserName = user;
+    s.Local_Password = password;
+    s.YerelIPAdresi = YerelIPAdresiGetir();
+    DosyaSurumNumaralari(QCoreApplication::applicationFilePath(), SurumMajor, SurumMinor,
+                         SurumRelease, SurumBuild);
+
+    // A throw-away connection proves that the server answers before the session opens.
+    ConnectionSettings sinama = LokalBaglantiAyarlariOlustur(QStringLiteral("BREVON_"));
+    sinama.connectTimeoutSeconds = kSinamaZamanAsimi;
+    sinama.commandTimeoutSeconds = kSinamaZamanAsimi;
+    QString reason;
+    {
+        std::unique_ptr<Database> db = Database::Connect(sinama, reason);
+        if (!db || !db->Exec(QStringLiteral("SELECT 1 AS CAPIVERS_CREATED"), {}, &reason)) {
+            if (error)
+                *error = reason;
+            return false;
+        }
+    }
+    FormatAyarlariniUygula();
+    return LokalBaglantilariKur(error);
+}
+
+bool TDM::LokalBaglantilariKur(QString *error)
+{
+    SessionValues &s = Session();
+    s.YerelIPAdresi = YerelIPAdresiGetir();
+    BaglantilariKapat();
+    const ConnectionSettings settings = LokalBaglantiAyarlariOlustur();
+    QString reason;
+    m_local = Database::Connect(settings, reason);
+    if (!m_local) {
+        ShowWarningMessage(Tr("Bağlantı Başarısız"));
+        if (error)
+            *error = reason;
+        return false;
+    }
+    // One connection serves the session's ADO and batch siblings alike.
+    SetLocalConnectionSettings(settings);
+    SetLocalConnection(m_local.get());
+    SetFdConnection(nullptr);
+    SetFdLocalConnection(nullptr);
+    return LoadParameters(error);
+}
+
+void TDM::BaglantilariKapat()
+{
+    if (LocalConnection() == m_local.get()) {
+        SetLocalConnection(nullptr);
+        SetFdConnection(nullptr);
+        SetFdLocalConnection(nullptr);
+    }
+    m_local.reset();
+}
+
+void TDM::GonderimZamanlayicilariniAc()
+{
+    const SessionValues &s = Session();
+    if (s.WEBSERVICEADDR.indexOf(QLatin1String("http")) >= 0)
+        TimerVeriGonder->start();
+    const SqlSunucuParametreleri &m = s.MerkezSql;
+    if (!m.SQLSRVNAME.trimmed().isEmpty() && !m.SQLDBNAME.trimmed().isEmpty()
+        && !m.SQLUSERNAME.trimmed().isEmpty() && !m.SQLUSERPWD.trimmed().isEmpty())
+        TimerVeriGonderMerkezDB->start();
+    if (s.EArsivGonderimAcik && !s.EFaturaGonderimModu.isEmpty() && s.EntegratorTipi != 0)
+        TimerVeriGonderEArsiv->start();
+}
+
+void TDM::MesajKontrolZamanlayicisiniAc(const QString &terminalAdi)
+{
+    const SessionValues &s = Session();
+    TimerMesajKontrol->setInterval(s.MSGCONTPERIOD > 0 ? s.MSGCONTPERIOD
+                                                       : kMesajKontrolVarsayilan);
+    m_mesajKontrolAcik = s.MSGCONTPERIOD > 0 && !terminalAdi.isEmpty()
+                         && terminalAdi == s.GETINFOTERMINAL;
+    if (m_mesajKontrolAcik)
+        TimerMesajKontrol->start();
+}
+
+void TDM::ZamanlayicilariDurdur()
+{
+    for (QTimer *t : {TimerMesajKontrol, TimerVerileriAnaTabloyaIsle, TimerVeriGonderMerkezDB,
+                      TimerVeriGonder, TimerVeriGonderEArsiv})
+        t->stop();
+}
+
+void TDM::ZamanlayiciyiAcIste(QTimer *timer)
+{
+    if (boolProgramKapaniyor)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, timer] {
+            if (!boolProgramKapaniyor && !m_calisanZamanlayicilar.contains(timer))
+                timer->start();
+        },
+        Qt::QueuedConnection);
+}
+
+void TDM::IsciBaslat(QTimer *timer, const std::function<void()> &govde, bool gonderim)
+{
+    timer->stop();
+    if (m_calisanZamanlayicilar.contains(timer))
+        return; // the running worker switches it on again at its end
+    m_calisanZamanlayicilar.append(timer);
+    const QString terminalAdi = gonderim ? BuTerminalinAdi() : QString();
+    QThread *thread = QThread::create([govde, gonderim, terminalAdi] {
+        if (boolProgramKapaniyor)
+            return;
+        if (gonderim && !GonderimYapilabilirMi(terminalAdi))
+            return;
+        if (govde)
+            govde();
+    });
+    thread->setObjectName(timer->objectName());
+    thread->setParent(this); // waited for and freed with the module at the latest
+    connect(thread, &QThread::finished, this, [this, timer, thread] {
+        m_calisanZamanlayicilar.removeAll(timer);
+        m_isciler.removeAll(thread);
+        thread->deleteLater();
+        // The receive timer stays off while a job's data waits to be applied.
+        const bool bekle = timer == TimerMesajKontrol && boolVeriHazirlandi;
+        if (!boolProgramKapaniyor && !bekle)
+            timer->start();
+    });
+    m_isciler.append(thread);
+    thread->start();
+}
+
+int TDM::CalisanIsciSayisi() const
+{
+    int n = 0;
+    for (const QPointer<QThread> &t : m_isciler)
+        n += t ? 1 : 0;
+    return n;
+}
+
+void TDM::IscileriBekle()
+{
+    for (const QPointer<QThread> &t : m_isciler) {
+        if (t)
+            t->wait();
+    }
+}
+
+void TDM::TimerMesajKontrolTimer()
+{
+    IsciBaslat(TimerMesajKontrol, VeriAlisverisiGovdeleri().TMesajKontrolThread, false);
+}
+
+void TDM::TimerVeriGonderMerkezDBTimer()
+{
+    IsciBaslat(TimerVeriGonderMerkezDB, VeriAlisverisiGovdeleri().TVeriGonderThreadMerkezDB, true);
+}
+
+void TDM::TimerVeriGonderTimer()
+{
+    IsciBaslat(TimerVeriGonder, VeriAlisverisiGovdeleri().TVeriGonderThread, true);
+}
+
+void TDM::TimerVeriGonderEArsivTimer()
+{
+    IsciBaslat(TimerVeriGonderEArsiv, VeriAlisverisiGovdeleri().TVeriGonderThreadEArsiv, true);
+}
+
+void TDM::TimerVerileriAnaTabloyaIsleTimer()
+{
+    QTimer *timer = TimerVerileriAnaTabloyaIsle;
+    if (!boolVeriHazirlandi || bytBekleyenIsTipi == 255) {
+        timer->stop();
+        return;
+    }
+    if (boolCariAktarimiSuruyor)
+        return; // stays on and retries
+    if (boolZamanlayiciVeriIsliyor || boolKayitSonrasiVeriIsleniyor) {
+        timer->stop();
+        return;
+    }
+    timer->stop();
+    const TSatisEkraniDenetimleri &d = SatisEkraniDenetimleri();
+    const bool satisEkrani =
+        d.SatisEkraniVarMi ? d.SatisEkraniVarMi() : SinifinFormu(kSatisEkrani) != nullptr;
+    bool taksitEkrani = false;
+    if (satisEkrani) {
+        const bool musteriKarti = d.MusteriKartiEkraniAcikMi
+                                      ? d.MusteriKartiEkraniAcikMi()
+                                      : FormEkrandaMi(SinifinFormu(kMusteriKartiEkrani));
+        if (!Sor(d.SatisEkraniIslemBostami, true) || musteriKarti) {
+            timer->start();
+            return;
+        }
+    } else {
+        taksitEkrani =
+            d.TaksitEkraniVarMi ? d.TaksitEkraniVarMi() : SinifinFormu(kTaksitEkrani) != nullptr;
+        if (taksitEkrani && !Sor(d.TaksitEkraniIslemBostami, true)) {
+            timer->start();
+            return;
+        }
+    }
+
+    boolZamanlayiciVeriIsliyor = true;
+    const TVeriAlisverisiGovdeleri &g = VeriAlisverisiGovdeleri();
+    const int sonuc = g.AlinanVerileriIsle ? g.AlinanVerileriIsle() : 0;
+    if (sonuc == 1) {
+        LoadParameters();
+        if ((satisEkrani || taksitEkrani) && d.MesajMemosunuYaz) {
+            const QString zaman =
+                FormatSettings::FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn:ss"),
+                                               Clock::CurrentNow());
+            d.MesajMemosunuYaz(satisEkrani, {Tr("Bilgiler başarıyla alındı.")
+                                                 + QStringLiteral(" (") + zaman
+                                                 + QLatin1Char(')'),
+                                             EkranMesajiGetir()});
+        }
+    }
+    boolZamanlayiciVeriIsliyor = false;
+    if (sonuc != 1)
+        timer->start();
+    else if (m_mesajKontrolAcik && !boolProgramKapaniyor && !boolVeriHazirlandi)
+        TimerMesajKontrol->start(); // the job is done: the next one may come
+}
+
+void TDM::CihazIsParcacigiKaydet(QThread *thread)
+{
+    m_cihazIsParcaciklari.removeAll(nullptr);
+    m_cihazIsParcaciklari.append(thread);
+}
+
+void TDM::MaliSunucuyuDurdur()
+{
+    if (!Session().MaliSunucuModu)
+        return;
+    ProgramiSonlandir(QStringLiteral("Zeltrix.exe"));
+    for (const QPointer<QThread> &t : m_cihazIsParcaciklari) {
+        if (t && t->isRunning()
+            && (t->objectName() == QLatin1String("MaliFisYazdir")
+                || t->objectName() == QLatin1String("MaliYaziciyaBaglan")))
+            t->requestInterruption();
+    }
+}
+
+void TDM::SetcxResourcetoTurkish()
+{
+    GridMetinleri().insert(QStringLiteral("Invalid Date"), Tr("Hatalı tarih."));
+    GridMetinleri().insert(QStringLiteral("Value out of bounds"), Tr("Hatalı tarih aralığı."));
+    GridMetinleri().insert(QStringLiteral("Could not convert to date"), Tr("Geçersiz tarih."));
+}
+
+void TDM::ReportPrintppDBBarCodePrint(TEtiketBarkodu &barkod)
+{
+    Database *db = LocalConnection();
+    if (!db)
+        return;
+    Query q(*db);
+    if (!OpenQuery(QStringLiteral("SELECT _VALUE FROM XXFIRMDBXX..LK_XXFXX_CAPIDIVPARAMS "
+                                  "WHERE _INDEX=5"),
+                   q, {}, true, true))
+        return;
+    if (q.FieldByName(QStringLiteral("_VALUE")).AsString().trimmed() != QLatin1String("1")
+        || barkod.Tag != 1)
+        return;
+    const double genislik = barkod.BarWidth;
+    barkod.Symbology = BarkodTipiBelirle(barkod.Data);
+    barkod.BarWidth = genislik;
+}
+
+bool VeritabaniBaglantisiBaslat(const QString &programFolder, const QString &server,
+                                const QString &database, const QString &user,
+                                const QString &password, QString *error)
+{
+    TDM *dm = TDM::Instance();
+    if (!dm)
+        dm = new TDM(qApp);
+    return dm->VeritabaninaBaglan(programFolder, server, database, user, password, error);
+}
+
+void MaliSunucuyuDurdur()
+{
+    if (TDM *dm = TDM::Instance())
+        dm->MaliSunucuyuDurdur();
+}
+
+void UygulamayiKapat()
+{
+    MaliSunucuyuDurdur();
+    // Screens first, last made first: they may still use the connections.
+    const QList<QWidget *> forms = QApplication::topLevelWidgets();
+    QList<QPointer<QWidget>> owned;
+    for (QWidget *w : forms) {
+        if (!w->parentWidget() && w != GirisEkrani())
+            owned.append(w);
+    }
+    for (int i = owned.size() - 1; i >= 0; --i) {
+        QThread::msleep(10);
+        delete owned[i].data();
+    }
+    if (TDM *dm = TDM::Instance()) {
+        dm->BaglantilariKapat();
+        dm->ZamanlayicilariDurdur();
+        delete dm;
+    }
+}
+
+int IslemEkraniAc(int oncekiSayi, int ekranKodu, int sonrakiSayi)
+{
+    Q_UNUSED(oncekiSayi);
+    Q_UNUSED(sonrakiSayi);
+    QString sinif;
+    switch (ekranKodu) {
+    case 10001:
+        sinif = kSatisEkrani;
+        break;
+    case 10002:
+        sinif = kTaksitEkrani;
+        break;
+    case 10003:
+        sinif = kKantinEkrani;
+        break;
+    default:
+        return 0;
+    }
+    QWidget *form = ekranKodu == 10002 ? FormModalGoster(sinif) : FormGoster(sinif);
+    if (!form)
+        ShowNoticeMessage(Tr("Bu ekran bu kurulumda bulunmuyor."));
+    return 0;
+}

@@ -1,0 +1,278 @@
+#include "Startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "DataModule.h"
+#include "MessageHelpers.h"
+#include "OperatingChecks.h"
+#include "RoutinesMachine.h"
+#include "Session.h"
+#include "SettingsFiles.h"
+#include "SqlHelpers.h"
+#include "UserRights.h"
+#include "app/Deployment.h"
+#include "app/IniFile.h"
+#include "app/ProgramFolder.h"
+#include "app/Text.h"
+#include "db/Query.h"
+#include "localizer/Localizer.h"
+
+namespace {
+
+const QString kKayitYolu = QStringLiteral("SOFTWARE\\Brevon Ruvo");
+const QString kGorevNumarasi = QStringLiteral("CLIENTTASKNUMBER");
+
+// The folder made under the program folder, with a trailing "/"; empty when it
+// neither exists nor can be made.
+QString KlasorHazirla(const QString &name)
+{
+    const QString path = ProgramFolder::File(name);
+    if (!QDir(path).exists() && !QDir().mkpath(path))
+        return QString();
+    return path + QLatin1Char('/');
+}
+
+} // namespace
+
+bool IkinciMonitorAyariniOku()
+{
+    const QString path = ProgramFolder::File(QStringLiteral("MiscSettings.cfg"));
+    if (!QFile::exists(path))
+        return false;
+    IniFile ini;
+    if (!ini.Load(path))
+        return false;
+    return ini.Value(QStringLiteral("ScreenSettings"), QStringLiteral("MonitorInfo"),
+                     QStringLiteral("0"))
+               .trimmed()
+           == QLatin1String("1");
+}
+
+void CalismaKlasorleriniOlustur()
+{
+    SessionValues &s = Session();
+    QString temp = QDir::tempPath();
+    if (!temp.endsWith(QLatin1Char('/')))
+        temp += QLatin1Char('/');
+    s.TempFolder = temp;
+    s.CursorFolder = KlasorHazirla(QStringLiteral("Cursor"));
+    if (s.CursorFolder.isEmpty())
+        s.CursorFolder = temp;
+    s.SoundsFolder = KlasorHazirla(QStringLiteral("Sounds"));
+    if (s.SoundsFolder.isEmpty())
+        s.SoundsFolder = temp;
+    s.DesignFolder = KlasorHazirla(QStringLiteral("Design"));
+    s.LogFolder = KlasorHazirla(QStringLiteral("Log"));
+    // The drawer helpers' folders; their test batch is not written on this platform.
+    s.CekmeceX86Klasoru = KlasorHazirla(QStringLiteral("Utility/Partner/CashDrawer/x86"));
+    s.CekmeceX64Klasoru = KlasorHazirla(QStringLiteral("Utility/Partner/CashDrawer/x64"));
+    s.NcrCekmeceKlasoru = KlasorHazirla(QStringLiteral("Utility/Ncr/CashDrawer"));
+}
+
+bool LoadDbConnSettings()
+{
+    SessionValues &s = Session();
+    s.KantinModu = false;
+    bool devam = true;
+    if (!VeritabaniAyarlariniOku()) {
+        ShowWarningMessage(Tr("Veritabanı bağlantı ayarları yapılmalıdır."));
+        devam = false;
+    }
+    QString error;
+    // Without a server value there is nothing to try: the connection fails as it would.
+    const bool baglandi =
+        !s.Local_ServerName.trimmed().isEmpty()
+        && VeritabaniBaglantisiBaslat(ProgramFolder::Path(), s.Local_ServerName,
+                                      s.Local_DatabaseName, s.Local_UserName, s.Local_Password,
+                                      &error);
+    if (!baglandi) {
+        ShowWarningMessage(Tr("Veritabanı bağlantısı sağlanamadı."));
+        return false;
+    }
+    TDM::Instance()->GonderimZamanlayicilariniAc();
+    CalismaKlasorleriniOlustur();
+    return devam;
+}
+
+QString IstemciGorevNumarasi()
+{
+    return KayittanDegerOku(kKayitYolu, kGorevNumarasi).trimmed();
+}
+
+bool IstemciGorevNumarasiniHazirla(const std::function<void()> &soruDiyalogu)
+{
+    if (!IstemciGorevNumarasi().isEmpty())
+        return true;
+    if (soruDiyalogu)
+        soruDiyalogu();
+    return !IstemciGorevNumarasi().isEmpty();
+}
+
+QString BuTerminalinAdi()
+{
+    const QString gorev = IstemciGorevNumarasi();
+    const QString bilgisayar = BilgisayarAdiGetir();
+    if (!gorev.isEmpty() && gorev != QLatin1String("0"))
+        return bilgisayar + QLatin1Char('.') + gorev;
+    return bilgisayar;
+}
+
+bool TerminalTanimiKontrol()
+{
+    const SessionValues &s = Session();
+    if (s.KSCODE.isEmpty() || s.TERMINALNAME.isEmpty() || BuTerminalinAdi() != s.TERMINALNAME) {
+        ShowNoticeMessage(Tr("Terminal tanımları yapılmalıdır."));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+enum class SurumDurumu { Uygun, Farkli, SorguHatasi };
+
+SurumDurumu SurumuDenetle(int major, int minor, int release)
+{
+    Database *db = LocalConnection();
+    if (!db)
+        return SurumDurumu::SorguHatasi;
+    Query q(*db);
+    QString error;
+    const bool rows = OpenQuery(QStringLiteral("SELECT * FROM BV_VERSION"), q, {}, true, true,
+                                &error);
+    if (!rows)
+        return error.isEmpty() ? SurumDurumu::Uygun : SurumDurumu::SorguHatasi;
+    q.First();
+    if (q.FieldByName(QStringLiteral("FLAG")).AsInteger() == 0)
+        return SurumDurumu::Farkli;
+    const QString veritabani = QStringLiteral("%1.%2.%3")
+                                   .arg(q.FieldByName(QStringLiteral("MAJDBVERS")).AsInteger())
+                                   .arg(q.FieldByName(QStringLiteral("MINDBVERS")).AsInteger())
+                                   .arg(q.FieldByName(QStringLiteral("RELDBVERS")).AsInteger());
+    const QString program = QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(release);
+    return veritabani == program ? SurumDurumu::Uygun : SurumDurumu::Farkli;
+}
+
+void ProgramSurumu(int &major, int &minor, int &release)
+{
+    int build = 0;
+    if (TDM *dm = TDM::Instance()) {
+        major = dm->SurumMajor;
+        minor = dm->SurumMinor;
+        release = dm->SurumRelease;
+        return;
+    }
+    DosyaSurumNumaralari(QCoreApplication::applicationFilePath(), major, minor, release, build);
+}
+
+} // namespace
+
+bool CheckDbVersion(int major, int minor, int release)
+{
+    return SurumuDenetle(major, minor, release) == SurumDurumu::Uygun;
+}
+
+bool CheckDbVersion()
+{
+    int major = 0, minor = 0, release = 0;
+    ProgramSurumu(major, minor, release);
+    return CheckDbVersion(major, minor, release);
+}
+
+bool KasiyerGirisiYap(const QString &kasiyerKodu, const QString &kasiyerSifresi)
+{
+    int major = 0, minor = 0, release = 0;
+    ProgramSurumu(major, minor, release);
+    switch (SurumuDenetle(major, minor, release)) {
+    case SurumDurumu::Uygun:
+        break;
+    case SurumDurumu::Farkli:
+        ShowNoticeMessage(Tr("Kullanılan sürüm ile veritabanı sürümü farklıdır. Veritabanı "
+                             "sürüme göre güncellenmelidir."));
+        return false;
+    case SurumDurumu::SorguHatasi:
+        return false; // its error has been shown
+    }
+    SessionValues &s = Session();
+    s.DiscRateLimit = 0;
+    s.DiscTotalLimit = 0;
+    const QString kod = kasiyerKodu.trimmed();
+    const QString sifre = kasiyerSifresi.trimmed();
+    if (kod.isEmpty()) {
+        ShowNoticeMessage(Tr("Kasiyer kodu girilmelidir."));
+        return false;
+    }
+    if (sifre.isEmpty()) {
+        ShowNoticeMessage(Tr("Kasiyer şifresi girilmelidir."));
+        return false;
+    }
+    Database *db = LocalConnection();
+    if (!db) {
+        ShowNoticeMessage(Tr("Hatalı kasiyer kodu veya şifre"));
+        return false;
+    }
+    Query q(*db);
+    if (!OpenQuery(QStringLiteral("SELECT CODE, NAME, AUTHGROUP, DISCRATELIMIT, DISCTOTALLIMIT, "
+                                  "WHOUSENR FROM BV_USERS XXNOLOCKXX WHERE TYPE_ IN (1, 2) "
+                                  "AND CODE = :CODE AND PASSWORD = :PASSWORD ORDER BY TYPE_ DESC"),
+                   q, {{QStringLiteral("CODE"), kod}, {QStringLiteral("PASSWORD"), sifre}}, true,
+                   true)) {
+        ShowNoticeMessage(Tr("Hatalı kasiyer kodu veya şifre"));
+        return false;
+    }
+    q.First();
+    s.CashierName = q.FieldByName(QStringLiteral("NAME")).AsString();
+    s.CashierCode = q.FieldByName(QStringLiteral("CODE")).AsString();
+    s.AuthGroup = q.FieldByName(QStringLiteral("AUTHGROUP")).AsString();
+    s.CashierWhouseNr = q.FieldByName(QStringLiteral("WHOUSENR")).AsString();
+    if (s.AuthGroup != QLatin1String("Z")) {
+        s.DiscRateLimit = q.FieldByName(QStringLiteral("DISCRATELIMIT")).AsFloat();
+        s.DiscTotalLimit = q.FieldByName(QStringLiteral("DISCTOTALLIMIT")).AsFloat();
+    }
+    YetkileriYukle();
+    ZorunluluklariYukle();
+    return true;
+}
+
+void GirisDiliniUygula(int dil, int gorunum)
+{
+    SessionValues &s = Session();
+    s.LANGUAGEID = dil;
+    s.SagdanSolaGorunum = (dil == 3 || dil == 4) && gorunum == 1;
+    PublishSession();
+}
+
+bool DilDegistir(int dil, bool soldanSagaGorunum)
+{
+    const QStringList &codes = Localizer::LanguageCodes();
+    QString code = Localizer::NativeLanguage();
+    if (dil >= 1 && dil <= codes.size() && Localizer::HasLanguageFile(codes.at(dil - 1)))
+        code = codes.at(dil - 1);
+    if (!Localizer::SetLanguage(code, soldanSagaGorunum)) {
+        ShowWarningMessage(Tr("Hata"));
+        return false;
+    }
+    return true;
+}
+
+bool CikisYapilabilirMi()
+{
+    if (Session().DocTransCloseAcik && GonderilmemisBelgeVarMi()) {
+        ShowNoticeMessage(Tr("Merkeze gönderilmeyi bekleyen belgeler varken program kapatılamaz."));
+        return false;
+    }
+    return true;
+}
+
+bool WindowsuKapat()
+{
+    const QString command = Deployment::Value(QStringLiteral("ShutdownCommand"), QString());
+    QStringList parts = QProcess::splitCommand(command);
+    if (parts.isEmpty())
+        return false;
+    const QString program = parts.takeFirst();
+    return QProcess::startDetached(program, parts);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class MemTable;
+
+// The device that takes a sale in the till's operating mode.
+enum class TSatisCihaziTuru {
+    MaliYazici, // classic fiscal printer through the fiscal server program
+    Vuk507,     // VUK 507 terminal
+    Vuk509,     // VUK 509 payment terminal
+    CashBox,    // online cash register or tax token
+};
+
+// What a sale hands to the device. The tables stay the caller's; a terminal
+// may write its card results back into the payment rows (by ECRGUID).
+struct TSatisCihaziIstegi
+{
+    QString KasaKodu;
+    QString KasiyerAdi;
+    QString BelgeNo;
+    QString BelgeBarkodu2;
+    int BelgeTipi = 0;
+    int EvrakTipi = 0;
+    int BelgeDurumu = 0;
+    int MusteriReferansi = 0;
+    double BrutToplam = 0;
+    double NetToplam = 0;
+    double MasrafsizNetToplam = 0;
+    QString UstBelgeId;            // parent cash-box document of a quick return
+    bool KismiKartOdemesi = false; // the first card payment came from the multi-payment screen
+    QString FisBarkodu;            // the receipt barcode a VUK terminal prints
+    MemTable *Satirlar = nullptr;
+    MemTable *Odemeler = nullptr;
+    MemTable *Musteri = nullptr; // dxMemMusteriBilgileri for the terminals
+};
+
+// What the device answered. On failure the ids of the payments it already
+// took are still filled, so the caller never charges them again.
+struct TSatisCihaziSonucu
+{
+    int iEcrZNo = 0;
+    int iEcrFisNo = 0;
+    QString strEcrFisUid;
+    QString strKasaSicilNo;
+    QString strExtID;
+    QString strEcrInvoiceNo;
+    bool boolVuk507EFatura = false;
+    bool boolVuk507EArsiv = false;
+    QStringList OdenenOdemeler; // ECRGUID texts of the accepted payments
+    QString HataKodu;
+    QString HataMesaji;
+    // The text shown on failure: code " - " message, or the message alone.
+    QString HataMetni() const;
+};
+
+// The fiscal devices and terminals as the sale save sees them. Each call runs
+// its device work behind the device's modal wait form and returns its result.
+class TSatisCihazi
+{
+public:
+    virtual ~TSatisCihazi() = default;
+    // Hands the sale over; true when the device took it.
+    virtual bool SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi &istek,
+                              TSatisCihaziSonucu &sonuc) = 0;
+    // Opens the cash drawer as CASHDRVTYPE says.
+    virtual void KasaCekmecesiniAc() = 0;
+    // Writes a text and two amounts to the customer pole display.
+    virtual void DisplayeVeriGonder(int iGonderimYeri, const QString &strDeger,
+                                    const QString &strSatirDovizKodu, double fltBirimFiyat,
+                                    double fltNetToplamTutar) = 0;
+};
+
+// No device connected: every hand-off fails with a notice text, the drawer and
+// the display do nothing.
+class TCihazYok : public TSatisCihazi
+{
+public:
+    bool SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi &istek,
+                      TSatisCihaziSonucu &sonuc) override;
+    void KasaCekmecesiniAc() override {}
+    void DisplayeVeriGonder(int, const QString &, const QString &, double, double) override {}
+};
+
+// The device of the session; "no device" until one is installed. The caller
+// keeps ownership of what it installs; null puts "no device" back.
+TSatisCihazi &SatisCihazi();
+void SatisCihaziniKur(TSatisCihazi *cihaz);
+
+// The current Z number of the till: ZNO of the first BV_GENPARAMS row; 1 when
+// there is none, it is 0, or the read fails.
+int ZNoGetir();

@@ -1,0 +1,3 @@
+#include "UnitCashRegisterReportsMenu.h"
+
+void TformCashRegisterReportsMenu::MaliYazarkasaRaporlarMenusu() {}

@@ -1,0 +1,10 @@
+#include "UnitCustomerDisplayPanel.h"
+
+QWidget *TformCustomerDisplayPanel::MusteriDisplayPaneliniAc()
+{
+    return nullptr;
+}
+
+void TformCustomerDisplayPanel::MusteriDisplayPanelGuncelle() {}
+
+void TformCustomerDisplayPanel::MusteriDisplayEkraniniKapat() {}

@@ -1,0 +1,3 @@
+#include "UnitEftPosOperationsMenu.h"
+
+void TformEftPosOperationsMenu::IslemlerMenusu() {}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QColor>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class DesignOverlay;
+
+// The run-time designer of one window: while active, a transparent overlay
+// on top of the window takes the mouse and keyboard, so the controls below can
+// be selected, moved by dragging and resized by the eight handles round the
+// selection (arrow keys move by one pixel, Shift+arrows resize). Only named
+// controls placed by their own geometry can be moved; controls laid out by
+// their parent can still be selected. Esc asks to leave; a right click shows
+// the designer's popup menu.
+class FormDesigner : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The eight handles, clockwise from the top-left corner.
+    enum class Handle {
+        None,
+        TopLeft,
+        Top,
+        TopRight,
+        Right,
+        BottomRight,
+        Bottom,
+        BottomLeft,
+        Left
+    };
+
+    explicit FormDesigner(QWidget *form);
+    ~FormDesigner() override;
+
+    QWidget *Form() const { return m_form; }
+    void SetActive(bool on);
+    bool Active() const;
+
+    void SetPopupMenu(QMenu *menu) { m_popup = menu; }
+    QMenu *PopupMenu() const { return m_popup; }
+    int GridSize() const { return 8; }
+
+    // The controls a design can name, in creation order: named widgets below
+    // the window, without the designer's own and Qt's internal ones.
+    QList<QWidget *> Controls() const;
+    bool IsDesignable(const QWidget *w) const;
+    bool IsMovable(const QWidget *w) const;
+
+    QWidget *Selected() const { return m_selected; }
+    void Select(QWidget *control);
+
+    // Where a handle of the selection is, in window coordinates (empty when
+    // nothing is selected).
+    QRect HandleRect(Handle handle) const;
+    // The selection's frame in window coordinates.
+    QRect SelectionRect() const;
+    // The designable control under a point of the window, or null.
+    QWidget *ControlAt(const QPoint &formPos) const;
+
+    // Redraws after a control was changed from outside (the inspector).
+    void Refresh();
+
+signals:
+    void SelectionChanged(QWidget *control);
+    void ControlChanged(QWidget *control); // moved or resized by the user
+    void ExitRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class DesignOverlay;
+    QWidget *ControlAtHelper(QWidget *parent, const QPoint &formPos) const;
+
+    QPointer<QWidget> m_form;
+    QPointer<QWidget> m_selected;
+    QPointer<QMenu> m_popup;
+    DesignOverlay *m_overlay = nullptr;
+};
+
+// The controls a design of `form` can name, in creation order: named widgets
+// below the window, without the designer's own and Qt's internal ones.
+bool IsDesignableControl(const QWidget *form, const QWidget *w);
+QList<QWidget *> DesignableControls(const QWidget *form);
+
+// Colours as the stored designs write them: a colour name ("clWhite") when the
+// colour has one, else "$00BBGGRR" (blue first); and back (names ignore case,
+// decimal values are read too).
+QString ColourToDesignText(const QColor &colour);
+bool DesignTextToColour(const QString &text, QColor &colour);

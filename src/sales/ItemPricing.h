@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+class TSatisBelgesi;
+struct TSatirEklemeEkrani;
+
+// The master data of the item an entry names, as the line takes it.
+struct TMalzemeBilgisi
+{
+    int iItemRef = 0;
+    int iVariantRef = 0;
+    int iType = 0; // 1 parcel
+    QString strBarcode;
+    QString strItemName;
+    QString strItemCode;
+    QString strUnitCode;
+    QString strKdvDepNr; // "-1" when no department has the item's code
+    double fltVat = 0;
+    QString strWholeSaleKdvDepNr;
+    double fltWholeSaleVat = 0;
+    double fltAddTaxRate = 0;
+    int iItemStatus = 0;
+    int iSeriNoStatus = 0;
+    int iPromoStatus = 0;
+    QString strRynCode;
+    QString strSpecode;
+    QString strSpecode2;
+    QString strSpecode3;
+    QString strSpecode4;
+    QString strSpecode5;
+    QString strProducerCode;
+    QString strCategoryCode;
+    QString strSupplierCode;
+    double fltConvfact = 1;
+    int iVariantStatus = 0;
+    int iUnitDivided = 0; // of the barcode's unit, else the variant's or the item's
+};
+
+// The row of an entry (1 barcode, 2 item reference, 3 variant reference, 4 item
+// code) without the picker or the quantity rule; false when there is none or
+// the read failed (its message shown).
+bool MalzemeKaydiniOku(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
+                       TMalzemeBilgisi &malzeme);
+
+enum class TMalzemeAramaSonucu {
+    Bulundu,
+    Bulunamadi, // the caller's message
+    Reddedildi, // the picker or the whole-number rule refused, with its message
+};
+
+// The item of an entry, with the variant picker for items sold by variant only
+// (the search then becomes the chosen variant) and the whole-number rule on
+// GirilenMiktar. `strAramaDegeri` and `iAramaTipi` end as the search that found it.
+TMalzemeAramaSonucu MalzemeGetir(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran,
+                                 QString &strAramaDegeri, int &iAramaTipi,
+                                 TMalzemeBilgisi &malzeme);
+
+// A unit price with its currency. `KendiFiyati` (own price): the barcode's own
+// or a resolved price, to which a unit factor no longer applies.
+struct TFiyatBilgisi
+{
+    double Fiyat = 0; // local currency
+    double DovizliFiyat = 0;
+    double Kur = 1;
+    QString DovizKodu;
+    bool KendiFiyati = false;
+    bool MusteriFiyati = false; // from the customer's price list
+};
+
+double StandartFiyatGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
+                          TFiyatBilgisi &fiyat);
+// The customer's price list (`PRCLINENR` of the card), else the standard price.
+double MusteriFiyatiGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
+                          const QString &musteriKartNo, TFiyatBilgisi &fiyat);
+// Sale state 1: the standard price; 2: the customer's; otherwise 0.
+double BirimFiyatGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
+                       int satisDurumu, const QString &musteriKartNo, TFiyatBilgisi &fiyat);
+
+// The last price at which the item was sold to the card (not cancelled, sale
+// types, dated before now), with its currency price and rate; 0, 0 and 1 when none.
+double MusteriSonSatisFiyatiGetir(Database *baglanti, const QString &musteriKartNo, int itemRef,
+                                  double &dovizliFiyat, double &kur);
+
+enum class TFiyatSonucu {
+    Tamam,      // the price may still be 0: the caller refuses it with its message
+    SessizSonu, // a dialog was cancelled: the add ends without a message
+};
+
+// The unit price of a new line in the order the add applies: list price,
+// weighed amount, activation price, VAT-exclusive types, return and sale
+// dialogs, unit factor. `teraziTutari` is the amount a weighed barcode carried;
+// `aktivasyonRef` gets the activation entry the price came from.
+TFiyatSonucu SatirBirimFiyatiniBul(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran,
+                                   const QString &aramaDegeri, int aramaTipi,
+                                   const TMalzemeBilgisi &malzeme, double kdvOrani,
+                                   double teraziTutari, TFiyatBilgisi &fiyat, int &aktivasyonRef);

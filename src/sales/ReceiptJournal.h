@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+#include <QUuid>
+
+class Database;
+class MemTable;
+class TSatisBelgesi;
+
+// The receipt journal: the open receipt of this register mirrored into
+// `BV_TMPSTFICHE`, `BV_TMPSTLINE`, `BV_TMPSLTRANS`, `BV_TMPSTPAYMENT` and
+// `BV_TMPPAYTRANS`, so that it survives a crash. One header per register
+// (`KSCODE`, `OPERATIONTYPE` 1); every other row belongs to it through
+// `STFICHEREF`. A register never reads or writes another register's rows.
+// UI thread only. The helpers below read `baglanti` (the session's store
+// connection when null).
+
+// Deletes the journal line `LINENR` = `iSatirNo` of this register's receipt;
+// call it before deleting the line row from dxMemSatis. True when the
+// statement ran (also when there was no such line); a failure has been shown.
+bool GeciciSatiriSil(int iSatirNo, Database *baglanti = nullptr);
+// Deletes a journal header and every row that belongs to it, in one transaction.
+bool GeciciBelgeyiSil(int iBaslikReferansi, Database *baglanti = nullptr);
+// Write `TYPE_` / `CUSTCARDNO` (trimmed) of this register's journal header; false
+// when the register has no journal header or the write failed.
+bool BekleyenFisTipiniYaz(int iBelgeTipi, Database *baglanti = nullptr);
+bool BekleyenFiseKartNoYaz(const QString &strKartNo, Database *baglanti = nullptr);
+// Sets `ERRTYPE` of every journal header of this register, silently. 1 raises the
+// posting-pending flag, 2 the fiscal-print-uncertain flag (session values).
+void BekleyenFisHataTipiniYaz(int iHataTipi, Database *baglanti = nullptr);
+// The `CONTROLGUID` of this register's journal header; null without one.
+QUuid BekleyenFisGuidiniOku(Database *baglanti = nullptr);
+// The `LOGICALREF` of this register's journal header; 0 without one, -1 when it
+// could not be read (the error has been shown).
+int BekleyenFisReferansiGetir(Database *baglanti = nullptr);
+
+// What the journal needs of the sale screen; unset hooks do nothing.
+struct TFisGunluguEkrani
+{
+    // Text of the customer card number field.
+    std::function<QString()> MusteriKartNo;
+    // Customer name, card number and customer-type fields (reload).
+    std::function<void(const QString &ad, const QString &kartNo, const QString &tip)>
+        MusteriAlanlariniYaz;
+    // Status-bar panel 5.
+    std::function<void(const QString &metin)> DurumPaneliniYaz;
+    // `lblBelgeDurumu`.
+    std::function<void(const QString &metin)> BelgeDurumuEtiketiniYaz;
+    // The price-type label `Label4`; called only with a name that is not blank.
+    std::function<void(const QString &ad)> FiyatTipiEtiketiniYaz;
+    // The customer risk view (risk-limit setting 1 or 2 and a customer on the receipt).
+    std::function<void()> MusteriRiskLimitBilgileriGoster;
+    // Refreshes the second-monitor customer display when it is open.
+    std::function<void()> MusteriDisplayPanelGuncelle;
+    // Empties the screen (ClearAll). Unset: the document's tables are emptied and
+    // its flags cleared here, and the customer fields blanked without a customer.
+    std::function<void()> ClearAll;
+};
+
+// The mirror and the reload of one sale document.
+class TFisGunlugu
+{
+public:
+    explicit TFisGunlugu(TSatisBelgesi &belge, TFisGunluguEkrani ekran = {});
+
+    TFisGunluguEkrani &Ekran() { return m_ekran; }
+
+    // dxMemSatis.BeforePost: writes the row being posted into the journal, in one
+    // transaction (or in the caller's open one). False, after the database message,
+    // when the journal refused it: the post is then refused and the caller cancels,
+    // so memory and journal never differ.
+    bool dxMemSatisBeforePost(MemTable &dxMemSatis);
+
+    // Rebuilds this register's interrupted receipt from the journal: renumbered
+    // lines, discounts after their items, payments, the same GUID and barcodes.
+    // Memory and journal are rebuilt in one transaction; on a failure the journal
+    // keeps the receipt as it was, memory is emptied and false is returned.
+    // True also when there was nothing to reload.
+    bool BekleyenSatisiYukle();
+
+    // Asked at screen show after the reload: while the fiscal-print-uncertain flag
+    // is raised, "Fiş mali yazıcıdan yazdırıldı mı ?"; "Evet" clears the fiscal-print
+    // flag so the next save does not print again. True when the question was asked.
+    bool MaliFisSorusunuSor();
+
+private:
+    bool EklenenSatiriYaz(MemTable &t, QString &hata);
+    bool DegisenSatiriYaz(MemTable &t, QString &hata);
+    bool BaslikYaz(int &baslik, QString &hata);
+    bool SatirYaz(MemTable &t, int baslik, QString &hata);
+    bool SeriNolariYaz(MemTable &t, int baslik, qint64 satirRef, QString &hata);
+    bool OdemeYaz(MemTable &t, int baslik, QString &hata);
+    bool PuanIndirimiSatiriYaz(int baslik, QString &hata);
+    bool Yukle(int baslik, QString &hata);
+    void EkraniTemizle();
+    QString KartNo() const;
+    Database *Baglanti() const;
+
+    TSatisBelgesi &m_belge;
+    TFisGunluguEkrani m_ekran;
+    // While the reload runs, a refused line fails the whole reload with one message.
+    bool m_yukleniyor = false;
+    QString m_yuklemeHatasi;
+};

@@ -1,0 +1,522 @@
+#include "ReceiptSave.h"
+
+#include "CustomerLookups.h"
+#include "DocumentNumbers.h"
+#include "EInvoiceUsers.h"
+#include "EntryParsing.h"
+#include "Logs.h"
+#include "MessageHelpers.h"
+#include "OperatingChecks.h"
+#include "ReceiptJournal.h"
+#include "ReceiptNumbers.h"
+#include "RoutinesMemorySql.h"
+#include "RoutinesNumbers.h"
+#include "RoutinesText.h"
+#include "SaleDevice.h"
+#include "SalesDocument.h"
+#include "Session.h"
+#include "SettingsFiles.h"
+#include "UserRights.h"
+#include "app/Clock.h"
+#include "app/FormatSettings.h"
+#include "app/Text.h"
+#include "db/Query.h"
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Enables the save button again on every way out of the handler.
+class ButonEtkinlestirici
+{
+public:
+    explicit ButonEtkinlestirici(const std::function<void(bool)> &etkin)
+        : m_etkin(etkin)
+    {
+        if (m_etkin)
+            m_etkin(false);
+    }
+    ~ButonEtkinlestirici()
+    {
+        if (m_etkin)
+            m_etkin(true);
+    }
+
+private:
+    const std::function<void(bool)> &m_etkin;
+};
+
+bool OdemeTipiVar(MemTable &odemeler, int tip)
+{
+    const int alan = odemeler.FieldIndex(S("TYPE_"));
+    for (int row = 0; row < odemeler.RecordCount(); ++row) {
+        if (odemeler.ValueAt(row, alan).toInt() == tip)
+            return true;
+    }
+    return false;
+}
+
+bool SatirTipiVar(MemTable &satirlar, int tip)
+{
+    const int alan = satirlar.FieldIndex(S("LINETYPE"));
+    for (int row = 0; row < satirlar.RecordCount(); ++row) {
+        if (satirlar.ValueAt(row, alan).toInt() == tip)
+            return true;
+    }
+    return false;
+}
+
+double Toplam(MemTable &t, const char *alan)
+{
+    if (t.IsEmpty())
+        return 0;
+    t.First();
+    return t.FieldByName(S(alan)).AsFloat();
+}
+
+} // namespace
+
+TKaydet::TKaydet(TSatisBelgesi &belge, TKaydetEkrani ekran)
+    : m_belge(belge)
+    , m_ekran(std::move(ekran))
+{
+}
+
+double TKaydet::NetToplamGetir() const
+{
+    const SessionValues &s = Session();
+    const bool yerel = s.LOCALCURRTYPE <= 0 || s.LOCALCURRTYPE == s.YerelParaBirimiTipi;
+    return Toplam(m_belge.dxMemTotals, yerel ? "Toplamlar_NetTotal" : "Toplamlar_NetTotal_Display");
+}
+
+double TKaydet::KalanOdemeTutari() const
+{
+    if (m_ekran.KalanOdemeTutari)
+        return m_ekran.KalanOdemeTutari();
+    double odenen = 0;
+    MemTable &o = m_belge.dxMemOdeme;
+    const int alan = o.FieldIndex(S("TOTAL"));
+    for (int row = 0; row < o.RecordCount(); ++row)
+        odenen += o.ValueAt(row, alan).toDouble();
+    return NetToplamGetir() - odenen;
+}
+
+bool TKaydet::Kontroller(bool &puanKazandir)
+{
+    TSatisBelgesi &b = m_belge;
+    const SessionValues &s = Session();
+    if (CheckUserRight(40, false, true))
+        return false;
+    if (b.IslemBostami())
+        return false;
+    if (!b.EvrakOdemeKonumundaMi())
+        return false;
+    if (fnEFaturaMusteriBelgeTipiKontrolu(b))
+        return false;
+    if (b.FisLimitiAsildiMi()) {
+        ShowNoticeMessage(Tr("Fiş limiti aşılmıştır."));
+        return false;
+    }
+    if (m_ekran.Sonlandirma.EFaturaPaneliGorunur && s.EFaturaGonderimAcik &&
+        PostaKutusuEtiketiGetir(b.iMusteriKartReferansi).isEmpty()) {
+        ShowNoticeMessage(Tr("E-Fatura mükellefi posta kutusu bilgileri güncellenmelidir."));
+        return false;
+    }
+    if (!SistemTarihiGuncelMi())
+        return false;
+    if (s.MaliSunucuModu && s.CASHREGISTERTYPE != 0) {
+        if (b.FEvrakTipi != evFis && BelgeNumarasiBelirle(b, b.LokalBaglanti()).isEmpty()) {
+            ShowNoticeMessage(
+                Tr("E-Fatura, E-Arşiv gibi bilgi fişlerinde belge no alanı boş olamaz."));
+            return false;
+        }
+        if (b.FBelgeDurumu == bdKapali && RoundAmount(-2, KalanOdemeTutari()) > 0) {
+            ShowNoticeMessage(Tr("Eksik ödeme yapılamaz."));
+            return false;
+        }
+    }
+    puanKazandir = !(b.TaksitOdemesiVarMi() && !s.InsSalesPointAcik);
+
+    const bool iade = IadeBelgeTipiMi(b.FBelgeTipi);
+    if (OdemeTipiVar(b.dxMemOdeme, otHediyeCeki)) {
+        if (!m_ekran.HediyeCekliOdemeVarsaUpdateEt || !m_ekran.HediyeCekliOdemeVarsaUpdateEt())
+            return false;
+    } else if (b.iHizliIadeFisReferansi > 0 && iade) {
+        if (!m_ekran.HediyeCekliIadeEt || !m_ekran.HediyeCekliIadeEt(b.iHizliIadeFisReferansi))
+            return false;
+    } else if (iade && SatirTipiVar(b.dxMemSatis, stHediyeCekiIndirimi)) {
+        if (m_ekran.HediyeCekiIndirimleriniOdemeyeCevir)
+            m_ekran.HediyeCekiIndirimleriniOdemeyeCevir();
+        if (!m_ekran.HediyeCekliOdemeVarsaUpdateEt || !m_ekran.HediyeCekliOdemeVarsaUpdateEt())
+            return false;
+    }
+
+    if (ZorunlulukVarMi(28) && b.prv_strTicariIslemGrubu.trimmed().isEmpty()) {
+        ShowNoticeMessage(Tr("Ticari işlem grubu seçilmelidir."));
+        return false;
+    }
+    if (b.FBelgeTipi > btToptanSatisIadeIrsaliyesi)
+        return false;
+    if (ZorunlulukVarMi(iade ? 2 : 26)) {
+        MemTable &t = b.dxMemSatis;
+        const int tip = t.FieldIndex(S("LINETYPE"));
+        const int kod = t.FieldIndex(S("TRANSCODE"));
+        for (int row = 0; row < t.RecordCount(); ++row) {
+            const int satirTipi = t.ValueAt(row, tip).toInt();
+            if ((satirTipi == stSatis || satirTipi == stSiparis) &&
+                t.ValueAt(row, kod).toString().trimmed().isEmpty()) {
+                ShowNoticeMessage(Tr("Hareket özelkodu girilmemiş satırlar mevcut. Hareket "
+                                     "özelkodu girilmelidir."));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TKaydet::MaliYaziciKosuluVar() const
+{
+    const SessionValues &s = Session();
+    const int t = m_belge.FBelgeTipi;
+    const int d = s.CASHREGISTERTYPE;
+    if (!s.MaliSunucuModu || !((d >= 1 && d <= 9) || d == 11))
+        return false;
+    const bool iade = IadeBelgeTipiMi(t);
+    const auto in = [](int v, std::initializer_list<int> l) {
+        return std::find(l.begin(), l.end(), v) != l.end();
+    };
+    if ((t == 0 || t == 1) && in(d, {1, 2, 4, 5, 6, 7, 8, 9}))
+        return true;
+    if ((t == 4 || t == 5) && in(d, {1, 2, 5, 6, 7, 8, 9}) &&
+        EFaturaKullanicisiMi(m_belge.iMusteriKartReferansi))
+        return true;
+    if (d == 3 && t == 0)
+        return true;
+    if (in(d, {3, 4, 7}) && iade)
+        return true;
+    if (d == 1 && (t == 2 || t == 3) && m_belge.FIadeSekli == isHizliIade)
+        return true;
+    return d == 11 && m_belge.KartliOdemeSubeNoVarMi();
+}
+
+bool TKaydet::MaliYaziciyaGonder()
+{
+    TSatisBelgesi &b = m_belge;
+    const SessionValues &s = Session();
+    const double net = RoundAmount(-2, NetToplamGetir());
+    const double masrafsiz =
+        RoundAmount(-2, NetToplamGetir() - Toplam(b.dxMemTotals, "TOTALSURCHARGE"));
+    if (net <= 0)
+        return true;
+    if (s.CASHREGISTERTYPE == 6 && SatisSatiriSay(b.dxMemSatis) > 60) {
+        ShowNoticeMessage(Tr("En fazla 60 kalem ürün satılabilir."));
+        return false;
+    }
+    m_cihaz = TCihazSonuclari();
+    if (!s.MaliFisYazdir)
+        return true; // the cashier said the receipt was printed: post without asking again
+    Database *db = b.LokalBaglanti();
+    BekleyenFisHataTipiniYaz(2, db);
+    m_cihaz.strBelgeBarkodu = FisBarkodu2Uret();
+    if (b.FIadeSekli == isHizliIade && b.FBelgeTipi == btPerakendeSatisIadeFaturasi && db) {
+        QString yoksay;
+        db->Exec(S("UPDATE BV_TMPSTFICHE SET TYPE_ = 2, PARENTCONTROLGUID = :G WHERE KSCODE = :K "
+                   "AND OPERATIONTYPE = 1"),
+                 {{S("G"), Dialect::GuidText(b.guidHizliIadeControlGuid)}, {S("K"), s.KSCODE}},
+                 &yoksay);
+    }
+    TSatisCihaziIstegi istek;
+    istek.KasaKodu = s.KSCODE;
+    istek.KasiyerAdi = s.CashierName;
+    istek.BelgeNo = BelgeNumarasiBelirle(b, db);
+    istek.BelgeBarkodu2 = m_cihaz.strBelgeBarkodu;
+    istek.NetToplam = net;
+    istek.MasrafsizNetToplam = masrafsiz;
+    istek.BelgeTipi = b.FBelgeTipi;
+    istek.EvrakTipi = b.FEvrakTipi;
+    istek.BelgeDurumu = b.FBelgeDurumu;
+    istek.MusteriReferansi = b.iMusteriKartReferansi;
+    istek.Satirlar = &b.dxMemSatis;
+    istek.Odemeler = &b.dxMemOdeme;
+    TSatisCihaziSonucu sonuc;
+    const bool tamam = SatisCihazi().SatisiGonder(TSatisCihaziTuru::MaliYazici, istek, sonuc);
+    if (!tamam) {
+        if (!sonuc.HataMetni().trimmed().isEmpty())
+            ShowNoticeMessage(sonuc.HataMetni());
+        // What the printer already collected is never asked for again.
+        QStringList odenenler;
+        for (const QString &id : sonuc.OdenenOdemeler)
+            odenenler << ParantezsizMetin(id.trimmed()).toUpper();
+        MemTable &o = b.dxMemOdeme;
+        const int recId = o.RecId();
+        for (o.First(); !o.Eof(); o.Next()) {
+            const MemField alan = o.FieldByName(S("ECRGUID"));
+            const QString guid =
+                alan.IsNull() ? QString() : ParantezsizMetin(alan.Value()).toUpper();
+            if (!guid.isEmpty() && odenenler.contains(guid)) {
+                o.Edit();
+                o.FieldByName(S("OKCCihazinaGonderildi")).SetValue(true);
+                o.Post();
+            }
+        }
+        o.GotoRecId(recId);
+        return false;
+    }
+    m_cihaz.boolMaliFisYazdirildi = true;
+    m_cihaz.iEcrZNo = sonuc.iEcrZNo;
+    m_cihaz.iEcrFisNo = sonuc.iEcrFisNo;
+    m_cihaz.strEcrFisUid = sonuc.strEcrFisUid;
+    m_cihaz.strKasaSicilNo = sonuc.strKasaSicilNo;
+    return true;
+}
+
+void TKaydet::MusteriTablosunuDoldur(MemTable &m, bool vuk) const
+{
+    m.Close();
+    m.SetFields({});
+    m.setObjectName(S("dxMemMusteriBilgileri"));
+    m.AddField(S("MusteriAdi"), FieldType::String, 200);
+    m.AddField(S("KartNo"), FieldType::String, 200);
+    if (vuk) {
+        for (const char *f : {"strAdi", "CepTel", "strTelefonNo", "strSoyadi", "strTCKimlikNo",
+                              "strVergiDairesi", "strEPostaAdresi", "strUlkeAdi", "strIlAdi",
+                              "strIlceAdi", "strAdres", "strUnvani", "strVergiNo"})
+            m.AddField(S(f), FieldType::String, 200);
+        m.AddField(S("iMusteriTipi"), FieldType::Integer);
+    }
+    m.Open();
+    m.Append();
+    if (!vuk) {
+        m.FieldByName(S("MusteriAdi")).SetValue(m_ekran.MusteriAdi);
+        m.FieldByName(S("KartNo")).SetValue(m_ekran.Sonlandirma.MusteriKartNo);
+        m.Post();
+        return;
+    }
+    Database *db = m_belge.LokalBaglanti();
+    if (db && m_belge.iMusteriKartReferansi > 0) {
+        Query q(*db);
+        const QString sql =
+            S("SELECT C.NAME_, C.CARDNO, C.MOBILETEL, C.LOGOCRMTYPE, C.SURNAME, C.TAXNR, "
+              "C.TAXOFFICE, C.EMAILADDR, C.ADDR, U.NAME_ AS ULKE, I.NAME_ AS IL, T.NAME_ AS ILCE "
+              "FROM BV_CUSTOMER C XXNOLOCKXX "
+              "LEFT JOIN BV_COUNTRY U XXNOLOCKXX ON U.CODE = C.COUNTRYCODE "
+              "LEFT JOIN BV_CITY I XXNOLOCKXX ON I.CODE = C.CITYCODE AND I.COUNTRYCODE = "
+              "C.COUNTRYCODE "
+              "LEFT JOIN BV_TOWN T XXNOLOCKXX ON T.CODE = C.TOWNCODE AND T.CITYCODE = C.CITYCODE "
+              "AND T.COUNTRYCODE = C.COUNTRYCODE WHERE C.LOGICALREF = :R");
+        if (q.OpenSql(sql, {{S("R"), m_belge.iMusteriKartReferansi}}) && !q.IsEmpty()) {
+            const auto v = [&](const char *f) { return q.FieldByName(S(f)).AsString(); };
+            const auto set = [&](const char *f, const QString &x) {
+                m.FieldByName(S(f)).SetValue(x);
+            };
+            set("MusteriAdi", v("NAME_"));
+            set("KartNo", v("CARDNO"));
+            set("strAdi", v("NAME_"));
+            set("CepTel", v("MOBILETEL"));
+            set("strTelefonNo", v("MOBILETEL"));
+            m.FieldByName(S("iMusteriTipi")).SetValue(q.FieldByName(S("LOGOCRMTYPE")).AsInteger());
+            set("strSoyadi", v("SURNAME"));
+            set("strTCKimlikNo", v("TAXNR"));
+            set("strVergiDairesi", v("TAXOFFICE"));
+            set("strEPostaAdresi", v("EMAILADDR"));
+            set("strUlkeAdi", v("ULKE"));
+            set("strIlAdi", v("IL"));
+            set("strIlceAdi", v("ILCE"));
+            set("strAdres", v("ADDR"));
+            set("strUnvani", v("NAME_"));
+            set("strVergiNo", v("TAXNR"));
+        }
+    }
+    m.Post();
+}
+
+bool TKaydet::VukTerminalineGonder()
+{
+    TSatisBelgesi &b = m_belge;
+    const SessionValues &s = Session();
+    m_vuk507KismiKart = m_vuk509KismiKart = false;
+    if (!s.Vuk507Modu && !s.Vuk509Modu)
+        return true;
+    if (b.dxMemOdeme.Locate(S("TYPE_"), int(otKrediKarti)) &&
+        b.dxMemOdeme.FieldByName(S("FROMPARTIALPAYMENT")).AsInteger() == 1)
+        m_vuk507KismiKart = m_vuk509KismiKart = true;
+    const bool calisir = SatisBelgeTipiMi(b.FBelgeTipi) ||
+                         (IadeBelgeTipiMi(b.FBelgeTipi) && b.FIadeSekli == isHizliIade);
+    if (!calisir)
+        return true;
+    WriteDebugLog(S("SatisSonlandir Vuk507/509 begin."));
+    TSatisCihaziIstegi istek;
+    istek.BelgeTipi = b.FBelgeTipi;
+    istek.EvrakTipi = b.FEvrakTipi;
+    istek.BrutToplam = RoundAmount(-2, Toplam(b.dxMemTotals, "TOTAL"));
+    istek.NetToplam = RoundAmount(-2, Toplam(b.dxMemTotals, "NETTOTAL"));
+    istek.MasrafsizNetToplam = RoundAmount(-2, Toplam(b.dxMemTotals, "NETTOTAL") -
+                                                   Toplam(b.dxMemTotals, "TOTALSURCHARGE"));
+    MemTable musteri;
+    MusteriTablosunuDoldur(musteri, true);
+    istek.Musteri = &musteri;
+    istek.Satirlar = &b.dxMemSatis;
+    istek.Odemeler = &b.dxMemOdeme;
+    istek.KismiKartOdemesi = m_vuk507KismiKart;
+
+    TSatisCihaziSonucu sonuc;
+    bool gonderildi = false;
+    bool tamam = true;
+    if (s.Vuk507Modu) {
+        if (!s.Vuk507.VukFisBarkoduYazdir)
+            m_vuk507Barkodu = FisBarkoduUret();
+        istek.FisBarkodu = m_vuk507Barkodu;
+        gonderildi = true;
+        tamam = SatisCihazi().SatisiGonder(TSatisCihaziTuru::Vuk507, istek, sonuc);
+    } else {
+        const bool uygun =
+            (b.FEvrakTipi == evEFatura && (b.FBelgeTipi == 0 || b.FBelgeTipi == 1)) ||
+            (s.EArchiveUserAcik && b.FEvrakTipi == evFatura && b.iMusteriKartReferansi > 0 &&
+             (b.FBelgeTipi <= 2 || b.FBelgeTipi == 6));
+        if (uygun) {
+            if (!s.Vuk509.VukFisBarkoduYazdir)
+                m_vuk509Barkodu = FisBarkoduUret();
+            istek.FisBarkodu = m_vuk509Barkodu;
+            gonderildi = true;
+            tamam = SatisCihazi().SatisiGonder(TSatisCihaziTuru::Vuk509, istek, sonuc);
+        }
+    }
+    if (gonderildi && !tamam) {
+        ShowNoticeMessage(sonuc.HataMetni());
+        return false;
+    }
+    if (gonderildi) {
+        m_cihaz.boolMaliFisYazdirildi = true;
+        m_cihaz.iEcrZNo = 1;
+        m_cihaz.iEcrFisNo = s.Vuk507Modu ? sonuc.iEcrFisNo : 0;
+        m_cihaz.strEcrFisUid = sonuc.strEcrFisUid;
+        m_cihaz.strExtID = sonuc.strExtID;
+        if (s.Vuk507Modu) {
+            m_cihaz.strEcrInvoiceNo = sonuc.strEcrInvoiceNo;
+            m_cihaz.boolVuk507EFatura = sonuc.boolVuk507EFatura;
+            m_cihaz.boolVuk507EArsiv = sonuc.boolVuk507EArsiv;
+        }
+    }
+    WriteDebugLog(S("SatisSonlandir Vuk507/509 end."));
+    return true;
+}
+
+bool TKaydet::CashBoxaGonder()
+{
+    TSatisBelgesi &b = m_belge;
+    const SessionValues &s = Session();
+    if (!s.CashBoxModu || b.FBelgeTipi > btToptanSatisIadeIrsaliyesi)
+        return true;
+    WriteDebugLog(S("SatisSonlandir cashbox begin."));
+    if (SatisSatiriSay(b.dxMemSatis) > s.CashBoxMalzemeLimiti) {
+        ShowNoticeMessage(Tr("En fazla %s adet ürün satılabilir.")
+                              .replace(S("%s"), QString::number(s.CashBoxMalzemeLimiti)));
+        return false;
+    }
+    TSatisCihaziIstegi istek;
+    istek.BelgeTipi = b.FBelgeTipi;
+    istek.Satirlar = &b.dxMemSatis;
+    istek.Odemeler = &b.dxMemOdeme;
+    MemTable musteri;
+    MusteriTablosunuDoldur(musteri, false);
+    istek.Musteri = &musteri;
+    istek.UstBelgeId = m_ekran.UstCashBoxBelgeId;
+    TSatisCihaziSonucu sonuc;
+    if (!SatisCihazi().SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc)) {
+        ShowNoticeMessage(sonuc.HataMetni());
+        return false;
+    }
+    m_cihaz.boolMaliFisYazdirildi = true;
+    m_cihaz.strKasaSicilNo = sonuc.strKasaSicilNo;
+    m_cihaz.strEcrFisUid = sonuc.strEcrFisUid;
+    m_cihaz.iEcrFisNo = sonuc.iEcrFisNo;
+    m_cihaz.iEcrZNo = sonuc.iEcrZNo;
+    WriteDebugLog(S("SatisSonlandir cashbox end."));
+    return true;
+}
+
+bool TKaydet::CihazaGonder()
+{
+    WriteDebugLog(S("Kaydet eftpos initialize"));
+    m_cihaz = TCihazSonuclari();
+    const QUuid guid = BekleyenFisGuidiniOku(m_belge.LokalBaglanti());
+    m_belge.strControlGuid = guid.isNull() ? QString() : Dialect::GuidText(guid);
+    WriteDebugLog(S("GuidCheck lblpayment Kaydet: ") + m_belge.strControlGuid);
+    if (MaliYaziciKosuluVar() && !MaliYaziciyaGonder())
+        return false;
+    WriteDebugLog(S("Kaydet eftpos end"));
+    return VukTerminalineGonder() && CashBoxaGonder();
+}
+
+bool TKaydet::lblPayment_KaydetClick()
+{
+    ButonEtkinlestirici buton(m_ekran.KaydetButonuEtkin);
+    WriteDebugLog(S("Kaydet initialize"));
+    TSatisBelgesi &b = m_belge;
+    bool puanKazandir = true;
+    if (!Kontroller(puanKazandir))
+        return false;
+    // After a posting that failed once a device had the receipt, post at once
+    // with what that device answered.
+    if (!Session().KayitBekliyor && !CihazaGonder())
+        return false;
+
+    const SessionValues &s = Session();
+    b.dxMemSatis.Last();
+    b.dxMemOdeme.First();
+    TSatisSonlandirmaEkrani &ekran = m_ekran.Sonlandirma;
+    const bool gunlukDosya = s.TemlikAcik && !ekran.EFaturaPaneliGorunur &&
+                             !ekran.EArsivPaneliGorunur && (b.FBelgeTipi == 0 || b.FBelgeTipi == 1);
+    if (!m_vuk507Barkodu.isEmpty())
+        b.strFICHEBARCODE = m_vuk507Barkodu;
+    if (!m_vuk509Barkodu.isEmpty())
+        b.strFICHEBARCODE = m_vuk509Barkodu;
+    TCihazSonuclari cihaz = m_cihaz;
+    cihaz.boolVuk509EFatura = false;
+    cihaz.boolVuk509EArsiv = false;
+    WriteDebugLog(S("LokalSatisSonlandir Begin"));
+    int iSTFicheRef = 0;
+    const bool kaydedildi =
+        LokalSatisSonlandir(b, ekran, 0, iSTFicheRef, puanKazandir, false, true, cihaz);
+    double paraUstu = 0;
+    QString paraUstuDovizi;
+    if (kaydedildi) {
+        WriteDebugLog(S("LokalSatisSonlandir true"));
+        m_cihaz = TCihazSonuclari();
+        m_vuk507Barkodu.clear();
+        m_vuk509Barkodu.clear();
+        m_vuk507KismiKart = m_vuk509KismiKart = false;
+        b.SatisDurumu = 0;
+        if (AyarDosyasindanSayiOku(S("GenelParametreler"), S("CASHDRVTYPE"), S("0")) != 5) {
+            WriteDebugLog(S("LokalSatisSonlandir CekmeceAc Begin"));
+            SatisCihazi().KasaCekmecesiniAc();
+            WriteDebugLog(S("LokalSatisSonlandir CekmeceAc End"));
+        }
+        WriteDebugLog(S("LokalSatisSonlandir AlinacakVeriVarsaVerileriAl Begin"));
+        if (m_ekran.BekleyenVerileriIsle)
+            m_ekran.BekleyenVerileriIsle();
+        WriteDebugLog(S("LokalSatisSonlandir AlinacakVeriVarsaVerileriAl End"));
+    }
+    WriteDebugLog(S("LokalSatisSonlandir End"));
+    if (!b.dxMemTotals.IsEmpty()) {
+        b.dxMemTotals.First();
+        paraUstu = b.dxMemTotals.FieldByName(S("PAYBACKTOTAL")).AsFloat();
+        paraUstuDovizi = b.dxMemTotals.FieldByName(S("PAYBACKCURRCODE")).AsString();
+    }
+    WriteDebugLog(S("Kaydet DisplayeVeriGonder Begin"));
+    const QString baslik = (s.LANGUAGEID == 3 || s.LANGUAGEID == 4) ? S("Change") : Tr("Para Üstü");
+    SatisCihazi().DisplayeVeriGonder(1, baslik, paraUstuDovizi, paraUstu, paraUstu);
+    WriteDebugLog(S("Kaydet DisplayeVeriGonder End"));
+    // Only a committed receipt goes into the daily file.
+    if (kaydedildi && gunlukDosya && m_ekran.OtoFisDosyasiOlustur) {
+        const QDate bugun = Clock::CurrentNow().date();
+        m_ekran.OtoFisDosyasiOlustur(iSTFicheRef, bugun, bugun);
+    }
+    if (m_ekran.GirisAlaninaOdaklan)
+        m_ekran.GirisAlaninaOdaklan();
+    WriteDebugLog(S("Kaydet End"));
+    return kaydedildi;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+
+#include <QDate>
+#include <QString>
+
+#include "SalePosting.h"
+
+class MemTable;
+class TSatisBelgesi;
+
+// What the save needs of the sales screen besides the posting's values and
+// hooks. Unset hooks of a subsystem not there yet count as failed (gift
+// cheques) or do nothing (staged data, daily file, focus).
+struct TKaydetEkrani
+{
+    TSatisSonlandirmaEkrani Sonlandirma;
+    QString MusteriAdi;        // the customer name field (cash box)
+    QString UstCashBoxBelgeId; // parent cash-box document of a quick return
+
+    // Disables (false) and enables again (true) lblPayment_Kaydet and its panel.
+    std::function<void(bool)> KaydetButonuEtkin;
+    std::function<bool()> HediyeCekliOdemeVarsaUpdateEt;
+    std::function<bool(int iHizliIadeFisReferansi)> HediyeCekliIadeEt;
+    std::function<void()> HediyeCekiIndirimleriniOdemeyeCevir;
+    // What is still to pay; unset: the net total less every payment's TOTAL.
+    std::function<double()> KalanOdemeTutari;
+    std::function<void()> BekleyenVerileriIsle;
+    std::function<void(int iSTFicheRef, const QDate &sonTarih, const QDate &ilkTarih)>
+        OtoFisDosyasiOlustur;
+    std::function<void()> GirisAlaninaOdaklan; // edtEntrance
+};
+
+// "Kaydet" of a sale screen: the checks, the hand-off to the device of the
+// operating mode and the posting. It keeps what a device already took, so a
+// save repeated after a failed posting neither prints nor charges again.
+class TKaydet
+{
+public:
+    TKaydet(TSatisBelgesi &belge, TKaydetEkrani ekran);
+    TKaydetEkrani &Ekran() { return m_ekran; }
+
+    // The whole save; true when the receipt was posted.
+    bool lblPayment_KaydetClick();
+
+    // The net total in the display currency, and what is still to pay.
+    double NetToplamGetir() const;
+    double KalanOdemeTutari() const;
+    // Device results not yet posted (empty after a committed posting).
+    const TCihazSonuclari &BekleyenCihazSonuclari() const { return m_cihaz; }
+
+private:
+    bool Kontroller(bool &puanKazandir);
+    bool CihazaGonder();
+    bool MaliYaziciyaGonder();
+    bool VukTerminalineGonder();
+    bool CashBoxaGonder();
+    bool MaliYaziciKosuluVar() const;
+    void MusteriTablosunuDoldur(MemTable &musteri, bool vuk) const;
+
+    TSatisBelgesi &m_belge;
+    TKaydetEkrani m_ekran;
+    TCihazSonuclari m_cihaz;
+    bool m_vuk507KismiKart = false;
+    bool m_vuk509KismiKart = false;
+    QString m_vuk507Barkodu;
+    QString m_vuk509Barkodu;
+};

@@ -1,0 +1,31 @@
+#include "SalesForms.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "DataModule.h"
+#include "ProjectForms.h"
+#include "UnitSalesTransactions.h"
+
+void SatisEkranlariniKaydet()
+{
+    static bool kaydedildi = false;
+    if (kaydedildi)
+        return;
+    kaydedildi = true;
+    RegisterFormClass<TformSalesTransactions>();
+
+    // The data module waits with staged data while a sale is open on the screen.
+    TSatisEkraniDenetimleri &denetim = SatisEkraniDenetimleri();
+    denetim.SatisEkraniIslemBostami = [] {
+        TSatisBelgesi *belge = EkranSatisBelgesi(etNormalSatis);
+        return !belge || belge->IslemBostami();
+    };
+    denetim.MesajMemosunuYaz = [](bool satisEkrani, const QStringList &satirlar) {
+        TformSalesTransactions *ekran = TformSalesTransactions::Instance();
+        if (!satisEkrani || !ekran || !ekran->MemoReceivedMessage)
+            return;
+        ekran->MemoReceivedMessage->setPlainText(satirlar.join(QLatin1Char('\n')));
+        ekran->MemoReceivedMessage->moveCursor(QTextCursor::Start);
+    };
+}

@@ -1,0 +1,890 @@
+#include "UnitSalesTransactions.h"
+#include "ui_UnitSalesTransactions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTimer>
+
+#include "Connections.h"
+#include "ECRConnectCashBox.h"
+#include "ReceiptJournal.h"
+#include "UnitCustomerDisplayPanel.h"
+#include "UserRights.h"
+#include "DateUtils.h"
+#include "GridView.h"
+#include "HeadOfficeProbe.h"
+#include "LabelButton.h"
+#include "Logs.h"
+#include "MessageHelpers.h"
+#include "OperatingChecks.h"
+#include "RoutinesPictures.h"
+#include "SalesGrid.h"
+#include "Session.h"
+#include "app/Clock.h"
+#include "app/FormatSettings.h"
+#include "app/ProgramFolder.h"
+#include "app/Text.h"
+#include "db/Dialect.h"
+#include "db/Query.h"
+#include "sound/SoundPlayer.h"
+
+namespace {
+
+TformSalesTransactions *g_formSalesTransactions = nullptr;
+
+constexpr int kProbAraligiMs = 20000;
+constexpr int kPluTusSayisi = 20;
+constexpr int kBosPluTag = -99;
+const QColor kPanelRengi(215, 107, 0);
+const int kPanelGenislikleri[] = {30, 160, 110, 250, 300, 260};
+
+QPixmap BaglantiResmi(const QColor &color)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color.darker(150), 1.5));
+    p.setBrush(color);
+    p.drawEllipse(QRectF(3, 3, 18, 18));
+    return pixmap;
+}
+
+QString BelgeDurumuMetni(TBelgeDurumu durum)
+{
+    return Tr("Belge Durumu") + QStringLiteral(" : ") +
+           (durum == bdAcik ? Tr("Açık") : Tr("Kapalı"));
+}
+
+// The sales console's shortcut operations: the action's name, the session's key
+// text and the handler.
+struct KisayolIslemi
+{
+    const char *actionName;
+    QString SessionValues::*key;
+    void (TformSalesTransactions::*handler)();
+};
+
+const KisayolIslemi kKisayolIslemleri[] = {
+    {"Kisayol_SatisKonsolu_Urun", &SessionValues::Kisayol_SatisKonsolu_Urun,
+     &TformSalesTransactions::ActionLstUrunClick},
+    {"Kisayol_SatisKonsolu_Cari", &SessionValues::Kisayol_SatisKonsolu_Cari,
+     &TformSalesTransactions::ActionLstCariClick},
+    {"Kisayol_SatisKonsolu_Menu", &SessionValues::Kisayol_SatisKonsolu_Menu,
+     &TformSalesTransactions::ActionLstMenuClick},
+    {"Kisayol_SatisKonsolu_OdemeleriSil", &SessionValues::Kisayol_SatisKonsolu_OdemeleriSil,
+     &TformSalesTransactions::ActionLstOdemeleriSilClick},
+    {"Kisayol_SatisKonsolu_UrunIptal", &SessionValues::Kisayol_SatisKonsolu_UrunIptal,
+     &TformSalesTransactions::ActionLstUrunIptalClick},
+    {"Kisayol_SatisKonsolu_SonUrunIptal", &SessionValues::Kisayol_SatisKonsolu_SonUrunIptal,
+     &TformSalesTransactions::ActionLstSonUrunIptalClick},
+    {"Kisayol_SatisKonsolu_Indirim", &SessionValues::Kisayol_SatisKonsolu_Indirim,
+     &TformSalesTransactions::ActionLstIndirimClick},
+    {"Kisayol_SatisKonsolu_HizliIade", &SessionValues::Kisayol_SatisKonsolu_HizliIade,
+     &TformSalesTransactions::ActionLstIadeClick},
+    {"Kisayol_SatisKonsolu_HareketOzelkod", &SessionValues::Kisayol_SatisKonsolu_HareketOzelkod,
+     &TformSalesTransactions::ActionLstIadeOzelkodClick},
+    {"Kisayol_SatisKonsolu_Masraf", &SessionValues::Kisayol_SatisKonsolu_Masraf,
+     &TformSalesTransactions::ActionLstMasrafClick},
+    {"Kisayol_SatisKonsolu_Satici", &SessionValues::Kisayol_SatisKonsolu_Satici,
+     &TformSalesTransactions::ActionLstSaticiClick},
+    {"Kisayol_SatisKonsolu_AraToplam", &SessionValues::Kisayol_SatisKonsolu_AraToplam,
+     &TformSalesTransactions::ActionLstAraToplamClick},
+    {"Kisayol_SatisKonsolu_EvraklaOdeme", &SessionValues::Kisayol_SatisKonsolu_EvraklaOdeme,
+     &TformSalesTransactions::ActionLstEvraklaOdemeClick},
+    {"Kisayol_SatisKonsolu_KrediKarti", &SessionValues::Kisayol_SatisKonsolu_KrediKarti,
+     &TformSalesTransactions::ActionLstKrediKartiClick},
+    {"Kisayol_SatisKonsolu_Nakit", &SessionValues::Kisayol_SatisKonsolu_Nakit,
+     &TformSalesTransactions::ActionLstNakitClick},
+    {"Kisayol_SatisKonsolu_Kaydet", &SessionValues::Kisayol_SatisKonsolu_Kaydet,
+     &TformSalesTransactions::ActionLstKaydetClick},
+    {"Kisayol_SatisKonsolu_Adet", &SessionValues::Kisayol_SatisKonsolu_Adet,
+     &TformSalesTransactions::ActionLstAdetClick},
+    {"Kisayol_SatisKonsolu_FiyatGor", &SessionValues::Kisayol_SatisKonsolu_FiyatGor,
+     &TformSalesTransactions::ActionLstFiyatGorClick},
+};
+
+} // namespace
+
+TformSalesTransactions::TformSalesTransactions(QWidget *parent)
+    : TfmBasicForm(parent)
+    , ui(std::make_unique<Ui::TformSalesTransactions>())
+    , m_belge(std::make_unique<TSatisBelgesi>(etNormalSatis))
+{
+    ui->setupUi(this);
+    resize(1024, 768);
+    lblInheritedMenuBar->setText(windowTitle());
+    edtEntrance = ui->edtEntrance;
+    cxGrid2 = ui->cxGrid2;
+    MemoReceivedMessage = ui->MemoReceivedMessage;
+    imgResim1 = ui->imgResim1;
+    for (int i = 1; i <= kPluTusSayisi; ++i)
+        PluTuslari << findChild<LabelButton *>(QStringLiteral("lblPlu_%1").arg(i));
+    imgLstBaglanti[0] = BaglantiResmi(QColor(40, 170, 60));
+    imgLstBaglanti[1] = BaglantiResmi(QColor(210, 40, 40));
+    m_paneller = QStringList(6, QString());
+
+    tmrMerkezBaglantiKontrol = new QTimer(this);
+    tmrMerkezBaglantiKontrol->setObjectName(QStringLiteral("tmrMerkezBaglantiKontrol"));
+    tmrMerkezBaglantiKontrol->setInterval(kProbAraligiMs);
+    connect(tmrMerkezBaglantiKontrol, &QTimer::timeout, this,
+            &TformSalesTransactions::tmrMerkezBaglantiKontrolTimer);
+    TimerSesCal = new QTimer(this);
+    TimerSesCal->setObjectName(QStringLiteral("TimerSesCal"));
+    TimerSesCal->setInterval(1);
+    connect(TimerSesCal, &QTimer::timeout, this, &TformSalesTransactions::TimerSesCalTimer);
+
+    ui->StatusBar1->installEventFilter(this);
+    edtEntrance->installEventFilter(this);
+    connect(&m_belge->dxMemSatis, &MemTable::currentChanged, this,
+            [this] { cxGridDBTableView1FocusedRecordChanged(); });
+    connect(m_belge.get(), &TSatisBelgesi::BelgeTipiEtiketiDegisti, ui->lblBelgeTipi,
+            &QLabel::setText);
+    connect(m_belge.get(), &TSatisBelgesi::FiyatTipiEtiketiDegisti, ui->Label4, &QLabel::setText);
+    connect(m_belge.get(), &TSatisBelgesi::ToplamSatisMiktariDegisti, ui->edtToplamSatisMiktari,
+            &QLineEdit::setText);
+
+    SatisTablolariniBagla(*m_belge);
+    GridiKur();
+    EtiketleriBagla();
+    FormCreate();
+}
+
+TformSalesTransactions::~TformSalesTransactions()
+{
+    if (g_formSalesTransactions == this)
+        g_formSalesTransactions = nullptr;
+    AcikSatisBelgesiKaydiniSil(m_belge.get());
+}
+
+TformSalesTransactions *TformSalesTransactions::Instance()
+{
+    return g_formSalesTransactions;
+}
+
+void TformSalesTransactions::GridiKur()
+{
+    SatisGridiniKur(cxGrid2, *m_belge);
+    connect(cxGrid2, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        cxGridDBTableView1CellClick(index.row(), cxGrid2->FieldOfColumn(index.column()));
+    });
+    connect(cxGrid2, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        cxGridDBTableView1CellDblClick(index.row(), cxGrid2->FieldOfColumn(index.column()));
+    });
+    pmGrid = new QMenu(this);
+    pmGrid->setObjectName(QStringLiteral("pmGrid"));
+    miTeslimHepsiniSec = pmGrid->addAction(Tr("Hepsini Seç"), this,
+                                           &TformSalesTransactions::miTeslimHepsiniSecClick);
+    miTeslimHepsiniSec->setObjectName(QStringLiteral("miTeslimHepsiniSec"));
+    miTeslimHepsiniKaldir = pmGrid->addAction(Tr("Hepsini Kaldır"), this,
+                                              &TformSalesTransactions::miTeslimHepsiniKaldirClick);
+    miTeslimHepsiniKaldir->setObjectName(QStringLiteral("miTeslimHepsiniKaldir"));
+    connect(cxGrid2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pmGrid->popup(cxGrid2->viewport()->mapToGlobal(pos)); });
+    // Touching the grid hands the typing back to the entry field.
+    cxGrid2->viewport()->installEventFilter(this);
+    cxGrid2->horizontalHeader()->setSectionsClickable(true);
+    connect(cxGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this] { GirisAlaninaDon(); });
+    // After a grid layout operation the cashier goes on typing in the entry field.
+    connect(GridTasarm1, &QMenu::triggered, this, [this] { GirisAlaninaDon(); });
+}
+
+void TformSalesTransactions::EtiketleriBagla()
+{
+    for (LabelButton *label : findChildren<LabelButton *>()) {
+        const QString name = label->objectName();
+        if (name.startsWith(QLatin1String("lblPluTab_"))) {
+            const int tab = name.mid(10).toInt();
+            label->SetClickHandler([this, tab] { PluSekmesiniDoldur((tab - 1) * 20 + 1); });
+        } else if (name.startsWith(QLatin1String("lblPlu_"))) {
+            label->SetClickHandler([this, label] { lblPluGeneralClick(label); });
+        } else if (name == QLatin1String("imgDigerBilgiler")) {
+            label->SetClickHandler([this] { imgDigerBilgilerClick(); });
+        } else if (name == QLatin1String("imgFaturaAciklamasi")) {
+            label->SetClickHandler([this] { imgFaturaAciklamasiClick(); });
+        } else if (name == QLatin1String("imgRiskLimit")) {
+            label->SetClickHandler([this] { imgRiskLimitClick(); });
+        } else if (name == QLatin1String("imgResim1")) {
+            label->SetClickHandler([this] { imgResim1Click(); });
+        } else {
+            label->SetClickHandler([this, name] { EtiketTiklandi(name); });
+        }
+    }
+}
+
+void TformSalesTransactions::EtiketTiklandi(const QString &labelName)
+{
+    const auto it = EtiketIslemleri.constFind(labelName);
+    if (it != EtiketIslemleri.constEnd() && *it)
+        (*it)();
+}
+
+// ---------------------------------------------------------------------------
+// Creation, show, close
+
+void TformSalesTransactions::FormCreate()
+{
+    if (Olusturuldu())
+        return;
+    TfmBasicForm::FormCreate();
+    g_formSalesTransactions = this;
+    AcikSatisBelgesiniKaydet(m_belge.get());
+    TSatisBelgesi &b = *m_belge;
+    b.boolVerilerAliniyor = false;
+    b.FBelgeTipi = quint8(Session().DEFAULTDOCTYPE);
+    b.EvrakTipiniDefaultaCek();
+    b.BelgeTipiniLabeleYazdir();
+    TeraziTanimlariniYukle();
+    b.FMalzemeTipi = mtAdetli;
+    b.strSaticiKodu.clear();
+    b.strIadeOzelkod.clear();
+    b.strFaturaBelgeNo.clear();
+    b.prv_strFaturaAciklamasi.clear();
+    b.prv_strTicariIslemGrubu.clear();
+    b.strTadilatFisBarkodu.clear();
+    b.iBelgeninOnayDurumu = odOnayBekliyor;
+    b.iHizliIadeFisReferansi = 0;
+    b.guidHizliIadeControlGuid = QUuid();
+    b.prv_dtSevkTarihi = QDateTime();
+    b.FGirisTipi = gtSatis;
+    ui->lblIslemTipi->setText(Tr("Satış"));
+    b.FBelgeDurumu = bdKapali;
+    ui->lblBelgeDurumu->setText(BelgeDurumuMetni(b.FBelgeDurumu));
+    b.FIadeSekli = isNormalIade;
+    b.fltBelgeIndirimOrani = 0;
+    b.boolBelgedeIndirimVar = false;
+    b.boolBelgedeMasrafVar = false;
+    b.boolFisKopyalandi = false;
+    b.boolTaksitHareketiVarMi = false;
+    b.boolAraToplamdaPromosyonUygulandi = false;
+    b.strMobilSiparisDosyaAdi.clear();
+    // The fiscal hand-off of the previous sale is forgotten.
+    Session().MaliFisYazdirmaBelirsiz = false;
+    Session().MaliFisYazdir = true;
+}
+
+void TformSalesTransactions::FormShow()
+{
+    TfmBasicForm::FormShow();
+    const SessionValues &s = Session();
+    TSatisBelgesi &b = *m_belge;
+    b.SatisDurumu = 0;
+    PanelMetniniYaz(1, Tr("Brevon Ruvo ") + ProgramVersiyonuGetir());
+    PanelMetniniYaz(2, s.CashierCode + QStringLiteral(" - ") + s.CashierName);
+    KisayolTuslariniAta();
+    SonVeriAlmaTarihiniYaz();
+    PanelMetniniYaz(5, Tr("Satış Durumu") + QStringLiteral(" : ") + Tr("Satışa Hazır"));
+    MerkezBaglantiKontrolunuBaslat();
+    edtEntrance->setFocus();
+    b.GirilenMiktar = 1;
+    ui->lblAmount->setText(QStringLiteral("1x"));
+    DovizGridiniDoldur();
+    b.DovizGridiHesapla();
+    const QUuid bekleyenGuid = BekleyenFisGuidiniOku(b.LokalBaglanti());
+    if (!bekleyenGuid.isNull()) {
+        b.tmpCONTROLGUID = bekleyenGuid;
+        WriteDebugLog(QStringLiteral("GuidCheck tmp_har_Kaydet2: ") +
+                      Dialect::GuidText(bekleyenGuid));
+        BekleyenSatisiYukle();
+    }
+    KrediKartiKdvOraniAl();
+    if (Session().MaliFisYazdirmaBelirsiz &&
+        EvetHayirSor(Tr("Fiş mali yazıcıdan yazdırıldı mı ?")) == mrYes)
+        Session().MaliFisYazdir = false;
+    EkranMesajiniGoster();
+    FaturaNoBilgisiniGetir();
+    b.BelgeTipiniLabeleYazdir();
+    if (s.IMGPLACE == 1) {
+        ui->GroupBox2->hide();
+        imgResim1->show();
+    }
+    if (s.CustomerScrAcik && QGuiApplication::screens().size() > 1) {
+        if (QWidget *display = TformCustomerDisplayPanel::MusteriDisplayPaneliniAc())
+            display->setGeometry(QGuiApplication::screens().at(1)->geometry());
+    }
+    PluSekmesiniDoldur(1);
+}
+
+void TformSalesTransactions::FormClose()
+{
+    if (!SesDosyasi(Session().SOUNDNAME).isEmpty())
+        SoundPlayer::Current().Stop();
+    TfmBasicForm::FormClose();
+    tmrMerkezBaglantiKontrol->stop();
+    TimerSesCal->stop();
+    if (g_formSalesTransactions == this)
+        g_formSalesTransactions = nullptr;
+    AcikSatisBelgesiKaydiniSil(m_belge.get());
+    if (Session().CustomerScrAcik && QGuiApplication::screens().size() > 1) {
+        try {
+            TformCustomerDisplayPanel::MusteriDisplayEkraniniKapat();
+        } catch (...) {
+        }
+    }
+    // The main menu comes back when the sales screen is left.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w->inherits("TformMain") && !w->isVisible())
+            w->show();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A new sale
+
+bool TformSalesTransactions::SatisaHazirla()
+{
+    TSatisBelgesi &b = *m_belge;
+    if (b.SatisDurumu != 0)
+        return true;
+    if (!SistemTarihiGuncelMi())
+        return false;
+    FaturaNoBilgisiniGetir();
+    b.SatisDurumu = b.iMusteriKartReferansi <= 0 ? 1 : 2;
+    ClearAll();
+    b.strBaslangicSaati = Clock::CurrentNow().toString(QStringLiteral("HH:mm:ss"));
+    b.boolTaksitHareketiVarMi = false;
+    b.BelgeTipiniLabeleYazdir();
+    // A cash box set to log in before every sale connects here; its errors are
+    // ignored and the sale goes on.
+    if (Session().CashBoxModu && Session().CashBox.SatisOncesiBaglan) {
+        try {
+            TformECRConnectCashBOX::fnCashBoxCihazinaBaglan();
+        } catch (...) {
+        }
+    }
+    return true;
+}
+
+void TformSalesTransactions::ClearAll()
+{
+    TSatisBelgesi &b = *m_belge;
+    SatisTablolariniBosalt(b);
+    b.FGirisTipi = gtSatis;
+    ui->lblIslemTipi->setText(Tr("Satış"));
+    b.boolBelgedeIndirimVar = false;
+    b.boolBelgedeMasrafVar = false;
+    b.boolFisKopyalandi = false;
+    if (b.iMusteriKartReferansi == 0) {
+        for (QLineEdit *edit : {ui->edtCustName, ui->edtCustCardNo, ui->edtMusteriTipi,
+                                ui->edtPoint, ui->edtPointPrice, ui->edtCariBakiye})
+            edit->clear();
+        b.fltMevcutMusteriPuani = 0;
+        b.fltMevcutMusteriPuanTutari = 0;
+        ui->edtRiskLimit->setText(FormatSettings::FormatFloat(Session().TutarGosterimFormati, 0));
+        TformCustomerDisplayPanel::MusteriDisplayPanelGuncelle();
+    }
+    DovizGridiniDoldur();
+    ui->edtToplamSatisMiktari->clear();
+    b.boolAraToplamdaPromosyonUygulandi = false;
+}
+
+// ---------------------------------------------------------------------------
+// Status bar
+
+QString TformSalesTransactions::PanelMetni(int panel) const
+{
+    return m_paneller.value(panel);
+}
+
+void TformSalesTransactions::PanelMetniniYaz(int panel, const QString &text)
+{
+    if (panel < 0 || panel >= m_paneller.size())
+        return;
+    m_paneller[panel] = text;
+    ui->StatusBar1->update();
+}
+
+void TformSalesTransactions::SonVeriAlmaTarihiniYaz()
+{
+    const SessionValues &s = Session();
+    QString text = Tr("Son Veri Alma Tarihi") + QStringLiteral(": ");
+    if (s.dtSonVeriAlmaTarihi.isValid()) {
+        if (s.CALENDARTYPE == 2)
+            text += ShamsiTariheCevir(s.dtSonVeriAlmaTarihi.date()) + QLatin1Char(' ') +
+                    FormatSettings::TimeToStr(s.dtSonVeriAlmaTarihi.time());
+        else
+            text += FormatSettings::DateTimeToStr(s.dtSonVeriAlmaTarihi);
+    }
+    PanelMetniniYaz(4, text);
+}
+
+void TformSalesTransactions::DurumCubugunuCiz()
+{
+    QPainter p(ui->StatusBar1);
+    p.fillRect(ui->StatusBar1->rect(), palette().color(QPalette::Window));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(8);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(kPanelRengi);
+    const int height = ui->StatusBar1->height();
+    int x = 0;
+    for (int i = 0; i < 6; ++i) {
+        const int width = i == 5 ? qMax(0, ui->StatusBar1->width() - x) : kPanelGenislikleri[i];
+        const QRect panel(x, 0, width, height);
+        p.setPen(QColor(200, 200, 200));
+        p.drawRect(panel.adjusted(0, 0, -1, -1));
+        p.setPen(kPanelRengi);
+        if (i == 0) {
+            const QPixmap &img = imgLstBaglanti[m_paneller[0] == Tr("Bağlantı var") ? 0 : 1];
+            p.drawPixmap(panel.left() + 2, panel.top() + (height - img.height()) / 2, img);
+        } else if (i == 5) {
+            p.drawText(panel.adjusted(2, 2, -2, 0), Qt::AlignRight | Qt::AlignTop, m_paneller[i]);
+        } else {
+            p.drawText(panel.adjusted(2, 4, -2, 0), Qt::AlignLeft | Qt::AlignTop, m_paneller[i]);
+        }
+        x += width;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Connection indicator
+
+void TformSalesTransactions::MerkezBaglantiKontrolunuBaslat()
+{
+    if (m_probSuruyor)
+        return;
+    m_probSuruyor = true;
+    new TMerkezBaglantiKontrolThread(
+        this, [this](bool basarili) { MerkezBaglantiDurumuGeldi(basarili); });
+}
+
+void TformSalesTransactions::MerkezBaglantiDurumuGeldi(bool basarili)
+{
+    m_probSuruyor = false;
+    PanelMetniniYaz(0, basarili ? Tr("Bağlantı var") : Tr("Bağlantı yok"));
+    tmrMerkezBaglantiKontrol->start();
+}
+
+void TformSalesTransactions::tmrMerkezBaglantiKontrolTimer()
+{
+    tmrMerkezBaglantiKontrol->stop();
+    MerkezBaglantiKontrolunuBaslat();
+}
+
+// ---------------------------------------------------------------------------
+// Item-found sound
+
+QString TformSalesTransactions::SesDosyasi(const QString &name) const
+{
+    const QString folder = Session().SoundsFolder.isEmpty()
+                               ? ProgramFolder::File(QStringLiteral("Sounds"))
+                               : Session().SoundsFolder;
+    return SoundPlayer::SoundFile(folder, name);
+}
+
+void TformSalesTransactions::UrunBulunduSesiniBaslat()
+{
+    // The Enter that added the line leaves no character behind in Qt, so there
+    // is no pending keystroke to drop here.
+    if (!SesDosyasi(Session().SOUNDNAME2).isEmpty())
+        SoundPlayer::Current().Stop();
+    TimerSesCal->start();
+}
+
+void TformSalesTransactions::TimerSesCalTimer()
+{
+    // Off after one tick, so a missing sound does not keep a 1 ms timer running.
+    TimerSesCal->stop();
+    const QString file = SesDosyasi(Session().SOUNDNAME2);
+    if (!file.isEmpty())
+        SoundPlayer::Current().Play(file);
+}
+
+// ---------------------------------------------------------------------------
+// Shortcut actions
+
+void TformSalesTransactions::KisayolTuslariniAta()
+{
+    const SessionValues &s = Session();
+    for (const KisayolIslemi &islem : kKisayolIslemleri) {
+        const QString name = QString::fromLatin1(islem.actionName);
+        delete ActionListInherited->findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+        const QString key = (s.*islem.key).trimmed();
+        if (key.isEmpty())
+            continue;
+        auto *action = new QAction(ActionListInherited);
+        action->setObjectName(name);
+        action->setShortcut(QKeySequence::fromString(key, QKeySequence::PortableText));
+        action->setShortcutContext(Qt::WindowShortcut);
+        const auto handler = islem.handler;
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        addAction(action);
+    }
+}
+
+void TformSalesTransactions::KisayolEtiketineBas(const char *labelName)
+{
+    if (boolKisayolTusunaBasildi)
+        return;
+    boolKisayolTusunaBasildi = true;
+    auto *label = findChild<LabelButton *>(QLatin1String(labelName));
+    if (label && label->isEnabled())
+        label->click();
+    boolKisayolTusunaBasildi = false;
+}
+
+void TformSalesTransactions::ActionLstUrunClick()
+{
+    KisayolEtiketineBas("lblOperation_Urun");
+}
+void TformSalesTransactions::ActionLstCariClick()
+{
+    KisayolEtiketineBas("lblOperation_Cari");
+}
+void TformSalesTransactions::ActionLstMenuClick()
+{
+    KisayolEtiketineBas("lblOperation_Menu");
+}
+void TformSalesTransactions::ActionLstOdemeleriSilClick()
+{
+    KisayolEtiketineBas("lblOperation_OdemeleriSil");
+}
+void TformSalesTransactions::ActionLstUrunIptalClick()
+{
+    KisayolEtiketineBas("lblOperation_UrunIptal");
+}
+void TformSalesTransactions::ActionLstSonUrunIptalClick()
+{
+    KisayolEtiketineBas("lblOperation_SonUrunIptal");
+}
+void TformSalesTransactions::ActionLstIndirimClick()
+{
+    KisayolEtiketineBas("lblOperation_Indirim");
+}
+void TformSalesTransactions::ActionLstIadeClick()
+{
+    KisayolEtiketineBas("lblOperation_Iade");
+}
+void TformSalesTransactions::ActionLstIadeOzelkodClick()
+{
+    KisayolEtiketineBas("lblOperation_IadeOzelkod");
+}
+void TformSalesTransactions::ActionLstMasrafClick()
+{
+    KisayolEtiketineBas("lblOperation_Masraf");
+}
+void TformSalesTransactions::ActionLstSaticiClick()
+{
+    KisayolEtiketineBas("lblOperation_Satici");
+}
+void TformSalesTransactions::ActionLstAraToplamClick()
+{
+    KisayolEtiketineBas("lblPayment_AraToplam");
+}
+void TformSalesTransactions::ActionLstEvraklaOdemeClick()
+{
+    KisayolEtiketineBas("lblPayment_EvraklaOdeme");
+}
+void TformSalesTransactions::ActionLstKrediKartiClick()
+{
+    KisayolEtiketineBas("lblPayment_KrediKarti");
+}
+void TformSalesTransactions::ActionLstNakitClick()
+{
+    KisayolEtiketineBas("lblPayment_Nakit");
+}
+void TformSalesTransactions::ActionLstKaydetClick()
+{
+    KisayolEtiketineBas("lblPayment_Kaydet");
+}
+void TformSalesTransactions::ActionLstAdetClick()
+{
+    KisayolEtiketineBas("lblCalc_3");
+}
+void TformSalesTransactions::ActionLstFiyatGorClick()
+{
+    KisayolEtiketineBas("lblOperation_FiyatGor");
+}
+
+// ---------------------------------------------------------------------------
+// Quick-item keys
+
+void TformSalesTransactions::PluSekmesiniDoldur(int ilk)
+{
+    Database *db = m_belge->LokalBaglanti();
+    QList<QVariantList> satirlar; // item ref, variant ref, name
+    if (db) {
+        Query q(*db);
+        const QString sql = db->GetDialect().FirstRows(
+            QStringLiteral("SELECT S.LINENR, S.ITEMREF, COALESCE(S.VARIANTREF, 0) AS VARIANTREF, "
+                           "I.ITEMNAME, V.VARIANTNAME FROM BV_SHORTKEYDEF S XXNOLOCKXX "
+                           "INNER JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = S.ITEMREF "
+                           "LEFT JOIN BV_VARIANT V XXNOLOCKXX ON V.ITEMREF = S.ITEMREF "
+                           "AND V.VARIANTREF = S.VARIANTREF "
+                           "WHERE S.LINENR >= :FIRST AND S.TYPE_ = 0 ORDER BY S.LINENR"),
+            kPluTusSayisi);
+        if (q.OpenSql(sql, {{QStringLiteral("FIRST"), ilk}})) {
+            for (q.First(); !q.Eof(); q.Next()) {
+                if (q.FieldByName(QStringLiteral("LINENR")).AsInteger() >= ilk + kPluTusSayisi)
+                    break;
+                const int variantRef = q.FieldByName(QStringLiteral("VARIANTREF")).AsInteger();
+                const QString variantName = q.FieldByName(QStringLiteral("VARIANTNAME")).AsString();
+                const QString name = variantRef > 0 && !variantName.isEmpty()
+                                         ? variantName
+                                         : q.FieldByName(QStringLiteral("ITEMNAME")).AsString();
+                satirlar << QVariantList{q.FieldByName(QStringLiteral("ITEMREF")).AsInteger(),
+                                         variantRef, name.left(20)};
+            }
+        }
+    }
+    const SessionValues &s = Session();
+    for (int i = 0; i < kPluTusSayisi; ++i) {
+        LabelButton *key = PluTuslari.value(i);
+        if (!key)
+            continue;
+        if (i >= satirlar.size()) {
+            key->setText(QString());
+            key->setProperty("Hint", QString());
+            TagDegeriAyarla(key, kBosPluTag);
+            continue;
+        }
+        const int itemRef = satirlar[i][0].toInt();
+        const QString name = satirlar[i][2].toString();
+        if (s.PLUVIEWTYPE == 0)
+            key->setText(name);
+        else if (s.PLUVIEWTYPE == 2)
+            key->setText(name + QStringLiteral(" [") +
+                         FormatSettings::FormatFloat(s.TutarGosterimFormati, PluFiyati(itemRef)) +
+                         QLatin1Char(']'));
+        key->setProperty("Hint", QString::number(itemRef));
+        TagDegeriAyarla(key, satirlar[i][1].toInt());
+    }
+}
+
+double TformSalesTransactions::PluFiyati(int itemRef)
+{
+    if (PluBirimFiyatiGetir)
+        return PluBirimFiyatiGetir(itemRef);
+    // The standard price of the item, or its sale-currency price when it has one.
+    Database *db = m_belge->LokalBaglanti();
+    if (!db)
+        return 0;
+    Query q(*db);
+    if (!q.OpenSql(QStringLiteral("SELECT SELLPRICE1, CURRSELLPRICE FROM BV_ITEMS XXNOLOCKXX "
+                                  "WHERE ITEMREF = :ITEMREF"),
+                   {{QStringLiteral("ITEMREF"), itemRef}}) ||
+        q.IsEmpty())
+        return 0;
+    const double dovizFiyati = q.FieldByName(QStringLiteral("CURRSELLPRICE")).AsFloat();
+    return dovizFiyati > 0 ? dovizFiyati : q.FieldByName(QStringLiteral("SELLPRICE1")).AsFloat();
+}
+
+void TformSalesTransactions::lblPluGeneralClick(LabelButton *key)
+{
+    if (!key)
+        return;
+    m_belge->FMalzemeTipi = mtAdetli;
+    const int variantRef = TagDegeri(key);
+    bool ok = false;
+    const int itemRef = key->property("Hint").toString().toInt(&ok);
+    bool eklendi = false;
+    if (variantRef > 0)
+        eklendi = MalzemeSatiraEkle(QString::number(variantRef), 3);
+    else if (ok && itemRef > 0)
+        eklendi = MalzemeSatiraEkle(QString::number(itemRef), 2);
+    else
+        return;
+    if (eklendi)
+        UrunBulunduSesiniBaslat();
+    edtEntrance->clear();
+    edtEntrance->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Line grid
+
+void TformSalesTransactions::cxGridDBTableView1CellClick(int gorunenSatir, const QString &alan)
+{
+    MemTable &t = m_belge->dxMemSatis;
+    if (gorunenSatir < 0 || gorunenSatir >= t.RecordCount())
+        return;
+    if (t.RecNo() != gorunenSatir + 1)
+        t.SetRecNo(gorunenSatir + 1);
+    const QString field = alan.toUpper();
+    if (field == QLatin1String("ITEMSERIALNO")) {
+        if (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger() == stSatis &&
+            t.FieldByName(QStringLiteral("SERINOSTATUS")).AsInteger() == 1)
+            Repository1SeriNoButtonClick();
+        return;
+    }
+    if (!SatirDokunmayaAcikMi(*m_belge))
+        return;
+    if (field == QLatin1String("SHIPDATE")) {
+        if (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger() == stSiparis)
+            SevkTarihiSec();
+    } else if (field == QLatin1String("TESLIM")) {
+        TeslimDurumunuDegistir(*m_belge);
+    } else {
+        return;
+    }
+    edtEntrance->setFocus();
+}
+
+void TformSalesTransactions::cxGridDBTableView1CellDblClick(int gorunenSatir, const QString &)
+{
+    MemTable &t = m_belge->dxMemSatis;
+    if (gorunenSatir < 0 || gorunenSatir >= t.RecordCount())
+        return;
+    const int satirTipi = t.ValueAt(gorunenSatir, t.FieldIndex(QStringLiteral("LINETYPE"))).toInt();
+    const int indirimTipi =
+        t.ValueAt(gorunenSatir, t.FieldIndex(QStringLiteral("DISCTYPE"))).toInt();
+    if ((satirTipi == stSatirIndirimi || satirTipi == stBelgeIndirimi) && indirimTipi == 0 &&
+        !IadeBelgeTipiMi(m_belge->FBelgeTipi))
+        SatirIndiriminiDuzenle();
+}
+
+void TformSalesTransactions::miTeslimHepsiniSecClick()
+{
+    TeslimHepsiniSec(*m_belge);
+    edtEntrance->setFocus();
+}
+
+void TformSalesTransactions::miTeslimHepsiniKaldirClick()
+{
+    TeslimHepsiniKaldir(*m_belge);
+    edtEntrance->setFocus();
+}
+
+void TformSalesTransactions::cxGridDBTableView1FocusedRecordChanged()
+{
+    if (Session().IMGPLACE != 1)
+        return;
+    MemTable &t = m_belge->dxMemSatis;
+    if (t.IsEmpty() || t.RecNo() <= 0)
+        return;
+    const int satirTipi = t.FieldByName(QStringLiteral("LINETYPE")).AsInteger();
+    if (!TeslimKutusuGosterilirMi(satirTipi)) {
+        ResmiYokGoster();
+        return;
+    }
+    const int itemRef = t.FieldByName(QStringLiteral("ITEMREF")).AsInteger();
+    if (itemRef > 0)
+        UrunResminiYukle(itemRef);
+}
+
+void TformSalesTransactions::UrunResminiYukle(int itemRef)
+{
+    Database *db = m_belge->LokalBaglanti();
+    if (!db)
+        return;
+    Query q(*db);
+    if (!q.OpenSql(QStringLiteral("SELECT ITEMIMAGE1 FROM BV_ITEMS XXNOLOCKXX "
+                                  "WHERE ITEMREF = :ITEMREF"),
+                   {{QStringLiteral("ITEMREF"), itemRef}}) ||
+        q.IsEmpty())
+        return;
+    q.First();
+    if (q.FieldByName(QStringLiteral("ITEMIMAGE1")).Value().toByteArray().isEmpty()) {
+        ResmiYokGoster();
+        return;
+    }
+    ResimAlaniniGoster(q, QStringLiteral("ITEMIMAGE1"), imgResim1);
+}
+
+void TformSalesTransactions::ResmiYokGoster()
+{
+    Q_INIT_RESOURCE(UnitSalesTransactions);
+    QPixmap picture;
+    if (picture.load(QStringLiteral(":/NoPicture"), "JPG"))
+        imgResim1->setPixmap(picture);
+}
+
+// ---------------------------------------------------------------------------
+// Show-time look-ups
+
+void TformSalesTransactions::KrediKartiKdvOraniAl()
+{
+    m_krediKartiKdvOrani = 0;
+    Database *db = m_belge->LokalBaglanti();
+    if (!db)
+        return;
+    Query q(*db);
+    const QString sql = db->GetDialect().FirstRows(
+        QStringLiteral("SELECT VAT FROM BV_CARDS XXNOLOCKXX WHERE TYPE_ = 6 "
+                       "AND CARDREF = :CARDREF ORDER BY LOGICALREF"),
+        1);
+    if (q.OpenSql(sql, {{QStringLiteral("CARDREF"), Session().DEFAULTBNACCREF}}) && !q.IsEmpty()) {
+        q.First();
+        const int oran = q.FieldByName(QStringLiteral("VAT")).AsInteger();
+        if (oran > 0)
+            m_krediKartiKdvOrani = oran;
+    }
+}
+
+void TformSalesTransactions::EkranMesajiniGoster()
+{
+    MemoReceivedMessage->setPlainText(EkranMesajiGetir());
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+void TformSalesTransactions::resizeEvent(QResizeEvent *event)
+{
+    TfmBasicForm::resizeEvent(event);
+    if (!ui || !ui->StatusBar1)
+        return;
+    // The status bar stays at the bottom, below the main panel, whatever the scale.
+    QWidget *bar = ui->StatusBar1;
+    bar->setGeometry(0, height() - bar->height(), width(), bar->height());
+}
+
+void TformSalesTransactions::GirisAlaninaDon()
+{
+    edtEntrance->setFocus();
+    edtEntrance->selectAll();
+}
+
+bool TformSalesTransactions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->StatusBar1 && event->type() == QEvent::Paint) {
+        DurumCubugunuCiz();
+        return true;
+    }
+    if (cxGrid2 && watched == cxGrid2->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() != Qt::RightButton &&
+        cxGrid2->FieldOfColumn(cxGrid2->currentIndex().column()).toUpper() !=
+            QLatin1String("ITEMSERIALNO"))
+        GirisAlaninaDon();
+    if (watched == edtEntrance && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            BarkodGirisiniIsle();
+            return true;
+        }
+    }
+    return TfmBasicForm::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Places of the sale's routines, wired when they are written
+
+void TformSalesTransactions::BarkodGirisiniIsle() {}
+bool TformSalesTransactions::MalzemeSatiraEkle(const QString &aranan, int aramaTipi)
+{
+    return MalzemeSatiraEkleIslevi && MalzemeSatiraEkleIslevi(aranan, aramaTipi);
+}
+void TformSalesTransactions::FaturaNoBilgisiniGetir() {}
+void TformSalesTransactions::TeraziTanimlariniYukle() {}
+void TformSalesTransactions::DovizGridiniDoldur() {}
+void TformSalesTransactions::BekleyenSatisiYukle() {}
+void TformSalesTransactions::SevkTarihiSec() {}
+void TformSalesTransactions::SatirIndiriminiDuzenle() {}
+void TformSalesTransactions::Repository1SeriNoButtonClick() {}
+void TformSalesTransactions::MalzemeSeriNumaralariniGoster() {}
+void TformSalesTransactions::imgDigerBilgilerClick() {}
+void TformSalesTransactions::imgFaturaAciklamasiClick() {}
+void TformSalesTransactions::imgResim1Click() {}
+void TformSalesTransactions::imgRiskLimitClick() {}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QHash>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+#include "BASICFORM.h"
+#include "SalesDocument.h"
+
+class GridView;
+class LabelButton;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+
+namespace Ui {
+class TformSalesTransactions;
+}
+
+// The sales screen: the open sale's frame. It holds the document of the sale
+// (registered while the screen lives), the line grid, the status bar with the
+// head-office connection indicator, the quick-item keys and the shortcut
+// actions. The sale's routines live beside it and work on `Belge`.
+class TformSalesTransactions : public TfmBasicForm
+{
+    Q_OBJECT
+
+public:
+    explicit TformSalesTransactions(QWidget *parent = nullptr);
+    ~TformSalesTransactions() override;
+
+    // The open screen, or null.
+    static TformSalesTransactions *Instance();
+
+    TSatisBelgesi &Belge() { return *m_belge; }
+
+    void FormCreate() override;
+    void FormShow() override;
+    void FormClose() override;
+
+    // Prepares a new sale before its first line; false when the system date is
+    // behind the newest receipt (its message shown) and nothing may be added.
+    bool SatisaHazirla();
+    // Empties the screen for a new receipt; a registered customer stays.
+    void ClearAll();
+    void KisayolTuslariniAta();
+    // Fills the twenty quick-item keys from key number `ilk` (1, 21, 41, 61, 81).
+    void PluSekmesiniDoldur(int ilk);
+
+    // Status bar panels 0 to 5.
+    QString PanelMetni(int panel) const;
+    void PanelMetniniYaz(int panel, const QString &text);
+    void SonVeriAlmaTarihiniYaz();
+
+    // Connection indicator: one probe at a time, the next one 20 s after the last ended.
+    void MerkezBaglantiKontrolunuBaslat();
+    bool MerkezBaglantiKontroluSuruyor() const { return m_probSuruyor; }
+    QTimer *tmrMerkezBaglantiKontrol = nullptr;
+    void tmrMerkezBaglantiKontrolTimer();
+    QTimer *TimerSesCal = nullptr;
+
+    // The item-found sound after a line was added.
+    void UrunBulunduSesiniBaslat();
+
+    // The item picture of the current line (with IMGPLACE 1).
+    void cxGridDBTableView1FocusedRecordChanged();
+    // The grid's touch on a cell of the visible row, by the column's field.
+    void cxGridDBTableView1CellClick(int gorunenSatir, const QString &alan);
+    void cxGridDBTableView1CellDblClick(int gorunenSatir, const QString &alan);
+    void miTeslimHepsiniSecClick();
+    void miTeslimHepsiniKaldirClick();
+
+    // The quick-item key pressed.
+    void lblPluGeneralClick(LabelButton *key);
+
+    // Handlers of the screen's labels by name ("lblPayment_Kaydet" ...), set by
+    // the routines that own them; a label without one does nothing.
+    QHash<QString, std::function<void()>> EtiketIslemleri;
+    void EtiketTiklandi(const QString &labelName);
+
+    // Places the sale's routines hang on; they do nothing until those are wired.
+    void BarkodGirisiniIsle();                                    // Enter in edtEntrance
+    bool MalzemeSatiraEkle(const QString &aranan, int aramaTipi); // true when a line was added
+    std::function<bool(const QString &aranan, int aramaTipi)> MalzemeSatiraEkleIslevi;
+    void FaturaNoBilgisiniGetir();
+    void TeraziTanimlariniYukle();
+    void DovizGridiniDoldur();
+    void BekleyenSatisiYukle();
+    void SevkTarihiSec();                // ship-date cell of an order line
+    void SatirIndiriminiDuzenle();       // double click on a line discount
+    void Repository1SeriNoButtonClick(); // serial-number cell of a sale line
+    void MalzemeSeriNumaralariniGoster();
+    void imgDigerBilgilerClick();
+    void imgFaturaAciklamasiClick();
+    void imgResim1Click();
+    void imgRiskLimitClick();
+
+    // Shortcut actions of the sales console; each presses its screen button.
+    void ActionLstUrunClick();
+    void ActionLstCariClick();
+    void ActionLstMenuClick();
+    void ActionLstOdemeleriSilClick();
+    void ActionLstUrunIptalClick();
+    void ActionLstSonUrunIptalClick();
+    void ActionLstIndirimClick();
+    void ActionLstIadeClick();
+    void ActionLstIadeOzelkodClick();
+    void ActionLstMasrafClick();
+    void ActionLstSaticiClick();
+    void ActionLstAraToplamClick();
+    void ActionLstEvraklaOdemeClick();
+    void ActionLstKrediKartiClick();
+    void ActionLstNakitClick();
+    void ActionLstKaydetClick();
+    void ActionLstAdetClick();
+    void ActionLstFiyatGorClick();
+
+    // The unit price a quick-item key shows with PLUVIEWTYPE 2; the item's own
+    // standard price when unset.
+    std::function<double(int itemRef)> PluBirimFiyatiGetir;
+
+    // The VAT rate of the default bank account's card (0 when none).
+    int KrediKartiKdvOrani() const { return m_krediKartiKdvOrani; }
+
+    // Widgets the routines reach.
+    QLineEdit *edtEntrance = nullptr;
+    GridView *cxGrid2 = nullptr;
+    QPlainTextEdit *MemoReceivedMessage = nullptr;
+    LabelButton *imgResim1 = nullptr;
+    QMenu *pmGrid = nullptr;
+    QAction *miTeslimHepsiniSec = nullptr;
+    QAction *miTeslimHepsiniKaldir = nullptr;
+    QList<LabelButton *> PluTuslari; // lblPlu_1 ... lblPlu_20
+    QPixmap imgLstBaglanti[2];       // 0 connected, 1 not connected
+    bool boolKisayolTusunaBasildi = false;
+    Ui::TformSalesTransactions *UI() const { return ui.get(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void EtiketleriBagla();
+    void GirisAlaninaDon();
+    void GridiKur();
+    void DurumCubugunuCiz();
+    void MerkezBaglantiDurumuGeldi(bool basarili);
+    void TimerSesCalTimer();
+    void KisayolEtiketineBas(const char *labelName);
+    void KrediKartiKdvOraniAl();
+    void EkranMesajiniGoster();
+    void UrunResminiYukle(int itemRef);
+    double PluFiyati(int itemRef);
+    void ResmiYokGoster();
+    QString SesDosyasi(const QString &name) const;
+
+    std::unique_ptr<Ui::TformSalesTransactions> ui;
+    std::unique_ptr<TSatisBelgesi> m_belge;
+    QStringList m_paneller;
+    bool m_probSuruyor = false;
+    int m_krediKartiKdvOrani = 0;
+};

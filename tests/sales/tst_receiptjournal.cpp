@@ -1,0 +1,440 @@
+#include "tst_receiptjournal_fixture.h"
+
+#include "CardLookups.h"
+#include "StoreCreator.h"
+#include "app/Text.h"
+
+namespace {
+
+const QString kEkmek = QStringLiteral("8691234010013");
+const QString kSut = QStringLiteral("8691234010020");
+const QString kYumurta = QStringLiteral("8691234010051");
+
+const QString kJournalLines = QStringLiteral(
+    "SELECT LINENR, RELATEDLNNR, LINETYPE, ITEMREF, BARCODE, AMOUNT, NETAMOUNT, PRICE, TOTAL, "
+    "VATAMNT, VATMATRAH, VAT, DISC1, DELIVERYTYPE, RESERVEDTEXT FROM BV_TMPSTLINE "
+    "ORDER BY LINENR");
+
+// Three items, a line discount on the second one posted after the third, and a cash payment.
+void FisiDoldur(TSatisBelgesi &b)
+{
+    Malzeme(b, 1001, kEkmek, 15.00, 1, 1);
+    const int sut = Malzeme(b, 1002, kSut, 42.50, 2, 1);
+    Malzeme(b, 1005, kYumurta, 94.50, 1, 1);
+    Bagli(b, stSatirIndirimi, sut, 10, -8.50);
+    b.GenelToplamHesapla();
+
+    b.dxMemOdeme.Append();
+    b.dxMemOdeme.FieldByName(QStringLiteral("TYPE_")).SetValue(int(otNakit));
+    b.dxMemOdeme.FieldByName(QStringLiteral("TOTAL")).SetValue(200.0);
+    b.dxMemOdeme.FieldByName(QStringLiteral("CURRTOTAL")).SetValue(200.0);
+    b.dxMemOdeme.FieldByName(QStringLiteral("TRANSCURRTYPE")).SetValue(160);
+    b.dxMemOdeme.Post();
+    for (const int tip : {int(stAraToplamAyraci), int(stOdemeBilgiSatiri)}) {
+        b.dxMemSatis.Append();
+        b.dxMemSatis.FieldByName(QStringLiteral("LINETYPE")).SetValue(tip);
+        if (tip == stOdemeBilgiSatiri) {
+            b.dxMemSatis.FieldByName(QStringLiteral("ITEMNAME")).SetValue(Tr("Nakit Ödenen"));
+            b.dxMemSatis.FieldByName(QStringLiteral("TOTAL")).SetValue(200.0);
+        }
+        ASSERT_TRUE(b.dxMemSatis.Post());
+    }
+}
+
+} // namespace
+
+class ReceiptJournal : public JournalTest
+{
+};
+
+TEST_P(ReceiptJournal, EveryPostedRowIsMirrored)
+{
+    Belge &b = YeniBelge();
+    b.kartNo = QStringLiteral("  ");
+    FisiDoldur(*b);
+
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTFICHE")), 1);
+    const QStringList baslik = Rows(QStringLiteral(
+        "SELECT KSCODE, OPERATIONTYPE, FICHENO, CONTROLGUID, FICHEBARCODE, FICHEBARCODE2, "
+        "ERRTYPE, CUSTCARDNO FROM BV_TMPSTFICHE"));
+    ASSERT_EQ(baslik.size(), 1);
+    EXPECT_EQ(baslik.first(), QStringLiteral("01|1|1|%1|%2|%3|0|")
+                                  .arg(Dialect::GuidText(b->tmpCONTROLGUID), b->strFICHEBARCODE,
+                                       b->strFICHEBARCODE2));
+    EXPECT_FALSE(b->tmpCONTROLGUID.isNull());
+    EXPECT_EQ(b->strFICHEBARCODE.size(), 16);
+
+    // Line numbers are the RecIds; the discount keeps a positive amount and its rate in DISC1.
+    const QStringList satirlar = Rows(kJournalLines);
+    ASSERT_EQ(satirlar.size(), 4);
+    EXPECT_TRUE(satirlar[0].startsWith(QStringLiteral("1|-|0|1001|") + kEkmek + "|1|1|15|15|"));
+    EXPECT_TRUE(satirlar[1].startsWith(QStringLiteral("2|-|0|1002|") + kSut + "|2|2|42.5|85|"));
+    EXPECT_TRUE(satirlar[3].startsWith(QStringLiteral("4|2|2|-|-|-|1|-|8.5|0|8.5|0|10|1|")))
+        << qPrintable(satirlar[3]);
+    b->dxMemSatis.GotoRecId(1);
+    EXPECT_TRUE(satirlar[0].endsWith(
+        b->dxMemSatis.FieldByName(QStringLiteral("ECRGUID")).AsString().mid(1, 36)));
+
+    EXPECT_EQ(Rows(QStringLiteral("SELECT TYPE_, TOTAL, KSCODE, PAYMENTTYPE, INSTALLPAY "
+                                  "FROM BV_TMPSTPAYMENT")),
+              QStringList{QStringLiteral("0|200|01|1|2")});
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPPAYTRANS")), 0);
+}
+
+TEST_P(ReceiptJournal, EditsFollowTheLine)
+{
+    Belge &b = YeniBelge();
+    const int ekmek = Malzeme(*b, 1001, kEkmek, 15.00, 1, 1);
+    MemTable &t = b->dxMemSatis;
+    ASSERT_TRUE(t.GotoRecId(ekmek));
+    t.Edit();
+    t.FieldByName(QStringLiteral("NETAMOUNT")).SetValue(0.0);
+    t.FieldByName(QStringLiteral("TESLIM")).SetValue(0);
+    t.FieldByName(QStringLiteral("SALESMANCODE")).SetValue(QStringLiteral("S'01"));
+    ASSERT_TRUE(t.Post());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT NETAMOUNT, DELIVERYTYPE, LINETYPE, SALESMANCODE "
+                                  "FROM BV_TMPSTLINE")),
+              QStringList{QStringLiteral("0|0|0|S'01")});
+}
+
+TEST_P(ReceiptJournal, AnInterruptedReceiptReloadsAsItWas)
+{
+    Belge &once = YeniBelge();
+    once.kartNo = QString();
+    once->prv_strFaturaAciklamasi = QStringLiteral("Açıklama");
+    FisiDoldur(*once);
+    const QUuid guid = once->tmpCONTROLGUID;
+    const QString barkod = once->strFICHEBARCODE;
+    once->dxMemSatis.GotoRecId(3);
+    const QString yumurtaEcr = once->dxMemSatis.FieldByName(QStringLiteral("ECRGUID")).AsString();
+
+    Belge &sonra = YeniBelge();
+    ASSERT_TRUE(sonra.gunluk->BekleyenSatisiYukle());
+    TSatisBelgesi &b = *sonra;
+    EXPECT_EQ(b.tmpCONTROLGUID, guid);
+    EXPECT_EQ(b.strFICHEBARCODE, barkod);
+    EXPECT_EQ(b.prv_strFaturaAciklamasi, QStringLiteral("Açıklama"));
+    EXPECT_EQ(b.SatisDurumu, 1);
+    EXPECT_EQ(b.FBelgeDurumu, bdKapali);
+
+    // Renumbered: the discount now follows its item; separators before the payment.
+    const QStringList alanlar{QStringLiteral("LINETYPE"),      QStringLiteral("ITEMNAME"),
+                              QStringLiteral("NETAMOUNT"),     QStringLiteral("TOTAL"),
+                              QStringLiteral("RELATEDLINENR"), QStringLiteral("RATE")};
+    MemTable &t = b.dxMemSatis;
+    ASSERT_EQ(t.RecordCount(), 7);
+    EXPECT_EQ(Satir(t, 1, alanlar), QStringLiteral("0|Ekmek 350 g|1|15|0|1"));
+    EXPECT_EQ(Satir(t, 2, alanlar), QStringLiteral("0|Tam Yağlı Süt 1 L|2|85|0|1"));
+    EXPECT_EQ(Satir(t, 3, alanlar), QStringLiteral("2|Satır indirimi|1|-8.5|2|10"));
+    EXPECT_EQ(Satir(t, 4, alanlar), QStringLiteral("0|Yumurta 15'li|1|94.5|0|1"));
+    EXPECT_EQ(Satir(t, 5, alanlar).left(3), QStringLiteral("99|"));
+    EXPECT_EQ(Satir(t, 6, alanlar).left(3), QStringLiteral("99|"));
+    EXPECT_EQ(Satir(t, 7, alanlar), QStringLiteral("98|Nakit Ödenen|-|200|-|-"));
+    t.GotoRecId(4);
+    EXPECT_EQ(t.FieldByName(QStringLiteral("ECRGUID")).AsString(), yumurtaEcr);
+    ASSERT_EQ(b.dxMemOdeme.RecordCount(), 1);
+    EXPECT_EQ(b.dxMemOdeme.FieldByName(QStringLiteral("TOTAL")).AsFloat(), 200.0);
+
+    // The journal holds the same receipt under the same GUID and barcode.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CONTROLGUID, FICHEBARCODE, EXPLANATION FROM "
+                                  "BV_TMPSTFICHE")),
+              QStringList{Dialect::GuidText(guid) + "|" + barkod + QStringLiteral("|Açıklama")});
+    const QStringList satirlar = Rows(QStringLiteral(
+        "SELECT LINENR, RELATEDLNNR, LINETYPE, ITEMREF, NETAMOUNT, TOTAL FROM BV_TMPSTLINE "
+        "ORDER BY LINENR"));
+    EXPECT_EQ(satirlar,
+              (QStringList{QStringLiteral("1|0|0|1001|1|15"), QStringLiteral("2|0|0|1002|2|85"),
+                           QStringLiteral("3|2|2|-|1|8.5"), QStringLiteral("4|0|0|1005|1|94.5")}));
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTPAYMENT")), 1);
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTFICHE")), 1);
+}
+
+TEST_P(ReceiptJournal, ReloadingTwiceChangesNothing)
+{
+    Belge &ilk = YeniBelge();
+    FisiDoldur(*ilk);
+    ASSERT_TRUE(YeniBelge().gunluk->BekleyenSatisiYukle());
+    const QStringList birinci = Rows(kJournalLines);
+    ASSERT_TRUE(YeniBelge().gunluk->BekleyenSatisiYukle());
+    EXPECT_EQ(Rows(kJournalLines), birinci);
+}
+
+TEST_P(ReceiptJournal, RegistersKeepTheirOwnJournal)
+{
+    // A register code with a quote is a value like any other.
+    const QString ikinciKasa = QStringLiteral("0'2");
+    Belge &a = YeniBelge();
+    Malzeme(*a, 1001, kEkmek, 15.00, 1, 1);
+    Session().KSCODE = ikinciKasa;
+    Belge &b = YeniBelge();
+    Malzeme(*b, 1002, kSut, 42.50, 1, 1);
+    Malzeme(*b, 1005, kYumurta, 94.50, 1, 1);
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTFICHE")), 2);
+
+    // Line 1 of the second register goes; the first register's line 1 stays.
+    ASSERT_TRUE(GeciciSatiriSil(1, &Store()));
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE")), 2);
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE"), QStringLiteral("ITEMREF = 1001")), 1);
+    EXPECT_EQ(BekleyenFisGuidiniOku(&Store()), b->tmpCONTROLGUID);
+    EXPECT_TRUE(BekleyenFiseKartNoYaz(QStringLiteral(" 123 "), &Store()));
+    EXPECT_TRUE(BekleyenFisTipiniYaz(2, &Store()));
+    BekleyenFisHataTipiniYaz(1, &Store());
+
+    Belge &yeniden = YeniBelge();
+    ASSERT_TRUE(yeniden.gunluk->BekleyenSatisiYukle());
+    ASSERT_EQ(yeniden->dxMemSatis.RecordCount(), 1);
+    EXPECT_EQ(Satir(yeniden->dxMemSatis, 1, {QStringLiteral("ITEMREF")}), QStringLiteral("1005"));
+    EXPECT_EQ(yeniden->FBelgeTipi, 2);
+    EXPECT_TRUE(Session().KayitBekliyor);
+
+    Session().KSCODE = QStringLiteral("01");
+    EXPECT_EQ(BekleyenFisGuidiniOku(&Store()), a->tmpCONTROLGUID);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT TYPE_, CUSTCARDNO, ERRTYPE FROM BV_TMPSTFICHE "
+                                  "WHERE KSCODE = '01'")),
+              QStringList{QStringLiteral("0||0")});
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE"), QStringLiteral("ITEMREF = 1001")), 1);
+}
+
+TEST_P(ReceiptJournal, ARefusedJournalWriteRefusesThePost)
+{
+    Belge &b = YeniBelge();
+    MemTable &t = b->dxMemSatis;
+
+    // No table: neither the line nor the header of its step is left behind.
+    ASSERT_TRUE(Store().Exec(QStringLiteral("DROP TABLE BV_TMPSTLINE")));
+    EXPECT_EQ(Malzeme(*b, 1001, kEkmek, 15.00, 1, 1), 0);
+    EXPECT_EQ(t.RecordCount(), 0);
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTFICHE")), 0);
+    ASSERT_EQ(m_mesajlar.All().size(), 1);
+    EXPECT_TRUE(m_mesajlar.All().first().text.startsWith(QStringLiteral("Hata :")));
+
+    // With the table back, the next line is the only one, numbered 1.
+    for (const TableDef &def : SchemaTables(SchemaSet::Store)) {
+        if (def.name == QLatin1String("BV_TMPSTLINE")) {
+            for (const QString &ddl : RenderDdl(def, Store().GetBackend()))
+                ASSERT_TRUE(Store().Exec(ddl));
+        }
+    }
+    EXPECT_EQ(Malzeme(*b, 1002, kSut, 42.50, 1, 1), 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LINENR, ITEMREF FROM BV_TMPSTLINE")),
+              QStringList{QStringLiteral("1|1002")});
+
+    // An edit the database refuses leaves the line as it was.
+    ASSERT_TRUE(Store().Exec(QStringLiteral("DROP TABLE BV_TMPSTLINE")));
+    t.GotoRecId(1);
+    t.Edit();
+    t.FieldByName(QStringLiteral("NETAMOUNT")).SetValue(5.0);
+    EXPECT_FALSE(t.Post());
+    t.Cancel();
+    EXPECT_EQ(t.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat(), 1.0);
+
+    // A closed connection refuses too.
+    Store().Close();
+    EXPECT_EQ(Malzeme(*b, 1005, kYumurta, 94.50, 1, 1), 0);
+    EXPECT_EQ(t.RecordCount(), 1);
+}
+
+TEST_P(ReceiptJournal, AFailedReloadKeepsTheJournal)
+{
+    Belge &once = YeniBelge();
+    FisiDoldur(*once);
+    const QStringList satirlar = Rows(kJournalLines);
+    SatirTipiniReddet(stSatirIndirimi);
+
+    Belge &sonra = YeniBelge();
+    m_mesajlar.Clear();
+    EXPECT_FALSE(sonra.gunluk->BekleyenSatisiYukle());
+    EXPECT_EQ(sonra->dxMemSatis.RecordCount(), 0);
+    EXPECT_EQ(sonra->SatisDurumu, 0);
+    EXPECT_EQ(m_mesajlar.All().size(), 1);
+    EXPECT_EQ(Rows(kJournalLines), satirlar);
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTPAYMENT")), 1);
+}
+
+TEST_P(ReceiptJournal, WhatTheReloadLeavesOut)
+{
+    Belge &once = YeniBelge();
+    once->FBelgeDurumu = bdAcik; // open on account: payments are not journalled
+    FisiDoldur(*once);
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTPAYMENT")), 0);
+    // A row of a kind this till does not know is skipped.
+    ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO BV_TMPSTLINE (STFICHEREF, LINENR, "
+                                            "LINETYPE) SELECT LOGICALREF, 9, 77 FROM "
+                                            "BV_TMPSTFICHE")));
+
+    Belge &sonra = YeniBelge();
+    ASSERT_TRUE(sonra.gunluk->BekleyenSatisiYukle());
+    EXPECT_EQ(sonra->FBelgeDurumu, bdAcik);
+    EXPECT_EQ(sonra->dxMemOdeme.RecordCount(), 0);
+    EXPECT_EQ(sonra->dxMemSatis.RecordCount(), 4);
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE")), 4);
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE"), QStringLiteral("LINETYPE = 77")), 0);
+}
+
+TEST_P(ReceiptJournal, AHeaderWithoutLinesDoesNotSurvive)
+{
+    Belge &once = YeniBelge();
+    Malzeme(*once, 1001, kEkmek, 15.00, 1, 1);
+    ASSERT_TRUE(GeciciSatiriSil(1, &Store()));
+    Belge &sonra = YeniBelge();
+    ASSERT_TRUE(sonra.gunluk->BekleyenSatisiYukle());
+    EXPECT_EQ(sonra->dxMemSatis.RecordCount(), 0);
+    EXPECT_EQ(sonra->SatisDurumu, 1); // left as the test set it: nothing was loaded
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTFICHE")), 0);
+}
+
+struct HataTipiCase
+{
+    int errType;
+    int answer;
+    bool asked;
+    bool postingPending;
+    bool fiscalPrint;
+};
+
+class ReceiptJournalErrType : public JournalTest
+{
+};
+
+TEST_P(ReceiptJournalErrType, TheSaveStateComesBackWithTheReceipt)
+{
+    const HataTipiCase cases[] = {
+        {0, mrYes, false, false, true},
+        {1, mrYes, false, true, true},
+        {2, mrYes, true, false, false},
+        {2, mrNo, true, false, true},
+    };
+    for (const HataTipiCase &c : cases) {
+        SCOPED_TRACE(c.errType * 10 + c.answer);
+        Belge &once = YeniBelge();
+        Malzeme(*once, 1001, kEkmek, 15.00, 1, 1);
+        BekleyenFisHataTipiniYaz(c.errType, &Store());
+        Session().KayitBekliyor = false;
+        Session().MaliFisYazdirmaBelirsiz = false;
+        Session().MaliFisYazdir = true;
+
+        Belge &sonra = YeniBelge();
+        ASSERT_TRUE(sonra.gunluk->BekleyenSatisiYukle());
+        m_mesajlar.Clear();
+        if (c.asked)
+            m_mesajlar.Answer(c.answer);
+        EXPECT_EQ(sonra.gunluk->MaliFisSorusunuSor(), c.asked);
+        EXPECT_EQ(m_mesajlar.Saw(QStringLiteral("Fiş mali yazıcıdan yazdırıldı mı ?")), c.asked);
+        EXPECT_EQ(Session().KayitBekliyor, c.postingPending);
+        EXPECT_EQ(Session().MaliFisYazdir, c.fiscalPrint);
+        // The mark stays in the rewritten journal, so a second crash keeps it.
+        EXPECT_EQ(Rows(QStringLiteral("SELECT ERRTYPE FROM BV_TMPSTFICHE")),
+                  QStringList{QString::number(c.errType)});
+        ASSERT_TRUE(GeciciBelgeyiSil(BekleyenFisReferansiGetir(&Store()), &Store()));
+    }
+}
+
+TEST_P(ReceiptJournal, AQuickReturnReloadsInQuickReturnMode)
+{
+    Belge &once = YeniBelge();
+    once->guidHizliIadeControlGuid = QUuid::createUuid();
+    once->FBelgeTipi = btPerakendeSatisIadeFaturasi;
+    Malzeme(*once, 1001, kEkmek, 15.00, 1, 1);
+    Belge &sonra = YeniBelge();
+    ASSERT_TRUE(sonra.gunluk->BekleyenSatisiYukle());
+    EXPECT_EQ(sonra->FIadeSekli, isHizliIade);
+    EXPECT_EQ(sonra->FBelgeTipi, btPerakendeSatisIadeFaturasi);
+    EXPECT_EQ(sonra->guidHizliIadeControlGuid, once->guidHizliIadeControlGuid);
+}
+
+TEST_P(ReceiptJournal, SerialNumbersStayWithTheirLine)
+{
+    Belge &once = YeniBelge();
+    Malzeme(*once, 1001, kEkmek, 15.00, 1, 1);
+    // The serial rows of a line are in memory before the line is posted.
+    MemTable &t = once->dxMemSatis;
+    t.Append();
+    t.FieldByName(QStringLiteral("LINETYPE")).SetValue(0);
+    t.FieldByName(QStringLiteral("ITEMREF")).SetValue(1301);
+    t.FieldByName(QStringLiteral("NETAMOUNT")).SetValue(1.0);
+    t.FieldByName(QStringLiteral("TESLIM")).SetValue(1);
+    const QUuid guid = QUuid::createUuid();
+    t.FieldByName(QStringLiteral("GUID")).SetValue(guid);
+    MemTable &sl = once->dxMemSLTrans;
+    sl.Append();
+    sl.FieldByName(QStringLiteral("TYPE_")).SetValue(0);
+    sl.FieldByName(QStringLiteral("ITEMREF")).SetValue(1301);
+    sl.FieldByName(QStringLiteral("SERIALNO")).SetValue(QStringLiteral("352099001761481"));
+    sl.FieldByName(QStringLiteral("StlineSatirNo")).SetValue(t.RecId());
+    sl.FieldByName(QStringLiteral("SatisGuid")).SetValue(guid);
+    sl.Post();
+    ASSERT_TRUE(t.Post());
+    const QString seri =
+        QStringLiteral("SELECT L.LINENR, S.SERIALNO FROM BV_TMPSLTRANS S JOIN BV_TMPSTLINE L "
+                       "ON L.LOGICALREF = S.STLINEREF");
+    EXPECT_EQ(Rows(seri), QStringList{QStringLiteral("2|352099001761481")});
+
+    Belge &sonra = YeniBelge();
+    ASSERT_TRUE(sonra.gunluk->BekleyenSatisiYukle());
+    MemTable &yeni = sonra->dxMemSLTrans;
+    ASSERT_EQ(yeni.RecordCount(), 1);
+    yeni.First();
+    EXPECT_EQ(yeni.FieldByName(QStringLiteral("StlineSatirNo")).AsInteger(), 2);
+    sonra->dxMemSatis.GotoRecId(2);
+    EXPECT_EQ(yeni.FieldByName(QStringLiteral("SatisGuid")).AsString(),
+              sonra->dxMemSatis.FieldByName(QStringLiteral("GUID")).AsString());
+    EXPECT_EQ(Rows(seri), QStringList{QStringLiteral("2|352099001761481")});
+}
+
+TEST_P(ReceiptJournal, APointsDiscountIsOneLineThatReloadsFirst)
+{
+    Session().POINTDISCCODE = QStringLiteral("PUAN");
+    Belge &once = YeniBelge();
+    Malzeme(*once, 1001, kEkmek, 15.00, 1, 1);
+    once->fltPuanIskOrani = 5;
+    once->fltPuanIskTutari = -0.75;
+    Malzeme(*once, 1002, kSut, 42.50, 1, 1);
+    Malzeme(*once, 1005, kYumurta, 94.50, 1, 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LINENR, TOTAL, DISC1, DISC1CODE, NETAMOUNT FROM "
+                                  "BV_TMPSTLINE WHERE LINETYPE = 13")),
+              QStringList{QStringLiteral("-|0.75|5|PUAN|1")});
+
+    Belge &sonra = YeniBelge();
+    ASSERT_TRUE(sonra.gunluk->BekleyenSatisiYukle());
+    MemTable &t = sonra->dxMemSatis;
+    const QStringList alanlar{QStringLiteral("LINETYPE"), QStringLiteral("ITEMNAME"),
+                              QStringLiteral("TOTAL"), QStringLiteral("RATE")};
+    EXPECT_EQ(Satir(t, 1, alanlar).left(3), QStringLiteral("99|"));
+    EXPECT_EQ(Satir(t, 2, alanlar), QStringLiteral("13|Puandan gelen belge indirimi|-0.75|5"));
+    EXPECT_EQ(Satir(t, 3, {QStringLiteral("ITEMREF")}), QStringLiteral("1001"));
+    EXPECT_TRUE(sonra->boolBelgedeIndirimVar);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LINENR FROM BV_TMPSTLINE WHERE LINETYPE = 13")),
+              QStringList{QStringLiteral("2")});
+}
+
+TEST_P(ReceiptJournal, InstallmentsTravelAsPaymentTransactions)
+{
+    Belge &once = YeniBelge();
+    Malzeme(*once, 1001, kEkmek, 15.00, 1, 1);
+    once->boolTaksitHareketiVarMi = true;
+    const QDateTime vade(QDate(2026, 4, 5), QTime(0, 0));
+    once->dxMemOdeme.Append();
+    once->dxMemOdeme.FieldByName(QStringLiteral("TYPE_")).SetValue(int(otTaksit));
+    once->dxMemOdeme.FieldByName(QStringLiteral("TOTAL")).SetValue(15.0);
+    once->dxMemOdeme.FieldByName(QStringLiteral("DUEDATE")).SetValue(vade);
+    once->dxMemOdeme.Post();
+    once->dxMemSatis.Append();
+    once->dxMemSatis.FieldByName(QStringLiteral("LINETYPE")).SetValue(int(stOdemeBilgiSatiri));
+    once->dxMemSatis.FieldByName(QStringLiteral("ITEMNAME")).SetValue(QStringLiteral("Taksit"));
+    ASSERT_TRUE(once->dxMemSatis.Post());
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTPAYMENT")), 0);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LINENR, CASHTYPE, TOTAL, KSCODE FROM BV_TMPPAYTRANS")),
+              QStringList{QStringLiteral("1|6|15|01")});
+
+    Belge &sonra = YeniBelge();
+    ASSERT_TRUE(sonra.gunluk->BekleyenSatisiYukle());
+    EXPECT_TRUE(sonra->boolTaksitHareketiVarMi);
+    ASSERT_EQ(sonra->dxMemOdeme.RecordCount(), 1);
+    sonra->dxMemOdeme.First();
+    EXPECT_EQ(sonra->dxMemOdeme.FieldByName(QStringLiteral("TYPE_")).AsInteger(), int(otTaksit));
+    EXPECT_EQ(sonra->dxMemOdeme.FieldByName(QStringLiteral("DUEDATE")).AsDateTime(), vade);
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPPAYTRANS"), QStringLiteral("CASHTYPE = 6")), 1);
+}
+
+RUVO_ENGINE_TEST_SUITE(ReceiptJournal);
+RUVO_ENGINE_TEST_SUITE(ReceiptJournalErrType);

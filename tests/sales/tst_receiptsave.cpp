@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ReceiptSave.h"
+#include "RoutinesText.h"
+#include "SaleDevice.h"
+#include "UserRights.h"
+#include "tst_saleposting_fixture.h"
+
+namespace {
+
+// A device that records what it was handed and answers as told.
+class RecordingDevice : public TSatisCihazi
+{
+public:
+    bool SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi &istek,
+                      TSatisCihaziSonucu &sonuc) override
+    {
+        kinds << tur;
+        netTotals << istek.NetToplam;
+        sonuc = TSatisCihaziSonucu();
+        sonuc.OdenenOdemeler = paid;
+        if (!succeed) {
+            sonuc.HataKodu = QStringLiteral("E1");
+            sonuc.HataMesaji = QStringLiteral("Kağıt bitti");
+            return false;
+        }
+        sonuc.iEcrZNo = 7;
+        sonuc.iEcrFisNo = 42;
+        sonuc.strEcrFisUid = QStringLiteral("UID-42");
+        sonuc.strKasaSicilNo = QStringLiteral("SIC1");
+        return true;
+    }
+    void KasaCekmecesiniAc() override { ++drawer; }
+    void DisplayeVeriGonder(int, const QString &text, const QString &, double, double) override
+    {
+        display << text;
+    }
+
+    QList<TSatisCihaziTuru> kinds;
+    QList<double> netTotals;
+    QStringList paid;
+    QStringList display;
+    bool succeed = true;
+    int drawer = 0;
+};
+
+class Save : public SaleStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        SaleStoreTest::SetUp();
+        SatisCihaziniKur(&m_device);
+    }
+    void TearDown() override
+    {
+        SatisCihaziniKur(nullptr);
+        Compulsory({});
+        SaleStoreTest::TearDown();
+    }
+
+public:
+    Database &Db() { return Store(); }
+    void Compulsory(const QList<int> &rules)
+    {
+        QStringList values(30, QStringLiteral("0"));
+        for (int rule : rules)
+            values[rule - 1] = QStringLiteral("1");
+        ASSERT_TRUE(
+            Store().Exec(QStringLiteral("UPDATE BV_USERS SET COMPULSORY = :C WHERE CODE = :K"),
+                         {{QStringLiteral("C"), values.join(QLatin1Char(';'))},
+                          {QStringLiteral("K"), Session().CashierCode}}));
+        ZorunluluklariYukle(&Store());
+    }
+    void FiscalServerMode()
+    {
+        Session().MaliSunucuModu = true;
+        Session().CASHREGISTERTYPE = 1;
+    }
+
+protected:
+    TKaydetEkrani Screen()
+    {
+        TKaydetEkrani ekran;
+        ekran.KaydetButonuEtkin = [this](bool on) { m_buttonStates << on; };
+        ekran.GirisAlaninaOdaklan = [this] { ++m_focus; };
+        return ekran;
+    }
+
+    RecordingDevice m_device;
+    QList<bool> m_buttonStates;
+    int m_focus = 0;
+};
+
+} // namespace
+
+TEST_P(Save, ChecksStopTheSaveInOrder)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Save &, TSatisBelgesi &, TKaydetEkrani &)> setup;
+        QString message; // empty: stops silently
+    };
+    const QList<Case> cases{
+        {"no sale open", [](Save &, TSatisBelgesi &b, TKaydetEkrani &) { b.SatisDurumu = 0; }, {}},
+        {"no payment yet",
+         [](Save &, TSatisBelgesi &b, TKaydetEkrani &) {
+             b.dxMemSatis.Last();
+             b.dxMemSatis.Delete();
+         },
+         {}},
+        {"receipt limit",
+         [](Save &, TSatisBelgesi &b, TKaydetEkrani &) {
+             b.FEvrakTipi = evFis;
+             Session().FICHELIMIT = 10;
+         },
+         QStringLiteral("Fiş limiti aşılmıştır.")},
+        {"postbox of an e-invoice customer",
+         [](Save &, TSatisBelgesi &, TKaydetEkrani &e) {
+             e.Sonlandirma.EFaturaPaneliGorunur = true;
+             Session().EFaturaGonderimAcik = true;
+         },
+         QStringLiteral("E-Fatura mükellefi posta kutusu bilgileri güncellenmelidir.")},
+        {"invoice without a number on a fiscal printer",
+         [](Save &s, TSatisBelgesi &, TKaydetEkrani &) {
+             s.FiscalServerMode();
+             ASSERT_TRUE(s.Db().Exec(QStringLiteral("UPDATE BV_PARAMETERS SET LASTINVNR = ''")));
+         },
+         QStringLiteral("E-Fatura, E-Arşiv gibi bilgi fişlerinde belge no alanı boş olamaz.")},
+        {"underpaid on a fiscal printer",
+         [](Save &s, TSatisBelgesi &b, TKaydetEkrani &) {
+             s.FiscalServerMode();
+             b.dxMemOdeme.Last();
+             b.dxMemOdeme.Delete();
+         },
+         QStringLiteral("Eksik ödeme yapılamaz.")},
+        {"trading group before the special codes",
+         [](Save &s, TSatisBelgesi &, TKaydetEkrani &) {
+             s.Compulsory({28, 26});
+         },
+         QStringLiteral("Ticari işlem grubu seçilmelidir.")},
+        {"special code of the sale lines",
+         [](Save &s, TSatisBelgesi &b, TKaydetEkrani &) {
+             s.Compulsory({28, 26});
+             b.prv_strTicariIslemGrubu = QStringLiteral("TG1");
+         },
+         QStringLiteral("Hareket özelkodu girilmemiş satırlar mevcut. Hareket özelkodu "
+                        "girilmelidir.")},
+        {"return rule does not bind a sale",
+         [](Save &s, TSatisBelgesi &b, TKaydetEkrani &) {
+             s.Compulsory({2});
+             b.FBelgeTipi = btSiparisBelgesi; // then stops: never posted from here
+         },
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session().FICHELIMIT = 0;
+        Session().EFaturaGonderimAcik = false;
+        Session().MaliSunucuModu = false;
+        Session().CASHREGISTERTYPE = 0;
+        Compulsory({});
+        ASSERT_TRUE(Store().Exec(QStringLiteral("UPDATE BV_PARAMETERS SET LASTINVNR = '000001'")));
+        TSatisBelgesi b;
+        FillReceipt(b, Store());
+        TKaydetEkrani ekran = Screen();
+        c.setup(*this, b, ekran);
+        TKaydet kaydet(b, ekran);
+        m_messages.Clear();
+        m_buttonStates.clear();
+
+        EXPECT_FALSE(kaydet.lblPayment_KaydetClick());
+        EXPECT_EQ(m_messages.Texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        EXPECT_EQ(m_buttonStates, (QList<bool>{false, true}));
+        EXPECT_TRUE(m_device.kinds.isEmpty());
+        EXPECT_EQ(Count("BV_STFICHE"), 0);
+    }
+
+    // With every check passed the receipt is posted.
+    Compulsory({28, 26});
+    TSatisBelgesi b;
+    FillReceipt(b, Store());
+    b.prv_strTicariIslemGrubu = QStringLiteral("TG1");
+    for (b.dxMemSatis.First(); !b.dxMemSatis.Eof(); b.dxMemSatis.Next()) {
+        b.dxMemSatis.Edit();
+        b.dxMemSatis.FieldByName(QStringLiteral("TRANSCODE")).SetValue(QStringLiteral("H1"));
+        b.dxMemSatis.Post();
+    }
+    m_messages.Clear();
+    TKaydet kaydet(b, Screen());
+    EXPECT_TRUE(kaydet.lblPayment_KaydetClick()) << m_messages.Texts().join(';').toStdString();
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT TYPE_, TRADINGGRP, ECRPRINT FROM BV_STFICHE WHERE TYPE_ <> 8")),
+        QStringList{"0|TG1|0"});
+    EXPECT_EQ(b.SatisDurumu, 0);
+}
+
+TEST_P(Save, ARetriedSaveNeverHandsTheReceiptToTheDeviceAgain)
+{
+    FiscalServerMode();
+    Journal(QStringLiteral("01"));
+    TSatisBelgesi b;
+    FillReceipt(b, Store());
+    b.FEvrakTipi = evFis;
+    TKaydet kaydet(b, Screen());
+
+    // The device prints, then the posting fails at its last write.
+    DropTable("BV_TMPPAYTRANS");
+    EXPECT_FALSE(kaydet.lblPayment_KaydetClick());
+    EXPECT_EQ(m_device.kinds, QList<TSatisCihaziTuru>{TSatisCihaziTuru::MaliYazici});
+    EXPECT_EQ(m_device.netTotals, QList<double>{48});
+    EXPECT_EQ(Count("BV_STFICHE"), 0);
+    EXPECT_TRUE(Session().KayitBekliyor);
+    EXPECT_EQ(m_device.drawer, 0);
+    ASSERT_EQ(m_messages.All().size(), 1);
+    EXPECT_EQ(m_messages.All().first().kind, QStringLiteral("warning"));
+
+    // The cashier presses "Kaydet" again: posted at once with what the device answered.
+    RestoreTable("BV_TMPPAYTRANS");
+    m_messages.Clear();
+    EXPECT_TRUE(kaydet.lblPayment_KaydetClick()) << m_messages.Texts().join(';').toStdString();
+    EXPECT_EQ(m_device.kinds.size(), 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ECRPRINT, ECRZNO, ECRFICHENO, ECRUID, ECRREGISTERCODE, "
+                                  "RECEIPTNR FROM BV_STFICHE WHERE TYPE_ <> 8")),
+              QStringList{"1|7|42|UID-42|SIC1|F000001"});
+    EXPECT_EQ(Count("BV_TMPSTFICHE"), 0);
+    EXPECT_FALSE(Session().KayitBekliyor);
+    EXPECT_TRUE(Session().MaliFisYazdir);
+    EXPECT_FALSE(Session().MaliFisYazdirmaBelirsiz);
+    EXPECT_EQ(m_device.drawer, 1);
+    EXPECT_EQ(m_device.display, (QStringList{"Para Üstü", "Para Üstü"}));
+    EXPECT_EQ(m_focus, 2);
+}
+
+TEST_P(Save, APrinterFailureMarksThePaymentsItTook)
+{
+    FiscalServerMode();
+    Journal(QStringLiteral("01"));
+    TSatisBelgesi b;
+    FillReceipt(b, Store());
+    b.FEvrakTipi = evFis;
+    b.dxMemOdeme.First();
+    m_device.succeed = false;
+    m_device.paid = {
+        ParantezsizMetin(b.dxMemOdeme.FieldByName(QStringLiteral("ECRGUID")).Value()).toLower()};
+    TKaydet kaydet(b, Screen());
+
+    EXPECT_FALSE(kaydet.lblPayment_KaydetClick());
+    EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("E1 - Kağıt bitti")});
+    QList<bool> sent;
+    for (b.dxMemOdeme.First(); !b.dxMemOdeme.Eof(); b.dxMemOdeme.Next())
+        sent << b.dxMemOdeme.FieldByName(QStringLiteral("OKCCihazinaGonderildi")).AsBoolean();
+    EXPECT_EQ(sent, (QList<bool>{true, false}));
+    EXPECT_EQ(Count("BV_STFICHE"), 0);
+    // The receipt may have reached the printer: the journal says so.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ERRTYPE FROM BV_TMPSTFICHE")), QStringList{"2"});
+    EXPECT_TRUE(Session().MaliFisYazdirmaBelirsiz);
+    EXPECT_FALSE(Session().KayitBekliyor);
+}
+
+TEST_P(Save, DeviceCasesOfTheFiscalServerMode)
+{
+    struct Case
+    {
+        const char *name;
+        bool noDevice;
+        bool zeroTotal;
+        QStringList messages;
+        int deviceCalls;
+        QString stored; // ECRPRINT of the posted header; empty: nothing posted
+    };
+    const Case cases[] = {
+        {"no device connected", true, false, {QStringLiteral("Cihaz bağlı değil.")}, 0, {}},
+        {"nothing to pay goes to no printer", false, true, {}, 0, QStringLiteral("0")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FiscalServerMode();
+        SatisCihaziniKur(c.noDevice ? nullptr : &m_device);
+        m_device.kinds.clear();
+        m_messages.Clear();
+        ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_STFICHE")));
+        TSatisBelgesi b;
+        FillReceipt(b, Store());
+        b.FEvrakTipi = evFis;
+        if (c.zeroTotal) {
+            b.dxMemTotals.First();
+            b.dxMemTotals.Edit();
+            b.dxMemTotals.FieldByName(QStringLiteral("Toplamlar_NetTotal")).SetValue(0.0);
+            b.dxMemTotals.Post();
+            b.dxMemOdeme.EmptyTable();
+        }
+        TKaydet kaydet(b, Screen());
+        EXPECT_EQ(kaydet.lblPayment_KaydetClick(), !c.stored.isEmpty());
+        EXPECT_EQ(m_messages.Texts(), c.messages);
+        EXPECT_EQ(m_device.kinds.size(), c.deviceCalls);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT ECRPRINT FROM BV_STFICHE WHERE TYPE_ <> 8")),
+                  c.stored.isEmpty() ? QStringList{} : QStringList{c.stored});
+    }
+}
+
+RUVO_ENGINE_TEST_SUITE(Save);

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "StoreCreator.h"
+#include "app/UserRegistry.h"
+
+namespace {
+
+// The till, started as the cashier would, on its own folders: program folder,
+// per-user settings and runtime folder (where the single-instance lock lives).
+class TillProcess : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_program = QDir(QCoreApplication::applicationDirPath())
+                        .absoluteFilePath(QStringLiteral("../../bin/BrevonRuvo"));
+        if (!QFileInfo(m_program).isExecutable())
+            GTEST_SKIP() << "the till is not built";
+        QDir(m_dir.path()).mkpath(QStringLiteral("config/Brevon Ruvo"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(m_dir.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                  | QFileDevice::ExeOwner);
+        m_previousRegistry = UserRegistry::FilePath();
+        UserRegistry::SetFilePath(m_dir.filePath(QStringLiteral("config/Brevon Ruvo/BrevonRuvo.ini")));
+        QString error;
+        ASSERT_TRUE(CreateDemoStore(Home(), false, error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        if (!m_previousRegistry.isEmpty())
+            UserRegistry::SetFilePath(m_previousRegistry);
+    }
+
+    QString Home() const { return m_dir.filePath(QStringLiteral("home")); }
+
+    void Start(QProcess &p, int quitAfterMs)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("BREVONRUVO_HOME"));
+        p.setProcessEnvironment(env);
+        p.start(m_program, {QStringLiteral("--home"), Home(), QStringLiteral("--console-messages"),
+                            QStringLiteral("--quit-after"), QString::number(quitAfterMs)});
+        ASSERT_TRUE(p.waitForStarted());
+    }
+
+    static QString Errors(QProcess &p) { return QString::fromUtf8(p.readAllStandardError()); }
+
+    QTemporaryDir m_dir;
+    QString m_program;
+    QString m_previousRegistry;
+};
+
+} // namespace
+
+TEST_F(TillProcess, MissingConnectionSettingsEndTheStartWithTheirMessage)
+{
+    ASSERT_TRUE(QFile::remove(QDir(Home()).filePath(QStringLiteral("DBConn.cfg"))));
+    QProcess till;
+    Start(till, 120000);
+    // It ends by itself, long before it would be told to quit.
+    ASSERT_TRUE(till.waitForFinished(60000));
+    EXPECT_EQ(till.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(till.exitCode(), 0);
+    const QString errors = Errors(till);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Veritabanı bağlantı ayarları yapılmalıdır.")))
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("Veritabanı bağlantısı sağlanamadı.")));
+}
+
+TEST_F(TillProcess, SecondInstanceIsRefusedAndTheFirstGoesOn)
+{
+    QProcess first;
+    Start(first, 120000);
+    const QString lock = m_dir.filePath(QStringLiteral("run/Brv_Ruvo.lock"));
+    for (int i = 0; i < 3000 && !QFile::exists(lock) && first.state() == QProcess::Running; ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(QFile::exists(lock)) << Errors(first).toStdString();
+
+    QProcess second;
+    Start(second, 120000);
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_TRUE(Errors(second).contains(QStringLiteral("Aynı anda iki program çalıştırılamaz.")));
+    EXPECT_EQ(first.state(), QProcess::Running) << Errors(first).toStdString();
+
+    first.terminate();
+    if (!first.waitForFinished(30000)) {
+        first.kill();
+        first.waitForFinished();
+    }
+}
