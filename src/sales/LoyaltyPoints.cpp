@@ -71,15 +71,39 @@ bool MalzemePuanKurallariniOku(Database &db, int malzemeRef, double tutar,
                        sonuc);
 }
 
-double PuanTutariSatiri(const TSatisBelgesi &belge)
+double PuanTutariSatiri(MemTable &satirlar)
 {
-    MemTable &satis = const_cast<MemTable &>(belge.dxMemSatis);
-    const int tip = satis.FieldByName(QStringLiteral("LINETYPE")).AsInteger();
-    const double miktar = satis.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat();
-    const double matrah = satis.FieldByName(QStringLiteral("VATMATRAH")).AsFloat();
+    const int tip = satirlar.FieldByName(QStringLiteral("LINETYPE")).AsInteger();
+    const double miktar = satirlar.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat();
+    const double matrah = satirlar.FieldByName(QStringLiteral("VATMATRAH")).AsFloat();
     if ((tip != 0 && tip != 3) || !(miktar > 0) || !(matrah > 0))
         return 0;
-    return matrah + satis.FieldByName(QStringLiteral("VATAMNT")).AsFloat();
+    return matrah + satirlar.FieldByName(QStringLiteral("VATAMNT")).AsFloat();
+}
+
+bool MalzemePuanKurallariniGez(TSatisBelgesi &belge, Database &db, const QString &grupKodu,
+                               bool kartVar, const QDateTime &zaman,
+                               const std::function<bool(const TSatirPuanKurali &)> &islem,
+                               QString *hata)
+{
+    MemTable satirlar;
+    satirlar.CopyFrom(belge.dxMemSatis);
+    for (satirlar.First(); !satirlar.Eof(); satirlar.Next()) {
+        TSatirPuanKurali satir;
+        satir.Tutar = PuanTutariSatiri(satirlar);
+        if (!(satir.Tutar > 0))
+            continue;
+        satir.MalzemeRef = satirlar.FieldByName(QStringLiteral("ITEMREF")).AsInteger();
+        Query kurallar(db);
+        if (!MalzemePuanKurallariniOku(db, satir.MalzemeRef, satir.Tutar, zaman, kurallar))
+            return Hata(hata, kurallar.LastError());
+        if (kurallar.IsEmpty() || PuanHaricMalzemeMi(satir.MalzemeRef, &db))
+            continue;
+        satir.Secildi = MusteriGrubuPuanKuraliSec(kurallar, grupKodu, kartVar, satir.Kural);
+        if (!islem(satir))
+            break;
+    }
+    return true;
 }
 
 QString PuanIcinMusteriGrubu(const QString &kartNo, Database &db)
@@ -96,7 +120,7 @@ bool SatirPuaniHesapla(TSatisBelgesi &belge, const QString &kartNo, Database &db
                        QString *hata)
 {
     puan = 0;
-    const double tutar = PuanTutariSatiri(belge);
+    const double tutar = PuanTutariSatiri(belge.dxMemSatis);
     if (!(tutar > 0))
         return true;
     Query kurallar(db);
@@ -134,25 +158,16 @@ bool BelgePuaniHesapla(TSatisBelgesi &belge, const QString &kartNo, Database &db
     if (MusteriGrubuPuanKuraliSec(kurallar, grup, kartVar, kural))
         toplam += netToplam * kural.Oran;
 
-    // A copy, so the screen's current line stays where it is.
-    MemTable satirlar;
-    satirlar.CopyFrom(belge.dxMemSatis);
-    for (satirlar.First(); !satirlar.Eof(); satirlar.Next()) {
-        const int tip = satirlar.FieldByName(QStringLiteral("LINETYPE")).AsInteger();
-        const double matrah = satirlar.FieldByName(QStringLiteral("VATMATRAH")).AsFloat();
-        if ((tip != 0 && tip != 3) ||
-            !(satirlar.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat() > 0) || !(matrah > 0))
-            continue;
-        const double tutar = matrah + satirlar.FieldByName(QStringLiteral("VATAMNT")).AsFloat();
-        const int malzeme = satirlar.FieldByName(QStringLiteral("ITEMREF")).AsInteger();
-        Query satirKurallari(db);
-        if (!MalzemePuanKurallariniOku(db, malzeme, tutar, simdi, satirKurallari))
-            return Hata(hata, satirKurallari.LastError());
-        if (satirKurallari.IsEmpty() || PuanHaricMalzemeMi(malzeme, &db))
-            continue;
-        if (MusteriGrubuPuanKuraliSec(satirKurallari, grup, kartVar, kural))
-            toplam += tutar * kural.Oran;
-    }
+    const bool gezildi = MalzemePuanKurallariniGez(
+        belge, db, grup, kartVar, simdi,
+        [&toplam](const TSatirPuanKurali &satir) {
+            if (satir.Secildi)
+                toplam += satir.Tutar * satir.Kural.Oran;
+            return true;
+        },
+        hata);
+    if (!gezildi)
+        return false;
     puan = RoundAmount(0, toplam);
     return true;
 }

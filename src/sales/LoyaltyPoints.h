@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <QDateTime>
 #include <QString>
 
 class Database;
+class MemTable;
 class Query;
 class TSatisBelgesi;
 
@@ -30,9 +33,25 @@ bool BelgePuanKurallariniOku(Database &db, double tutar, const QDateTime &zaman,
 bool MalzemePuanKurallariniOku(Database &db, int malzemeRef, double tutar,
                                const QDateTime &zaman, Query &sonuc);
 
-// A line's VAT-inclusive net, when it is an item or order line with a positive
-// quantity and VAT base; 0 otherwise.
-double PuanTutariSatiri(const TSatisBelgesi &belge);
+// The current line's VAT-inclusive net, when it is an item or order line with a
+// positive quantity and VAT base; 0 otherwise.
+double PuanTutariSatiri(MemTable &satirlar);
+
+// A line that can earn points, with the item rule the customer gets for it.
+struct TSatirPuanKurali
+{
+    int MalzemeRef = 0;
+    double Tutar = 0;     // VAT-inclusive net
+    bool Secildi = false; // a rule of the customer's group was found
+    TPuanKurali Kural;
+};
+// Walks a copy of the receipt's lines (the current line stays where it is) and
+// hands every line whose item has rules within reach and earns points to
+// `islem`, which returns false to end the walk.
+bool MalzemePuanKurallariniGez(TSatisBelgesi &belge, Database &db, const QString &grupKodu,
+                               bool kartVar, const QDateTime &zaman,
+                               const std::function<bool(const TSatirPuanKurali &)> &islem,
+                               QString *hata = nullptr);
 
 // The whole points the current line of `dxMemSatis` earns by its item rule.
 bool SatirPuaniHesapla(TSatisBelgesi &belge, const QString &kartNo, Database &db,

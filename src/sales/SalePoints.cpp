@@ -115,33 +115,20 @@ bool MalzemePuanlariniTopla(TSatisBelgesi &belge, Database &db, const QString &g
                             const QDateTime &zaman, double &puan, double &tutar,
                             TPuanKurali &kural, QString *hata)
 {
-    MemTable satirlar;
-    satirlar.CopyFrom(belge.dxMemSatis);
-    for (satirlar.First(); !satirlar.Eof(); satirlar.Next()) {
-        const int tip = satirlar.FieldByName(QStringLiteral("LINETYPE")).AsInteger();
-        const double matrah = satirlar.FieldByName(QStringLiteral("VATMATRAH")).AsFloat();
-        if ((tip != 0 && tip != 3) ||
-            !(satirlar.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat() > 0) || !(matrah > 0))
-            continue;
-        const double satirTutari = matrah + satirlar.FieldByName(QStringLiteral("VATAMNT")).AsFloat();
-        const int malzeme = satirlar.FieldByName(QStringLiteral("ITEMREF")).AsInteger();
-        Query kurallar(db);
-        if (!MalzemePuanKurallariniOku(db, malzeme, satirTutari, zaman, kurallar))
-            return Hata(hata, kurallar.LastError());
-        if (kurallar.IsEmpty() || PuanHaricMalzemeMi(malzeme, &db))
-            continue;
-        TPuanKurali satirKurali;
-        if (MusteriGrubuPuanKuraliSec(kurallar, grup, kartVar, satirKurali)) {
-            kural = satirKurali;
-            puan += satirTutari * kural.Oran;
-            tutar += satirTutari * kural.Oran * kural.PuanDegeri;
-        } else if (!(kural.Oran > 0)) {
-            // No rate in effect at a line that has rules: the walk ends here.
-            break;
-        }
-        // A line whose rules hold none for the customer earns nothing by itself.
-    }
-    return true;
+    return MalzemePuanKurallariniGez(
+        belge, db, grup, kartVar, zaman,
+        [&](const TSatirPuanKurali &satir) {
+            if (satir.Secildi) {
+                kural = satir.Kural;
+                puan += satir.Tutar * kural.Oran;
+                tutar += satir.Tutar * kural.Oran * kural.PuanDegeri;
+                return true;
+            }
+            // No rate in effect at a line that has rules: the walk ends here. A line
+            // whose rules hold none for the customer earns nothing by itself.
+            return kural.Oran > 0;
+        },
+        hata);
 }
 
 } // namespace
