@@ -161,3 +161,7 @@ void BelgeyeIndirimUygula(TSatisBelgesi &belge, double fltIndirim, const QString
         t.Cancel();
     belge.Hesapla.Clear();
 }
+
+void SatirIndirimUygula(TSatisBelgesi &, double, double, const QString &, TIndirimTipleri, int)
+{
+}

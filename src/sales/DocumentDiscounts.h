@@ -18,3 +18,10 @@ class TSatisBelgesi;
 void BelgeyeIndirimUygula(TSatisBelgesi &belge, double fltIndirim, const QString &strIndirimOzelkod,
                           TIndirimTipleri iIndirimTipi, const QString &strDovizKodu,
                           int iDovizReferansi, double fltDovizKuru);
+
+// Applies a line discount (`itMlzYuzdeInd` a rate, `itMlzTutarInd` an amount of
+// `fltMalzemeTutar`, `itMlzIndIptal` removes it) to the current item line.
+// Until the discounts subsystem is in, it changes nothing.
+void SatirIndirimUygula(TSatisBelgesi &belge, double fltIndirim, double fltMalzemeTutar,
+                        const QString &strIndirimOzelkod, TIndirimTipleri iIndirimTipi,
+                        int iPromosyonTipi);

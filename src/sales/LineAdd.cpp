@@ -46,6 +46,8 @@ QSet<int> &AcilanKoliler()
     return koliler;
 }
 
+} // namespace
+
 int VarsayilanSatirTipi()
 {
     return Session().DEFAULTDELIVERYCHECK == 2 ? stSiparis : stSatis;
@@ -77,6 +79,8 @@ double SatistakiMiktariBul(const TSatisBelgesi &belge, int itemRef, int variantR
     }
     return toplam;
 }
+
+namespace {
 
 bool Onaylandi(const QString &soru)
 {
@@ -118,6 +122,8 @@ TStokSonucu StokPolitikasiniUygula(TSatisBelgesi &belge, TSatirEklemeEkrani &ekr
     return TStokSonucu::Son;
 }
 
+} // namespace
+
 // The document-only preparation of a new sale, for a host without its own.
 bool SatisiHazirla(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran)
 {
@@ -132,6 +138,8 @@ bool SatisiHazirla(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran)
     belge.boolTaksitHareketiVarMi = false;
     return true;
 }
+
+namespace {
 
 struct TSeriSonucu
 {

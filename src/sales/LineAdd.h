@@ -85,6 +85,14 @@ bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QS
 // in the order of `BV_ITMCASE`; stops at the first content that is refused.
 bool KoliIceriginiEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, int koliMalzemeRef);
 
+// The line type and delivery flag of a new line, by DEFAULTDELIVERYCHECK.
+int VarsayilanSatirTipi();
+int VarsayilanTeslimDurumu();
+// The quantity of that item and variant on the receipt's live sale and order lines.
+double SatistakiMiktariBul(const TSatisBelgesi &belge, int itemRef, int variantRef);
+// The screen's SatisaHazirla, or the document-only preparation when it has none.
+bool SatisiHazirla(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran);
+
 // GirilenMiktar back to 1, the calculator cleared, "1x" shown; the entry field
 // emptied too when `girisiTemizle`.
 void MiktariSifirla(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, bool girisiTemizle = true);

@@ -10,6 +10,7 @@
 #include "CardLookups.h"
 #include "CurrencyLookups.h"
 #include "DailyNumber.h"
+#include "DocumentRows.h"
 #include "DocumentNumbers.h"
 #include "ErrorDispatcher.h"
 #include "ItemLookups.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-using Satir = QList<QPair<QString, QVariant>>;
+using Satir = TKolonDegerleri;
 
 QString S(const char *text)
 {
@@ -66,29 +67,6 @@ QVariant Deger(const Satir &satir, const QString &kolon)
     return QVariant();
 }
 
-// One INSERT of the given columns; the new LOGICALREF or nothing with `hata`.
-std::optional<qint64> SatirEkle(Database &db, const QString &tablo, const Satir &satir,
-                                QString &hata)
-{
-    QStringList kolonlar;
-    QStringList yerler;
-    SqlParams degerler;
-    for (const auto &p : satir) {
-        kolonlar << p.first;
-        yerler << QLatin1Char(':') + p.first;
-        degerler.insert(p.first, p.second);
-    }
-    Query q(db);
-    const auto ref = q.InsertReturningKey(
-        QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
-            kolonlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-            yerler.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        degerler);
-    if (!ref)
-        hata = tablo + QStringLiteral(": ") + q.LastError();
-    return ref;
-}
-
 bool Calistir(Database &db, const QString &sql, const SqlParams &params, QString &hata)
 {
     QString e;
@@ -96,30 +74,6 @@ bool Calistir(Database &db, const QString &sql, const SqlParams &params, QString
         return true;
     hata = e;
     return false;
-}
-
-// Line types whose amounts are stored as absolute values.
-bool MutlakTutarliSatir(int satirTipi)
-{
-    switch (satirTipi) {
-    case stIptal:
-    case stSatirIndirimi:
-    case stBelgeIndirimi:
-    case stPromosyonBelgeIndirimi:
-    case stYuvarlamaIndirimi:
-    case stPuanIndirimi:
-    case stHediyeCekiIndirimi:
-    case stPromosyonSatirIndirimi:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IndirimKdvSatiri(int satirTipi)
-{
-    return satirTipi == stSatirIndirimi || (satirTipi >= 10 && satirTipi <= 13) ||
-           satirTipi == stHediyeCekiIndirimi || satirTipi == stPromosyonSatirIndirimi;
 }
 
 int OdemeKasaTipi(int odemeTipi, bool &var)
@@ -147,22 +101,6 @@ int OdemeKasaTipi(int odemeTipi, bool &var)
 QVariant Guid(const QUuid &id)
 {
     return id.isNull() ? QVariant() : QVariant(Dialect::GuidText(id));
-}
-
-QString RaporParaBirimiKodu()
-{
-    const SessionValues &s = Session();
-    return s.RDCURRTYPE == 0 || s.RaporParaBirimiKodu.isEmpty() ? s.YerelParaBirimiKodu
-                                                                : s.RaporParaBirimiKodu;
-}
-
-// The rate of the report currency; the local currency is its own unit.
-double RaporParaBirimiKuru(Database *db)
-{
-    const SessionValues &s = Session();
-    if (s.RDCURRTYPE == 0 || s.RDCURRTYPE == s.YerelParaBirimiTipi)
-        return 1;
-    return DovizKuruGetir(RaporParaBirimiKodu(), db);
 }
 
 // A display row of the receipt: memory only, so the journal mirror is bypassed.
@@ -215,7 +153,7 @@ bool SeriNolariYaz(PostingContext &c, const QUuid &satisGuid, qint64 satirRef, Q
         const Satir satir{{S("TYPE_"), v("TYPE_")},         {S("STFICHEREF"), c.baslikRef},
                           {S("STLINEREF"), satirRef},       {S("ITEMREF"), v("ITEMREF")},
                           {S("SERIALREF"), v("SERIALREF")}, {S("SERIALNO"), v("SERIALNO")}};
-        if (!SatirEkle(c.db, S("BV_SLTRANS"), satir, hata))
+        if (!BelgeSatiriEkle(c.db, S("BV_SLTRANS"), satir, hata))
             return false;
         if (c.iCancelled == bkIptalEdildi) {
             // A cancelled document gives its serial numbers back to stock.
@@ -294,7 +232,7 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
     const QVariant parentGuid =
         c.iCancelled == bkTamamlandi ? Guid(b.guidHizliIadeControlGuid) : QVariant();
     const double raporKuru = RaporParaBirimiKuru(&c.db);
-    const int raporTipi = s.RDCURRTYPE == 0 ? s.YerelParaBirimiTipi : s.RDCURRTYPE;
+    const int raporTipi = RaporParaBirimiTipi();
 
     c.baslik = {
         {S("FIRMNR"), s.FIRMNR},
@@ -368,7 +306,7 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
         {S("EXTID"), cihaz.strExtID},
     };
     WriteDebugLog(S("LokalSatisSonlandir STFiche Post Begin"));
-    const auto ref = SatirEkle(c.db, S("BV_STFICHE"), c.baslik, hata);
+    const auto ref = BelgeSatiriEkle(c.db, S("BV_STFICHE"), c.baslik, hata);
     WriteDebugLog(S("LokalSatisSonlandir STFiche Post End"));
     if (!ref)
         return false;
@@ -400,7 +338,7 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
             c.siparisVar = true;
 
         QVariant vat, disc1;
-        if (IndirimKdvSatiri(tip)) {
+        if (IndirimKdvSatiriMi(tip)) {
             vat = 0;
             disc1 = R6(f("RATE").AsFloat());
         } else if (tip == stSatirMasrafi || tip == stBelgeMasrafi) {
@@ -410,8 +348,6 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
             vat = f("RATE").AsFloat();
             disc1 = 0;
         }
-        const bool mutlak = MutlakTutarliSatir(tip);
-        const auto tutar = [&](double v) { return mutlak ? MutlakDeger(v) : v; };
         const double fiyat = f("PRICE").AsFloat();
         const double dovizFiyat = f("CURRSELLPRICE").AsFloat();
         double kur = f("SELLCURRRATE").AsFloat();
@@ -421,7 +357,7 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
         const QString barkod = f("BARCODE").AsString();
         const bool malzeme = MalzemeSatiriMi(tip);
         qint64 bagliRef = 0;
-        if (!(tip == stSatis || tip == stSiparis || (tip >= 10 && tip <= 15)))
+        if (BagliSatirRefiAlirMi(tip))
             bagliRef = sonMalzemeRef;
         double puan = 0;
         if (kartVar && c.boolPuanKazandir && c.iCancelled == bkTamamlandi &&
@@ -431,7 +367,7 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
             f("ECRGUID").IsNull() ? QString()
                                   : OzelKarakterleriTemizle(ParantezsizMetin(f("ECRGUID").Value()));
 
-        const Satir satir{
+        Satir satir{
             {S("STFICHEREF"), c.baslikRef},
             {S("LINETYPE"), tip},
             {S("VAT"), vat},
@@ -459,20 +395,13 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
             {S("SELLCURRRATE"), kur},
             {S("CONVFACT1"), malzeme ? BarkodKatsayi1Getir(barkod, &c.db) : 0.0},
             {S("CONVFACT2"), malzeme ? BarkodKatsayi2Getir(barkod, &c.db) : 0.0},
-            {S("TOTAL"), R2(tutar(f("TOTAL").AsFloat()))},
-            {S("CURRTOTAL"), R2(tutar(f("CURRTOTAL").AsFloat()))},
-            {S("VATMATRAH"), R2(tutar(f("VATMATRAH").AsFloat()))},
-            {S("VATAMNT"), R2(tutar(f("VATAMNT").AsFloat()))},
-            {S("VATMATRAH2"), tutar(f("VATMATRAH").AsFloat())},
-            {S("REPVATAMNT"), tutar(f("VATAMNT_NOROUND").AsFloat())},
-            {S("REPVATMATRAH"), tutar(f("VATMATRAH_NOROUND").AsFloat())},
-            {S("ADDTAXAMOUNT"), R2(MutlakDeger(f("ADDTAXAMOUNT").AsFloat()))},
             {S("RELATEDLINEREF"), bagliRef},
             {S("POINTAMOUNT"), puan},
             {S("SALEITEMID"), f("SALEITEMID").Value()},
             {S("RESERVEDTEXT"), ecrGuid},
         };
-        const auto ref = SatirEkle(c.db, S("BV_STLINE"), satir, hata);
+        satir << SatirTutarKolonlari(t, tip);
+        const auto ref = BelgeSatiriEkle(c.db, S("BV_STLINE"), satir, hata);
         if (!ref)
             return false;
         c.yazilanSatirlar.append({*ref, satir});
@@ -505,7 +434,7 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
             {S("RELATEDLINEREF"), 0},
             {S("POINTAMOUNT"), 0},
         };
-        const auto ref = SatirEkle(c.db, S("BV_STLINE"), satir, hata);
+        const auto ref = BelgeSatiriEkle(c.db, S("BV_STLINE"), satir, hata);
         if (!ref)
             return false;
         c.yazilanSatirlar.append({*ref, satir});
@@ -561,7 +490,7 @@ bool OdemeleriYaz(PostingContext &c, QString &hata)
                 {S("PAID"), 0},
                 {S("CONTROLGUID"), hareketGuid},
             };
-            if (!SatirEkle(c.db, S("BV_PAYTRANS"), hareket, hata))
+            if (!BelgeSatiriEkle(c.db, S("BV_PAYTRANS"), hareket, hata))
                 return false;
             sonOdemePlani = f("LOGOPAYPLANREF").AsInteger();
         }
@@ -624,7 +553,7 @@ bool OdemeleriYaz(PostingContext &c, QString &hata)
             {S("INSTRETURN"), 0},
             {S("CONTROLGUID"), hareketGuid},
         };
-        const auto ref = SatirEkle(c.db, S("BV_STPAYMENT"), odeme, hata);
+        const auto ref = BelgeSatiriEkle(c.db, S("BV_STPAYMENT"), odeme, hata);
         if (!ref)
             return false;
         c.sonOdemeRef = *ref;
@@ -715,7 +644,7 @@ bool SiparisFisiOlustur(PostingContext &c, QString &hata)
     };
     for (const char *k : kopyalanan)
         baslik.append({S(k), Deger(c.baslik, S(k))});
-    const auto ref = SatirEkle(c.db, S("BV_STFICHE"), baslik, hata);
+    const auto ref = BelgeSatiriEkle(c.db, S("BV_STFICHE"), baslik, hata);
     if (!ref)
         return false;
 
@@ -730,7 +659,7 @@ bool SiparisFisiOlustur(PostingContext &c, QString &hata)
         Satir satir{{S("STFICHEREF"), *ref}};
         for (const char *k : satirKolonlari)
             satir.append({S(k), Deger(kaynak, S(k))});
-        return SatirEkle(c.db, S("BV_STLINE"), satir, hata).has_value();
+        return BelgeSatiriEkle(c.db, S("BV_STLINE"), satir, hata).has_value();
     };
     bool sonMalzemeSiparis = false;
     for (const auto &y : c.yazilanSatirlar) {
@@ -1054,13 +983,15 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
         !s.ELTERMINALDIR.isEmpty())
         QFile::remove(QDir(s.ELTERMINALDIR).filePath(mobilAdi));
 
+    // The slip is written after the reset but carries the saved sale's values.
+    const TTadilatFisiDegerleri tadilatDegerleri = TadilatFisiDegerleriniAl(belge, ekran);
     BilgiSatiriEkle(belge, Tr("Satış Sonlandı"), 0, false);
     BelgeyiSifirla(belge);
     if (ekran.EkraniSifirla)
         ekran.EkraniSifirla();
 
     if (tadilat && ekran.TadilatFisiOlustur)
-        ekran.TadilatFisiOlustur(belge);
+        ekran.TadilatFisiOlustur(belge, tadilatDegerleri);
     belge.strTadilatFisBarkodu.clear();
     const QString durum = Tr("Satış Durumu") + S(" : ") + Tr("Satış Sonlandı");
     if (ekran.DurumCubugunaYaz)
@@ -1104,7 +1035,7 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
             SatirDegeriniDegistir(satir, S("CASHIERCODE"), s.CashierCode);
             SatirDegeriniDegistir(satir, S("LOGOCRMREF"), f("LOGOCRMREF").Value());
             QString yoksay;
-            if (!SatirEkle(db, S("BV_PUANLINE"), satir, yoksay))
+            if (!BelgeSatiriEkle(db, S("BV_PUANLINE"), satir, yoksay))
                 WriteDebugLog(S("LokalSatisSonlandir IptalPuanIadesiYaz : ") + yoksay);
         }
         if (s.PrintYesNoAcik && ekran.IptalBelgesiYazdir)

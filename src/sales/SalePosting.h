@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include "AlterationSlip.h"
+
 class Database;
 class TSatisBelgesi;
 
@@ -63,7 +65,9 @@ struct TSatisSonlandirmaEkrani
     std::function<void(const TFisYazdirmaBilgisi &)> SatisFisiYazdir; // ArkaPlandaFisYazdir
     std::function<void(int iSTFicheRef)> MasrafFisiYazdir;
     std::function<void(const TFisYazdirmaBilgisi &)> IptalBelgesiYazdir; // IptalFisiYazdir
-    std::function<void(TSatisBelgesi &)> TadilatFisiOlustur;
+    // Called after the commit with the sale's values taken before the reset.
+    std::function<bool(TSatisBelgesi &, const TTadilatFisiDegerleri &)> TadilatFisiOlustur =
+        &::TadilatFisiOlustur;
     std::function<void(int iSTFicheRef)> HediyeCekiPromosyonu;
 };
 

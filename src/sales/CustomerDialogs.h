@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+// A customer as the customer pickers give it back.
+struct TMusteriKarti
+{
+    int iMusteriLogoReferansi = 0; // ERP current-account reference
+    int iMusteriCrmReferansi = 0;
+    int iMusteriReferansi = 0; // LOGICALREF of BV_CUSTOMER
+    int iMusteriKartTipi = 0;  // customer kind 0-3
+    int iSatisDurumu = 0;      // 1 closed for sale
+    QString strMusteriKartNo;
+    QString strMusteriAdi;
+    QString strMusteriSoyadi;
+    bool boolCariIptal = false; // the customer was removed from the sale
+};
+
+// The customer dialogs of the sales screen. Their subsystem is not in yet: until
+// then every one answers as if the cashier had cancelled it.
+class TformCustomerList
+{
+public:
+    static bool MusteriKartiGetir(TMusteriKarti &kart, bool boolInceleModu,
+                                  int iKonumlanmaReferansi, bool boolEvrakTipiSor);
+};
+
+// Asks for a card number (typed or read from a card reader); true with the number.
+class TformCustomerCardNum
+{
+public:
+    static bool KartNoGirisi(QString &strKartNo);
+    // The customer of the typed card number; true when one was found.
+    static bool MusteriKartiGetir(TMusteriKarti &kart);
+};
+
+class TformCustomerRiskBalance
+{
+public:
+    static void MusteriRiskLimitBilgileriGoster(const QString &strMusteriAdi,
+                                                const QString &strKartNo, double fltBakiye,
+                                                double fltRiskLimiti, double fltPuanTutari,
+                                                double fltPuan, const QString &strBakiyeMetni);
+};

@@ -1,0 +1,87 @@
+#include "DocumentRows.h"
+
+#include <QStringList>
+
+#include "CurrencyLookups.h"
+#include "DocumentCodes.h"
+#include "RoutinesNumbers.h"
+#include "Session.h"
+#include "db/Query.h"
+#include "memdata/MemTable.h"
+
+std::optional<qint64> BelgeSatiriEkle(Database &db, const QString &tablo,
+                                      const TKolonDegerleri &satir, QString &hata)
+{
+    QStringList kolonlar;
+    QStringList yerler;
+    SqlParams degerler;
+    for (const auto &p : satir) {
+        kolonlar << p.first;
+        yerler << QLatin1Char(':') + p.first;
+        degerler.insert(p.first, p.second);
+    }
+    Query q(db);
+    const auto ref = q.InsertReturningKey(
+        QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
+            kolonlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+            yerler.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        degerler);
+    if (!ref)
+        hata = tablo + QStringLiteral(": ") + q.LastError();
+    return ref;
+}
+
+bool MutlakTutarliSatirMi(int satirTipi)
+{
+    return satirTipi == stIptal || IndirimKdvSatiriMi(satirTipi);
+}
+
+bool IndirimKdvSatiriMi(int satirTipi)
+{
+    return satirTipi == stSatirIndirimi || (satirTipi >= 10 && satirTipi <= 13) ||
+           satirTipi == stHediyeCekiIndirimi || satirTipi == stPromosyonSatirIndirimi;
+}
+
+bool BagliSatirRefiAlirMi(int satirTipi)
+{
+    return !(satirTipi == stSatis || satirTipi == stSiparis ||
+             (satirTipi >= 10 && satirTipi <= 15));
+}
+
+TKolonDegerleri SatirTutarKolonlari(MemTable &t, int yazilanTip)
+{
+    const bool mutlak = MutlakTutarliSatirMi(yazilanTip);
+    const auto deger = [&](const char *alan) {
+        const double v = t.FieldByName(QLatin1String(alan)).AsFloat();
+        return mutlak ? MutlakDeger(v) : v;
+    };
+    const auto r2 = [](double v) { return RoundAmount(-2, v); };
+    return {
+        {QStringLiteral("TOTAL"), r2(deger("TOTAL"))},
+        {QStringLiteral("CURRTOTAL"), r2(deger("CURRTOTAL"))},
+        {QStringLiteral("VATMATRAH"), r2(deger("VATMATRAH"))},
+        {QStringLiteral("VATAMNT"), r2(deger("VATAMNT"))},
+        {QStringLiteral("VATMATRAH2"), deger("VATMATRAH")},
+        {QStringLiteral("REPVATAMNT"), deger("VATAMNT_NOROUND")},
+        {QStringLiteral("REPVATMATRAH"), deger("VATMATRAH_NOROUND")},
+        // Minus the cancelled share is still stored as a positive amount.
+        {QStringLiteral("ADDTAXAMOUNT"),
+         r2(MutlakDeger(t.FieldByName(QStringLiteral("ADDTAXAMOUNT")).AsFloat()))},
+    };
+}
+
+int RaporParaBirimiTipi()
+{
+    const SessionValues &s = Session();
+    return s.RDCURRTYPE == 0 ? s.YerelParaBirimiTipi : s.RDCURRTYPE;
+}
+
+double RaporParaBirimiKuru(Database *db)
+{
+    const SessionValues &s = Session();
+    if (s.RDCURRTYPE == 0 || s.RDCURRTYPE == s.YerelParaBirimiTipi)
+        return 1;
+    const QString kod =
+        s.RaporParaBirimiKodu.isEmpty() ? s.YerelParaBirimiKodu : s.RaporParaBirimiKodu;
+    return DovizKuruGetir(kod, db);
+}

@@ -1,0 +1,54 @@
+#include "OperationDialogs.h"
+
+void TformPriceCheck::FiyatGor() {}
+
+bool TformItemList::MalzemeGetir(int &, int &, QString &)
+{
+    return false;
+}
+
+void TformItemDetails::MalzemeninDetayBilgileri(int, int) {}
+
+bool TformSellerList::SaticiGetir(int &, QString &, QString &)
+{
+    return false;
+}
+
+bool TformRefundSpecodeList::IadeOzelkodGetir(int &, QString &, QString &)
+{
+    return false;
+}
+
+bool TformOrderFromMobile::MobilSiparisGirisi(QString &)
+{
+    return false;
+}
+
+bool TformDocTypes::BelgeTipiSec()
+{
+    return false;
+}
+
+void TformSalesMenu::SatisMenusu(QString &) {}
+
+void TformQuickReturn::HizliIadeFisi() {}
+
+void TformItemChange::UrunDegisim() {}
+
+bool TformOtherPrices::fnDigerFiyatlariUygula(int, const QString &, MemTable &, MemTable &,
+                                              MemTable &, int &, MemTable &)
+{
+    return false;
+}
+
+bool TformDiscount::IndirimGirisi(const QString &, MemTable &, QString &, double, double,
+                                  TIndirimTipleri &, double &, double &, int &, QString &)
+{
+    return false;
+}
+
+bool TformSurcharge::MasrafGirisi(const QString &, MemTable &, QString &, double, TMasrafTipleri &,
+                                  double &, double &, double &, int &, QString &)
+{
+    return false;
+}

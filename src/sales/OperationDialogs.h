@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QString>
+
+#include "DocumentCodes.h"
+
+class MemTable;
+
+// The dialogs and services the operation buttons of the sales screen open. Each
+// entry routine shows its dialog modally and gives its results back only when it
+// returns true (OK).
+//
+// Their subsystems are not in yet: until then every dialog answers as if the
+// cashier had cancelled it, and the apply routines change nothing.
+
+class TformPriceCheck
+{
+public:
+    static void FiyatGor();
+};
+
+class TformItemList
+{
+public:
+    static bool MalzemeGetir(int &iMalzemeReferansi, int &iVaryantReferansi, QString &strBarkod);
+};
+
+class TformItemDetails
+{
+public:
+    static void MalzemeninDetayBilgileri(int iMalzemeReferansi, int iVariantReferansi);
+};
+
+class TformSellerList
+{
+public:
+    static bool SaticiGetir(int &iSaticiReferansi, QString &strSaticiKodu,
+                            QString &strSaticiAciklamasi);
+};
+
+class TformRefundSpecodeList
+{
+public:
+    static bool IadeOzelkodGetir(int &iOzelkodReferansi, QString &strOzelkodu,
+                                 QString &strOzelkodAciklamasi);
+};
+
+class TformOrderFromMobile
+{
+public:
+    static bool MobilSiparisGirisi(QString &strSiparisBarkodu);
+};
+
+// The document-type dialog; it sets the open sale's FBelgeTipi itself.
+class TformDocTypes
+{
+public:
+    static bool BelgeTipiSec();
+};
+
+// The sales menu; on close it may hand back an alteration slip barcode.
+class TformSalesMenu
+{
+public:
+    static void SatisMenusu(QString &strTadilatFisBarkodu);
+};
+
+class TformQuickReturn
+{
+public:
+    static void HizliIadeFisi();
+};
+
+class TformItemChange
+{
+public:
+    static void UrunDegisim();
+};
+
+// Re-pricing with another price list: on OK the chosen price type and a table of
+// re-priced lines (LINETYPE, GUID, PRICE, CURRSELLPRICE, SELLCURRCODE,
+// SELLCURRRATE, SELLCURRTYPE).
+class TformOtherPrices
+{
+public:
+    static bool fnDigerFiyatlariUygula(int iBelgeTipi, const QString &strMusteriKartNo,
+                                       MemTable &dxMemSatis, MemTable &dxMemTotals,
+                                       MemTable &dxMemDovizGrid, int &iFiyatTipi,
+                                       MemTable &dxMemSonuc);
+};
+
+class TformDiscount
+{
+public:
+    static bool IndirimGirisi(const QString &strDovizKodu, MemTable &dxMemSatis,
+                              QString &strIndirimKodu, double fltBelgeToplami,
+                              double fltDovizliToplam, TIndirimTipleri &iIndirimTipi,
+                              double &fltDeger, double &fltDovizKuru, int &iDovizReferansi,
+                              QString &strDovizKodu2);
+};
+
+class TformSurcharge
+{
+public:
+    static bool MasrafGirisi(const QString &strDovizKodu, MemTable &dxMemSatis,
+                             QString &strMasrafKodu, double fltBelgeToplami,
+                             TMasrafTipleri &iMasrafTipi, double &fltKdvOrani, double &fltDeger,
+                             double &fltDovizKuru, int &iDovizReferansi, QString &strDovizKodu2);
+};
