@@ -16,8 +16,19 @@
 #include <QTimer>
 
 #include "Connections.h"
+#include "CurrencyGrid.h"
+#include "CurrencyLookups.h"
 #include "ECRConnectCashBox.h"
+#include "EntryParsing.h"
+#include "ErrorDispatcher.h"
+#include "ItemPricing.h"
+#include "LineAdd.h"
+#include "LineCancel.h"
+#include "PaymentButtons.h"
 #include "ReceiptJournal.h"
+#include "ReceiptNumbers.h"
+#include "ReceiptSave.h"
+#include "SaleDevice.h"
 #include "UnitCustomerDisplayPanel.h"
 #include "UserRights.h"
 #include "DateUtils.h"
@@ -125,6 +136,11 @@ TformSalesTransactions::TformSalesTransactions(QWidget *parent)
     resize(1024, 768);
     lblInheritedMenuBar->setText(windowTitle());
     edtEntrance = ui->edtEntrance;
+    edtToplam = ui->edtToplam;
+    edtOdenen = ui->edtOdenen;
+    edtParaUstu = ui->edtParaUstu;
+    pnlEFatura = ui->pnlEFatura;
+    pnlEArsiv = ui->pnlEArsiv;
     cxGrid2 = ui->cxGrid2;
     MemoReceivedMessage = ui->MemoReceivedMessage;
     imgResim1 = ui->imgResim1;
@@ -157,6 +173,7 @@ TformSalesTransactions::TformSalesTransactions(QWidget *parent)
     SatisTablolariniBagla(*m_belge);
     GridiKur();
     EtiketleriBagla();
+    SatisRutinleriniKur();
     FormCreate();
 }
 
@@ -299,9 +316,7 @@ void TformSalesTransactions::FormShow()
         BekleyenSatisiYukle();
     }
     KrediKartiKdvOraniAl();
-    if (Session().MaliFisYazdirmaBelirsiz &&
-        EvetHayirSor(Tr("Fiş mali yazıcıdan yazdırıldı mı ?")) == mrYes)
-        Session().MaliFisYazdir = false;
+    m_gunluk->MaliFisSorusunuSor();
     EkranMesajiniGoster();
     FaturaNoBilgisiniGetir();
     b.BelgeTipiniLabeleYazdir();
@@ -345,6 +360,15 @@ void TformSalesTransactions::FormClose()
 bool TformSalesTransactions::SatisaHazirla()
 {
     TSatisBelgesi &b = *m_belge;
+    // The journal still holds the receipt that failed to reload: try it again
+    // rather than let a new sale join it.
+    if (m_bekleyenYuklenemedi) {
+        BekleyenSatisiYukle();
+        if (m_bekleyenYuklenemedi)
+            return false;
+        if (b.SatisDurumu != 0)
+            return true;
+    }
     if (b.SatisDurumu != 0)
         return true;
     if (!SistemTarihiGuncelMi())
@@ -665,38 +689,19 @@ void TformSalesTransactions::PluSekmesiniDoldur(int ilk)
 
 double TformSalesTransactions::PluFiyati(int itemRef)
 {
-    if (PluBirimFiyatiGetir)
-        return PluBirimFiyatiGetir(itemRef);
-    // The standard price of the item, or its sale-currency price when it has one.
-    Database *db = m_belge->LokalBaglanti();
-    if (!db)
-        return 0;
-    Query q(*db);
-    if (!q.OpenSql(QStringLiteral("SELECT SELLPRICE1, CURRSELLPRICE FROM BV_ITEMS XXNOLOCKXX "
-                                  "WHERE ITEMREF = :ITEMREF"),
-                   {{QStringLiteral("ITEMREF"), itemRef}}) ||
-        q.IsEmpty())
-        return 0;
-    const double dovizFiyati = q.FieldByName(QStringLiteral("CURRSELLPRICE")).AsFloat();
-    return dovizFiyati > 0 ? dovizFiyati : q.FieldByName(QStringLiteral("SELLPRICE1")).AsFloat();
+    return PluBirimFiyatiGetir ? PluBirimFiyatiGetir(itemRef) : 0.0;
 }
 
 void TformSalesTransactions::lblPluGeneralClick(LabelButton *key)
 {
     if (!key)
         return;
-    m_belge->FMalzemeTipi = mtAdetli;
-    const int variantRef = TagDegeri(key);
     bool ok = false;
     const int itemRef = key->property("Hint").toString().toInt(&ok);
-    bool eklendi = false;
-    if (variantRef > 0)
-        eklendi = MalzemeSatiraEkle(QString::number(variantRef), 3);
-    else if (ok && itemRef > 0)
-        eklendi = MalzemeSatiraEkle(QString::number(itemRef), 2);
-    else
+    const int variantRef = TagDegeri(key);
+    if (variantRef <= 0 && (!ok || itemRef <= 0))
         return;
-    if (eklendi)
+    if (HizliTusMalzemesiniEkle(*m_belge, *m_satirEkleme, ok ? itemRef : 0, variantRef))
         UrunBulunduSesiniBaslat();
     edtEntrance->clear();
     edtEntrance->setFocus();
@@ -869,17 +874,225 @@ bool TformSalesTransactions::eventFilter(QObject *watched, QEvent *event)
 }
 
 // ---------------------------------------------------------------------------
-// Places of the sale's routines, wired when they are written
+// The sale's routines
 
-void TformSalesTransactions::BarkodGirisiniIsle() {}
+void TformSalesTransactions::SatisRutinleriniKur()
+{
+    TSatisBelgesi &b = *m_belge;
+
+    m_satirEkleme = std::make_unique<TSatirEklemeEkrani>();
+    TSatirEklemeEkrani &e = *m_satirEkleme;
+    e.MusteriKartNo = [this] { return ui->edtCustCardNo->text(); };
+    e.GirisMetni = [this] { return edtEntrance->text(); };
+    e.GirisMetniniYaz = [this](const QString &metin) { edtEntrance->setText(metin); };
+    e.GirisAlaniniTemizle = [this] { edtEntrance->clear(); };
+    e.GirisAlaninaOdaklan = [this](bool metniSec) {
+        edtEntrance->setFocus();
+        if (metniSec)
+            edtEntrance->selectAll();
+    };
+    e.MiktarEtiketiniYaz = [this](const QString &metin) { ui->lblAmount->setText(metin); };
+    e.FiyatTipiEtiketiniBosalt = [this] { ui->Label4->clear(); };
+    e.EFaturaPaneliGorunur = [this] { return !pnlEFatura->isHidden(); };
+    e.TusBasildi = [this](int key) { edtEntranceKeyPress(key); };
+    e.SatisaHazirla = [this] { return SatisaHazirla(); };
+    e.SaticiButonu = [this] { EtiketTiklandi(QStringLiteral("lblOperation_Satici")); };
+    e.HareketOzelkoduButonu = [this] {
+        EtiketTiklandi(QStringLiteral("lblOperation_IadeOzelkod"));
+    };
+    e.MalzemeIptalEt = [this](MemTable &calisma, const QString &aranan, int aramaTipi) {
+        return ::MalzemeIptalEt(*m_belge, *m_satirEkleme, calisma, aranan, aramaTipi,
+                                [this](const QString &metin) { ui->lblIslemTipi->setText(metin); });
+    };
+    MalzemeSatiraEkleIslevi = [this](const QString &aranan, int aramaTipi) {
+        return ::MalzemeSatiraEkle(*m_belge, *m_satirEkleme, aranan, 0, 0, aramaTipi);
+    };
+    PluBirimFiyatiGetir = [this](int itemRef) {
+        TFiyatBilgisi fiyat;
+        const double birimFiyat = BirimFiyatGetir(m_belge->LokalBaglanti(),
+                                                  QString::number(itemRef), 2, 1, QString(), fiyat);
+        return fiyat.DovizliFiyat > 0 ? fiyat.DovizliFiyat : birimFiyat;
+    };
+
+    TFisGunluguEkrani g;
+    g.MusteriKartNo = [this] { return ui->edtCustCardNo->text(); };
+    g.MusteriAlanlariniYaz = [this](const QString &ad, const QString &kartNo, const QString &tip) {
+        ui->edtCustName->setText(ad);
+        ui->edtCustCardNo->setText(kartNo);
+        ui->edtMusteriTipi->setText(tip);
+    };
+    g.DurumPaneliniYaz = [this](const QString &metin) { PanelMetniniYaz(5, metin); };
+    g.BelgeDurumuEtiketiniYaz = [this](const QString &metin) {
+        ui->lblBelgeDurumu->setText(metin);
+    };
+    g.FiyatTipiEtiketiniYaz = [this](const QString &ad) { ui->Label4->setText(ad); };
+    g.MusteriDisplayPanelGuncelle = [] {
+        TformCustomerDisplayPanel::MusteriDisplayPanelGuncelle();
+    };
+    g.ClearAll = [this] { ClearAll(); };
+    m_gunluk = std::make_unique<TFisGunlugu>(b, g);
+    b.dxMemSatis.BeforePost = [this](MemTable &t) { return m_gunluk->dxMemSatisBeforePost(t); };
+    b.dxMemSatis.AfterCancel = [this](MemTable &) {
+        DovizGridiGosterimFormatlariniAyarla(m_belge->dxMemDovizGrid);
+    };
+    e.BelgeAltiIslemVarMi = [this] { return m_odemeButonlari->BelgeAltiIslemVarMi(); };
+
+    TOdemeButonlariEkrani o;
+    o.GirisAlaninaOdaklan = [this] { edtEntrance->setFocus(); };
+    o.GirisAlaniniTemizle = [this] { edtEntrance->clear(); };
+    o.MusteriBakiyesi = [this] { return BakiyeMetniniSayiyaCevir(ui->edtCariBakiye->text()); };
+    o.MusteriRiskLimiti = [this] { return BakiyeMetniniSayiyaCevir(ui->edtRiskLimit->text()); };
+    o.DisplayeVeriGonder = [](int yer, const QString &metin, const QString &dovizKodu,
+                              double birimFiyat, double netToplam) {
+        SatisCihazi().DisplayeVeriGonder(yer, metin, dovizKodu, birimFiyat, netToplam);
+    };
+    o.GeciciSatiriSil = [this](int satirNo) {
+        ::GeciciSatiriSil(satirNo, m_belge->LokalBaglanti());
+    };
+    o.KaydetTikla = [this] { lblPayment_KaydetClick(); };
+    o.VarsayilanKartNumarasi = [this] { return KrediKartiKdvOrani(); };
+    m_odemeButonlari = std::make_unique<TOdemeButonlari>(b, o);
+    OdemeEtiketiniBagla("lblPayment_AraToplam", &TOdemeButonlari::lblPayment_AraToplamClick);
+    OdemeEtiketiniBagla("lblPayment_Nakit", &TOdemeButonlari::lblPayment_NakitClick);
+    OdemeEtiketiniBagla("lblPayment_KrediKarti", &TOdemeButonlari::lblPayment_KrediKartiClick);
+    OdemeEtiketiniBagla("lblPayment_EvraklaOdeme", &TOdemeButonlari::lblPayment_EvraklaOdemeClick);
+
+    TKaydetEkrani k;
+    k.KaydetButonuEtkin = [this](bool etkin) {
+        findChild<LabelButton *>(QStringLiteral("lblPayment_Kaydet"))->setEnabled(etkin);
+        ui->pnlPayment_Kaydet->setEnabled(etkin);
+    };
+    k.GirisAlaninaOdaklan = [this] { edtEntrance->setFocus(); };
+    k.HediyeCekiIndirimleriniOdemeyeCevir = [this] {
+        m_odemeButonlari->HediyeCekiIndirimleriniOdemeyeCevir();
+    };
+    k.KalanOdemeTutari = [this] { return m_odemeButonlari->KalanOdemeTutari(); };
+    k.Sonlandirma.EkraniSifirla = [this] { EkraniSifirla(); };
+    k.Sonlandirma.DurumCubugunaYaz = [this](const QString &metin) { PanelMetniniYaz(5, metin); };
+    k.Sonlandirma.OdemeleriSil = [this] { lblOperation_OdemeleriSilClick(); };
+    m_kaydet = std::make_unique<TKaydet>(b, k);
+    EtiketIslemleri[QStringLiteral("lblPayment_Kaydet")] = [this] { lblPayment_KaydetClick(); };
+
+    // The totals fields follow the one row of dxMemTotals.
+    MemTable *toplamlar = &b.dxMemTotals;
+    for (auto signal : {&MemTable::rowChanged, &MemTable::rowInserted, &MemTable::rowRemoved})
+        connect(toplamlar, signal, this, [this] { ToplamlariGoster(); });
+    connect(toplamlar, &MemTable::rowsReset, this, [this] { ToplamlariGoster(); });
+    connect(toplamlar, &MemTable::structureChanged, this, [this] { ToplamlariGoster(); });
+}
+
+void TformSalesTransactions::OdemeEtiketiniBagla(const char *labelName,
+                                                 void (TOdemeButonlari::*click)())
+{
+    auto *label = findChild<LabelButton *>(QLatin1String(labelName));
+    EtiketIslemleri[QLatin1String(labelName)] = [this, label, click] {
+        RunButtonHandler(label, [this, click] { ((*m_odemeButonlari).*click)(); });
+    };
+}
+
+void TformSalesTransactions::ToplamlariGoster()
+{
+    const MemTable &t = m_belge->dxMemTotals;
+    const auto deger = [&t](const char *alan) {
+        const int index = t.FieldIndex(QLatin1String(alan));
+        return t.Active() && !t.IsEmpty() && index >= 0 ? t.ValueAt(0, index).toDouble() : 0.0;
+    };
+    const QString &format = Session().TutarGosterimFormati;
+    edtToplam->setText(FormatSettings::FormatFloat(format, deger("Toplamlar_NetTotal_Display")));
+    edtOdenen->setText(FormatSettings::FormatFloat(format, deger("PAIDTOTAL_DISPLAY")));
+    edtParaUstu->setText(FormatSettings::FormatFloat(format, deger("PAYBACKTOTAL_DISPLAY")));
+}
+
+void TformSalesTransactions::SonlandirmaDegerleriniYenile()
+{
+    TKaydetEkrani &k = m_kaydet->Ekran();
+    TSatisSonlandirmaEkrani &s = k.Sonlandirma;
+    s.MusteriKartNo = ui->edtCustCardNo->text();
+    // No price list is chosen on the screen yet: the default one is in use.
+    s.FiyatListesiNo = Session().DEFPRCLINENR;
+    s.EFaturaPaneliGorunur = !pnlEFatura->isHidden();
+    s.EArsivPaneliGorunur = !pnlEArsiv->isHidden();
+    s.MusteriBakiyeMetni = ui->edtCariBakiye->text();
+    s.EkrandakiPuan = ui->edtPoint->text();
+    s.EkrandakiPuanTutari = ui->edtPointPrice->text();
+    k.MusteriAdi = ui->edtCustName->text();
+}
+
+void TformSalesTransactions::lblPayment_KaydetClick()
+{
+    auto *label = findChild<LabelButton *>(QStringLiteral("lblPayment_Kaydet"));
+    RunButtonHandler(label, [this] {
+        SonlandirmaDegerleriniYenile();
+        m_kaydet->lblPayment_KaydetClick();
+    });
+}
+
+void TformSalesTransactions::lblOperation_OdemeleriSilClick()
+{
+    EtiketTiklandi(QStringLiteral("lblOperation_OdemeleriSil"));
+}
+
+void TformSalesTransactions::EkraniSifirla()
+{
+    ui->lblIslemTipi->setText(Tr("Satış"));
+    edtEntrance->clear();
+    ui->lblBelgeDurumu->setText(BelgeDurumuMetni(m_belge->FBelgeDurumu));
+    ui->lblAmount->setText(QStringLiteral("1x"));
+    m_belge->BelgeTipiniLabeleYazdir();
+    ui->edtRiskLimit->setText(FormatSettings::FormatFloat(Session().TutarGosterimFormati, 0));
+    ui->edtToplamSatisMiktari->clear();
+    pnlEFatura->hide();
+    pnlEArsiv->hide();
+    ToplamlariGoster();
+    edtEntrance->setFocus();
+}
+
+void TformSalesTransactions::edtEntranceKeyPress(int key)
+{
+    // The Enter that added a line starts the item-found sound.
+    if (key == Qt::Key_Return || key == 13) {
+        if (!m_satirEkleme->boolUrunBulunduSesiCal)
+            return;
+        m_satirEkleme->boolUrunBulunduSesiCal = false;
+        UrunBulunduSesiniBaslat();
+    }
+}
+
+void TformSalesTransactions::BarkodGirisiniIsle()
+{
+    edtEntranceKeyDown(*m_belge, *m_satirEkleme, 13);
+}
+
 bool TformSalesTransactions::MalzemeSatiraEkle(const QString &aranan, int aramaTipi)
 {
     return MalzemeSatiraEkleIslevi && MalzemeSatiraEkleIslevi(aranan, aramaTipi);
 }
-void TformSalesTransactions::FaturaNoBilgisiniGetir() {}
-void TformSalesTransactions::TeraziTanimlariniYukle() {}
-void TformSalesTransactions::DovizGridiniDoldur() {}
-void TformSalesTransactions::BekleyenSatisiYukle() {}
+
+void TformSalesTransactions::FaturaNoBilgisiniGetir()
+{
+    const TFaturaNoBilgisi bilgi = ::FaturaNoBilgisiniGetir(*m_belge, m_belge->LokalBaglanti());
+    if (bilgi.NumaraVar)
+        ui->edtFaturaNoBilgi->setText(bilgi.Numara);
+    pnlEFatura->setVisible(bilgi.Panel == TEFaturaPaneli::EFatura);
+    pnlEArsiv->setVisible(bilgi.Panel == TEFaturaPaneli::EArsiv);
+}
+
+void TformSalesTransactions::TeraziTanimlariniYukle()
+{
+    m_satirEkleme->TeraziTanimlari = ::TeraziTanimlariniYukle(m_belge->LokalBaglanti());
+}
+
+void TformSalesTransactions::DovizGridiniDoldur()
+{
+    ::DovizGridiniDoldur(*m_belge);
+}
+
+void TformSalesTransactions::BekleyenSatisiYukle()
+{
+    m_bekleyenYuklenemedi = !m_gunluk->BekleyenSatisiYukle();
+}
+
+// Dialogs not built yet.
 void TformSalesTransactions::SevkTarihiSec() {}
 void TformSalesTransactions::SatirIndiriminiDuzenle() {}
 void TformSalesTransactions::Repository1SeriNoButtonClick() {}

@@ -13,6 +13,10 @@
 
 class GridView;
 class LabelButton;
+class TFisGunlugu;
+class TKaydet;
+class TOdemeButonlari;
+struct TSatirEklemeEkrani;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -38,6 +42,11 @@ public:
     static TformSalesTransactions *Instance();
 
     TSatisBelgesi &Belge() { return *m_belge; }
+    // The sale's routines the screen runs over `Belge`, built at creation.
+    TSatirEklemeEkrani &SatirEklemeEkrani() { return *m_satirEkleme; }
+    TFisGunlugu &FisGunlugu() { return *m_gunluk; }
+    TOdemeButonlari &OdemeButonlari() { return *m_odemeButonlari; }
+    TKaydet &Kaydet() { return *m_kaydet; }
 
     void FormCreate() override;
     void FormShow() override;
@@ -83,7 +92,7 @@ public:
     QHash<QString, std::function<void()>> EtiketIslemleri;
     void EtiketTiklandi(const QString &labelName);
 
-    // Places the sale's routines hang on; they do nothing until those are wired.
+    // The sale routines behind the screen; the dialogs of the last ones are not there yet.
     void BarkodGirisiniIsle();                                    // Enter in edtEntrance
     bool MalzemeSatiraEkle(const QString &aranan, int aramaTipi); // true when a line was added
     std::function<bool(const QString &aranan, int aramaTipi)> MalzemeSatiraEkleIslevi;
@@ -99,6 +108,11 @@ public:
     void imgFaturaAciklamasiClick();
     void imgResim1Click();
     void imgRiskLimitClick();
+    void lblPayment_KaydetClick();
+    // The payments' deletion belongs to the operation buttons; it presses their label.
+    void lblOperation_OdemeleriSilClick();
+    // Total, paid and change of dxMemTotals in edtToplam, edtOdenen, edtParaUstu.
+    void ToplamlariGoster();
 
     // Shortcut actions of the sales console; each presses its screen button.
     void ActionLstUrunClick();
@@ -120,8 +134,8 @@ public:
     void ActionLstAdetClick();
     void ActionLstFiyatGorClick();
 
-    // The unit price a quick-item key shows with PLUVIEWTYPE 2; the item's own
-    // standard price when unset.
+    // The unit price a quick-item key shows with PLUVIEWTYPE 2: the item's standard
+    // price, or its sale-currency price when that is above 0.
     std::function<double(int itemRef)> PluBirimFiyatiGetir;
 
     // The VAT rate of the default bank account's card (0 when none).
@@ -129,6 +143,11 @@ public:
 
     // Widgets the routines reach.
     QLineEdit *edtEntrance = nullptr;
+    QLineEdit *edtToplam = nullptr;
+    QLineEdit *edtOdenen = nullptr;
+    QLineEdit *edtParaUstu = nullptr;
+    QWidget *pnlEFatura = nullptr;
+    QWidget *pnlEArsiv = nullptr;
     GridView *cxGrid2 = nullptr;
     QPlainTextEdit *MemoReceivedMessage = nullptr;
     LabelButton *imgResim1 = nullptr;
@@ -146,6 +165,11 @@ protected:
 
 private:
     void EtiketleriBagla();
+    void SatisRutinleriniKur();
+    void OdemeEtiketiniBagla(const char *labelName, void (TOdemeButonlari::*click)());
+    void SonlandirmaDegerleriniYenile();
+    void EkraniSifirla();
+    void edtEntranceKeyPress(int key);
     void GirisAlaninaDon();
     void GridiKur();
     void DurumCubugunuCiz();
@@ -161,6 +185,12 @@ private:
 
     std::unique_ptr<Ui::TformSalesTransactions> ui;
     std::unique_ptr<TSatisBelgesi> m_belge;
+    std::unique_ptr<TSatirEklemeEkrani> m_satirEkleme;
+    std::unique_ptr<TFisGunlugu> m_gunluk;
+    std::unique_ptr<TOdemeButonlari> m_odemeButonlari;
+    std::unique_ptr<TKaydet> m_kaydet;
+    // The interrupted receipt could not be reloaded: no new sale may join its journal.
+    bool m_bekleyenYuklenemedi = false;
     QStringList m_paneller;
     bool m_probSuruyor = false;
     int m_krediKartiKdvOrani = 0;

@@ -396,43 +396,51 @@ TEST_P(SalesScreen, QuickKeysAddTheirItemWithTheFoundSound)
     Session().SoundsFolder = m_folder.File(QStringLiteral("Sounds")) + QLatin1Char('/');
     Session().SOUNDNAME2 = QStringLiteral("bulundu.wav");
     ASSERT_TRUE(Ac());
-    QStringList added;
-    bool adds = true;
-    m_form->MalzemeSatiraEkleIslevi = [&](const QString &value, int kind) {
-        added << value + QLatin1Char('/') + QString::number(kind);
-        return adds;
+    YetkileriYukle();
+    ZorunluluklariYukle();
+    m_messages.Clear();
+    // The item of key 2 is gone from the store after the keys were filled.
+    ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_ITEMS WHERE ITEMREF = 1002")));
+    MemTable &satis = m_form->Belge().dxMemSatis;
+    const auto sonSatir = [&satis] {
+        if (satis.IsEmpty())
+            return QString();
+        satis.Last();
+        return QStringLiteral("%1/%2")
+            .arg(satis.FieldByName(QStringLiteral("ITEMREF")).AsInteger())
+            .arg(satis.FieldByName(QStringLiteral("VARIANTREF")).AsInteger());
     };
     const struct
     {
         int key;
-        bool adds;
-        const char *added;
+        const char *lastLine; // ITEMREF/VARIANTREF of the last line afterwards
+        int lines;
         int played;
     } cases[] = {
-        {1, true, "1001/2", 1},  // an item
-        {9, true, "5002/3", 2},  // a variant
-        {12, true, nullptr, 2},  // an empty key
-        {2, false, "1002/2", 2}, // nothing added: no sound
+        {1, "1001/0", 1, 1},  // an item
+        {12, "1001/0", 1, 1}, // an empty key
+        {2, "1001/0", 1, 1},  // nothing added: no sound
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
-        added.clear();
-        adds = c.adds;
         m_form->edtEntrance->setText(QStringLiteral("12"));
         QTest::mouseClick(Tus(c.key), Qt::LeftButton);
-        EXPECT_EQ(added, c.added ? QStringList{QString::fromLatin1(c.added)} : QStringList{});
+        EXPECT_EQ(sonSatir(), QString::fromLatin1(c.lastLine));
+        EXPECT_EQ(satis.RecordCount(), c.lines);
         ASSERT_TRUE(Bekle([&] { return !m_form->TimerSesCal->isActive(); }));
         EXPECT_EQ(player.Played().size(), c.played);
-        if (c.added)
+        if (c.key != 12)
             EXPECT_TRUE(m_form->edtEntrance->text().isEmpty());
     }
+    EXPECT_EQ(m_messages.Texts(),
+              QStringList{QStringLiteral("Bu barkoda sahip malzeme bulunamadı.")});
     EXPECT_EQ(player.Played().value(0), QFileInfo(sound).absoluteFilePath());
 
     // A sound file that is missing plays nothing and leaves the timer off.
     Session().SOUNDNAME2 = QStringLiteral("yok.wav");
     m_form->UrunBulunduSesiniBaslat();
     ASSERT_TRUE(Bekle([&] { return !m_form->TimerSesCal->isActive(); }));
-    EXPECT_EQ(player.Played().size(), 2);
+    EXPECT_EQ(player.Played().size(), 1);
 }
 
 RUVO_ENGINE_TEST_SUITE(SalesScreen);

@@ -1,0 +1,148 @@
+// A till that rings up one sale on the real sales screen, says "READY" and waits
+// to be killed, so a test can see what survives the crash.
+//
+// sale_child HOME SERVER DATABASE USER BASEFOLDER; the password comes in
+// RUVO_CHILD_PASSWORD so that it does not show in the process list.
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QUuid>
+
+#include "Connections.h"
+#include "DocumentCodes.h"
+#include "MessageHelpers.h"
+#include "OperatingChecks.h"
+#include "RoutinesForms.h"
+#include "SalesForms.h"
+#include "Session.h"
+#include "UnitSalesTransactions.h"
+#include "UserRights.h"
+#include "app/ProgramFolder.h"
+#include "db/Database.h"
+
+namespace {
+
+// Messages go to standard error; questions are answered "Evet".
+class StderrMessages : public MessageService
+{
+public:
+    void Notice(const QString &text) override { Print("notice", text); }
+    void Warning(const QString &text) override { Print("warning", text); }
+    int Confirm(const QString &text) override
+    {
+        Print("confirm", text);
+        return mrYes;
+    }
+    int YesNo(const QString &text) override
+    {
+        Print("yesno", text);
+        return mrYes;
+    }
+
+private:
+    static void Print(const char *kind, const QString &text)
+    {
+        std::fprintf(stderr, "%s: %s\n", kind, text.toUtf8().constData());
+    }
+};
+
+// A line discount of `oran` percent on the item line `recId`, posted through the
+// journal as the discount routine posts its line.
+bool SatirIndirimiEkle(TSatisBelgesi &b, int recId, double oran)
+{
+    MemTable &t = b.dxMemSatis;
+    if (!t.GotoRecId(recId))
+        return false;
+    const double tutar = -t.FieldByName(QStringLiteral("TOTAL")).AsFloat() * oran / 100.0;
+    t.Append();
+    const auto set = [&t](const char *f, const QVariant &v) {
+        t.FieldByName(QString::fromLatin1(f)).SetValue(v);
+    };
+    set("LINETYPE", int(stSatirIndirimi));
+    set("ITEMNAME", QStringLiteral("Satır indirimi"));
+    set("RELATEDLINENR", recId);
+    set("RATE", oran);
+    set("NETAMOUNT", 1.0);
+    set("TESLIM", 1);
+    set("TOTAL", tutar);
+    set("CURRTOTAL", tutar);
+    set("VATAMNT", 0.0);
+    set("VATMATRAH", tutar);
+    set("GUID", QUuid::createUuid());
+    if (!t.Post()) {
+        t.Cancel();
+        return false;
+    }
+    b.boolBelgedeIndirimVar = true;
+    b.GenelToplamHesapla();
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 6) {
+        std::fprintf(stderr, "usage: sale_child HOME SERVER DATABASE USER BASEFOLDER\n");
+        return 2;
+    }
+    ProgramFolder::Set(args[1]);
+    ConnectionSettings settings;
+    settings.server = args[2];
+    settings.database = args[3];
+    settings.user = args[4];
+    settings.baseFolder = args[5];
+    settings.password = qEnvironmentVariable("RUVO_CHILD_PASSWORD");
+    QString error;
+    std::unique_ptr<Database> db = Database::Connect(settings, error);
+    if (!db) {
+        std::fprintf(stderr, "no database: %s\n", error.toUtf8().constData());
+        return 3;
+    }
+    StderrMessages messages;
+    SetMessageService(&messages);
+    SetLocalConnection(db.get());
+    SetLocalConnectionSettings(settings);
+    SessionValues &s = Session();
+    s.KSCODE = QStringLiteral("01");
+    s.CashierCode = QStringLiteral("0001");
+    s.CashierName = QStringLiteral("Elif Şahin");
+    s.AuthGroup = QStringLiteral("Z");
+    s.FIRMNR = 1;
+    s.PERIODNR = 1;
+    s.YerelParaBirimiTipi = 160;
+    s.YerelParaBirimiKodu = QStringLiteral("TRY");
+    PublishSession();
+    YetkileriYukle();
+    ZorunluluklariYukle();
+    WebServisProbunuKur([](int) { return false; });
+    SatisEkranlariniKaydet();
+    TfmBasicForm::Services().EkranBoyutu = [] { return TfmBasicForm::TasarimBoyutu(); };
+
+    auto *form = qobject_cast<TformSalesTransactions *>(
+        FormGoster(QStringLiteral("TformSalesTransactions")));
+    if (!form)
+        return 4;
+    for (const char *barkod : {"8691234010013", "8691234010020", "8691234010051"}) {
+        QTest::keyClicks(form->edtEntrance, QString::fromLatin1(barkod));
+        QTest::keyClick(form->edtEntrance, Qt::Key_Return);
+    }
+    TSatisBelgesi &b = form->Belge();
+    if (b.dxMemSatis.RecordCount() != 3) {
+        std::fprintf(stderr, "lines: %d\n", b.dxMemSatis.RecordCount());
+        return 5;
+    }
+    b.dxMemSatis.First();
+    b.dxMemSatis.Next();
+    if (!SatirIndirimiEkle(b, b.dxMemSatis.RecId(), 10))
+        return 6;
+    std::printf("READY\n");
+    std::fflush(stdout);
+    return QApplication::exec();
+}
