@@ -37,6 +37,7 @@ class TOdemeButonlari
 {
 public:
     TOdemeButonlari(TSatisBelgesi &belge, TOdemeButonlariEkrani ekran);
+    const TOdemeButonlariEkrani &Ekran() const { return m_ekran; }
 
     void lblPayment_AraToplamClick();
     void lblPayment_NakitClick();

@@ -18,12 +18,15 @@
 #include "Connections.h"
 #include "CurrencyGrid.h"
 #include "CurrencyLookups.h"
+#include "CustomerOnReceipt.h"
 #include "ECRConnectCashBox.h"
 #include "EntryParsing.h"
+#include "HandTerminalOrder.h"
 #include "ErrorDispatcher.h"
 #include "ItemPricing.h"
 #include "LineAdd.h"
 #include "LineCancel.h"
+#include "OperationButtons.h"
 #include "PaymentButtons.h"
 #include "ReceiptJournal.h"
 #include "ReceiptNumbers.h"
@@ -550,13 +553,11 @@ void TformSalesTransactions::KisayolTuslariniAta()
 
 void TformSalesTransactions::KisayolEtiketineBas(const char *labelName)
 {
-    if (boolKisayolTusunaBasildi)
-        return;
-    boolKisayolTusunaBasildi = true;
     auto *label = findChild<LabelButton *>(QLatin1String(labelName));
-    if (label && label->isEnabled())
-        label->click();
-    boolKisayolTusunaBasildi = false;
+    boolKisayolTusunaBasildi = true;
+    m_kisayol->Calistir([label] { return label && label->isEnabled(); },
+                        [label] { label->click(); });
+    boolKisayolTusunaBasildi = m_kisayol->CalisiyorMu();
 }
 
 void TformSalesTransactions::ActionLstUrunClick()
@@ -979,6 +980,152 @@ void TformSalesTransactions::SatisRutinleriniKur()
         connect(toplamlar, signal, this, [this] { ToplamlariGoster(); });
     connect(toplamlar, &MemTable::rowsReset, this, [this] { ToplamlariGoster(); });
     connect(toplamlar, &MemTable::structureChanged, this, [this] { ToplamlariGoster(); });
+
+    IslemRutinleriniKur();
+}
+
+void TformSalesTransactions::EtiketIsleminiBagla(const QString &labelName,
+                                                 std::function<void()> click)
+{
+    auto *label = findChild<LabelButton *>(labelName);
+    EtiketIslemleri[labelName] = [label, click = std::move(click)] {
+        RunButtonHandler(label, click);
+    };
+}
+
+void TformSalesTransactions::IslemRutinleriniKur()
+{
+    TSatisBelgesi &b = *m_belge;
+
+    TIslemButonlariEkrani i;
+    i.GirisAlaninaYaz = [this](const QString &metin) {
+        edtEntrance->setFocus();
+        edtEntrance->insert(metin);
+    };
+    i.GeriSil = [this] {
+        edtEntrance->setFocus();
+        edtEntrance->backspace();
+    };
+    i.EnterBas = [this] {
+        edtEntrance->setFocus();
+        QKeyEvent basildi(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QKeyEvent birakildi(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edtEntrance, &basildi);
+        QApplication::sendEvent(edtEntrance, &birakildi);
+    };
+    i.GirisMetni = [this] { return edtEntrance->text(); };
+    i.GirisAlaniniTemizle = [this] { edtEntrance->clear(); };
+    i.GirisAlaninaOdaklan = [this] { edtEntrance->setFocus(); };
+    i.MiktarEtiketiniYaz = [this](const QString &metin) { ui->lblAmount->setText(metin); };
+    i.IslemTipiEtiketiniYaz = [this](const QString &metin) { ui->lblIslemTipi->setText(metin); };
+    i.FiyatTipiEtiketiniYaz = [this](const QString &metin) { ui->Label4->setText(metin); };
+    i.MusteriKartNo = [this] { return ui->edtCustCardNo->text(); };
+    i.EkraniKapat = [this] { close(); };
+    i.FaturaNoBilgisiniGetir = [this] { FaturaNoBilgisiniGetir(); };
+    i.UrunBulunduSesiCal = [this] { UrunBulunduSesiniBaslat(); };
+    i.KasaCekmecesiniAc = [] { SatisCihazi().KasaCekmecesiniAc(); };
+    i.MobilSiparisDosyasiniYukle = [this](const QString &barkod) {
+        TMobilSiparisEkrani siparisEkrani;
+        siparisEkrani.MusteriyiGoster = [this](const TMobilSiparisMusterisi &m) {
+            const QString &format = Session().TutarGosterimFormati;
+            ui->edtCustName->setText(m.AdSoyad);
+            ui->edtCustCardNo->setText(m.KartNo);
+            ui->edtMusteriTipi->setText(m.MusteriTipi);
+            if (m.MerkezBilgisiVar) {
+                ui->edtPoint->setText(
+                    FormatSettings::FormatFloat(Session().MiktarGosterimFormati, m.Puan));
+                ui->edtPointPrice->setText(FormatSettings::FormatFloat(format, m.PuanTutari));
+                ui->edtCariBakiye->setText(m.BakiyeMetni);
+                ui->edtRiskLimit->setText(FormatSettings::FormatFloat(format, m.RiskLimiti));
+            }
+            TformCustomerDisplayPanel::MusteriDisplayPanelGuncelle();
+        };
+        switch (::MobilSiparisDosyasiniYukle(*m_belge, *m_satirEkleme, siparisEkrani, barkod)) {
+        case TMobilSiparisSonucu::Yuklendi:
+            return 0;
+        case TMobilSiparisSonucu::Reddedildi:
+            return 1;
+        case TMobilSiparisSonucu::DosyaHatali:
+            break;
+        }
+        return 2;
+    };
+    i.SatirEkleme = m_satirEkleme.get();
+    i.Odeme = m_odemeButonlari->Ekran();
+    m_islemButonlari = std::make_unique<TIslemButonlari>(b, i);
+
+    TMusteriEkrani m;
+    m.AlanlariGoster = [this](const TMusteriAlanlari &) { MusteriAlanlariniGoster(); };
+    m.SatisaHazirla = [this] { return SatisaHazirla(); };
+    m.FaturaNoBilgisiniGetir = [this] { FaturaNoBilgisiniGetir(); };
+    m.MusteriDisplayPanelGuncelle = [] { TformCustomerDisplayPanel::MusteriDisplayPanelGuncelle(); };
+    m.GirisAlaninaOdaklan = [this] { edtEntrance->setFocus(); };
+    m.Odeme = m_odemeButonlari->Ekran();
+    m_musteriSecimi = std::make_unique<TMusteriSecimi>(b, m);
+    m_kisayol = std::make_unique<TKisayolEylemi>();
+
+    TIslemButonlari *islem = m_islemButonlari.get();
+    for (const char *tus : {"lblCalc_1", "lblCalc_2", "lblCalc_5", "lblCalc_6", "lblCalc_7",
+                            "lblCalc_8", "lblCalc_9", "lblCalc_10", "lblCalc_11", "lblCalc_12",
+                            "lblCalc_13", "lblZero_14", "lblCalc_15", "lblCalc_16"}) {
+        auto *label = findChild<LabelButton *>(QLatin1String(tus));
+        if (label)
+            EtiketIsleminiBagla(QLatin1String(tus),
+                                [islem, label] { islem->lblCalcClick(label->text()); });
+    }
+    const struct
+    {
+        const char *etiket;
+        void (TIslemButonlari::*tikla)();
+    } islemler[] = {
+        {"lblBack_4", &TIslemButonlari::lblBack_4Click},
+        {"lblEnter_1", &TIslemButonlari::lblEnter_1Click},
+        {"lblCalc_3", &TIslemButonlari::lblCalc_3Click},
+        {"lblCalc_DigerFiyatlar", &TIslemButonlari::lblCalc_DigerFiyatlarClick},
+        {"lblOperation_Cikis", &TIslemButonlari::lblOperation_CikisClick},
+        {"lblOperation_FiyatGor", &TIslemButonlari::lblOperation_FiyatGorClick},
+        {"lblOperation_Urun", &TIslemButonlari::lblOperation_UrunClick},
+        {"lblOperation_UrunDegisim", &TIslemButonlari::lblOperation_UrunDegisimClick},
+        {"lblOperation_UrunDetayi", &TIslemButonlari::lblOperation_UrunDetayiClick},
+        {"lblOperation_UrunIptal", &TIslemButonlari::lblOperation_UrunIptalClick},
+        {"lblOperation_Vazgec", &TIslemButonlari::lblOperation_VazgecClick},
+        {"lblOperation_BelgeTipi", &TIslemButonlari::lblOperation_BelgeTipiClick},
+        {"lblOperation_CekmeceAc", &TIslemButonlari::lblOperation_CekmeceAcClick},
+        {"lblOperation_Indirim", &TIslemButonlari::lblOperation_IndirimClick},
+        {"lblOperation_Masraf", &TIslemButonlari::lblOperation_MasrafClick},
+        {"lblOperation_Menu", &TIslemButonlari::lblOperation_MenuClick},
+        {"lblOperation_MobilSiparis", &TIslemButonlari::lblOperation_MobilSiparisClick},
+        {"lblOperation_OdemeleriSil", &TIslemButonlari::lblOperation_OdemeleriSilClick},
+        {"lblOperation_Iade", &TIslemButonlari::lblOperation_IadeClick},
+        {"lblOperation_Satici", &TIslemButonlari::lblOperation_SaticiClick},
+        {"lblOperation_IadeOzelkod", &TIslemButonlari::lblOperation_IadeOzelkodClick},
+        {"lblOperation_SerinoGirisi", &TIslemButonlari::lblOperation_SerinoGirisiClick},
+        {"lblOperation_SonUrunIptal", &TIslemButonlari::lblOperation_SonUrunIptalClick},
+    };
+    for (const auto &it : islemler) {
+        auto tikla = it.tikla;
+        EtiketIsleminiBagla(QLatin1String(it.etiket), [islem, tikla] { (islem->*tikla)(); });
+    }
+    TMusteriSecimi *musteri = m_musteriSecimi.get();
+    EtiketIsleminiBagla(QStringLiteral("lblOperation_Cari"),
+                        [musteri] { musteri->lblOperation_CariClick(); });
+    EtiketIsleminiBagla(QStringLiteral("lblOperation_KartNo"),
+                        [musteri] { musteri->lblOperation_KartNoClick(); });
+}
+
+void TformSalesTransactions::MusteriAlanlariniGoster()
+{
+    const TMusteriAlanlari &a = m_musteriSecimi->Alanlar();
+    ui->edtCustName->setText(a.edtCustName);
+    ui->edtCustCardNo->setText(a.edtCustCardNo);
+    ui->edtMusteriTipi->setText(a.edtMusteriTipi);
+    ui->edtPoint->setText(a.edtPoint);
+    ui->edtPointPrice->setText(a.edtPointPrice);
+    ui->edtCariBakiye->setText(a.edtCariBakiye);
+    ui->edtRiskLimit->setText(
+        FormatSettings::FormatFloat(Session().TutarGosterimFormati, a.currEdtCariRiskLimiti));
+    if (!a.lblBelgeDurumu.isEmpty())
+        ui->lblBelgeDurumu->setText(a.lblBelgeDurumu);
 }
 
 void TformSalesTransactions::OdemeEtiketiniBagla(const char *labelName,

@@ -14,7 +14,10 @@
 class GridView;
 class LabelButton;
 class TFisGunlugu;
+class TIslemButonlari;
 class TKaydet;
+class TKisayolEylemi;
+class TMusteriSecimi;
 class TOdemeButonlari;
 struct TSatirEklemeEkrani;
 class QLineEdit;
@@ -47,6 +50,8 @@ public:
     TFisGunlugu &FisGunlugu() { return *m_gunluk; }
     TOdemeButonlari &OdemeButonlari() { return *m_odemeButonlari; }
     TKaydet &Kaydet() { return *m_kaydet; }
+    TIslemButonlari &IslemButonlari() { return *m_islemButonlari; }
+    TMusteriSecimi &MusteriSecimi() { return *m_musteriSecimi; }
 
     void FormCreate() override;
     void FormShow() override;
@@ -167,6 +172,9 @@ private:
     void EtiketleriBagla();
     void SatisRutinleriniKur();
     void OdemeEtiketiniBagla(const char *labelName, void (TOdemeButonlari::*click)());
+    void IslemRutinleriniKur();
+    void EtiketIsleminiBagla(const QString &labelName, std::function<void()> click);
+    void MusteriAlanlariniGoster();
     void SonlandirmaDegerleriniYenile();
     void EkraniSifirla();
     void edtEntranceKeyPress(int key);
@@ -189,6 +197,9 @@ private:
     std::unique_ptr<TFisGunlugu> m_gunluk;
     std::unique_ptr<TOdemeButonlari> m_odemeButonlari;
     std::unique_ptr<TKaydet> m_kaydet;
+    std::unique_ptr<TIslemButonlari> m_islemButonlari;
+    std::unique_ptr<TMusteriSecimi> m_musteriSecimi;
+    std::unique_ptr<TKisayolEylemi> m_kisayol;
     // The interrupted receipt could not be reloaded: no new sale may join its journal.
     bool m_bekleyenYuklenemedi = false;
     QStringList m_paneller;

@@ -3,14 +3,17 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
 #include "Connections.h"
+#include "CustomerOnReceipt.h"
 #include "DemoStore.h"
 #include "DocumentCodes.h"
 #include "LabelButton.h"
+#include "OperationButtons.h"
 #include "OperatingChecks.h"
 #include "ReceiptJournal.h"
 #include "RoutinesForms.h"
@@ -284,3 +287,73 @@ TEST_P(SalesFlow, CancelModeTakesTheScannedItemBack)
 }
 
 RUVO_ENGINE_TEST_SUITE(SalesFlow);
+
+TEST_P(SalesFlow, KeypadAndQuantityKeysFeedTheEntry)
+{
+    ASSERT_TRUE(Ac());
+    Dokun("lblCalc_11"); // "1"
+    Dokun("lblCalc_12"); // "2"
+    EXPECT_EQ(m_form->edtEntrance->text(), QStringLiteral("12"));
+    Dokun("lblBack_4");
+    EXPECT_EQ(m_form->edtEntrance->text(), QStringLiteral("1"));
+    Dokun("lblCalc_13"); // "3"
+    Dokun("lblCalc_3");  // "Adet"
+    EXPECT_EQ(m_form->findChild<QLabel *>(QStringLiteral("lblAmount"))->text(),
+              QStringLiteral("13x"));
+    EXPECT_TRUE(m_form->edtEntrance->text().isEmpty());
+
+    // The barcode typed on the keypad and "Enter" add the line at that quantity.
+    for (const QChar c : kEkmek)
+        m_form->IslemButonlari().lblCalcClick(QString(c));
+    Dokun("lblEnter_1");
+    MemTable &t = m_form->Belge().dxMemSatis;
+    ASSERT_EQ(t.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(t.ValueAt(0, t.FieldIndex(QStringLiteral("AMOUNT"))).toDouble(), 13);
+}
+
+TEST_P(SalesFlow, LastItemCancelAndPaymentDeletionThroughTheButtons)
+{
+    ASSERT_TRUE(Ac());
+    Okut(kEkmek);
+    Okut(kSut);
+    Dokun("lblOperation_SonUrunIptal");
+    QStringList satirlar = Satirlar();
+    ASSERT_EQ(satirlar.size(), 3);
+    EXPECT_TRUE(satirlar.last().startsWith(QStringLiteral("1 1002 ")))
+        << satirlar.join('|').toStdString();
+    EXPECT_EQ(m_form->edtToplam->text(), QStringLiteral("15,00"));
+
+    Dokun("lblPayment_Nakit");
+    ASSERT_EQ(m_form->Belge().dxMemOdeme.RecordCount(), 1);
+    Dokun("lblOperation_OdemeleriSil");
+    EXPECT_TRUE(m_form->Belge().dxMemOdeme.IsEmpty());
+    EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")), 0);
+    for (const QString &satir : Satirlar())
+        EXPECT_FALSE(satir.startsWith(QStringLiteral("%1 ").arg(int(stOdemeBilgiSatiri))))
+            << satir.toStdString();
+}
+
+TEST_P(SalesFlow, ACustomerByCardNumberFillsTheCustomerFields)
+{
+    ASSERT_TRUE(Ac());
+    m_form->MusteriSecimi().Ekran().KartNoIleMusteri = [](TMusteriKarti &kart) {
+        return MusteriKartNoIleBul(QStringLiteral("900000000002"), kart);
+    };
+    Dokun("lblOperation_KartNo");
+    auto alan = [this](const char *ad) {
+        return m_form->findChild<QLineEdit *>(QLatin1String(ad))->text();
+    };
+    EXPECT_EQ(alan("edtCustCardNo"), QStringLiteral("900000000002"));
+    EXPECT_TRUE(alan("edtCustName").contains(QStringLiteral("Mehmet")));
+    EXPECT_EQ(alan("edtMusteriTipi"), QStringLiteral("Şahıs"));
+    EXPECT_GT(m_form->Belge().iMusteriKartReferansi, 0);
+
+    // A card closed for sale is refused on a sale and the customer stays.
+    m_form->MusteriSecimi().Ekran().KartNoIleMusteri = [](TMusteriKarti &kart) {
+        return MusteriKartNoIleBul(QStringLiteral("900000000004"), kart);
+    };
+    Dokun("lblOperation_KartNo");
+    EXPECT_TRUE(
+        m_messages.Saw(QStringLiteral("Bu müşteri kartı satışa kapalıdır. İşleme devam edilemez.")));
+    EXPECT_EQ(alan("edtCustCardNo"), QStringLiteral("900000000002"));
+}
