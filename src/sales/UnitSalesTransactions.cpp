@@ -971,6 +971,10 @@ void TformSalesTransactions::SatisRutinleriniKur()
     k.Sonlandirma.EkraniSifirla = [this] { EkraniSifirla(); };
     k.Sonlandirma.DurumCubugunaYaz = [this](const QString &metin) { PanelMetniniYaz(5, metin); };
     k.Sonlandirma.OdemeleriSil = [this] { lblOperation_OdemeleriSilClick(); };
+    // A quick return from the head office goes ahead only while it answers.
+    k.Sonlandirma.MerkezBaglantiKontrol = [] {
+        return MerkezBaglantisiAc(Session().MerkezBaglantiAyarlari) != nullptr;
+    };
     m_kaydet = std::make_unique<TKaydet>(b, k);
     EtiketIslemleri[QStringLiteral("lblPayment_Kaydet")] = [this] { lblPayment_KaydetClick(); };
 

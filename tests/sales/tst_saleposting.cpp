@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "QuickReturnWriteBack.h"
 #include "SalePosting.h"
 #include "tst_saleposting_fixture.h"
 
@@ -207,11 +208,39 @@ TEST_P(Posting, AQuickReturnIsWrittenBackToTheHeadOfficeOnce)
     b.FIadeSekli = isHizliIade;
     const QUuid sold = QUuid::createUuid();
     b.guidHizliIadeControlGuid = sold;
+    // The head office's copy of the sold receipt: one head-office line per item line.
+    ASSERT_TRUE(HeadOffice().Exec(
+        QStringLiteral("INSERT INTO CLNT_STFICHE (LOGICALREF, CONTROLGUID) VALUES (7, :G)"),
+        {{QStringLiteral("G"), sold}}));
+    double returned = 0;
+    int headOfficeLine = 100;
+    for (b.dxMemSatis.First(); !b.dxMemSatis.Eof(); b.dxMemSatis.Next()) {
+        if (b.dxMemSatis.FieldByName(QStringLiteral("LINETYPE")).AsInteger() != 0)
+            continue;
+        const double amount = b.dxMemSatis.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat();
+        returned += amount;
+        ASSERT_TRUE(HeadOffice().Exec(
+            QStringLiteral("INSERT INTO CLNT_STLINE (LOGICALREF, STFICHEREF, LINETYPE, NETAMOUNT) "
+                           "VALUES (:R, 7, 0, :N)"),
+            {{QStringLiteral("R"), ++headOfficeLine}, {QStringLiteral("N"), amount * 2}}));
+        b.dxMemSatis.Edit();
+        b.dxMemSatis.FieldByName(QStringLiteral("CLNTSTLINEREF")).SetValue(qint64(headOfficeLine));
+        ASSERT_TRUE(b.dxMemSatis.Post());
+    }
+    ASSERT_GT(returned, 0);
     bool reachable = false;
     int writeBacks = 0, paymentsDeleted = 0;
     TSatisSonlandirmaEkrani screen;
     screen.MerkezBaglantiKontrol = [&] { return reachable; };
-    screen.HizliIadeMerkezeYaz = [&](TSatisBelgesi &, QString *) { return ++writeBacks > 0; };
+    screen.HizliIadeMerkezeYaz = [&](TSatisBelgesi &document, QString *error) {
+        ++writeBacks;
+        return HizliIadeMerkezeYaz(document, error, &HeadOffice());
+    };
+    const auto headOfficeReturned = [&] {
+        const QStringList sums =
+            RowsOn(HeadOffice(), QStringLiteral("SELECT SUM(RETAMOUNT) FROM CLNT_STLINE"));
+        return sums.isEmpty() ? 0.0 : sums.first().toDouble();
+    };
     screen.OdemeleriSil = [&] { ++paymentsDeleted; };
     int ref = 0;
     const auto post = [&] {
@@ -231,9 +260,11 @@ TEST_P(Posting, AQuickReturnIsWrittenBackToTheHeadOfficeOnce)
     DropTable("BV_SLTRANS");
     EXPECT_FALSE(post());
     EXPECT_EQ(writeBacks, 1);
+    EXPECT_DOUBLE_EQ(headOfficeReturned(), returned);
     RestoreTable("BV_SLTRANS");
     EXPECT_TRUE(post()) << m_messages.Texts().join(';').toStdString();
     EXPECT_EQ(writeBacks, 1);
+    EXPECT_DOUBLE_EQ(headOfficeReturned(), returned) << "raised once";
     EXPECT_EQ(Rows(QStringLiteral("SELECT TYPE_, PARENTCONTROLGUID FROM BV_STFICHE "
                                   "WHERE TYPE_ <> 8")),
               QStringList{"2|" + Dialect::GuidText(sold)});

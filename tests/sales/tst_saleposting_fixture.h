@@ -55,7 +55,11 @@ protected:
     // Rows of a query as "a|b|c" texts; numbers in their shortest form.
     QStringList Rows(const QString &sql, const SqlParams &params = {})
     {
-        Query q(Store());
+        return RowsOn(Store(), sql, params);
+    }
+    QStringList RowsOn(Database &db, const QString &sql, const SqlParams &params = {})
+    {
+        Query q(db);
         EXPECT_TRUE(q.OpenSql(sql, params)) << q.LastError().toStdString();
         QStringList rows;
         for (q.First(); !q.Eof(); q.Next()) {
