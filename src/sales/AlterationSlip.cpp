@@ -59,16 +59,7 @@ std::optional<qint64> BaslikYaz(TSatisBelgesi &b, const TTadilatFisiDegerleri &d
     WriteDebugLog(S("GuidCheck Tadilatfisiolustur: ") + Dialect::GuidText(guid));
     const QString baslangic = d.strBaslangicSaati.trimmed().isEmpty() ? saat : d.strBaslangicSaati;
 
-    const TKolonDegerleri baslik{
-        {S("FIRMNR"), s.FIRMNR},
-        {S("PERIODNR"), s.PERIODNR},
-        {S("BRANCH"), s.BRANCH},
-        {S("WHOUSE"), s.WHOUSE},
-        {S("FACTORY"), s.FACTORY},
-        {S("DEPARTMENT"), s.DEPARTMENT},
-        {S("KSCODE"), s.KSCODE},
-        {S("CASHIERCODE"), s.CashierCode},
-        {S("LOGOFICHEREF"), 0},
+    TKolonDegerleri baslik{
         {S("DATE_"), simdi},
         {S("CREATEDDATE"), simdi},
         {S("FICHENO"), GunlukFisNoGetir(&db)},
@@ -94,14 +85,6 @@ std::optional<qint64> BaslikYaz(TSatisBelgesi &b, const TTadilatFisiDegerleri &d
         {S("LOGOCRMREF"), d.iMusteriKartCrmRef},
         {S("LOGOCLREF"), s.DEFAULTCLREF},
         {S("SHIPLOC_CODE"), d.strSHIPLOC_CODE},
-        {S("LOCALREPORTCURRTYPE"), RaporParaBirimiTipi()},
-        {S("LOCALREPORTCURRRATE"), raporKuru},
-        {S("GENEXCTYPE"), 1},
-        {S("LINEEXCTYPE"), 1},
-        {S("TRANSCURRTYPE"), 0},
-        {S("REPORTCURRTYPE"), 0},
-        {S("TRANSCURRRATE"), 0},
-        {S("REPORTCURRRATE"), 0},
         {S("CONTROLGUID"), Dialect::GuidText(guid)},
         {S("FICHEBARCODE"), d.strTadilatFisBarkodu},
         {S("SALESMANCODE"), d.strSaticiKodu},
@@ -124,6 +107,7 @@ std::optional<qint64> BaslikYaz(TSatisBelgesi &b, const TTadilatFisiDegerleri &d
         {S("SENDEINV"), 1},
         {S("ZNO"), ZNoGetir()},
     };
+    baslik << MagazaBaslikKolonlari() << RaporDovizKolonlari(raporKuru);
     return BelgeSatiriEkle(db, S("BV_STFICHE"), baslik, hata);
 }
 
@@ -151,32 +135,16 @@ bool SatirlariYaz(TSatisBelgesi &b, qint64 baslikRef, Database &db, QString &hat
             {S("VAT"), indirim ? 0.0 : f("RATE").AsFloat()},
             {S("DISC1"), indirim ? R6(f("RATE").AsFloat()) : 0.0},
             {S("DELIVERYTYPE"), teslim ? 1 : 0},
-            {S("ITEMREF"), f("ITEMREF").Value()},
-            {S("VARIANTREF"), f("VARIANTREF").Value()},
-            {S("ITEMSERIALNO"), f("ITEMSERIALNO").Value()},
-            {S("UNITCODE"), f("UNITCODE").Value()},
-            {S("BARCODE"), f("BARCODE").Value()},
-            {S("ACTIVATIONREF"), f("ACTIVATIONREF").Value()},
-            {S("SALESMANCODE"), f("SALESMANCODE").Value()},
-            {S("VATDEPCODE"), f("VATDEPCODE").Value()},
-            {S("AMOUNT"), f("AMOUNT").Value()},
-            {S("NETAMOUNT"), f("NETAMOUNT").Value()},
-            {S("DISCTYPE"), f("DISCTYPE").Value()},
-            {S("DISC1CODE"), f("DISC1CODE").Value()},
-            {S("TRANSCODE"), f("TRANSCODE").Value()},
             {S("SELLCURRTYPE"), f("SELLCURRTYPE").Value()},
-            {S("SELLCURRCODE"), f("SELLCURRCODE").Value()},
             {S("SELLCURRRATE"), f("SELLCURRRATE").Value()},
-            {S("ADDTAXRATE"), f("ADDTAXRATE").Value()},
             {S("SHIPDATE"), sevk.toDateTime().isValid() ? sevk : QVariant()},
             {S("PRICE"), R6(f("PRICE").AsFloat())},
             {S("CURRSELLPRICE"), R6(f("CURRSELLPRICE").AsFloat())},
-            {S("CONVFACT1"), malzeme ? BarkodKatsayi1Getir(barkod, &db) : 0.0},
-            {S("CONVFACT2"), malzeme ? BarkodKatsayi2Getir(barkod, &db) : 0.0},
             {S("RELATEDLINEREF"), BagliSatirRefiAlirMi(tip) ? sonMalzemeRef : 0},
             {S("POINTAMOUNT"), 0},
         };
-        satir << SatirTutarKolonlari(t, tip);
+        satir << SatirKopyaKolonlari(t) << BarkodKatsayiKolonlari(barkod, malzeme, db)
+              << SatirTutarKolonlari(t, tip);
         const auto ref = BelgeSatiriEkle(db, S("BV_STLINE"), satir, hata);
         if (!ref)
             return false;

@@ -17,18 +17,18 @@
 #include "app/Text.h"
 #include "db/Query.h"
 
-bool MusteriKartNoIleBul(const QString &strKartNo, TMusteriKarti &kart, Database *baglanti)
+namespace {
+
+// The first customer card whose `kolon` holds `deger`.
+bool MusteriKartiniBul(const char *kolon, const QVariant &deger, TMusteriKarti &kart,
+                       Database *db)
 {
-    kart = {};
-    const QString kartNo = strKartNo.trimmed();
-    Database *db = baglanti ? baglanti : LocalConnection();
-    if (kartNo.isEmpty() || !db)
-        return false;
     Query q(*db);
     if (!q.OpenSql(QStringLiteral("SELECT LOGICALREF, LOGOCLREF, LOGOCRMREF, LOGOCRMTYPE, "
                                   "SALESTATUS, CARDNO, NAME_, SURNAME FROM BV_CUSTOMER XXNOLOCKXX "
-                                  "WHERE CARDNO = :CARDNO ORDER BY LOGICALREF"),
-                   {{QStringLiteral("CARDNO"), kartNo}}) ||
+                                  "WHERE %1 = :DEGER ORDER BY LOGICALREF")
+                       .arg(QLatin1String(kolon)),
+                   {{QStringLiteral("DEGER"), deger}}) ||
         q.Eof())
         return false;
     kart.iMusteriReferansi = q.FieldByName(QStringLiteral("LOGICALREF")).AsInteger();
@@ -40,6 +40,27 @@ bool MusteriKartNoIleBul(const QString &strKartNo, TMusteriKarti &kart, Database
     kart.strMusteriAdi = q.FieldByName(QStringLiteral("NAME_")).AsString();
     kart.strMusteriSoyadi = q.FieldByName(QStringLiteral("SURNAME")).AsString();
     return true;
+}
+
+} // namespace
+
+bool MusteriKartNoIleBul(const QString &strKartNo, TMusteriKarti &kart, Database *baglanti)
+{
+    kart = {};
+    const QString kartNo = strKartNo.trimmed();
+    Database *db = baglanti ? baglanti : LocalConnection();
+    if (kartNo.isEmpty() || !db)
+        return false;
+    return MusteriKartiniBul("CARDNO", kartNo, kart, db);
+}
+
+bool MusteriCariRefIleBul(int iCariRef, TMusteriKarti &kart, Database *baglanti)
+{
+    kart = {};
+    Database *db = baglanti ? baglanti : LocalConnection();
+    if (iCariRef <= 0 || !db)
+        return false;
+    return MusteriKartiniBul("LOGOCLREF", iCariRef, kart, db);
 }
 
 QString MusteriTipiMetni(int iMusteriKartCrmTipi)

@@ -14,6 +14,8 @@ class TSatisBelgesi;
 // false when the number is blank, nothing matches or the read failed.
 bool MusteriKartNoIleBul(const QString &strKartNo, TMusteriKarti &kart,
                          Database *baglanti = nullptr);
+// The first customer card whose ERP account reference (LOGOCLREF) is `iCariRef`.
+bool MusteriCariRefIleBul(int iCariRef, TMusteriKarti &kart, Database *baglanti = nullptr);
 
 // "Şahıs", "Kurumsal", "Diplomatik", "Diğer"; empty outside 0-3.
 QString MusteriTipiMetni(int iMusteriKartCrmTipi);

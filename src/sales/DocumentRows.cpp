@@ -4,6 +4,7 @@
 
 #include "CurrencyLookups.h"
 #include "DocumentCodes.h"
+#include "ItemLookups.h"
 #include "RoutinesNumbers.h"
 #include "Session.h"
 #include "db/Query.h"
@@ -84,4 +85,54 @@ double RaporParaBirimiKuru(Database *db)
     const QString kod =
         s.RaporParaBirimiKodu.isEmpty() ? s.YerelParaBirimiKodu : s.RaporParaBirimiKodu;
     return DovizKuruGetir(kod, db);
+}
+
+TKolonDegerleri MagazaBaslikKolonlari()
+{
+    const SessionValues &s = Session();
+    return {
+        {QStringLiteral("FIRMNR"), s.FIRMNR},
+        {QStringLiteral("PERIODNR"), s.PERIODNR},
+        {QStringLiteral("BRANCH"), s.BRANCH},
+        {QStringLiteral("WHOUSE"), s.WHOUSE},
+        {QStringLiteral("FACTORY"), s.FACTORY},
+        {QStringLiteral("DEPARTMENT"), s.DEPARTMENT},
+        {QStringLiteral("KSCODE"), s.KSCODE},
+        {QStringLiteral("CASHIERCODE"), s.CashierCode},
+        {QStringLiteral("LOGOFICHEREF"), 0},
+    };
+}
+
+TKolonDegerleri RaporDovizKolonlari(double raporKuru)
+{
+    return {
+        {QStringLiteral("LOCALREPORTCURRTYPE"), RaporParaBirimiTipi()},
+        {QStringLiteral("LOCALREPORTCURRRATE"), raporKuru},
+        {QStringLiteral("GENEXCTYPE"), 1},
+        {QStringLiteral("LINEEXCTYPE"), 1},
+        {QStringLiteral("TRANSCURRTYPE"), 0},
+        {QStringLiteral("REPORTCURRTYPE"), 0},
+        {QStringLiteral("TRANSCURRRATE"), 0},
+        {QStringLiteral("REPORTCURRRATE"), 0},
+    };
+}
+
+TKolonDegerleri SatirKopyaKolonlari(MemTable &satirlar)
+{
+    TKolonDegerleri kolonlar;
+    for (const char *ad : {"ITEMREF", "VARIANTREF", "ITEMSERIALNO", "UNITCODE", "BARCODE",
+                           "ACTIVATIONREF", "SALESMANCODE", "VATDEPCODE", "AMOUNT", "NETAMOUNT",
+                           "DISCTYPE", "DISC1CODE", "TRANSCODE", "SELLCURRCODE", "ADDTAXRATE"}) {
+        const QString kolon = QLatin1String(ad);
+        kolonlar.append({kolon, satirlar.FieldByName(kolon).Value()});
+    }
+    return kolonlar;
+}
+
+TKolonDegerleri BarkodKatsayiKolonlari(const QString &barkod, bool malzemeSatiri, Database &db)
+{
+    return {
+        {QStringLiteral("CONVFACT1"), malzemeSatiri ? BarkodKatsayi1Getir(barkod, &db) : 0.0},
+        {QStringLiteral("CONVFACT2"), malzemeSatiri ? BarkodKatsayi2Getir(barkod, &db) : 0.0},
+    };
 }

@@ -34,3 +34,13 @@ TKolonDegerleri SatirTutarKolonlari(MemTable &satirlar, int yazilanTip);
 // latest rate (1 for the local currency).
 int RaporParaBirimiTipi();
 double RaporParaBirimiKuru(Database *db);
+
+// The store columns every BV_STFICHE header carries: FIRMNR, PERIODNR, BRANCH,
+// WHOUSE, FACTORY, DEPARTMENT, KSCODE, CASHIERCODE and LOGOFICHEREF 0.
+TKolonDegerleri MagazaBaslikKolonlari();
+// The currency columns of a header in the report currency at `raporKuru`.
+TKolonDegerleri RaporDovizKolonlari(double raporKuru);
+// The BV_STLINE columns taken as they stand from the current row of a line table.
+TKolonDegerleri SatirKopyaKolonlari(MemTable &satirlar);
+// CONVFACT1 and CONVFACT2 of the barcode for an item line, 0 for any other.
+TKolonDegerleri BarkodKatsayiKolonlari(const QString &barkod, bool malzemeSatiri, Database &db);

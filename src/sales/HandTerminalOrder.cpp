@@ -1,12 +1,11 @@
 #include "HandTerminalOrder.h"
 
-#include <cmath>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "CurrencyLookups.h"
+#include "CustomerOnReceipt.h"
 #include "DocumentDiscounts.h"
 #include "ErrorDispatcher.h"
 #include "HeadOfficePoints.h"
@@ -17,7 +16,6 @@
 #include "RoutinesCrypto.h"
 #include "RoutinesFiles.h"
 #include "RoutinesNumbers.h"
-#include "SaleDevice.h"
 #include "SalesDocument.h"
 #include "Session.h"
 #include "UnitWaitPanel.h"
@@ -40,32 +38,6 @@ double Sayi(const QString &metin)
 QString S(const char *text)
 {
     return QString::fromLatin1(text);
-}
-
-double Sonlu(double deger)
-{
-    return std::isfinite(deger) ? deger : 0.0;
-}
-
-void AlanYaz(MemTable &t, const char *alan, const QVariant &deger)
-{
-    t.FieldByName(QLatin1String(alan)).SetValue(deger);
-}
-
-QString MusteriTipiMetni(int crmTipi)
-{
-    switch (crmTipi) {
-    case 0:
-        return Tr("Şahıs");
-    case 1:
-        return Tr("Kurumsal");
-    case 2:
-        return Tr("Diplomatik");
-    case 3:
-        return Tr("Diğer");
-    default:
-        return QString();
-    }
 }
 
 QString BakiyeMetni(double bakiye)
@@ -100,28 +72,20 @@ bool SiparisMusterisiniAta(TSatisBelgesi &belge, TMobilSiparisEkrani &ekran, con
     bool sayi = false;
     const int ref = cariRef.toInt(&sayi);
     Database *db = belge.LokalBaglanti();
-    if (!sayi || ref <= 0 || !db)
+    TMusteriKarti kart;
+    if (!sayi || ref <= 0 || !db || !MusteriCariRefIleBul(ref, kart, db))
         return false;
-    Query q(*db);
-    if (!q.OpenSql(S("SELECT LOGICALREF, CARDNO, NAME_, SURNAME, LOGOCLREF, LOGOCRMREF, "
-                     "LOGOCRMTYPE FROM BV_CUSTOMER XXNOLOCKXX WHERE LOGOCLREF = :R "
-                     "ORDER BY LOGICALREF"),
-                   {{S("R"), ref}}) ||
-        q.IsEmpty())
-        return false;
-    q.First();
-    const QString kartNo = q.FieldByName(S("CARDNO")).AsString().trimmed();
+    const QString kartNo = kart.strMusteriKartNo.trimmed();
     if (kartNo.isEmpty())
         return false;
     const SessionValues &s = Session();
     TMobilSiparisMusterisi m;
-    m.AdSoyad = q.FieldByName(S("NAME_")).AsString() + QLatin1Char(' ') +
-                q.FieldByName(S("SURNAME")).AsString();
+    m.AdSoyad = kart.strMusteriAdi + QLatin1Char(' ') + kart.strMusteriSoyadi;
     m.KartNo = kartNo;
-    belge.iMusteriKartCariRef = q.FieldByName(S("LOGOCLREF")).AsInteger();
-    belge.iMusteriKartCrmRef = q.FieldByName(S("LOGOCRMREF")).AsInteger();
-    belge.iMusteriKartReferansi = q.FieldByName(S("LOGICALREF")).AsInteger();
-    belge.iMusteriKartCrmTipi = q.FieldByName(S("LOGOCRMTYPE")).AsInteger();
+    belge.iMusteriKartCariRef = kart.iMusteriLogoReferansi;
+    belge.iMusteriKartCrmRef = kart.iMusteriCrmReferansi;
+    belge.iMusteriKartReferansi = kart.iMusteriReferansi;
+    belge.iMusteriKartCrmTipi = kart.iMusteriKartTipi;
     m.MusteriTipi = MusteriTipiMetni(belge.iMusteriKartCrmTipi);
     belge.SatisDurumu = 2;
     if (s.PointInfCntAcik) {
@@ -197,14 +161,10 @@ TSatirSonucu SiparisSatiriniEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &satir
     if (!StokPolitikasiniGecti(belge, satirEkrani, m))
         return TSatirSonucu::StokOncesiAtlandi;
 
-    const bool toptan = belge.iMusteriKartCrmTipi == 1;
-    const QString departman = toptan ? m.strWholeSaleKdvDepNr : m.strKdvDepNr;
-    const double kdvOrani = toptan ? m.fltWholeSaleVat : m.fltVat;
-    if (departman == QLatin1String("-1") || kdvOrani < 0) {
-        MiktariSifirla(belge, satirEkrani);
-        ShowWarningMessage(Tr("Hatalı KDV departmanı."));
+    QString departman;
+    double kdvOrani = 0;
+    if (!KdvDepartmaniniAl(belge, satirEkrani, m, departman, kdvOrani))
         return TSatirSonucu::Atlandi;
-    }
     if (!SatisiHazirla(belge, satirEkrani))
         return TSatirSonucu::Atlandi;
 
@@ -220,15 +180,8 @@ TSatirSonucu SiparisSatiriniEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &satir
         return TSatirSonucu::Atlandi;
     }
 
-    for (MemTable *t : {&belge.dxMemSatis, &belge.dxMemOdeme, &belge.dxMemSLTrans}) {
-        if (!t->Active())
-            t->Open();
-    }
+    HesaplamayiHazirla(belge, m, kdvOrani);
     THesaplamalar &h = belge.Hesapla;
-    h.Clear();
-    h.fltMiktar = belge.GirilenMiktar;
-    h.fltKdvOrani = kdvOrani;
-    h.fltIlaveVergiOrani = m.fltAddTaxRate;
 
     // Only the item's sale currency, own-price flag and rate are taken from the list.
     TFiyatBilgisi liste;
@@ -267,72 +220,24 @@ TSatirSonucu SiparisSatiriniEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &satir
         return TSatirSonucu::Atlandi;
     }
 
-    const int tutarHanesi = -2;
+    TYeniSatisSatiri y;
+    y.Guid = GuidOlustur();
+    y.SatirTipi = VarsayilanSatirTipi();
+    y.Teslim = VarsayilanTeslimDurumu();
+    y.DovizKodu = liste.DovizKodu;
+    y.Kur = kur;
+    y.Barkod = dosya.Barkod;
+    y.Departman = departman;
+    y.KdvOrani = kdvOrani;
+    y.Fiyat = fiyat;
+    y.DovizliFiyat = dovizliFiyat;
     MemTable &t = belge.dxMemSatis;
-    t.Append();
-    AlanYaz(t, "GUID", GuidOlustur());
-    AlanYaz(t, "ITEMSERIALNO", QString());
-    AlanYaz(t, "iTartiliUrun", m.iItemStatus == 1 ? 1 : 0);
-    AlanYaz(t, "LINETYPE", VarsayilanSatirTipi());
-    AlanYaz(t, "TESLIM", VarsayilanTeslimDurumu());
-    AlanYaz(t, "SELLCURRCODE", liste.DovizKodu);
-    AlanYaz(t, "SELLCURRRATE", kur);
-    AlanYaz(t, "SELLCURRTYPE", DovizTipiGetir(liste.DovizKodu, db));
-    AlanYaz(t, "BARCODE", dosya.Barkod);
-    AlanYaz(t, "AMOUNT", belge.GirilenMiktar);
-    AlanYaz(t, "NETAMOUNT", belge.GirilenMiktar);
-    AlanYaz(t, "RATE", kdvOrani);
-    AlanYaz(t, "VATDEPCODE", departman);
-    AlanYaz(t, "ADDTAXRATE", m.fltAddTaxRate);
-    AlanYaz(t, "PRICE", fiyat);
-    AlanYaz(t, "CURRSELLPRICE", dovizliFiyat);
-    AlanYaz(t, "TOTAL", RoundAmount(tutarHanesi, Sonlu(h.fltToplamTutar)));
-    AlanYaz(t, "CURRTOTAL", RoundAmount(tutarHanesi, Sonlu(h.fltDovizliToplamTutar)));
-    AlanYaz(t, "VATAMNT", RoundAmount(tutarHanesi, Sonlu(h.fltKdvTutari)));
-    AlanYaz(t, "VATMATRAH", RoundAmount(tutarHanesi, Sonlu(h.fltKdvsizTutar)));
-    AlanYaz(t, "ADDTAXAMOUNT", RoundAmount(tutarHanesi, Sonlu(h.fltIlaveVergiTutari)));
-    AlanYaz(t, "VATAMNT_NOROUND", Sonlu(h.fltKdvTutari));
-    AlanYaz(t, "VATMATRAH_NOROUND", Sonlu(h.fltKdvsizTutar));
-    AlanYaz(t, "VATAMNT_NOROUNDDVZ", Sonlu(h.fltKdvTutariNoRound));
-    AlanYaz(t, "VATMATRAH_NOROUNDDVZ", Sonlu(h.fltKdvsizTutarNoRound));
-    AlanYaz(t, "TOTALDISCOUNTS", Sonlu(h.fltSatirIskTutari));
-    AlanYaz(t, "SALESMANCODE", belge.strSaticiKodu);
-    AlanYaz(t, "SHIPDATE", belge.prv_dtSevkTarihi);
-    AlanYaz(t, "TRANSCODE", belge.strIadeOzelkod);
-    AlanYaz(t, "UNITCODE", m.strUnitCode);
-    AlanYaz(t, "ITEMNAME", m.strItemName);
-    AlanYaz(t, "ITEMCODE", m.strItemCode);
-    AlanYaz(t, "ITEMREF", m.iItemRef);
-    AlanYaz(t, "VARIANTREF", m.iVariantRef);
-    AlanYaz(t, "SERINOSTATUS", m.iSeriNoStatus);
-    AlanYaz(t, "DISCTYPE", 0);
-    AlanYaz(t, "ACTIVATIONREF", 0);
-    AlanYaz(t, "iPromoStatus", m.iPromoStatus);
-    AlanYaz(t, "RYNCODE", m.strRynCode);
-    AlanYaz(t, "SPECODE", m.strSpecode);
-    AlanYaz(t, "SPECODE2", m.strSpecode2);
-    AlanYaz(t, "SPECODE3", m.strSpecode3);
-    AlanYaz(t, "SPECODE4", m.strSpecode4);
-    AlanYaz(t, "SPECODE5", m.strSpecode5);
-    AlanYaz(t, "PRODUCERCODE", m.strProducerCode);
-    AlanYaz(t, "CATEGORYCODE", m.strCategoryCode);
-    AlanYaz(t, "SUPPLIERCODE", m.strSupplierCode);
-    AlanYaz(t, "CONVFACT", m.fltConvfact);
-    AlanYaz(t, "ECRGUID", GuidOlustur());
-    AlanYaz(t, "SALEITEMID", 0);
-    if (!t.Post()) {
-        // The journal has shown why; the receipt stays as it was.
-        t.Cancel();
+    if (!SatisSatiriniYaz(belge, m, y)) {
         MiktariSifirla(belge, satirEkrani);
         return TSatirSonucu::Atlandi;
     }
     const int recId = t.RecId();
-    belge.GenelToplamHesapla();
-    const double netToplam =
-        belge.dxMemTotals.IsEmpty()
-            ? 0.0
-            : belge.dxMemTotals.ValueAt(0, belge.dxMemTotals.FieldIndex(S("NETTOTAL"))).toDouble();
-    SatisCihazi().DisplayeVeriGonder(0, m.strItemName, liste.DovizKodu, dovizliFiyat, netToplam);
+    SatirToplaminiGoster(belge, m.strItemName, liste.DovizKodu, dovizliFiyat);
     MiktariSifirla(belge, satirEkrani, false);
 
     for (const double oran : dosya.SatirIndirimleri) {

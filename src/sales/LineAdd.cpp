@@ -321,6 +321,107 @@ bool KoliIceriginiEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, int koli
     return hepsi;
 }
 
+bool KdvDepartmaniniAl(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const TMalzemeBilgisi &m,
+                       QString &departman, double &kdvOrani)
+{
+    const bool toptan = belge.iMusteriKartCrmTipi == 1;
+    departman = toptan ? m.strWholeSaleKdvDepNr : m.strKdvDepNr;
+    kdvOrani = toptan ? m.fltWholeSaleVat : m.fltVat;
+    if (departman == QLatin1String("-1") || kdvOrani < 0) {
+        MiktariSifirla(belge, ekran);
+        ShowWarningMessage(Tr("Hatalı KDV departmanı."));
+        return false;
+    }
+    return true;
+}
+
+void HesaplamayiHazirla(TSatisBelgesi &belge, const TMalzemeBilgisi &m, double kdvOrani)
+{
+    for (MemTable *t : {&belge.dxMemSatis, &belge.dxMemOdeme, &belge.dxMemSLTrans}) {
+        if (!t->Active())
+            t->Open();
+    }
+    THesaplamalar &h = belge.Hesapla;
+    h.Clear();
+    h.fltMiktar = belge.GirilenMiktar;
+    h.fltKdvOrani = kdvOrani;
+    h.fltIlaveVergiOrani = m.fltAddTaxRate;
+}
+
+bool SatisSatiriniYaz(TSatisBelgesi &belge, const TMalzemeBilgisi &m, const TYeniSatisSatiri &y)
+{
+    const THesaplamalar &h = belge.Hesapla;
+    const int tutarHanesi = -2;
+    MemTable &t = belge.dxMemSatis;
+    t.Append();
+    AlanYaz(t, "GUID", y.Guid);
+    AlanYaz(t, "ITEMSERIALNO", y.SatirAciklamasi);
+    AlanYaz(t, "iTartiliUrun", m.iItemStatus == 1 ? 1 : 0);
+    AlanYaz(t, "LINETYPE", y.SatirTipi);
+    AlanYaz(t, "TESLIM", y.Teslim);
+    AlanYaz(t, "SELLCURRCODE", y.DovizKodu);
+    AlanYaz(t, "SELLCURRRATE", y.Kur);
+    AlanYaz(t, "SELLCURRTYPE", DovizTipiGetir(y.DovizKodu, belge.LokalBaglanti()));
+    AlanYaz(t, "BARCODE", y.Barkod);
+    AlanYaz(t, "AMOUNT", belge.GirilenMiktar);
+    AlanYaz(t, "NETAMOUNT", belge.GirilenMiktar);
+    AlanYaz(t, "RATE", y.KdvOrani);
+    AlanYaz(t, "VATDEPCODE", y.Departman);
+    AlanYaz(t, "ADDTAXRATE", m.fltAddTaxRate);
+    AlanYaz(t, "PRICE", y.Fiyat);
+    AlanYaz(t, "CURRSELLPRICE", y.DovizliFiyat);
+    AlanYaz(t, "TOTAL", RoundAmount(tutarHanesi, Sonlu(h.fltToplamTutar)));
+    AlanYaz(t, "CURRTOTAL", RoundAmount(tutarHanesi, Sonlu(h.fltDovizliToplamTutar)));
+    AlanYaz(t, "VATAMNT", RoundAmount(tutarHanesi, Sonlu(h.fltKdvTutari)));
+    AlanYaz(t, "VATMATRAH", RoundAmount(tutarHanesi, Sonlu(h.fltKdvsizTutar)));
+    AlanYaz(t, "ADDTAXAMOUNT", RoundAmount(tutarHanesi, Sonlu(h.fltIlaveVergiTutari)));
+    AlanYaz(t, "VATAMNT_NOROUND", Sonlu(h.fltKdvTutari));
+    AlanYaz(t, "VATMATRAH_NOROUND", Sonlu(h.fltKdvsizTutar));
+    AlanYaz(t, "VATAMNT_NOROUNDDVZ", Sonlu(h.fltKdvTutariNoRound));
+    AlanYaz(t, "VATMATRAH_NOROUNDDVZ", Sonlu(h.fltKdvsizTutarNoRound));
+    AlanYaz(t, "TOTALDISCOUNTS", Sonlu(h.fltSatirIskTutari));
+    AlanYaz(t, "SALESMANCODE", belge.strSaticiKodu);
+    AlanYaz(t, "SHIPDATE", belge.prv_dtSevkTarihi);
+    AlanYaz(t, "TRANSCODE", belge.strIadeOzelkod);
+    AlanYaz(t, "UNITCODE", m.strUnitCode);
+    AlanYaz(t, "ITEMNAME", m.strItemName);
+    AlanYaz(t, "ITEMCODE", m.strItemCode);
+    AlanYaz(t, "ITEMREF", m.iItemRef);
+    AlanYaz(t, "VARIANTREF", m.iVariantRef);
+    AlanYaz(t, "SERINOSTATUS", m.iSeriNoStatus);
+    AlanYaz(t, "DISCTYPE", 0);
+    AlanYaz(t, "ACTIVATIONREF", y.AktivasyonRef);
+    AlanYaz(t, "iPromoStatus", m.iPromoStatus);
+    AlanYaz(t, "RYNCODE", m.strRynCode);
+    AlanYaz(t, "SPECODE", m.strSpecode);
+    AlanYaz(t, "SPECODE2", m.strSpecode2);
+    AlanYaz(t, "SPECODE3", m.strSpecode3);
+    AlanYaz(t, "SPECODE4", m.strSpecode4);
+    AlanYaz(t, "SPECODE5", m.strSpecode5);
+    AlanYaz(t, "PRODUCERCODE", m.strProducerCode);
+    AlanYaz(t, "CATEGORYCODE", m.strCategoryCode);
+    AlanYaz(t, "SUPPLIERCODE", m.strSupplierCode);
+    AlanYaz(t, "CONVFACT", m.fltConvfact);
+    AlanYaz(t, "ECRGUID", GuidOlustur());
+    AlanYaz(t, "SALEITEMID", 0);
+    if (t.Post())
+        return true;
+    t.Cancel();
+    return false;
+}
+
+void SatirToplaminiGoster(TSatisBelgesi &belge, const QString &malzemeAdi,
+                          const QString &dovizKodu, double dovizliFiyat)
+{
+    belge.GenelToplamHesapla();
+    const double netToplam =
+        belge.dxMemTotals.IsEmpty()
+            ? 0.0
+            : belge.dxMemTotals.ValueAt(0, belge.dxMemTotals.FieldIndex(QStringLiteral("NETTOTAL")))
+                  .toDouble();
+    SatisCihazi().DisplayeVeriGonder(0, malzemeAdi, dovizKodu, dovizliFiyat, netToplam);
+}
+
 bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QString &aramaDegeri,
                        double miktar, int tus, int aramaTipi)
 {
@@ -382,14 +483,10 @@ bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QS
         return false;
 
     // VAT department
-    const bool toptan = belge.iMusteriKartCrmTipi == 1;
-    const QString departman = toptan ? m.strWholeSaleKdvDepNr : m.strKdvDepNr;
-    const double kdvOrani = toptan ? m.fltWholeSaleVat : m.fltVat;
-    if (departman == QLatin1String("-1") || kdvOrani < 0) {
-        MiktariSifirla(belge, ekran);
-        ShowWarningMessage(Tr("Hatalı KDV departmanı."));
+    QString departman;
+    double kdvOrani = 0;
+    if (!KdvDepartmaniniAl(belge, ekran, m, departman, kdvOrani))
         return false;
-    }
 
     // A new sale
     if (!SatisiHazirla(belge, ekran))
@@ -430,15 +527,8 @@ bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QS
     }
 
     // The calculator
-    for (MemTable *t : {&belge.dxMemSatis, &belge.dxMemOdeme, &belge.dxMemSLTrans}) {
-        if (!t->Active())
-            t->Open();
-    }
+    HesaplamayiHazirla(belge, m, kdvOrani);
     THesaplamalar &h = belge.Hesapla;
-    h.Clear();
-    h.fltMiktar = belge.GirilenMiktar;
-    h.fltKdvOrani = kdvOrani;
-    h.fltIlaveVergiOrani = m.fltAddTaxRate;
 
     // Unit price
     TFiyatBilgisi fiyat;
@@ -486,77 +576,28 @@ bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QS
         satirTipi = stSiparis;
         teslim = 0;
     }
-    const int tutarHanesi = -2;
-    MemTable &t = belge.dxMemSatis;
-    t.Append();
-    AlanYaz(t, "GUID", satirGuid);
-    AlanYaz(t, "ITEMSERIALNO", seri.SatirAciklamasi);
-    AlanYaz(t, "iTartiliUrun", m.iItemStatus == 1 ? 1 : 0);
-    AlanYaz(t, "LINETYPE", satirTipi);
-    AlanYaz(t, "TESLIM", teslim);
-    AlanYaz(t, "SELLCURRCODE", fiyat.DovizKodu);
-    AlanYaz(t, "SELLCURRRATE", fiyat.Kur);
-    AlanYaz(t, "SELLCURRTYPE", DovizTipiGetir(fiyat.DovizKodu, belge.LokalBaglanti()));
-    AlanYaz(t, "BARCODE", m.strBarcode);
-    AlanYaz(t, "AMOUNT", belge.GirilenMiktar);
-    AlanYaz(t, "NETAMOUNT", belge.GirilenMiktar);
-    AlanYaz(t, "RATE", kdvOrani);
-    AlanYaz(t, "VATDEPCODE", departman);
-    AlanYaz(t, "ADDTAXRATE", m.fltAddTaxRate);
-    AlanYaz(t, "PRICE", fiyat.Fiyat);
-    AlanYaz(t, "CURRSELLPRICE", fiyat.DovizliFiyat);
-    AlanYaz(t, "TOTAL", RoundAmount(tutarHanesi, Sonlu(h.fltToplamTutar)));
-    AlanYaz(t, "CURRTOTAL", RoundAmount(tutarHanesi, Sonlu(h.fltDovizliToplamTutar)));
-    AlanYaz(t, "VATAMNT", RoundAmount(tutarHanesi, Sonlu(h.fltKdvTutari)));
-    AlanYaz(t, "VATMATRAH", RoundAmount(tutarHanesi, Sonlu(h.fltKdvsizTutar)));
-    AlanYaz(t, "ADDTAXAMOUNT", RoundAmount(tutarHanesi, Sonlu(h.fltIlaveVergiTutari)));
-    AlanYaz(t, "VATAMNT_NOROUND", Sonlu(h.fltKdvTutari));
-    AlanYaz(t, "VATMATRAH_NOROUND", Sonlu(h.fltKdvsizTutar));
-    AlanYaz(t, "VATAMNT_NOROUNDDVZ", Sonlu(h.fltKdvTutariNoRound));
-    AlanYaz(t, "VATMATRAH_NOROUNDDVZ", Sonlu(h.fltKdvsizTutarNoRound));
-    AlanYaz(t, "TOTALDISCOUNTS", Sonlu(h.fltSatirIskTutari));
-    AlanYaz(t, "SALESMANCODE", belge.strSaticiKodu);
-    AlanYaz(t, "SHIPDATE", belge.prv_dtSevkTarihi);
-    AlanYaz(t, "TRANSCODE", belge.strIadeOzelkod);
-    AlanYaz(t, "UNITCODE", m.strUnitCode);
-    AlanYaz(t, "ITEMNAME", m.strItemName);
-    AlanYaz(t, "ITEMCODE", m.strItemCode);
-    AlanYaz(t, "ITEMREF", m.iItemRef);
-    AlanYaz(t, "VARIANTREF", m.iVariantRef);
-    AlanYaz(t, "SERINOSTATUS", m.iSeriNoStatus);
-    AlanYaz(t, "DISCTYPE", 0);
-    AlanYaz(t, "ACTIVATIONREF", aktivasyonRef);
-    AlanYaz(t, "iPromoStatus", m.iPromoStatus);
-    AlanYaz(t, "RYNCODE", m.strRynCode);
-    AlanYaz(t, "SPECODE", m.strSpecode);
-    AlanYaz(t, "SPECODE2", m.strSpecode2);
-    AlanYaz(t, "SPECODE3", m.strSpecode3);
-    AlanYaz(t, "SPECODE4", m.strSpecode4);
-    AlanYaz(t, "SPECODE5", m.strSpecode5);
-    AlanYaz(t, "PRODUCERCODE", m.strProducerCode);
-    AlanYaz(t, "CATEGORYCODE", m.strCategoryCode);
-    AlanYaz(t, "SUPPLIERCODE", m.strSupplierCode);
-    AlanYaz(t, "CONVFACT", m.fltConvfact);
-    AlanYaz(t, "ECRGUID", GuidOlustur());
-    AlanYaz(t, "SALEITEMID", 0);
-    if (!t.Post()) {
-        // The journal has shown why; the receipt stays as it was.
-        t.Cancel();
+    TYeniSatisSatiri y;
+    y.Guid = satirGuid;
+    y.SatirAciklamasi = seri.SatirAciklamasi;
+    y.SatirTipi = satirTipi;
+    y.Teslim = teslim;
+    y.DovizKodu = fiyat.DovizKodu;
+    y.Kur = fiyat.Kur;
+    y.Barkod = m.strBarcode;
+    y.Departman = departman;
+    y.KdvOrani = kdvOrani;
+    y.Fiyat = fiyat.Fiyat;
+    y.DovizliFiyat = fiyat.DovizliFiyat;
+    y.AktivasyonRef = aktivasyonRef;
+    if (!SatisSatiriniYaz(belge, m, y)) {
         SeriSatirlariniSil(belge, satirGuid);
         MiktariSifirla(belge, ekran);
         return false;
     }
-    const int recId = t.RecId();
+    const int recId = belge.dxMemSatis.RecId();
 
     // Totals and the customer display
-    belge.GenelToplamHesapla();
-    const double netToplam =
-        belge.dxMemTotals.IsEmpty()
-            ? 0.0
-            : belge.dxMemTotals.ValueAt(0, belge.dxMemTotals.FieldIndex(QStringLiteral("NETTOTAL")))
-                  .toDouble();
-    SatisCihazi().DisplayeVeriGonder(0, m.strItemName, fiyat.DovizKodu, fiyat.DovizliFiyat,
-                                     netToplam);
+    SatirToplaminiGoster(belge, m.strItemName, fiyat.DovizKodu, fiyat.DovizliFiyat);
 
     ekran.boolUrunBulunduSesiCal = true;
 

@@ -9,6 +9,7 @@
 
 class MemTable;
 class TSatisBelgesi;
+struct TMalzemeBilgisi;
 
 // What the item entry needs of the screen that hosts the sale: its field
 // values, its widgets and its own routines, and the dialogs on the way. The
@@ -96,3 +97,34 @@ bool SatisiHazirla(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran);
 // GirilenMiktar back to 1, the calculator cleared, "1x" shown; the entry field
 // emptied too when `girisiTemizle`.
 void MiktariSifirla(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, bool girisiTemizle = true);
+
+// What differs between the lines the entry and the order files append; the
+// rest of a new line comes from the item and the document's calculator.
+struct TYeniSatisSatiri
+{
+    QUuid Guid;
+    QString SatirAciklamasi; // ITEMSERIALNO
+    int SatirTipi = 0;
+    int Teslim = 0;
+    QString DovizKodu;
+    double Kur = 0;
+    QString Barkod;
+    QString Departman;
+    double KdvOrani = 0;
+    double Fiyat = 0;
+    double DovizliFiyat = 0;
+    int AktivasyonRef = 0;
+};
+
+// The VAT department and rate of the item for the receipt's customer (wholesale
+// for a corporate one); a bad department resets the quantity, warns and gives false.
+bool KdvDepartmaniniAl(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const TMalzemeBilgisi &m,
+                       QString &departman, double &kdvOrani);
+// The line tables opened and the calculator cleared for a line of that rate.
+void HesaplamayiHazirla(TSatisBelgesi &belge, const TMalzemeBilgisi &m, double kdvOrani);
+// Appends and posts one sale line from the calculated `belge.Hesapla`; a refused
+// post is cancelled and gives false (the journal has shown why).
+bool SatisSatiriniYaz(TSatisBelgesi &belge, const TMalzemeBilgisi &m, const TYeniSatisSatiri &y);
+// The totals recalculated and the line with the new net total on the customer display.
+void SatirToplaminiGoster(TSatisBelgesi &belge, const QString &malzemeAdi,
+                          const QString &dovizKodu, double dovizliFiyat);

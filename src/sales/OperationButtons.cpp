@@ -593,25 +593,25 @@ void TIslemButonlari::lblOperation_IadeClick()
         m_ekran.HizliIadeFisi();
 }
 
-void TIslemButonlari::lblOperation_SaticiClick()
+// The chosen code becomes the document's and is written on the current item line.
+void TIslemButonlari::SatirKoduSecVeYaz(
+    const std::function<bool(int &, QString &, QString &)> &getir, QString &belgeKodu,
+    const char *alan)
 {
     TSatisBelgesi &b = m_belge;
-    if (HakYok(11) || b.EvrakOdemeKonumundaMi() || BelgeAltiIslemVarMi() ||
-        OrtakKontroller(true, true, true, true))
-        return;
     if (b.IslemBostami()) {
         Odaklan();
         return;
     }
     int referans = 0;
     QString kod, aciklama;
-    if (m_ekran.SaticiGetir && m_ekran.SaticiGetir(referans, kod, aciklama)) {
-        b.strSaticiKodu = kod;
+    if (getir && getir(referans, kod, aciklama)) {
+        belgeKodu = kod;
         MemTable &t = b.dxMemSatis;
         const int tip = SatirTipi(t);
         if (tip == stSatis || tip == stIptal || tip == stSiparis) {
             t.Edit();
-            Yaz(t, "SALESMANCODE", kod);
+            Yaz(t, alan, kod);
             if (!t.Post())
                 t.Cancel();
         }
@@ -619,29 +619,21 @@ void TIslemButonlari::lblOperation_SaticiClick()
     Odaklan();
 }
 
+void TIslemButonlari::lblOperation_SaticiClick()
+{
+    TSatisBelgesi &b = m_belge;
+    if (HakYok(11) || b.EvrakOdemeKonumundaMi() || BelgeAltiIslemVarMi() ||
+        OrtakKontroller(true, true, true, true))
+        return;
+    SatirKoduSecVeYaz(m_ekran.SaticiGetir, b.strSaticiKodu, "SALESMANCODE");
+}
+
 void TIslemButonlari::lblOperation_IadeOzelkodClick()
 {
     TSatisBelgesi &b = m_belge;
     if (BelgeAltiIslemVarMi() || OrtakKontroller(true, true, true, true))
         return;
-    if (b.IslemBostami()) {
-        Odaklan();
-        return;
-    }
-    int referans = 0;
-    QString kod, aciklama;
-    if (m_ekran.IadeOzelkodGetir && m_ekran.IadeOzelkodGetir(referans, kod, aciklama)) {
-        b.strIadeOzelkod = kod;
-        MemTable &t = b.dxMemSatis;
-        const int tip = SatirTipi(t);
-        if (tip == stSatis || tip == stIptal || tip == stSiparis) {
-            t.Edit();
-            Yaz(t, "TRANSCODE", kod);
-            if (!t.Post())
-                t.Cancel();
-        }
-    }
-    Odaklan();
+    SatirKoduSecVeYaz(m_ekran.IadeOzelkodGetir, b.strIadeOzelkod, "TRANSCODE");
 }
 
 void TIslemButonlari::lblOperation_SerinoGirisiClick()
@@ -934,6 +926,21 @@ bool TIslemButonlari::GeciciOdemeleriSil()
     return true;
 }
 
+bool TIslemButonlari::OdemeBilgiSatirlariniSil()
+{
+    MemTable &t = m_belge.dxMemSatis;
+    bool silindi = false;
+    for (t.First(); !t.Eof();) {
+        if (SatirTipi(t) == stOdemeBilgiSatiri) {
+            silindi = true;
+            SatirSil();
+        } else {
+            t.Next();
+        }
+    }
+    return silindi;
+}
+
 void TIslemButonlari::lblOperation_OdemeleriSilClick()
 {
     TSatisBelgesi &b = m_belge;
@@ -961,12 +968,7 @@ void TIslemButonlari::lblOperation_OdemeleriSilClick()
             if (o.GotoRecId(recId))
                 o.Delete();
         }
-        for (t.First(); !t.Eof();) {
-            if (SatirTipi(t) == stOdemeBilgiSatiri)
-                SatirSil();
-            else
-                t.Next();
-        }
+        OdemeBilgiSatirlariniSil();
         GeciciOdemeleriSil();
         DovizGridiniDoldur(b);
         b.DovizGridiHesapla();
@@ -989,15 +991,7 @@ void TIslemButonlari::lblOperation_OdemeleriSilClick()
     }
 
     o.EmptyTable();
-    bool gosterimVardi = false;
-    for (t.First(); !t.Eof();) {
-        if (SatirTipi(t) == stOdemeBilgiSatiri) {
-            gosterimVardi = true;
-            SatirSil();
-        } else {
-            t.Next();
-        }
-    }
+    const bool gosterimVardi = OdemeBilgiSatirlariniSil();
     if (b.dxMemPuanHarca.Active())
         b.dxMemPuanHarca.EmptyTable();
     const QStringList hediyeCekleri = GeciciHediyeCekleri();

@@ -116,6 +116,10 @@ private:
     void Temizle();
     void SatirSil();
     void SondakiAyiraclariSil();
+    // The payment display lines go; true when there was one.
+    bool OdemeBilgiSatirlariniSil();
+    void SatirKoduSecVeYaz(const std::function<bool(int &, QString &, QString &)> &getir,
+                           QString &belgeKodu, const char *alan);
     QStringList GeciciHediyeCekleri();
 
     TSatisBelgesi &m_belge;

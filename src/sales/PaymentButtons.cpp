@@ -343,7 +343,82 @@ void OrtakOdemeAlanlari(MemTable &o, int tip)
     Yaz(o, "ECRGUID", GuidOlustur());
 }
 
+// Posts a payment row made here and logs its control guid; a refused post is cancelled.
+bool OdemeSatiriniKaydet(MemTable &o, const char *etiket, int &odemeRecId)
+{
+    if (!o.Post()) {
+        o.Cancel();
+        return false;
+    }
+    odemeRecId = o.RecId();
+    WriteDebugLog(QStringLiteral("GuidCheck %1: ").arg(QLatin1String(etiket)) +
+                  o.FieldByName(QStringLiteral("CONTROLGUID")).AsString());
+    return true;
+}
+
+// Recomputes every item line still sold with the document rates plus the given one;
+// returns the sum of the document-discount shares of the lines posted.
+double BelgeIskontosunuSatirlaraDagit(TSatisBelgesi &b, double oran)
+{
+    MemTable &t = b.dxMemSatis;
+    const TArrExtended belgeOranlari = b.BelgeIskontolariniBul(oran);
+    double toplam = 0;
+    t.DisableControls();
+    for (t.First(); !t.Eof(); t.Next()) {
+        if (!MalzemeSatiriMi(t.FieldByName(QStringLiteral("LINETYPE")).AsInteger()) ||
+            !(t.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat() > 0))
+            continue;
+        if (!b.SatiriYenidenHesapla(itBelgeYuzdeInd,
+                                    b.MalzemeninSatirIskontolariniBul(t.RecId(), 0), &belgeOranlari,
+                                    -2))
+            continue;
+        const double pay = b.Hesapla.fltBelgeIskTutari;
+        if (t.Post())
+            toplam += pay;
+        else
+            t.Cancel();
+    }
+    t.EnableControls();
+    return toplam;
+}
+
 } // namespace
+
+bool TOdemeButonlari::OdemeyeBaslanabilir(qint16 satisHakki, qint16 iadeHakki, int odemeTipi)
+{
+    TSatisBelgesi &b = m_belge;
+    if (HakReddedildi(b.FBelgeTipi, satisHakki, iadeHakki) ||
+        OdemeFiyatTipindeYasakMi(odemeTipi, b.LokalBaglanti()))
+        return false;
+    if (NetToplam() <= 0 && CheckUserRight(10, false, true))
+        return false;
+    if (b.EvrakOdemeKonumundaMi())
+        return false;
+    if (b.IslemBostami()) {
+        Odaklan();
+        return false;
+    }
+    if (SiparisSatiriVarMi()) {
+        ShowNoticeMessage(Tr("Belgede sipariş satırları mevcut. Evrakla ödeme yapılmalıdır."));
+        return false;
+    }
+    return true;
+}
+
+// In fiscal-printer mode a card payment settles the display currency's grid row.
+void TOdemeButonlari::KartOdemesiniGrideYaz(Geri &geri, double tutar, double dovizTutari)
+{
+    MemTable &g = m_belge.dxMemDovizGrid;
+    if (!MaliYaziciModu() || !g.Locate(QStringLiteral("CURRTYPE"), GosterimDovizTipi()))
+        return;
+    geri.gridRecId = g.RecId();
+    geri.gridOdenen = g.FieldByName(QStringLiteral("ODENEN")).Value();
+    geri.gridKalan = g.FieldByName(QStringLiteral("KALAN")).Value();
+    g.Edit();
+    Yaz(g, "ODENEN", GosterimYerelMi() ? tutar : dovizTutari);
+    Yaz(g, "KALAN", 0.0);
+    g.Post();
+}
 
 // ---------------------------------------------------------------------------
 // Cash
@@ -352,20 +427,8 @@ void TOdemeButonlari::lblPayment_NakitClick()
 {
     TSatisBelgesi &b = m_belge;
     const SessionValues &s = Session();
-    if (HakReddedildi(b.FBelgeTipi, 43, 45) || OdemeFiyatTipindeYasakMi(1, b.LokalBaglanti()))
+    if (!OdemeyeBaslanabilir(43, 45, 1))
         return;
-    if (NetToplam() <= 0 && CheckUserRight(10, false, true))
-        return;
-    if (b.EvrakOdemeKonumundaMi())
-        return;
-    if (b.IslemBostami()) {
-        Odaklan();
-        return;
-    }
-    if (SiparisSatiriVarMi()) {
-        ShowNoticeMessage(Tr("Belgede sipariş satırları mevcut. Evrakla ödeme yapılmalıdır."));
-        return;
-    }
     if (b.FisLimitiAsildiMi()) {
         ShowNoticeMessage(Tr("Fiş limiti aşılmıştır."));
         return;
@@ -419,13 +482,8 @@ void TOdemeButonlari::lblPayment_NakitClick()
             Yaz(o, "CHANGETOTAL", paraUstuToplami);
             paraUstu = paraUstuToplami;
         }
-        if (!o.Post()) {
-            o.Cancel();
+        if (!OdemeSatiriniKaydet(o, "lblpaymentnakit", geri.odemeRecId))
             return;
-        }
-        geri.odemeRecId = o.RecId();
-        WriteDebugLog(QStringLiteral("GuidCheck lblpaymentnakit: ") +
-                      o.FieldByName(QStringLiteral("CONTROLGUID")).AsString());
     }
 
     YuvarlamaIndirimiUygula();
@@ -468,20 +526,8 @@ void TOdemeButonlari::lblPayment_KrediKartiClick()
 {
     TSatisBelgesi &b = m_belge;
     const SessionValues &s = Session();
-    if (HakReddedildi(b.FBelgeTipi, 22, 46) || OdemeFiyatTipindeYasakMi(2, b.LokalBaglanti()))
+    if (!OdemeyeBaslanabilir(22, 46, 2))
         return;
-    if (NetToplam() <= 0 && CheckUserRight(10, false, true))
-        return;
-    if (b.EvrakOdemeKonumundaMi())
-        return;
-    if (b.IslemBostami()) {
-        Odaklan();
-        return;
-    }
-    if (SiparisSatiriVarMi()) {
-        ShowNoticeMessage(Tr("Belgede sipariş satırları mevcut. Evrakla ödeme yapılmalıdır."));
-        return;
-    }
     if (b.FBelgeDurumu == bdAcik) {
         ShowNoticeMessage(Tr("Açık hesapta nakit ile ödeme yapılabilir."));
         Odaklan();
@@ -554,25 +600,11 @@ bool TOdemeButonlari::KrediKartOdemDatasetEkle(
     for (const char *alan : {"SERIALNO", "BNNAME", "BNACCOUNTNO", "OWING", "BNBRANCHNO"})
         Yaz(o, alan, QString(""));
     Yaz(o, "POINTPAYMENTTYPE", 0);
-    if (!o.Post()) {
-        o.Cancel();
+    if (!OdemeSatiriniKaydet(o, "kredikartodemdatasetekle", geri.odemeRecId))
         return false;
-    }
-    geri.odemeRecId = o.RecId();
-    WriteDebugLog(QStringLiteral("GuidCheck kredikartodemdatasetekle: ") +
-                  o.FieldByName(QStringLiteral("CONTROLGUID")).AsString());
 
     YuvarlamaIndirimiUygula();
-    MemTable &g = b.dxMemDovizGrid;
-    if (MaliYaziciModu() && g.Locate(QStringLiteral("CURRTYPE"), GosterimDovizTipi())) {
-        geri.gridRecId = g.RecId();
-        geri.gridOdenen = g.FieldByName(QStringLiteral("ODENEN")).Value();
-        geri.gridKalan = g.FieldByName(QStringLiteral("KALAN")).Value();
-        g.Edit();
-        Yaz(g, "ODENEN", GosterimYerelMi() ? tutar : dovizTutari);
-        Yaz(g, "KALAN", 0.0);
-        g.Post();
-    }
+    KartOdemesiniGrideYaz(geri, tutar, dovizTutari);
     if (!AyiraclariEkle(geri) ||
         !GosterimSatiriEkle(geri, OdemeTipiBasligi(otKrediKarti), tutar,
                             iDovizTipi < 1 ? tutar : dovizTutari, strDovizKodu, iDovizTipi)) {
@@ -628,24 +660,11 @@ bool TOdemeButonlari::KrediKartOdemDatasetEkleOto()
     const int kartNumarasi = m_ekran.VarsayilanKartNumarasi ? m_ekran.VarsayilanKartNumarasi() : 0;
     // No number is no text: a "0" would read as a branch number to the device.
     Yaz(o, "BNBRANCHNO", kartNumarasi > 0 ? QString::number(kartNumarasi) : QString(""));
-    if (!o.Post()) {
-        o.Cancel();
+    if (!OdemeSatiriniKaydet(o, "kredikartodemdatasetekleoto", geri.odemeRecId))
         return false;
-    }
-    geri.odemeRecId = o.RecId();
-    WriteDebugLog(QStringLiteral("GuidCheck kredikartodemdatasetekleoto: ") +
-                  o.FieldByName(QStringLiteral("CONTROLGUID")).AsString());
 
     YuvarlamaIndirimiUygula();
-    if (MaliYaziciModu() && g.Locate(QStringLiteral("CURRTYPE"), GosterimDovizTipi())) {
-        geri.gridRecId = g.RecId();
-        geri.gridOdenen = g.FieldByName(QStringLiteral("ODENEN")).Value();
-        geri.gridKalan = g.FieldByName(QStringLiteral("KALAN")).Value();
-        g.Edit();
-        Yaz(g, "ODENEN", GosterimYerelMi() ? tutar : dovizTutari);
-        Yaz(g, "KALAN", 0.0);
-        g.Post();
-    }
+    KartOdemesiniGrideYaz(geri, tutar, dovizTutari);
     if (!AyiraclariEkle(geri) ||
         !GosterimSatiriEkle(geri, OdemeTipiBasligi(otKrediKarti), tutar,
                             yerel ? tutar : dovizTutari, dovizKodu, yerel ? 0 : dovizTipi)) {
@@ -865,26 +884,8 @@ void TOdemeButonlari::lblPayment_EvraklaOdemeClick()
 void TOdemeButonlari::PuanIndiriminiSatirlaraDagit(double oran)
 {
     TSatisBelgesi &b = m_belge;
-    MemTable &t = b.dxMemSatis;
     oran = Sayi(oran);
-    const TArrExtended belgeOranlari = b.BelgeIskontolariniBul(oran);
-    double toplam = 0;
-    t.DisableControls();
-    for (t.First(); !t.Eof(); t.Next()) {
-        if (!MalzemeSatiriMi(t.FieldByName(QStringLiteral("LINETYPE")).AsInteger()) ||
-            !(t.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat() > 0))
-            continue;
-        if (!b.SatiriYenidenHesapla(itBelgeYuzdeInd,
-                                    b.MalzemeninSatirIskontolariniBul(t.RecId(), 0), &belgeOranlari,
-                                    -2))
-            continue;
-        const double pay = b.Hesapla.fltBelgeIskTutari;
-        if (t.Post())
-            toplam += pay;
-        else
-            t.Cancel();
-    }
-    t.EnableControls();
+    const double toplam = BelgeIskontosunuSatirlaraDagit(b, oran);
     b.fltPuanIskOrani = oran;
     b.fltPuanIskTutari = -toplam;
     b.GenelToplamHesapla();
@@ -902,20 +903,7 @@ void TOdemeButonlari::BelgePromosyonIndiriminiGeriAl()
     if (!t.IsEmpty() && t.FieldByName(QStringLiteral("LINETYPE")).AsInteger() == stAraToplamAyraci)
         SatirSil();
 
-    const TArrExtended belgeOranlari = b.BelgeIskontolariniBul(0);
-    t.DisableControls();
-    for (t.First(); !t.Eof(); t.Next()) {
-        if (!MalzemeSatiriMi(t.FieldByName(QStringLiteral("LINETYPE")).AsInteger()) ||
-            !(t.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat() > 0))
-            continue;
-        if (!b.SatiriYenidenHesapla(itBelgeYuzdeInd,
-                                    b.MalzemeninSatirIskontolariniBul(t.RecId(), 0), &belgeOranlari,
-                                    -2))
-            continue;
-        if (!t.Post())
-            t.Cancel();
-    }
-    t.EnableControls();
+    BelgeIskontosunuSatirlaraDagit(b, 0);
     b.GenelToplamHesapla();
 }
 

@@ -72,6 +72,9 @@ private:
     struct Geri; // what a payment changed, to take it back when a post is refused
 
     bool AraToplamYetkiVeDurumKontrolu();
+    // The checks cash and card share before any payment row is made.
+    bool OdemeyeBaslanabilir(qint16 satisHakki, qint16 iadeHakki, int odemeTipi);
+    void KartOdemesiniGrideYaz(Geri &geri, double tutar, double dovizTutari);
     bool RiskLimitiDurdurur();
     void YuvarlamaIndirimiUygula();
     void SondakiAyiraclariSil();

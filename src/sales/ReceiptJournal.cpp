@@ -8,6 +8,7 @@
 #include "CardLookups.h"
 #include "Connections.h"
 #include "CurrencyLookups.h"
+#include "CustomerOnReceipt.h"
 #include "DailyNumber.h"
 #include "DocumentNumbers.h"
 #include "ErrorDispatcher.h"
@@ -128,22 +129,6 @@ QString OdemeSatiriAdi(int odemeTipi)
     case otSiparisAcikHesap:
     case otTaksit:
         return OdemeTipiBasligi(odemeTipi);
-    default:
-        return QString();
-    }
-}
-
-QString MusteriTipiAdi(int crmTipi)
-{
-    switch (crmTipi) {
-    case 0:
-        return Tr("Şahıs");
-    case 1:
-        return Tr("Kurumsal");
-    case 2:
-        return Tr("Diplomatik");
-    case 3:
-        return Tr("Diğer");
     default:
         return QString();
     }
@@ -289,6 +274,16 @@ bool BaslikBul(Database &db, int &baslik, QString &hata)
     return true;
 }
 
+// The same header after the connection check; false after the message.
+bool AcikBaslikBul(Database *db, int &baslik)
+{
+    if (!db)
+        return HatayiGoster(QString());
+    BaglantiyiDenetle(*db);
+    QString hata;
+    return BaslikBul(*db, baslik, hata) || HatayiGoster(hata);
+}
+
 bool BelgeyiSil(Database &db, int baslik, QString &hata)
 {
     const SqlParams p{{QStringLiteral("REF"), baslik}};
@@ -346,15 +341,12 @@ bool Farkli(const QVariant &kayit, const QVariant &hedef, FieldType tip)
 bool GeciciSatiriSil(int iSatirNo, Database *baglanti)
 {
     Database *db = BaglantiSec(baglanti);
-    if (!db)
-        return HatayiGoster(QString());
-    BaglantiyiDenetle(*db);
-    QString hata;
     int baslik = 0;
-    if (!BaslikBul(*db, baslik, hata))
-        return HatayiGoster(hata);
+    if (!AcikBaslikBul(db, baslik))
+        return false;
     if (baslik == 0)
         return true;
+    QString hata;
     if (!Calistir(
             *db,
             QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE STFICHEREF = :REF AND LINENR = :LINENR"),
@@ -1018,15 +1010,12 @@ void TFisGunlugu::EkraniTemizle()
 bool TFisGunlugu::BekleyenSatisiYukle()
 {
     Database *db = Baglanti();
-    if (!db)
-        return HatayiGoster(QString());
-    BaglantiyiDenetle(*db);
-    QString hata;
     int baslik = 0;
-    if (!BaslikBul(*db, baslik, hata))
-        return HatayiGoster(hata);
+    if (!AcikBaslikBul(db, baslik))
+        return false;
     if (baslik == 0)
         return true;
+    QString hata;
 
     // Memory and journal are rebuilt together: a crash or a failure on the way
     // rolls the journal back to the interrupted receipt.
@@ -1144,7 +1133,7 @@ bool TFisGunlugu::Yukle(int baslik, QString &hata)
     if (m_ekran.MusteriAlanlariniYaz)
         m_ekran.MusteriAlanlariniYaz(
             h("C_NAME").AsString() + QLatin1Char(' ') + h("C_SURNAME").AsString(),
-            h("CUSTCARDNO").AsString(), MusteriTipiAdi(b.iMusteriKartCrmTipi));
+            h("CUSTCARDNO").AsString(), MusteriTipiMetni(b.iMusteriKartCrmTipi));
 
     const int hataTipi = h("ERRTYPE").AsInteger();
     Session().KayitBekliyor = hataTipi == 1;

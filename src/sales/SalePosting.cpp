@@ -232,20 +232,10 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
     const QVariant parentGuid =
         c.iCancelled == bkTamamlandi ? Guid(b.guidHizliIadeControlGuid) : QVariant();
     const double raporKuru = RaporParaBirimiKuru(&c.db);
-    const int raporTipi = RaporParaBirimiTipi();
 
     c.baslik = {
-        {S("FIRMNR"), s.FIRMNR},
-        {S("PERIODNR"), s.PERIODNR},
-        {S("LOGOFICHEREF"), 0},
-        {S("BRANCH"), s.BRANCH},
-        {S("WHOUSE"), s.WHOUSE},
-        {S("FACTORY"), s.FACTORY},
-        {S("DEPARTMENT"), s.DEPARTMENT},
-        {S("KSCODE"), s.KSCODE},
         {S("DATE_"), c.simdi},
         {S("FICHENO"), GunlukFisNoGetir(&c.db)},
-        {S("CASHIERCODE"), s.CashierCode},
         {S("TYPE_"), int(b.FBelgeTipi)},
         {S("FICHETYPE"), evrakTipi},
         {S("PTYPE"), c.ekran.FiyatListesiNo},
@@ -271,14 +261,6 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
         {S("LOGOCLREF"), s.DEFAULTCLREF},
         {S("SHIPLOC_CODE"), b.strSHIPLOC_CODE},
         {S("CONTROLGUID"), Guid(b.tmpCONTROLGUID)},
-        {S("LOCALREPORTCURRTYPE"), raporTipi},
-        {S("LOCALREPORTCURRRATE"), raporKuru},
-        {S("GENEXCTYPE"), 1},
-        {S("LINEEXCTYPE"), 1},
-        {S("TRANSCURRTYPE"), 0},
-        {S("REPORTCURRTYPE"), 0},
-        {S("TRANSCURRRATE"), 0},
-        {S("REPORTCURRRATE"), 0},
         {S("PARENTCONTROLGUID"), parentGuid},
         {S("FICHEBARCODE"), b.strFICHEBARCODE},
         {S("FICHEBARCODE2"), barkod2},
@@ -305,6 +287,7 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
         {S("ZNO"), ZNoGetir()},
         {S("EXTID"), cihaz.strExtID},
     };
+    c.baslik << MagazaBaslikKolonlari() << RaporDovizKolonlari(raporKuru);
     WriteDebugLog(S("LokalSatisSonlandir STFiche Post Begin"));
     const auto ref = BelgeSatiriEkle(c.db, S("BV_STFICHE"), c.baslik, hata);
     WriteDebugLog(S("LokalSatisSonlandir STFiche Post End"));
@@ -372,35 +355,19 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
             {S("LINETYPE"), tip},
             {S("VAT"), vat},
             {S("DISC1"), disc1},
-            {S("ADDTAXRATE"), f("ADDTAXRATE").Value()},
             {S("DELIVERYTYPE"), teslim ? 1 : 0},
-            {S("ITEMREF"), f("ITEMREF").Value()},
-            {S("ITEMSERIALNO"), f("ITEMSERIALNO").Value()},
-            {S("UNITCODE"), f("UNITCODE").Value()},
-            {S("BARCODE"), f("BARCODE").Value()},
-            {S("ACTIVATIONREF"), f("ACTIVATIONREF").Value()},
-            {S("VARIANTREF"), f("VARIANTREF").Value()},
-            {S("SALESMANCODE"), f("SALESMANCODE").Value()},
-            {S("VATDEPCODE"), f("VATDEPCODE").Value()},
             {S("SHIPDATE"), f("SHIPDATE").IsNull() ? QVariant() : f("SHIPDATE").Value()},
-            {S("AMOUNT"), f("AMOUNT").Value()},
-            {S("NETAMOUNT"), f("NETAMOUNT").Value()},
             {S("PRICE"), R6(fiyat)},
-            {S("DISCTYPE"), f("DISCTYPE").Value()},
-            {S("DISC1CODE"), f("DISC1CODE").Value()},
-            {S("TRANSCODE"), f("TRANSCODE").Value()},
-            {S("SELLCURRCODE"), f("SELLCURRCODE").Value()},
             {S("SELLCURRTYPE"), satisDovizTipi == s.YerelParaBirimiTipi ? 0 : satisDovizTipi},
             {S("CURRSELLPRICE"), dovizFiyat},
             {S("SELLCURRRATE"), kur},
-            {S("CONVFACT1"), malzeme ? BarkodKatsayi1Getir(barkod, &c.db) : 0.0},
-            {S("CONVFACT2"), malzeme ? BarkodKatsayi2Getir(barkod, &c.db) : 0.0},
             {S("RELATEDLINEREF"), bagliRef},
             {S("POINTAMOUNT"), puan},
             {S("SALEITEMID"), f("SALEITEMID").Value()},
             {S("RESERVEDTEXT"), ecrGuid},
         };
-        satir << SatirTutarKolonlari(t, tip);
+        satir << SatirKopyaKolonlari(t) << BarkodKatsayiKolonlari(barkod, malzeme, c.db)
+              << SatirTutarKolonlari(t, tip);
         const auto ref = BelgeSatiriEkle(c.db, S("BV_STLINE"), satir, hata);
         if (!ref)
             return false;
