@@ -20,6 +20,7 @@
 #include "SalesForms.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
+#include "SalesScreenFixture.h"
 #include "TestFixtures.h"
 #include "UnitSalesTransactions.h"
 #include "UserRights.h"
@@ -33,46 +34,9 @@ const QString kSut = QStringLiteral("8691234010020");   // 42,50
 
 // The sales screen on a demo store, register "01" and its cashier, driven by
 // key and mouse events.
-class SalesFlow : public EngineTest
+class SalesFlow : public SalesScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        Session() = SessionValues{};
-        SessionValues &s = Session();
-        s.KSCODE = QStringLiteral("01");
-        s.CashierCode = QStringLiteral("0001");
-        s.CashierName = QStringLiteral("Elif Şahin");
-        s.AuthGroup = QStringLiteral("Z");
-        s.FIRMNR = 1;
-        s.PERIODNR = 1;
-        s.YerelParaBirimiTipi = 160;
-        s.YerelParaBirimiKodu = QStringLiteral("TRY");
-        PublishSession();
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), DemoStoreOptions{}, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
-        YetkileriYukle();
-        ZorunluluklariYukle();
-        WebServisProbunuKur([](int) { return false; });
-        SatisEkranlariniKaydet();
-        m_ekranBoyutu = TfmBasicForm::Services().EkranBoyutu;
-        TfmBasicForm::Services().EkranBoyutu = [] { return TfmBasicForm::TasarimBoyutu(); };
-    }
-    void TearDown() override
-    {
-        Kapat();
-        TfmBasicForm::Services().EkranBoyutu = m_ekranBoyutu;
-        WebServisProbunuKur(nullptr);
-        SetLocalConnection(nullptr);
-        SetLocalConnectionSettings({});
-        Session() = SessionValues{};
-        PublishSession();
-        EngineTest::TearDown();
-    }
-
     TformSalesTransactions *Ac()
     {
         m_form = qobject_cast<TformSalesTransactions *>(
@@ -119,9 +83,7 @@ protected:
         return rows;
     }
 
-    TformSalesTransactions *m_form = nullptr;
     ScriptedMessages m_messages;
-    std::function<QSize()> m_ekranBoyutu;
 };
 
 } // namespace

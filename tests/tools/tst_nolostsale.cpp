@@ -14,6 +14,7 @@
 #include "SalesForms.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
+#include "SalesScreenFixture.h"
 #include "TestFixtures.h"
 #include "UnitSalesTransactions.h"
 #include "UserRights.h"
@@ -23,47 +24,9 @@
 namespace {
 
 // A demo store shared by a till in a child process and by this test's own screen.
-class NoLostSale : public EngineTest
+class NoLostSale : public SalesScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        Session() = SessionValues{};
-        SessionValues &s = Session();
-        s.KSCODE = QStringLiteral("01");
-        s.CashierCode = QStringLiteral("0001");
-        s.CashierName = QStringLiteral("Elif Şahin");
-        s.AuthGroup = QStringLiteral("Z");
-        s.FIRMNR = 1;
-        s.PERIODNR = 1;
-        s.YerelParaBirimiTipi = 160;
-        s.YerelParaBirimiKodu = QStringLiteral("TRY");
-        PublishSession();
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), DemoStoreOptions{}, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
-        YetkileriYukle();
-        ZorunluluklariYukle();
-        WebServisProbunuKur([](int) { return false; });
-        SatisEkranlariniKaydet();
-        m_ekranBoyutu = TfmBasicForm::Services().EkranBoyutu;
-        TfmBasicForm::Services().EkranBoyutu = [] { return TfmBasicForm::TasarimBoyutu(); };
-    }
-    void TearDown() override
-    {
-        delete m_form;
-        QTest::qWait(50); // the connection probe of the screen frees itself
-        TfmBasicForm::Services().EkranBoyutu = m_ekranBoyutu;
-        WebServisProbunuKur(nullptr);
-        SetLocalConnection(nullptr);
-        SetLocalConnectionSettings({});
-        Session() = SessionValues{};
-        PublishSession();
-        EngineTest::TearDown();
-    }
-
     // Starts the child till and waits until it has rung up its sale.
     bool TillRingsUp(QProcess &child)
     {
@@ -86,9 +49,7 @@ protected:
         return out.contains("READY");
     }
 
-    TformSalesTransactions *m_form = nullptr;
     ScriptedMessages m_messages;
-    std::function<QSize()> m_ekranBoyutu;
 };
 
 } // namespace
