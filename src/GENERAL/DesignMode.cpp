@@ -21,7 +21,7 @@
 #include "MessageHelpers.h"
 #include "RoutinesText.h"
 #include "Session.h"
-#include "UnitObjectInspector.h"
+#include "UnitObjectProperties.h"
 #include "UnitShortcutList.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"

@@ -22,7 +22,7 @@
 #include "ScriptedMessages.h"
 #include "Session.h"
 #include "TestFixtures.h"
-#include "UnitObjectInspector.h"
+#include "UnitObjectProperties.h"
 #include "app/ProgramFolder.h"
 #include "db/Query.h"
 #include "designer/FormDesigner.h"

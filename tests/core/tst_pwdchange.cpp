@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "Connections.h"
+#include "ModalHelpers.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
 #include "TestFixtures.h"
@@ -17,23 +18,6 @@
 #include "db/Query.h"
 
 namespace {
-
-void AnswerModal(std::function<void(QWidget *)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            answer(dialog);
-        else
-            AnswerModal(answer);
-    });
-}
-
-void Tap(QWidget *form, const char *name)
-{
-    auto *label = form->findChild<QLabel *>(QString::fromLatin1(name));
-    ASSERT_NE(label, nullptr) << name;
-    QTest::mouseClick(label, Qt::LeftButton);
-}
 
 class PasswordChange : public EngineTest
 {

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "Connections.h"
+#include "ModalHelpers.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
 #include "TestFixtures.h"
@@ -18,24 +19,6 @@
 namespace {
 
 const QString kDenied = QStringLiteral("Bu işlem için yetkili değilsiniz.");
-
-// Runs `answer` on the modal dialog as soon as it is up.
-void AnswerModal(std::function<void(QWidget *)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        if (QWidget *dialog = QApplication::activeModalWidget())
-            answer(dialog);
-        else
-            AnswerModal(answer);
-    });
-}
-
-void Tap(QWidget *dialog, const char *name)
-{
-    auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name));
-    ASSERT_NE(label, nullptr) << name;
-    QTest::mouseClick(label, Qt::LeftButton);
-}
 
 class UserRights : public EngineTest
 {

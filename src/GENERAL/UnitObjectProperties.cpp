@@ -1,4 +1,4 @@
-#include "UnitObjectInspector.h"
+#include "UnitObjectProperties.h"
 
 #include <QComboBox>
 #include <QFileDialog>
