@@ -37,6 +37,7 @@
 #include "LabelButton.h"
 #include "MessageHelpers.h"
 #include "ProjectForms.h"
+#include "RoutinesForms.h"
 #include "RoutinesText.h"
 #include "Session.h"
 #include "app/Clock.h"
@@ -399,7 +400,8 @@ void TfmBasicForm::VarsayilanServisleriKur()
 
 TfmBasicForm::TfmBasicForm(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("fmBasicForm"));
+    // Left empty so that a derived screen's design names it; FormCreate names
+    // a screen that has no name of its own.
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     QPalette pal = palette();
@@ -510,6 +512,8 @@ void TfmBasicForm::MenuleriKur()
 void TfmBasicForm::FormCreate()
 {
     m_olusturuldu = true;
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("fmBasicForm"));
     const QString name = objectName();
     ProjectForms().SetFormName(name, name);
     FormID = ProjectForms().GetFormNameID(name);
@@ -623,6 +627,11 @@ void TfmBasicForm::showEvent(QShowEvent *event)
                           double(screen.height()) / TasarimBoyutu().height());
             ResizeKit1ExitResize();
         }
+    }
+    // A screen placed by nobody opens in the middle of the monitor, scaled.
+    if (isWindow() && !testAttribute(Qt::WA_Moved)) {
+        FormuEkranaOrtala(this);
+        setAttribute(Qt::WA_Moved, false);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "RoutinesForms.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -119,6 +121,7 @@ void FormuEkranaOrtala(QWidget *form)
     if (!form || !screen)
         return;
     const QRect area = screen->geometry();
-    form->move(area.left() + (area.width() - form->width()) / 2,
-               area.top() + (area.height() - form->height()) / 2);
+    // A form larger than the monitor keeps its top left corner on it.
+    form->move(area.left() + std::max(0, (area.width() - form->width()) / 2),
+               area.top() + std::max(0, (area.height() - form->height()) / 2));
 }

@@ -26,7 +26,9 @@ void PaneliGoster(const QString &text, bool buyuk)
     const bool yeni = g_panel == nullptr;
     if (yeni)
         g_panel = new TformWaitPanel;
-    QCoreApplication::processEvents();
+    // Keys and clicks wait in the queue until the work is done: a barcode
+    // scanned meanwhile reaches the entry field whole, after it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!g_panel) // a handler run just now closed it
         g_panel = new TformWaitPanel;
     g_panel->MetniGoster(text, buyuk);
@@ -36,7 +38,7 @@ void PaneliGoster(const QString &text, bool buyuk)
     }
     g_panel->show();
     g_panel->repaint();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -80,7 +82,10 @@ TformWaitPanel::TformWaitPanel(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::TformWaitPanel>())
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // It never takes the keyboard from the screen the cashier works on.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                   | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::StrongFocus);
 
     ui->Panel1->setAutoFillBackground(true);

@@ -18,9 +18,11 @@
 #include "SessionDump.h"
 #include "Startup.h"
 #include "UnitCashierLogin.h"
+#include "app/ControlMap.h"
 #include "app/InstanceLock.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
+#include "app/WindowStack.h"
 #include "localizer/Localizer.h"
 
 namespace {
@@ -131,6 +133,12 @@ int main(int argc, char **argv)
     CoreEkranlariniKaydet();
     SatisEkranlariniKaydet();
     EntegrasyonServisleriniKur();
+
+    WindowStack::Install();
+    // The window-system tests read where the controls are from this file.
+    const int mapIndex = QApplication::arguments().indexOf(QStringLiteral("--control-map"));
+    if (mapIndex > 0 && mapIndex + 1 < QApplication::arguments().size())
+        ControlMap::Start(QApplication::arguments().at(mapIndex + 1));
 
     const int quitIndex = QApplication::arguments().indexOf(QStringLiteral("--quit-after"));
     if (quitIndex > 0 && quitIndex + 1 < QApplication::arguments().size())

@@ -62,6 +62,7 @@ void TformCashierLogin::VarsayilanServisleriKur()
 TformCashierLogin::TformCashierLogin(QWidget *parent)
     : TfmBasicForm(parent), ui(std::make_unique<Ui::TformCashierLogin>())
 {
+    setObjectName(QStringLiteral("formCashierLogin"));
     ui->setupUi(this);
     lblInheritedMenuBar->setText(windowTitle());
     edtKasiyerKodu = ui->edtKasiyerKodu;

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QScreen>
 
+#include "RoutinesForms.h"
 #include "Session.h"
 
 namespace {
@@ -62,6 +63,8 @@ void TformTarvoSplash::showEvent(QShowEvent *event)
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (Session().IkinciMonitor && screens.size() > 1)
         move(screens.at(1)->geometry().topLeft());
+    else
+        FormuEkranaOrtala(this);
 }
 
 bool TformTarvoSplash::event(QEvent *event)

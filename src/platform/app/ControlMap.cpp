@@ -1,0 +1,136 @@
+#include "ControlMap.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+QJsonArray Rect(const QRect &r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QString NameOf(const QWidget *w)
+{
+    return w ? w->objectName() : QString();
+}
+
+QJsonObject Control(const QWidget *w)
+{
+    QJsonObject c;
+    c[QStringLiteral("r")] = Rect(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    if (!w->isEnabled())
+        c[QStringLiteral("enabled")] = false;
+    if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        if (!label->text().isEmpty())
+            c[QStringLiteral("text")] = label->text();
+    } else if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
+        if (edit->echoMode() == QLineEdit::Normal)
+            c[QStringLiteral("text")] = edit->text();
+    } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        c[QStringLiteral("text")] = button->text();
+        if (button->isCheckable())
+            c[QStringLiteral("checked")] = button->isChecked();
+    } else if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {
+        if (view->model())
+            c[QStringLiteral("rows")] = view->model()->rowCount();
+    }
+    return c;
+}
+
+QJsonObject Window(const QWidget *w)
+{
+    QJsonObject o;
+    o[QStringLiteral("name")] = w->objectName();
+    o[QStringLiteral("class")] = QString::fromLatin1(w->metaObject()->className());
+    o[QStringLiteral("title")] = w->windowTitle();
+    o[QStringLiteral("geometry")] = Rect(w->geometry());
+    o[QStringLiteral("frame")] = Rect(w->frameGeometry());
+    o[QStringLiteral("modal")] = w->isModal();
+    if (const QWindow *h = w->windowHandle(); h && h->transientParent()) {
+        for (const QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() == h->transientParent())
+                o[QStringLiteral("owner")] = top->objectName();
+        }
+    }
+    QJsonObject controls;
+    for (const QWidget *child : w->findChildren<QWidget *>()) {
+        const QString name = child->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || child->isWindow() ||
+            !child->isVisibleTo(w) || controls.contains(name))
+            continue;
+        controls[name] = Control(child);
+    }
+    o[QStringLiteral("controls")] = controls;
+    return o;
+}
+
+class Writer : public QObject
+{
+public:
+    Writer(const QString &path, QObject *parent)
+        : QObject(parent)
+        , m_path(path)
+    {
+    }
+
+    void Write()
+    {
+        const QByteArray now = ControlMap::Snapshot();
+        if (now == m_last)
+            return;
+        QSaveFile file(m_path);
+        if (file.open(QIODevice::WriteOnly) && file.write(now) == now.size() && file.commit())
+            m_last = now;
+    }
+
+private:
+    QString m_path;
+    QByteArray m_last;
+};
+
+} // namespace
+
+namespace ControlMap {
+
+QByteArray Snapshot()
+{
+    QJsonObject root;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        root[QStringLiteral("screen")] = Rect(screen->geometry());
+    root[QStringLiteral("active")] = NameOf(QApplication::activeWindow());
+    root[QStringLiteral("modal")] = NameOf(QApplication::activeModalWidget());
+    const QWidget *focus = QApplication::focusWidget();
+    root[QStringLiteral("focus")] = NameOf(focus);
+    root[QStringLiteral("focusWindow")] = focus ? NameOf(focus->window()) : QString();
+    QJsonArray windows;
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Desktop)
+            windows.append(Window(w));
+    }
+    root[QStringLiteral("windows")] = windows;
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+void Start(const QString &path, int intervalMs)
+{
+    auto *writer = new Writer(path, qApp);
+    auto *timer = new QTimer(writer);
+    QObject::connect(timer, &QTimer::timeout, writer, &Writer::Write);
+    timer->start(intervalMs);
+}
+
+} // namespace ControlMap

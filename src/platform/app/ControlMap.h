@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// For the window-system tests: writes, whenever it changes, a JSON picture of
+// the visible windows to a file: each window's name, class, geometry and
+// modality, the active and modal window, the focused control, and every
+// visible named control with its screen rectangle (and text, row count or
+// state where it has one; never the text of a password field). The file is
+// replaced whole, so a reader never sees half of it.
+namespace ControlMap {
+
+// Starts writing to `path` every `intervalMs` while the program runs.
+void Start(const QString &path, int intervalMs = 100);
+// The picture as it is now.
+QByteArray Snapshot();
+
+} // namespace ControlMap

@@ -1,0 +1,505 @@
+#include "XSession.h"
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUuid>
+
+namespace {
+
+QRect RectOf(const QJsonValue &v)
+{
+    const QJsonArray a = v.toArray();
+    if (a.size() != 4)
+        return {};
+    return {a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()};
+}
+
+// The key name xdotool sends for a character a scanner types.
+QString KeyName(QChar c)
+{
+    if (c.isLetterOrNumber() && c.unicode() < 128)
+        return QString(c);
+    switch (c.unicode()) {
+    case '*':
+        return QStringLiteral("asterisk");
+    case '-':
+        return QStringLiteral("minus");
+    case '.':
+        return QStringLiteral("period");
+    case ',':
+        return QStringLiteral("comma");
+    case '/':
+        return QStringLiteral("slash");
+    case ' ':
+        return QStringLiteral("space");
+    case '+':
+        return QStringLiteral("plus");
+    default:
+        return QString();
+    }
+}
+
+void Finish(std::unique_ptr<QProcess> &p, bool kill)
+{
+    if (!p)
+        return;
+    if (p->state() != QProcess::NotRunning) {
+        if (kill)
+            p->kill();
+        else
+            p->terminate();
+        if (!p->waitForFinished(10000)) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+    p.reset();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+QString ControlMapView::Active() const
+{
+    return m_root.value(QStringLiteral("active")).toString();
+}
+
+QString ControlMapView::Modal() const
+{
+    return m_root.value(QStringLiteral("modal")).toString();
+}
+
+QString ControlMapView::Focus() const
+{
+    return m_root.value(QStringLiteral("focus")).toString();
+}
+
+QString ControlMapView::FocusWindow() const
+{
+    return m_root.value(QStringLiteral("focusWindow")).toString();
+}
+
+QRect ControlMapView::Screen() const
+{
+    return RectOf(m_root.value(QStringLiteral("screen")));
+}
+
+QStringList ControlMapView::Windows() const
+{
+    QStringList names;
+    for (const QJsonValue &w : m_root.value(QStringLiteral("windows")).toArray())
+        names.append(w.toObject().value(QStringLiteral("name")).toString());
+    return names;
+}
+
+int ControlMapView::WindowCount(const QString &window) const
+{
+    return int(Windows().count(window));
+}
+
+QJsonObject ControlMapView::Window(const QString &window) const
+{
+    for (const QJsonValue &w : m_root.value(QStringLiteral("windows")).toArray()) {
+        if (w.toObject().value(QStringLiteral("name")).toString() == window)
+            return w.toObject();
+    }
+    return {};
+}
+
+QRect ControlMapView::Geometry(const QString &window) const
+{
+    return RectOf(Window(window).value(QStringLiteral("frame")));
+}
+
+QJsonObject ControlMapView::ControlObject(const QString &window, const QString &control) const
+{
+    return Window(window).value(QStringLiteral("controls")).toObject().value(control).toObject();
+}
+
+bool ControlMapView::HasControl(const QString &window, const QString &control) const
+{
+    return !ControlObject(window, control).isEmpty();
+}
+
+QRect ControlMapView::Control(const QString &window, const QString &control) const
+{
+    return RectOf(ControlObject(window, control).value(QStringLiteral("r")));
+}
+
+QString ControlMapView::Text(const QString &window, const QString &control) const
+{
+    return ControlObject(window, control).value(QStringLiteral("text")).toString();
+}
+
+int ControlMapView::Rows(const QString &window, const QString &control) const
+{
+    return ControlObject(window, control).value(QStringLiteral("rows")).toInt(-1);
+}
+
+QString ControlMapView::Dump() const
+{
+    QStringList lines;
+    lines << QStringLiteral("active=%1 modal=%2 focus=%3/%4")
+                 .arg(Active(), Modal(), FocusWindow(), Focus());
+    for (const QJsonValue &v : m_root.value(QStringLiteral("windows")).toArray()) {
+        const QJsonObject w = v.toObject();
+        const QRect g = RectOf(w.value(QStringLiteral("frame")));
+        QStringList texts;
+        const QJsonObject controls = w.value(QStringLiteral("controls")).toObject();
+        for (auto it = controls.begin(); it != controls.end(); ++it) {
+            const QString text = it.value().toObject().value(QStringLiteral("text")).toString();
+            if (it.key().startsWith(QLatin1String("lbMessage")) ||
+                it.key() == QLatin1String("edtEntrance"))
+                texts << it.key() + QLatin1Char('=') + text;
+        }
+        lines << QStringLiteral("  %1 (%2) %3,%4 %5x%6 %7")
+                     .arg(w.value(QStringLiteral("name")).toString(),
+                          w.value(QStringLiteral("class")).toString())
+                     .arg(g.x())
+                     .arg(g.y())
+                     .arg(g.width())
+                     .arg(g.height())
+                     .arg(texts.join(QLatin1Char(' ')));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// ---------------------------------------------------------------------------
+
+XSession::XSession() = default;
+
+XSession::~XSession()
+{
+    Finish(m_till, true);
+    Finish(m_wm, false);
+    Finish(m_xvfb, false);
+}
+
+QString XSession::Binary(const QString &name) const
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../../bin/") + name);
+}
+
+QString XSession::Home() const
+{
+    return m_dir.filePath(QStringLiteral("home"));
+}
+
+QString XSession::StorePath() const
+{
+    return QDir(Home()).filePath(QStringLiteral("Store.db"));
+}
+
+QProcessEnvironment XSession::DisplayEnvironment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
+    env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("user")));
+    env.remove(QStringLiteral("BREVONRUVO_HOME"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+bool XSession::Start(const Options &options, QString &error)
+{
+    m_options = options;
+    for (const char *tool : {"Xvfb", "xdotool", "xprop", "import"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            error = QStringLiteral("%1 is not installed (scripts/install-deps installs it)")
+                        .arg(QString::fromLatin1(tool));
+            return false;
+        }
+    }
+    if (options.windowManager &&
+        QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
+        error = QStringLiteral("openbox is not installed (scripts/install-deps installs it)");
+        return false;
+    }
+    QDir root(m_dir.path());
+    for (const char *folder : {"config", "run", "user", "home"})
+        root.mkpath(QString::fromLatin1(folder));
+    QFile::setPermissions(root.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    // Xvfb picks a free display itself and tells its number on standard output.
+    m_xvfb = std::make_unique<QProcess>();
+    m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
+    m_xvfb->start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"),
+                   QStringLiteral("%1x%2x24").arg(options.width).arg(options.height),
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    QByteArray number;
+    QElapsedTimer t;
+    t.start();
+    while (!number.contains('\n') && t.elapsed() < 20000 &&
+           m_xvfb->state() != QProcess::NotRunning) {
+        m_xvfb->waitForReadyRead(200);
+        number += m_xvfb->readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        error = QStringLiteral("Xvfb did not start: ") +
+                QString::fromUtf8(m_xvfb->readAllStandardError());
+        return false;
+    }
+    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+
+    if (options.windowManager) {
+        m_wm = std::make_unique<QProcess>();
+        m_wm->setProcessEnvironment(DisplayEnvironment());
+        m_wm->setProcessChannelMode(QProcess::MergedChannels);
+        m_wm->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        bool ready = false;
+        for (t.restart(); !ready && t.elapsed() < 20000; QThread::msleep(100)) {
+            QString out;
+            ready =
+                RunX(QStringLiteral("xprop"),
+                     {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &out) &&
+                out.contains(QLatin1String("window id"));
+        }
+        if (!ready) {
+            error = QStringLiteral("openbox did not start: ") + QString::fromUtf8(m_wm->readAll());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool XSession::MakeDemoStore(QString &error)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(
+        Binary(QStringLiteral("BrevonRuvoDb")),
+        {QStringLiteral("demo"), QStringLiteral("--home"), Home(), QStringLiteral("--force")});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
+        error = QStringLiteral("BrevonRuvoDb demo failed: ") + QString::fromUtf8(tool.readAll());
+        return false;
+    }
+    return true;
+}
+
+bool XSession::StartTill(QString &error)
+{
+    QFile::remove(m_dir.filePath(QStringLiteral("map.json")));
+    m_lastMap = ControlMapView();
+    m_till = std::make_unique<QProcess>();
+    m_till->setProcessEnvironment(DisplayEnvironment());
+    m_till->setProcessChannelMode(QProcess::MergedChannels);
+    m_till->setWorkingDirectory(m_dir.path());
+    m_till->start(Binary(QStringLiteral("BrevonRuvo")),
+                  {QStringLiteral("--home"), Home(), QStringLiteral("--control-map"),
+                   m_dir.filePath(QStringLiteral("map.json"))});
+    if (!m_till->waitForStarted(20000)) {
+        error = QStringLiteral("the till did not start: ") + m_till->errorString();
+        return false;
+    }
+    return true;
+}
+
+void XSession::KillTill()
+{
+    if (m_till)
+        m_tillOutput += QString::fromUtf8(m_till->readAll());
+    Finish(m_till, true);
+}
+
+void XSession::StopTill()
+{
+    if (m_till)
+        m_tillOutput += QString::fromUtf8(m_till->readAll());
+    Finish(m_till, false);
+}
+
+bool XSession::TillRunning() const
+{
+    return m_till && m_till->state() == QProcess::Running;
+}
+
+QString XSession::TillOutput()
+{
+    if (m_till)
+        m_tillOutput += QString::fromUtf8(m_till->readAll());
+    return m_tillOutput;
+}
+
+ControlMapView XSession::Map() const
+{
+    QFile f(m_dir.filePath(QStringLiteral("map.json")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return ControlMapView(QJsonDocument::fromJson(f.readAll()).object());
+}
+
+bool XSession::WaitFor(const std::function<bool(const ControlMapView &)> &condition, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        const ControlMapView map = Map();
+        if (!map.IsEmpty()) {
+            m_lastMap = map;
+            if (condition(map))
+                return true;
+        }
+        if (!TillRunning())
+            return false;
+        QThread::msleep(50);
+    } while (t.elapsed() < timeoutMs);
+    return false;
+}
+
+void XSession::Settle(int ms)
+{
+    QThread::msleep(ms);
+    const ControlMapView map = Map();
+    if (!map.IsEmpty())
+        m_lastMap = map;
+}
+
+bool XSession::WaitForActive(const QString &window, int timeoutMs)
+{
+    return WaitFor([&](const ControlMapView &m) { return m.Active() == window; }, timeoutMs);
+}
+
+bool XSession::WaitForFocus(const QString &window, const QString &control, int timeoutMs)
+{
+    return WaitFor(
+        [&](const ControlMapView &m) {
+            return m.Active() == window && m.FocusWindow() == window && m.Focus() == control;
+        },
+        timeoutMs);
+}
+
+bool XSession::RunX(const QString &program, const QStringList &args, QString *out, int timeoutMs)
+{
+    QProcess p;
+    p.setProcessEnvironment(DisplayEnvironment());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << program.toStdString() << " " << args.join(QLatin1Char(' ')).toStdString()
+                      << " did not finish";
+        return false;
+    }
+    const QString output = QString::fromUtf8(p.readAll());
+    if (out)
+        *out = output;
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool XSession::Click(const QString &window, const QString &control)
+{
+    const auto ready = [&](const ControlMapView &m) {
+        return m.Active() == window && m.HasControl(window, control);
+    };
+    if (!WaitFor(ready, 10000)) {
+        ADD_FAILURE() << "no " << control.toStdString() << " on an active " << window.toStdString();
+        return false;
+    }
+    // A person's finger comes a moment after the window: it is drawn by then.
+    Settle(250);
+    if (!ready(m_lastMap)) {
+        ADD_FAILURE() << window.toStdString() << " is no longer active";
+        return false;
+    }
+    return ClickAt(m_lastMap.Control(window, control).center());
+}
+
+bool XSession::ClickAt(const QPoint &point, int count)
+{
+    return RunX(QStringLiteral("xdotool"),
+                // No --sync: it waits for ever when the pointer is there already;
+                // the server takes the move before the click anyway.
+                {QStringLiteral("mousemove"), QString::number(point.x()),
+                 QString::number(point.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                 QString::number(count), QStringLiteral("--delay"), QStringLiteral("0"),
+                 QStringLiteral("1")});
+}
+
+bool XSession::Type(const QString &text)
+{
+    return RunX(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                            QStringLiteral("20"), QStringLiteral("--"), text});
+}
+
+bool XSession::Key(const QString &keys)
+{
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")};
+    args << keys.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return RunX(QStringLiteral("xdotool"), args);
+}
+
+bool XSession::Scan(const QString &barcode)
+{
+    QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")};
+    for (const QChar c : barcode) {
+        const QString name = KeyName(c);
+        if (name.isEmpty())
+            return false;
+        args << name;
+    }
+    args << QStringLiteral("Return");
+    return RunX(QStringLiteral("xdotool"), args);
+}
+
+QString XSession::Screenshot(const QString &name)
+{
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString folder = QDir::current().filePath(QStringLiteral("screens"));
+    if (info) {
+        folder +=
+            QLatin1Char('/') +
+            QString::fromUtf8(info->test_suite_name()).replace(QLatin1Char('/'), QLatin1Char('_')) +
+            QLatin1Char('.') +
+            QString::fromUtf8(info->name()).replace(QLatin1Char('/'), QLatin1Char('_'));
+    }
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    RunX(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path},
+         nullptr, 30000);
+    return path;
+}
+
+QVariant XSession::StoreValue(const QString &sql)
+{
+    const QString name = QUuid::createUuid().toString();
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(StorePath());
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                value = q.value(0);
+            else
+                value = QStringLiteral("error: ") + q.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return value;
+}

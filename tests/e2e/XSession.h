@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// What the till's control map says at one moment: its windows, the active,
+// modal and focused ones, and each window's named controls on the screen.
+class ControlMapView
+{
+public:
+    ControlMapView() = default;
+    explicit ControlMapView(QJsonObject root)
+        : m_root(std::move(root))
+    {
+    }
+
+    bool IsEmpty() const { return m_root.isEmpty(); }
+    QString Active() const;
+    QString Modal() const;
+    QString Focus() const;
+    QString FocusWindow() const;
+    QRect Screen() const;
+    QStringList Windows() const; // names of the visible windows
+    int WindowCount(const QString &window) const;
+    QJsonObject Window(const QString &window) const;
+    QRect Geometry(const QString &window) const;
+    bool HasControl(const QString &window, const QString &control) const;
+    QRect Control(const QString &window, const QString &control) const;
+    QString Text(const QString &window, const QString &control) const;
+    int Rows(const QString &window, const QString &control) const;
+    QString Dump() const;
+
+private:
+    QJsonObject ControlObject(const QString &window, const QString &control) const;
+    QJsonObject m_root;
+};
+
+// A virtual X display (Xvfb), with or without a window manager (openbox),
+// the real till on it, and the real input of a cashier: keys, typed text, a
+// keyboard-wedge scanner and mouse clicks, all through the X server (xdotool).
+class XSession
+{
+public:
+    struct Options
+    {
+        int width = 1024;
+        int height = 768;
+        bool windowManager = true;
+    };
+
+    XSession();
+    ~XSession();
+
+    // Starts the display (and the window manager); false with the reason.
+    bool Start(const Options &options, QString &error);
+    // Makes a fresh demo store in the program folder with the real tool.
+    bool MakeDemoStore(QString &error);
+    bool StartTill(QString &error);
+    void KillTill(); // SIGKILL: none of the till's clean-up runs
+    void StopTill();
+    bool TillRunning() const;
+    QString TillOutput();
+
+    QString Home() const; // the program folder
+    QString StorePath() const;
+
+    ControlMapView Map() const;
+    // Waits until `condition` holds for the control map (polled); false on time-out,
+    // with the last map in LastMap().
+    bool WaitFor(const std::function<bool(const ControlMapView &)> &condition,
+                 int timeoutMs = 20000);
+    bool WaitForActive(const QString &window, int timeoutMs = 20000);
+    bool WaitForFocus(const QString &window, const QString &control, int timeoutMs = 20000);
+    const ControlMapView &LastMap() const { return m_lastMap; }
+    // Lets the till work for a while, then reads the map again.
+    void Settle(int ms);
+
+    // Input through the X server.
+    bool Click(const QString &window, const QString &control);
+    bool ClickAt(const QPoint &point, int count = 1);
+    bool Type(const QString &text);    // typed as a person types, without Enter
+    bool Key(const QString &keys);     // key names as xdotool knows them: "Return", "ctrl+a"
+    bool Scan(const QString &barcode); // every character without delay, then Enter
+    // Saves a picture of the whole display as PNG under screens/ beside the test.
+    QString Screenshot(const QString &name);
+
+    // A value of the store read through its own connection.
+    QVariant StoreValue(const QString &sql);
+
+private:
+    bool RunX(const QString &program, const QStringList &args, QString *out = nullptr,
+              int timeoutMs = 15000);
+    QProcessEnvironment DisplayEnvironment() const;
+    QString Binary(const QString &name) const;
+
+    Options m_options;
+    QTemporaryDir m_dir;
+    QString m_display;
+    std::unique_ptr<QProcess> m_xvfb;
+    std::unique_ptr<QProcess> m_wm;
+    std::unique_ptr<QProcess> m_till;
+    QString m_tillOutput;
+    ControlMapView m_lastMap;
+};

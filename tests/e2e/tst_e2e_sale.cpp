@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QRect>
+
+#include "XSession.h"
+
+// The till as a cashier uses it: the real program on a fresh demo store, on a
+// virtual display with and without a window manager, driven only by keys, a
+// keyboard-wedge scanner and mouse clicks through the X server.
+
+namespace {
+
+const QString kConfig = QStringLiteral("formClientConfig");
+const QString kLogin = QStringLiteral("formCashierLogin");
+const QString kMenu = QStringLiteral("formMain");
+const QString kSales = QStringLiteral("formSalesTransactions");
+const QString kMessage = QStringLiteral("TfmMessageBox");
+const QString kEntry = QStringLiteral("edtEntrance");
+
+struct Display
+{
+    int width;
+    int height;
+    bool windowManager;
+};
+
+void PrintTo(const Display &d, std::ostream *os)
+{
+    *os << d.width << "x" << d.height << (d.windowManager ? " with openbox" : " bare");
+}
+
+std::string DisplayName(const ::testing::TestParamInfo<Display> &info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+           (info.param.windowManager ? "_openbox" : "_bare");
+}
+
+class TillThroughX : public ::testing::TestWithParam<Display>
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        XSession::Options o;
+        o.width = GetParam().width;
+        o.height = GetParam().height;
+        o.windowManager = GetParam().windowManager;
+        ASSERT_TRUE(m_x.Start(o, error)) << error.toStdString();
+        ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            m_x.Screenshot(QStringLiteral("failure"));
+            ADD_FAILURE() << "last control map:\n"
+                          << m_x.LastMap().Dump().toStdString() << "\ntill output:\n"
+                          << m_x.TillOutput().toStdString();
+        }
+    }
+
+    // Every visible window lies wholly on the screen.
+    void ExpectOnScreen(const ControlMapView &map)
+    {
+        const QRect screen = map.Screen();
+        for (const QString &w : map.Windows()) {
+            const QRect g = map.Geometry(w);
+            EXPECT_TRUE(screen.contains(g)) << w.toStdString() << " lies at " << g.x() << ","
+                                            << g.y() << " " << g.width() << "x" << g.height();
+        }
+    }
+
+    // From the start of the program to the sales screen with the entry field
+    // focused; the task number is asked on the first start only.
+    void OpenSalesScreen(bool firstStart)
+    {
+        QString error;
+        ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+        if (firstStart) {
+            ASSERT_TRUE(m_x.WaitForActive(kConfig)) << "the task number question";
+            ExpectOnScreen(m_x.LastMap());
+            m_x.Screenshot(QStringLiteral("01-task-number"));
+            ASSERT_TRUE(m_x.Click(kConfig, QStringLiteral("btnOk")));
+        }
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+        ExpectOnScreen(m_x.LastMap());
+        m_x.Screenshot(QStringLiteral("02-login"));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("123456"))); // logs in at the sixth character
+        ASSERT_TRUE(m_x.WaitForActive(kMenu));
+        ExpectOnScreen(m_x.LastMap());
+        m_x.Screenshot(QStringLiteral("03-main-menu"));
+        ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_SatisIslemleri")));
+        ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry)) << "the sales screen takes the keyboard";
+        ExpectOnScreen(m_x.LastMap());
+        EXPECT_EQ(m_x.LastMap().Geometry(kSales), m_x.LastMap().Screen())
+            << "the sales screen is scaled to the whole screen";
+    }
+
+    int JournalLines()
+    {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt();
+    }
+
+    // The entry field focused and empty: the screen waits for the next scan.
+    bool WaitForEmptyEntry()
+    {
+        return m_x.WaitFor([](const ControlMapView &m) {
+            return m.Active() == kSales && m.Focus() == kEntry && m.Text(kSales, kEntry).isEmpty();
+        });
+    }
+
+    bool WaitForJournalLines(int count)
+    {
+        return m_x.WaitFor([&](const ControlMapView &) { return JournalLines() == count; });
+    }
+
+    XSession m_x;
+};
+
+} // namespace
+
+TEST_P(TillThroughX, ACashierRingsUpPaysCashAndSaves)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    m_x.Screenshot(QStringLiteral("04-sales-screen"));
+
+    // Three scans in one burst, as fast as a scanner types.
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010037")));
+    ASSERT_TRUE(WaitForJournalLines(3));
+    ASSERT_TRUE(WaitForEmptyEntry());
+
+    // A quick-item key: "Ekmek 350 g".
+    EXPECT_TRUE(
+        m_x.LastMap().Text(kSales, QStringLiteral("lblPlu_1")).startsWith(QLatin1String("Ekmek")));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPlu_1")));
+    ASSERT_TRUE(WaitForJournalLines(4));
+    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+        return m.Text(kSales, QStringLiteral("edtToplam")) == QLatin1String("162,40");
+    }));
+
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() == 1;
+    }));
+    ASSERT_TRUE(WaitForEmptyEntry()) << "the entry field after a payment";
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    // The next customer's first item, scanned while the receipt is being saved
+    // behind the wait panel: it waits and then starts the next receipt.
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    }));
+    ASSERT_TRUE(WaitForJournalLines(1));
+    EXPECT_EQ(
+        m_x.StoreValue(QStringLiteral("SELECT BARCODE FROM BV_TMPSTLINE")).toString().toStdString(),
+        "8691234010020");
+    m_x.Screenshot(QStringLiteral("05-saved"));
+
+    EXPECT_DOUBLE_EQ(m_x.StoreValue(QStringLiteral("SELECT NETTOTAL FROM BV_STFICHE")).toDouble(),
+                     162.40);
+    EXPECT_EQ(
+        m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE WHERE LINETYPE = 0")).toInt(),
+        4);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT GROUP_CONCAT(BARCODE, ' ') FROM "
+                                            "(SELECT BARCODE FROM BV_STLINE ORDER BY LOGICALREF)"))
+                  .toString(),
+              QStringLiteral("8691234010013 8691234010020 8691234010037 8691234010013"));
+    EXPECT_DOUBLE_EQ(m_x.StoreValue(QStringLiteral("SELECT SUM(TOTAL) FROM BV_STLINE")).toDouble(),
+                     162.40);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STPAYMENT")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(m_x.StoreValue(QStringLiteral("SELECT TOTAL FROM BV_STPAYMENT")).toDouble(),
+                     162.40);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT TYPE_ FROM BV_STPAYMENT")).toInt(), 0)
+        << "cash";
+    ASSERT_TRUE(WaitForEmptyEntry());
+}
+
+TEST_P(TillThroughX, AReceiptLeftOpenByAKilledTillComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010037")));
+    ASSERT_TRUE(WaitForJournalLines(3));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_SonUrunIptal")));
+    ASSERT_TRUE(WaitForJournalLines(4)) << "the cancel line";
+    m_x.Screenshot(QStringLiteral("04-line-cancelled"));
+
+    m_x.KillTill();
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(false));
+    ASSERT_EQ(JournalLines(), 4);
+    m_x.Screenshot(QStringLiteral("05-receipt-back"));
+    // The receipt is back on the screen: only the two items are left to pay.
+    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+        return m.Text(kSales, QStringLiteral("edtToplam")) == QLatin1String("57,50");
+    }));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    }));
+    EXPECT_DOUBLE_EQ(m_x.StoreValue(QStringLiteral("SELECT NETTOTAL FROM BV_STFICHE")).toDouble(),
+                     57.50);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE")).toInt(), 4);
+    EXPECT_EQ(JournalLines(), 0);
+}
+
+TEST_P(TillThroughX, AScanWhileADialogIsOpenNeverTypesIntoTheScreenBeneath)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("1234")));
+    ASSERT_TRUE(m_x.WaitForActive(kMessage)) << "unknown barcode";
+    EXPECT_EQ(m_x.LastMap().Text(kMessage, QStringLiteral("lbMessage")),
+              QStringLiteral("Bu barkoda sahip malzeme bulunamadı."));
+    ExpectOnScreen(m_x.LastMap());
+    m_x.Screenshot(QStringLiteral("04-message"));
+
+    // The next scan arrives while the message is still up: the box takes it
+    // (a scanner's Enter does not dismiss this message) and the entry field
+    // beneath gets none of it.
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    m_x.Settle(500);
+    EXPECT_EQ(m_x.LastMap().Active(), kMessage);
+    EXPECT_EQ(m_x.LastMap().Text(kSales, kEntry).toStdString(), "1234");
+    ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(WaitForEmptyEntry()) << "the entry field after the dialog";
+    EXPECT_EQ(JournalLines(), 0);
+
+    // The screen takes the next scan as usual.
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(WaitForJournalLines(1));
+}
+
+TEST_P(TillThroughX, ASecondClickOnAMenuKeyOpensItsScreenOnce)
+{
+    QString error;
+    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+    ASSERT_TRUE(m_x.WaitForActive(kConfig));
+    ASSERT_TRUE(m_x.Click(kConfig, QStringLiteral("btnOk")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("0001123456")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu));
+    const QRect key = m_x.LastMap().Control(kMenu, QStringLiteral("lblMenu_SatisIslemleri"));
+    ASSERT_TRUE(m_x.ClickAt(key.center(), 2));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    m_x.Settle(1500); // whatever the second click did has happened
+    EXPECT_EQ(m_x.LastMap().WindowCount(kSales), 1);
+    EXPECT_EQ(m_x.LastMap().Active(), kSales);
+}
+
+TEST_P(TillThroughX, AMenuOpenedFromAMenuTakesTheInputAndGivesItBack)
+{
+    QString error;
+    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+    ASSERT_TRUE(m_x.WaitForActive(kConfig));
+    ASSERT_TRUE(m_x.Click(kConfig, QStringLiteral("btnOk")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("9999999999"))); // the supervisor
+    ASSERT_TRUE(m_x.WaitForActive(kMenu));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_Islemler")));
+    const QString operations = QStringLiteral("formOperationsMenu");
+    ASSERT_TRUE(m_x.WaitForActive(operations));
+    ExpectOnScreen(m_x.LastMap());
+    m_x.Screenshot(QStringLiteral("01-operations-menu"));
+    ASSERT_TRUE(m_x.Click(operations, QStringLiteral("lblMenu_SifreDegistir")));
+    const QString password = QStringLiteral("formPwdChange");
+    ASSERT_TRUE(m_x.WaitForFocus(password, QStringLiteral("edtEskiSifre")));
+    ExpectOnScreen(m_x.LastMap());
+    m_x.Screenshot(QStringLiteral("02-password-change"));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("12")));
+    ASSERT_TRUE(m_x.WaitFor(
+        [](const ControlMapView &m) { return m.Focus() == QLatin1String("edtEskiSifre"); }));
+    // The operations menu closes with the password change it opened.
+    ASSERT_TRUE(m_x.Click(password, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu));
+    EXPECT_EQ(m_x.LastMap().WindowCount(operations), 0);
+    EXPECT_EQ(m_x.LastMap().WindowCount(password), 0);
+    // The main menu takes the input again: its operations menu opens once more.
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_Islemler")));
+    ASSERT_TRUE(m_x.WaitForActive(operations));
+    ASSERT_TRUE(m_x.Click(operations, QStringLiteral("lblMenu_Cikis")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu));
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, TillThroughX,
+                         ::testing::Values(Display{1024, 768, true}, Display{1024, 768, false},
+                                           Display{1280, 1024, true}, Display{1920, 1080, false}),
+                         DisplayName);
