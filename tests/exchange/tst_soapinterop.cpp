@@ -11,6 +11,7 @@
 #include "ServiceSoap.h"
 #include "Session.h"
 #include "TestFixtures.h"
+#include "soap/SoapTimeouts.h"
 
 // The client against an independent SOAP 1.1 stack: the npm "soap" package,
 // pinned with its whole tree by the lock file beside server.js, serving the
@@ -232,8 +233,10 @@ TEST(SoapInterop, TheClientAndAnIndependentSoapStackAgree)
     const auto last = [&server] { return server.Requests().value(server.Requests().size() - 1); };
 
     ServiceSoap service;
+    // A minute for each call, whatever scale this program's time-outs run at.
+    const int minute = int(60000 / SoapTimeouts::Scale());
     // The probe: a Boolean result, and the request in the form the stack expects.
-    ASSERT_TRUE(service.CagriyaHazirla(ServisZamanAsimlari::SatisAcik));
+    ASSERT_TRUE(service.CagriyaHazirla(ServisZamanAsimi{minute, minute}));
     {
         const QJsonObject r = last();
         EXPECT_EQ(r.value("operation").toString(), "WebConnecitonControl");
