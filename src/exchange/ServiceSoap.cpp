@@ -224,8 +224,10 @@ ServisSonucu<QDomElement> ServiceSoap::Cagir(const QString &islem, const Paramet
     out.Hata = reply.error;
     out.HataMetni = reply.errorText;
     if (reply.Ok()) {
+        // An answer element of the same name in another namespace is not this service's.
         const QDomElement answer = reply.Content();
-        if (SoapXml::LocalName(answer) == islem + QLatin1String("Response")) {
+        if (SoapXml::LocalName(answer) == islem + QLatin1String("Response") &&
+            answer.namespaceURI() == ns) {
             out.Basarili = true;
             out.Deger = answer;
             return out;

@@ -1,6 +1,8 @@
 #include <functional>
 
+#include <QDomDocument>
 #include <QEventLoop>
+#include <QNetworkRequest>
 #include <QThread>
 #include <QTimer>
 
@@ -13,6 +15,7 @@
 #include "Session.h"
 #include "TestFixtures.h"
 #include "memdata/MemTable.h"
+#include "soap/SoapEnvelope.h"
 
 // Time-outs keep their values; the scale makes their paths quick (10000 ms → 100 ms).
 static const bool kTimeoutScale = qputenv("RUVO_TIMEOUT_SCALE", "0.01");
@@ -148,6 +151,10 @@ TEST_F(ServiceSoapTest, EveryOperationGoesOutWithItsParametersInOrder)
          F + "fxmlTaksit"},
     };
     ASSERT_EQ(cases.size(), 37);
+    QStringList operations;
+    for (const Case &c : cases)
+        operations << c.operation;
+    EXPECT_EQ(operations, FakeIntegrationService::Operations());
     for (const Case &c : cases) {
         m_service.ClearRequests();
         ServiceSoap service;
@@ -161,6 +168,21 @@ TEST_F(ServiceSoapTest, EveryOperationGoesOutWithItsParametersInOrder)
         EXPECT_EQ(r.path, "/Service.asmx");
         EXPECT_TRUE(r.headers.value("content-type").startsWith("text/xml; charset=utf-8"));
         EXPECT_EQ(r.ParameterNames(), c.parameters) << c.operation;
+        EXPECT_EQ(r.operationNamespace, "http://tempuri.org/") << c.operation;
+        for (const QString &name : c.parameters) {
+            const QDomElement parameter = r.ParameterElement(name);
+            EXPECT_EQ(parameter.namespaceURI(), "http://tempuri.org/") << c.operation;
+            if (!name.startsWith("fxml"))
+                continue;
+            // The document keeps its own (empty) namespace, down to its columns.
+            const QDomElement root = parameter.firstChildElement();
+            const QDomElement column = root.firstChildElement().firstChildElement();
+            EXPECT_EQ(root.localName(), "NewDataSet") << c.operation;
+            EXPECT_TRUE(root.namespaceURI().isEmpty()) << c.operation << " " << name.toStdString();
+            EXPECT_EQ(column.localName(), "CODE") << c.operation;
+            EXPECT_TRUE(column.namespaceURI().isEmpty())
+                << c.operation << " " << name.toStdString();
+        }
         if (c.parameters.contains("fiDonemNo")) {
             EXPECT_EQ(r.Parameter("fiFirmaNo"), "125");
             EXPECT_EQ(r.Parameter("fiDonemNo"), "3");
@@ -170,6 +192,7 @@ TEST_F(ServiceSoapTest, EveryOperationGoesOutWithItsParametersInOrder)
             EXPECT_EQ(r.Parameter("fszPassword"), "gizli<&>1");
         }
     }
+    EXPECT_TRUE(m_service.Refusals().isEmpty()) << m_service.Refusals().join("; ").toStdString();
 }
 
 TEST_F(ServiceSoapTest, XmlParametersCarryTheWholeDocument)
@@ -292,12 +315,154 @@ TEST_F(ServiceSoapTest, OutParametersAndClassResults)
     m_service.ClearScripts();
     EXPECT_FALSE(service.TarvoEInvUsersGetir("1").Deger.has_value());
     // An absent string result reads as empty; an absent Boolean is an answer of another shape.
+    m_service.SetRawBody("Versiyon", "<VersiyonResponse xmlns=\"http://tempuri.org/\"/>");
     const auto text = service.Versiyon();
     EXPECT_TRUE(text.Basarili);
     EXPECT_EQ(text.Deger, "");
+    m_service.SetRawBody("LogoyaTaksitOdemesiGonder",
+                         "<LogoyaTaksitOdemesiGonderResponse xmlns=\"http://tempuri.org/\"/>");
     const auto flag = service.LogoyaTaksitOdemesiGonder(kXml);
     EXPECT_FALSE(flag.Basarili);
     EXPECT_EQ(flag.Hata, SoapError::BadResponse);
+}
+
+TEST_F(ServiceSoapTest, UnscriptedAnswersHaveTheServicesShape)
+{
+    ServiceSoap service;
+    // Boolean results are always there: false, the probe true.
+    const auto flag = service.LogoyaTaksitOdemesiGonder(kXml);
+    EXPECT_TRUE(flag.Basarili);
+    EXPECT_FALSE(flag.Deger);
+    EXPECT_TRUE(service.WebConnecitonControl().Deger);
+    EXPECT_TRUE(service.Versiyon().Basarili);
+
+    // Every out parameter comes back; scripted ones replace their empty values.
+    m_service.SetOutParameters("LogodanHediyeCekiGetir", {{"outdbCekTutar", "25.5"}});
+    const auto cheque = service.LogodanHediyeCekiGetir("C1");
+    ASSERT_TRUE(cheque.Basarili);
+    EXPECT_DOUBLE_EQ(cheque.Deger.outdbCekTutar, 25.5);
+    EXPECT_EQ(cheque.Deger.outiCekDurumu, 0);
+    EXPECT_EQ(cheque.Deger.outszVerilecekDeger, "");
+    QDomDocument answer;
+    ASSERT_TRUE(answer.setContent(cheque.Yanit, true));
+    QStringList outs;
+    for (QDomElement e =
+             answer.documentElement().firstChildElement().firstChildElement().firstChildElement();
+         !e.isNull(); e = e.nextSiblingElement())
+        outs << e.localName();
+    EXPECT_EQ(outs, (QStringList{"outiCekDurumu", "outdbCekTutar", "outiVerilecekTip",
+                                 "outszVerilecekDeger", "outszCekBaslangicSaati",
+                                 "outszCekBitisSaati", "outszCekBaslangicTarihi",
+                                 "outszCekBitisTarihi", "outiLimitType", "outdbLimitValue"}));
+
+    // A DataSet without rows still names its table's columns.
+    MemTable rows;
+    EXPECT_EQ(ServiceSoap::DataSetSatirlariniOku(service.LogodanAmbarListesiGetir().Deger, rows),
+              0);
+    QStringList columns;
+    for (const FieldDef &field : rows.Fields())
+        columns << field.name;
+    EXPECT_EQ(columns, (QStringList{"DIVISNR", "NR", "NAME"}));
+    MemTable banks;
+    EXPECT_EQ(ServiceSoap::DataSetSatirlariniOku(service.LogodanTaksitGetir("1", "M", "7").Deger,
+                                                 banks, "BANKAHESAPLISTESI"),
+              0);
+    EXPECT_EQ(banks.FieldCount(), 4);
+}
+
+TEST_F(ServiceSoapTest, AnAnswerInAnotherNamespaceIsMalformed)
+{
+    struct Case
+    {
+        const char *body;
+        bool ok;
+    } cases[] = {
+        {"<t:VersiyonResponse xmlns:t=\"http://tempuri.org/\"><t:VersiyonResult>2.1"
+         "</t:VersiyonResult></t:VersiyonResponse>",
+         true},
+        {"<VersiyonResponse xmlns=\"urn:other/\"><VersiyonResult>2.1</VersiyonResult>"
+         "</VersiyonResponse>",
+         false},
+        {"<VersiyonResponse><VersiyonResult>2.1</VersiyonResult></VersiyonResponse>", false},
+    };
+    ServiceSoap service;
+    for (const Case &c : cases) {
+        m_service.SetRawBody("Versiyon", QString::fromUtf8(c.body));
+        const auto answer = service.Versiyon();
+        EXPECT_EQ(answer.Basarili, c.ok) << c.body;
+        EXPECT_EQ(answer.Hata, c.ok ? SoapError::None : SoapError::BadResponse) << c.body;
+        EXPECT_EQ(answer.Deger, c.ok ? "2.1" : "") << c.body;
+    }
+}
+
+TEST_F(ServiceSoapTest, TheFakeRefusesRequestsThatAreNotTheServices)
+{
+    const QString ns = QStringLiteral("http://tempuri.org/");
+    const auto envelope = [&ns](SoapVersion version, const QString &operationNamespace) {
+        SoapEnvelope e(version);
+        e.StartElement(QStringLiteral("Versiyon"),
+                       operationNamespace.isNull() ? ns : operationNamespace);
+        e.EndElement();
+        return e.ToBytes();
+    };
+    struct Case
+    {
+        const char *name;
+        SoapVersion clientVersion;
+        QByteArray body;
+        QString action;
+        QByteArray contentType; // empty: the client's own
+        int status;
+    };
+    const QList<Case> cases = {
+        {"right", SoapVersion::Soap11, envelope(SoapVersion::Soap11, {}), ns + "Versiyon", {}, 200},
+        {"action", SoapVersion::Soap11, envelope(SoapVersion::Soap11, {}), ns + "Diger", {}, 400},
+        {"content type", SoapVersion::Soap11, envelope(SoapVersion::Soap11, {}), ns + "Versiyon",
+         "application/xml", 400},
+        {"charset", SoapVersion::Soap11, envelope(SoapVersion::Soap11, {}), ns + "Versiyon",
+         "text/xml; charset=iso-8859-9", 400},
+        {"soap 1.2",
+         SoapVersion::Soap12,
+         envelope(SoapVersion::Soap12, {}),
+         ns + "Versiyon",
+         {},
+         400},
+        {"envelope namespace",
+         SoapVersion::Soap11,
+         envelope(SoapVersion::Soap12, {}),
+         ns + "Versiyon",
+         {},
+         400},
+        {"operation namespace",
+         SoapVersion::Soap11,
+         envelope(SoapVersion::Soap11, "urn:other"),
+         ns + "Versiyon",
+         {},
+         400},
+    };
+    int refused = 0;
+    for (const Case &c : cases) {
+        SoapClient client(m_service.Address(), c.clientVersion);
+        client.SetTimeouts(10000);
+        if (!c.contentType.isEmpty()) {
+            client.BeforePost = [&c](QNetworkRequest &request) {
+                request.setHeader(QNetworkRequest::ContentTypeHeader, c.contentType);
+            };
+        }
+        const SoapReply reply = client.Call("Versiyon", c.action, c.body);
+        EXPECT_EQ(reply.httpStatus, c.status) << c.name;
+        EXPECT_EQ(reply.Ok(), c.status == 200) << c.name;
+        refused += c.status == 400;
+        EXPECT_EQ(m_service.Refusals().size(), refused) << c.name;
+    }
+
+    // An operation the service does not have is a fault.
+    SoapEnvelope unknown;
+    unknown.StartElement(QStringLiteral("Yok"), ns);
+    SoapClient client(m_service.Address());
+    const SoapReply reply = client.Call("Yok", ns + "Yok", unknown.ToBytes());
+    EXPECT_EQ(reply.error, SoapError::Fault);
+    EXPECT_EQ(m_service.Refusals().size(), refused);
 }
 
 TEST_F(ServiceSoapTest, ProbeDecidesWhetherTheOperationGoesOut)

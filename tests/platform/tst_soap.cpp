@@ -45,6 +45,9 @@ TEST(SoapEnvelope, EscapesTextsAndDeclaresTheOperationNamespace)
     envelope.StartElement(QStringLiteral("Op"), QStringLiteral("urn:svc/"));
     envelope.AddText(QStringLiteral("fszAciklama"), QStringLiteral("a<b>&\"c' İş</x>"));
     envelope.AddText(QStringLiteral("fszKontrol"), QStringLiteral("x\x01y\x1Fz\tw"));
+    envelope.AddText(QStringLiteral("fszSatirlar"), QStringLiteral("a\r\nb\rc\n"));
+    envelope.AddXml(QStringLiteral("fxmlSatirlar"),
+                    QStringLiteral("<D><L>a&#13;\nb\r\nc</L></D>")); // a literal CR LF is a LF
     envelope.EndElement();
     const QByteArray bytes = envelope.ToBytes();
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
@@ -59,6 +62,8 @@ TEST(SoapEnvelope, EscapesTextsAndDeclaresTheOperationNamespace)
     EXPECT_EQ(text.namespaceURI(), "urn:svc/"); // children are qualified by the default namespace
     EXPECT_EQ(text.text(), QStringLiteral("a<b>&\"c' İş</x>"));
     EXPECT_EQ(SoapXml::Child(op, QStringLiteral("fszKontrol")).text(), "xyz\tw");
+    EXPECT_EQ(SoapXml::Child(op, QStringLiteral("fszSatirlar")).text(), "a\r\nb\rc\n");
+    EXPECT_EQ(SoapXml::Child(op, QStringLiteral("fxmlSatirlar")).text(), "a\r\nb\nc");
 }
 
 TEST(SoapEnvelope, EmbedsADocumentAsMarkupAndRefusesABrokenOne)
@@ -90,6 +95,46 @@ TEST(SoapEnvelope, EmbedsADocumentAsMarkupAndRefusesABrokenOne)
                        QStringLiteral("Table"));
     EXPECT_EQ(SoapXml::Child(table, QStringLiteral("CODE")).text(), "A&B");
     EXPECT_FALSE(SoapXml::Child(table, QStringLiteral("EMPTY")).isNull());
+}
+
+TEST(SoapEnvelope, EmbeddedDocumentsKeepTheirOwnNamespaces)
+{
+    // Namespaces of the root element, its first child and that one's first child.
+    struct Case
+    {
+        const char *document;
+        const char *root;
+        const char *child;
+        const char *grandchild;
+    } cases[] = {
+        {"<NewDataSet><Table><X>1</X></Table></NewDataSet>", "", "", ""},
+        {"<NewDataSet xmlns=\"\"><Table><X/></Table></NewDataSet>", "", "", ""},
+        {"<Doc xmlns=\"urn:doc\"><Row><X/></Row></Doc>", "urn:doc", "urn:doc", "urn:doc"},
+        {"<d:Doc xmlns:d=\"urn:doc\"><Row><X/></Row></d:Doc>", "urn:doc", "", ""},
+        {"<d:Doc xmlns:d=\"urn:doc\"><d:Row xmlns=\"urn:in\"><X/></d:Row></d:Doc>", "urn:doc",
+         "urn:doc", "urn:in"},
+    };
+    for (const Case &c : cases) {
+        for (const QString &outer : {QStringLiteral("urn:svc/"), QString()}) {
+            SoapEnvelope envelope;
+            envelope.StartElement(QStringLiteral("Op"), outer);
+            ASSERT_TRUE(
+                envelope.AddXml(QStringLiteral("fxmlMaster"), QString::fromUtf8(c.document)))
+                << c.document;
+            envelope.EndElement();
+            QDomDocument doc;
+            const QDomElement parameter =
+                SoapXml::Child(OperationOf(envelope.ToBytes(), doc), QStringLiteral("fxmlMaster"));
+            EXPECT_EQ(parameter.namespaceURI(), outer) << c.document;
+            const QDomElement root = parameter.firstChildElement();
+            const QDomElement child = root.firstChildElement();
+            EXPECT_EQ(root.namespaceURI(), QString::fromUtf8(c.root)) << c.document;
+            EXPECT_EQ(child.namespaceURI(), QString::fromUtf8(c.child)) << c.document;
+            EXPECT_EQ(child.firstChildElement().localName(), "X") << c.document;
+            EXPECT_EQ(child.firstChildElement().namespaceURI(), QString::fromUtf8(c.grandchild))
+                << c.document;
+        }
+    }
 }
 
 TEST(SoapFault, ReadsBothVersions)

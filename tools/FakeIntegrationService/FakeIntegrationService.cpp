@@ -1,5 +1,208 @@
 #include "FakeIntegrationService.h"
 
+#include <QtDebug>
+
+namespace {
+
+const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+
+enum class Kind { Text, Boolean, DataSet, Object, OutOnly };
+
+struct OutParameter
+{
+    QString name;
+    bool number;
+};
+
+struct Table
+{
+    QString name;
+    QStringList columns;
+};
+
+struct Shape
+{
+    QString operation;
+    Kind kind;
+    QList<OutParameter> outs;
+    QList<Table> tables; // DataSet answers
+};
+
+QList<Table> OneTable(const QStringList &columns, const QString &name = QStringLiteral("Table"))
+{
+    return {Table{name, columns}};
+}
+
+// Every operation of the service, in interface order, with the shape of its answer.
+const QList<Shape> &Shapes()
+{
+    static const QList<Shape> shapes = [] {
+        const QStringList faturaHareketi{
+            "SATIRNO",       "TURU",       "KODU",       "ACIKLAMA",    "MIKTAR",     "BIRIM_FIYAT",
+            "BIRIM",         "YUZDE",      "KDV_YUZDE",  "TUTARI",      "KDV_TUTARI", "BELGEALTI",
+            "NETIND",        "FATURANO",   "TARIH",      "ZAMAN",       "BELGENO",    "OZELKOD",
+            "YETKI_KODU",    "CARI_KODU",  "CARI_ADI",   "ODEMELER",    "ISYERI_NO",  "ISYERI_ADI",
+            "BOLUM_NO",      "BOLUM_ADI",  "FABRIKA_NO", "FABRIKA_ADI", "AMBAR_NO",   "AMBAR_ADI",
+            "TOPLAM_MASRAF", "TOPLAM_IND", "TOPLAM",     "TOPLAM_KDV",  "NET"};
+        QStringList satisHareketleri = faturaHareketi;
+        satisHareketleri.last() = QStringLiteral("NETTOPLAM");
+        satisHareketleri += QStringList{"FATURAID", "BELGETIPI", "CONTROLGUID"};
+        const QStringList bankaHesaplari{"BANKA_ACIKLAMASI", "BANKA_HESAP_KODU",
+                                         "BANKA_HESAP_ACIKLAMASI", "BANKA_HESAPREFERANSI"};
+        const QStringList geriOdemePlani{"PAYPLANREF", "CODE", "DEFINITION_", "BANKACCREF"};
+        const auto text = [](const char *op) { return Shape{op, Kind::Text, {}, {}}; };
+        const auto boolean = [](const char *op) { return Shape{op, Kind::Boolean, {}, {}}; };
+        const auto dataSet = [](const char *op, const QList<Table> &tables) {
+            return Shape{op, Kind::DataSet, {}, tables};
+        };
+        return QList<Shape>{
+            text("MarketeSatisGonder"),
+            text("LogoyaHediyeCekiGonder"),
+            Shape{"LogodanHediyeCekiGetir",
+                  Kind::OutOnly,
+                  {{"outiCekDurumu", true},
+                   {"outdbCekTutar", true},
+                   {"outiVerilecekTip", true},
+                   {"outszVerilecekDeger", false},
+                   {"outszCekBaslangicSaati", false},
+                   {"outszCekBitisSaati", false},
+                   {"outszCekBaslangicTarihi", false},
+                   {"outszCekBitisTarihi", false},
+                   {"outiLimitType", true},
+                   {"outdbLimitValue", true}},
+                  {}},
+            boolean("LogodaHediyeCekiDurumunuDegistir"),
+            text("Tarvo_TaksitGonder"),
+            dataSet(
+                "Tarvo_CariHareketveTaksitleriGetir",
+                {{"CARIHAREKET",
+                  {"TARIH", "BELGETIPI", "SOURCEFREF", "FISNO", "BORC", "ALACAK", "BAKIYE",
+                   "FATURAACIKLAMA"}},
+                 {"TAKSITLER",
+                  {"TAKSITREF", "SIPARISREF", "FATURAREF", "FATURAFISNO", "FATURAGUID",
+                   "BELGETARIHI", "TAKSITTARIHI", "TUTAR", "KALAN_TUTAR", "ODENEN_TUTAR",
+                   "CONTROLGUID", "DURUMU", "IADE_TUTAR", "TAHAKKUKVFTUTAR", "TAHAKKUKVFKALANTUTAR",
+                   "TAHAKKUKVFODENENTUTAR", "TAKSITACIKLAMA"}},
+                 {"BANKAHESAPLISTESI", bankaHesaplari + QStringList{"BANKA_HESAP_TIPI"}},
+                 {"TICARIBANKAHESAPLISTESI", bankaHesaplari + QStringList{"BANKA_HESAP_TIPI"}},
+                 {"GERIODEMEPLANI", geriOdemePlani},
+                 {"TAKSITODEMEDETAYI",
+                  {"TIPI", "TAKSITREF", "ODEMETIPI", "TARIH", "ISLEMDOVIZTIPI", "ISLEMDOVIZKURU",
+                   "TUTAR", "KASABANKAKODU", "KASABANKAACIKLAMASI", "MAKBUZNO"}}}),
+            dataSet("Tarvo_FaturaHareketiGetir", OneTable(faturaHareketi)),
+            boolean("Tarvo_TaksitOdemesi_TaksitIadesiYap"),
+            boolean("Tarvo_TaksitDuzenle"),
+            text("FaturaNoyaGoreCariReferansiGetir"),
+            boolean("FaturaTaksitAciklamasiGonder"),
+            dataSet("LogodanBankaKrediKartiListesiGetir",
+                    OneTable({"LOGICALREF", "CODE", "DEFINITION_"}, "BANKAHESAPLISTESI")),
+            dataSet("LogodanKasaListesiGetir", OneTable({"LOGICALREF", "CODE", "NAME"})),
+            dataSet("LogodanCariListesiGetir",
+                    OneTable({"LOGICALREF", "CODE", "DEFINITION_", "TCKNO", "TAXNR", "ADDRESS",
+                              "TOWN", "CITY", "COUNTRY", "EMAILADDR", "TELNRS1", "ACCEPTEINV"})),
+            text("LogodanCariListesiGetirZip"),
+            Shape{"TarvoEInvUsersGetir", Kind::Object, {}, {}},
+            dataSet("LogodanSatisHareketleriGetir", OneTable(satisHareketleri)),
+            text("KantinTahsilatOdemeDekontGonder"),
+            text("LogoyaSayimGonder"),
+            text("LogoyaMalzemeYonetimFisiGonder"),
+            text("BolgeleselAyarlarTest"),
+            text("ObjeTest"),
+            boolean("WebConnecitonControl"),
+            text("Versiyon"),
+            text("LogoyaSatisGonder"),
+            text("LogoyaOdemeGonder"),
+            dataSet("LogodanSeriNoGirisHaretleriGetir",
+                    OneTable({"SERINO", "SERIACIKLAMA", "SERINOREF", "SONKULLANIMTARIHI"})),
+            dataSet("LogodanMalzemeBakiyeGetir",
+                    OneTable({"AMBARNO", "AMBARACIKLAMASI", "TOTAL", "REEL_TOTAL", "STOCKREF"})),
+            dataSet("LogodanMalzemeHareketGetir",
+                    OneTable({"FICHENO", "DATE_", "FTIME", "DOCODE", "BRANCH", "ISYERI_ADI",
+                              "SOURCEINDEX", "AMBAR_ADI", "AMOUNT", "FIS_TIPI", "LOGICALREF",
+                              "CARI_KODU", "CARI_ADI"})),
+            text("LogoyaCariGonder"),
+            dataSet("LogodanLogBilgisiGetir", OneTable({"CONTROLGUID", "DESCRIPTION"})),
+            Shape{"LogodanPuanGetir",
+                  Kind::OutOnly,
+                  {{"outdbPuanBakiyeOran", true},
+                   {"outdbPuanBakiyeTLTutar", true},
+                   {"outdbCariBakiye", true},
+                   {"outdbCartLimit", true}},
+                  {}},
+            text("LogoyaPuanGonder"),
+            dataSet("LogodanTaksitGetir",
+                    {{"FATURABASLIK",
+                      {"FIS_REFERANSI", "FIS_TIPI", "FIS_NO", "BELGE_NO", "DATE_", "CLIENTREF",
+                       "TRCODE", "NETTOTAL", "CARI_KODU", "CARI_UNVANI", "ISYERI"}},
+                     {"FATURASATIRLARI",
+                      {"FIS_REFERANSI", "FIS_TIPI", "MLZ_KODU", "MLZ_ACIKLAMASI", "MIKTAR",
+                       "BIRIM_FIYAT", "BRUTTOPLAM_TUTAR", "NETTOPLAM_TUTAR"}},
+                     {"FATURATAKSITHAREKETI",
+                      {"INSTALL_REF", "FIS_REFERANSI", "FIS_TIPI", "VADE_TARIHI", "CARI_UNVANI",
+                       "TUTAR", "KALAN_TUTAR", "ODENEN_TUTAR", "SERINO", "DURUMU"}},
+                     {"ODEMEDETAYI",
+                      {"INSTALL_REF", "FIS_REFERANSI", "FIS_TIPI", "TAHSILAT_TARIHI", "CARI_UNVANI",
+                       "TUTAR", "ODEME_TIPI", "HESAP_KODU", "HESAP_ADI", "MAKBUZNO"}},
+                     {"BANKAHESAPLISTESI", bankaHesaplari},
+                     {"GERIODEMEPLANI", geriOdemePlani}}),
+            dataSet("LogodanIsyeriListesiGetir", OneTable({"NR", "NAME"})),
+            dataSet("LogodanAmbarListesiGetir", OneTable({"DIVISNR", "NR", "NAME"})),
+            boolean("LogoyaTaksitOdemesiGonder"),
+        };
+    }();
+    return shapes;
+}
+
+const Shape *ShapeOf(const QString &operation)
+{
+    for (const Shape &shape : Shapes()) {
+        if (shape.operation == operation)
+            return &shape;
+    }
+    return nullptr;
+}
+
+QString SchemaMarkup(const QList<Table> &tables)
+{
+    QString schema = QStringLiteral(
+        "<xs:schema id=\"NewDataSet\" xmlns=\"\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\">"
+        "<xs:element name=\"NewDataSet\" msdata:IsDataSet=\"true\"><xs:complexType>"
+        "<xs:choice minOccurs=\"0\" maxOccurs=\"unbounded\">");
+    for (const Table &table : tables) {
+        schema +=
+            QStringLiteral("<xs:element name=\"%1\"><xs:complexType><xs:sequence>").arg(table.name);
+        for (const QString &c : table.columns)
+            schema += QStringLiteral("<xs:element name=\"%1\" type=\"xs:string\" minOccurs=\"0\"/>")
+                          .arg(c);
+        schema += QStringLiteral("</xs:sequence></xs:complexType></xs:element>");
+    }
+    return schema + QStringLiteral("</xs:choice></xs:complexType></xs:element></xs:schema>");
+}
+
+QString DiffgramMarkup(const QString &rowsXml)
+{
+    return QStringLiteral("<diffgr:diffgram xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\" "
+                          "xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\">"
+                          "<NewDataSet xmlns=\"\">%1</NewDataSet></diffgr:diffgram>")
+        .arg(rowsXml);
+}
+
+// The media type without parameters and the charset, both in lower case.
+QPair<QByteArray, QByteArray> ContentType(const QByteArray &header)
+{
+    const QList<QByteArray> parts = header.split(';');
+    QByteArray charset;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray p = parts[i].trimmed().toLower();
+        if (p.startsWith("charset="))
+            charset = p.mid(8).replace('"', QByteArray());
+    }
+    return {parts.value(0).trimmed().toLower(), charset};
+}
+
+} // namespace
+
 FakeIntegrationService::FakeIntegrationService(QObject *parent)
     : FakeSoapServer(parent)
 {
@@ -18,10 +221,7 @@ void FakeIntegrationService::SetResultXml(const QString &operation, const QStrin
 void FakeIntegrationService::SetOutParameters(const QString &operation,
                                               const QList<QPair<QString, QString>> &values)
 {
-    QString markup;
-    for (const auto &v : values)
-        markup += QStringLiteral("<%1>%2</%1>").arg(v.first, Escaped(v.second));
-    m_outMarkup.insert(operation, markup);
+    m_outValues.insert(operation, values);
 }
 
 void FakeIntegrationService::SetDataSet(const QString &operation, const QString &table,
@@ -43,7 +243,7 @@ void FakeIntegrationService::SetFault(const QString &operation, const QString &r
 void FakeIntegrationService::ClearScripts()
 {
     m_resultMarkup.clear();
-    m_outMarkup.clear();
+    m_outValues.clear();
     m_rawBodies.clear();
     m_faults.clear();
 }
@@ -51,19 +251,6 @@ void FakeIntegrationService::ClearScripts()
 QString FakeIntegrationService::DataSetMarkup(const QString &table, const QStringList &columns,
                                               const QList<QStringList> &rows)
 {
-    QString schema =
-        QStringLiteral(
-            "<xs:schema id=\"NewDataSet\" xmlns=\"\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-            "xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\">"
-            "<xs:element name=\"NewDataSet\" msdata:IsDataSet=\"true\"><xs:complexType>"
-            "<xs:choice minOccurs=\"0\" maxOccurs=\"unbounded\"><xs:element name=\"%1\">"
-            "<xs:complexType><xs:sequence>")
-            .arg(table);
-    for (const QString &c : columns)
-        schema +=
-            QStringLiteral("<xs:element name=\"%1\" type=\"xs:string\" minOccurs=\"0\"/>").arg(c);
-    schema += QStringLiteral("</xs:sequence></xs:complexType></xs:element></xs:choice>"
-                             "</xs:complexType></xs:element></xs:schema>");
     QString data;
     int n = 0;
     for (const QStringList &row : rows) {
@@ -78,11 +265,36 @@ QString FakeIntegrationService::DataSetMarkup(const QString &table, const QStrin
         }
         data += QStringLiteral("</%1>").arg(table);
     }
-    return schema +
-           QStringLiteral("<diffgr:diffgram xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\" "
-                          "xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\">"
-                          "<NewDataSet xmlns=\"\">%1</NewDataSet></diffgr:diffgram>")
-               .arg(data);
+    return SchemaMarkup({Table{table, columns}}) + DiffgramMarkup(data);
+}
+
+QStringList FakeIntegrationService::Operations()
+{
+    QStringList names;
+    for (const Shape &shape : Shapes())
+        names << shape.operation;
+    return names;
+}
+
+QString FakeIntegrationService::Refusal(const FakeSoapRequest &request) const
+{
+    const auto [mediaType, charset] = ContentType(request.headers.value("content-type"));
+    if (mediaType != "text/xml" || (!charset.isEmpty() && charset != "utf-8"))
+        return QStringLiteral("content type \"%1\" is not SOAP 1.1 in UTF-8")
+            .arg(QString::fromLatin1(request.headers.value("content-type")));
+    if (!request.wellFormed)
+        return QString(); // answered with a fault
+    if (request.envelopeNamespace != kSoap11)
+        return QStringLiteral("envelope namespace \"%1\" is not SOAP 1.1")
+            .arg(request.envelopeNamespace);
+    if (!request.headers.contains("soapaction") ||
+        request.soapAction != m_namespace + request.operation)
+        return QStringLiteral("SOAPAction \"%1\" does not name the operation %2")
+            .arg(request.soapAction, request.operation);
+    if (request.operationNamespace != m_namespace)
+        return QStringLiteral("operation element in namespace \"%1\", not \"%2\"")
+            .arg(request.operationNamespace, m_namespace);
+    return QString();
 }
 
 FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
@@ -93,10 +305,28 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
         response.delayMs = m_slowDelayMs;
         response.noAnswer = m_slowDelayMs <= 0;
     }
+    const QString refusal = Refusal(request);
+    if (!refusal.isEmpty()) {
+        m_refusals << refusal;
+        qWarning().noquote() << "FakeIntegrationService refused a request:" << refusal;
+        response.status = 400;
+        response.contentType = "text/plain; charset=utf-8";
+        response.body = refusal.toUtf8();
+        return response;
+    }
     if (!request.wellFormed) {
         response.status = 500;
         response.body = FaultEnvelope(QStringLiteral("soap:Client"),
                                       QStringLiteral("The request is not a SOAP envelope."));
+        return response;
+    }
+    const Shape *shape = ShapeOf(op);
+    if (!shape) {
+        response.status = 500;
+        response.body = FaultEnvelope(
+            QStringLiteral("soap:Client"),
+            QStringLiteral("Server did not recognize the value of HTTP Header SOAPAction: %1.")
+                .arg(request.soapAction));
         return response;
     }
     if (m_mode == Mode::Fault || m_faults.contains(op)) {
@@ -110,15 +340,51 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
         response.body = Envelope(m_rawBodies.value(op));
         return response;
     }
+
+    const QString resultName = op + QLatin1String("Result");
     QString result;
-    if (op == QLatin1String("WebConnecitonControl") && m_mode == Mode::ProbeFalse) {
-        result = QStringLiteral("<WebConnecitonControlResult>false</WebConnecitonControlResult>");
-    } else if (m_resultMarkup.contains(op)) {
-        result = QStringLiteral("<%1Result>%2</%1Result>").arg(op, m_resultMarkup.value(op));
-    } else if (op == QLatin1String("WebConnecitonControl")) {
-        result = QStringLiteral("<WebConnecitonControlResult>true</WebConnecitonControlResult>");
+    if (m_resultMarkup.contains(op)) {
+        result = QStringLiteral("<%1>%2</%1>").arg(resultName, m_resultMarkup.value(op));
+    } else {
+        switch (shape->kind) {
+        case Kind::Boolean: {
+            const bool up = op == QLatin1String("WebConnecitonControl");
+            result =
+                QStringLiteral("<%1>%2</%1>").arg(resultName, QLatin1String(up ? "true" : "false"));
+            break;
+        }
+        case Kind::Text:
+            result = QStringLiteral("<%1/>").arg(resultName);
+            break;
+        case Kind::DataSet:
+            result = QStringLiteral("<%1>%2</%1>")
+                         .arg(resultName, SchemaMarkup(shape->tables) + DiffgramMarkup(QString()));
+            break;
+        case Kind::Object:
+        case Kind::OutOnly:
+            break;
+        }
     }
+    if (op == QLatin1String("WebConnecitonControl") && m_mode == Mode::ProbeFalse)
+        result = QStringLiteral("<%1>false</%1>").arg(resultName);
+
+    // Every out parameter comes back; scripted values take the place of the empty ones.
+    QList<QPair<QString, QString>> scripted = m_outValues.value(op);
+    QString outs;
+    for (const OutParameter &out : shape->outs) {
+        QString value = out.number ? QStringLiteral("0") : QString();
+        for (qsizetype i = 0; i < scripted.size(); ++i) {
+            if (scripted[i].first == out.name) {
+                value = scripted.takeAt(i).second;
+                break;
+            }
+        }
+        outs += QStringLiteral("<%1>%2</%1>").arg(out.name, Escaped(value));
+    }
+    for (const auto &extra : scripted)
+        outs += QStringLiteral("<%1>%2</%1>").arg(extra.first, Escaped(extra.second));
+
     response.body = Envelope(QStringLiteral("<%1Response xmlns=\"%2\">%3%4</%1Response>")
-                                 .arg(op, m_namespace, result, m_outMarkup.value(op)));
+                                 .arg(op, m_namespace, result, outs));
     return response;
 }

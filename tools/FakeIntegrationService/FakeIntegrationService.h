@@ -8,8 +8,12 @@
 
 // A stand-in for the head office's integration web service: answers each
 // operation from a scripted reply ("<operation>Response" around it) and keeps
-// the requests. Unscripted operations answer an empty response; the probe
-// answers true.
+// the requests. Unscripted parts answer in the service's own shape: Boolean
+// results false (the probe true), string results empty, class results absent,
+// out parameters present with zero or empty values, DataSets without rows. A
+// request whose SOAP action, content type or namespaces are not the service's
+// is refused with HTTP 400 and its reason logged; an unknown operation gets a
+// fault.
 class FakeIntegrationService : public FakeSoapServer
 {
     Q_OBJECT
@@ -37,7 +41,7 @@ public:
     void SetResult(const QString &operation, const QString &text);
     // Markup inside the result element (class results).
     void SetResultXml(const QString &operation, const QString &markup);
-    // Elements beside the result (out parameters), values escaped here.
+    // Out parameters (values escaped here), in place of their unscripted values.
     void SetOutParameters(const QString &operation, const QList<QPair<QString, QString>> &values);
     // A DataSet answer: schema of the table and a diffgram with the rows.
     void SetDataSet(const QString &operation, const QString &table, const QStringList &columns,
@@ -50,6 +54,11 @@ public:
     // A DataSet block (schema then diffgram) of one table.
     static QString DataSetMarkup(const QString &table, const QStringList &columns,
                                  const QList<QStringList> &rows);
+    // The names of the service's operations, in interface order.
+    static QStringList Operations();
+
+    // Why each refused request was refused, in order.
+    QStringList Refusals() const { return m_refusals; }
 
 protected:
     FakeSoapResponse Answer(const FakeSoapRequest &request) override;
@@ -60,7 +69,10 @@ private:
     int m_slowDelayMs = 0;
     QStringList m_slowOperations;
     QMap<QString, QString> m_resultMarkup;
-    QMap<QString, QString> m_outMarkup;
+    QMap<QString, QList<QPair<QString, QString>>> m_outValues;
     QMap<QString, QString> m_rawBodies;
     QMap<QString, QString> m_faults;
+    QStringList m_refusals;
+
+    QString Refusal(const FakeSoapRequest &request) const;
 };

@@ -31,23 +31,32 @@ QByteArray ReasonPhrase(int status)
     }
 }
 
-// Parses the envelope's body for the log.
-void ReadSoap(FakeSoapRequest &request)
+// The first element of the envelope's body; null when the body is not SOAP.
+QDomElement OperationElement(const QDomDocument &document)
 {
-    QDomDocument document;
-    if (!document.setContent(request.body, true))
-        return;
     QDomElement body;
     for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();
          e = e.nextSiblingElement()) {
         if (LocalName(e) == QLatin1String("Body"))
             body = e;
     }
-    const QDomElement operation = body.firstChildElement();
+    return body.firstChildElement();
+}
+
+// Parses the envelope's body for the log.
+void ReadSoap(FakeSoapRequest &request)
+{
+    if (!request.document.setContent(request.body, true)) {
+        request.document = QDomDocument();
+        return;
+    }
+    const QDomElement operation = OperationElement(request.document);
     if (operation.isNull())
         return;
     request.wellFormed = true;
+    request.envelopeNamespace = request.document.documentElement().namespaceURI();
     request.operation = LocalName(operation);
+    request.operationNamespace = operation.namespaceURI();
     for (QDomElement p = operation.firstChildElement(); !p.isNull(); p = p.nextSiblingElement())
         request.parameters.append({LocalName(p), p.text()});
 }
@@ -73,26 +82,22 @@ QStringList FakeSoapRequest::ParameterNames() const
 
 QString FakeSoapRequest::ParameterXml(const QString &name) const
 {
-    QDomDocument document;
-    if (!document.setContent(body, true))
-        return QString();
-    QDomElement body;
-    for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();
-         e = e.nextSiblingElement()) {
-        if (LocalName(e) == QLatin1String("Body"))
-            body = e;
-    }
-    for (QDomElement p = body.firstChildElement().firstChildElement(); !p.isNull();
+    const QDomElement p = ParameterElement(name);
+    QString out;
+    QTextStream stream(&out);
+    for (QDomNode n = p.firstChild(); !n.isNull(); n = n.nextSibling())
+        n.save(stream, -1);
+    return out;
+}
+
+QDomElement FakeSoapRequest::ParameterElement(const QString &name) const
+{
+    for (QDomElement p = OperationElement(document).firstChildElement(); !p.isNull();
          p = p.nextSiblingElement()) {
-        if (LocalName(p) != name)
-            continue;
-        QString out;
-        QTextStream stream(&out);
-        for (QDomNode n = p.firstChild(); !n.isNull(); n = n.nextSibling())
-            n.save(stream, -1);
-        return out;
+        if (LocalName(p) == name)
+            return p;
     }
-    return QString();
+    return QDomElement();
 }
 
 FakeSoapServer::FakeSoapServer(QObject *parent)

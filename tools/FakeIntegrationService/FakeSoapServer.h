@@ -3,6 +3,8 @@
 #include <functional>
 
 #include <QByteArray>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -19,8 +21,11 @@ struct FakeSoapRequest
     QString path;
     QHash<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
-    QString soapAction; // without the quotes
-    QString operation;  // local name of the body's first element
+    QDomDocument document; // the body parsed with namespaces; null when it is not XML
+    QString soapAction;    // without the quotes
+    QString envelopeNamespace;
+    QString operation; // local name of the body's first element
+    QString operationNamespace;
     // The operation's child elements in order: name and text.
     QList<QPair<QString, QString>> parameters;
     bool wellFormed = false;
@@ -29,6 +34,8 @@ struct FakeSoapRequest
     QStringList ParameterNames() const;
     // The markup inside a parameter element (an XML parameter's document).
     QString ParameterXml(const QString &name) const;
+    // The parameter element as a namespace-aware reader sees it; null when absent.
+    QDomElement ParameterElement(const QString &name) const;
 };
 
 struct FakeSoapResponse

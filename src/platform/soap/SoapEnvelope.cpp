@@ -9,14 +9,32 @@ const QString kSoap12 = QStringLiteral("http://www.w3.org/2003/05/soap-envelope"
 const QString kXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 const QString kXsd = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 
-// Copies the elements and texts of a parsed document into the writer.
-bool CopyDocument(QXmlStreamReader &reader, QXmlStreamWriter &writer, QString &error)
+// Writes an escaped text. A carriage return goes as a character reference: a
+// reader turns a literal one into a line feed.
+void WriteText(QXmlStreamWriter &writer, const QString &text)
+{
+    const QString safe = XmlSafeText(text);
+    qsizetype from = 0;
+    for (qsizetype at = safe.indexOf(QLatin1Char('\r')); at >= 0;
+         at = safe.indexOf(QLatin1Char('\r'), from)) {
+        writer.writeCharacters(safe.mid(from, at - from));
+        writer.writeEntityReference(QStringLiteral("#13"));
+        from = at + 1;
+    }
+    writer.writeCharacters(safe.mid(from));
+}
+
+// Copies the elements and texts of a parsed document into the writer. The
+// document keeps its own namespaces: unless its root declares a default
+// namespace, the root undeclares `inheritedDefault` of the enclosing element.
+bool CopyDocument(QXmlStreamReader &reader, QXmlStreamWriter &writer, QString &error,
+                  const QString &inheritedDefault)
 {
     int depth = 0;
     bool sawRoot = false;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::StartElement: {
             if (depth == 0 && sawRoot) {
                 error = QStringLiteral("more than one root element");
                 return false;
@@ -24,23 +42,29 @@ bool CopyDocument(QXmlStreamReader &reader, QXmlStreamWriter &writer, QString &e
             sawRoot = true;
             ++depth;
             writer.writeStartElement(reader.qualifiedName().toString());
+            bool ownDefault = false;
             for (const QXmlStreamNamespaceDeclaration &ns : reader.namespaceDeclarations()) {
-                if (ns.prefix().isEmpty())
+                if (ns.prefix().isEmpty()) {
+                    ownDefault = true;
                     writer.writeDefaultNamespace(ns.namespaceUri().toString());
-                else
+                } else {
                     writer.writeAttribute(QStringLiteral("xmlns:") + ns.prefix().toString(),
                                           ns.namespaceUri().toString());
+                }
             }
+            if (depth == 1 && !ownDefault && !inheritedDefault.isEmpty())
+                writer.writeDefaultNamespace(QString());
             for (const QXmlStreamAttribute &a : reader.attributes())
                 writer.writeAttribute(a.qualifiedName().toString(), a.value().toString());
             break;
+        }
         case QXmlStreamReader::EndElement:
             --depth;
             writer.writeEndElement();
             break;
         case QXmlStreamReader::Characters:
             if (depth > 0)
-                writer.writeCharacters(XmlSafeText(reader.text().toString()));
+                WriteText(writer, reader.text().toString());
             break;
         default:
             break; // declarations, comments and processing instructions stay out
@@ -125,7 +149,7 @@ void SoapEnvelope::EndElement()
 void SoapEnvelope::AddText(const QString &name, const QString &value, const QString &namespaceUri)
 {
     StartElement(name, namespaceUri);
-    m_writer.writeCharacters(XmlSafeText(value));
+    WriteText(m_writer, value);
     EndElement();
 }
 
@@ -145,7 +169,7 @@ bool SoapEnvelope::AddXml(const QString &name, const QString &document, QString 
         QBuffer sink(&scratch);
         sink.open(QIODevice::WriteOnly);
         QXmlStreamWriter dummy(&sink);
-        if (!CopyDocument(check, dummy, reason)) {
+        if (!CopyDocument(check, dummy, reason, QString())) {
             if (error)
                 *error = reason;
             return false;
@@ -153,7 +177,7 @@ bool SoapEnvelope::AddXml(const QString &name, const QString &document, QString 
     }
     StartElement(name, namespaceUri);
     QXmlStreamReader reader(document);
-    CopyDocument(reader, m_writer, reason);
+    CopyDocument(reader, m_writer, reason, CurrentNamespace());
     EndElement();
     return true;
 }
