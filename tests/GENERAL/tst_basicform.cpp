@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -379,6 +380,32 @@ TEST_F(BasicForm, OtherScreenSizesScaleGeometryAndFontsThenMirror)
     EXPECT_EQ(fixed->size(), QSize(1024, 768));
     EXPECT_EQ(fixed->edit1->x(), 1024 - 10 - 100); // mirrored at show, not scaled
     delete fixed;
+}
+
+TEST_F(BasicForm, DateEditorKeysMoveInsteadOfErasing)
+{
+    TformDeneme *f = Show();
+    auto *date = new QDateEdit(QDate(2026, 3, 5), f);
+    date->setObjectName(QStringLiteral("edtTarih"));
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date->setGeometry(10, 200, 150, 24);
+    f->FormCreate(); // binds the new editor's keys, as creation does
+    date->show();
+    date->setFocus();
+    auto *inner = date->findChild<QLineEdit *>();
+    ASSERT_NE(inner, nullptr);
+    const struct
+    {
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {{4, Qt::Key_Backspace, 3}, {4, Qt::Key_Delete, 5}, {10, Qt::Key_Delete, 10}};
+    for (const auto &c : cases) {
+        inner->setCursorPosition(c.from);
+        QTest::keyClick(inner, c.key);
+        EXPECT_EQ(date->date(), QDate(2026, 3, 5)) << c.from << " " << c.key;
+        EXPECT_EQ(inner->cursorPosition(), c.to) << c.from << " " << c.key;
+    }
 }
 
 TEST_F(BasicForm, DesignMenusOnlyForGroupZOnTheListedScreens)

@@ -151,6 +151,18 @@ int ControlMapView::Rows(const QString &window, const QString &control) const
     return ControlObject(window, control).value(QStringLiteral("rows")).toInt(-1);
 }
 
+QRect ControlMapView::MenuItem(const QString &item) const
+{
+    for (const QJsonValue &v : m_root.value(QStringLiteral("windows")).toArray()) {
+        const QJsonObject w = v.toObject();
+        const QJsonObject controls = w.value(QStringLiteral("controls")).toObject();
+        if (w.value(QStringLiteral("class")).toString() == QLatin1String("QMenu") &&
+            controls.contains(item))
+            return RectOf(controls.value(item).toObject().value(QStringLiteral("r")));
+    }
+    return {};
+}
+
 QString ControlMapView::Dump() const
 {
     QStringList lines;
@@ -437,6 +449,39 @@ bool XSession::ClickAt(const QPoint &point, int count)
                  QString::number(point.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
                  QString::number(count), QStringLiteral("--delay"), QStringLiteral("0"),
                  QStringLiteral("1")});
+}
+
+bool XSession::RightClickAt(const QPoint &point)
+{
+    return RunX(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(point.x()),
+                 QString::number(point.y()), QStringLiteral("click"), QStringLiteral("3")});
+}
+
+bool XSession::Drag(const QPoint &from, const QPoint &to)
+{
+    QStringList args{QStringLiteral("mousemove"), QString::number(from.x()),
+                     QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
+    // A hand moves through the points between; a jump would not be a drag.
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint p = from + (to - from) * step / 4;
+        args << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+             << QString::number(p.x()) << QString::number(p.y());
+    }
+    args << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mouseup")
+         << QStringLiteral("1");
+    return RunX(QStringLiteral("xdotool"), args);
+}
+
+bool XSession::ClickMenuItem(const QString &text)
+{
+    if (!WaitFor([&](const ControlMapView &m) { return !m.MenuItem(text).isEmpty(); }, 10000)) {
+        ADD_FAILURE() << "no open menu offers " << text.toStdString();
+        return false;
+    }
+    Settle(250);
+    const QRect item = m_lastMap.MenuItem(text);
+    return !item.isEmpty() && ClickAt(item.center());
 }
 
 bool XSession::Type(const QString &text)

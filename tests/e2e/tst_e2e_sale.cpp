@@ -74,7 +74,8 @@ protected:
 
     // From the start of the program to the sales screen with the entry field
     // focused; the task number is asked on the first start only.
-    void OpenSalesScreen(bool firstStart)
+    void OpenSalesScreen(bool firstStart, const QString &cashier = QStringLiteral("0001"),
+                         const QString &password = QStringLiteral("123456"))
     {
         QString error;
         ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
@@ -87,9 +88,9 @@ protected:
         ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
         ExpectOnScreen(m_x.LastMap());
         m_x.Screenshot(QStringLiteral("02-login"));
-        ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
+        ASSERT_TRUE(m_x.Type(cashier));
         ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
-        ASSERT_TRUE(m_x.Type(QStringLiteral("123456"))); // logs in at the sixth character
+        ASSERT_TRUE(m_x.Type(password)); // logs in at the sixth character
         ASSERT_TRUE(m_x.WaitForActive(kMenu));
         ExpectOnScreen(m_x.LastMap());
         m_x.Screenshot(QStringLiteral("03-main-menu"));
@@ -119,6 +120,11 @@ protected:
     }
 
     XSession m_x;
+};
+
+// The stories that need no other screen size: with and without a window manager.
+class TillAtDesignSize : public TillThroughX
+{
 };
 
 } // namespace
@@ -181,7 +187,7 @@ TEST_P(TillThroughX, ACashierRingsUpPaysCashAndSaves)
     ASSERT_TRUE(WaitForEmptyEntry());
 }
 
-TEST_P(TillThroughX, AReceiptLeftOpenByAKilledTillComesBack)
+TEST_P(TillAtDesignSize, AReceiptLeftOpenByAKilledTillComesBack)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
     ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
@@ -212,7 +218,7 @@ TEST_P(TillThroughX, AReceiptLeftOpenByAKilledTillComesBack)
     EXPECT_EQ(JournalLines(), 0);
 }
 
-TEST_P(TillThroughX, AScanWhileADialogIsOpenNeverTypesIntoTheScreenBeneath)
+TEST_P(TillAtDesignSize, AScanWhileADialogIsOpenNeverTypesIntoTheScreenBeneath)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
     ASSERT_TRUE(m_x.Scan(QStringLiteral("1234")));
@@ -238,7 +244,7 @@ TEST_P(TillThroughX, AScanWhileADialogIsOpenNeverTypesIntoTheScreenBeneath)
     ASSERT_TRUE(WaitForJournalLines(1));
 }
 
-TEST_P(TillThroughX, ASecondClickOnAMenuKeyOpensItsScreenOnce)
+TEST_P(TillAtDesignSize, ASecondClickOnAMenuKeyOpensItsScreenOnce)
 {
     QString error;
     ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
@@ -289,7 +295,56 @@ TEST_P(TillThroughX, AMenuOpenedFromAMenuTakesTheInputAndGivesItBack)
     ASSERT_TRUE(m_x.WaitForActive(kMenu));
 }
 
+TEST_P(TillAtDesignSize, ASupervisorMovesAKeyInDesignModeAndItStaysThereAfterARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        OpenSalesScreen(true, QStringLiteral("9999"), QStringLiteral("999999")));
+    const QString key = QStringLiteral("lblOperation_Vazgec");
+    const QRect before = m_x.LastMap().Control(kSales, key);
+    ASSERT_FALSE(before.isEmpty());
+
+    // The screen's menu: a right click on its title, "Ekran Tasarımı", "Tasarım Moduna Geç".
+    const QRect title = m_x.LastMap().Control(kSales, QStringLiteral("imgInheritedMenuBar"));
+    ASSERT_TRUE(m_x.RightClickAt(title.center()));
+    ASSERT_TRUE(m_x.ClickMenuItem(QStringLiteral("Ekran Tasarımı")));
+    ASSERT_TRUE(m_x.ClickMenuItem(QStringLiteral("Tasarım Moduna Geç")));
+    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+        return m.WindowCount(QStringLiteral("frmObjectInspector")) == 1;
+    })) << "the object inspector";
+    m_x.Screenshot(QStringLiteral("04-design-mode"));
+
+    // Dragged by the mouse; it lands on the design grid.
+    const QPoint from = before.center();
+    ASSERT_TRUE(m_x.Drag(from, from + QPoint(37, -45)));
+    m_x.Settle(500); // the drag has ended: the map shows where it let go
+    const QRect moved = m_x.LastMap().Control(kSales, key);
+    EXPECT_EQ(moved.size(), before.size());
+    EXPECT_NEAR(moved.x() - before.x(), 37, 4);
+    EXPECT_NEAR(moved.y() - before.y(), -45, 4);
+
+    ASSERT_TRUE(m_x.RightClickAt(moved.center()));
+    ASSERT_TRUE(m_x.ClickMenuItem(QStringLiteral("Tasarımı Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_DESIGN WHERE TYPE_ = 9 AND "
+                                             "NAME_ = 'TformSalesTransactions'"))
+                   .toInt() == 1;
+    }));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Escape"))); // leaves the design mode
+    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+        return m.WindowCount(QStringLiteral("frmObjectInspector")) == 0;
+    }));
+    m_x.Screenshot(QStringLiteral("05-designed"));
+
+    m_x.KillTill();
+    ASSERT_NO_FATAL_FAILURE(
+        OpenSalesScreen(false, QStringLiteral("9999"), QStringLiteral("999999")));
+    EXPECT_EQ(m_x.LastMap().Control(kSales, key), moved) << "the stored design after a restart";
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, TillThroughX,
                          ::testing::Values(Display{1024, 768, true}, Display{1024, 768, false},
                                            Display{1280, 1024, true}, Display{1920, 1080, false}),
+                         DisplayName);
+INSTANTIATE_TEST_SUITE_P(Displays, TillAtDesignSize,
+                         ::testing::Values(Display{1024, 768, true}, Display{1024, 768, false}),
                          DisplayName);
