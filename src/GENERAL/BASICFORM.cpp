@@ -52,6 +52,7 @@ const char *const kTagProperty = "tag";
 const char *const kMenuTagProperty = "menuTag";
 const char *const kButonEtiketiProperty = "ruvoLabelButtonRole";
 const char *const kTarihKutusuProperty = "ruvoDateEditKeys";
+const char *const kUretilenResimProperty = "ruvoKeyPictureMade";
 
 // Index order of `ButonResimleri`.
 const std::array<const char *, kButonResmiSayisi> kButonResmiAdlari = {
@@ -264,6 +265,34 @@ QImage ButonResmiCiz(const QString &name)
     }
     p.end();
     return image;
+}
+
+void ButonResminiHazirla(QWidget *form, QLabel *label, const ButonRolu *rol)
+{
+    const QString name = label->objectName();
+    const QString imageName = QLatin1String(rol->resim) + name.mid(name.indexOf(QLatin1Char('_')) + 1);
+    QLabel *image = form->findChild<QLabel *>(imageName);
+    if (!image && label->parentWidget()) {
+        // A key whose screen brings no picture of its own gets one beneath it,
+        // the size of the key, following it wherever it goes.
+        image = new QLabel(label->parentWidget());
+        image->setObjectName(imageName);
+        image->setProperty(kUretilenResimProperty, true);
+        image->setScaledContents(true);
+        image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        image->setGeometry(label->geometry());
+        image->setVisible(!label->isHidden());
+        image->stackUnder(label);
+    }
+    // At rest every key shows its released picture and text colour.
+    if (image && image->pixmap().isNull() && TagDegeri(image) != kTagTasarimdaDuzenlendi
+        && !ButonResmi(rol->birakilmis).isNull())
+        image->setPixmap(ButonResmi(rol->birakilmis));
+    if (TagDegeri(label) != kTagTasarimdaDuzenlendi && rol->birakilmisRenk.isValid()) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, rol->birakilmisRenk);
+        label->setPalette(pal);
+    }
 }
 
 } // namespace
@@ -542,9 +571,10 @@ void TfmBasicForm::EtiketOlaylariniBagla()
     for (QLabel *label : findChildren<QLabel *>()) {
         if (ButonEtiketiMi(label))
             continue;
-        if (RolBul(label->objectName(), kBasmaSirasi)) {
+        if (const ButonRolu *rol = RolBul(label->objectName(), kBasmaSirasi)) {
             label->setProperty(kButonEtiketiProperty, true);
             label->installEventFilter(this);
+            ButonResminiHazirla(this, label, rol);
         }
     }
     // Date editors: the keys reach the editor's inner line edit first.
@@ -631,6 +661,24 @@ void TfmBasicForm::ButonEtiketiMouseUp(QLabel *label)
 
 bool TfmBasicForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide
+        || event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        // A picture made for a key goes where the key goes.
+        auto *key = qobject_cast<QLabel *>(watched);
+        if (key && ButonEtiketiMi(key)) {
+            const ButonRolu *rol = RolBul(key->objectName(), kBasmaSirasi);
+            const QString name = key->objectName();
+            auto *image = rol ? findChild<QLabel *>(QLatin1String(rol->resim)
+                                                    + name.mid(name.indexOf(QLatin1Char('_')) + 1))
+                              : nullptr;
+            if (image && image->property(kUretilenResimProperty).toBool()) {
+                if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+                    image->setVisible(!key->isHidden());
+                else
+                    image->setGeometry(key->geometry());
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         QObject *owner = qobject_cast<QLineEdit *>(watched) ? watched->parent() : watched;
         auto *date = qobject_cast<QDateEdit *>(owner);

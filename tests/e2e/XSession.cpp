@@ -484,6 +484,18 @@ bool XSession::ClickMenuItem(const QString &text)
     return !item.isEmpty() && ClickAt(item.center());
 }
 
+bool XSession::MouseDown(const QPoint &point)
+{
+    return RunX(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(point.x()),
+                 QString::number(point.y()), QStringLiteral("mousedown"), QStringLiteral("1")});
+}
+
+bool XSession::MouseUp()
+{
+    return RunX(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 bool XSession::Type(const QString &text)
 {
     return RunX(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),

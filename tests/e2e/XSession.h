@@ -97,6 +97,8 @@ public:
     bool Scan(const QString &barcode); // every character without delay, then Enter
     // Saves a picture of the whole display as PNG under screens/ beside the test.
     QString Screenshot(const QString &name);
+    bool MouseDown(const QPoint &point);
+    bool MouseUp();
 
     // A value of the store read through its own connection.
     QVariant StoreValue(const QString &sql);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ostream>
 
+#include <QDir>
+#include <QImage>
 #include <QRect>
 
 #include "XSession.h"
@@ -101,6 +105,52 @@ protected:
             << "the sales screen is scaled to the whole screen";
     }
 
+    // The colour a key shows a few pixels inside its left edge, half way down
+    // (clear of its caption), against the same place of its role's picture.
+    void ExpectKeyLike(const QImage &screen, const QString &key, const QString &picture)
+    {
+        const QRect r = m_x.LastMap().Control(kSales, key);
+        ASSERT_FALSE(r.isEmpty()) << key.toStdString();
+        QImage art(
+            QDir(m_x.Home())
+                .filePath(QStringLiteral("image/Standart/") + picture + QStringLiteral(".png")));
+        ASSERT_FALSE(art.isNull()) << picture.toStdString();
+        const QPoint at(r.left() + r.width() / 12, r.center().y());
+        art = art.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QColor want = art.pixelColor(at - r.topLeft());
+        const QColor got = screen.pixelColor(at);
+        const int diff =
+            std::max({std::abs(want.red() - got.red()), std::abs(want.green() - got.green()),
+                      std::abs(want.blue() - got.blue())});
+        EXPECT_LE(diff, 40) << key.toStdString() << " shows " << got.name().toStdString()
+                            << " where " << picture.toStdString() << " has "
+                            << want.name().toStdString();
+    }
+
+    void ExpectKeysWearTheirPictures(const QString &screenshot)
+    {
+        const QImage screen(screenshot);
+        ASSERT_FALSE(screen.isNull());
+        ExpectKeyLike(screen, QStringLiteral("lblOperation_Vazgec"),
+                      QStringLiteral("ButtonOperationsUp"));
+        ExpectKeyLike(screen, QStringLiteral("lblPlu_1"), QStringLiteral("ButtonPluUp"));
+        ExpectKeyLike(screen, QStringLiteral("lblPluTab_2"), QStringLiteral("ButtonPluTabUp"));
+        ExpectKeyLike(screen, QStringLiteral("lblPayment_Nakit"),
+                      QStringLiteral("ButtonPaymentUp"));
+        ExpectKeyLike(screen, QStringLiteral("lblCalc_5"), QStringLiteral("ButtonCalcUp"));
+        // Held down, a key shows its pressed picture; let go, the released one.
+        const QRect key = m_x.LastMap().Control(kSales, QStringLiteral("lblOperation_Vazgec"));
+        ASSERT_TRUE(m_x.MouseDown(key.center()));
+        m_x.Settle(300);
+        ExpectKeyLike(QImage(m_x.Screenshot(QStringLiteral("04-key-held"))),
+                      QStringLiteral("lblOperation_Vazgec"),
+                      QStringLiteral("ButtonOperationsDown"));
+        ASSERT_TRUE(m_x.MouseUp());
+        m_x.Settle(300);
+        ExpectKeyLike(QImage(m_x.Screenshot(QStringLiteral("04-key-released"))),
+                      QStringLiteral("lblOperation_Vazgec"), QStringLiteral("ButtonOperationsUp"));
+    }
+
     int JournalLines()
     {
         return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt();
@@ -132,7 +182,7 @@ class TillAtDesignSize : public TillThroughX
 TEST_P(TillThroughX, ACashierRingsUpPaysCashAndSaves)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
-    m_x.Screenshot(QStringLiteral("04-sales-screen"));
+    ExpectKeysWearTheirPictures(m_x.Screenshot(QStringLiteral("04-sales-screen")));
 
     // Three scans in one burst, as fast as a scanner types.
     ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
