@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -433,11 +434,41 @@ bool XSession::Click(const QString &window, const QString &control)
     }
     // A person's finger comes a moment after the window: it is drawn by then.
     Settle(250);
+    if (!WaitForPlaced(window))
+        return false;
     if (!ready(m_lastMap)) {
         ADD_FAILURE() << window.toStdString() << " is no longer active";
         return false;
     }
     return ClickAt(m_lastMap.Control(window, control).center());
+}
+
+bool XSession::WaitForPlaced(const QString &window, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    QPoint real;
+    QPoint thought;
+    QString out;
+    do {
+        const QJsonObject w = m_lastMap.Window(window);
+        const QString wid = w.value(QStringLiteral("wid")).toString();
+        if (wid.isEmpty())
+            return true; // not a native window of its own: nothing to ask
+        thought = RectOf(w.value(QStringLiteral("geometry"))).topLeft();
+        if (RunX(QStringLiteral("xwininfo"), {QStringLiteral("-id"), wid}, &out)) {
+            static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
+            static const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
+            real = QPoint(x.match(out).captured(1).toInt(), y.match(out).captured(1).toInt());
+            if (real == thought)
+                return true;
+        }
+        Settle(100);
+    } while (t.elapsed() < timeoutMs);
+    ADD_FAILURE() << window.toStdString() << " is at " << real.x() << "," << real.y()
+                  << " on the screen, the till thinks " << thought.x() << "," << thought.y()
+                  << "\n" << out.toStdString();
+    return false;
 }
 
 bool XSession::ClickAt(const QPoint &point, int count)

@@ -86,6 +86,8 @@ public:
 
     // Input through the X server.
     bool Click(const QString &window, const QString &control);
+    // True once the window system has the window where the till thinks it is.
+    bool WaitForPlaced(const QString &window, int timeoutMs = 10000);
     bool ClickAt(const QPoint &point, int count = 1);
     bool RightClickAt(const QPoint &point);
     // Presses the left button at `from`, moves to `to` in steps and lets go.

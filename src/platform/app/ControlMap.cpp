@@ -62,6 +62,9 @@ QJsonObject Window(const QWidget *w)
     o[QStringLiteral("geometry")] = Rect(w->geometry());
     o[QStringLiteral("frame")] = Rect(w->frameGeometry());
     o[QStringLiteral("modal")] = w->isModal();
+    // Lets a driver ask the window system where the window really is.
+    if (const QWindow *h = w->windowHandle(); h && h->handle())
+        o[QStringLiteral("wid")] = QString::number(h->winId());
     if (const QWindow *h = w->windowHandle(); h && h->transientParent()) {
         for (const QWidget *top : QApplication::topLevelWidgets()) {
             if (top->windowHandle() == h->transientParent())
