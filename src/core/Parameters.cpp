@@ -11,6 +11,7 @@
 #include "DocumentNumbers.h"
 #include "ErrorDispatcher.h"
 #include "MessageHelpers.h"
+#include "peripherals/PeripheralSettings.h"
 #include "RoutinesCrypto.h"
 #include "RoutinesMachine.h"
 #include "RoutinesNumbers.h"
@@ -670,6 +671,16 @@ bool LoadParameters(QString *error)
         return AyarDosyasindanSayiOku(QStringLiteral("GenelParametreler"),
                                       QStringLiteral("INVLINECOUNT"), QStringLiteral("0"));
     });
+    // So do the pole display and drawer settings, read at every use.
+    CevreBirimiAyarOkuyucusunuKur(
+        {[](const QString &key, const QString &defaultText) {
+             return AyarDosyasindanSayiOku(QStringLiteral("GenelParametreler"), key, defaultText);
+         },
+         [](const QString &key, const QString &defaultText) {
+             QString value = defaultText;
+             AyarDosyasindanMetinOku(QStringLiteral("GenelParametreler"), key, defaultText, value);
+             return value;
+         }});
     PublishSession();
     return true;
 }

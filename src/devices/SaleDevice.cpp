@@ -1,5 +1,7 @@
 #include "SaleDevice.h"
 
+#include "peripherals/CashDrawer.h"
+#include "peripherals/PoleDisplay.h"
 #include "SqlHelpers.h"
 #include "app/Text.h"
 
@@ -8,6 +10,19 @@ QString TSatisCihaziSonucu::HataMetni() const
     if (HataKodu.trimmed().isEmpty())
         return HataMesaji;
     return HataKodu + QStringLiteral(" - ") + HataMesaji;
+}
+
+void TSatisCihazi::KasaCekmecesiniAc()
+{
+    ::KasaCekmecesiniAc(SatisEkraniComPort());
+}
+
+void TSatisCihazi::DisplayeVeriGonder(int iGonderimYeri, const QString &strDeger,
+                                      const QString &strSatirDovizKodu, double fltBirimFiyat,
+                                      double fltNetToplamTutar)
+{
+    ::DisplayeVeriGonder(SatisEkraniComPort(), iGonderimYeri, strDeger, strSatirDovizKodu,
+                         fltBirimFiyat, fltNetToplamTutar);
 }
 
 bool TCihazYok::SatisiGonder(TSatisCihaziTuru, const TSatisCihaziIstegi &,

@@ -64,23 +64,23 @@ public:
     // Hands the sale over; true when the device took it.
     virtual bool SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi &istek,
                               TSatisCihaziSonucu &sonuc) = 0;
-    // Opens the cash drawer as CASHDRVTYPE says.
-    virtual void KasaCekmecesiniAc() = 0;
-    // Writes a text and two amounts to the customer pole display.
+    // Opens the till's own cash drawer as CASHDRVTYPE says, on the sale
+    // screens' serial port.
+    virtual void KasaCekmecesiniAc();
+    // Writes a text and two amounts to the customer pole display on the sale
+    // screens' serial port.
     virtual void DisplayeVeriGonder(int iGonderimYeri, const QString &strDeger,
                                     const QString &strSatirDovizKodu, double fltBirimFiyat,
-                                    double fltNetToplamTutar) = 0;
+                                    double fltNetToplamTutar);
 };
 
-// No device connected: every hand-off fails with a notice text, the drawer and
-// the display do nothing.
+// No device connected: every hand-off fails with a notice text; the drawer and
+// the pole display work as with any device.
 class TCihazYok : public TSatisCihazi
 {
 public:
     bool SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi &istek,
                       TSatisCihaziSonucu &sonuc) override;
-    void KasaCekmecesiniAc() override {}
-    void DisplayeVeriGonder(int, const QString &, const QString &, double, double) override {}
 };
 
 // The device of the session; "no device" until one is installed. The caller

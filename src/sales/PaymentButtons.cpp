@@ -699,7 +699,7 @@ void TOdemeButonlari::lblPayment_AraToplamClick()
     if (m_ekran.DisplayeVeriGonder) {
         const QString metin =
             s.LANGUAGEID == 3 || s.LANGUAGEID == 4 ? QStringLiteral("Sub Total") : Tr("Ara Toplam");
-        m_ekran.DisplayeVeriGonder(1, metin, s.YerelParaBirimiKodu, NetToplam(), NetToplam());
+        m_ekran.DisplayeVeriGonder(1, metin, QString(), NetToplam(), NetToplam());
     }
     BelgeyePromosyonUygula(b, 0);
     b.boolAraToplamdaPromosyonUygulandi = true;

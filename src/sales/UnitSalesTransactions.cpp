@@ -32,7 +32,7 @@
 #include "ReceiptNumbers.h"
 #include "ReceiptSave.h"
 #include "SaleDevice.h"
-#include "UnitCustomerDisplayPanel.h"
+#include "peripherals/UnitCustomerDisplayPanel.h"
 #include "UserRights.h"
 #include "DateUtils.h"
 #include "GridView.h"
@@ -328,7 +328,19 @@ void TformSalesTransactions::FormShow()
         imgResim1->show();
     }
     if (s.CustomerScrAcik && QGuiApplication::screens().size() > 1) {
-        if (QWidget *display = TformCustomerDisplayPanel::MusteriDisplayPaneliniAc())
+        TMusteriDisplayKaynagi kaynak;
+        kaynak.SatisEkrani = this;
+        kaynak.dxMemSatis = &b.dxMemSatis;
+        kaynak.dxMemTotals = &b.dxMemTotals;
+        kaynak.MusteriBilgisi = [ekran = QPointer<TformSalesTransactions>(this)] {
+            if (!ekran)
+                return TMusteriDisplayBilgisi();
+            return TMusteriDisplayBilgisi{ekran->ui->edtCustName->text(),
+                                          ekran->ui->edtCustCardNo->text(),
+                                          ekran->ui->edtPoint->text(),
+                                          ekran->ui->edtPointPrice->text()};
+        };
+        if (QWidget *display = TformCustomerDisplayPanel::MusteriDisplayPaneliniAc(kaynak))
             display->setGeometry(QGuiApplication::screens().at(1)->geometry());
     }
     PluSekmesiniDoldur(1);

@@ -1,0 +1,47 @@
+#include "PeripheralSettings.h"
+
+namespace {
+
+TCevreBirimiAyarOkuyucusu &Okuyucu()
+{
+    static TCevreBirimiAyarOkuyucusu okuyucu;
+    return okuyucu;
+}
+
+int Sayi(const char *key, const char *defaultText, int varsayilan)
+{
+    const auto &oku = Okuyucu().SayiOku;
+    return oku ? oku(QLatin1String(key), QLatin1String(defaultText)) : varsayilan;
+}
+
+QString Metin(const char *key, const QString &defaultText)
+{
+    const auto &oku = Okuyucu().MetinOku;
+    return oku ? oku(QLatin1String(key), defaultText) : defaultText;
+}
+
+} // namespace
+
+void CevreBirimiAyarOkuyucusunuKur(TCevreBirimiAyarOkuyucusu okuyucu)
+{
+    Okuyucu() = std::move(okuyucu);
+}
+
+TDisplayAyarlari DisplayAyarlariniOku()
+{
+    TDisplayAyarlari a;
+    a.DISPLAYTYPE = Sayi("DISPLAYTYPE", "0", 0);
+    a.DISPLAYCOMPORT = Metin("DISPLAYCOMPORT", QStringLiteral("0"));
+    a.DISPLAYLINE1TYPE = Sayi("DISPLAYLINE1TYPE", "0", 0);
+    a.DISPLAYLINE2TYPE = Sayi("DISPLAYLINE2TYPE", "0", 0);
+    return a;
+}
+
+TCekmeceAyarlari CekmeceAyarlariniOku()
+{
+    TCekmeceAyarlari a;
+    a.CASHDRVTYPE = Sayi("CASHDRVTYPE", "0", 0);
+    a.CASHDRVCOMPORT = Metin("CASHDRVCOMPORT", QStringLiteral("0"));
+    a.CASHDRVCHRCODE = Metin("CASHDRVCHRCODE", QString());
+    return a;
+}
