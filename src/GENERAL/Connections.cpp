@@ -12,7 +12,7 @@
 
 #include "MessageHelpers.h"
 #include "Session.h"
-#include "UnitWaitPanel.h"
+#include "WaitPanel.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
 

@@ -13,7 +13,6 @@
 
 #include "Session.h"
 #include "app/Clock.h"
-#include "localizer/Localizer.h"
 
 namespace {
 
@@ -156,38 +155,6 @@ void WriteDebugLog(const QString &text)
         AppendLine(QStringLiteral("DebugLog"), text);
     } catch (...) {
     }
-}
-
-void DilUygula(QObject *container, int designLanguage)
-{
-    if (!container)
-        return;
-    try {
-        if (designLanguage == 1) {
-            Localizer::TranslateContainer(container, Localizer::NativeLanguage());
-            return;
-        }
-        if (designLanguage < 2 || designLanguage > 9)
-            return;
-        const QString code = Localizer::LanguageCodes().value(designLanguage - 2);
-        if (Localizer::HasLanguageFile(code))
-            Localizer::TranslateContainer(container, code);
-    } catch (...) {
-    }
-}
-
-QString DileGoreKaynakMetni(const QString &text, const QString &resourceString, int language)
-{
-    // Turkish, English, Azerbaijani, Farsi, Arabic, Russian, Turkmen.
-    static const QStringList codes{Localizer::NativeLanguage(), QStringLiteral("EN"),
-                                   QStringLiteral("AZ"),        QStringLiteral("FAR"),
-                                   QStringLiteral("AR"),        QStringLiteral("RUS"),
-                                   QStringLiteral("TUK")};
-    if (language == 0)
-        return text;
-    if (language < 1 || language > 7)
-        return resourceString;
-    return Localizer::Text(resourceString, codes.at(language - 1));
 }
 
 QString ProgramVersiyonuBicimle(int major, int minor, int release, int build)

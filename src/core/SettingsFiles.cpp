@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 #include <QSet>
 
-#include "ErrorDispatcher.h"
 #include "MessageHelpers.h"
 #include "Session.h"
 #include "SqlHelpers.h"
