@@ -4,14 +4,12 @@
 #include "DailyNumber.h"
 #include "DocumentNumbers.h"
 #include "DocumentRows.h"
-#include "ErrorDispatcher.h"
 #include "ItemLookups.h"
 #include "Logs.h"
 #include "MessageHelpers.h"
 #include "RoutinesCrypto.h"
 #include "RoutinesNumbers.h"
 #include "SaleDevice.h"
-#include "SalePosting.h"
 #include "SalesDocument.h"
 #include "Session.h"
 #include "app/Clock.h"
@@ -155,26 +153,6 @@ bool SatirlariYaz(TSatisBelgesi &b, qint64 baslikRef, Database &db, QString &hat
 }
 
 } // namespace
-
-TTadilatFisiDegerleri TadilatFisiDegerleriniAl(const TSatisBelgesi &b,
-                                               const TSatisSonlandirmaEkrani &ekran)
-{
-    TTadilatFisiDegerleri d;
-    d.strTadilatFisBarkodu = b.strTadilatFisBarkodu;
-    d.strBaslangicSaati = b.strBaslangicSaati;
-    d.MusteriKartNo = ekran.MusteriKartNo;
-    d.strSHIPLOC_CODE = b.strSHIPLOC_CODE;
-    d.prv_strTicariIslemGrubu = b.prv_strTicariIslemGrubu;
-    d.prv_strFaturaAciklamasi = b.prv_strFaturaAciklamasi;
-    d.strFaturaBelgeNo = b.strFaturaBelgeNo;
-    d.iMusteriKartCrmRef = b.iMusteriKartCrmRef;
-    d.strSaticiKodu = b.strSaticiKodu;
-    d.FBelgeDurumu = int(b.FBelgeDurumu);
-    d.FEvrakTipi = int(b.FEvrakTipi);
-    d.boolFisKopyalandi = b.boolFisKopyalandi;
-    d.FiyatListesiNo = ekran.FiyatListesiNo;
-    return d;
-}
 
 bool TadilatSatiriVarMi(const TSatisBelgesi &belge)
 {

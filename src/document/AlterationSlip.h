@@ -3,11 +3,10 @@
 #include <QString>
 
 class TSatisBelgesi;
-struct TSatisSonlandirmaEkrani;
 
 // The sale's header values the alteration slip takes. The posting captures them
-// before it resets the sale for the next one, so the slip carries the saved
-// sale's state, not the reset one.
+// (TadilatFisiDegerleriniAl) before it resets the sale for the next one, so the
+// slip carries the saved sale's state, not the reset one.
 struct TTadilatFisiDegerleri
 {
     QString strTadilatFisBarkodu;
@@ -24,9 +23,6 @@ struct TTadilatFisiDegerleri
     bool boolFisKopyalandi = false;
     int FiyatListesiNo = 0; // the current price type
 };
-
-TTadilatFisiDegerleri TadilatFisiDegerleriniAl(const TSatisBelgesi &belge,
-                                               const TSatisSonlandirmaEkrani &ekran);
 
 // True when the sale has a live line (neither a display row nor a separator)
 // marked for alteration with a quantity above 0.

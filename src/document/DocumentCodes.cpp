@@ -87,6 +87,22 @@ QString OdemeTipiBasligi(int odemeTipi)
     }
 }
 
+QString MusteriTipiMetni(int iMusteriKartCrmTipi)
+{
+    switch (iMusteriKartCrmTipi) {
+    case 0:
+        return Tr("Şahıs");
+    case 1:
+        return Tr("Kurumsal");
+    case 2:
+        return Tr("Diplomatik");
+    case 3:
+        return Tr("Diğer");
+    default:
+        return QString();
+    }
+}
+
 bool MalzemeSatiriMi(int satirTipi)
 {
     return satirTipi == stSatis || satirTipi == stSiparis;

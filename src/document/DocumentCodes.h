@@ -125,6 +125,9 @@ bool KdvDahilBelgeTipiMi(int belgeTipi);
 QString BelgeTipiAdi(int belgeTipi); // 0 to 7
 QString EvrakTipiAdi(int evrakTipi); // 1 to 4
 QString OdemeTipiBasligi(int odemeTipi);
+// The customer kinds (iMusteriKartCrmTipi): "Şahıs", "Kurumsal", "Diplomatik",
+// "Diğer"; empty outside 0-3.
+QString MusteriTipiMetni(int iMusteriKartCrmTipi);
 
 bool MalzemeSatiriMi(int satirTipi); // item and order lines
 // Line and document discount lines: negative amounts in memory, positive in

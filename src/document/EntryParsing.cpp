@@ -5,7 +5,6 @@
 #include "CardLookups.h"
 #include "Connections.h"
 #include "EInvoiceUsers.h"
-#include "LineAdd.h"
 #include "MessageHelpers.h"
 #include "OperatingChecks.h"
 #include "SalesDocument.h"
@@ -16,9 +15,6 @@
 #include "db/Query.h"
 
 namespace {
-
-constexpr int kEnter = 13;
-constexpr int kBolunmeSiniri = 12; // scans of at most this length are never split
 
 bool TipiCevir(int tip, TMalzemeTipi &malzemeTipi)
 {
@@ -328,59 +324,36 @@ void SaticiKoduAta(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QStrin
     ekran.GirisiTemizle();
 }
 
-void edtEntranceKeyDown(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, int tus)
+QString TSatirEklemeEkrani::KartNoOku() const
 {
-    ekran.boolUrunBulunduSesiCal = false;
-    if (tus != kEnter)
-        return;
-    const QString metin = ekran.GirisOku().trimmed();
-    const TGirisCozumu cozum = GirisMetniniCoz(metin, ekran.TeraziTanimlari);
-    switch (cozum.Yol) {
-    case TGirisYolu::Yok:
-        return;
-    case TGirisYolu::SaticiKodu:
-        SaticiKoduAta(belge, ekran, cozum.AramaDegeri);
-        return;
-    case TGirisYolu::MalzemeKodu:
-        if (!GirisKilitleriniGec(belge, ekran))
-            return;
-        belge.FMalzemeTipi = mtAdetli;
-        MalzemeSatiraEkle(belge, ekran, cozum.AramaDegeri, 0, tus, 4);
-        ekran.GirisiTemizle();
-        ekran.GiriseOdaklan();
-        return;
-    case TGirisYolu::Barkod: {
-        if (!GirisKilitleriniGec(belge, ekran))
-            return;
-        belge.FMalzemeTipi = mtAdetli;
-        belge.strOrjinalBarkod = metin;
-        QString barkod = metin;
-        if (metin.size() > kBolunmeSiniri) {
-            barkod = TeraziBarkodunuCoz(belge, belge.strOrjinalBarkod, ekran.TeraziTanimlari);
-            ekran.GirisiYaz(barkod);
-        }
-        MalzemeSatiraEkle(belge, ekran, barkod, 0, tus, 1);
-        belge.strOrjinalBarkod.clear();
-        ekran.GirisiTemizle();
-        ekran.GiriseOdaklan();
-        return;
-    }
-    }
+    return MusteriKartNo ? MusteriKartNo() : QString();
 }
 
-bool HizliTusMalzemesiniEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, int malzemeRef,
-                             int varyantRef)
+QString TSatirEklemeEkrani::GirisOku() const
 {
-    if (!GirisKilitleriniGec(belge, ekran))
-        return false;
-    ekran.boolUrunBulunduSesiCal = false;
-    belge.FMalzemeTipi = mtAdetli;
-    bool eklendi = false;
-    if (varyantRef > 0)
-        eklendi = MalzemeSatiraEkle(belge, ekran, QString::number(varyantRef), 0, 0, 3);
-    else if (malzemeRef > 0)
-        eklendi = MalzemeSatiraEkle(belge, ekran, QString::number(malzemeRef), 0, 0, 2);
-    ekran.GirisiTemizle();
-    ekran.GiriseOdaklan();
-    return eklendi;
+    return GirisMetni ? GirisMetni() : QString();
+}
+
+void TSatirEklemeEkrani::GirisiYaz(const QString &metin) const
+{
+    if (GirisMetniniYaz)
+        GirisMetniniYaz(metin);
+}
+
+void TSatirEklemeEkrani::GirisiTemizle() const
+{
+    if (GirisAlaniniTemizle)
+        GirisAlaniniTemizle();
+}
+
+void TSatirEklemeEkrani::GiriseOdaklan(bool metniSec) const
+{
+    if (GirisAlaninaOdaklan)
+        GirisAlaninaOdaklan(metniSec);
+}
+
+void TSatirEklemeEkrani::MiktarYaz(const QString &metin) const
+{
+    if (MiktarEtiketiniYaz)
+        MiktarEtiketiniYaz(metin);
 }

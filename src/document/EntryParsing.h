@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include "DocumentCodes.h"
 
 class Database;
+class MemTable;
 class TSatisBelgesi;
-struct TSatirEklemeEkrani;
 
 // One scale definition of `BV_SALESDEF`: weighed-item barcodes start with the
 // flag FLAG1, then FLAG2 item-code digits, then FLAG3 digits that are grams
@@ -24,6 +27,68 @@ using TTeraziTanimlari = QList<TTeraziTanimi>;
 // Every scale definition, read without locks; a failure gives an empty list.
 TTeraziTanimlari TeraziTanimlariniYukle(Database *baglanti = nullptr);
 
+// What the item entry needs of the screen that hosts the sale: its field
+// values, its widgets and its own routines, and the dialogs on the way. The
+// screen fills it once at creation; an empty hook does nothing (the screen
+// routines have the document-only behaviour written beside each, a dialog
+// counts as cancelled, and no line promotion runs).
+struct TSatirEklemeEkrani
+{
+    // Fields and widgets of the screen
+    std::function<QString()> MusteriKartNo;                  // edtCustCardNo's text
+    std::function<QString()> GirisMetni;                     // edtEntrance's text
+    std::function<void(const QString &)> GirisMetniniYaz;    // edtEntrance's text
+    std::function<void()> GirisAlaniniTemizle;               // edtEntrance emptied
+    std::function<void(bool metniSec)> GirisAlaninaOdaklan;  // edtEntrance focused
+    std::function<void(const QString &)> MiktarEtiketiniYaz; // lblAmount ("1x")
+    std::function<void()> FiyatTipiEtiketiniBosalt;          // Label4, when it shows text
+    std::function<bool()> EFaturaPaneliGorunur;              // pnlEFatura shown
+    std::function<void(int key)> TusBasildi;                 // edtEntranceKeyPress
+
+    // Routines of the screen. Empty: BelgeAltiIslemVarMi tests the document's
+    // discount and surcharge flags; SatisaHazirla checks the system date and
+    // opens the sale state only.
+    std::function<bool()> BelgeAltiIslemVarMi;
+    std::function<bool()> SatisaHazirla;
+    std::function<void()> SaticiButonu;          // lblOperation_SaticiClick
+    std::function<void()> HareketOzelkoduButonu; // lblOperation_IadeOzelkodClick
+    // The cancellation of the entry in cancel mode, with its working table
+    // ("dxMemSatisRecID" integer, "AMOUNT" float); true when a line was cancelled.
+    std::function<bool(MemTable &calisma, const QString &aramaDegeri, int aramaTipi)>
+        MalzemeIptalEt;
+    // The line promotions of the screen's sale for its current line (gtSatis
+    // after a new line).
+    std::function<void(TGirisTipi GirisTipi)> SatiraPromosyonUygula;
+
+    // Dialogs
+    std::function<bool(int &iMalzemeReferansi, int &iVaryantReferansi, QString &strBarkod)>
+        VaryantGetir;
+    std::function<bool(int iMalzemeReferansi, const QUuid &ASatisGuid, int &iSeciliAdet,
+                       int &iIslemTipi, int &iSecebilecegiMaksimumAdet, bool boolPromosyondanGelen)>
+        SeriNoGiris;
+    std::function<bool(QString &strSeriNo)> ManuelSeriNoGiris;
+    std::function<double(const QString &strMalzemeKodu, const QString &strMalzemeAciklamasi,
+                         const QString &strBirimKodu, double fltSatisFiyati)>
+        BirimFiyatGirisi;
+    std::function<double(int iItemRef, int iVariantRef, int &iActivationRef)> AktivasyonFiyatGetir;
+    std::function<double(const QString &strMalzemeKodu, const QString &strMalzemeAciklamasi,
+                         const QString &strBirimi, bool &boolResult)>
+        TerazidenBilgiOku;
+
+    // The scale definitions of the screen (qryTeraziTanimlari), read at creation.
+    TTeraziTanimlari TeraziTanimlari;
+    // Set by an added line; the entry field's key press plays the item-found sound.
+    bool boolUrunBulunduSesiCal = false;
+
+    // The hooks above, doing nothing (or giving an empty text) when not set.
+    QString KartNoOku() const;
+    QString GirisOku() const;
+    void GirisiYaz(const QString &metin) const;
+    void GirisiTemizle() const;
+    void GiriseOdaklan(bool metniSec = false) const;
+    void MiktarYaz(const QString &metin) const;
+};
+
 // How a weighed-item barcode is laid out, as the split found it.
 struct TTeraziBolumu
 {
@@ -39,6 +104,8 @@ struct TTeraziBolumu
 // Only texts longer than 12 characters are split; any other text, a text
 // without a matching definition or one too short for it stays unchanged.
 TTeraziBolumu TeraziBarkodunuBol(const QString &barkod, const TTeraziTanimlari &tanimlar);
+// Scans of at most this length are never split.
+constexpr int kBolunmeSiniri = 12;
 
 // The path an Enter in the entry field takes.
 enum class TGirisYolu { Yok, SaticiKodu, MalzemeKodu, Barkod };
@@ -85,13 +152,3 @@ bool GirisKilitleriniGec(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran);
 // The "STC" path: the code becomes the salesperson of the following lines and
 // of the current line.
 void SaticiKoduAta(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QString &saticiKodu);
-
-// Enter (key 13) in the entry field: the salesperson code, the item code or
-// the barcode path. Other keys and an empty entry do nothing but clear the
-// item-found flag.
-void edtEntranceKeyDown(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, int tus);
-
-// A quick-item key: its variant (`varyantRef` above 0) or its item; true when
-// a line was added (the screen then starts the item-found sound).
-bool HizliTusMalzemesiniEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, int malzemeRef,
-                             int varyantRef);

@@ -5,7 +5,7 @@
 
 #include "Connections.h"
 #include "CurrencyLookups.h"
-#include "LineAdd.h"
+#include "EntryParsing.h"
 #include "LookupQuery.h"
 #include "MessageHelpers.h"
 #include "PromotionLookups.h"

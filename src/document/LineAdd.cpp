@@ -6,11 +6,9 @@
 
 #include "SaleDevice.h"
 #include "EInvoiceUsers.h"
-#include "ErrorDispatcher.h"
 #include "CardLookups.h"
 #include "CurrencyLookups.h"
 #include "ItemPricing.h"
-#include "LinePromotions.h"
 #include "MessageHelpers.h"
 #include "OperatingChecks.h"
 #include "RoutinesCrypto.h"
@@ -18,12 +16,6 @@
 #include "SalesDocument.h"
 #include "Session.h"
 #include "SqlHelpers.h"
-#include "UnitActivationList.h"
-#include "UnitLineDescription.h"
-#include "UnitOnlineScale.h"
-#include "UnitSerialNoEntrance.h"
-#include "UnitUnitPrice.h"
-#include "UnitVariantList.h"
 #include "UserRights.h"
 #include "app/Clock.h"
 #include "app/Text.h"
@@ -31,6 +23,7 @@
 
 namespace {
 
+constexpr int kEnter = 13;
 constexpr int kSatirAciklamasiUzunlugu = 101; // ITEMSERIALNO of the line table
 
 QString Yuzdes(const char *metin, const QString &deger)
@@ -233,50 +226,6 @@ void SatirAlaniniDegistir(TSatisBelgesi &belge, int recId, const char *alan, con
 }
 
 } // namespace
-
-TSatirEklemeEkrani::TSatirEklemeEkrani()
-    : VaryantGetir(&TformVariantList::VaryantGetir)
-    , SeriNoGiris(&TformSerialNoEntrance::SeriNoGiris)
-    , ManuelSeriNoGiris(&TformLineDescription::fnManuelSeriNoGiris)
-    , BirimFiyatGirisi(&TformUnitPrice::BirimFiyatGirisi)
-    , AktivasyonFiyatGetir(&TformActivationList::fnAktivasyonFiyatGetir)
-    , TerazidenBilgiOku(&TformOnlineScale::TerazidenBilgiOku)
-{
-}
-
-QString TSatirEklemeEkrani::KartNoOku() const
-{
-    return MusteriKartNo ? MusteriKartNo() : QString();
-}
-
-QString TSatirEklemeEkrani::GirisOku() const
-{
-    return GirisMetni ? GirisMetni() : QString();
-}
-
-void TSatirEklemeEkrani::GirisiYaz(const QString &metin) const
-{
-    if (GirisMetniniYaz)
-        GirisMetniniYaz(metin);
-}
-
-void TSatirEklemeEkrani::GirisiTemizle() const
-{
-    if (GirisAlaniniTemizle)
-        GirisAlaniniTemizle();
-}
-
-void TSatirEklemeEkrani::GiriseOdaklan(bool metniSec) const
-{
-    if (GirisAlaninaOdaklan)
-        GirisAlaninaOdaklan(metniSec);
-}
-
-void TSatirEklemeEkrani::MiktarYaz(const QString &metin) const
-{
-    if (MiktarEtiketiniYaz)
-        MiktarEtiketiniYaz(metin);
-}
 
 void MiktariSifirla(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, bool girisiTemizle)
 {
@@ -628,11 +577,69 @@ bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QS
     // Line promotions, unless the customer's price list gave the price
     if (!fiyat.MusteriFiyati) {
         belge.dxMemSatis.GotoRecId(recId);
-        SatiraPromosyonUygula(belge, gtSatis);
+        if (ekran.SatiraPromosyonUygula)
+            ekran.SatiraPromosyonUygula(gtSatis);
     }
 
     MiktariSifirla(belge, ekran, false);
     if (ekran.TusBasildi)
         ekran.TusBasildi(tus);
     return true;
+}
+
+void edtEntranceKeyDown(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, int tus)
+{
+    ekran.boolUrunBulunduSesiCal = false;
+    if (tus != kEnter)
+        return;
+    const QString metin = ekran.GirisOku().trimmed();
+    const TGirisCozumu cozum = GirisMetniniCoz(metin, ekran.TeraziTanimlari);
+    switch (cozum.Yol) {
+    case TGirisYolu::Yok:
+        return;
+    case TGirisYolu::SaticiKodu:
+        SaticiKoduAta(belge, ekran, cozum.AramaDegeri);
+        return;
+    case TGirisYolu::MalzemeKodu:
+        if (!GirisKilitleriniGec(belge, ekran))
+            return;
+        belge.FMalzemeTipi = mtAdetli;
+        MalzemeSatiraEkle(belge, ekran, cozum.AramaDegeri, 0, tus, 4);
+        ekran.GirisiTemizle();
+        ekran.GiriseOdaklan();
+        return;
+    case TGirisYolu::Barkod: {
+        if (!GirisKilitleriniGec(belge, ekran))
+            return;
+        belge.FMalzemeTipi = mtAdetli;
+        belge.strOrjinalBarkod = metin;
+        QString barkod = metin;
+        if (metin.size() > kBolunmeSiniri) {
+            barkod = TeraziBarkodunuCoz(belge, belge.strOrjinalBarkod, ekran.TeraziTanimlari);
+            ekran.GirisiYaz(barkod);
+        }
+        MalzemeSatiraEkle(belge, ekran, barkod, 0, tus, 1);
+        belge.strOrjinalBarkod.clear();
+        ekran.GirisiTemizle();
+        ekran.GiriseOdaklan();
+        return;
+    }
+    }
+}
+
+bool HizliTusMalzemesiniEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, int malzemeRef,
+                             int varyantRef)
+{
+    if (!GirisKilitleriniGec(belge, ekran))
+        return false;
+    ekran.boolUrunBulunduSesiCal = false;
+    belge.FMalzemeTipi = mtAdetli;
+    bool eklendi = false;
+    if (varyantRef > 0)
+        eklendi = MalzemeSatiraEkle(belge, ekran, QString::number(varyantRef), 0, 0, 3);
+    else if (malzemeRef > 0)
+        eklendi = MalzemeSatiraEkle(belge, ekran, QString::number(malzemeRef), 0, 0, 2);
+    ekran.GirisiTemizle();
+    ekran.GiriseOdaklan();
+    return eklendi;
 }

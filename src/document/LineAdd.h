@@ -1,75 +1,14 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
 #include <QUuid>
 
+// The item entry's hooks into its screen, TSatirEklemeEkrani, are declared with
+// the entry in EntryParsing.h.
 #include "EntryParsing.h"
 
-class MemTable;
 class TSatisBelgesi;
 struct TMalzemeBilgisi;
-
-// What the item entry needs of the screen that hosts the sale: its field
-// values, its widgets and its own routines, and the dialogs on the way. The
-// screen fills it once at creation; an empty hook does nothing (the screen
-// routines have the document-only behaviour written beside each).
-struct TSatirEklemeEkrani
-{
-    TSatirEklemeEkrani(); // the dialogs start as their entry routines
-
-    // Fields and widgets of the screen
-    std::function<QString()> MusteriKartNo;                  // edtCustCardNo's text
-    std::function<QString()> GirisMetni;                     // edtEntrance's text
-    std::function<void(const QString &)> GirisMetniniYaz;    // edtEntrance's text
-    std::function<void()> GirisAlaniniTemizle;               // edtEntrance emptied
-    std::function<void(bool metniSec)> GirisAlaninaOdaklan;  // edtEntrance focused
-    std::function<void(const QString &)> MiktarEtiketiniYaz; // lblAmount ("1x")
-    std::function<void()> FiyatTipiEtiketiniBosalt;          // Label4, when it shows text
-    std::function<bool()> EFaturaPaneliGorunur;              // pnlEFatura shown
-    std::function<void(int key)> TusBasildi;                 // edtEntranceKeyPress
-
-    // Routines of the screen. Empty: BelgeAltiIslemVarMi tests the document's
-    // discount and surcharge flags; SatisaHazirla checks the system date and
-    // opens the sale state only.
-    std::function<bool()> BelgeAltiIslemVarMi;
-    std::function<bool()> SatisaHazirla;
-    std::function<void()> SaticiButonu;          // lblOperation_SaticiClick
-    std::function<void()> HareketOzelkoduButonu; // lblOperation_IadeOzelkodClick
-    // The cancellation of the entry in cancel mode, with its working table
-    // ("dxMemSatisRecID" integer, "AMOUNT" float); true when a line was cancelled.
-    std::function<bool(MemTable &calisma, const QString &aramaDegeri, int aramaTipi)>
-        MalzemeIptalEt;
-
-    // Dialogs
-    std::function<bool(int &iMalzemeReferansi, int &iVaryantReferansi, QString &strBarkod)>
-        VaryantGetir;
-    std::function<bool(int iMalzemeReferansi, const QUuid &ASatisGuid, int &iSeciliAdet,
-                       int &iIslemTipi, int &iSecebilecegiMaksimumAdet, bool boolPromosyondanGelen)>
-        SeriNoGiris;
-    std::function<bool(QString &strSeriNo)> ManuelSeriNoGiris;
-    std::function<double(const QString &strMalzemeKodu, const QString &strMalzemeAciklamasi,
-                         const QString &strBirimKodu, double fltSatisFiyati)>
-        BirimFiyatGirisi;
-    std::function<double(int iItemRef, int iVariantRef, int &iActivationRef)> AktivasyonFiyatGetir;
-    std::function<double(const QString &strMalzemeKodu, const QString &strMalzemeAciklamasi,
-                         const QString &strBirimi, bool &boolResult)>
-        TerazidenBilgiOku;
-
-    // The scale definitions of the screen (qryTeraziTanimlari), read at creation.
-    TTeraziTanimlari TeraziTanimlari;
-    // Set by an added line; the entry field's key press plays the item-found sound.
-    bool boolUrunBulunduSesiCal = false;
-
-    // The hooks above, doing nothing (or giving an empty text) when not set.
-    QString KartNoOku() const;
-    QString GirisOku() const;
-    void GirisiYaz(const QString &metin) const;
-    void GirisiTemizle() const;
-    void GiriseOdaklan(bool metniSec = false) const;
-    void MiktarYaz(const QString &metin) const;
-};
 
 // The one path by which item lines enter the receipt: checks, look-up, stock
 // policy, pricing, serials, calculation, the post to dxMemSatis (which the
@@ -81,6 +20,16 @@ struct TSatirEklemeEkrani
 // place; a refusal has shown its message, if any, and left dxMemSatis as it was.
 bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QString &aramaDegeri,
                        double miktar, int tus, int aramaTipi);
+
+// Enter (key 13) in the entry field: the salesperson code, the item code or
+// the barcode path. Other keys and an empty entry do nothing but clear the
+// item-found flag.
+void edtEntranceKeyDown(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, int tus);
+
+// A quick-item key: its variant (`varyantRef` above 0) or its item; true when
+// a line was added (the screen then starts the item-found sound).
+bool HizliTusMalzemesiniEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, int malzemeRef,
+                             int varyantRef);
 
 // A parcel item's contents, each added by item reference with its quantity,
 // in the order of `BV_ITMCASE`; stops at the first content that is refused.

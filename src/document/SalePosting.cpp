@@ -12,7 +12,6 @@
 #include "DailyNumber.h"
 #include "DocumentRows.h"
 #include "DocumentNumbers.h"
-#include "ErrorDispatcher.h"
 #include "ItemLookups.h"
 #include "Logs.h"
 #include "MessageHelpers.h"
@@ -29,7 +28,7 @@
 #include "SalesDocument.h"
 #include "Session.h"
 #include "SqlHelpers.h"
-#include "UnitWaitPanel.h"
+#include "WaitPanel.h"
 #include "app/Clock.h"
 #include "app/Text.h"
 #include "db/Query.h"
@@ -834,6 +833,26 @@ void BelgeyiSifirla(TSatisBelgesi &b)
 }
 
 } // namespace
+
+TTadilatFisiDegerleri TadilatFisiDegerleriniAl(const TSatisBelgesi &b,
+                                               const TSatisSonlandirmaEkrani &ekran)
+{
+    TTadilatFisiDegerleri d;
+    d.strTadilatFisBarkodu = b.strTadilatFisBarkodu;
+    d.strBaslangicSaati = b.strBaslangicSaati;
+    d.MusteriKartNo = ekran.MusteriKartNo;
+    d.strSHIPLOC_CODE = b.strSHIPLOC_CODE;
+    d.prv_strTicariIslemGrubu = b.prv_strTicariIslemGrubu;
+    d.prv_strFaturaAciklamasi = b.prv_strFaturaAciklamasi;
+    d.strFaturaBelgeNo = b.strFaturaBelgeNo;
+    d.iMusteriKartCrmRef = b.iMusteriKartCrmRef;
+    d.strSaticiKodu = b.strSaticiKodu;
+    d.FBelgeDurumu = int(b.FBelgeDurumu);
+    d.FEvrakTipi = int(b.FEvrakTipi);
+    d.boolFisKopyalandi = b.boolFisKopyalandi;
+    d.FiyatListesiNo = ekran.FiyatListesiNo;
+    return d;
+}
 
 double BelgeSonrasiBakiyeHesapla(int belgeTipi, int belgeDurumu, double oncekiBakiye,
                                  double belgeToplami)

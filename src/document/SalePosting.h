@@ -71,6 +71,11 @@ struct TSatisSonlandirmaEkrani
     std::function<void(int iSTFicheRef)> HediyeCekiPromosyonu;
 };
 
+// The values the alteration slip takes from the sale and the screen's fields,
+// captured before the reset.
+TTadilatFisiDegerleri TadilatFisiDegerleriniAl(const TSatisBelgesi &belge,
+                                               const TSatisSonlandirmaEkrani &ekran);
+
 // Writes the open receipt into BV_STFICHE, BV_STLINE, BV_STPAYMENT,
 // BV_PAYTRANS, BV_SLTRANS and BV_PUANLINE and deletes this register's journal,
 // all in one transaction on the document's store connection. On failure

@@ -2,7 +2,7 @@
 
 #include "MessageHelpers.h"
 #include "OperatingChecks.h"
-#include "UnitWaitPanel.h"
+#include "WaitPanel.h"
 #include "app/Text.h"
 
 namespace {
