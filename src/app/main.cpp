@@ -9,11 +9,14 @@
 #include "CoreForms.h"
 #include "DataModule.h"
 #include "DesignMode.h"
+#include "DialogsForms.h"
 #include "ErrorDispatcher.h"
 #include "IntegrationServices.h"
 #include "MessageHelpers.h"
 #include "ProjectForms.h"
+#include "PromotionForms.h"
 #include "SalesForms.h"
+#include "SalesMenuForms.h"
 #include "Session.h"
 #include "SessionDump.h"
 #include "Startup.h"
@@ -131,6 +134,9 @@ int main(int argc, char **argv)
     // the exchange library hands the core its web-service calls and workers.
     GENERALEkranlariniKaydet();
     CoreEkranlariniKaydet();
+    IndirimVePromosyonEkranlariniKaydet();
+    OdemeVeSecimEkranlariniKaydet();
+    SatisMenusuEkranlariniKaydet();
     SatisEkranlariniKaydet();
     EntegrasyonServisleriniKur();
 
