@@ -11,6 +11,7 @@
 #include "ServiceSoap.h"
 #include "Session.h"
 #include "TestFixtures.h"
+#include "TestPaths.h"
 #include "soap/SoapTimeouts.h"
 
 // The client against an independent SOAP 1.1 stack: the npm "soap" package,
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QString kFolder = QStringLiteral(RUVO_TEST_SOURCE_DIR "/exchange/soap-interop");
+const QString kFolder = TestSourcePath(QStringLiteral("tests/exchange/soap-interop"));
 const QString kNs = QStringLiteral("http://tempuri.org/");
 const QString kEnvelope = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 
