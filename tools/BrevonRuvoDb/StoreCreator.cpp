@@ -74,6 +74,7 @@ bool CreateSqliteDatabase(const QString &folder, const QString &file, SchemaSet 
     ConnectionSettings cs;
     cs.server = QStringLiteral("sqlite:") + file;
     cs.baseFolder = folder;
+    cs.createMissingFile = true;
     db = Database::Connect(cs, error);
     return db && CreateSchema(*db, set, false, error);
 }

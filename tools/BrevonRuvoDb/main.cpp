@@ -59,6 +59,7 @@ int main(int argc, char **argv)
         cs.baseFolder = Option(args, QStringLiteral("--home"));
         if (cs.baseFolder.isEmpty())
             cs.baseFolder = QStringLiteral(".");
+        cs.createMissingFile = true; // a new SQLite store is made here
         if (cs.server.isEmpty())
             return Usage();
         auto db = Database::Connect(cs, error);
