@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include "StoreCreator.h"
 #include "app/UserRegistry.h"
+#include "db/Database.h"
 
 namespace {
 
@@ -100,3 +102,41 @@ TEST_F(TillProcess, SecondInstanceIsRefusedAndTheFirstGoesOn)
         first.waitForFinished();
     }
 }
+
+TEST_F(TillProcess, AnUnansweredTaskNumberQuestionIsPrintedAndTheRunEndsOnTime)
+{
+    // No task number in the user's registry: the till asks for one at start.
+    ASSERT_TRUE(QFile::remove(UserRegistry::FilePath()));
+    QProcess till;
+    Start(till, 3000);
+    ASSERT_TRUE(till.waitForFinished(60000)) << Errors(till).toStdString();
+    EXPECT_EQ(till.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(till.exitCode(), 0);
+    EXPECT_TRUE(Errors(till).contains(QStringLiteral("Client Configuration: Client Task Number")));
+}
+
+TEST_F(TillProcess, ALockedStoreEndsTheStartInSecondsWithTheCauseNamed)
+{
+    // Another program writes the store in rollback-journal mode and keeps its lock.
+    ConnectionSettings cs;
+    cs.server = QStringLiteral("sqlite:Store.db");
+    cs.baseFolder = Home();
+    QString error;
+    std::unique_ptr<Database> other = Database::Connect(cs, error);
+    ASSERT_TRUE(other) << error.toStdString();
+    ASSERT_TRUE(other->Exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+    ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+    QProcess till;
+    QElapsedTimer t;
+    t.start();
+    Start(till, 120000);
+    ASSERT_TRUE(till.waitForFinished(60000)) << Errors(till).toStdString();
+    EXPECT_LT(t.elapsed(), 30000);
+    const QString errors = Errors(till);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Veritabanı bağlantısı sağlanamadı.\n")
+                                + Database::LockedText()))
+        << errors.toStdString();
+    ASSERT_TRUE(other->Exec(QStringLiteral("ROLLBACK")));
+}
+
