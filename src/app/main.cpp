@@ -22,6 +22,7 @@
 #include "UnitCashierLogin.h"
 #include "app/ControlMap.h"
 #include "app/InstanceLock.h"
+#include "app/PrivateFiles.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
 #include "app/WindowStack.h"
@@ -115,8 +116,7 @@ void SuresiDolanCalismayiBitir()
 void LocalizerKur()
 {
     const QString folder = ProgramFolder::File(QStringLiteral("Resource"));
-    if (!QDir(folder).exists())
-        QDir().mkpath(folder);
+    PrivateFiles::MakeFolder(folder);
     Localizer::SetFolder(folder + QLatin1Char('/'));
 }
 
@@ -124,6 +124,7 @@ void LocalizerKur()
 
 int main(int argc, char **argv)
 {
+    PrivateFiles::RestrictNewFiles();
     if (HasOption(argc, argv, "--version")) {
         std::printf("BrevonRuvo %s\n", RUVO_VERSION);
         return 0;

@@ -15,6 +15,7 @@
 #include "UserRights.h"
 #include "app/Deployment.h"
 #include "app/IniFile.h"
+#include "app/PrivateFiles.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
 #include "db/Query.h"
@@ -30,7 +31,7 @@ const QString kGorevNumarasi = QStringLiteral("CLIENTTASKNUMBER");
 QString KlasorHazirla(const QString &name)
 {
     const QString path = ProgramFolder::File(name);
-    if (!QDir(path).exists() && !QDir().mkpath(path))
+    if (!PrivateFiles::MakeFolder(path))
         return QString();
     return path + QLatin1Char('/');
 }

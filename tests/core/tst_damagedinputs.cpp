@@ -365,3 +365,53 @@ TEST_P(DamagedInputs, LockedStoreEndsTheStartInSecondsAndNamesTheLock)
     EXPECT_TRUE(Start()) << m_messages.Texts().join(QLatin1Char('|')).toStdString();
 }
 
+namespace {
+
+QString Mode(const QString &path)
+{
+    return QString::number(int(QFile::permissions(path)) & 0x777, 16);
+}
+
+} // namespace
+
+TEST(FileModes, TheTillsFoldersAndDataFilesAreItsUsersAloneWhateverTheUmask)
+{
+    const mode_t previous = ::umask(0);
+    {
+        TempProgramFolder folder;
+        ScriptedMessages messages;
+        PaylasilanBayraklariSifirla();
+        Session() = SessionValues();
+        const QString registry = folder.File(QStringLiteral("config/Brevon Ruvo/BrevonRuvo.ini"));
+        UserRegistry::SetFilePath(registry);
+        const QString home = folder.File(QStringLiteral("till/home"));
+        QString error;
+        ASSERT_TRUE(CreateDemoStore(home, false, error)) << error.toStdString();
+        ProgramFolder::Set(home);
+        ASSERT_TRUE(LoadDbConnSettings()) << messages.Texts().join('|').toStdString();
+        WriteEcrLog(QStringLiteral("kayıt"));
+        ASSERT_TRUE(KayitaDegerYaz(QStringLiteral("SOFTWARE\\Brevon Ruvo"),
+                                   QStringLiteral("CLIENTTASKNUMBER"), QStringLiteral("0")));
+
+        // Qt's permission flags in hex: 0x600 is owner read and write, 0x700 with execute.
+        const QDir h(home);
+        for (const QString &file :
+             {h.filePath(QStringLiteral("Store.db")), h.filePath(QStringLiteral("Store.db-wal")),
+              h.filePath(QStringLiteral("Store.db-shm")), h.filePath(QStringLiteral("HeadOffice.db")),
+              h.filePath(QStringLiteral("DBConn.cfg")), h.filePath(QStringLiteral("BVSettings.cfg")),
+              h.filePath(QStringLiteral("MiscSettings.cfg")),
+              GunlukLogDosyasiAdi(Session().LogFolder, QStringLiteral("EcrLog"), QDate::currentDate()),
+              registry})
+            EXPECT_EQ(Mode(file), QStringLiteral("600")) << file.toStdString();
+        for (const QString &dir :
+             {folder.File(QStringLiteral("till")), home, h.filePath(QStringLiteral("Log")),
+              h.filePath(QStringLiteral("Cursor")), h.filePath(QStringLiteral("Sounds")),
+              h.filePath(QStringLiteral("Design")), h.filePath(QStringLiteral("Utility")),
+              h.filePath(QStringLiteral("Utility/Ncr/CashDrawer")),
+              QFileInfo(registry).absolutePath()})
+            EXPECT_EQ(Mode(dir), QStringLiteral("700")) << dir.toStdString();
+        delete TDM::Instance();
+        Session() = SessionValues();
+    }
+    ::umask(previous);
+}

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -140,3 +143,30 @@ TEST_F(TillProcess, ALockedStoreEndsTheStartInSecondsWithTheCauseNamed)
     ASSERT_TRUE(other->Exec(QStringLiteral("ROLLBACK")));
 }
 
+TEST_F(TillProcess, UnderAnOpenUmaskEverythingTheTillMakesIsItsUsersAlone)
+{
+    const mode_t previous = ::umask(0);
+    QProcess till;
+    Start(till, 3000);
+    const bool finished = till.waitForFinished(60000);
+    ::umask(previous);
+    ASSERT_TRUE(finished) << Errors(till).toStdString();
+
+    // The store, its journals, the settings, the logs and every folder made on the way.
+    int files = 0;
+    QDirIterator it(Home(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(info.filePath()).constData(), &st), 0);
+        const int mode = st.st_mode & 0777;
+        if (info.isDir()) {
+            EXPECT_EQ(mode, 0700) << info.filePath().toStdString();
+        } else {
+            EXPECT_EQ(mode, 0600) << info.filePath().toStdString();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 5);
+}

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "StoreCreator.h"
+#include "app/PrivateFiles.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int Fail(const QString &error)
 
 int main(int argc, char **argv)
 {
+    PrivateFiles::RestrictNewFiles();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
