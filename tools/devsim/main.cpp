@@ -1,0 +1,43 @@
+#include <cstdio>
+#include <cstring>
+
+// The device stand-ins of the tests: `devsim <device> [options]`. Each
+// sub-command lives in its own file and is listed here once.
+
+int FiscalServerMain(int argc, char **argv);
+
+namespace {
+
+struct SubCommand
+{
+    const char *name;
+    int (*run)(int argc, char **argv);
+    const char *summary;
+};
+
+const SubCommand kSubCommands[] = {
+    {"fiscal", &FiscalServerMain, "the fiscal server program on a private local socket"},
+};
+
+void Usage()
+{
+    std::fprintf(stderr, "usage: devsim <device> [options]   (devsim <device> --help)\n");
+    for (const SubCommand &c : kSubCommands)
+        std::fprintf(stderr, "  %-10s %s\n", c.name, c.summary);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        Usage();
+        return 2;
+    }
+    for (const SubCommand &c : kSubCommands) {
+        if (std::strcmp(argv[1], c.name) == 0)
+            return c.run(argc - 1, argv + 1);
+    }
+    Usage();
+    return 2;
+}
