@@ -30,6 +30,7 @@ std::unique_ptr<Store> MakeStore(bool pg)
     if (!pg) {
         cs.server = QStringLiteral("sqlite:bench.db");
         cs.baseFolder = store->dir.path();
+        cs.createMissingFile = true;
     } else {
         if (qEnvironmentVariableIsEmpty("RUVO_TEST_PG"))
             return nullptr;

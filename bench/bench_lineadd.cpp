@@ -27,6 +27,7 @@ void BM_ScanToPostedLine(benchmark::State &state)
     ConnectionSettings cs;
     cs.server = QStringLiteral("sqlite:bench.db");
     cs.baseFolder = dir.path();
+    cs.createMissingFile = true;
     QString error;
     std::unique_ptr<Database> db = Database::Connect(cs, error);
     DemoStoreOptions options;

@@ -13,6 +13,7 @@
 
 #include "Session.h"
 #include "app/Clock.h"
+#include "app/PrivateFiles.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void AppendLine(const QString &prefix, const QString &text)
 
     QMutexLocker lock(&FileLock(target.path));
     QFile file(target.path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append, PrivateFiles::FileMode()))
         return;
     QByteArray out;
     // The day's file is a list of lines: one that lost its line end ends now.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class Database;
 class MemTable;
 
 // The device that takes a sale in the till's operating mode.
@@ -88,6 +89,7 @@ public:
 TSatisCihazi &SatisCihazi();
 void SatisCihaziniKur(TSatisCihazi *cihaz);
 
-// The current Z number of the till: ZNO of the first BV_GENPARAMS row; 1 when
-// there is none, it is 0, or the read fails.
-int ZNoGetir();
+// The current Z number of the till: ZNO of the first BV_GENPARAMS row (on
+// `connection`, else the session's); 1 when there is none, it is 0, or the read
+// fails, which `error` then tells.
+int ZNoGetir(Database *connection = nullptr, QString *error = nullptr);

@@ -45,47 +45,51 @@ TBelgeSerisiSecimi BelgeSerisiSec(const TSatisBelgesi &belge)
                           eFatura);
 }
 
-QString SeriBelgeNoGetir(TBelgeSerisi seri, Database *connection)
+QString SeriBelgeNoGetir(TBelgeSerisi seri, Database *connection, QString *error)
 {
+    if (error)
+        error->clear();
     const QString ayrac; // the series and the counter are joined directly
     switch (seri) {
     case TBelgeSerisi::Fis:
-        return FisBelgeNoGetir(ayrac, connection);
+        return FisBelgeNoGetir(ayrac, connection, error);
     case TBelgeSerisi::EFatura:
-        return EFaturaBelgeNoGetir(ayrac, connection);
+        return EFaturaBelgeNoGetir(ayrac, connection, error);
     case TBelgeSerisi::EArsiv:
-        return EArsivBelgeNoGetir(ayrac, connection);
+        return EArsivBelgeNoGetir(ayrac, connection, error);
     case TBelgeSerisi::Fatura:
-        return FaturaBelgeNoGetir(ayrac, connection);
+        return FaturaBelgeNoGetir(ayrac, connection, error);
     case TBelgeSerisi::ToptanFatura:
-        return ToptanFaturaBelgeNoGetir(ayrac, connection);
+        return ToptanFaturaBelgeNoGetir(ayrac, connection, error);
     case TBelgeSerisi::Irsaliye:
-        return IrsaliyeBelgeNoGetir(ayrac, connection);
+        return IrsaliyeBelgeNoGetir(ayrac, connection, error);
     case TBelgeSerisi::Iade:
-        return IadeBelgeNoGetir(ayrac, connection);
+        return IadeBelgeNoGetir(ayrac, connection, error);
     case TBelgeSerisi::Yok:
         break;
     }
     return QString();
 }
 
-bool SeriNoIlerlet(TBelgeSerisi seri, MemTable &lines, Database *connection)
+bool SeriNoIlerlet(TBelgeSerisi seri, MemTable &lines, Database *connection, QString *error)
 {
+    if (error)
+        error->clear();
     switch (seri) {
     case TBelgeSerisi::Fis:
-        return FisNoIlerlet(lines, connection);
+        return FisNoIlerlet(lines, connection, error);
     case TBelgeSerisi::EFatura:
-        return EFaturaNoIlerlet(lines, connection);
+        return EFaturaNoIlerlet(lines, connection, error);
     case TBelgeSerisi::EArsiv:
-        return EArsivNoIlerlet(lines, connection);
+        return EArsivNoIlerlet(lines, connection, error);
     case TBelgeSerisi::Fatura:
-        return FaturaNoIlerlet(lines, connection);
+        return FaturaNoIlerlet(lines, connection, error);
     case TBelgeSerisi::ToptanFatura:
-        return ToptanFaturaNoIlerlet(lines, connection);
+        return ToptanFaturaNoIlerlet(lines, connection, error);
     case TBelgeSerisi::Irsaliye:
-        return IrsaliyeNoIlerlet(lines, connection);
+        return IrsaliyeNoIlerlet(lines, connection, error);
     case TBelgeSerisi::Iade:
-        return IadeNoIlerlet(lines, connection);
+        return IadeNoIlerlet(lines, connection, error);
     case TBelgeSerisi::Yok:
         break;
     }

@@ -35,11 +35,14 @@ TBelgeSerisiSecimi BelgeSerisiSec(int belgeTipi, int evrakTipi, bool musteriKart
                                   bool eFaturaKullanicisi);
 
 // The current number of a series: prefix + counter, empty when either is unset
-// or for TBelgeSerisi::Yok.
-QString SeriBelgeNoGetir(TBelgeSerisi seri, Database *connection = nullptr);
+// or for TBelgeSerisi::Yok; a failed read is reported in `error`.
+QString SeriBelgeNoGetir(TBelgeSerisi seri, Database *connection = nullptr,
+                         QString *error = nullptr);
 // Moves the series' counter on after a completed document; false when nothing
-// was advanced (no series, an empty number, a failed write).
-bool SeriNoIlerlet(TBelgeSerisi seri, MemTable &lines, Database *connection = nullptr);
+// was advanced (no series, an empty number, a failed write), with `error` set
+// only when a read or the write failed.
+bool SeriNoIlerlet(TBelgeSerisi seri, MemTable &lines, Database *connection = nullptr,
+                   QString *error = nullptr);
 
 // The number of the series chosen for the open receipt.
 QString BelgeNumarasiBelirle(const TSatisBelgesi &belge, Database *connection = nullptr);

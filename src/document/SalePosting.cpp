@@ -197,13 +197,24 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
 
     WriteDebugLog(S("LokalSatisSonlandir ReceiptNR Set Begin"));
     const TBelgeSerisi seri = BelgeSerisiSec(b).Seri;
-    QString receiptNr = SeriBelgeNoGetir(seri, &c.db);
+    QString receiptNr = SeriBelgeNoGetir(seri, &c.db, &hata);
     WriteDebugLog(S("LokalSatisSonlandir ReceiptNR Set End"));
+    if (!hata.isEmpty())
+        return false;
     if (c.iCancelled == bkTamamlandi && boolFaturaSeriNoArttir) {
         WriteDebugLog(S("LokalSatisSonlandir boolFaturaSeriNoArttir Begin"));
-        SeriNoIlerlet(seri, b.dxMemSatis, &c.db);
+        // A counter left where it was would give the next sale this number too.
+        const bool ilerledi = SeriNoIlerlet(seri, b.dxMemSatis, &c.db, &hata);
         WriteDebugLog(S("LokalSatisSonlandir boolFaturaSeriNoArttir End"));
+        if (!ilerledi && !hata.isEmpty())
+            return false;
     }
+    const QString belgeNo = BelgeNumarasiUret(&c.db, &hata);
+    if (!hata.isEmpty())
+        return false;
+    const int zNo = ZNoGetir(&c.db, &hata);
+    if (!hata.isEmpty())
+        return false;
 
     QVariant ecrUid, ecrSicil;
     int ecrPrint = 0, ecrZNo = 0, ecrFisNo = 0;
@@ -266,7 +277,7 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
         {S("SALESMANCODE"), b.strSaticiKodu},
         {S("RELATIONREF"), 0},
         {S("RECEIPTNR"), receiptNr},
-        {S("DOCNO"), BelgeNumarasiUret(&c.db)},
+        {S("DOCNO"), belgeNo},
         {S("LOGOPAYPLANCODE"), QString()},
         {S("POSMASTERREF"), 0},
         {S("APPROVETYPE"), boolOnayaGonder ? 1 : 0},
@@ -283,10 +294,16 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
         {S("ECRREGISTERCODE"), ecrSicil},
         {S("SENDEINV"), sendEinv},
         {S("EINVERRDESC"), QString()},
-        {S("ZNO"), ZNoGetir()},
+        {S("ZNO"), zNo},
         {S("EXTID"), cihaz.strExtID},
     };
     c.baslik << MagazaBaslikKolonlari() << RaporDovizKolonlari(raporKuru);
+    // A read above that failed and fell back on a default (daily number, rate)
+    // fails the posting as well.
+    if (!c.db.TransactionError().isEmpty()) {
+        hata = c.db.TransactionError();
+        return false;
+    }
     WriteDebugLog(S("LokalSatisSonlandir STFiche Post Begin"));
     const auto ref = BelgeSatiriEkle(c.db, S("BV_STFICHE"), c.baslik, hata);
     WriteDebugLog(S("LokalSatisSonlandir STFiche Post End"));
@@ -774,6 +791,12 @@ bool Yaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGonder,
         WriteDebugLog(S("LokalSatisSonlandir TMP Records Deleting Begin"));
         tamam = GunluguSil(c.db, hata);
         WriteDebugLog(S("LokalSatisSonlandir TMP Records Deleting End"));
+    }
+    // Any statement of the posting that failed, also one whose caller went on
+    // without it, keeps the whole posting out.
+    if (tamam && !c.db.TransactionError().isEmpty()) {
+        hata = c.db.TransactionError();
+        tamam = false;
     }
     if (tamam) {
         tamam = c.db.Commit();

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QElapsedTimer>
+#include <QSet>
+
 #include "QuickReturnWriteBack.h"
 #include "SalePosting.h"
+#include "StoreTables.h"
 #include "tst_saleposting_fixture.h"
 
 namespace {
@@ -269,6 +275,164 @@ TEST_P(Posting, AQuickReturnIsWrittenBackToTheHeadOfficeOnce)
                                   "WHERE TYPE_ <> 8")),
               QStringList{"2|" + Dialect::GuidText(sold)});
     EXPECT_TRUE(b.guidHizliIadeControlGuid.isNull());
+}
+
+namespace {
+
+// What a posting may change: every document table, the counters and the journal.
+QStringList StoreState(const std::function<QStringList(const QString &)> &rows)
+{
+    QStringList state;
+    for (const char *table : {"BV_STFICHE", "BV_STLINE", "BV_STPAYMENT", "BV_PAYTRANS",
+                              "BV_SLTRANS", "BV_PUANLINE", "BV_TMPSTFICHE", "BV_TMPSTLINE",
+                              "BV_TMPSTPAYMENT"})
+        state << QLatin1String(table) + QLatin1Char('=')
+                     + rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
+                           .join(QLatin1Char(','));
+    state << rows(QStringLiteral("SELECT LASTINVSERIES, LASTINVNR, DOCSEQ FROM BV_PARAMETERS"));
+    return state;
+}
+
+void SpendPoints(TSatisBelgesi &b)
+{
+    b.dxMemPuanHarca.Append();
+    b.dxMemPuanHarca.FieldByName(QStringLiteral("PUAN")).SetValue(100.0);
+    b.dxMemPuanHarca.FieldByName(QStringLiteral("PUANPRICE")).SetValue(1.0);
+    b.dxMemPuanHarca.FieldByName(QStringLiteral("UNITPUANPRICE")).SetValue(0.01);
+    b.dxMemPuanHarca.FieldByName(QStringLiteral("PAYMENTTOTAL")).SetValue(1.0);
+    b.dxMemPuanHarca.Post();
+}
+
+} // namespace
+
+TEST_P(Posting, AFailureAtEachStatementCommitsNothingAndTheRetryPostsOnce)
+{
+    const auto rows = [this](const QString &sql) { return Rows(sql); };
+    const QString card = QStringLiteral("900000000004");
+    QSet<QString> receiptNumbers, documentNumbers;
+    int statements = 0;
+    for (int n = 1; n < 500; ++n) {
+        SCOPED_TRACE(n);
+        Journal(QStringLiteral("01"));
+        TSatisBelgesi b;
+        FillReceipt(b, Store());
+        SpendPoints(b);
+        m_messages.Clear();
+        Session().KayitBekliyor = false;
+        const QStringList before = StoreState(rows);
+        const QStringList counters =
+            Rows(QStringLiteral("SELECT LASTINVSERIES || LASTINVNR, DOCSEQ FROM BV_PARAMETERS"))
+                .first()
+                .split(QLatin1Char('|'));
+        const QString receipt = counters.at(0);
+        const QString document = QStringLiteral("BRV012026")
+                                 + QString::number(counters.at(1).toInt() + 1)
+                                       .rightJustified(6, QLatin1Char('0'));
+
+        Store().FailStatementForTesting(n);
+        const int start = Store().StatementCount();
+        const bool posted = Post(b, 0, card);
+        const bool injected = Store().StatementCount() - start >= n;
+        Store().FailStatementForTesting(0);
+        if (!injected) {
+            // Past the posting's last statement: it went through untouched.
+            ASSERT_TRUE(posted) << m_messages.Texts().join(';').toStdString();
+            statements = n - 1;
+            break;
+        }
+        ASSERT_FALSE(posted);
+        // Nothing of it was committed; the receipt waits in its journal, marked.
+        EXPECT_EQ(StoreState(rows), before);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT ERRTYPE FROM BV_TMPSTFICHE")), QStringList{"1"});
+        EXPECT_TRUE(Session().KayitBekliyor);
+        // The database's message, whichever statement failed; a reader that
+        // shows its own failure says the same before the posting does.
+        ASSERT_FALSE(m_messages.All().isEmpty());
+        EXPECT_TRUE(m_messages.All().last().text.startsWith(QStringLiteral("Hata :")));
+        EXPECT_TRUE(m_messages.All().last().text.endsWith(QStringLiteral("injected failure")))
+            << m_messages.Texts().join(';').toStdString();
+        const QStringList shown = m_messages.Texts();
+        EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), 1)
+            << shown.join(';').toStdString();
+
+        // The retry posts once, with the numbers no committed sale has.
+        m_messages.Clear();
+        ASSERT_TRUE(Post(b, 0, card)) << m_messages.Texts().join(';').toStdString();
+        EXPECT_EQ(Rows(QStringLiteral("SELECT RECEIPTNR, DOCNO FROM BV_STFICHE "
+                                      "WHERE LOGICALREF = :R"),
+                       {{QStringLiteral("R"), m_ref}}),
+                  QStringList{receipt + QLatin1Char('|') + document});
+        EXPECT_FALSE(receiptNumbers.contains(receipt));
+        EXPECT_FALSE(documentNumbers.contains(document));
+        receiptNumbers.insert(receipt);
+        documentNumbers.insert(document);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE TYPE_ <> 8")),
+                  QStringList{QString::number(receiptNumbers.size())});
+        EXPECT_EQ(Count("BV_TMPSTFICHE"), 0);
+    }
+    // Every statement of the posting was tried: header, lines, serials,
+    // payments, order document, points, counters, journal delete and commit.
+    EXPECT_GT(statements, 20);
+    EXPECT_EQ(receiptNumbers.size(), statements);
+}
+
+TEST_P(Posting, WithoutTheZNumberTableTheSaleIsNotPosted)
+{
+    Journal(QStringLiteral("01"));
+    DropTable("BV_GENPARAMS");
+    TSatisBelgesi b;
+    FillReceipt(b, Store());
+    EXPECT_FALSE(Post(b));
+    EXPECT_EQ(Count("BV_STFICHE"), 0);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LASTINVNR, DOCSEQ FROM BV_PARAMETERS")),
+              QStringList{"000001|0"});
+    ASSERT_FALSE(m_messages.All().isEmpty());
+    EXPECT_TRUE(m_messages.All().last().text.contains(QLatin1String("BV_GENPARAMS")))
+        << m_messages.Texts().join(';').toStdString();
+    for (const TableDef &t : CoreStoreTables()) {
+        if (t.name != QLatin1String("BV_GENPARAMS"))
+            continue;
+        for (const QString &ddl : RenderDdl(t, Store().GetBackend()))
+            ASSERT_TRUE(Store().Exec(ddl));
+    }
+    m_messages.Clear();
+    EXPECT_TRUE(Post(b)) << m_messages.Texts().join(';').toStdString();
+}
+
+TEST_P(Posting, ALockedStoreFailsTheSaleInSecondsAndTheRetryPostsOnce)
+{
+    if (GetParam() != QLatin1String("sqlite"))
+        GTEST_SKIP() << "a file lock is SQLite's";
+    Journal(QStringLiteral("01"));
+    ConnectionSettings cs = Store().Settings();
+    cs.busyWaitMilliseconds = 700;
+    QString error;
+    std::unique_ptr<Database> till = Database::Connect(cs, error);
+    ASSERT_TRUE(till) << error.toStdString();
+    SetLocalConnection(till.get());
+    TSatisBelgesi b;
+    FillReceipt(b, *till);
+
+    // Another till's transaction holds the store's write lock.
+    ASSERT_TRUE(Store().BeginTransaction());
+    ASSERT_TRUE(Store().Exec(QStringLiteral("UPDATE BV_PARAMETERS SET DOCSEQ = DOCSEQ")));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(Post(b));
+    EXPECT_LT(t.elapsed(), 5000);
+    ASSERT_FALSE(m_messages.All().isEmpty());
+    EXPECT_TRUE(m_messages.All().last().text.startsWith(QStringLiteral("Hata :")));
+    EXPECT_TRUE(m_messages.All().last().text.contains(Database::LockedText()))
+        << m_messages.Texts().join(';').toStdString();
+    ASSERT_TRUE(Store().Rollback());
+    EXPECT_EQ(Count("BV_STFICHE"), 0);
+
+    m_messages.Clear();
+    ASSERT_TRUE(Post(b)) << m_messages.Texts().join(';').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT RECEIPTNR FROM BV_STFICHE WHERE TYPE_ <> 8")),
+              QStringList{"A000001"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LASTINVNR FROM BV_PARAMETERS")), QStringList{"000002"});
+    SetLocalConnection(&Store());
 }
 
 TEST(SlipBalance, FollowsTheDocumentStateAndType)
