@@ -1,5 +1,12 @@
 # Helpers that keep every folder's CMakeLists.txt to one call per target.
 
+# Qt's test module puts every test target's absolute source and build folder
+# on its command line, which would keep the compiler cache from serving a clone
+# in another folder; tests find their files with TestSourcePath() instead.
+get_target_property(_ruvo_test_defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER _ruvo_test_defs EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS ${_ruvo_test_defs})
+
 # One precompiled header for every target; the others reuse it.
 add_library(ruvo_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(ruvo_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::Xml)
@@ -35,7 +42,6 @@ function(ruvo_add_test name)
     add_executable(${name} ${A_SOURCES})
     target_link_libraries(${name} PRIVATE testsupport ${A_DEPENDS})
     ruvo_use_pch(${name})
-    target_compile_definitions(${name} PRIVATE RUVO_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests")
     if(NOT A_LABELS)
         set(A_LABELS unit)
     endif()

@@ -51,6 +51,8 @@ namespace {
 const char *const kTagProperty = "tag";
 const char *const kMenuTagProperty = "menuTag";
 const char *const kButonEtiketiProperty = "ruvoLabelButtonRole";
+const char *const kTarihKutusuProperty = "ruvoDateEditKeys";
+const char *const kUretilenResimProperty = "ruvoKeyPictureMade";
 
 // Index order of `ButonResimleri`.
 const std::array<const char *, kButonResmiSayisi> kButonResmiAdlari = {
@@ -263,6 +265,34 @@ QImage ButonResmiCiz(const QString &name)
     }
     p.end();
     return image;
+}
+
+void ButonResminiHazirla(QWidget *form, QLabel *label, const ButonRolu *rol)
+{
+    const QString name = label->objectName();
+    const QString imageName = QLatin1String(rol->resim) + name.mid(name.indexOf(QLatin1Char('_')) + 1);
+    QLabel *image = form->findChild<QLabel *>(imageName);
+    if (!image && label->parentWidget()) {
+        // A key whose screen brings no picture of its own gets one beneath it,
+        // the size of the key, following it wherever it goes.
+        image = new QLabel(label->parentWidget());
+        image->setObjectName(imageName);
+        image->setProperty(kUretilenResimProperty, true);
+        image->setScaledContents(true);
+        image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        image->setGeometry(label->geometry());
+        image->setVisible(!label->isHidden());
+        image->stackUnder(label);
+    }
+    // At rest every key shows its released picture and text colour.
+    if (image && image->pixmap().isNull() && TagDegeri(image) != kTagTasarimdaDuzenlendi
+        && !ButonResmi(rol->birakilmis).isNull())
+        image->setPixmap(ButonResmi(rol->birakilmis));
+    if (TagDegeri(label) != kTagTasarimdaDuzenlendi && rol->birakilmisRenk.isValid()) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, rol->birakilmisRenk);
+        label->setPalette(pal);
+    }
 }
 
 } // namespace
@@ -541,11 +571,41 @@ void TfmBasicForm::EtiketOlaylariniBagla()
     for (QLabel *label : findChildren<QLabel *>()) {
         if (ButonEtiketiMi(label))
             continue;
-        if (RolBul(label->objectName(), kBasmaSirasi)) {
+        if (const ButonRolu *rol = RolBul(label->objectName(), kBasmaSirasi)) {
             label->setProperty(kButonEtiketiProperty, true);
             label->installEventFilter(this);
+            ButonResminiHazirla(this, label, rol);
         }
     }
+    // Date editors: the keys reach the editor's inner line edit first.
+    for (QDateEdit *edit : findChildren<QDateEdit *>()) {
+        if (edit->property(kTarihKutusuProperty).toBool())
+            continue;
+        edit->setProperty(kTarihKutusuProperty, true);
+        edit->installEventFilter(this);
+        if (auto *inner = edit->findChild<QLineEdit *>())
+            inner->installEventFilter(this);
+    }
+}
+
+bool TfmBasicForm::TarihKutusuKeyDown(QDateEdit *edit, QKeyEvent *event)
+{
+    // Backspace moves left and Delete right, so a date is overwritten, never
+    // shortened; Delete at the end of the text does nothing.
+    const auto *inner = edit->findChild<QLineEdit *>();
+    const int end = edit->displayFormat().size() >= 19 ? 19 : 10;
+    int key = 0;
+    if (event->key() == Qt::Key_Backspace)
+        key = Qt::Key_Left;
+    else if (event->key() == Qt::Key_Delete && (!inner || inner->cursorPosition() < end))
+        key = Qt::Key_Right;
+    else if (event->key() != Qt::Key_Delete)
+        return false;
+    if (key) {
+        QKeyEvent moved(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &moved);
+    }
+    return true;
 }
 
 void TfmBasicForm::SetBasicformFormats()
@@ -601,6 +661,31 @@ void TfmBasicForm::ButonEtiketiMouseUp(QLabel *label)
 
 bool TfmBasicForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide
+        || event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        // A picture made for a key goes where the key goes.
+        auto *key = qobject_cast<QLabel *>(watched);
+        if (key && ButonEtiketiMi(key)) {
+            const ButonRolu *rol = RolBul(key->objectName(), kBasmaSirasi);
+            const QString name = key->objectName();
+            auto *image = rol ? findChild<QLabel *>(QLatin1String(rol->resim)
+                                                    + name.mid(name.indexOf(QLatin1Char('_')) + 1))
+                              : nullptr;
+            if (image && image->property(kUretilenResimProperty).toBool()) {
+                if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+                    image->setVisible(!key->isHidden());
+                else
+                    image->setGeometry(key->geometry());
+            }
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        QObject *owner = qobject_cast<QLineEdit *>(watched) ? watched->parent() : watched;
+        auto *date = qobject_cast<QDateEdit *>(owner);
+        if (date && date->property(kTarihKutusuProperty).toBool()
+            && TarihKutusuKeyDown(date, static_cast<QKeyEvent *>(event)))
+            return true;
+    }
     auto *label = qobject_cast<QLabel *>(watched);
     if (label && ButonEtiketiMi(label)) {
         if (event->type() == QEvent::MouseButtonPress
@@ -719,8 +804,15 @@ void TfmBasicForm::KontrolleriTersCevir()
     if (m_tersCevrildi)
         return;
     m_tersCevrildi = true;
+    const auto insideSelfMirroring = [this](const QWidget *w) {
+        for (const QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget()) {
+            if (p->property(kKendiniAynalar).toBool())
+                return true;
+        }
+        return false;
+    };
     for (QWidget *w : findChildren<QWidget *>()) {
-        if (!SerbestYerlesimli(w) || w == pnlInheritedMenuBar)
+        if (!SerbestYerlesimli(w) || w == pnlInheritedMenuBar || insideSelfMirroring(w))
             continue;
         const int parentWidth = w->parentWidget()->width();
         w->move(parentWidth - w->x() - w->width(), w->y());
@@ -1080,6 +1172,13 @@ void TfmBasicForm::TasarimOzelliginiUygula(QObject *component, const QString &pr
     } else if (property == QLatin1String("Tag")) {
         if (IntegerMetni(value, number))
             TagDegeriAyarla(component, number);
+    } else if (property == QLatin1String(kTiklamaOlayi)) {
+        if (auto *key = qobject_cast<LabelButton *>(component)) {
+            if (value == QLatin1String(kOlayAcik))
+                key->SetClickOn(true);
+            else if (value == QLatin1String(kOlayKapali))
+                key->SetClickOn(false);
+        }
     } else if (property == QLatin1String("Caption")) {
         if (component->metaObject()->indexOfProperty("text") >= 0)
             component->setProperty("text", value);

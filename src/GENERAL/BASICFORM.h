@@ -9,6 +9,8 @@
 class GridView;
 struct EkranTasarimSatiri;
 class QAction;
+class QDateEdit;
+class QKeyEvent;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -19,6 +21,16 @@ constexpr int kTagKendiArkaPlani = 500;       // keeps its own background
 constexpr int kTagDegerleSirala = 9909;       // grid sorted by values
 constexpr int kTagBoyutuKorunur = 1071;       // label keeps its size after a rescale
 constexpr int kTagEnterIlerlemez = -1;        // on a parent: Enter keeps the focus
+
+// The event property of a design: a touch key's click is "ShowYes" while the
+// key does its work and "ShowNo" when the design has switched it off.
+inline constexpr char kTiklamaOlayi[] = "OnClick";
+inline constexpr char kOlayAcik[] = "ShowYes";
+inline constexpr char kOlayKapali[] = "ShowNo";
+
+// A widget with this property set mirrors its own children in the right-to-left
+// view; the screen's mirroring moves the widget but leaves its insides alone.
+inline constexpr char kKendiniAynalar[] = "ruvoMirrorsItself";
 
 int TagDegeri(const QObject *object);
 void TagDegeriAyarla(QObject *object, int tag);
@@ -89,7 +101,8 @@ public:
     virtual void FormClose();
     void FormActivate();
     void SetBasicformFormats();
-    void ResizeKit1ExitResize();
+    // After every rescale; a screen that mirrors parts of its own extends it.
+    virtual void ResizeKit1ExitResize();
     bool Olusturuldu() const { return m_olusturuldu; }
 
     // Scaling from the design size (on unless a screen switches it off).
@@ -115,6 +128,8 @@ public:
     static void TasarimOzelliginiUygula(QObject *component, const QString &property,
                                         const QString &value);
 
+    // The date editors' keys; true when the key was taken.
+    bool TarihKutusuKeyDown(QDateEdit *edit, QKeyEvent *event);
     void ButonEtiketiMouseDown(QLabel *label);
     void ButonEtiketiMouseUp(QLabel *label);
     bool EnterIleIlerlesinMi() const;

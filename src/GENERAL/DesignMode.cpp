@@ -91,6 +91,9 @@ QStringList TasarimOzellikleri(const QWidget *control)
     case TasarimBilesenTuru::EtiketVeyaButon:
         out += QStringLiteral("Caption");
         out += font;
+        if (const auto *key = qobject_cast<const LabelButton *>(control);
+            key && key->HasClickHandler())
+            out += QLatin1String(kTiklamaOlayi);
         break;
     case TasarimBilesenTuru::Resim:
         out += {QStringLiteral("Image"), QStringLiteral("Stretch")};
@@ -101,10 +104,19 @@ QStringList TasarimOzellikleri(const QWidget *control)
     return out;
 }
 
+QStringList OlayDegerleri()
+{
+    return {QLatin1String(kOlayAcik), QLatin1String(kOlayKapali)};
+}
+
 QString TasarimOzellikDegeri(const QWidget *w, const QString &p)
 {
     if (!w)
         return {};
+    if (p == QLatin1String(kTiklamaOlayi)) {
+        const auto *key = qobject_cast<const LabelButton *>(w);
+        return OlayDegerleri().value(key && !key->ClickOn() ? 1 : 0);
+    }
     if (p == QLatin1String("Left"))
         return QString::number(w->x());
     if (p == QLatin1String("Top"))

@@ -20,6 +20,8 @@ void EkranTasarimServisleriniKur();
 // What a control gives to a screen design.
 enum class TasarimBilesenTuru { Diger, Edit, EtiketVeyaButon, Resim };
 TasarimBilesenTuru TasarimBilesenTuruBul(const QWidget *control);
+// The values the inspector offers for an event property.
+QStringList OlayDegerleri(); // "ShowYes", "ShowNo"
 // The properties a control of that kind has in a design, in capture order.
 QStringList TasarimOzellikleri(const QWidget *control);
 // A property's value as the design writes it ("Image" gives an empty text).

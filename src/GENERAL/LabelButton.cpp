@@ -28,6 +28,8 @@ void LabelButton::click()
 
 void LabelButton::Fire()
 {
+    if (!m_clickOn)
+        return;
     QPointer<LabelButton> self(this);
     emit clicked();
     if (self && m_handler) {

@@ -21,6 +21,10 @@ public:
     void SetClickHandler(std::function<void()> handler);
     // A handler set, or a receiver on clicked().
     bool HasClickHandler() const;
+    // A screen design can switch the key's click off; the key then looks and
+    // presses as before but does nothing.
+    void SetClickOn(bool on) { m_clickOn = on; }
+    bool ClickOn() const { return m_clickOn; }
 
 public slots:
     // Fires clicked() as a touch would (shortcut keys, Enter).
@@ -40,5 +44,6 @@ private:
     void Fire();
 
     bool m_down = false;
+    bool m_clickOn = true;
     std::function<void()> m_handler;
 };

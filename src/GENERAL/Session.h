@@ -184,12 +184,12 @@ struct SessionValues
     int PROMOTIONSTYLE = 0;
     int CASHREGISTERTYPE = 0;         // fiscal device kind, mapped; 0 outside fiscal-server mode
     bool CashRegisterVatMapAcik = false; // CASHREGISTERVATMAP not 1
-    int CASHREGISTERCONTYPE = 0;
+    int CASHREGISTERCONTYPE = 1;      // 1 or 2; another setting keeps the last one
     QString CASHREGISTERIP;
     int CASHREGISTERPORT = 0;
     int ECRSENDDATATYPE = 0;
     QString CASHREGISTERXZPASSWORD;
-    QString CASHREGISTERCASHIERNO;
+    QString CASHREGISTERCASHIERNO = QStringLiteral("1"); // a blank setting keeps the last one
     QString CASHREGISTERCASHIERPWD;
     QString CASHREGISTERCOMPORT = QStringLiteral("0");
     QString CASHREGISTERADMINPWD;

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "BASICFORM.h"
 #include "Session.h"
 #include "SolarDatePicker.h"
 #include "UnitNumpad.h"
@@ -175,8 +176,9 @@ void TfrmKeyboard::Olustur(int languageId, bool rightToLeft)
     ResimTusu(QStringLiteral("Right"), 823, 266, 50, 52, 10,
               QStringLiteral("ButtonRightKeyUp.png"));
 
-    if (rightToLeft)
-        AynalaSagdanSola();
+    // The screen that holds the keyboard leaves its keys to it when it mirrors.
+    setProperty(kKendiniAynalar, true);
+    SagdanSolaGoster(rightToLeft);
     g_current = this;
     FarsTuslariniGoster(false);
     {
@@ -278,6 +280,14 @@ TusEtiketi *TfrmKeyboard::ResimTusu(const QString &part, int x, int y, int w, in
     connect(picture, &LabelButton::released, this,
             [this, picture] { BasiliGorunum(picture, false); });
     return picture;
+}
+
+void TfrmKeyboard::SagdanSolaGoster(bool on)
+{
+    if (on == m_sagdanSola)
+        return;
+    AynalaSagdanSola();
+    m_sagdanSola = on;
 }
 
 void TfrmKeyboard::AynalaSagdanSola()

@@ -37,6 +37,11 @@ public:
     void FrameMouseDown(const QPoint &globalPos);
     void PanelTopMouseDown(const QPoint &globalPos);
 
+    // Mirrors the keys for the right-to-left view, or puts them back; does
+    // nothing when they already lie so.
+    void SagdanSolaGoster(bool on);
+    bool SagdanSolaMi() const { return m_sagdanSola; }
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,4 +69,5 @@ private:
     CerceveSurukleyici *m_surukleyici = nullptr;
     QHash<QLabel *, QString> m_tasarimBasliklari;
     QList<QWidget *> m_tusPanelleri;
+    bool m_sagdanSola = false;
 };

@@ -147,9 +147,29 @@ void TfrmObjectInspector::OzellikleriDoldur()
                                   : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
             cmpObjectInspector->setItem(i, kOzellikSutunu, name);
             cmpObjectInspector->setItem(i, kDegerSutunu, value);
+            if (properties[i] == QLatin1String(kTiklamaOlayi))
+                OlaySeciciKur(i, properties[i], value);
         }
     }
     m_dolduruluyor = false;
+}
+
+void TfrmObjectInspector::OlaySeciciKur(int row, const QString &property, QTableWidgetItem *value)
+{
+    // An event property takes one of its values from a list, never typed.
+    value->setFlags(Qt::ItemIsEnabled);
+    auto *list = new QComboBox;
+    list->setObjectName(QStringLiteral("cmbOlay_") + property);
+    list->addItems(OlayDegerleri());
+    list->setCurrentText(value->text());
+    connect(list, &QComboBox::activated, this, [this, list, property] {
+        const QString chosen = list->currentText();
+        // The table is rebuilt by the change, the list with it.
+        QMetaObject::invokeMethod(
+            this, [this, property, chosen] { OzellikDegeriniAyarla(property, chosen); },
+            Qt::QueuedConnection);
+    });
+    cmpObjectInspector->setCellWidget(row, kDegerSutunu, list);
 }
 
 bool TfrmObjectInspector::OzellikDegeriniAyarla(const QString &property, const QString &value)

@@ -49,6 +49,7 @@ private:
     void OzellikleriDoldur();
     void DegerDegisti(QTableWidgetItem *item);
     void ResimSec(int row);
+    void OlaySeciciKur(int row, const QString &property, QTableWidgetItem *value);
 
     QPointer<TfmBasicForm> m_form;
     QPointer<FormDesigner> m_designer;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "Connections.h"
+#include "ECRUtility.h"
 #include "MessageHelpers.h"
 #include "Parameters.h"
 #include "RoutinesForms.h"
@@ -382,23 +383,11 @@ void TDM::TimerVerileriAnaTabloyaIsleTimer()
         TimerMesajKontrol->start(); // the job is done: the next one may come
 }
 
-void TDM::CihazIsParcacigiKaydet(QThread *thread)
-{
-    m_cihazIsParcaciklari.removeAll(nullptr);
-    m_cihazIsParcaciklari.append(thread);
-}
-
 void TDM::MaliSunucuyuDurdur()
 {
     if (!Session().MaliSunucuModu)
         return;
-    ProgramiSonlandir(QStringLiteral("Zeltrix.exe"));
-    for (const QPointer<QThread> &t : m_cihazIsParcaciklari) {
-        if (t && t->isRunning()
-            && (t->objectName() == QLatin1String("MaliFisYazdir")
-                || t->objectName() == QLatin1String("MaliYaziciyaBaglan")))
-            t->requestInterruption();
-    }
+    MaliSunucuIsleriniBitir();
 }
 
 void TDM::SetcxResourcetoTurkish()

@@ -112,8 +112,7 @@ public:
     // Waits until every worker has ended.
     void IscileriBekle();
 
-    // Device worker threads register here so that MaliSunucuyuDurdur can stop them.
-    void CihazIsParcacigiKaydet(QThread *thread);
+    // Stops the device workers and the fiscal server program this till started.
     void MaliSunucuyuDurdur();
 
     // The program's own version numbers, compared by CheckDbVersion.
@@ -132,7 +131,6 @@ private:
 
     std::unique_ptr<Database> m_local;
     QList<QPointer<QThread>> m_isciler;
-    QList<QPointer<QThread>> m_cihazIsParcaciklari;
     QList<QTimer *> m_calisanZamanlayicilar;
     bool m_mesajKontrolAcik = false;
 };

@@ -109,6 +109,14 @@ void TformCashierLogin::Sonlandir()
     AcilisEkraniniKapat();
 }
 
+void TformCashierLogin::ResizeKit1ExitResize()
+{
+    TfmBasicForm::ResizeKit1ExitResize();
+    // The keyboard lies mirrored again after every rescale in the right-to-left view.
+    if (frmKeyboard1 && Session().SagdanSolaGorunum)
+        frmKeyboard1->SagdanSolaGoster(true);
+}
+
 void TformCashierLogin::FormCreate()
 {
     boolMaliYaziciBaglandi = false;

@@ -30,6 +30,7 @@ public:
 
     void FormCreate() override;
     void FormShow() override;
+    void ResizeKit1ExitResize() override;
     void lblButtons_TamamClick();
     void lblButtons_VazgecClick();
     void cmbDillerChange();

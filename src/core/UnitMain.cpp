@@ -6,6 +6,7 @@
 #include "CashBoxSettingsCheck.h"
 #include "CoreForms.h"
 #include "DataModule.h"
+#include "DeviceMenuServices.h"
 #include "ECRUtility.h"
 #include "LabelButton.h"
 #include "Logs.h"
@@ -89,6 +90,9 @@ void TformMain::VarsayilanMenuServisleriniKur()
     s.MaliYazarkasaRaporlarMenusu = &TformCashRegisterReportsMenu::MaliYazarkasaRaporlarMenusu;
     s.EftPosIslemlerMenusu = &TformEftPosOperationsMenu::IslemlerMenusu;
     s.OnayBekleyenBelgeler = &TformPaymentApprove::OnayBekleyenBelgeler;
+    TCihazMenuServisleri &cihaz = CihazMenuServisleri();
+    cihaz.CheckUserRight = &CheckUserRight;
+    cihaz.ButonlariHazirla = &CoreButonlariniHazirla;
 }
 
 TformMain::TformMain(QWidget *parent)

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -180,15 +181,42 @@ TEST_F(BasicForm, LabelButtonsSwapPicturesAndColoursAndStillClick)
     EXPECT_EQ(TextColour(f->lblPluTab), QColor(Qt::white));
 }
 
+TEST_F(BasicForm, AKeyWithoutAPictureGetsOneBeneathItThatFollowsIt)
+{
+    TformDeneme *f = Show();
+    // lblButtons_Tamam has no image of its own on the test screen.
+    auto *image = f->findChild<QLabel *>(QStringLiteral("imgButtons_Tamam"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->parentWidget(), f->lblTamam->parentWidget());
+    EXPECT_EQ(image->geometry(), f->lblTamam->geometry());
+    EXPECT_EQ(Key(image), ButonResmi(14).cacheKey()) << "released at rest";
+    EXPECT_EQ(TextColour(f->lblTamam), kOrange);
+    QTest::mousePress(f->lblTamam, Qt::LeftButton);
+    EXPECT_EQ(Key(image), ButonResmi(15).cacheKey());
+    QTest::mouseRelease(f->lblTamam, Qt::LeftButton);
+    EXPECT_EQ(Key(image), ButonResmi(14).cacheKey());
+    EXPECT_EQ(f->okClicks, 1);
+
+    f->lblTamam->setGeometry(200, 30, 120, 50);
+    EXPECT_EQ(image->geometry(), QRect(200, 30, 120, 50));
+    f->lblTamam->hide();
+    EXPECT_TRUE(image->isHidden());
+    f->lblTamam->show();
+    EXPECT_FALSE(image->isHidden());
+    // A screen's own picture is left as it is.
+    EXPECT_EQ(f->findChildren<QLabel *>(QStringLiteral("imgButtons_Kapat")).size(), 1);
+}
+
 TEST_F(BasicForm, DesignTaggedLabelAndImageKeepTheirLooks)
 {
     TformDeneme *f = Show();
     TagDegeriAyarla(f->lblKapat, kTagTasarimdaDuzenlendi);
     TagDegeriAyarla(f->imgKapat, kTagTasarimdaDuzenlendi);
     const QColor before = TextColour(f->lblKapat);
+    const qint64 picture = Key(f->imgKapat);
     QTest::mouseClick(f->lblKapat, Qt::LeftButton);
     EXPECT_EQ(TextColour(f->lblKapat), before);
-    EXPECT_TRUE(f->imgKapat->pixmap().isNull());
+    EXPECT_EQ(Key(f->imgKapat), picture);
     EXPECT_EQ(f->clicks, 1);
 }
 
@@ -212,7 +240,7 @@ TEST_F(BasicForm, PicturesAreReadOnceAndAMissingOneLeavesTheButtonWorking)
     EXPECT_EQ(reads, kButonResmiSayisi);
     EXPECT_TRUE(ButonResmi(15).isNull());
     QTest::mousePress(f->lblKapat, Qt::LeftButton);
-    EXPECT_TRUE(f->imgKapat->pixmap().isNull());
+    EXPECT_EQ(Key(f->imgKapat), ButonResmi(14).cacheKey()); // keeps its released picture
     QTest::mouseRelease(f->lblKapat, Qt::LeftButton);
     EXPECT_EQ(f->clicks, 1);
 
@@ -379,6 +407,32 @@ TEST_F(BasicForm, OtherScreenSizesScaleGeometryAndFontsThenMirror)
     EXPECT_EQ(fixed->size(), QSize(1024, 768));
     EXPECT_EQ(fixed->edit1->x(), 1024 - 10 - 100); // mirrored at show, not scaled
     delete fixed;
+}
+
+TEST_F(BasicForm, DateEditorKeysMoveInsteadOfErasing)
+{
+    TformDeneme *f = Show();
+    auto *date = new QDateEdit(QDate(2026, 3, 5), f);
+    date->setObjectName(QStringLiteral("edtTarih"));
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date->setGeometry(10, 200, 150, 24);
+    f->FormCreate(); // binds the new editor's keys, as creation does
+    date->show();
+    date->setFocus();
+    auto *inner = date->findChild<QLineEdit *>();
+    ASSERT_NE(inner, nullptr);
+    const struct
+    {
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {{4, Qt::Key_Backspace, 3}, {4, Qt::Key_Delete, 5}, {10, Qt::Key_Delete, 10}};
+    for (const auto &c : cases) {
+        inner->setCursorPosition(c.from);
+        QTest::keyClick(inner, c.key);
+        EXPECT_EQ(date->date(), QDate(2026, 3, 5)) << c.from << " " << c.key;
+        EXPECT_EQ(inner->cursorPosition(), c.to) << c.from << " " << c.key;
+    }
 }
 
 TEST_F(BasicForm, DesignMenusOnlyForGroupZOnTheListedScreens)

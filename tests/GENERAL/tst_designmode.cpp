@@ -231,13 +231,13 @@ TEST_P(DesignMode, MovedControlIsStoredAndAppliedAtTheNextOpen)
     EXPECT_TRUE(frmObjectInspector()->isVisible());
     EXPECT_EQ(frmObjectInspector()->InceleneEkran(), f);
 
-    Drag({110, 210}, {160, 250}); // the label's body: a move
-    EXPECT_EQ(f->lblBilgi->geometry(), QRect(150, 240, 120, 30));
+    Drag({110, 210}, {160, 250}); // the label's body: a move, onto the grid
+    EXPECT_EQ(f->lblBilgi->geometry(), QRect(152, 240, 120, 30));
     EXPECT_EQ(frmObjectInspector()->SeciliKontrol(), f->lblBilgi);
     const QPoint corner =
         Mode()->cmpFormDesigner()->HandleRect(FormDesigner::Handle::BottomRight).center();
-    Drag(corner, corner + QPoint(30, 10)); // its corner handle: a resize
-    EXPECT_EQ(f->lblBilgi->geometry(), QRect(150, 240, 150, 40));
+    Drag(corner, corner + QPoint(30, 10)); // its corner handle: a resize, onto the grid
+    EXPECT_EQ(f->lblBilgi->geometry(), QRect(152, 240, 152, 40));
 
     PickDesignerMenu(QStringLiteral("Tasarımı Kaydet"));
     EXPECT_EQ(StoredDesigns(), 1);
@@ -250,7 +250,7 @@ TEST_P(DesignMode, MovedControlIsStoredAndAppliedAtTheNextOpen)
     EXPECT_FALSE(frmObjectInspector()->isVisible());
 
     f = Open();
-    EXPECT_EQ(f->lblBilgi->geometry(), QRect(150, 240, 150, 40));
+    EXPECT_EQ(f->lblBilgi->geometry(), QRect(152, 240, 152, 40));
     EXPECT_EQ(f->edtKod->geometry(), QRect(100, 300, 150, 24));
     EXPECT_TRUE(m_messages.All().isEmpty())
         << m_messages.Texts().join(QLatin1Char('|')).toStdString();
@@ -258,7 +258,7 @@ TEST_P(DesignMode, MovedControlIsStoredAndAppliedAtTheNextOpen)
     // Back to the designed layout at the following open; the open screen keeps its look.
     PickDesignMenu(QStringLiteral("Tasarımı Varsayılana Getir"));
     EXPECT_EQ(StoredDesigns(), 0);
-    EXPECT_EQ(f->lblBilgi->geometry(), QRect(150, 240, 150, 40));
+    EXPECT_EQ(f->lblBilgi->geometry(), QRect(152, 240, 152, 40));
     f = Open();
     EXPECT_EQ(f->lblBilgi->geometry(), QRect(100, 200, 120, 30));
 }
@@ -294,7 +294,7 @@ TEST_P(DesignMode, FileRoundTripThroughTheDialogs)
     EXPECT_EQ(f->lblBilgi->pos(), QPoint(100, 200));
     PickDesignMenu(QStringLiteral("Tasarım Moduna Geç"));
     ASSERT_TRUE(LoadFromFile(QStringLiteral("Kasa 1")));
-    EXPECT_EQ(f->lblBilgi->pos(), QPoint(120, 210));
+    EXPECT_EQ(f->lblBilgi->pos(), QPoint(120, 208));
     EXPECT_FALSE(Mode()->Aktif());
     EXPECT_EQ(StoredDesigns(), 1); // a loaded file becomes the stored design
 }
@@ -428,6 +428,52 @@ TEST_P(DesignMode, InspectorEditTagsTheControlSoTheButtonKeepsItsColour)
     QTest::mouseRelease(f->lblButtons_Tamam, Qt::LeftButton);
 }
 
+TEST_P(DesignMode, AKeysClickSwitchedOffInTheInspectorStaysOffInTheStoreAndTheFile)
+{
+    int clicks = 0;
+    auto *f = Open();
+    f->lblButtons_Tamam->SetClickHandler([&clicks] { ++clicks; });
+    PickDesignMenu(QStringLiteral("Tasarım Moduna Geç"));
+    TfrmObjectInspector *inspector = frmObjectInspector();
+    Mode()->cmpFormDesigner()->Select(f->lblButtons_Tamam);
+    auto *list = inspector->cmpObjectInspector->findChild<QComboBox *>(QStringLiteral("cmbOlay_OnClick"));
+    ASSERT_NE(list, nullptr) << "the event property offers its values";
+    QStringList offered;
+    for (int i = 0; i < list->count(); ++i)
+        offered << list->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("ShowYes"), QStringLiteral("ShowNo")}));
+    EXPECT_EQ(list->currentText(), QStringLiteral("ShowYes"));
+    list->setCurrentIndex(1);
+    emit list->activated(1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->lblButtons_Tamam->ClickOn());
+    EXPECT_EQ(TagDegeri(f->lblButtons_Tamam), kTagTasarimdaDuzenlendi);
+    PickDesignerMenu(QStringLiteral("Tasarımı Kaydet"));
+    SaveToFile(QStringLiteral("Kapalı"));
+
+    // The next open applies the stored design: the key presses but does nothing.
+    f = Open();
+    f->lblButtons_Tamam->SetClickHandler([&clicks] { ++clicks; });
+    QTest::mouseClick(f->lblButtons_Tamam, Qt::LeftButton);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(TasarimOzellikDegeri(f->lblButtons_Tamam, QStringLiteral("OnClick")),
+              QStringLiteral("ShowNo"));
+
+    // Back on, stored again; the file still holds it off and gives it back so.
+    TfmBasicForm::TasarimOzelliginiUygula(f->lblButtons_Tamam, QStringLiteral("OnClick"),
+                                          QStringLiteral("ShowYes"));
+    QTest::mouseClick(f->lblButtons_Tamam, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    PickDesignMenu(QStringLiteral("Tasarım Moduna Geç"));
+    PickDesignerMenu(QStringLiteral("Tasarımı Kaydet"));
+    f = Open();
+    f->lblButtons_Tamam->SetClickHandler([&clicks] { ++clicks; });
+    EXPECT_TRUE(f->lblButtons_Tamam->ClickOn());
+    PickDesignMenu(QStringLiteral("Tasarım Moduna Geç"));
+    ASSERT_TRUE(LoadFromFile(QStringLiteral("Kapalı")));
+    EXPECT_FALSE(f->lblButtons_Tamam->ClickOn());
+}
+
 RUVO_ENGINE_TEST_SUITE(DesignMode);
 
 // Captured rows by kind of control, without a database.
@@ -452,7 +498,8 @@ TEST_F(DesignCapture, EachKindGivesItsPropertiesAndRoundTrips)
     EXPECT_EQ(properties.value("pnlAlt"), common);
     EXPECT_EQ(properties.value("edtKod"), common + font);
     EXPECT_EQ(properties.value("lblBilgi"), (common + QStringList{"Caption"} + font));
-    EXPECT_EQ(properties.value("lblButtons_Tamam"), (common + QStringList{"Caption"} + font));
+    EXPECT_EQ(properties.value("lblButtons_Tamam"),
+              (common + QStringList{"Caption"} + font + QStringList{"OnClick"}));
     EXPECT_EQ(properties.value("imgLogo"), (common + QStringList{"Image", "Stretch"}));
     EXPECT_FALSE(properties.contains("designerOverlay"));
 

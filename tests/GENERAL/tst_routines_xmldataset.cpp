@@ -7,6 +7,7 @@
 
 #include "RoutinesXmlDataset.h"
 #include "TestFixtures.h"
+#include "TestPaths.h"
 #include "app/FormatSettings.h"
 #include "db/Query.h"
 #include "memdata/MemTable.h"
@@ -16,8 +17,7 @@ namespace {
 // Files compared byte for byte, shown as text when they differ.
 QString Fixture(const char *name)
 {
-    // The test's own source folder (Qt Test names it at build time).
-    QFile f(QStringLiteral(QT_TESTCASE_SOURCEDIR "/fixtures/") + QString::fromLatin1(name));
+    QFile f(TestSourcePath(QStringLiteral("tests/GENERAL/fixtures/") + QString::fromLatin1(name)));
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll())
                                        : QStringLiteral("missing fixture");
 }

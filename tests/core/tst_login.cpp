@@ -5,8 +5,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "BASICFORM.h"
 #include "Connections.h"
 #include "LabelButton.h"
+#include "SettingsFiles.h"
 #include "Startup.h"
 #include "UnitCashierLogin.h"
 #include "UnitMain.h"
@@ -247,6 +249,31 @@ TEST_P(LoginTest, LoginOpensTheMainMenuModally)
     login.lblButtons_TamamClick();
     EXPECT_TRUE(sawMenu);
     EXPECT_TRUE(login.edtKasiyerKodu->text().isEmpty());
+}
+
+TEST_P(LoginTest, TheKeyboardLiesMirroredOnceInTheRightToLeftViewAtEverySize)
+{
+    AyarDosyasinaMetinYaz(AyarDosyasiYolu(), QStringLiteral("GenelParametreler"),
+                          QStringLiteral("VIEWTYPE"), QStringLiteral("1"));
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024), QSize(2048, 1536)}) {
+        SCOPED_TRACE(screen.width());
+        TfmBasicForm::Services().EkranBoyutu = [screen] { return screen; };
+        TformCashierLogin login;
+        ASSERT_FALSE(login.ProgramSonlanacak());
+        ASSERT_TRUE(Session().SagdanSolaGorunum);
+        login.show();
+        auto *keyboard = login.findChild<QWidget *>(QStringLiteral("frmKeyboard1"));
+        ASSERT_NE(keyboard, nullptr);
+        const double sx = screen.width() / 1024.0;
+        // Esc at the right end of the first row, the right arrow at the left end.
+        const QWidget *esc = keyboard->findChild<QWidget *>(QStringLiteral("pnlOzel_Esc"));
+        const QWidget *right = keyboard->findChild<QWidget *>(QStringLiteral("pnlOzel_Right"));
+        EXPECT_NEAR(esc->x(), (884 - 16 - 50) * sx, 2.0);
+        EXPECT_NEAR(right->x(), (884 - 823 - 50) * sx, 2.0);
+        login.ResizeKit1ExitResize(); // a second rescale leaves it so
+        EXPECT_NEAR(esc->x(), (884 - 16 - 50) * sx, 2.0);
+    }
+    TfmBasicForm::VarsayilanServisleriKur();
 }
 
 RUVO_ENGINE_TEST_SUITE(LoginTest);

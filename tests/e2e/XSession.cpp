@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -149,6 +150,18 @@ QString ControlMapView::Text(const QString &window, const QString &control) cons
 int ControlMapView::Rows(const QString &window, const QString &control) const
 {
     return ControlObject(window, control).value(QStringLiteral("rows")).toInt(-1);
+}
+
+QRect ControlMapView::MenuItem(const QString &item) const
+{
+    for (const QJsonValue &v : m_root.value(QStringLiteral("windows")).toArray()) {
+        const QJsonObject w = v.toObject();
+        const QJsonObject controls = w.value(QStringLiteral("controls")).toObject();
+        if (w.value(QStringLiteral("class")).toString() == QLatin1String("QMenu") &&
+            controls.contains(item))
+            return RectOf(controls.value(item).toObject().value(QStringLiteral("r")));
+    }
+    return {};
 }
 
 QString ControlMapView::Dump() const
@@ -421,11 +434,41 @@ bool XSession::Click(const QString &window, const QString &control)
     }
     // A person's finger comes a moment after the window: it is drawn by then.
     Settle(250);
+    if (!WaitForPlaced(window))
+        return false;
     if (!ready(m_lastMap)) {
         ADD_FAILURE() << window.toStdString() << " is no longer active";
         return false;
     }
     return ClickAt(m_lastMap.Control(window, control).center());
+}
+
+bool XSession::WaitForPlaced(const QString &window, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    QPoint real;
+    QPoint thought;
+    QString out;
+    do {
+        const QJsonObject w = m_lastMap.Window(window);
+        const QString wid = w.value(QStringLiteral("wid")).toString();
+        if (wid.isEmpty())
+            return true; // not a native window of its own: nothing to ask
+        thought = RectOf(w.value(QStringLiteral("geometry"))).topLeft();
+        if (RunX(QStringLiteral("xwininfo"), {QStringLiteral("-id"), wid}, &out)) {
+            static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
+            static const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
+            real = QPoint(x.match(out).captured(1).toInt(), y.match(out).captured(1).toInt());
+            if (real == thought)
+                return true;
+        }
+        Settle(100);
+    } while (t.elapsed() < timeoutMs);
+    ADD_FAILURE() << window.toStdString() << " is at " << real.x() << "," << real.y()
+                  << " on the screen, the till thinks " << thought.x() << "," << thought.y()
+                  << "\n" << out.toStdString();
+    return false;
 }
 
 bool XSession::ClickAt(const QPoint &point, int count)
@@ -437,6 +480,51 @@ bool XSession::ClickAt(const QPoint &point, int count)
                  QString::number(point.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
                  QString::number(count), QStringLiteral("--delay"), QStringLiteral("0"),
                  QStringLiteral("1")});
+}
+
+bool XSession::RightClickAt(const QPoint &point)
+{
+    return RunX(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(point.x()),
+                 QString::number(point.y()), QStringLiteral("click"), QStringLiteral("3")});
+}
+
+bool XSession::Drag(const QPoint &from, const QPoint &to)
+{
+    QStringList args{QStringLiteral("mousemove"), QString::number(from.x()),
+                     QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
+    // A hand moves through the points between; a jump would not be a drag.
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint p = from + (to - from) * step / 4;
+        args << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+             << QString::number(p.x()) << QString::number(p.y());
+    }
+    args << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mouseup")
+         << QStringLiteral("1");
+    return RunX(QStringLiteral("xdotool"), args);
+}
+
+bool XSession::ClickMenuItem(const QString &text)
+{
+    if (!WaitFor([&](const ControlMapView &m) { return !m.MenuItem(text).isEmpty(); }, 10000)) {
+        ADD_FAILURE() << "no open menu offers " << text.toStdString();
+        return false;
+    }
+    Settle(250);
+    const QRect item = m_lastMap.MenuItem(text);
+    return !item.isEmpty() && ClickAt(item.center());
+}
+
+bool XSession::MouseDown(const QPoint &point)
+{
+    return RunX(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(point.x()),
+                 QString::number(point.y()), QStringLiteral("mousedown"), QStringLiteral("1")});
+}
+
+bool XSession::MouseUp()
+{
+    return RunX(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
 bool XSession::Type(const QString &text)

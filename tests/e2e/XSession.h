@@ -36,6 +36,8 @@ public:
     QString Text(const QString &window, const QString &control) const;
     int Rows(const QString &window, const QString &control) const;
     QString Dump() const;
+    // Where the item of that text is on an open popup menu; empty when none.
+    QRect MenuItem(const QString &item) const;
 
 private:
     QJsonObject ControlObject(const QString &window, const QString &control) const;
@@ -84,12 +86,21 @@ public:
 
     // Input through the X server.
     bool Click(const QString &window, const QString &control);
+    // True once the window system has the window where the till thinks it is.
+    bool WaitForPlaced(const QString &window, int timeoutMs = 10000);
     bool ClickAt(const QPoint &point, int count = 1);
+    bool RightClickAt(const QPoint &point);
+    // Presses the left button at `from`, moves to `to` in steps and lets go.
+    bool Drag(const QPoint &from, const QPoint &to);
+    // Clicks the item of an open popup menu by its text.
+    bool ClickMenuItem(const QString &text);
     bool Type(const QString &text);    // typed as a person types, without Enter
     bool Key(const QString &keys);     // key names as xdotool knows them: "Return", "ctrl+a"
     bool Scan(const QString &barcode); // every character without delay, then Enter
     // Saves a picture of the whole display as PNG under screens/ beside the test.
     QString Screenshot(const QString &name);
+    bool MouseDown(const QPoint &point);
+    bool MouseUp();
 
     // A value of the store read through its own connection.
     QVariant StoreValue(const QString &sql);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ostream>
 
+#include <QDir>
+#include <QImage>
 #include <QRect>
 
 #include "XSession.h"
@@ -74,7 +78,8 @@ protected:
 
     // From the start of the program to the sales screen with the entry field
     // focused; the task number is asked on the first start only.
-    void OpenSalesScreen(bool firstStart)
+    void OpenSalesScreen(bool firstStart, const QString &cashier = QStringLiteral("0001"),
+                         const QString &password = QStringLiteral("123456"))
     {
         QString error;
         ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
@@ -87,9 +92,9 @@ protected:
         ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
         ExpectOnScreen(m_x.LastMap());
         m_x.Screenshot(QStringLiteral("02-login"));
-        ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
+        ASSERT_TRUE(m_x.Type(cashier));
         ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
-        ASSERT_TRUE(m_x.Type(QStringLiteral("123456"))); // logs in at the sixth character
+        ASSERT_TRUE(m_x.Type(password)); // logs in at the sixth character
         ASSERT_TRUE(m_x.WaitForActive(kMenu));
         ExpectOnScreen(m_x.LastMap());
         m_x.Screenshot(QStringLiteral("03-main-menu"));
@@ -98,6 +103,52 @@ protected:
         ExpectOnScreen(m_x.LastMap());
         EXPECT_EQ(m_x.LastMap().Geometry(kSales), m_x.LastMap().Screen())
             << "the sales screen is scaled to the whole screen";
+    }
+
+    // The colour a key shows a few pixels inside its left edge, half way down
+    // (clear of its caption), against the same place of its role's picture.
+    void ExpectKeyLike(const QImage &screen, const QString &key, const QString &picture)
+    {
+        const QRect r = m_x.LastMap().Control(kSales, key);
+        ASSERT_FALSE(r.isEmpty()) << key.toStdString();
+        QImage art(
+            QDir(m_x.Home())
+                .filePath(QStringLiteral("image/Standart/") + picture + QStringLiteral(".png")));
+        ASSERT_FALSE(art.isNull()) << picture.toStdString();
+        const QPoint at(r.left() + r.width() / 12, r.center().y());
+        art = art.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QColor want = art.pixelColor(at - r.topLeft());
+        const QColor got = screen.pixelColor(at);
+        const int diff =
+            std::max({std::abs(want.red() - got.red()), std::abs(want.green() - got.green()),
+                      std::abs(want.blue() - got.blue())});
+        EXPECT_LE(diff, 40) << key.toStdString() << " shows " << got.name().toStdString()
+                            << " where " << picture.toStdString() << " has "
+                            << want.name().toStdString();
+    }
+
+    void ExpectKeysWearTheirPictures(const QString &screenshot)
+    {
+        const QImage screen(screenshot);
+        ASSERT_FALSE(screen.isNull());
+        ExpectKeyLike(screen, QStringLiteral("lblOperation_Vazgec"),
+                      QStringLiteral("ButtonOperationsUp"));
+        ExpectKeyLike(screen, QStringLiteral("lblPlu_1"), QStringLiteral("ButtonPluUp"));
+        ExpectKeyLike(screen, QStringLiteral("lblPluTab_2"), QStringLiteral("ButtonPluTabUp"));
+        ExpectKeyLike(screen, QStringLiteral("lblPayment_Nakit"),
+                      QStringLiteral("ButtonPaymentUp"));
+        ExpectKeyLike(screen, QStringLiteral("lblCalc_5"), QStringLiteral("ButtonCalcUp"));
+        // Held down, a key shows its pressed picture; let go, the released one.
+        const QRect key = m_x.LastMap().Control(kSales, QStringLiteral("lblOperation_Vazgec"));
+        ASSERT_TRUE(m_x.MouseDown(key.center()));
+        m_x.Settle(300);
+        ExpectKeyLike(QImage(m_x.Screenshot(QStringLiteral("04-key-held"))),
+                      QStringLiteral("lblOperation_Vazgec"),
+                      QStringLiteral("ButtonOperationsDown"));
+        ASSERT_TRUE(m_x.MouseUp());
+        m_x.Settle(300);
+        ExpectKeyLike(QImage(m_x.Screenshot(QStringLiteral("04-key-released"))),
+                      QStringLiteral("lblOperation_Vazgec"), QStringLiteral("ButtonOperationsUp"));
     }
 
     int JournalLines()
@@ -121,12 +172,17 @@ protected:
     XSession m_x;
 };
 
+// The stories that need no other screen size: with and without a window manager.
+class TillAtDesignSize : public TillThroughX
+{
+};
+
 } // namespace
 
 TEST_P(TillThroughX, ACashierRingsUpPaysCashAndSaves)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
-    m_x.Screenshot(QStringLiteral("04-sales-screen"));
+    ExpectKeysWearTheirPictures(m_x.Screenshot(QStringLiteral("04-sales-screen")));
 
     // Three scans in one burst, as fast as a scanner types.
     ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
@@ -181,7 +237,7 @@ TEST_P(TillThroughX, ACashierRingsUpPaysCashAndSaves)
     ASSERT_TRUE(WaitForEmptyEntry());
 }
 
-TEST_P(TillThroughX, AReceiptLeftOpenByAKilledTillComesBack)
+TEST_P(TillAtDesignSize, AReceiptLeftOpenByAKilledTillComesBack)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
     ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
@@ -212,7 +268,7 @@ TEST_P(TillThroughX, AReceiptLeftOpenByAKilledTillComesBack)
     EXPECT_EQ(JournalLines(), 0);
 }
 
-TEST_P(TillThroughX, AScanWhileADialogIsOpenNeverTypesIntoTheScreenBeneath)
+TEST_P(TillAtDesignSize, AScanWhileADialogIsOpenNeverTypesIntoTheScreenBeneath)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
     ASSERT_TRUE(m_x.Scan(QStringLiteral("1234")));
@@ -238,7 +294,7 @@ TEST_P(TillThroughX, AScanWhileADialogIsOpenNeverTypesIntoTheScreenBeneath)
     ASSERT_TRUE(WaitForJournalLines(1));
 }
 
-TEST_P(TillThroughX, ASecondClickOnAMenuKeyOpensItsScreenOnce)
+TEST_P(TillAtDesignSize, ASecondClickOnAMenuKeyOpensItsScreenOnce)
 {
     QString error;
     ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
@@ -289,7 +345,56 @@ TEST_P(TillThroughX, AMenuOpenedFromAMenuTakesTheInputAndGivesItBack)
     ASSERT_TRUE(m_x.WaitForActive(kMenu));
 }
 
+TEST_P(TillAtDesignSize, ASupervisorMovesAKeyInDesignModeAndItStaysThereAfterARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        OpenSalesScreen(true, QStringLiteral("9999"), QStringLiteral("999999")));
+    const QString key = QStringLiteral("lblOperation_Vazgec");
+    const QRect before = m_x.LastMap().Control(kSales, key);
+    ASSERT_FALSE(before.isEmpty());
+
+    // The screen's menu: a right click on its title, "Ekran Tasarımı", "Tasarım Moduna Geç".
+    const QRect title = m_x.LastMap().Control(kSales, QStringLiteral("imgInheritedMenuBar"));
+    ASSERT_TRUE(m_x.RightClickAt(title.center()));
+    ASSERT_TRUE(m_x.ClickMenuItem(QStringLiteral("Ekran Tasarımı")));
+    ASSERT_TRUE(m_x.ClickMenuItem(QStringLiteral("Tasarım Moduna Geç")));
+    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+        return m.WindowCount(QStringLiteral("frmObjectInspector")) == 1;
+    })) << "the object inspector";
+    m_x.Screenshot(QStringLiteral("04-design-mode"));
+
+    // Dragged by the mouse; it lands on the design grid.
+    const QPoint from = before.center();
+    ASSERT_TRUE(m_x.Drag(from, from + QPoint(37, -45)));
+    m_x.Settle(500); // the drag has ended: the map shows where it let go
+    const QRect moved = m_x.LastMap().Control(kSales, key);
+    EXPECT_EQ(moved.size(), before.size());
+    EXPECT_NEAR(moved.x() - before.x(), 37, 4);
+    EXPECT_NEAR(moved.y() - before.y(), -45, 4);
+
+    ASSERT_TRUE(m_x.RightClickAt(moved.center()));
+    ASSERT_TRUE(m_x.ClickMenuItem(QStringLiteral("Tasarımı Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_DESIGN WHERE TYPE_ = 9 AND "
+                                             "NAME_ = 'TformSalesTransactions'"))
+                   .toInt() == 1;
+    }));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Escape"))); // leaves the design mode
+    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+        return m.WindowCount(QStringLiteral("frmObjectInspector")) == 0;
+    }));
+    m_x.Screenshot(QStringLiteral("05-designed"));
+
+    m_x.KillTill();
+    ASSERT_NO_FATAL_FAILURE(
+        OpenSalesScreen(false, QStringLiteral("9999"), QStringLiteral("999999")));
+    EXPECT_EQ(m_x.LastMap().Control(kSales, key), moved) << "the stored design after a restart";
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, TillThroughX,
                          ::testing::Values(Display{1024, 768, true}, Display{1024, 768, false},
                                            Display{1280, 1024, true}, Display{1920, 1080, false}),
+                         DisplayName);
+INSTANTIATE_TEST_SUITE_P(Displays, TillAtDesignSize,
+                         ::testing::Values(Display{1024, 768, true}, Display{1024, 768, false}),
                          DisplayName);

@@ -89,6 +89,7 @@ TEST_F(DesignerWindow, ClickSelectsTheInnermostNamedControl)
 
 TEST_F(DesignerWindow, DragMovesAndHandlesResize)
 {
+    designer->SetSnapToGrid(false); // free placement, pixel by pixel
     QSignalSpy changed(designer, &FormDesigner::ControlChanged);
     Drag({60, 60}, {90, 75});
     EXPECT_EQ(label->geometry(), QRect(80, 65, 100, 30));
@@ -111,6 +112,36 @@ TEST_F(DesignerWindow, DragMovesAndHandlesResize)
         Drag(at, at + c.by);
         EXPECT_EQ(label->geometry(), c.expected) << int(c.handle);
     }
+}
+
+TEST_F(DesignerWindow, MovesAndDraggedEdgesLandOnTheWindowsGrid)
+{
+    ASSERT_TRUE(designer->SnapToGrid());
+    ASSERT_EQ(designer->GridSize(), 8);
+    Drag({60, 60}, {90, 75}); // to 80,65
+    EXPECT_EQ(label->geometry(), QRect(80, 64, 100, 30));
+
+    using H = FormDesigner::Handle;
+    struct Case
+    {
+        H handle;
+        QPoint by;
+        QRect expected;
+    } cases[] = {
+        {H::BottomRight, {21, 9}, QRect(80, 64, 120, 40)}, // right edge 200, bottom 104
+        {H::Left, {-13, 0}, QRect(64, 64, 136, 40)},       // only the dragged edge moves
+        {H::Top, {0, 3}, QRect(64, 64, 136, 40)},          // too little to reach the next line
+    };
+    for (const Case &c : cases) {
+        const QPoint at = designer->HandleRect(c.handle).center();
+        Drag(at, at + c.by);
+        EXPECT_EQ(label->geometry(), c.expected) << int(c.handle);
+    }
+
+    // A control inside a panel snaps to the window's grid, not the panel's.
+    panel->move(301, 101);
+    Drag({331, 131}, {344, 137}); // the inner label from 321,121 to 334,127
+    EXPECT_EQ(inner->mapTo(&window, QPoint(0, 0)), QPoint(336, 128));
 }
 
 TEST_F(DesignerWindow, ControlsInALayoutAreSelectedButNotMoved)

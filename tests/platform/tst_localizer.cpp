@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -235,8 +235,7 @@ TEST_F(LocalizerTest, PersianAndArabicTurnTheLayoutUnlessLeftToRightIsChosen)
 
 TEST(ShippedLanguageFile, EnglishCoversTheMessageBox)
 {
-    const QString path = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
-                         + QStringLiteral("/../../resources/Resource/BrevonRuvo.EN.lng");
+    const QString path = TestSourcePath(QStringLiteral("resources/Resource/BrevonRuvo.EN.lng"));
     LanguageFile f;
     ASSERT_TRUE(f.Load(path)) << path.toStdString();
     EXPECT_GT(f.StringCount(), 20);

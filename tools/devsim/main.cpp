@@ -1,39 +1,45 @@
 #include <cstdio>
 #include <cstring>
 
-#include "HttpStandIn.h"
+// The device stand-ins of the tests: `devsim <device> [options]`. Each
+// sub-command lives in its own file and is listed here once.
+
+int FiscalServerMain(int argc, char **argv);
+int HttpStandInMain(int argc, char **argv);
 
 namespace {
 
 struct SubCommand
 {
     const char *name;
-    int (*run)(int argc, char **argv); // argv[0] is the sub-command's name
+    int (*run)(int argc, char **argv);
     const char *summary;
 };
 
-// One row per device peer.
 const SubCommand kSubCommands[] = {
-    {"http", HttpStandInMain, "a scripted HTTP or HTTPS peer on 127.0.0.1"},
+    {"fiscal", &FiscalServerMain, "the fiscal server program on a private local socket"},
+    {"http", &HttpStandInMain, "a scripted HTTP or HTTPS peer on 127.0.0.1"},
 };
 
-int Usage()
+void Usage()
 {
-    std::fprintf(stderr, "usage: devsim <sub-command> [options]\n");
+    std::fprintf(stderr, "usage: devsim <device> [options]   (devsim <device> --help)\n");
     for (const SubCommand &c : kSubCommands)
         std::fprintf(stderr, "  %-10s %s\n", c.name, c.summary);
-    return 2;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 2)
-        return Usage();
+    if (argc < 2) {
+        Usage();
+        return 2;
+    }
     for (const SubCommand &c : kSubCommands) {
         if (std::strcmp(argv[1], c.name) == 0)
             return c.run(argc - 1, argv + 1);
     }
-    return Usage();
+    Usage();
+    return 2;
 }

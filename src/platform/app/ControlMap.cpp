@@ -1,6 +1,7 @@
 #include "ControlMap.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
@@ -60,6 +62,9 @@ QJsonObject Window(const QWidget *w)
     o[QStringLiteral("geometry")] = Rect(w->geometry());
     o[QStringLiteral("frame")] = Rect(w->frameGeometry());
     o[QStringLiteral("modal")] = w->isModal();
+    // Lets a driver ask the window system where the window really is.
+    if (const QWindow *h = w->windowHandle(); h && h->handle())
+        o[QStringLiteral("wid")] = QString::number(h->winId());
     if (const QWindow *h = w->windowHandle(); h && h->transientParent()) {
         for (const QWidget *top : QApplication::topLevelWidgets()) {
             if (top->windowHandle() == h->transientParent())
@@ -67,6 +72,19 @@ QJsonObject Window(const QWidget *w)
         }
     }
     QJsonObject controls;
+    // A popup menu's items are actions, not widgets: each by its text.
+    if (const auto *menu = qobject_cast<const QMenu *>(w)) {
+        for (QAction *a : menu->actions()) {
+            if (!a->isVisible() || a->isSeparator() || a->text().isEmpty())
+                continue;
+            QJsonObject item;
+            const QRect r = menu->actionGeometry(a);
+            item[QStringLiteral("r")] = Rect(QRect(menu->mapToGlobal(r.topLeft()), r.size()));
+            if (!a->isEnabled())
+                item[QStringLiteral("enabled")] = false;
+            controls[QString(a->text()).remove(QLatin1Char('&'))] = item;
+        }
+    }
     for (const QWidget *child : w->findChildren<QWidget *>()) {
         const QString name = child->objectName();
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || child->isWindow() ||

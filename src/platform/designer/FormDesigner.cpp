@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <QContextMenuEvent>
 #include <QHash>
@@ -159,6 +160,7 @@ protected:
             r.setLeft(r.left() + d.x());
             break;
         }
+        r = m_designer->Snapped(m_designer->Selected(), r, m_handle);
         // A handle dragged past the opposite edge stops at the smallest size.
         if (r.width() < kMinimumSize) {
             if (r.left() != m_startGeometry.left())
@@ -296,6 +298,40 @@ void FormDesigner::SetActive(bool on)
         m_overlay->hide();
         Select(nullptr);
     }
+}
+
+QRect FormDesigner::Snapped(const QWidget *control, const QRect &geometry, Handle handle) const
+{
+    if (!m_snapToGrid || !control || !control->parentWidget() || !m_form)
+        return geometry;
+    // The grid is drawn over the window, so edges snap in the window's coordinates.
+    const QPoint origin = control->parentWidget()->mapTo(m_form, QPoint(0, 0));
+    const int step = GridSize();
+    const auto snap = [step](int v) { return int(std::lround(double(v) / step)) * step; };
+    const auto snapX = [&](int x) { return snap(x + origin.x()) - origin.x(); };
+    const auto snapY = [&](int y) { return snap(y + origin.y()) - origin.y(); };
+    QRect r = geometry;
+    if (handle == Handle::None) {
+        r.moveTopLeft(QPoint(snapX(r.left()), snapY(r.top())));
+        return r;
+    }
+    const bool left = handle == Handle::TopLeft || handle == Handle::Left
+                      || handle == Handle::BottomLeft;
+    const bool right = handle == Handle::TopRight || handle == Handle::Right
+                       || handle == Handle::BottomRight;
+    const bool top = handle == Handle::TopLeft || handle == Handle::Top
+                     || handle == Handle::TopRight;
+    const bool bottom = handle == Handle::BottomLeft || handle == Handle::Bottom
+                        || handle == Handle::BottomRight;
+    if (left)
+        r.setLeft(snapX(r.left()));
+    if (right)
+        r.setRight(snapX(r.right() + 1) - 1);
+    if (top)
+        r.setTop(snapY(r.top()));
+    if (bottom)
+        r.setBottom(snapY(r.bottom() + 1) - 1);
+    return r;
 }
 
 bool FormDesigner::Active() const

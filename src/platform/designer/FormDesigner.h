@@ -45,6 +45,12 @@ public:
     void SetPopupMenu(QMenu *menu) { m_popup = menu; }
     QMenu *PopupMenu() const { return m_popup; }
     int GridSize() const { return 8; }
+    // Moved controls and dragged edges land on the grid (on unless switched off).
+    void SetSnapToGrid(bool on) { m_snapToGrid = on; }
+    bool SnapToGrid() const { return m_snapToGrid; }
+    // A rectangle of a control's parent with the edges that a drag moved
+    // (handle None: the whole control) put on the grid of the window.
+    QRect Snapped(const QWidget *control, const QRect &geometry, Handle handle) const;
 
     // The controls a design can name, in creation order: named widgets below
     // the window, without the designer's own and Qt's internal ones.
@@ -82,6 +88,7 @@ private:
     QPointer<QWidget> m_selected;
     QPointer<QMenu> m_popup;
     DesignOverlay *m_overlay = nullptr;
+    bool m_snapToGrid = true;
 };
 
 // The controls a design of `form` can name, in creation order: named widgets

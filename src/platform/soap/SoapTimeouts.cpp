@@ -19,5 +19,7 @@ int SoapTimeouts::Scaled(int milliseconds)
 {
     if (milliseconds <= 0)
         return 0;
-    return qMax(1, int(std::lround(milliseconds * Scale())));
+    // Shortened, but never below what a loopback exchange may take on a busy machine.
+    const int floor = qMin(milliseconds, 500);
+    return qMax(floor, int(std::lround(milliseconds * Scale())));
 }

@@ -1,3 +1,0 @@
-#include "UnitCashRegisterReportsMenu.h"
-
-void TformCashRegisterReportsMenu::MaliYazarkasaRaporlarMenusu() {}

@@ -1,3 +1,0 @@
-#include "UnitEftPosOperationsMenu.h"
-
-void TformEftPosOperationsMenu::IslemlerMenusu() {}

@@ -1,0 +1,92 @@
+#include "DeviceWorker.h"
+
+#include <QThread>
+
+#include "Logs.h"
+
+DeviceWorker::DeviceWorker(const char *componentName, const char *threadName)
+    : m_componentName(QLatin1String(componentName))
+    , m_threadName(QLatin1String(threadName))
+{
+}
+
+// A run still blocked when the program ends is left to the end of the process:
+// its thread object is not owned here.
+DeviceWorker::~DeviceWorker() = default;
+
+bool DeviceWorker::Start(std::function<void()> body)
+{
+    if (IsRunning())
+        return false;
+    const QString name = m_threadName;
+    QThread *thread = QThread::create([body = std::move(body), name] {
+        try {
+            body();
+        } catch (const std::exception &e) {
+            WriteDebugLog(name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        } catch (...) {
+            WriteDebugLog(name + QStringLiteral(": unexpected error"));
+        }
+    });
+    thread->setObjectName(m_threadName);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_thread = thread;
+    m_everStarted = true;
+    thread->start();
+    return true;
+}
+
+bool DeviceWorker::IsRunning() const
+{
+    return m_thread && !m_thread->isFinished();
+}
+
+bool DeviceWorker::Wait(int ms)
+{
+    if (!m_thread)
+        return true;
+    return m_thread->wait(QDeadlineTimer(ms));
+}
+
+bool DeviceWorker::Stop(int ms)
+{
+    if (!IsRunning())
+        return true;
+    m_thread->requestInterruption();
+    return Wait(ms);
+}
+
+namespace DeviceWorkers {
+
+DeviceWorker &IdThreadMaliYazarkasayaBaglan()
+{
+    static DeviceWorker w("IdThreadMaliYazarkasayaBaglan", "MaliYaziciyaBaglan");
+    return w;
+}
+
+DeviceWorker &IdThreadEftPosBankaMenusu()
+{
+    static DeviceWorker w("IdThreadEftPosBankaMenusu", "EftPosBankaMenusu");
+    return w;
+}
+
+DeviceWorker &IdThreadEftPosPluSil()
+{
+    static DeviceWorker w("IdThreadEftPosPluSil", "EftPosPluSil");
+    return w;
+}
+
+DeviceWorker &IdThreadEftPosSatisModundanCik()
+{
+    static DeviceWorker w("IdThreadEftPosSatisModundanCik", "EftPosSatisModundanCik");
+    return w;
+}
+
+void HepsiniDurdur()
+{
+    for (DeviceWorker *w : {&IdThreadMaliYazarkasayaBaglan(), &IdThreadEftPosBankaMenusu(),
+                            &IdThreadEftPosPluSil(), &IdThreadEftPosSatisModundanCik()})
+        w->Stop(2000);
+}
+
+} // namespace DeviceWorkers

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include "memdata/MemTable.h"
+
+struct SessionValues;
+
+// The one device object of the till ("ECRUtility", the fiscal server's
+// "BV_ECRCLIENT"). Its operations return true on success and false on a
+// device failure, which they describe in pbl_strHataKodu and
+// pbl_strHataMesaji; they never raise errors for device failures. The fields
+// hold the last reply until the next request clears them. An operation runs
+// on a worker or on the UI thread; one runs at a time, and the UI thread
+// keeps painting while it waits for its turn or for the server.
+class TECRUtility : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TECRUtility(QObject *parent = nullptr);
+    ~TECRUtility() override;
+
+    // Result fields
+    QString pbl_strDonusDegeri;
+    QString pbl_strIslemDurumu;
+    QString pbl_strHataKodu;
+    QString pbl_strHataMesaji;
+    QString pbl_strFisGuid;
+    QString pbl_strKasaSicilNo;
+    QString pbl_strZno;
+    QString pbl_strFisNo;
+    QString pbl_strEjNo;
+    QString pbl_strCihazDepartmanKodlari;
+    QString pbl_strBasariliOdemelerinIDsi;
+    QString pbl_strBasariliMalzemelerinIDSi;
+    QString pbl_strKasaTarih;
+    QString pbl_strKasaSaat;
+    QString pbl_strAltLabelCaption;
+    // Written by the menu workers, read by the main menu.
+    std::atomic<bool> pbl_boolBankaMenusuAcik{false};
+    std::atomic<bool> pbl_boolSatisModundanCikEkraniAcik{false};
+    int pbl_iInlineRetryCount = 0;
+    QString v_Reply;
+
+    // Scratch copies of a document for the cash-box, VUK and loyalty operations.
+    MemTable dxMemSatis;
+    MemTable dxMemOdeme;
+    MemTable dxMemMusteriBilgileri;
+
+    void FormCreate();
+    void DonusDegerleriniTemizle();
+    static QString fnBosluklariSil(const QString &text);
+    // The sub-caption of the open card-payment wait form (set by its Part);
+    // errors never reach the payment.
+    void WaitMsgAltMesajGoster(const QString &text);
+    void WaitMsgAltMesajGizle();
+    void CihazHatasiniGoster();
+
+    // Fiscal server link
+    void SunucuyaGonder(const QString &istek);
+    bool YaziciyaBaglan();
+    bool FisiIptalEt();
+    bool FisiIptalEtYeni(const QString &istek);
+    bool FisYazdir(const QString &istek);
+    bool OdemeYazdir(const QString &istek);
+    bool CihazEslemesi(const QString &ipAdresi, const QString &yoksayilan, const QString &kasiyerNo,
+                       const QString &kasiyerSifresi, const QString &yoneticiSifresi,
+                       const QString &comPortNo, const QString &cihazSicilNo, int portNo,
+                       int cihazTipi, int baglantiTipi);
+    bool EFTPosSunucusunuCalistir();
+    void DonusDegeriniCoz(const QString &donus);
+    static QString XmlEtiketDegeriOku(const QString &etiket, const QString &metin);
+    bool DosyayaKaydet(const QString &metin, const QString &dosyaAdi);
+    static QString fnGetPath();
+
+    // Register operations
+    bool PrinterKontrol();
+    bool XRaporuAl();
+    bool ZRaporuAl();
+    void AylikZRaporuAl(const QDate &dtIlkTarih, const QDate &dtSonTarih);
+    void MaliYazarkasaZRaporuYenidenYazdir(const QString &strZNo);
+    void fnMaliYazarkasaFisiYenidenYazdir(const QString &strZNo, const QString &strFisNo);
+    void MaliYazarkasaCekmeceAc();
+    void BankaMenusunuAc();
+    void PluBilgileriniSil();
+    void SatisModundanCik();
+    void IngenicoYarimKalanFisiTamamla();
+
+    // The session values an operation works with: the UI thread's own, a
+    // worker's published snapshot.
+    static std::shared_ptr<const SessionValues> Oturum();
+
+private:
+    friend class TIslemSirasi;
+    // True when the trimmed reply is not empty and ISLEMDURUMU is "0".
+    bool CevapBasarili() const;
+    void HataBildir() const;
+    bool GovdesizGonder(int islemTipi);
+    QString GovdesizIstek(int islemTipi) const;
+
+    std::recursive_mutex m_islemSirasi;
+};
+
+// The instance of the run; null until it is made.
+TECRUtility *ECRUtility();
+TECRUtility *ECRUtilityOlustur(); // makes it when missing
+// Frees it after the device workers have ended (tests, exit).
+void ECRUtilityKaldir();
+
+// At exit in the fiscal-server mode: the device workers still under way are
+// stopped and the fiscal server program this till started is ended by its
+// process id; a server that was found running is left alone.
+void MaliSunucuIsleriniBitir();

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QThread>
+
+#include "SettingsFiles.h"
+#include "XSession.h"
+#include "app/IniFile.h"
+
+// The till in the fiscal-server mode through X: after the login it starts
+// the fiscal server program (the stand-in, named by the deployment
+// settings), connects the device, and the cashier takes an X report from the
+// reports menu; at exit the server it started is gone.
+
+namespace {
+
+const QString kLogin = QStringLiteral("formCashierLogin");
+const QString kMenu = QStringLiteral("formMain");
+const QString kReports = QStringLiteral("formCashRegisterReportsMenu");
+
+QList<QJsonObject> Requests(const QString &record)
+{
+    QList<QJsonObject> out;
+    QFile f(record);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty())
+            out << QJsonDocument::fromJson(line).object();
+    }
+    return out;
+}
+
+QList<int> Codes(const QString &record)
+{
+    QList<int> out;
+    for (const QJsonObject &r : Requests(record))
+        out << r.value(QStringLiteral("code")).toInt();
+    return out;
+}
+
+bool Answers(const QString &socket)
+{
+    QLocalSocket s;
+    s.connectToServer(socket);
+    return s.waitForConnected(1000);
+}
+
+} // namespace
+
+class FiscalTillThroughX : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(m_x.Start({}, error)) << error.toStdString();
+        ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
+        const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
+        const struct
+        {
+            const char *key;
+            const char *value;
+        } values[] = {{"MALISUNUCUMODU", "1"},
+                      {"CASHREGISTERTYPE", "1"}, // the fiscal device type 2
+                      {"CASHREGISTERPORT", "59000"},
+                      {"ECRLOGFILE", "1"}};
+        for (const auto &v : values)
+            ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
+                                              QLatin1String(v.key), QLatin1String(v.value)));
+        m_record = QDir(m_x.Home()).filePath(QStringLiteral("fiscal-record.jsonl"));
+        IniFile deployment;
+        const QString path = QDir(m_x.Home()).filePath(QStringLiteral("Deployment.cfg"));
+        deployment.Load(path);
+        deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("FiscalServerProgram"),
+                            QDir(QCoreApplication::applicationDirPath())
+                                .absoluteFilePath(QStringLiteral("../../bin/devsim")));
+        deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("FiscalServerArguments"),
+                            QStringLiteral("fiscal --record \"%1\"").arg(m_record));
+        ASSERT_TRUE(deployment.Save(path, true));
+    }
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            m_x.Screenshot(QStringLiteral("failure"));
+            ADD_FAILURE() << "last control map:\n"
+                          << m_x.LastMap().Dump().toStdString() << "\ntill output:\n"
+                          << m_x.TillOutput().toStdString();
+        }
+    }
+
+    // The till's server socket: in its private runtime folder.
+    QString Socket() const
+    {
+        const QDir folder(QDir(m_x.Home()).filePath(QStringLiteral("../run/BrevonRuvo")));
+        const QStringList names = folder.entryList({QStringLiteral("BV_ECRSUNUCU*")}, QDir::System);
+        return names.isEmpty() ? QString() : folder.filePath(names.first());
+    }
+
+    XSession m_x;
+    QString m_record;
+};
+
+TEST_F(FiscalTillThroughX, TheCashierLogsInAndTakesAnXReport)
+{
+    QString error;
+    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+    ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+    ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("9999999999"))); // the supervisor
+
+    // The server is started, then after its start-up pause the device is connected.
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return !Socket().isEmpty(); }));
+    if (m_x.WaitForActive(QStringLiteral("formECRConnect"), 8000)) {
+        EXPECT_EQ(m_x.LastMap().Text(QStringLiteral("formECRConnect"), QStringLiteral("LabelCaption")),
+                  QStringLiteral("Mali yazarkasaya bağlanılıyor. Lütfen bekleyin..."));
+        m_x.Screenshot(QStringLiteral("01-connecting"));
+    }
+    ASSERT_TRUE(m_x.WaitForActive(kMenu));
+    EXPECT_EQ(Codes(m_record), QList<int>{1}) << "the connect";
+    m_x.Screenshot(QStringLiteral("02-main-menu"));
+
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_MaliRaporlar")));
+    ASSERT_TRUE(m_x.WaitForActive(kReports));
+    m_x.Screenshot(QStringLiteral("03-reports-menu"));
+    ASSERT_TRUE(m_x.Click(kReports, QStringLiteral("lblMenu_XRaporu")));
+    // The menu closes after the report; the main menu takes the input again.
+    ASSERT_TRUE(m_x.WaitForActive(kMenu));
+    EXPECT_EQ(m_x.LastMap().WindowCount(kReports), 0);
+    EXPECT_EQ(Codes(m_record), (QList<int>{1, 2, 7})) << "printer check, then the X report";
+
+    // The device log has the traffic, and never the login key.
+    const QList<QJsonObject> requests = Requests(m_record);
+    ASSERT_FALSE(requests.isEmpty());
+    const QString key = requests.first()
+                            .value(QStringLiteral("param"))
+                            .toObject()
+                            .value(QStringLiteral("LOGINKEY"))
+                            .toString();
+    EXPECT_FALSE(key.isEmpty());
+    QString log;
+    const QDir logs(QDir(m_x.Home()).filePath(QStringLiteral("Log")));
+    for (const QString &name : logs.entryList({QStringLiteral("EcrLog*.txt")})) {
+        QFile f(logs.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            log += QString::fromUtf8(f.readAll());
+    }
+    EXPECT_EQ(log.count(QStringLiteral("Gönderilen : ")), 3);
+    EXPECT_EQ(log.count(QStringLiteral("Gelen : ")), 3);
+    EXPECT_FALSE(log.contains(key));
+
+    // At exit the till stops the server it started.
+    const QString socket = Socket();
+    ASSERT_TRUE(Answers(socket));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_Cikis")));
+    ASSERT_TRUE(m_x.WaitForActive(kLogin));
+    ASSERT_TRUE(m_x.Click(kLogin, QStringLiteral("lblButtons_Vazgec")));
+    for (int i = 0; i < 200 && m_x.TillRunning(); ++i)
+        QThread::msleep(50);
+    EXPECT_FALSE(m_x.TillRunning());
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        gone = !Answers(socket);
+        if (!gone)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(gone) << "the fiscal server still answers after the till ended";
+}
