@@ -32,23 +32,3 @@ void SatisCihaziniKur(TSatisCihazi *cihaz)
 {
     g_cihaz = cihaz;
 }
-
-int ZNoGetir(Database *connection, QString *error)
-{
-    if (error)
-        error->clear();
-    Database *db = connection ? connection : LocalConnection();
-    if (!db)
-        return 1;
-    Query q(*db);
-    if (!q.OpenSql(db->GetDialect().FirstRows(
-            QStringLiteral("SELECT ZNO FROM BV_GENPARAMS XXNOLOCKXX ORDER BY LOGICALREF"), 1))) {
-        if (error)
-            *error = q.LastError();
-        return 1;
-    }
-    if (q.IsEmpty())
-        return 1;
-    const int zNo = q.FieldByName(QStringLiteral("ZNO")).AsInteger();
-    return zNo == 0 ? 1 : zNo;
-}

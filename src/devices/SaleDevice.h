@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-class Database;
+#include "ZCounters.h"
+
 class MemTable;
 
 // The device that takes a sale in the till's operating mode.
@@ -88,8 +89,3 @@ public:
 // keeps ownership of what it installs; null puts "no device" back.
 TSatisCihazi &SatisCihazi();
 void SatisCihaziniKur(TSatisCihazi *cihaz);
-
-// The current Z number of the till: ZNO of the first BV_GENPARAMS row (on
-// `connection`, else the session's); 1 when there is none, it is 0, or the read
-// fails, which `error` then tells.
-int ZNoGetir(Database *connection = nullptr, QString *error = nullptr);
