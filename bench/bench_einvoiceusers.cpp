@@ -29,6 +29,7 @@ std::unique_ptr<Store> MakeStore(const QString &engine)
     if (engine == QLatin1String("sqlite")) {
         cs.server = QStringLiteral("sqlite:bench.db");
         cs.baseFolder = store->dir.path();
+        cs.createMissingFile = true;
     } else {
         cs.server = qEnvironmentVariable("RUVO_TEST_PG");
         if (cs.server.isEmpty())

@@ -3,7 +3,7 @@
 // with RUVO_TEST_PG, PostgreSQL.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -30,6 +30,7 @@ std::unique_ptr<Store> MakeStore(bool pg)
     if (!pg) {
         cs.server = QStringLiteral("sqlite:bench.db");
         cs.baseFolder = store->dir.path();
+        cs.createMissingFile = true;
     } else {
         if (qEnvironmentVariableIsEmpty("RUVO_TEST_PG"))
             return nullptr;
@@ -115,8 +116,7 @@ BENCHMARK(MirrorOneLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,7 +3,7 @@
 // again every 100 lines, as a long receipt would be saved.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include "Connections.h"
@@ -27,6 +27,7 @@ void BM_ScanToPostedLine(benchmark::State &state)
     ConnectionSettings cs;
     cs.server = QStringLiteral("sqlite:bench.db");
     cs.baseFolder = dir.path();
+    cs.createMissingFile = true;
     QString error;
     std::unique_ptr<Database> db = Database::Connect(cs, error);
     DemoStoreOptions options;
@@ -72,9 +73,7 @@ BENCHMARK(BM_ScanToPostedLine)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -41,6 +41,7 @@ std::unique_ptr<Store> MakeStore(const QString &engine)
     if (engine == QLatin1String("sqlite")) {
         cs.server = QStringLiteral("sqlite:bench.db");
         cs.baseFolder = store->dir.path();
+        cs.createMissingFile = true;
     } else {
         if (qEnvironmentVariableIsEmpty("RUVO_TEST_PG"))
             return nullptr;

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -43,6 +43,7 @@ std::unique_ptr<Store> MakeStore(const QString &engine)
     if (engine == QLatin1String("sqlite")) {
         cs.server = QStringLiteral("sqlite:bench.db");
         cs.baseFolder = store->dir.path();
+        cs.createMissingFile = true;
     } else {
         cs.server = qEnvironmentVariable("RUVO_TEST_PG");
         cs.user = qEnvironmentVariable("RUVO_TEST_PG_USER", QStringLiteral("postgres"));
@@ -151,9 +152,7 @@ BENCHMARK(PostReceipt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

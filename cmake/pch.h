@@ -1,24 +1,4 @@
 #pragma once
-#include <algorithm>
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <vector>
+#include "pch_base.h"
 
-#include <QByteArray>
-#include <QDate>
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QHash>
-#include <QList>
-#include <QMap>
-#include <QObject>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QString>
-#include <QStringList>
-#include <QUuid>
-#include <QVariant>
 #include <QWidget>

@@ -42,6 +42,7 @@
 #include "Session.h"
 #include "app/Clock.h"
 #include "app/FormatSettings.h"
+#include "app/PrivateFiles.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
 #include "export/XlsxExport.h"
@@ -356,7 +357,7 @@ bool ButonResminiCikar(const QString &resourceName)
     if (!known)
         return false;
     const QString folder = ProgramFolder::File(QStringLiteral("image/Standart/"));
-    if (!QDir().mkpath(folder))
+    if (!PrivateFiles::MakeFolder(folder))
         return false;
     const QString path = folder + resourceName + QStringLiteral(".png");
     if (QFileInfo::exists(path))

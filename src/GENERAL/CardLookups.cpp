@@ -1,7 +1,6 @@
 #include "CardLookups.h"
 
 #include "Connections.h"
-#include "ErrorDispatcher.h"
 #include "LookupQuery.h"
 #include "MessageHelpers.h"
 #include "RoutinesSession.h"

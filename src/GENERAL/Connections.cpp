@@ -12,7 +12,7 @@
 
 #include "MessageHelpers.h"
 #include "Session.h"
-#include "UnitWaitPanel.h"
+#include "WaitPanel.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
 
@@ -62,14 +62,8 @@ bool OpenInPlace(Database *db)
 {
     if (!db)
         return true;
-    QSqlDatabase h = db->Handle();
-    if (!h.isValid() || !h.open())
-        return false;
-    if (db->GetBackend() == Backend::SQLite) {
-        QString ignored;
-        db->Exec(QStringLiteral("PRAGMA synchronous=FULL"), {}, &ignored);
-    }
-    return true;
+    QString ignored;
+    return db->Reopen(ignored);
 }
 
 void Pause(int milliseconds)
@@ -199,7 +193,9 @@ bool BaglantiyiSina(const QString &server, const QString &user, const QString &p
 void EnsureLocalConnection()
 {
     Database *local = g_local;
-    if (!local || !OnUiThread() || g_ensuring)
+    // Inside a transaction a new session would carry the rest of its writes
+    // on their own: a lost connection fails the statement and its owner rolls back.
+    if (!local || !OnUiThread() || g_ensuring || local->InTransaction())
         return;
     if (Probe(*local))
         return;

@@ -42,7 +42,8 @@ bool BaglantiyiSina(const QString &server, const QString &user, const QString &p
                     const QString &database, bool showResult);
 
 // Probes the local connection and, when the server does not answer, reopens the
-// session connections behind the wait panel until it does. UI thread only.
+// session connections behind the wait panel until it does. UI thread only; not
+// while the connection is inside a transaction, which a new session would split.
 void EnsureLocalConnection();
 
 // The pause between two reconnection rounds; tests shorten it.

@@ -23,6 +23,7 @@
 #include "Session.h"
 #include "UnitObjectProperties.h"
 #include "UnitShortcutList.h"
+#include "app/PrivateFiles.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
 #include "designer/FormDesigner.h"
@@ -334,7 +335,7 @@ void TasarimModu::miTasarimiDosyayaKaydetClick()
         ShowNoticeMessage(Tr("Geçersiz dosya adı."));
         return;
     }
-    QDir().mkpath(DizaynKlasoru());
+    PrivateFiles::MakeFolder(DizaynKlasoru());
     QSaveFile file(DizaynKlasoru() + fileName);
     const QByteArray bytes = EkranTasariminiYaz(EkranTasariminiTopla(*m_form));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

@@ -42,7 +42,15 @@ NumaraBaglami Baglam()
     });
 }
 
-QList<SablonSatiri> SablonuOku(int type, Database *connection)
+// The readers below show their failure themselves only when the caller does not
+// take it in `error`: a caller that does shows it once, in its own words.
+bool Gosterilsin(const QString *error)
+{
+    return error == nullptr && MesajGosterilebilir();
+}
+
+QList<SablonSatiri> SablonuOku(int type, Database *connection, QString *error = nullptr,
+                              bool show = MesajGosterilebilir())
 {
     QList<SablonSatiri> rows;
     Database *db = OkunacakBaglanti(connection);
@@ -52,7 +60,7 @@ QList<SablonSatiri> SablonuOku(int type, Database *connection)
     if (!OpenQuery(QStringLiteral("SELECT LINETYPE, TEXTLEN, VALUE_ FROM BV_DESIGN XXNOLOCKXX"
                                   " WHERE TYPE_ = :TYPE_ ORDER BY LOGICALREF"),
                    q, {{QStringLiteral("TYPE_"), type}}, connection == nullptr,
-                   MesajGosterilebilir()))
+                   show, error))
         return rows;
     for (q.First(); !q.Eof(); q.Next()) {
         rows.append({q.FieldByIndex(0).AsInteger(), q.FieldByIndex(1).AsInteger(),
@@ -101,43 +109,80 @@ QString SayaciGenisliktenYaz(qint64 counter, int width)
 // tills raising it at once get different values. `update` is "UPDATE T SET C = ..."
 // and `where` the row's condition; the dialect places the returned column.
 bool SayaciArttir(Database &db, bool session, const QString &update, const QString &column,
-                  const QString &where, const SqlParams &params, qint64 &value)
+                  const QString &where, const SqlParams &params, qint64 &value,
+                  QString *failure = nullptr, bool show = MesajGosterilebilir())
 {
     const QString sql = db.GetBackend() == Backend::SqlServer
                             ? update + QStringLiteral(" OUTPUT inserted.") + column + where
                             : update + where + QStringLiteral(" RETURNING ") + column;
     Query q(db);
     QString error;
-    if (!OpenQuery(sql, q, params, session, MesajGosterilebilir(), &error))
+    if (!OpenQuery(sql, q, params, session, show, &error)) {
+        if (failure)
+            *failure = error.isEmpty() ? Tr("Sayaç satırı bulunamadı: ") + column : error;
         return false;
+    }
     value = q.FieldByIndex(0).AsLargeInt();
     return true;
 }
 
-bool ParametreSayaciArttir(Database *connection, const QString &column, qint64 &value)
+bool ParametreSayaciArttir(Database *connection, const QString &column, qint64 &value,
+                           QString *error, bool show)
 {
     Database *db = OkunacakBaglanti(connection);
-    if (!db)
+    if (!db) {
+        if (error)
+            *error = Tr("Veritabanı bağlantısı yok.");
         return false;
+    }
     // BV_PARAMETERS holds one row; the lowest key stands for it should there be more.
     return SayaciArttir(*db, connection == nullptr,
                         QStringLiteral("UPDATE BV_PARAMETERS SET %1 = COALESCE(%1, 0) + 1").arg(column),
                         column,
                         QStringLiteral(" WHERE LOGICALREF = (SELECT MIN(LOGICALREF)"
                                        " FROM BV_PARAMETERS)"),
-                        {}, value);
+                        {}, value, error, show);
+}
+
+QString EnBuyukBelgeNoOku(const QString &likePattern, Database *connection, QString *error,
+                          bool show)
+{
+    if (error)
+        error->clear();
+    Database *db = OkunacakBaglanti(connection);
+    if (!db) {
+        if (error)
+            *error = Tr("Veritabanı bağlantısı yok.");
+        return QString();
+    }
+    Query q(*db);
+    const bool rows = OpenQuery(QStringLiteral("SELECT MAX(DOCNO) FROM BV_STFICHE XXNOLOCKXX"
+                                               " WHERE DOCNO LIKE :PATTERN ESCAPE '!'"),
+                                q, {{QStringLiteral("PATTERN"), likePattern}}, connection == nullptr,
+                                show, error);
+    if (!rows || q.FieldByIndex(0).IsNull())
+        return QString();
+    return q.FieldByIndex(0).AsString();
 }
 
 // The template numbers of document and cash-transaction templates.
-QString SablonNumarasiUret(int type, const QString &counterColumn, Database *connection)
+QString SablonNumarasiUret(int type, const QString &counterColumn, Database *connection,
+                           QString *error)
 {
-    const QList<SablonSatiri> rows = SablonuOku(type, connection);
+    QString failure;
+    const bool show = Gosterilsin(error);
+    const QList<SablonSatiri> rows = SablonuOku(type, connection, &failure, show);
     bool hasCounter = false;
     for (const SablonSatiri &row : rows)
         hasCounter = hasCounter || row.LineType == 8;
     qint64 counter = 0;
-    if (hasCounter && !ParametreSayaciArttir(connection, counterColumn, counter))
-        return QString(); // a number without its counter could repeat another till's
+    // A number without its counter could repeat another till's.
+    if (failure.isEmpty() && hasCounter)
+        ParametreSayaciArttir(connection, counterColumn, counter, &failure, show);
+    if (error)
+        *error = failure;
+    if (!failure.isEmpty())
+        return QString();
 
     const NumaraBaglami context = Baglam();
     const QDate today = Clock::CurrentNow().date();
@@ -162,7 +207,13 @@ QString SablonNumarasiUret(int type, const QString &counterColumn, Database *con
     const QString pattern = BelgeNoDeseniKacir(number.left(runStart)) +
                             QString(runWidth, QLatin1Char('_')) +
                             BelgeNoDeseniKacir(number.mid(runStart + runWidth));
-    QString piece = EnBuyukBelgeNoGetir(pattern, connection).mid(runStart, runWidth);
+    QString piece =
+        EnBuyukBelgeNoOku(pattern, connection, &failure, show).mid(runStart, runWidth);
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return QString();
+    }
     if (piece.trimmed().isEmpty())
         piece = QString(runWidth, QLatin1Char('0'));
     piece = BelgeNoArttir(piece).left(runWidth);
@@ -170,21 +221,40 @@ QString SablonNumarasiUret(int type, const QString &counterColumn, Database *con
     return number;
 }
 
-QString ParametreMetniOku(const char *column, Database *connection)
+// The column of the parameter row; `error` tells a failed read from an empty value.
+QString ParametreMetniOku(const char *column, Database *connection, QString *error = nullptr,
+                          bool show = MesajGosterilebilir())
 {
-    const QVariant value = IlkDegeriGetir(connection,
-                                          QStringLiteral("SELECT %1 FROM BV_PARAMETERS"
-                                                         " XXNOLOCKXX ORDER BY LOGICALREF")
-                                              .arg(QLatin1String(column)),
-                                          {});
-    return value.isNull() ? QString() : value.toString();
+    Database *db = OkunacakBaglanti(connection);
+    if (!db) {
+        if (error)
+            *error = Tr("Veritabanı bağlantısı yok.");
+        return QString();
+    }
+    Query q(*db);
+    QString err;
+    const bool rows = OpenQuery(
+        db->GetDialect().FirstRows(QStringLiteral("SELECT %1 FROM BV_PARAMETERS XXNOLOCKXX"
+                                                  " ORDER BY LOGICALREF")
+                                       .arg(QLatin1String(column)),
+                                   1),
+        q, {}, connection == nullptr, show, &err);
+    if (error)
+        *error = err;
+    if (!rows || q.FieldByIndex(0).IsNull())
+        return QString();
+    return q.FieldByIndex(0).AsString();
 }
 
 QString BelgeNoBirlestir(const char *seriesColumn, const char *numberColumn,
-                         const QString &separator, Database *connection)
+                         const QString &separator, Database *connection, QString *error = nullptr)
 {
-    const QString series = ParametreMetniOku(seriesColumn, connection);
-    const QString number = ParametreMetniOku(numberColumn, connection);
+    QString seriesError, numberError;
+    const bool show = Gosterilsin(error);
+    const QString series = ParametreMetniOku(seriesColumn, connection, &seriesError, show);
+    const QString number = ParametreMetniOku(numberColumn, connection, &numberError, show);
+    if (error)
+        *error = seriesError.isEmpty() ? numberError : seriesError;
     if (series.trimmed().isEmpty() || number.trimmed().isEmpty())
         return QString();
     return series + separator + number;
@@ -193,9 +263,11 @@ QString BelgeNoBirlestir(const char *seriesColumn, const char *numberColumn,
 enum class Sayfalama { Sayfalara, Tek };
 
 bool NumarayiIlerlet(const char *numberColumn, MemTable &lines, Sayfalama paging, bool isReturn,
-                     Database *connection)
+                     Database *connection, QString *error)
 {
-    QString number = ParametreMetniOku(numberColumn, connection);
+    if (error)
+        error->clear();
+    QString number = ParametreMetniOku(numberColumn, connection, error, Gosterilsin(error));
     if (number.isEmpty())
         return false;
     const int pages = paging == Sayfalama::Tek
@@ -204,7 +276,7 @@ bool NumarayiIlerlet(const char *numberColumn, MemTable &lines, Sayfalama paging
                                            FaturaSatirSayisiGetir());
     for (int i = 0; i < pages; ++i)
         number = BelgeNoArttir(number);
-    return ParametreGuncelle(QLatin1String(numberColumn), number, connection);
+    return ParametreGuncelle(QLatin1String(numberColumn), number, connection, error);
 }
 
 std::function<int()> &SatirSayisiOkuyucusu()
@@ -231,14 +303,14 @@ QString BarkodUret(qint64 lowest, qint64 highest, int width)
 
 } // namespace
 
-QString BelgeNumarasiUret(Database *connection)
+QString BelgeNumarasiUret(Database *connection, QString *error)
 {
-    return SablonNumarasiUret(7, QStringLiteral("DOCSEQ"), connection);
+    return SablonNumarasiUret(7, QStringLiteral("DOCSEQ"), connection, error);
 }
 
-QString KasaIslemNoOlustur(Database *connection)
+QString KasaIslemNoOlustur(Database *connection, QString *error)
 {
-    return SablonNumarasiUret(22, QStringLiteral("DOCSEQ2"), connection);
+    return SablonNumarasiUret(22, QStringLiteral("DOCSEQ2"), connection, error);
 }
 
 QString MusteriKartSayaciArttir(Database *connection)
@@ -318,15 +390,9 @@ QString BelgeNoDeseniKacir(const QString &text)
     return out;
 }
 
-QString EnBuyukBelgeNoGetir(const QString &likePattern, Database *connection)
+QString EnBuyukBelgeNoGetir(const QString &likePattern, Database *connection, QString *error)
 {
-    const QVariant value = IlkDegeriGetir(connection,
-                                          QStringLiteral("SELECT MAX(DOCNO) FROM BV_STFICHE"
-                                                         " XXNOLOCKXX WHERE DOCNO LIKE :PATTERN"
-                                                         " ESCAPE '!'"),
-                                          {{QStringLiteral("PATTERN"), likePattern}},
-                                          MesajGosterilebilir());
-    return value.isNull() ? QString() : value.toString();
+    return EnBuyukBelgeNoOku(likePattern, connection, error, Gosterilsin(error));
 }
 
 QString BelgeNoArttir(const QString &number)
@@ -373,62 +439,62 @@ QString SonEArsivNoGetir(Database *c) { return ParametreMetniOku("LASTEARCHIVENR
 QString SonIrsaliyeSerisiGetir(Database *c) { return ParametreMetniOku("LASTDISPSERIES", c); }
 QString SonIrsaliyeNoGetir(Database *c) { return ParametreMetniOku("LASTDISPNR", c); }
 
-QString FisBelgeNoGetir(const QString &s, Database *c)
+QString FisBelgeNoGetir(const QString &s, Database *c, QString *e)
 {
-    return BelgeNoBirlestir("LASTFICHESERIES", "LASTFICHENR", s, c);
+    return BelgeNoBirlestir("LASTFICHESERIES", "LASTFICHENR", s, c, e);
 }
-QString FaturaBelgeNoGetir(const QString &s, Database *c)
+QString FaturaBelgeNoGetir(const QString &s, Database *c, QString *e)
 {
-    return BelgeNoBirlestir("LASTINVSERIES", "LASTINVNR", s, c);
+    return BelgeNoBirlestir("LASTINVSERIES", "LASTINVNR", s, c, e);
 }
-QString ToptanFaturaBelgeNoGetir(const QString &s, Database *c)
+QString ToptanFaturaBelgeNoGetir(const QString &s, Database *c, QString *e)
 {
-    return BelgeNoBirlestir("LASTWHOLEINVSERIES", "LASTWHOLEINVNR", s, c);
+    return BelgeNoBirlestir("LASTWHOLEINVSERIES", "LASTWHOLEINVNR", s, c, e);
 }
-QString IadeBelgeNoGetir(const QString &s, Database *c)
+QString IadeBelgeNoGetir(const QString &s, Database *c, QString *e)
 {
-    return BelgeNoBirlestir("LASTRETURNSERIES", "LASTRETURNNR", s, c);
+    return BelgeNoBirlestir("LASTRETURNSERIES", "LASTRETURNNR", s, c, e);
 }
-QString EFaturaBelgeNoGetir(const QString &s, Database *c)
+QString EFaturaBelgeNoGetir(const QString &s, Database *c, QString *e)
 {
-    return BelgeNoBirlestir("LASTEINVSERIES", "LASTEINVNR", s, c);
+    return BelgeNoBirlestir("LASTEINVSERIES", "LASTEINVNR", s, c, e);
 }
-QString EArsivBelgeNoGetir(const QString &s, Database *c)
+QString EArsivBelgeNoGetir(const QString &s, Database *c, QString *e)
 {
-    return BelgeNoBirlestir("LASTEARCHIVESERIES", "LASTEARCHIVENR", s, c);
+    return BelgeNoBirlestir("LASTEARCHIVESERIES", "LASTEARCHIVENR", s, c, e);
 }
-QString IrsaliyeBelgeNoGetir(const QString &s, Database *c)
+QString IrsaliyeBelgeNoGetir(const QString &s, Database *c, QString *e)
 {
-    return BelgeNoBirlestir("LASTDISPSERIES", "LASTDISPNR", s, c);
+    return BelgeNoBirlestir("LASTDISPSERIES", "LASTDISPNR", s, c, e);
 }
 
-bool FisNoIlerlet(MemTable &l, Database *c)
+bool FisNoIlerlet(MemTable &l, Database *c, QString *e)
 {
-    return NumarayiIlerlet("LASTFICHENR", l, Sayfalama::Sayfalara, false, c);
+    return NumarayiIlerlet("LASTFICHENR", l, Sayfalama::Sayfalara, false, c, e);
 }
-bool FaturaNoIlerlet(MemTable &l, Database *c)
+bool FaturaNoIlerlet(MemTable &l, Database *c, QString *e)
 {
-    return NumarayiIlerlet("LASTINVNR", l, Sayfalama::Sayfalara, false, c);
+    return NumarayiIlerlet("LASTINVNR", l, Sayfalama::Sayfalara, false, c, e);
 }
-bool ToptanFaturaNoIlerlet(MemTable &l, Database *c)
+bool ToptanFaturaNoIlerlet(MemTable &l, Database *c, QString *e)
 {
-    return NumarayiIlerlet("LASTWHOLEINVNR", l, Sayfalama::Sayfalara, false, c);
+    return NumarayiIlerlet("LASTWHOLEINVNR", l, Sayfalama::Sayfalara, false, c, e);
 }
-bool IadeNoIlerlet(MemTable &l, Database *c)
+bool IadeNoIlerlet(MemTable &l, Database *c, QString *e)
 {
-    return NumarayiIlerlet("LASTRETURNNR", l, Sayfalama::Sayfalara, true, c);
+    return NumarayiIlerlet("LASTRETURNNR", l, Sayfalama::Sayfalara, true, c, e);
 }
-bool EFaturaNoIlerlet(MemTable &l, Database *c)
+bool EFaturaNoIlerlet(MemTable &l, Database *c, QString *e)
 {
-    return NumarayiIlerlet("LASTEINVNR", l, Sayfalama::Tek, false, c);
+    return NumarayiIlerlet("LASTEINVNR", l, Sayfalama::Tek, false, c, e);
 }
-bool EArsivNoIlerlet(MemTable &l, Database *c)
+bool EArsivNoIlerlet(MemTable &l, Database *c, QString *e)
 {
-    return NumarayiIlerlet("LASTEARCHIVENR", l, Sayfalama::Tek, false, c);
+    return NumarayiIlerlet("LASTEARCHIVENR", l, Sayfalama::Tek, false, c, e);
 }
-bool IrsaliyeNoIlerlet(MemTable &l, Database *c)
+bool IrsaliyeNoIlerlet(MemTable &l, Database *c, QString *e)
 {
-    return NumarayiIlerlet("LASTDISPNR", l, Sayfalama::Sayfalara, false, c);
+    return NumarayiIlerlet("LASTDISPNR", l, Sayfalama::Sayfalara, false, c, e);
 }
 
 int BelgeSatirSayisiBul(MemTable &lines, bool isReturn)
@@ -482,14 +548,18 @@ const QStringList &GuncellenebilirParametreler()
     return columns;
 }
 
-bool ParametreGuncelle(const QString &column, const QString &value, Database *connection)
+bool ParametreGuncelle(const QString &column, const QString &value, Database *connection,
+                       QString *error)
 {
     const QString name = column.trimmed().toUpper();
-    if (!GuncellenebilirParametreler().contains(name))
+    if (!GuncellenebilirParametreler().contains(name)) {
+        if (error)
+            *error = Tr("Geçersiz parametre adı: ") + column;
         return false;
+    }
     return ExecuteSql(QStringLiteral("UPDATE BV_PARAMETERS SET %1 = :VALUE").arg(name),
                       {{QStringLiteral("VALUE"), value.isNull() ? BosMetin() : value}}, connection,
-                      connection == nullptr, false);
+                      connection == nullptr, false, error);
 }
 
 QString FisBarkoduUret()

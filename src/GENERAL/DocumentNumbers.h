@@ -17,10 +17,10 @@ class MemTable;
 
 // The next document number from the `TYPE_` 7 template; advances `DOCSEQ` when the
 // template has a counter row. Empty without template rows, or when the counter
-// cannot be taken.
-QString BelgeNumarasiUret(Database *connection = nullptr);
+// cannot be taken; a failed read or counter update is reported in `error`.
+QString BelgeNumarasiUret(Database *connection = nullptr, QString *error = nullptr);
 // The same for the cash-transaction template (`TYPE_` 22) and `DOCSEQ2`.
-QString KasaIslemNoOlustur(Database *connection = nullptr);
+QString KasaIslemNoOlustur(Database *connection = nullptr, QString *error = nullptr);
 // A customer card number from the `TYPE_` 10 template that no customer has yet.
 // Empty without template rows, and, after a notice, when the counter has outgrown
 // the width of the template's counter row.
@@ -31,7 +31,8 @@ QString MusteriKartSayaciArttir(Database *connection = nullptr);
 
 // The largest `DOCNO` of `BV_STFICHE` matching a LIKE pattern written with "!" as
 // its escape character (see BelgeNoDeseniKacir); empty when none matches.
-QString EnBuyukBelgeNoGetir(const QString &likePattern, Database *connection = nullptr);
+QString EnBuyukBelgeNoGetir(const QString &likePattern, Database *connection = nullptr,
+                           QString *error = nullptr);
 // A fixed text made literal inside such a pattern ("%", "_", "[" and "!" escaped).
 QString BelgeNoDeseniKacir(const QString &text);
 
@@ -54,25 +55,35 @@ QString SonEArsivNoGetir(Database *connection = nullptr);
 QString SonIrsaliyeSerisiGetir(Database *connection = nullptr);
 QString SonIrsaliyeNoGetir(Database *connection = nullptr);
 
-// Series + separator + number of a kind; empty unless both are non-blank.
-QString FisBelgeNoGetir(const QString &separator, Database *connection = nullptr);
-QString FaturaBelgeNoGetir(const QString &separator, Database *connection = nullptr);
-QString ToptanFaturaBelgeNoGetir(const QString &separator, Database *connection = nullptr);
-QString IadeBelgeNoGetir(const QString &separator, Database *connection = nullptr);
-QString EFaturaBelgeNoGetir(const QString &separator, Database *connection = nullptr);
-QString EArsivBelgeNoGetir(const QString &separator, Database *connection = nullptr);
-QString IrsaliyeBelgeNoGetir(const QString &separator, Database *connection = nullptr);
+// Series + separator + number of a kind; empty unless both are non-blank. A
+// failed read is reported in `error` (empty when the columns were read).
+QString FisBelgeNoGetir(const QString &separator, Database *connection = nullptr,
+                        QString *error = nullptr);
+QString FaturaBelgeNoGetir(const QString &separator, Database *connection = nullptr,
+                           QString *error = nullptr);
+QString ToptanFaturaBelgeNoGetir(const QString &separator, Database *connection = nullptr,
+                                 QString *error = nullptr);
+QString IadeBelgeNoGetir(const QString &separator, Database *connection = nullptr,
+                         QString *error = nullptr);
+QString EFaturaBelgeNoGetir(const QString &separator, Database *connection = nullptr,
+                            QString *error = nullptr);
+QString EArsivBelgeNoGetir(const QString &separator, Database *connection = nullptr,
+                           QString *error = nullptr);
+QString IrsaliyeBelgeNoGetir(const QString &separator, Database *connection = nullptr,
+                             QString *error = nullptr);
 
 // Advance a kind's number after its document has been written: once per printed
 // page of the sale line table (e-invoice and e-archive always once). True when a
-// number was written; an empty number is never advanced.
-bool FisNoIlerlet(MemTable &lines, Database *connection = nullptr);
-bool FaturaNoIlerlet(MemTable &lines, Database *connection = nullptr);
-bool ToptanFaturaNoIlerlet(MemTable &lines, Database *connection = nullptr);
-bool IadeNoIlerlet(MemTable &lines, Database *connection = nullptr);
-bool EFaturaNoIlerlet(MemTable &lines, Database *connection = nullptr);
-bool EArsivNoIlerlet(MemTable &lines, Database *connection = nullptr);
-bool IrsaliyeNoIlerlet(MemTable &lines, Database *connection = nullptr);
+// number was written; an empty number is never advanced. False with `error` set
+// when the read or the write failed.
+bool FisNoIlerlet(MemTable &lines, Database *connection = nullptr, QString *error = nullptr);
+bool FaturaNoIlerlet(MemTable &lines, Database *connection = nullptr, QString *error = nullptr);
+bool ToptanFaturaNoIlerlet(MemTable &lines, Database *connection = nullptr,
+                           QString *error = nullptr);
+bool IadeNoIlerlet(MemTable &lines, Database *connection = nullptr, QString *error = nullptr);
+bool EFaturaNoIlerlet(MemTable &lines, Database *connection = nullptr, QString *error = nullptr);
+bool EArsivNoIlerlet(MemTable &lines, Database *connection = nullptr, QString *error = nullptr);
+bool IrsaliyeNoIlerlet(MemTable &lines, Database *connection = nullptr, QString *error = nullptr);
 
 // The printed lines of a document: with `DOCPRINTROW` 2 (not for returns) the
 // groups of equal unweighed item lines plus every weighed one, else every item line.
@@ -86,9 +97,9 @@ int FaturaSatirSayisiGetir();
 void FaturaSatirSayisiOkuyucusunuKur(std::function<int()> reader);
 
 // Writes a text into one of the number and series columns of `BV_PARAMETERS`;
-// false, without a message, for any other column or on failure.
+// false, without a message, for any other column or on failure (the reason in `error`).
 bool ParametreGuncelle(const QString &column, const QString &value,
-                       Database *connection = nullptr);
+                       Database *connection = nullptr, QString *error = nullptr);
 // The columns ParametreGuncelle accepts.
 const QStringList &GuncellenebilirParametreler();
 

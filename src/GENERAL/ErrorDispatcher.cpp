@@ -6,14 +6,32 @@
 #include <QWidget>
 
 #include "MessageHelpers.h"
-#include "app/Text.h"
-
-QString HataMetni(const QString &message)
-{
-    return Tr("Hata") + QStringLiteral(" :") + message;
-}
+#include "MessagesBox.h"
+#include "UnitWaitPanel.h"
 
 namespace {
+
+// On the screen every message is the touch message box.
+class TouchMessageService : public MessageService
+{
+public:
+    void Notice(const QString &text) override
+    {
+        TfmMessageBox::MesajGoster(MesajKutusuTipi::Dikkat, text);
+    }
+    void Warning(const QString &text) override
+    {
+        TfmMessageBox::MesajGoster(MesajKutusuTipi::Uyari, text);
+    }
+    int Confirm(const QString &text) override
+    {
+        return TfmMessageBox::MesajGoster(MesajKutusuTipi::Onay, text);
+    }
+    int YesNo(const QString &text) override
+    {
+        return TfmMessageBox::MesajGoster(MesajKutusuTipi::EvetHayir, text);
+    }
+};
 
 void ShowUnexpected(const QString &message)
 {
@@ -47,7 +65,17 @@ void RunButtonHandler(QWidget *button, const std::function<void()> &handler)
         b->setEnabled(true);
 }
 
-RuvoApplication::RuvoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+void EkranServisleriniKur()
+{
+    static TouchMessageService touch;
+    SetDefaultMessageService(&touch);
+    BeklemePaneliniKur();
+}
+
+RuvoApplication::RuvoApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    EkranServisleriniKur();
+}
 
 bool RuvoApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -13,7 +13,7 @@
 
 #include "Session.h"
 #include "app/Clock.h"
-#include "localizer/Localizer.h"
+#include "app/PrivateFiles.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void AppendLine(const QString &prefix, const QString &text)
 
     QMutexLocker lock(&FileLock(target.path));
     QFile file(target.path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append, PrivateFiles::FileMode()))
         return;
     QByteArray out;
     // The day's file is a list of lines: one that lost its line end ends now.
@@ -156,38 +156,6 @@ void WriteDebugLog(const QString &text)
         AppendLine(QStringLiteral("DebugLog"), text);
     } catch (...) {
     }
-}
-
-void DilUygula(QObject *container, int designLanguage)
-{
-    if (!container)
-        return;
-    try {
-        if (designLanguage == 1) {
-            Localizer::TranslateContainer(container, Localizer::NativeLanguage());
-            return;
-        }
-        if (designLanguage < 2 || designLanguage > 9)
-            return;
-        const QString code = Localizer::LanguageCodes().value(designLanguage - 2);
-        if (Localizer::HasLanguageFile(code))
-            Localizer::TranslateContainer(container, code);
-    } catch (...) {
-    }
-}
-
-QString DileGoreKaynakMetni(const QString &text, const QString &resourceString, int language)
-{
-    // Turkish, English, Azerbaijani, Farsi, Arabic, Russian, Turkmen.
-    static const QStringList codes{Localizer::NativeLanguage(), QStringLiteral("EN"),
-                                   QStringLiteral("AZ"),        QStringLiteral("FAR"),
-                                   QStringLiteral("AR"),        QStringLiteral("RUS"),
-                                   QStringLiteral("TUK")};
-    if (language == 0)
-        return text;
-    if (language < 1 || language > 7)
-        return resourceString;
-    return Localizer::Text(resourceString, codes.at(language - 1));
 }
 
 QString ProgramVersiyonuBicimle(int major, int minor, int release, int build)

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-class QObject;
-
 // The daily logs: "EcrLog" + ddmmyy + ".txt" (traffic with the fiscal devices,
 // terminals and device services) and "DebugLog" + ddmmyy + ".txt" (step
 // markers), in the session's log folder. Safe on any thread; a failing write
@@ -22,14 +20,6 @@ QString GunlukLogDosyasiAdi(const QString &folder, const QString &prefix, const 
 // wherever it stands alone (not inside a longer word or number).
 QString LogMetniniMaskele(const QString &text, const QString &loginKey,
                           const QStringList &secrets);
-
-// Translates a form's or a report design's texts into the design language
-// (DESIGNRESOURCE): 1 the native texts, 2-9 EN, AZ, FAR, AR, RUS, TUK, DE, FR
-// when that language file exists; anything else leaves it as it is.
-void DilUygula(QObject *container, int designLanguage);
-// 0: `text`; 1-7: `resourceString` in Turkish, English, Azerbaijani, Farsi,
-// Arabic, Russian or Turkmen; any other number: `resourceString` untranslated.
-QString DileGoreKaynakMetni(const QString &text, const QString &resourceString, int language);
 
 // "v" + major + "." + minor + "." + release + "." + build of the program's
 // version, the last three in two digits ("v3.01.02.45").

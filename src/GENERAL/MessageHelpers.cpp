@@ -5,33 +5,31 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include "MessagesBox.h"
+#include "app/Text.h"
 
 namespace {
 
-// On the screen every message is the touch message box.
-class TouchMessageService : public MessageService
+// Without screens (the screens put in the touch message box at start-up) a
+// message only reaches the log and a question is answered as cancelled.
+class LogMessageService : public MessageService
 {
 public:
-    void Notice(const QString &text) override
-    {
-        TfmMessageBox::MesajGoster(MesajKutusuTipi::Dikkat, text);
-    }
-    void Warning(const QString &text) override
-    {
-        TfmMessageBox::MesajGoster(MesajKutusuTipi::Uyari, text);
-    }
+    void Notice(const QString &text) override { qWarning("%s", qPrintable(text)); }
+    void Warning(const QString &text) override { qWarning("%s", qPrintable(text)); }
     int Confirm(const QString &text) override
     {
-        return TfmMessageBox::MesajGoster(MesajKutusuTipi::Onay, text);
+        qWarning("%s", qPrintable(text));
+        return mrCancel;
     }
     int YesNo(const QString &text) override
     {
-        return TfmMessageBox::MesajGoster(MesajKutusuTipi::EvetHayir, text);
+        qWarning("%s", qPrintable(text));
+        return mrCancel;
     }
 };
 
-TouchMessageService g_touch;
+LogMessageService g_log;
+std::atomic<MessageService *> g_default{nullptr};
 std::atomic<MessageService *> g_service{nullptr};
 
 // Workers never show dialogs: a message from another thread is only logged.
@@ -48,10 +46,22 @@ void SetMessageService(MessageService *service)
     g_service.store(service);
 }
 
+void SetDefaultMessageService(MessageService *service)
+{
+    g_default.store(service);
+}
+
 MessageService &CurrentMessageService()
 {
-    MessageService *s = g_service.load();
-    return s ? *s : g_touch;
+    if (MessageService *s = g_service.load())
+        return *s;
+    MessageService *d = g_default.load();
+    return d ? *d : g_log;
+}
+
+QString HataMetni(const QString &message)
+{
+    return Tr("Hata") + QStringLiteral(" :") + message;
 }
 
 void ShowNoticeMessage(const QString &text)

@@ -19,9 +19,15 @@ public:
 
 // Installs the service (not owned); nullptr restores the default one.
 void SetMessageService(MessageService *service);
+// The default one (not owned): the touch message box, which the screens put in
+// at start-up (EkranServisleriniKur); without it messages only reach the log.
+void SetDefaultMessageService(MessageService *service);
 MessageService &CurrentMessageService();
 
 void ShowNoticeMessage(const QString &text);
 void ShowWarningMessage(const QString &text);
 int AskConfirmation(const QString &text);
 int EvetHayirSor(const QString &text);
+
+// The text shown for an unexpected error: "Hata" + " :" + the message.
+QString HataMetni(const QString &message);

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "localizer/Localizer.h"
+
 namespace {
 
 QHash<QString, FormFabrikasi> &Factories()
@@ -124,4 +126,36 @@ void FormuEkranaOrtala(QWidget *form)
     // A form larger than the monitor keeps its top left corner on it.
     form->move(area.left() + std::max(0, (area.width() - form->width()) / 2),
                area.top() + std::max(0, (area.height() - form->height()) / 2));
+}
+
+void DilUygula(QObject *container, int designLanguage)
+{
+    if (!container)
+        return;
+    try {
+        if (designLanguage == 1) {
+            Localizer::TranslateContainer(container, Localizer::NativeLanguage());
+            return;
+        }
+        if (designLanguage < 2 || designLanguage > 9)
+            return;
+        const QString code = Localizer::LanguageCodes().value(designLanguage - 2);
+        if (Localizer::HasLanguageFile(code))
+            Localizer::TranslateContainer(container, code);
+    } catch (...) {
+    }
+}
+
+QString DileGoreKaynakMetni(const QString &text, const QString &resourceString, int language)
+{
+    // Turkish, English, Azerbaijani, Farsi, Arabic, Russian, Turkmen.
+    static const QStringList codes{Localizer::NativeLanguage(), QStringLiteral("EN"),
+                                   QStringLiteral("AZ"),        QStringLiteral("FAR"),
+                                   QStringLiteral("AR"),        QStringLiteral("RUS"),
+                                   QStringLiteral("TUK")};
+    if (language == 0)
+        return text;
+    if (language < 1 || language > 7)
+        return resourceString;
+    return Localizer::Text(resourceString, codes.at(language - 1));
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QObject;
 class QWidget;
 
 // Screens are made by their class name through factories that the form
@@ -26,3 +27,11 @@ int OlusturulanFormSayisi();
 bool FormEkrandaMi(const QWidget *form);
 // Centres the form on the primary monitor.
 void FormuEkranaOrtala(QWidget *form);
+
+// Translates a form's or a report design's texts into the design language
+// (DESIGNRESOURCE): 1 the native texts, 2-9 EN, AZ, FAR, AR, RUS, TUK, DE, FR
+// when that language file exists; anything else leaves it as it is.
+void DilUygula(QObject *container, int designLanguage);
+// 0: `text`; 1-7: `resourceString` in Turkish, English, Azerbaijani, Farsi,
+// Arabic, Russian or Turkmen; any other number: `resourceString` untranslated.
+QString DileGoreKaynakMetni(const QString &text, const QString &resourceString, int language);

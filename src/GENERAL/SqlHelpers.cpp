@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QThread>
 
-#include "ErrorDispatcher.h"
 #include "MessageHelpers.h"
 #include "Session.h"
 #include "app/Text.h"

@@ -41,19 +41,7 @@ void PaneliGoster(const QString &text, bool buyuk)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-} // namespace
-
-void BeklemePaneliGoster(const QString &text)
-{
-    PaneliGoster(text, false);
-}
-
-void BeklemePaneliBuyukGoster(const QString &text)
-{
-    PaneliGoster(text, true);
-}
-
-void BeklemePaneliKapat()
+void PaneliKapat()
 {
     if (!OnUiThread() || !g_panel)
         return;
@@ -63,19 +51,16 @@ void BeklemePaneliKapat()
     delete panel;
 }
 
+} // namespace
+
 TformWaitPanel *AcikBeklemePaneli()
 {
     return g_panel;
 }
 
-BeklemePaneliKapatici::BeklemePaneliKapatici(const QString &text, bool buyuk)
+void BeklemePaneliniKur()
 {
-    PaneliGoster(text, buyuk);
-}
-
-BeklemePaneliKapatici::~BeklemePaneliKapatici()
-{
-    BeklemePaneliKapat();
+    BeklemePaneliServisiniKur({&PaneliGoster, &PaneliKapat});
 }
 
 TformWaitPanel::TformWaitPanel(QWidget *parent)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include "PencereSuruklemesi.h"
+#include "WaitPanel.h"
 
 class QFrame;
 class QLabel;
@@ -13,29 +14,12 @@ namespace Ui {
 class TformWaitPanel;
 }
 
-// The non-modal wait panel: one line of text on top of every window, put on
-// the screen before the UI thread becomes busy. One panel at most exists.
-void BeklemePaneliGoster(const QString &text);
-// The large variant for the print and save waits: 200 high, a 40-point text.
-void BeklemePaneliBuyukGoster(const QString &text);
-// Closes and frees the panel; nothing happens when none is open.
-void BeklemePaneliKapat();
-
 class TformWaitPanel;
 // The open panel, or nullptr.
 TformWaitPanel *AcikBeklemePaneli();
-
-// Closes the wait panel when the scope ends, on every path out of it.
-class BeklemePaneliKapatici
-{
-public:
-    BeklemePaneliKapatici() = default;
-    // Shows the panel (the large one when `buyuk`) as well.
-    explicit BeklemePaneliKapatici(const QString &text, bool buyuk = false);
-    ~BeklemePaneliKapatici();
-    BeklemePaneliKapatici(const BeklemePaneliKapatici &) = delete;
-    BeklemePaneliKapatici &operator=(const BeklemePaneliKapatici &) = delete;
-};
+// Makes this panel the wait panel of every routine (BeklemePaneliGoster …);
+// EkranServisleriniKur does it at start-up.
+void BeklemePaneliniKur();
 
 class TformWaitPanel : public QWidget
 {

@@ -1,28 +1,35 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QDialog>
 #include <QDir>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include "CoreForms.h"
 #include "DataModule.h"
 #include "DesignMode.h"
+#include "DialogsForms.h"
 #include "ErrorDispatcher.h"
 #include "IntegrationServices.h"
 #include "MessageHelpers.h"
 #include "ProjectForms.h"
+#include "PromotionForms.h"
 #include "SalesForms.h"
+#include "SalesMenuForms.h"
 #include "Session.h"
 #include "SessionDump.h"
 #include "Startup.h"
 #include "UnitCashierLogin.h"
 #include "app/ControlMap.h"
 #include "app/InstanceLock.h"
+#include "app/PrivateFiles.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
 #include "app/WindowStack.h"
+#include "db/Database.h"
 #include "localizer/Localizer.h"
 
 namespace {
@@ -77,12 +84,42 @@ bool HasOption(int argc, char **argv, const char *name)
     return false;
 }
 
+// While the store file is locked by another program the windows stay painted;
+// the cashier's input, the timers and the sockets wait until the statement ends.
+void BeklerkenEkraniBoya()
+{
+    static bool running = false;
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (running || !app || QThread::currentThread() != app->thread())
+        return;
+    running = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                    | QEventLoop::ExcludeSocketNotifiers
+                                    | QEventLoop::X11ExcludeTimers);
+    running = false;
+}
+
+// An unattended run ends when its time is up, also while a start-up question
+// or message waits for an answer that nobody gives.
+void SuresiDolanCalismayiBitir()
+{
+    for (int i = 0; i < 10; ++i) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+    QApplication::quit();
+}
+
 // The localizer reads the language files of "Resource/", made when missing.
 void LocalizerKur()
 {
     const QString folder = ProgramFolder::File(QStringLiteral("Resource"));
-    if (!QDir(folder).exists())
-        QDir().mkpath(folder);
+    PrivateFiles::MakeFolder(folder);
     Localizer::SetFolder(folder + QLatin1Char('/'));
 }
 
@@ -90,6 +127,7 @@ void LocalizerKur()
 
 int main(int argc, char **argv)
 {
+    PrivateFiles::RestrictNewFiles();
     if (HasOption(argc, argv, "--version")) {
         std::printf("BrevonRuvo %s\n", RUVO_VERSION);
         return 0;
@@ -131,6 +169,9 @@ int main(int argc, char **argv)
     // the exchange library hands the core its web-service calls and workers.
     GENERALEkranlariniKaydet();
     CoreEkranlariniKaydet();
+    IndirimVePromosyonEkranlariniKaydet();
+    OdemeVeSecimEkranlariniKaydet();
+    SatisMenusuEkranlariniKaydet();
     SatisEkranlariniKaydet();
     EntegrasyonServisleriniKur();
 
@@ -140,10 +181,28 @@ int main(int argc, char **argv)
     if (mapIndex > 0 && mapIndex + 1 < QApplication::arguments().size())
         ControlMap::Start(QApplication::arguments().at(mapIndex + 1));
 
+    Database::SetBusyWaitHook(&BeklerkenEkraniBoya);
+
+    // A quit before the message loop runs does nothing, so the timer goes on
+    // until the loop has taken it.
+    QTimer quitTimer;
     const int quitIndex = QApplication::arguments().indexOf(QStringLiteral("--quit-after"));
-    if (quitIndex > 0 && quitIndex + 1 < QApplication::arguments().size())
-        QTimer::singleShot(QApplication::arguments().at(quitIndex + 1).toInt(), &app,
-                           &QApplication::quit);
+    if (quitIndex > 0 && quitIndex + 1 < QApplication::arguments().size()) {
+        QObject::connect(&quitTimer, &QTimer::timeout, &app, [&quitTimer] {
+            quitTimer.setInterval(100);
+            SuresiDolanCalismayiBitir();
+        });
+        quitTimer.start(QApplication::arguments().at(quitIndex + 1).toInt());
+    }
+    // The task-number question of an unattended run is read where its messages are.
+    if (console) {
+        auto sor = TformCashierLogin::Services().GorevNumarasiniSor;
+        TformCashierLogin::Services().GorevNumarasiniSor = [sor] {
+            std::fprintf(stderr, "Client Configuration: Client Task Number\n");
+            if (sor)
+                sor();
+        };
+    }
 
     // Screens free themselves when they close, so the login lives on the heap too.
     QPointer<TformCashierLogin> login = new TformCashierLogin;

@@ -9,6 +9,7 @@
 #include "UnitOperationsMenu.h"
 #include "UnitPwdChange.h"
 #include "UnitRecInfo.h"
+#include "UserRights.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void CoreEkranlariniKaydet()
     RegisterFormClass<TformAuth>();
     RegisterFormClass<TformPwdChange>();
     RegisterFormClass<TformRecInfo>();
+    YetkiliSifreSorusunuKur(&TformAuth::YetkiliSifreSor);
 }
 
 void CoreButonlariniHazirla(QWidget *form)

@@ -2,8 +2,9 @@
 
 class QWidget;
 
-// Registers the screens of the core library with the form registry; called
-// once from main (later calls do nothing).
+// Registers the screens of the core library with the form registry and puts
+// the supervisor password dialog under the rights check; called once from main
+// (later calls do nothing).
 void CoreEkranlariniKaydet();
 
 // The resting pictures and captions' fonts of a core screen's label buttons

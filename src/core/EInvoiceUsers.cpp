@@ -19,7 +19,7 @@
 #include "RoutinesFiles.h"
 #include "Session.h"
 #include "SqlHelpers.h"
-#include "UnitWaitPanel.h"
+#include "WaitPanel.h"
 #include "app/Deployment.h"
 #include "app/Text.h"
 #include "db/Query.h"

@@ -1,5 +1,7 @@
 #include "Parameters.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -10,8 +12,8 @@
 #include "DeviceParameters.h"
 #include "DocumentNumbers.h"
 #include "ErrorDispatcher.h"
+#include "Logs.h"
 #include "MessageHelpers.h"
-#include "peripherals/PeripheralSettings.h"
 #include "RoutinesCrypto.h"
 #include "RoutinesMachine.h"
 #include "RoutinesNumbers.h"
@@ -19,6 +21,8 @@
 #include "SettingsFiles.h"
 #include "SqlHelpers.h"
 #include "app/Text.h"
+#include "peripherals/BlankSlip.h"
+#include "peripherals/CashDrawer.h"
 
 namespace {
 
@@ -211,11 +215,43 @@ const QString kLogo = QStringLiteral("LogoParametreleri");
 const QString kTerminal = QStringLiteral("TerminalAyarlari");
 
 // The settings-file part of the load; `bankFromFile` tells whether the file
-// named the default bank account.
-void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile)
+// named the default bank account. A value out of its range is clamped to the
+// nearer end, or where the values are a list refused for its default or the
+// previous value; `duzeltmeler` receives what was done, for the log.
+void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile,
+                      QStringList &duzeltmeler)
 {
     const auto sayi = [&f](const QString &section, const char *key, const char *fallback) {
         return f.SayiOku(section, QLatin1String(key), QLatin1String(fallback));
+    };
+    // Without the file every integer is 0 as it should be: nothing to correct.
+    const auto not_ = [&](const char *key, int stored, const QString &done) {
+        if (f.Var())
+            duzeltmeler << Tr("%1 = %2 geçersiz; %3").arg(QLatin1String(key)).arg(stored).arg(done);
+    };
+    const auto sinirla = [&](const QString &section, const char *key, const char *fallback,
+                             int low, int high) {
+        const int stored = sayi(section, key, fallback);
+        const int used = qBound(low, stored, high);
+        if (used != stored)
+            not_(key, stored, Tr("%1 kullanılıyor (%2 - %3).").arg(used).arg(low).arg(high));
+        return used;
+    };
+    // A value of a list outside it: `fallback` read as a number, or nothing
+    // changed when `keep` (the previous value stays).
+    const auto listede = [&](const QString &section, const char *key, const char *fallback,
+                             std::initializer_list<int> allowed, bool keep, int &target) {
+        const int stored = sayi(section, key, fallback);
+        if (std::find(allowed.begin(), allowed.end(), stored) != allowed.end()) {
+            target = stored;
+            return;
+        }
+        if (keep) {
+            not_(key, stored, Tr("önceki değer (%1) korunuyor.").arg(target));
+            return;
+        }
+        target = QString::fromLatin1(fallback).toInt();
+        not_(key, stored, Tr("%1 kullanılıyor.").arg(target));
     };
     const auto metin = [&f](const QString &section, const char *key, QString &out) {
         f.MetinOku(section, QLatin1String(key), QString(), out);
@@ -229,11 +265,12 @@ void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile
     v.Vuk507Modu = sayi(kGenel, "VUK507MODU", "0") == 1;
     v.Vuk509Modu = sayi(kGenel, "VUK509MODU", "0") == 1;
 
-    v.TOTALPENNYDIGIT = sayi(kGenel, "TOTALPENNYDIGIT", "2");
-    v.AMOUNTPENNYDIGIT = sayi(kGenel, "AMOUNTPENNYDIGIT", "2");
+    // Display decimals: none up to the finest rounding the sums use.
+    v.TOTALPENNYDIGIT = sinirla(kGenel, "TOTALPENNYDIGIT", "2", 0, 6);
+    v.AMOUNTPENNYDIGIT = sinirla(kGenel, "AMOUNTPENNYDIGIT", "2", 0, 6);
     v.ROUNDMTD = sayi(kGenel, "ROUNDMTD", "0");
-    v.CUSTCARDCUTFIRST = sayi(kGenel, "CUSTCARDCUTFIRST", "0");
-    v.CUSTCARDCUTLAST = sayi(kGenel, "CUSTCARDCUTLAST", "0");
+    v.CUSTCARDCUTFIRST = sinirla(kGenel, "CUSTCARDCUTFIRST", "0", 0, INT_MAX);
+    v.CUSTCARDCUTLAST = sinirla(kGenel, "CUSTCARDCUTLAST", "0", 0, INT_MAX);
 
     v.FIRMNR = sayi(kLogo, "FIRMNR", "-1");
     v.PERIODNR = sayi(kLogo, "PERIODNR", "-1");
@@ -243,7 +280,9 @@ void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile
     v.DEPARTMENT = sayi(kLogo, "DEPARTMENT", "-1");
     metin(kLogo, "DIVNAME", v.DIVNAME);
 
-    v.MSGCONTPERIOD = sayi(kGenel, "MSGCONTPERIOD", "-1") * 1000;
+    // Seconds to milliseconds must stay an integer.
+    v.MSGCONTPERIOD =
+        sinirla(kGenel, "MSGCONTPERIOD", "-1", -(INT_MAX / 1000), INT_MAX / 1000) * 1000;
     if (v.MSGCONTPERIOD > 0)
         v.MesajKontrolAraligi = v.MSGCONTPERIOD;
 
@@ -261,23 +300,17 @@ void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile
         !v.ELTERMINALDIR.endsWith(QLatin1Char('\\')))
         v.ELTERMINALDIR += QLatin1Char('/');
     metin(kGenel, "WEBSERVICEADDR", v.WEBSERVICEADDR);
-    const int docType = sayi(kGenel, "DEFAULTDOCTYPE", "0");
-    if (docType >= 0 && docType <= 7)
-        v.DEFAULTDOCTYPE = docType;
+    listede(kGenel, "DEFAULTDOCTYPE", "0", {0, 1, 2, 3, 4, 5, 6, 7}, true, v.DEFAULTDOCTYPE);
     v.PrintYesNoAcik = sayi(kGenel, "PRINTYESNO", "0") == 0;
     v.AskOpenCloseAcik = sayi(kGenel, "ASKOPENCLOSE", "0") == 0;
-    const int askPrice = sayi(kGenel, "ASKUNITPRICE", "0");
-    if (askPrice >= 0 && askPrice <= 2)
-        v.ASKUNITPRICE = askPrice;
-    const int materialSlip = sayi(kGenel, "SENDMATERIALSLIP", "0");
-    v.SENDMATERIALSLIP = materialSlip == 1 || materialSlip == 2 ? materialSlip : 0;
-    v.DESIGNRESOURCE = sayi(kGenel, "DESIGNRESOURCE", "0");
+    listede(kGenel, "ASKUNITPRICE", "0", {0, 1, 2}, true, v.ASKUNITPRICE);
+    listede(kGenel, "SENDMATERIALSLIP", "0", {0, 1, 2}, false, v.SENDMATERIALSLIP);
+    listede(kGenel, "DESIGNRESOURCE", "0", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false,
+            v.DESIGNRESOURCE);
     v.AskPrinterAcik = sayi(kGenel, "ASKPRINTER", "1") != 1;
     v.IMGPLACE = sayi(kGenel, "IMGPLACE", "0") == 1 ? 1 : 0;
-    v.LANGUAGEID = sayi(kGenel, "LANGUAGEID", "0");
-    const int calendar = sayi(kGenel, "CALENDARTYPE", "0");
-    if (calendar >= 0 && calendar <= 2)
-        v.CALENDARTYPE = calendar;
+    listede(kGenel, "LANGUAGEID", "0", {0, 1, 2, 3, 4, 5, 6, 7, 8}, false, v.LANGUAGEID);
+    listede(kGenel, "CALENDARTYPE", "0", {0, 1, 2}, true, v.CALENDARTYPE);
     v.SagdanSolaGorunum = sayi(kGenel, "VIEWTYPE", "0") == 1;
     v.INVDISCCALCTYPE = sayi(kGenel, "INVDISCCALCTYPE", "0");
     v.PROMOTIONSTYLE = sayi(kGenel, "PROMOTIONSTYLE", "0");
@@ -291,14 +324,18 @@ void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile
     }
     v.OtomatikKrediKartiModu = bankFromFile;
 
-    const int deviceKind = MapCashRegisterType(sayi(kGenel, "CASHREGISTERTYPE", "0"));
+    int storedKind = 0;
+    listede(kGenel, "CASHREGISTERTYPE", "0", {0, 1, 2, 3, 5, 6, 7, 8, 9, 11}, false, storedKind);
+    const int deviceKind = MapCashRegisterType(storedKind);
     v.CASHREGISTERTYPE = v.MaliSunucuModu ? deviceKind : 0;
     v.CashRegisterVatMapAcik = sayi(kGenel, "CASHREGISTERVATMAP", "0") != 1;
-    const int connection = sayi(kGenel, "CASHREGISTERCONTYPE", "1");
-    if (connection == 1 || connection == 2)
-        v.CASHREGISTERCONTYPE = connection;
+    listede(kGenel, "CASHREGISTERCONTYPE", "1", {1, 2}, true, v.CASHREGISTERCONTYPE);
     metin(kGenel, "CASHREGISTERIP", v.CASHREGISTERIP);
     v.CASHREGISTERPORT = sayi(kGenel, "CASHREGISTERPORT", "59000");
+    if (f.Var() && (v.CASHREGISTERPORT < 1 || v.CASHREGISTERPORT > 65535)) {
+        not_("CASHREGISTERPORT", v.CASHREGISTERPORT, Tr("59000 kullanılıyor."));
+        v.CASHREGISTERPORT = 59000;
+    }
     v.ECRSENDDATATYPE = sayi(kGenel, "ECRSENDDATATYPE", "0");
     metin(kGenel, "CASHREGISTERXZPASSWORD", v.CASHREGISTERXZPASSWORD);
     QString text;
@@ -309,7 +346,8 @@ void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile
     metin(kGenel, "CASHREGISTERCASHIERPWD", text);
     if (!text.trimmed().isEmpty())
         v.CASHREGISTERCASHIERPWD = text.trimmed();
-    v.CASHREGISTERCOMPORT = QString::number(sayi(kGenel, "CASHREGISTERCOMPORT", "0"));
+    v.CASHREGISTERCOMPORT =
+        QString::number(sinirla(kGenel, "CASHREGISTERCOMPORT", "0", 0, INT_MAX));
     text.clear();
     metin(kGenel, "CASHREGISTERADMINPWD", text);
     v.CASHREGISTERADMINPWD = text.trimmed();
@@ -604,7 +642,16 @@ bool Yukle(Hata &error)
         return false;
 
     bool bankFromFile = false;
-    AyarDosyasiniOku(AyarDosyasi(AyarDosyasiYolu()), v, bankFromFile);
+    QStringList duzeltmeler;
+    const AyarDosyasi ayarlar(AyarDosyasiYolu());
+    // A settings file that is there but unreadable counts as missing, as its
+    // defaults do, and says so instead of passing silently.
+    if (!ayarlar.Hata().isEmpty()) {
+        duzeltmeler << ayarlar.Hata();
+        ShowWarningMessage(ayarlar.Hata() + QLatin1Char('\n')
+                           + Tr("Ayarların varsayılan değerleri kullanılıyor."));
+    }
+    AyarDosyasiniOku(ayarlar, v, bankFromFile, duzeltmeler);
 
     QString debugError;
     const int debugLog =
@@ -636,6 +683,10 @@ bool Yukle(Hata &error)
     v.SabitTutarGosterimFormati = DisplayFormat(2);
     KisayollariAta(v, shortcuts);
     Session() = v;
+    for (const QString &d : std::as_const(duzeltmeler)) {
+        qWarning("BVSettings.cfg: %s", qPrintable(d));
+        WriteDebugLog(QStringLiteral("LoadParameters BVSettings.cfg : ") + d);
+    }
 
     MerkezBaglantiCumlesiOlustur();
     FormatAyarlariniUygula();
@@ -671,7 +722,8 @@ bool LoadParameters(QString *error)
         return AyarDosyasindanSayiOku(QStringLiteral("GenelParametreler"),
                                       QStringLiteral("INVLINECOUNT"), QStringLiteral("0"));
     });
-    // So do the pole display and drawer settings, read at every use.
+    // So do the pole display and drawer settings, read at every use; the
+    // drawer's blank slip needs the printer, which only this side reaches.
     CevreBirimiAyarOkuyucusunuKur(
         {[](const QString &key, const QString &defaultText) {
              return AyarDosyasindanSayiOku(QStringLiteral("GenelParametreler"), key, defaultText);
@@ -681,6 +733,7 @@ bool LoadParameters(QString *error)
              AyarDosyasindanMetinOku(QStringLiteral("GenelParametreler"), key, defaultText, value);
              return value;
          }});
+    CekmeceServisleri().BosFisYazdir = [] { BosFisYazdir(); };
     PublishSession();
     return true;
 }

@@ -288,13 +288,15 @@ QStringList OturumDegerleriniListele(const SessionValues &s)
 bool OturumDokumuAl(QStringList &lines, QString &error)
 {
     lines.clear();
-    if (!VeritabaniAyarlariniOku()) {
-        error = Tr("Veritabanı bağlantı ayarları yapılmalıdır.");
+    QString reason;
+    if (!VeritabaniAyarlariniOku(&reason)) {
+        error = reason.isEmpty() ? Tr("Veritabanı bağlantı ayarları yapılmalıdır.")
+                                 : Tr("Veritabanı bağlantısı sağlanamadı.") + QLatin1Char(' ')
+                                       + reason;
         return false;
     }
     Session().YerelIPAdresi = YerelIPAdresiGetir();
     const ConnectionSettings settings = LokalBaglantiAyarlariOlustur();
-    QString reason;
     std::unique_ptr<Database> db = Database::Connect(settings, reason);
     if (!db) {
         error = Tr("Veritabanı bağlantısı sağlanamadı.") + QLatin1Char(' ') + reason;

@@ -3,10 +3,13 @@
 #include <cmath>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStringDecoder>
 
-#include "ErrorDispatcher.h"
+#include "LookupQuery.h"
+#include "Logs.h"
 #include "MessageHelpers.h"
 #include "Session.h"
 #include "SqlHelpers.h"
@@ -23,6 +26,8 @@ namespace {
 const QString kStartMarker = QStringLiteral("#%&!*+=?");
 const QString kEndMarker = QStringLiteral("?$@;:<>^");
 constexpr int kShift = 256;
+// Far above any real settings file; a larger one is not read into memory.
+constexpr qint64 kEnBuyukAyarDosyasi = 1024 * 1024;
 
 QString Shift(const QString &text, int by)
 {
@@ -56,22 +61,111 @@ QString AyarAdiniKaristir(const QString &name)
 
 QString AyarDegeriniCoz(const QString &scrambled)
 {
+    QString value;
+    AyarDegeriniCoz(scrambled, value);
+    return value;
+}
+
+bool AyarDegeriniCoz(const QString &scrambled, QString &value)
+{
+    value.clear();
     const QString plain = Shift(scrambled.trimmed(), -kShift);
     const int start = plain.indexOf(kStartMarker);
     if (start < 0)
-        return QString();
+        return false;
     const int from = start + kStartMarker.size();
     const int end = plain.indexOf(kEndMarker, from);
-    return end < 0 ? plain.mid(from) : plain.mid(from, end - from);
+    value = end < 0 ? plain.mid(from) : plain.mid(from, end - from);
+    return end >= 0;
+}
+
+QString AyarDegeriYazilamazsaNedeni(const QString &value)
+{
+    const QString plain = value.trimmed();
+    const auto neden = [](char32_t c) {
+        return Tr("Ayar değeri dosyaya yazıldığında geri okunamaz (%1); değer yazılmadı.")
+            .arg(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper());
+    };
+    // The shift works on 16-bit units: what wraps into a line or string end,
+    // or leaves half a surrogate pair, cannot come back from the file.
+    const QString scrambled = Shift(plain, kShift);
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const QChar c = scrambled.at(i);
+        const bool pair = plain.at(i).isHighSurrogate() && i + 1 < plain.size()
+                          && plain.at(i + 1).isLowSurrogate();
+        const char32_t original = pair ? QChar::surrogateToUcs4(plain.at(i), plain.at(i + 1))
+                                       : char32_t(plain.at(i).unicode());
+        if (c == QChar(0) || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return neden(original);
+        if (c.isLowSurrogate() || (c.isHighSurrogate()
+                                   && !(i + 1 < plain.size() && scrambled.at(i + 1).isLowSurrogate())))
+            return neden(original);
+        if (c.isHighSurrogate())
+            ++i; // its low half was checked with it
+    }
+    if (plain.contains(kEndMarker))
+        return Tr("Ayar değeri dosyaya yazıldığında geri okunamaz (%1 içeriyor); değer yazılmadı.")
+            .arg(kEndMarker);
+    return QString();
 }
 
 bool AyarDosyasinaMetinYaz(const QString &filePath, const QString &section, const QString &key,
-                           const QString &value)
+                           const QString &value, QString *error)
 {
+    const QString neden = AyarDegeriYazilamazsaNedeni(value);
+    if (!neden.isEmpty()) {
+        WriteDebugLog(QStringLiteral("AyarDosyasinaMetinYaz ") + section + QLatin1Char('/') + key
+                      + QStringLiteral(" : ") + neden);
+        if (MesajGosterilebilir())
+            ShowWarningMessage(neden);
+        if (error)
+            *error = neden;
+        return false;
+    }
     IniFile ini;
     ini.Load(filePath);
     ini.SetValue(AyarAdiniKaristir(section), AyarAdiniKaristir(key), AyarDegeriniKaristir(value));
-    return ini.Save(filePath, true);
+    if (ini.Save(filePath, true))
+        return true;
+    if (error)
+        *error = Tr("Ayar dosyası yazılamadı: ") + QFileInfo(filePath).fileName();
+    return false;
+}
+
+bool AyarDosyasiniYukle(const QString &filePath, IniFile &ini, QString &reason)
+{
+    reason.clear();
+    ini.LoadFromText(QString());
+    const QFileInfo info(filePath);
+    const QString name = info.fileName();
+    if (!info.isFile()) {
+        reason = Tr("%1 bir dosya değil.").arg(name);
+        return false;
+    }
+    if (info.size() > kEnBuyukAyarDosyasi) {
+        reason = Tr("%1 çok büyük (%2 bayt).").arg(name).arg(info.size());
+        return false;
+    }
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = Tr("%1 okunamadı: %2").arg(name, file.errorString());
+        return false;
+    }
+    QByteArray bytes = file.read(kEnBuyukAyarDosyasi + 1);
+    if (bytes.size() > kEnBuyukAyarDosyasi) {
+        reason = Tr("%1 çok büyük.").arg(name);
+        return false;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        reason = Tr("%1 geçerli bir UTF-8 metni değil.").arg(name);
+        return false;
+    }
+    ini.LoadFromText(text);
+    return true;
 }
 
 QString AyarDosyasiYolu()
@@ -86,7 +180,21 @@ QString VeritabaniAyarDosyasiYolu()
 
 AyarDosyasi::AyarDosyasi(const QString &filePath)
 {
-    m_loaded = QFile::exists(filePath) && m_ini.Load(filePath);
+    // A broken link counts as there: it is not the missing file of the defaults.
+    m_loaded = (QFileInfo::exists(filePath) || QFileInfo(filePath).isSymLink())
+               && AyarDosyasiniYukle(filePath, m_ini, m_error);
+}
+
+bool AyarDosyasi::DegerVar(const QString &section, const QString &key, QString &value) const
+{
+    value.clear();
+    const QString s = AyarAdiniKaristir(section), k = AyarAdiniKaristir(key);
+    return m_loaded && m_ini.HasKey(s, k) && AyarDegeriniCoz(m_ini.Value(s, k), value);
+}
+
+bool AyarDosyasi::BolumVar(const QString &section) const
+{
+    return m_loaded && m_ini.Sections().contains(AyarAdiniKaristir(section));
 }
 
 QString AyarDosyasi::Deger(const QString &section, const QString &key,
@@ -128,7 +236,7 @@ bool AyarDosyasindanMetinOku(const QString &section, const QString &key,
     return AyarDosyasi(AyarDosyasiYolu()).MetinOku(section, key, defaultText, result);
 }
 
-bool VeritabaniAyarlariniOku()
+bool VeritabaniAyarlariniOku(QString *reason)
 {
     SessionValues &s = Session();
     s.Local_ServerName.clear();
@@ -137,10 +245,25 @@ bool VeritabaniAyarlariniOku()
     s.Local_Password.clear();
     s.UpdateDir.clear();
     s.CheckVersion = QStringLiteral("1");
+    if (reason)
+        reason->clear();
     const AyarDosyasi file(VeritabaniAyarDosyasiYolu());
+    const QString section = QStringLiteral("DBSettings");
+    // A file that is not this format names its fault, rather than passing for
+    // a connection to a server without a name.
+    QString error = file.Hata();
+    QString server;
+    if (file.Var() && !file.BolumVar(section))
+        error = Tr("DBConn.cfg beklenen biçimde değil: [DBSettings] bölümü bulunamadı.");
+    else if (file.Var() && !file.DegerVar(section, QStringLiteral("Local_ServerName"), server))
+        error = Tr("DBConn.cfg beklenen biçimde değil: Local_ServerName değeri okunamadı.");
+    if (!error.isEmpty()) {
+        if (reason)
+            *reason = error;
+        return false;
+    }
     if (!file.Var())
         return false;
-    const QString section = QStringLiteral("DBSettings");
     file.MetinOku(section, QStringLiteral("Local_ServerName"), QString(), s.Local_ServerName);
     file.MetinOku(section, QStringLiteral("Local_DatabaseName"), QString(), s.Local_DatabaseName);
     file.MetinOku(section, QStringLiteral("Local_UserName"), QString(), s.Local_UserName);

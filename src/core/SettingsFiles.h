@@ -10,11 +10,24 @@
 QString AyarDegeriniKaristir(const QString &value);
 QString AyarAdiniKaristir(const QString &name);
 QString AyarDegeriniCoz(const QString &scrambled);
+// The same, false when the end marker is missing too (a cut value).
+bool AyarDegeriniCoz(const QString &scrambled, QString &value);
+
+// Empty when the scrambled form of `value` reads back as the (trimmed) value
+// from a settings file; otherwise why not: the shift wraps a character into a
+// line or string end, breaks a surrogate pair, or the value holds the end marker.
+QString AyarDegeriYazilamazsaNedeni(const QString &value);
 
 // Writes one scrambled value into a settings file (created with mode 0600,
-// since it can hold the database password).
+// since it can hold the database password). A value that would not read back
+// is refused: nothing is written, the reason is shown (on the UI thread),
+// logged and given in `error`.
 bool AyarDosyasinaMetinYaz(const QString &filePath, const QString &section, const QString &key,
-                           const QString &value);
+                           const QString &value, QString *error = nullptr);
+
+// Loads a settings file as the UTF-8 INI text it must be; false with the reason
+// when it is not a plain readable file, is too large or is not UTF-8.
+bool AyarDosyasiniYukle(const QString &filePath, IniFile &ini, QString &reason);
 
 // The settings files in the program folder.
 QString AyarDosyasiYolu();           // "BVSettings.cfg"
@@ -25,7 +38,13 @@ class AyarDosyasi
 {
 public:
     explicit AyarDosyasi(const QString &filePath);
+    // False when the file is missing or could not be read; then `Hata` tells
+    // why, empty for a missing file.
     bool Var() const { return m_loaded; }
+    const QString &Hata() const { return m_error; }
+    // The unscrambled value of a key that is there with both markers.
+    bool DegerVar(const QString &section, const QString &key, QString &value) const;
+    bool BolumVar(const QString &section) const;
     // The stored value; the default when the key is missing or unscrambles to an
     // empty text, 0 when the file is missing or the text is not an integer.
     int SayiOku(const QString &section, const QString &key, const QString &defaultText) const;
@@ -38,6 +57,7 @@ private:
     QString Deger(const QString &section, const QString &key, const QString &defaultText) const;
     IniFile m_ini;
     bool m_loaded = false;
+    QString m_error;
 };
 
 // Readers of "BVSettings.cfg".
@@ -46,8 +66,9 @@ bool AyarDosyasindanMetinOku(const QString &section, const QString &key,
                              const QString &defaultText, QString &result);
 
 // Reads "DBConn.cfg" into the session (connection values, UpdateDir, CheckVersion,
-// WorkingMode); false when the file is missing.
-bool VeritabaniAyarlariniOku();
+// WorkingMode); false when the file is missing, and false with `reason` set when
+// it is there but cannot be read as such a file (then nothing of it is used).
+bool VeritabaniAyarlariniOku(QString *reason = nullptr);
 
 // Readers of one column of `BV_PARAMETERS` on the local connection. Only the
 // table's own columns are accepted. A failure is shown as "Hata :" and reported

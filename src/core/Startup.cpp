@@ -15,6 +15,7 @@
 #include "UserRights.h"
 #include "app/Deployment.h"
 #include "app/IniFile.h"
+#include "app/PrivateFiles.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
 #include "db/Query.h"
@@ -30,7 +31,7 @@ const QString kGorevNumarasi = QStringLiteral("CLIENTTASKNUMBER");
 QString KlasorHazirla(const QString &name)
 {
     const QString path = ProgramFolder::File(name);
-    if (!QDir(path).exists() && !QDir().mkpath(path))
+    if (!PrivateFiles::MakeFolder(path))
         return QString();
     return path + QLatin1Char('/');
 }
@@ -72,24 +73,37 @@ void CalismaKlasorleriniOlustur()
     s.NcrCekmeceKlasoru = KlasorHazirla(QStringLiteral("Utility/Ncr/CashDrawer"));
 }
 
+QString BaglantiHatasiMetni(const QString &neden)
+{
+    const QString metin = Tr("Veritabanı bağlantısı sağlanamadı.");
+    return neden.trimmed().isEmpty() ? metin : metin + QLatin1Char('\n') + neden.trimmed();
+}
+
 bool LoadDbConnSettings()
 {
     SessionValues &s = Session();
     s.KantinModu = false;
     bool devam = true;
-    if (!VeritabaniAyarlariniOku()) {
+    QString error;
+    if (!VeritabaniAyarlariniOku(&error)) {
+        // A file that is there but unreadable is refused with its fault.
+        if (!error.isEmpty()) {
+            ShowWarningMessage(BaglantiHatasiMetni(error));
+            return false;
+        }
         ShowWarningMessage(Tr("Veritabanı bağlantı ayarları yapılmalıdır."));
         devam = false;
     }
-    QString error;
     // Without a server value there is nothing to try: the connection fails as it would.
-    const bool baglandi =
-        !s.Local_ServerName.trimmed().isEmpty()
-        && VeritabaniBaglantisiBaslat(ProgramFolder::Path(), s.Local_ServerName,
-                                      s.Local_DatabaseName, s.Local_UserName, s.Local_Password,
-                                      &error);
+    bool baglandi = false;
+    if (s.Local_ServerName.trimmed().isEmpty())
+        error = Tr("Veritabanı sunucusu belirtilmemiş.");
+    else
+        baglandi = VeritabaniBaglantisiBaslat(ProgramFolder::Path(), s.Local_ServerName,
+                                              s.Local_DatabaseName, s.Local_UserName,
+                                              s.Local_Password, &error);
     if (!baglandi) {
-        ShowWarningMessage(Tr("Veritabanı bağlantısı sağlanamadı."));
+        ShowWarningMessage(BaglantiHatasiMetni(error));
         return false;
     }
     TDM::Instance()->GonderimZamanlayicilariniAc();

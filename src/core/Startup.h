@@ -9,6 +9,9 @@
 // "MiscSettings.cfg" [ScreenSettings] MonitorInfo "1"; any read error leaves it off.
 bool IkinciMonitorAyariniOku();
 
+// "Veritabanı bağlantısı sağlanamadı." followed, on its own line, by the reason.
+QString BaglantiHatasiMetni(const QString &neden);
+
 // Reads "DBConn.cfg", connects the data module, loads the parameters, switches
 // the send timers on and makes the working folders. False, with the message
 // shown, when the program must end.

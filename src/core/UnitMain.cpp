@@ -23,7 +23,7 @@
 #include "db/Query.h"
 #include "installments/UnitInstallmentOperations.h"
 #include "printing/UnitReportsMenu.h"
-#include "sales/UnitPaymentApprove.h"
+#include "dialogs/UnitPaymentApprove.h"
 #include "ui_UnitMain.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "MessageHelpers.h"
 #include "Session.h"
 #include "SqlHelpers.h"
-#include "UnitAuth.h"
 #include "app/Text.h"
 #include "db/Query.h"
 
@@ -16,6 +15,12 @@ namespace {
 
 QList<qint16> g_yetkiler;
 QList<qint16> g_zorunluluklar;
+
+std::function<bool(qint16)> &YetkiliSifreSorusu()
+{
+    static std::function<bool(qint16)> soru;
+    return soru;
+}
 
 constexpr qint16 kYok = -1; // a character that is not a digit
 
@@ -53,7 +58,7 @@ bool YetkiyiDenetle(qint16 rightNumber, bool force, bool showMessage)
                 ShowNoticeMessage(Tr("Bu işlem için yetkili değilsiniz."));
             return true;
         case 2:
-            return !TformAuth::YetkiliSifreSor(rightNumber);
+            return !YetkiliSifreSorusu() || !YetkiliSifreSorusu()(rightNumber);
         default:
             break;
         }
@@ -66,6 +71,11 @@ bool YetkiyiDenetle(qint16 rightNumber, bool force, bool showMessage)
 }
 
 } // namespace
+
+void YetkiliSifreSorusunuKur(std::function<bool(qint16 rightNumber)> soru)
+{
+    YetkiliSifreSorusu() = std::move(soru);
+}
 
 void YetkileriYukle(Database *connection)
 {

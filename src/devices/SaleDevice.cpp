@@ -47,17 +47,3 @@ void SatisCihaziniKur(TSatisCihazi *cihaz)
 {
     g_cihaz = cihaz;
 }
-
-int ZNoGetir()
-{
-    Database *db = LocalConnection();
-    if (!db)
-        return 1;
-    Query q(*db);
-    if (!q.OpenSql(db->GetDialect().FirstRows(
-            QStringLiteral("SELECT ZNO FROM BV_GENPARAMS XXNOLOCKXX ORDER BY LOGICALREF"), 1)) ||
-        q.IsEmpty())
-        return 1;
-    const int zNo = q.FieldByName(QStringLiteral("ZNO")).AsInteger();
-    return zNo == 0 ? 1 : zNo;
-}

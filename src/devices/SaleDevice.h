@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ZCounters.h"
+
 class MemTable;
 
 // The device that takes a sale in the till's operating mode.
@@ -87,7 +89,3 @@ public:
 // keeps ownership of what it installs; null puts "no device" back.
 TSatisCihazi &SatisCihazi();
 void SatisCihaziniKur(TSatisCihazi *cihaz);
-
-// The current Z number of the till: ZNO of the first BV_GENPARAMS row; 1 when
-// there is none, it is 0, or the read fails.
-int ZNoGetir();

@@ -1,6 +1,6 @@
 #include "HeadOfficeTables.h"
 
-#include "sales/DocumentTables.h"
+#include "DocumentTables.h"
 
 namespace {
 

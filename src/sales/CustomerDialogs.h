@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Database;
+
 // A customer as the customer pickers give it back.
 struct TMusteriKarti
 {
@@ -15,6 +17,13 @@ struct TMusteriKarti
     QString strMusteriSoyadi;
     bool boolCariIptal = false; // the customer was removed from the sale
 };
+
+// The customer card of `BV_CUSTOMER` with this card number (trimmed, bound);
+// false when the number is blank, nothing matches or the read failed.
+bool MusteriKartNoIleBul(const QString &strKartNo, TMusteriKarti &kart,
+                         Database *baglanti = nullptr);
+// The first customer card whose ERP account reference (LOGOCLREF) is `iCariRef`.
+bool MusteriCariRefIleBul(int iCariRef, TMusteriKarti &kart, Database *baglanti = nullptr);
 
 // The customer dialogs of the sales screen. Their subsystem is not in yet: until
 // then every one answers as if the cashier had cancelled it.

@@ -10,15 +10,6 @@
 class Database;
 class TSatisBelgesi;
 
-// The customer card of `BV_CUSTOMER` with this card number (trimmed, bound);
-// false when the number is blank, nothing matches or the read failed.
-bool MusteriKartNoIleBul(const QString &strKartNo, TMusteriKarti &kart,
-                         Database *baglanti = nullptr);
-// The first customer card whose ERP account reference (LOGOCLREF) is `iCariRef`.
-bool MusteriCariRefIleBul(int iCariRef, TMusteriKarti &kart, Database *baglanti = nullptr);
-
-// "Şahıs", "Kurumsal", "Diplomatik", "Diğer"; empty outside 0-3.
-QString MusteriTipiMetni(int iMusteriKartCrmTipi);
 // The balance in the amount format: above 0 with " (B)", below 0 its absolute
 // value with " (A)", 0 without a mark.
 QString CariBakiyeMetni(double fltBakiye);

@@ -20,6 +20,7 @@
 #include "Session.h"
 #include "UnitWaitPanel.h"
 #include "app/FormatSettings.h"
+#include "app/PrivateFiles.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
 #include "db/Query.h"
@@ -293,7 +294,7 @@ bool MobilSiparisDosyasiniOku(const QString &yol, QList<TMobilSiparisSatiri> &sa
 bool MobilSiparisDosyasiniTasi(const QString &yol, const QString &logKlasoru)
 {
     const QFileInfo kaynak(yol);
-    if (!kaynak.exists() || !QDir().mkpath(logKlasoru))
+    if (!kaynak.exists() || !PrivateFiles::MakeFolder(logKlasoru))
         return false;
     const QDir hedefKlasor(logKlasoru);
     QString hedef = hedefKlasor.filePath(kaynak.fileName());

@@ -26,13 +26,20 @@
 #include "ItemPricing.h"
 #include "LineAdd.h"
 #include "LineCancel.h"
+#include "LinePromotions.h"
 #include "OperationButtons.h"
 #include "PaymentButtons.h"
 #include "ReceiptJournal.h"
 #include "ReceiptNumbers.h"
 #include "ReceiptSave.h"
 #include "SaleDevice.h"
+#include "UnitActivationList.h"
 #include "peripherals/UnitCustomerDisplayPanel.h"
+#include "UnitLineDescription.h"
+#include "UnitOnlineScale.h"
+#include "UnitSerialNoEntrance.h"
+#include "UnitUnitPrice.h"
+#include "UnitVariantList.h"
 #include "UserRights.h"
 #include "DateUtils.h"
 #include "GridView.h"
@@ -917,6 +924,16 @@ void TformSalesTransactions::SatisRutinleriniKur()
         return ::MalzemeIptalEt(*m_belge, *m_satirEkleme, calisma, aranan, aramaTipi,
                                 [this](const QString &metin) { ui->lblIslemTipi->setText(metin); });
     };
+    e.SatiraPromosyonUygula = [this](TGirisTipi girisTipi) {
+        ::SatiraPromosyonUygula(*m_belge, girisTipi);
+    };
+    // The dialogs on the entry's way
+    e.VaryantGetir = &TformVariantList::VaryantGetir;
+    e.SeriNoGiris = &TformSerialNoEntrance::SeriNoGiris;
+    e.ManuelSeriNoGiris = &TformLineDescription::fnManuelSeriNoGiris;
+    e.BirimFiyatGirisi = &TformUnitPrice::BirimFiyatGirisi;
+    e.AktivasyonFiyatGetir = &TformActivationList::fnAktivasyonFiyatGetir;
+    e.TerazidenBilgiOku = &TformOnlineScale::TerazidenBilgiOku;
     MalzemeSatiraEkleIslevi = [this](const QString &aranan, int aramaTipi) {
         return ::MalzemeSatiraEkle(*m_belge, *m_satirEkleme, aranan, 0, 0, aramaTipi);
     };

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "Logs.h"
+#include "RoutinesForms.h"
 #include "Session.h"
 #include "TestFixtures.h"
 #include "app/Clock.h"

@@ -143,6 +143,7 @@ TEST(MemorySqlRoutines, AnUnregisteredTableGivesTheEnginesError)
     ConnectionSettings s;
     s.server = QStringLiteral("sqlite:other.db");
     s.baseFolder = folder.Path();
+    s.createMissingFile = true;
     auto other = Database::Connect(s, error);
     ASSERT_TRUE(other);
     Query elsewhere(*other);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -288,6 +289,13 @@ TEST(ConnectionTest, BaglantiyiSinaTellsTheOutcome)
 {
     TempProgramFolder folder;
     ScriptedMessages messages;
+    // An empty file is an empty SQLite database; a missing one is never made.
+    EXPECT_FALSE(BaglantiyiSina(QStringLiteral("sqlite:probe.db"), QString(), QString(),
+                                QStringLiteral("PROBE"), false));
+    EXPECT_FALSE(QFile::exists(folder.File(QStringLiteral("probe.db"))));
+    QFile probe(folder.File(QStringLiteral("probe.db")));
+    ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+    probe.close();
     EXPECT_TRUE(BaglantiyiSina(QStringLiteral("sqlite:probe.db"), QString(), QString(),
                                QStringLiteral("PROBE"), true));
     EXPECT_FALSE(BaglantiyiSina(QStringLiteral("nosuch:server"), QStringLiteral("u"),

@@ -326,13 +326,17 @@ TEST_P(DataModuleDbTest, LoadDbConnSettingsFailuresEndTheStart)
     const QString failed = QStringLiteral("Veritabanı bağlantısı sağlanamadı.");
     QFile::remove(VeritabaniAyarDosyasiYolu());
     EXPECT_FALSE(LoadDbConnSettings());
-    EXPECT_EQ(m_messages.Texts(), QStringList({missing, failed}));
+    EXPECT_EQ(m_messages.Texts(),
+              QStringList({missing, failed + QStringLiteral("\nVeritabanı sunucusu belirtilmemiş.")}));
 
+    // The driver's reason follows the text on a line of its own.
     m_messages.Clear();
     AyarDosyasinaMetinYaz(VeritabaniAyarDosyasiYolu(), QStringLiteral("DBSettings"),
                           QStringLiteral("Local_ServerName"), QStringLiteral("psql:127.0.0.1:1"));
     EXPECT_FALSE(LoadDbConnSettings());
-    EXPECT_EQ(m_messages.Texts(), QStringList({failed}));
+    ASSERT_EQ(m_messages.Texts().size(), 1);
+    EXPECT_TRUE(m_messages.Texts().first().startsWith(failed + QLatin1Char('\n')));
+    EXPECT_GT(m_messages.Texts().first().size(), failed.size() + 5);
 }
 
 TEST_P(DataModuleDbTest, FailedParameterLoadKeepsTheSession)
@@ -350,7 +354,11 @@ TEST_P(DataModuleDbTest, FailedParameterLoadKeepsTheSession)
     Session().FIRMNR = 777;
     Session().KSCODE = QStringLiteral("ESKI");
     EXPECT_FALSE(LoadDbConnSettings());
-    EXPECT_TRUE(m_messages.Saw(QStringLiteral("Veritabanı bağlantısı sağlanamadı.")));
+    ASSERT_FALSE(m_messages.Texts().isEmpty());
+    EXPECT_TRUE(m_messages.Texts().last().startsWith(
+        QStringLiteral("Veritabanı bağlantısı sağlanamadı.\n")));
+    EXPECT_TRUE(m_messages.Texts().last().contains(QLatin1String("BV_PARAMETERS")))
+        << m_messages.Texts().join('|').toStdString();
     EXPECT_EQ(Session().FIRMNR, 777);
     EXPECT_EQ(Session().KSCODE, QStringLiteral("ESKI"));
 }

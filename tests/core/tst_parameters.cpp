@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "DemoStore.h"
+#include "Logs.h"
 #include "Parameters.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
@@ -235,6 +236,39 @@ TEST_P(ParametersTest, SettingsFileValuesMapAsTheTillReadsThem)
          [](const SessionValues &s) { return s.DEFAULTBNACCREF == 101; }},
         {"a negative one is taken unchecked", bank("-5"), nothing,
          [](const SessionValues &s) { return s.DEFAULTBNACCREF == -5; }},
+        // Out of range: clamped to the nearer end, or refused for the default.
+        {"quantity decimals -5 are none", genel("AMOUNTPENNYDIGIT", "-5"), nothing,
+         [](const SessionValues &s) {
+             return s.AMOUNTPENNYDIGIT == 0 && s.MiktarGosterimFormati == QLatin1String(",0;-,0");
+         }},
+        {"quantity decimals 400 are six", genel("AMOUNTPENNYDIGIT", "400"), nothing,
+         [](const SessionValues &s) {
+             return s.AMOUNTPENNYDIGIT == 6
+                    && s.MiktarGosterimFormati == QLatin1String(",0.000000;-,0.000000");
+         }},
+        {"amount decimals 9 are six", genel("TOTALPENNYDIGIT", "9"), nothing,
+         [](const SessionValues &s) { return s.TOTALPENNYDIGIT == 6; }},
+        {"language 999 is Turkish", genel("LANGUAGEID", "999"), nothing,
+         [](const SessionValues &s) { return s.LANGUAGEID == 0; }},
+        {"language 8 is French", genel("LANGUAGEID", "8"), nothing,
+         [](const SessionValues &s) { return s.LANGUAGEID == 8; }},
+        {"design language 12 is none", genel("DESIGNRESOURCE", "12"), nothing,
+         [](const SessionValues &s) { return s.DESIGNRESOURCE == 0; }},
+        {"calendar 7 keeps the old one", genel("CALENDARTYPE", "7"),
+         [](SessionValues &s) { s.CALENDARTYPE = 2; },
+         [](const SessionValues &s) { return s.CALENDARTYPE == 2; }},
+        {"device port 70000 is the default", genel("CASHREGISTERPORT", "70000"), nothing,
+         [](const SessionValues &s) { return s.CASHREGISTERPORT == 59000; }},
+        {"device port 0 is the default", genel("CASHREGISTERPORT", "0"), nothing,
+         [](const SessionValues &s) { return s.CASHREGISTERPORT == 59000; }},
+        {"device port 9100 stays", genel("CASHREGISTERPORT", "9100"), nothing,
+         [](const SessionValues &s) { return s.CASHREGISTERPORT == 9100; }},
+        {"a receive period past the timer's range is cut", genel("MSGCONTPERIOD", "3000000"),
+         nothing, [](const SessionValues &s) { return s.MSGCONTPERIOD == 2147483000; }},
+        {"a negative card cut is none", genel("CUSTCARDCUTFIRST", "-3"), nothing,
+         [](const SessionValues &s) { return s.CUSTCARDCUTFIRST == 0; }},
+        {"serial port -2 is 0", genel("CASHREGISTERCOMPORT", "-2"), nothing,
+         [](const SessionValues &s) { return s.CASHREGISTERCOMPORT == QLatin1String("0"); }},
     };
     for (const SettingCase &c : cases) {
         Session() = SessionValues{};
@@ -243,6 +277,27 @@ TEST_P(ParametersTest, SettingsFileValuesMapAsTheTillReadsThem)
         Load();
         EXPECT_TRUE(c.check(Session())) << c.name;
     }
+}
+
+TEST_P(ParametersTest, OutOfRangeSettingsAreLoggedWithWhatWasDone)
+{
+    SetParameter("DEBUGLOG", 1);
+    Session().LogFolder = m_folder.Path();
+    WriteSettings(BaseSettings()
+                  + QList<Key>{{"GenelParametreler", "AMOUNTPENNYDIGIT", QStringLiteral("-5")},
+                               {"GenelParametreler", "LANGUAGEID", QStringLiteral("999")},
+                               {"GenelParametreler", "CALENDARTYPE", QStringLiteral("7")}});
+    Load();
+    QFile log(GunlukLogDosyasiAdi(m_folder.Path(), QStringLiteral("DebugLog"),
+                                  Clock::CurrentNow().date()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const char *line : {"AMOUNTPENNYDIGIT = -5 geçersiz; 0 kullanılıyor (0 - 6).",
+                             "LANGUAGEID = 999 geçersiz; 0 kullanılıyor.",
+                             "CALENDARTYPE = 7 geçersiz; önceki değer (0) korunuyor."})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    // Values in range are not mentioned.
+    EXPECT_FALSE(text.contains(QLatin1String("TOTALPENNYDIGIT")));
 }
 
 namespace {

@@ -212,3 +212,156 @@ TEST_P(StoreSettingsTest, UserPropertiesKeepOneRowWithTheLastValue)
 }
 
 RUVO_ENGINE_TEST_SUITE(StoreSettingsTest);
+
+namespace {
+
+// Where the +256 shift of 16-bit units cannot carry a character: into the
+// surrogates, into a string or line end, or out of a surrogate pair.
+bool ShiftCannotCarry(char32_t cp)
+{
+    if (cp >= 0xD700 && cp <= 0xD7FF)
+        return true;
+    if (cp == 0xFF00 || cp == 0xFF0A || cp == 0xFF0D)
+        return true;
+    if (cp < 0x10000)
+        return false;
+    const char32_t high = 0xD800 + ((cp - 0x10000) >> 10);
+    const char32_t low = 0xDC00 + ((cp - 0x10000) & 0x3FF);
+    return high >= 0xDB00 || low >= 0xDF00;
+}
+
+} // namespace
+
+TEST(SettingsFiles, EveryCodePointReadsBackOrIsRefused)
+{
+    TempProgramFolder folder;
+    const QString section = QStringLiteral("GenelParametreler");
+    // Values go to a file in batches through the writer's own scrambling and
+    // come back through the reader; a refused value is written raw to a file of
+    // its own, to show it would indeed not come back.
+    struct Batch
+    {
+        QString file;
+        IniFile ini;
+        QList<QPair<QString, QString>> values;
+    };
+    Batch accepted{folder.File(QStringLiteral("Accepted.cfg")), {}, {}};
+    Batch raw{folder.File(QStringLiteral("Raw.cfg")), {}, {}};
+    int written = 0, refused = 0, lost = 0;
+    const auto add = [&](Batch &b, const QString &key, const QString &value) {
+        b.ini.SetValue(AyarAdiniKaristir(section), AyarAdiniKaristir(key),
+                       AyarDegeriniKaristir(value));
+        b.values.append({key, value});
+    };
+    const auto flush = [&](Batch &b) {
+        if (b.values.isEmpty())
+            return;
+        ASSERT_TRUE(b.ini.Save(b.file, true));
+        const AyarDosyasi readBack(b.file);
+        ASSERT_TRUE(readBack.Var()) << readBack.Hata().toStdString();
+        for (const auto &[key, value] : std::as_const(b.values)) {
+            QString back;
+            ASSERT_TRUE(readBack.MetinOku(section, key, QString(), back));
+            if (&b == &accepted)
+                EXPECT_EQ(back, value) << key.toStdString();
+            else if (back != value)
+                ++lost;
+        }
+        b.ini = IniFile();
+        b.values.clear();
+    };
+    // Accepted characters travel 64 to a value, refused ones one to a value.
+    QString run;
+    const auto endRun = [&](char32_t next) {
+        if (run.isEmpty())
+            return;
+        add(accepted, QStringLiteral("K%1").arg(uint(next), 0, 16),
+            QStringLiteral("a") + run + QStringLiteral("b"));
+        run.clear();
+        if (accepted.values.size() == 64)
+            flush(accepted);
+    };
+    int inRun = 0;
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            continue; // no characters of their own
+        const QString one = QString::fromUcs4(&cp, 1);
+        const QString value = QStringLiteral("a") + one + QStringLiteral("b");
+        const bool refuse = !AyarDegeriYazilamazsaNedeni(value).isEmpty();
+        ASSERT_EQ(refuse, ShiftCannotCarry(cp)) << std::hex << uint(cp);
+        if (!refuse) {
+            ++written;
+            run += one;
+            if (++inRun == 64) {
+                endRun(cp);
+                inRun = 0;
+            }
+            continue;
+        }
+        ++refused;
+        // NUL and CR survive this reader but end a line or string for others.
+        if (cp == 0xFF00 || cp == 0xFF0D)
+            continue;
+        add(raw, QStringLiteral("R%1").arg(uint(cp), 0, 16), value);
+        if (raw.values.size() == 64)
+            flush(raw);
+    }
+    endRun(0x110000);
+    flush(accepted);
+    flush(raw);
+    EXPECT_GT(written, 600000);
+    EXPECT_EQ(lost, refused - 2); // every refused value but NUL and CR is lost raw
+}
+
+TEST(SettingsFiles, AValueThatWouldNotReadBackIsRefusedWithItsReason)
+{
+    TempProgramFolder folder;
+    const QString file = AyarDosyasiYolu();
+    Write(file, "GenelParametreler", "ROUNDMTD", QStringLiteral("5"));
+    const QString before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }();
+    const struct
+    {
+        const char *name;
+        QString value;
+        const char *shown;
+    } refused[] = {
+        {"fullwidth asterisk", QStringLiteral("5\uFF0A5"), "(U+FF0A)"},
+        {"Hangul syllables at the end of their block", QStringLiteral("x\uD7A3y"), "(U+D7A3)"},
+        {"outside the basic plane", QString::fromUcs4(U"\U0010FFFF"), "(U+10FFFF)"},
+        {"the end marker", QStringLiteral("a?$@;:<>^b"), "?$@;:<>^"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages messages;
+        QString error;
+        EXPECT_FALSE(AyarDosyasinaMetinYaz(file, QStringLiteral("GenelParametreler"),
+                                           QStringLiteral("ROUNDMTD"), c.value, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.shown))) << error.toStdString();
+        EXPECT_EQ(messages.Texts(), QStringList{error});
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Ayar değeri dosyaya yazıldığında geri "
+                                                    "okunamaz")));
+    }
+    // Nothing was written: the stored value is the old one.
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), before);
+    EXPECT_EQ(AyarDosyasindanSayiOku(QStringLiteral("GenelParametreler"), QStringLiteral("ROUNDMTD"),
+                                     QStringLiteral("0")),
+              5);
+
+    // What the shift carries is written, Turkish letters and emoji alike.
+    for (const QString &value : {QStringLiteral("Şişli Çarşı İĞÜÖ"), QString::fromUcs4(U"😀 kasa"),
+                                 QStringLiteral("한국")}) {
+        ScriptedMessages messages;
+        ASSERT_TRUE(AyarDosyasinaMetinYaz(file, QStringLiteral("TerminalAyarlari"),
+                                          QStringLiteral("KSCODE"), value));
+        QString back;
+        ASSERT_TRUE(AyarDosyasindanMetinOku(QStringLiteral("TerminalAyarlari"),
+                                            QStringLiteral("KSCODE"), QString(), back));
+        EXPECT_EQ(back, value);
+        EXPECT_TRUE(messages.All().isEmpty());
+    }
+}

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "Connections.h"
+#include "CoreForms.h"
 #include "ModalHelpers.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
@@ -26,6 +27,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        CoreEkranlariniKaydet(); // the supervisor password dialog, as at start-up
         Session() = SessionValues{};
         SetLocalConnection(&Store());
         AddUser(QStringLiteral("9999"), QStringLiteral("999999"), QStringLiteral("Z"), 2, {});

@@ -346,7 +346,12 @@ void XSession::StopTill()
 
 bool XSession::TillRunning() const
 {
-    return m_till && m_till->state() == QProcess::Running;
+    if (!m_till)
+        return false;
+    // Without an event loop QProcess learns of the end only when asked to wait.
+    if (m_till->state() == QProcess::Running)
+        m_till->waitForFinished(0);
+    return m_till->state() == QProcess::Running;
 }
 
 QString XSession::TillOutput()

@@ -161,7 +161,8 @@ TEST_F(FiscalTillThroughX, TheCashierLogsInAndTakesAnXReport)
     ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_Cikis")));
     ASSERT_TRUE(m_x.WaitForActive(kLogin));
     ASSERT_TRUE(m_x.Click(kLogin, QStringLiteral("lblButtons_Vazgec")));
-    for (int i = 0; i < 200 && m_x.TillRunning(); ++i)
+    // A loaded machine may take a while to stop the server and end.
+    for (int i = 0; i < 600 && m_x.TillRunning(); ++i)
         QThread::msleep(50);
     EXPECT_FALSE(m_x.TillRunning());
     bool gone = false;

@@ -11,6 +11,7 @@
 #include "ServiceSoap.h"
 #include "Session.h"
 #include "TestFixtures.h"
+#include "TestPaths.h"
 #include "soap/SoapTimeouts.h"
 
 // The client against an independent SOAP 1.1 stack: the npm "soap" package,
@@ -19,7 +20,11 @@
 
 namespace {
 
-const QString kFolder = QStringLiteral(RUVO_TEST_SOURCE_DIR "/exchange/soap-interop");
+QString Folder()
+{
+    return TestSourcePath(QStringLiteral("tests/exchange/soap-interop"));
+}
+
 const QString kNs = QStringLiteral("http://tempuri.org/");
 const QString kEnvelope = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 
@@ -82,7 +87,7 @@ const SoapPackage &InstallSoapPackage()
             return p;
         }
         for (const char *name : {"package.json", "package-lock.json"}) {
-            if (!QFile::copy(kFolder + QLatin1Char('/') + QLatin1String(name),
+            if (!QFile::copy(Folder() + QLatin1Char('/') + QLatin1String(name),
                              folder.filePath(QLatin1String(name)))) {
                 p.error = QStringLiteral("cannot copy %1").arg(QLatin1String(name));
                 return p;
@@ -130,8 +135,8 @@ public:
         env.insert(QStringLiteral("FAULT_TEXT"), faultText);
         m_process.setProcessEnvironment(env);
         m_process.start(QStandardPaths::findExecutable(QStringLiteral("node")),
-                        {kFolder + QStringLiteral("/server.js"),
-                         kFolder + QStringLiteral("/ServiceSoap.wsdl"), m_log});
+                        {Folder() + QStringLiteral("/server.js"),
+                         Folder() + QStringLiteral("/ServiceSoap.wsdl"), m_log});
         QByteArray out;
         while (m_process.waitForReadyRead(20000)) {
             out += m_process.readAllStandardOutput();

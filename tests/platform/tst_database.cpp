@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include "TestFixtures.h"
 #include "app/Text.h"
 #include "db/PgDirect.h"
@@ -180,7 +188,201 @@ TEST_P(DatabaseTest, SecondConnectionSeesCommittedRows)
     }
 }
 
+TEST_P(DatabaseTest, TheNthStatementFailsWhenTheTestSaysSo)
+{
+    Database &db = Db();
+    // Every path to the server counts: a statement, a read, an insert with its
+    // key, a batch row and the commit.
+    const auto run = [&db](int step) -> bool {
+        QString error;
+        Query q(db);
+        switch (step) {
+        case 0:
+            return db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES (:N)"),
+                           {{QStringLiteral("N"), QStringLiteral("a")}}, &error);
+        case 1:
+            return q.OpenSql(QStringLiteral("SELECT COUNT(*) FROM T_PROBE"));
+        case 2:
+            return q.InsertReturningKey(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES ('b')"))
+                .has_value();
+        case 3: {
+            BatchInsert batch(db, QStringLiteral("T_PROBE"), {QStringLiteral("NAME")});
+            return batch.Add({QStringLiteral("c")});
+        }
+        default:
+            return q.ExecSql(QStringLiteral("UPDATE T_PROBE SET QTY = 1"));
+        }
+    };
+    for (int failing = 1; failing <= 6; ++failing) {
+        SCOPED_TRACE(failing);
+        ASSERT_TRUE(db.BeginTransaction());
+        db.FailStatementForTesting(failing);
+        const int before = db.StatementCount();
+        bool all = true;
+        for (int step = 0; step < 5; ++step) {
+            const bool ok = run(step);
+            EXPECT_EQ(ok, step + 1 != failing) << step;
+            all = all && ok;
+        }
+        if (failing <= 5) {
+            EXPECT_EQ(db.TransactionError(), QStringLiteral("injected failure"));
+            db.Rollback();
+        } else {
+            EXPECT_TRUE(db.TransactionError().isEmpty());
+            EXPECT_FALSE(db.Commit()); // the sixth is the commit
+            EXPECT_EQ(db.LastError().isEmpty(), false);
+            EXPECT_TRUE(db.InTransaction());
+            db.Rollback();
+        }
+        EXPECT_EQ(db.StatementCount() - before, failing <= 5 ? 5 : 6);
+        EXPECT_EQ(all, failing > 5);
+    }
+    // Switched off, and nothing of the failed rounds was kept.
+    db.FailStatementForTesting(0);
+    Query q(db);
+    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT COUNT(*) FROM T_PROBE")));
+    EXPECT_EQ(q.FieldByIndex(0).AsInteger(), 0);
+    // A statement that fails on the server is noted for the transaction too.
+    ASSERT_TRUE(db.BeginTransaction());
+    QString error;
+    EXPECT_FALSE(db.Exec(QStringLiteral("SELECT NOSUCH FROM T_PROBE"), {}, &error));
+    EXPECT_EQ(db.TransactionError(), error);
+    db.Rollback();
+    ASSERT_TRUE(db.BeginTransaction());
+    EXPECT_TRUE(db.TransactionError().isEmpty());
+    db.Rollback();
+}
+
 RUVO_ENGINE_TEST_SUITE(DatabaseTest);
+
+namespace {
+
+QString Mode(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    return QString::number(st.st_mode & 0777, 8);
+}
+
+// Sets the process umask for one test.
+class Umask
+{
+public:
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    ~Umask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+} // namespace
+
+TEST(SqliteFile, OnlyAnExistingPlainFileIsOpened)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    const struct
+    {
+        const char *name;
+        QString server;
+        const char *message;
+    } cases[] = {
+        {"missing", QStringLiteral("sqlite:Store.db"), "Veritabanı dosyası bulunamadı: "},
+        {"device", QStringLiteral("sqlite:/dev/null"), "Veritabanı dosyası geçerli bir dosya değil: "},
+        {"folder", QStringLiteral("sqlite:folder"), "Veritabanı dosyası geçerli bir dosya değil: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectionSettings cs;
+        cs.server = c.server;
+        cs.baseFolder = dir.path();
+        QString error;
+        EXPECT_EQ(Database::Connect(cs, error), nullptr);
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.message))) << error.toStdString();
+    }
+    // Nothing was made in place of the missing store.
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Store.db"))));
+
+    // Garbage is found at the open, not at the first query of the sale.
+    QFile garbage(dir.filePath(QStringLiteral("garbage.db")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'x'));
+    garbage.close();
+    ConnectionSettings cs;
+    cs.server = QStringLiteral("sqlite:garbage.db");
+    cs.baseFolder = dir.path();
+    QString error;
+    EXPECT_EQ(Database::Connect(cs, error), nullptr);
+    EXPECT_TRUE(error.contains(QLatin1String("not a database"))) << error.toStdString();
+}
+
+TEST(SqliteFile, ANewStoreAndItsJournalsAreTheUsersAlone)
+{
+    Umask open(0);
+    QTemporaryDir dir;
+    ConnectionSettings cs;
+    cs.server = QStringLiteral("sqlite:Store.db");
+    cs.baseFolder = dir.path();
+    cs.createMissingFile = true;
+    QString error;
+    auto db = Database::Connect(cs, error);
+    ASSERT_TRUE(db) << error.toStdString();
+    ASSERT_TRUE(db->Exec(QStringLiteral("CREATE TABLE T (A INTEGER)")));
+    ASSERT_TRUE(db->Exec(QStringLiteral("INSERT INTO T VALUES (1)")));
+    for (const char *suffix : {"", "-wal", "-shm"})
+        EXPECT_EQ(Mode(dir.filePath(QStringLiteral("Store.db")) + QLatin1String(suffix)),
+                  QStringLiteral("600"))
+            << suffix;
+}
+
+namespace {
+int g_busyCalls = 0;
+void CountBusyCall()
+{
+    ++g_busyCalls;
+}
+} // namespace
+
+TEST(SqliteFile, ALockedStoreWaitsBoundedAndNamesTheCause)
+{
+    QTemporaryDir dir;
+    ConnectionSettings cs;
+    cs.server = QStringLiteral("sqlite:Store.db");
+    cs.baseFolder = dir.path();
+    cs.createMissingFile = true;
+    QString error;
+    auto holder = Database::Connect(cs, error);
+    ASSERT_TRUE(holder) << error.toStdString();
+    ASSERT_TRUE(holder->Exec(QStringLiteral("CREATE TABLE T (A INTEGER)")));
+    auto till = Database::Connect(cs, error);
+    ASSERT_TRUE(till) << error.toStdString();
+
+    // Another program writes in rollback-journal mode and keeps its lock.
+    till.reset();
+    ASSERT_TRUE(holder->Exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+    ASSERT_TRUE(holder->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+    Database::SetBusyWaitHook(&CountBusyCall);
+    g_busyCalls = 0;
+    cs.busyWaitMilliseconds = 600;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(Database::Connect(cs, error), nullptr);
+    const qint64 waited = t.elapsed();
+    EXPECT_GE(waited, 500);
+    EXPECT_LT(waited, 5000);
+    EXPECT_TRUE(error.startsWith(Database::LockedText())) << error.toStdString();
+    // The program kept its windows painted meanwhile.
+    EXPECT_GT(g_busyCalls, 5);
+
+    // Free again: the same settings open at once.
+    ASSERT_TRUE(holder->Exec(QStringLiteral("COMMIT")));
+    t.restart();
+    EXPECT_TRUE(Database::Connect(cs, error)) << error.toStdString();
+    EXPECT_LT(t.elapsed(), 500);
+    Database::SetBusyWaitHook(nullptr);
+}
 
 TEST(Connection, UnknownSchemeAndUnreachableServersFailCleanly)
 {

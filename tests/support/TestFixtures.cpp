@@ -49,6 +49,7 @@ TestDatabase::TestDatabase(const QString &engine) : m_engine(engine)
         m_settings.server = QStringLiteral("sqlite:test.db");
         m_settings.database = QStringLiteral("TESTSTORE");
         m_settings.baseFolder = m_dir.path();
+        m_settings.createMissingFile = true;
     } else {
         m_pgName = QStringLiteral("ruvo_t_%1_%2")
                        .arg(QCoreApplication::applicationPid())

@@ -13,6 +13,7 @@
 
 #include "Connections.h"
 #include "DocumentCodes.h"
+#include "ErrorDispatcher.h"
 #include "MessageHelpers.h"
 #include "OperatingChecks.h"
 #include "RoutinesForms.h"
@@ -87,6 +88,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    EkranServisleriniKur();
     const QStringList args = QApplication::arguments();
     if (args.size() < 6) {
         std::fprintf(stderr, "usage: sale_child HOME SERVER DATABASE USER BASEFOLDER\n");

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include "StoreCreator.h"
 #include "app/UserRegistry.h"
+#include "db/Database.h"
 
 namespace {
 
@@ -99,4 +104,69 @@ TEST_F(TillProcess, SecondInstanceIsRefusedAndTheFirstGoesOn)
         first.kill();
         first.waitForFinished();
     }
+}
+
+TEST_F(TillProcess, AnUnansweredTaskNumberQuestionIsPrintedAndTheRunEndsOnTime)
+{
+    // No task number in the user's registry: the till asks for one at start.
+    ASSERT_TRUE(QFile::remove(UserRegistry::FilePath()));
+    QProcess till;
+    Start(till, 3000);
+    ASSERT_TRUE(till.waitForFinished(60000)) << Errors(till).toStdString();
+    EXPECT_EQ(till.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(till.exitCode(), 0);
+    EXPECT_TRUE(Errors(till).contains(QStringLiteral("Client Configuration: Client Task Number")));
+}
+
+TEST_F(TillProcess, ALockedStoreEndsTheStartInSecondsWithTheCauseNamed)
+{
+    // Another program writes the store in rollback-journal mode and keeps its lock.
+    ConnectionSettings cs;
+    cs.server = QStringLiteral("sqlite:Store.db");
+    cs.baseFolder = Home();
+    QString error;
+    std::unique_ptr<Database> other = Database::Connect(cs, error);
+    ASSERT_TRUE(other) << error.toStdString();
+    ASSERT_TRUE(other->Exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+    ASSERT_TRUE(other->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+    QProcess till;
+    QElapsedTimer t;
+    t.start();
+    Start(till, 120000);
+    ASSERT_TRUE(till.waitForFinished(60000)) << Errors(till).toStdString();
+    EXPECT_LT(t.elapsed(), 30000);
+    const QString errors = Errors(till);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Veritabanı bağlantısı sağlanamadı.\n")
+                                + Database::LockedText()))
+        << errors.toStdString();
+    ASSERT_TRUE(other->Exec(QStringLiteral("ROLLBACK")));
+}
+
+TEST_F(TillProcess, UnderAnOpenUmaskEverythingTheTillMakesIsItsUsersAlone)
+{
+    const mode_t previous = ::umask(0);
+    QProcess till;
+    Start(till, 3000);
+    const bool finished = till.waitForFinished(60000);
+    ::umask(previous);
+    ASSERT_TRUE(finished) << Errors(till).toStdString();
+
+    // The store, its journals, the settings, the logs and every folder made on the way.
+    int files = 0;
+    QDirIterator it(Home(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(info.filePath()).constData(), &st), 0);
+        const int mode = st.st_mode & 0777;
+        if (info.isDir()) {
+            EXPECT_EQ(mode, 0700) << info.filePath().toStdString();
+        } else {
+            EXPECT_EQ(mode, 0600) << info.filePath().toStdString();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 5);
 }

@@ -10,6 +10,7 @@
 #include "SettingsFiles.h"
 #include "app/HostInfo.h"
 #include "app/IniFile.h"
+#include "app/PrivateFiles.h"
 #include "app/UserRegistry.h"
 
 namespace {
@@ -74,6 +75,7 @@ bool CreateSqliteDatabase(const QString &folder, const QString &file, SchemaSet 
     ConnectionSettings cs;
     cs.server = QStringLiteral("sqlite:") + file;
     cs.baseFolder = folder;
+    cs.createMissingFile = true;
     db = Database::Connect(cs, error);
     return db && CreateSchema(*db, set, false, error);
 }
@@ -134,7 +136,7 @@ bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error)
 bool CreateDemoStore(const QString &home, bool force, QString &error)
 {
     QDir dir(home);
-    if (!dir.exists() && !QDir().mkpath(home)) {
+    if (!PrivateFiles::MakeFolder(home)) {
         error = QStringLiteral("cannot create ") + home;
         return false;
     }
@@ -179,7 +181,7 @@ bool CreateDemoStore(const QString &home, bool force, QString &error)
     IniFile misc;
     misc.SetValue(QStringLiteral("ScreenSettings"), QStringLiteral("MonitorInfo"), QStringLiteral("0"));
     if (!dbConn.Save(dir.filePath(QStringLiteral("DBConn.cfg")), true)
-        || !misc.Save(dir.filePath(QStringLiteral("MiscSettings.cfg")))) {
+        || !misc.Save(dir.filePath(QStringLiteral("MiscSettings.cfg")), true)) {
         error = QStringLiteral("cannot write the settings files in ") + folder;
         return false;
     }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "StoreCreator.h"
+#include "app/PrivateFiles.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int Fail(const QString &error)
 
 int main(int argc, char **argv)
 {
+    PrivateFiles::RestrictNewFiles();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
@@ -59,6 +61,7 @@ int main(int argc, char **argv)
         cs.baseFolder = Option(args, QStringLiteral("--home"));
         if (cs.baseFolder.isEmpty())
             cs.baseFolder = QStringLiteral(".");
+        cs.createMissingFile = true; // a new SQLite store is made here
         if (cs.server.isEmpty())
             return Usage();
         auto db = Database::Connect(cs, error);

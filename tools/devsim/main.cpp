@@ -5,6 +5,7 @@
 // sub-command lives in its own file and is listed here once.
 
 int FiscalServerMain(int argc, char **argv);
+int HttpStandInMain(int argc, char **argv);
 
 namespace {
 
@@ -17,6 +18,7 @@ struct SubCommand
 
 const SubCommand kSubCommands[] = {
     {"fiscal", &FiscalServerMain, "the fiscal server program on a private local socket"},
+    {"http", &HttpStandInMain, "a scripted HTTP or HTTPS peer on 127.0.0.1"},
 };
 
 void Usage()

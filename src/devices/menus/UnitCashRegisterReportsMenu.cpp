@@ -7,7 +7,7 @@
 #include "LabelButton.h"
 #include "MessageHelpers.h"
 #include "Session.h"
-#include "ZCounterStandIn.h"
+#include "ZCounters.h"
 #include "app/Text.h"
 #include "ui_UnitCashRegisterReportsMenu.h"
 

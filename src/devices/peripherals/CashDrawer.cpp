@@ -5,7 +5,6 @@
 #include <QSysInfo>
 #include <QThread>
 
-#include "BlankSlip.h"
 #include "app/Deployment.h"
 #include "app/ProgramFolder.h"
 #include "serial/SerialPort.h"
@@ -65,8 +64,6 @@ void FisYazdir()
     const auto &yazdir = CekmeceServisleri().BosFisYazdir;
     if (yazdir)
         yazdir();
-    else
-        BosFisYazdir();
 }
 
 } // namespace

@@ -32,8 +32,10 @@ QString NcrCekmeceProgramiYolu();
 void KasaCekmecesiniAc(SerialPort &ComPort);
 void KasaCekmecesiniAc(SerialPort &ComPort, const TCekmeceAyarlari &ayarlar);
 
-// What the drawer reaches besides the port; tests replace them. Empty
-// members fall back to the real ones.
+// What the drawer reaches besides the port. The blank slip needs the printer,
+// which only the widget side reaches: core installs BosFisYazdir there when
+// the parameters load; without it kind 5 does nothing. Tests replace the
+// others; empty ones fall back to the real wait and program start.
 struct TCekmeceServisleri
 {
     std::function<void(int ms)> Bekle;                    // the 200 ms after the pulse

@@ -4,6 +4,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include "PrivateFiles.h"
+
 InstanceLock::InstanceLock(const QString &folder)
 {
     QString dir = folder;
@@ -11,7 +13,7 @@ InstanceLock::InstanceLock(const QString &folder)
         dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
-    QDir().mkpath(dir);
+    PrivateFiles::MakeFolder(dir);
     m_path = QDir(dir).filePath(QStringLiteral("Brv_Ruvo.lock"));
     m_lock = std::make_unique<QLockFile>(m_path);
     // Age never makes the lock stale (a till runs for days); a dead owner does,

@@ -1,10 +1,13 @@
 #include "UserRegistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include "PrivateFiles.h"
 
 namespace {
 QMutex g_mutex;
@@ -43,11 +46,14 @@ QString UserRegistry::Read(const QString &keyPath, const QString &valueName)
 bool UserRegistry::Write(const QString &keyPath, const QString &valueName, const QString &value)
 {
     const QString path = FilePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The settings writer keeps the mode of the file it replaces.
+    PrivateFiles::MakeFolder(QFileInfo(path).absolutePath());
+    PrivateFiles::EnsureFile(path);
     QSettings s(path, QSettings::IniFormat);
     s.beginGroup(Group(keyPath));
     s.setValue(valueName, value);
     s.endGroup();
     s.sync();
+    QFile::setPermissions(path, PrivateFiles::FileMode());
     return s.status() == QSettings::NoError;
 }

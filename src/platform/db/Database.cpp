@@ -1,14 +1,20 @@
 #include "Database.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
+#include <sqlite3.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <QUrl>
 
 #include "PgDirect.h"
 #include "app/Text.h"
@@ -16,6 +22,50 @@
 namespace {
 
 std::atomic<int> g_connectionCounter{0};
+std::atomic<Database::BusyWaitHook> g_busyWaitHook{nullptr};
+
+const QString kMemory = QStringLiteral(":memory:");
+const QString kInjected = QStringLiteral("injected failure");
+
+// The store file must be there as a plain file: a missing one would be made
+// empty by the driver, and a device or folder is no database.
+bool SqliteFileReady(const QString &path, bool create, QString &error)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (!create) {
+            error = Tr("Veritabanı dosyası bulunamadı: ") + QDir::toNativeSeparators(path);
+            return false;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            error = Tr("Veritabanı dosyası oluşturulamadı: ") + QDir::toNativeSeparators(path)
+                    + QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+            return false;
+        }
+        return true;
+    }
+    if (!info.isFile()) {
+        error = Tr("Veritabanı dosyası geçerli bir dosya değil: ") + QDir::toNativeSeparators(path);
+        return false;
+    }
+    return true;
+}
+
+// "mode=rw" takes the create flag away: the driver opens only what exists.
+QString SqliteUri(const QString &path)
+{
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"))
+           + QStringLiteral("?mode=rw");
+}
+
+bool SqliteLocked(const QSqlError &e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    return ok && ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED);
+}
 
 // A value inside an ODBC connection string: braces protect ';' and '='.
 QString OdbcValue(const QString &value)
@@ -70,7 +120,8 @@ bool ServerAddress::Parse(const QString &server, const QString &baseFolder, Serv
             error = Tr("Bilinmeyen veritabanı sürücüsü");
             return false;
         }
-        out.host = QDir::isAbsolutePath(path) ? path : QDir(baseFolder).filePath(path);
+        out.host = path == kMemory || QDir::isAbsolutePath(path) ? path
+                                                                  : QDir(baseFolder).filePath(path);
         return true;
     }
     if (name == QLatin1String("psql")) {
@@ -114,6 +165,10 @@ std::unique_ptr<Database> Database::Connect(const ConnectionSettings &settings, 
     db->m_dialect = Dialect(address.backend);
     db->m_name = QStringLiteral("ruvo_%1").arg(++g_connectionCounter);
 
+    const bool sqliteFile = address.backend == Backend::SQLite && address.host != kMemory;
+    if (sqliteFile && !SqliteFileReady(address.host, settings.createMissingFile, error))
+        return nullptr;
+
     const char *driver = address.backend == Backend::SQLite       ? "QSQLITE"
                          : address.backend == Backend::PostgreSQL ? "QPSQL"
                                                                   : "QODBC";
@@ -125,9 +180,12 @@ std::unique_ptr<Database> Database::Connect(const ConnectionSettings &settings, 
         QSqlDatabase h = QSqlDatabase::addDatabase(QString::fromLatin1(driver), db->m_name);
         switch (address.backend) {
         case Backend::SQLite:
-            h.setDatabaseName(address.host);
-            h.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
-                                    .arg(std::max(1, settings.connectTimeoutSeconds) * 1000));
+            // The busy handler installed after the open replaces this time-out.
+            h.setDatabaseName(sqliteFile ? SqliteUri(address.host) : address.host);
+            h.setConnectOptions(
+                (sqliteFile ? QStringLiteral("QSQLITE_OPEN_URI;") : QString())
+                + QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
+                      .arg(std::max(1, settings.busyWaitMilliseconds)));
             break;
         case Backend::PostgreSQL: {
             h.setHostName(address.host);
@@ -172,12 +230,114 @@ std::unique_ptr<Database> Database::Connect(const ConnectionSettings &settings, 
             return nullptr;
         }
     }
-    if (address.backend == Backend::SQLite) {
-        QString ignored;
-        db->Exec(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &ignored);
-        db->Exec(QStringLiteral("PRAGMA synchronous=FULL"), {}, &ignored);
+    if (!db->AfterOpen(error)) {
+        db->Close();
+        return nullptr;
     }
     return db;
+}
+
+int SqliteBusyHandler(void *data, int count)
+{
+    return static_cast<const Database *>(data)->BusyWait(count) ? 1 : 0;
+}
+
+bool Database::AfterOpen(QString &error)
+{
+    if (GetBackend() != Backend::SQLite)
+        return true;
+    const QVariant handle = Handle().driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
+        if (connection)
+            sqlite3_busy_handler(connection, &SqliteBusyHandler, this);
+    }
+    // The driver opens lazily: the schema read finds a locked, damaged or
+    // foreign file now, with its reason, instead of at the first query.
+    if (!Exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), {}, &error))
+        return false;
+    QString ignored;
+    Exec(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &ignored);
+    Exec(QStringLiteral("PRAGMA synchronous=FULL"), {}, &ignored);
+    return true;
+}
+
+bool Database::Reopen(QString &error)
+{
+    QSqlDatabase h = Handle();
+    if (!h.isValid() || !h.open()) {
+        error = h.isValid() ? h.lastError().text().trimmed() : QStringLiteral("no connection");
+        return false;
+    }
+    m_inTransaction = false;
+    return AfterOpen(error);
+}
+
+bool Database::BusyWait(int count) const
+{
+    if (count == 0)
+        m_busyTimer.start();
+    const qint64 left = qint64(m_settings.busyWaitMilliseconds) - m_busyTimer.elapsed();
+    if (left <= 0)
+        return false;
+    // A short wait for another till's commit passes unseen; only a longer one
+    // lets the windows repaint, since that runs queued work of the program too.
+    const BusyWaitHook hook = g_busyWaitHook.load();
+    if (hook && !m_inBusyWait && m_busyTimer.elapsed() >= 100) {
+        // Whatever the hook lets run must not use this connection meanwhile.
+        m_inBusyWait = true;
+        hook();
+        m_inBusyWait = false;
+    }
+    QThread::msleep(ulong(std::clamp<qint64>(left, 1, 20)));
+    return true;
+}
+
+void Database::SetBusyWaitHook(BusyWaitHook hook)
+{
+    g_busyWaitHook.store(hook);
+}
+
+QString Database::LockedText()
+{
+    return Tr("Veritabanı dosyası başka bir program tarafından kilitli.");
+}
+
+bool Database::StatementStarts(QString &error) const
+{
+    if (m_inBusyWait) {
+        error = LockedText();
+        StatementFailed(error);
+        return false;
+    }
+    ++m_statementCount;
+    if (m_failAt > 0 && m_statementCount == m_failAt) {
+        m_failAt = 0;
+        error = kInjected;
+        StatementFailed(error);
+        return false;
+    }
+    return true;
+}
+
+void Database::StatementFailed(const QString &error) const
+{
+    m_lastError = error;
+    if (m_inTransaction && m_transactionError.isEmpty())
+        m_transactionError = error.isEmpty() ? QStringLiteral("statement failed") : error;
+}
+
+void Database::FailStatementForTesting(int n)
+{
+    m_failAt = n > 0 ? m_statementCount + n : 0;
+}
+
+QString Database::ErrorText(const QSqlError &e) const
+{
+    const QString text = e.text().trimmed();
+    if (GetBackend() == Backend::SQLite && SqliteLocked(e))
+        return LockedText() + QStringLiteral(" (") + text + QLatin1Char(')');
+    return text;
 }
 
 bool Database::IsOpen() const
@@ -208,6 +368,7 @@ bool Database::BeginTransaction()
 {
     if (m_inTransaction)
         return false;
+    m_transactionError.clear();
     m_inTransaction = Handle().transaction();
     return m_inTransaction;
 }
@@ -216,9 +377,14 @@ bool Database::Commit()
 {
     if (!m_inTransaction)
         return false;
+    QString error;
+    if (!StatementStarts(error))
+        return false;
     const bool ok = Handle().commit();
     if (ok)
         m_inTransaction = false;
+    else
+        StatementFailed(ErrorText(Handle().lastError()));
     return ok;
 }
 
@@ -232,7 +398,8 @@ bool Database::Rollback()
 
 QString Database::LastError() const
 {
-    return Handle().lastError().text().trimmed();
+    const QString text = ErrorText(Handle().lastError());
+    return text.isEmpty() ? m_lastError : text;
 }
 
 bool Database::Prepare(QSqlQuery &q, const QString &sql, const SqlParams &params,
@@ -240,7 +407,7 @@ bool Database::Prepare(QSqlQuery &q, const QString &sql, const SqlParams &params
 {
     error.clear();
     if (!q.prepare(m_dialect.ExpandMacros(sql))) {
-        error = q.lastError().text().trimmed();
+        error = ErrorText(q.lastError());
         return false;
     }
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
@@ -260,11 +427,16 @@ bool Database::Run(QSqlQuery &q, const QString &sql, const SqlParams &params,
                    QString &error) const
 {
     error.clear();
+    if (!StatementStarts(error))
+        return false;
     // A statement without values runs as it stands: PostgreSQL cannot prepare DDL.
     const bool ok = params.isEmpty() ? q.exec(m_dialect.ExpandMacros(sql))
                                      : (Prepare(q, sql, params, error) && q.exec());
-    if (!ok && error.isEmpty())
-        error = q.lastError().text().trimmed();
+    if (!ok) {
+        if (error.isEmpty())
+            error = ErrorText(q.lastError());
+        StatementFailed(error);
+    }
     return ok;
 }
 

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
@@ -22,6 +24,11 @@ struct ConnectionSettings
     QString baseFolder;  // a relative SQLite path is taken from here
     int connectTimeoutSeconds = 15;
     int commandTimeoutSeconds = 36000;
+    // SQLite: how long a statement waits for a file another program has locked.
+    int busyWaitMilliseconds = 5000;
+    // SQLite: make the file when it is missing (the database tool and the tests);
+    // otherwise only an existing store file is opened, never an empty new one.
+    bool createMissingFile = false;
 };
 
 struct ServerAddress
@@ -61,6 +68,9 @@ public:
     bool InTransaction() const { return m_inTransaction; }
     QString LastError() const;
 
+    // The driver's message of `e`; a locked SQLite file is named as such.
+    QString ErrorText(const QSqlError &e) const;
+
     // Runs one statement; false with the driver's message in `error`.
     bool Exec(const QString &sql, const SqlParams &params = {}, QString *error = nullptr);
 
@@ -72,11 +82,48 @@ public:
     // Table names present, upper-case.
     QStringList Tables() const;
 
+    // Opens the connection again after Close of its handle (a lost session).
+    bool Reopen(QString &error);
+
+    // The first statement error since the transaction began; empty when none.
+    // Callers that must not commit over a swallowed failure check it.
+    const QString &TransactionError() const { return m_transactionError; }
+
+    // Every statement path calls these around the server call: the first
+    // refuses a statement (test hook, or the connection is inside its own
+    // busy wait), the second notes a failure.
+    bool StatementStarts(QString &error) const;
+    void StatementFailed(const QString &error) const;
+
+    // Test hook: the `n`th statement run on this connection from now on fails
+    // with "injected failure" instead of reaching the server (a commit counts
+    // as a statement); 0 switches it off.
+    void FailStatementForTesting(int n);
+    // Statements run on this connection so far.
+    int StatementCount() const { return m_statementCount; }
+
+    // Called on the thread of a SQLite connection that has waited 100 ms or more
+    // for a lock, every few milliseconds (the program keeps its windows painted).
+    using BusyWaitHook = void (*)();
+    static void SetBusyWaitHook(BusyWaitHook hook);
+    // The user-facing text for a store file that another program has locked.
+    static QString LockedText();
+
 private:
+    friend int SqliteBusyHandler(void *, int);
+    bool AfterOpen(QString &error);
+    bool BusyWait(int count) const;
+
     QString m_name;
     ConnectionSettings m_settings;
     Dialect m_dialect;
     bool m_inTransaction = false;
+    mutable QString m_transactionError;
+    mutable QString m_lastError;
+    mutable int m_statementCount = 0;
+    mutable int m_failAt = 0;
+    mutable bool m_inBusyWait = false;
+    mutable QElapsedTimer m_busyTimer;
 };
 
 // Commits only when told; rolls back otherwise when it goes out of scope.

@@ -126,6 +126,14 @@ QString Dialect::InsertReturningKey(const QString &insert, const QString &keyCol
     return insert;
 }
 
+QString Dialect::UpdateReturning(const QString &update, const QString &where,
+                                 const QString &column) const
+{
+    if (m_backend == Backend::SqlServer)
+        return update + QStringLiteral(" OUTPUT INSERTED.") + column + where;
+    return update + where + QStringLiteral(" RETURNING ") + column;
+}
+
 QString Dialect::GuidText(const QUuid &id)
 {
     return id.toString(QUuid::WithBraces).toUpper();

@@ -32,6 +32,10 @@ public:
 
     // An INSERT that hands back the new key as its one-row result.
     QString InsertReturningKey(const QString &insert, const QString &keyColumn) const;
+    // "UPDATE T SET ..." and its " WHERE ..." as one statement that hands back
+    // `column` of the rows it changed, as they are after the change.
+    QString UpdateReturning(const QString &update, const QString &where,
+                            const QString &column) const;
 
     // A value ready to be bound: dates as the engine's text, GUIDs braced upper-case,
     // booleans as 0/1.

@@ -150,6 +150,8 @@ PgDirect::Result PgDirect::Exec(const Database &db, const QString &sql, const Sq
         r.error = QStringLiteral("no PostgreSQL connection");
         return r;
     }
+    if (!db.StatementStarts(r.error))
+        return r;
     QStringList names;
     const QByteArray text = ToPositional(db.GetDialect().ExpandMacros(sql), names).toUtf8();
     std::vector<QByteArray> values(names.size());
@@ -158,6 +160,7 @@ PgDirect::Result PgDirect::Exec(const Database &db, const QString &sql, const Sq
         const QVariant v = db.GetDialect().ToParameter(params.value(names[i]));
         if ((v.metaType().id() == QMetaType::Double) && !std::isfinite(v.toDouble())) {
             r.error = QStringLiteral("invalid number for :") + names[i];
+            db.StatementFailed(r.error);
             return r;
         }
         bool isNull = false;
@@ -172,6 +175,7 @@ PgDirect::Result PgDirect::Exec(const Database &db, const QString &sql, const Sq
         if (r.error.isEmpty())
             r.error = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         PQclear(res);
+        db.StatementFailed(r.error);
         return r;
     }
     r.ok = true;

@@ -115,7 +115,8 @@ bool Query::OpenSql(const QString &sql, const SqlParams &params)
         rows.append(std::move(row));
     }
     if (q.lastError().isValid()) {
-        m_error = q.lastError().text().trimmed();
+        m_error = m_db->ErrorText(q.lastError());
+        m_db->StatementFailed(m_error);
         return false;
     }
     const bool pg = m_db->GetBackend() == Backend::PostgreSQL;
@@ -259,10 +260,13 @@ bool BatchInsert::Add(const QVariantList &values)
         m_error = QStringLiteral("column count mismatch");
         return false;
     }
+    if (!m_db.StatementStarts(m_error))
+        return false;
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, m_db.GetDialect().ToParameter(values[i]));
     if (!m_query.exec()) {
-        m_error = m_query.lastError().text().trimmed();
+        m_error = m_db.ErrorText(m_query.lastError());
+        m_db.StatementFailed(m_error);
         return false;
     }
     ++m_count;

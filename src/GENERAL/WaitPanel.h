@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+// The wait panel as every routine reaches it, with screens or without. The
+// panel itself (TformWaitPanel, UnitWaitPanel.h) is put in by the screens at
+// start-up (EkranServisleriniKur); until then, and in programs without
+// screens, showing and closing it do nothing. UI thread only.
+struct TBeklemePaneliServisi
+{
+    std::function<void(const QString &text, bool buyuk)> Goster;
+    std::function<void()> Kapat;
+};
+void BeklemePaneliServisiniKur(TBeklemePaneliServisi servis);
+
+// The non-modal wait panel: one line of text on top of every window, put on
+// the screen before the UI thread becomes busy. One panel at most exists.
+void BeklemePaneliGoster(const QString &text);
+// The large variant for the print and save waits: 200 high, a 40-point text.
+void BeklemePaneliBuyukGoster(const QString &text);
+// Closes and frees the panel; nothing happens when none is open.
+void BeklemePaneliKapat();
+
+// Closes the wait panel when the scope ends, on every path out of it.
+class BeklemePaneliKapatici
+{
+public:
+    BeklemePaneliKapatici() = default;
+    // Shows the panel (the large one when `buyuk`) as well.
+    explicit BeklemePaneliKapatici(const QString &text, bool buyuk = false);
+    ~BeklemePaneliKapatici();
+    BeklemePaneliKapatici(const BeklemePaneliKapatici &) = delete;
+    BeklemePaneliKapatici &operator=(const BeklemePaneliKapatici &) = delete;
+};

@@ -1,0 +1,135 @@
+#include "DocumentCodes.h"
+
+#include "app/Text.h"
+
+bool SatisBelgeTipiMi(int belgeTipi)
+{
+    return belgeTipi == 0 || belgeTipi == 1 || belgeTipi == 4 || belgeTipi == 5;
+}
+
+bool IadeBelgeTipiMi(int belgeTipi)
+{
+    return belgeTipi == 2 || belgeTipi == 3 || belgeTipi == 6 || belgeTipi == 7;
+}
+
+bool KdvDahilBelgeTipiMi(int belgeTipi)
+{
+    return !(belgeTipi == 1 || belgeTipi == 3 || belgeTipi == 5 || belgeTipi == 7);
+}
+
+QString BelgeTipiAdi(int belgeTipi)
+{
+    switch (belgeTipi) {
+    case btPerakendeSatisFaturasi:
+        return Tr("Perakende Satış Faturası");
+    case btToptanSatisFaturasi:
+        return Tr("Toptan Satış Faturası");
+    case btPerakendeSatisIadeFaturasi:
+        return Tr("Perakende Satış İade Faturası");
+    case btToptanSatisIadeFaturasi:
+        return Tr("Toptan Satış İade Faturası");
+    case btPerakendeSatisIrsaliyesi:
+        return Tr("Perakende Satış İrsaliyesi");
+    case btToptanSatisIrsaliyesi:
+        return Tr("Toptan Satış İrsaliyesi");
+    case btPerakendeSatisIadeIrsaliyesi:
+        return Tr("Perakende Satış İade İrsaliyesi");
+    case btToptanSatisIadeIrsaliyesi:
+        return Tr("Toptan Satış İade İrsaliyesi");
+    default:
+        return QString();
+    }
+}
+
+QString EvrakTipiAdi(int evrakTipi)
+{
+    switch (evrakTipi) {
+    case evFis:
+        return Tr("Fiş");
+    case evFatura:
+        return Tr("Fatura");
+    case evTemlik:
+        return Tr("Temlik");
+    case evEFatura:
+        return Tr("E-Fatura");
+    default:
+        return QString();
+    }
+}
+
+QString OdemeTipiBasligi(int odemeTipi)
+{
+    switch (odemeTipi) {
+    case otNakit:
+        return Tr("Nakit Ödenen");
+    case otKrediKarti:
+        return Tr("Kredi Kartlı Ödenen");
+    case otMusteriCeki:
+        return Tr("Müşteri Çeki ile Ödenen");
+    case otSenet:
+        return Tr("Senet ile Ödenen");
+    case otPuan:
+        return Tr("Puan ile Ödenen");
+    case otHediyeCeki:
+        return Tr("Hediye Çeki ile Ödenen");
+    case otAcikHesap:
+        return Tr("Normal Açık Hesap");
+    case otSiparisAcikHesap:
+        return Tr("Sipariş Açık Hesap");
+    case otTaksit:
+        return Tr("Taksit");
+    case otTaksitIadesi:
+        return Tr("Taksit İadesi");
+    case otBankaHavalesi:
+        return Tr("Banka Havalesi");
+    default:
+        return QString();
+    }
+}
+
+QString MusteriTipiMetni(int iMusteriKartCrmTipi)
+{
+    switch (iMusteriKartCrmTipi) {
+    case 0:
+        return Tr("Şahıs");
+    case 1:
+        return Tr("Kurumsal");
+    case 2:
+        return Tr("Diplomatik");
+    case 3:
+        return Tr("Diğer");
+    default:
+        return QString();
+    }
+}
+
+bool MalzemeSatiriMi(int satirTipi)
+{
+    return satirTipi == stSatis || satirTipi == stSiparis;
+}
+
+bool IndirimSatiriMi(int satirTipi)
+{
+    switch (satirTipi) {
+    case stSatirIndirimi:
+    case stPromosyonSatirIndirimi:
+    case stBelgeIndirimi:
+    case stPromosyonBelgeIndirimi:
+    case stYuvarlamaIndirimi:
+    case stPuanIndirimi:
+    case stHediyeCekiIndirimi:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double SatirTutariniKayitIcinCevir(int satirTipi, double bellektekiTutar)
+{
+    return IndirimSatiriMi(satirTipi) ? -bellektekiTutar : bellektekiTutar;
+}
+
+double SatirTutariniBellekIcinCevir(int satirTipi, double kayittakiTutar)
+{
+    return IndirimSatiriMi(satirTipi) ? -kayittakiTutar : kayittakiTutar;
+}

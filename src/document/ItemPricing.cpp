@@ -1,0 +1,596 @@
+#include "ItemPricing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Connections.h"
+#include "CurrencyLookups.h"
+#include "EntryParsing.h"
+#include "LookupQuery.h"
+#include "MessageHelpers.h"
+#include "PromotionLookups.h"
+#include "RoutinesNumbers.h"
+#include "SalesDocument.h"
+#include "Session.h"
+#include "SqlHelpers.h"
+#include "UserRights.h"
+#include "app/Clock.h"
+#include "app/Text.h"
+#include "db/Query.h"
+
+namespace {
+
+constexpr int kVaryantSecimSiniri = 5; // a picker answering items again and again ends here
+
+Database *Baglanti(Database *baglanti)
+{
+    return baglanti ? baglanti : LocalConnection();
+}
+
+// Opens a look-up of this file; a failing read is shown and counts as no row.
+bool Oku(Database *db, const QString &sql, const SqlParams &params, Query &q)
+{
+    return OpenQuery(sql, q, params, false, MesajGosterilebilir());
+}
+
+QVariant Alan(Query &q, const char *ad)
+{
+    const QString name = QLatin1String(ad);
+    return q.HasField(name) ? q.FieldByName(name).Value() : QVariant();
+}
+
+QString Metin(Query &q, const char *ad)
+{
+    const QVariant v = Alan(q, ad);
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+double Sayi(Query &q, const char *ad)
+{
+    const double v = DegerSayiyaCevir(Alan(q, ad));
+    return std::isfinite(v) ? v : 0.0;
+}
+
+int Tamsayi(Query &q, const char *ad)
+{
+    return Alan(q, ad).toInt();
+}
+
+// A rate the row leaves empty or at 0 would zero every conversion.
+double GecerliKur(double kur)
+{
+    return std::isfinite(kur) && kur > 0 ? kur : 1.0;
+}
+
+bool ReferansOku(const QString &metin, int &ref)
+{
+    bool ok = false;
+    ref = metin.trimmed().toInt(&ok);
+    return ok;
+}
+
+const char *const kMalzemeAlanlari =
+    "I.TYPE_ AS ITYPE, I.ITEMREF AS IREF, I.ITEMCODE, I.ITEMNAME, I.MAINUNITCODE, "
+    "I.UNITDIVIDED AS IUNITDIVIDED, I.KDVDEPNR, I.TOPKDVDEPNR, I.ITEMSTATUS, I.SERINOSTATUS, "
+    "I.VARIANTSTATUS, I.RYNCODE, I.PRODUCERCODE, I.GRPCODE, I.SUPPLIERCODE, I.ADDTAXRATE, "
+    "D.CODE AS DCODE, D.VAT AS DVAT, W.CODE AS WCODE, W.VAT AS WVAT, "
+    "S.CODE AS SCODE, S.CODE2 AS SCODE2, S.CODE3 AS SCODE3, S.CODE4 AS SCODE4, "
+    "S.CODE5 AS SCODE5, B.BARCODE, B.UNITCODE AS BUNITCODE, B.UNITDIVIDED AS BUNITDIVIDED, "
+    "B.CONVFACT1, B.CONVFACT2, B.LOGICALREF AS BREF, B.VARIANTREF AS BVARIANTREF";
+
+const char *const kDepartmanlar = " LEFT JOIN BV_DEPARTMENT D XXNOLOCKXX ON D.CODE = I.KDVDEPNR"
+                                  " LEFT JOIN BV_DEPARTMENT W XXNOLOCKXX ON W.CODE = I.TOPKDVDEPNR";
+
+QString MalzemeSorgusu(int aramaTipi)
+{
+    const QString alanlar = QLatin1String(kMalzemeAlanlari);
+    const QString varyantAlanlari = QStringLiteral(
+        ", V.VARIANTREF AS VREF, V.VARIANTCODE, V.VARIANTNAME, V.MAINUNITCODE AS VUNITCODE, "
+        "V.UNITDIVIDED AS VUNITDIVIDED");
+    switch (aramaTipi) {
+    case 1:
+        return QStringLiteral("SELECT ") + alanlar + varyantAlanlari +
+               QStringLiteral(" FROM BV_BARCODE B XXNOLOCKXX"
+                              " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = B.ITEMREF"
+                              " LEFT JOIN BV_VARIANT V XXNOLOCKXX ON V.VARIANTREF = B.VARIANTREF"
+                              " AND B.VARIANTREF > 0") +
+               QLatin1String(kDepartmanlar) +
+               QStringLiteral(" LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX ON S.ITEMREF = I.ITEMREF"
+                              " AND COALESCE(S.VARIANTREF, 0) ="
+                              " (CASE WHEN B.VARIANTREF > 0 THEN B.VARIANTREF ELSE 0 END)"
+                              " WHERE B.BARCODE = :KEY ORDER BY B.LOGICALREF, S.LOGICALREF");
+    case 2:
+    case 4:
+        return QStringLiteral("SELECT ") + alanlar +
+               QStringLiteral(" FROM BV_ITEMS I XXNOLOCKXX"
+                              " LEFT JOIN BV_BARCODE B XXNOLOCKXX ON B.ITEMREF = I.ITEMREF"
+                              " AND COALESCE(B.VARIANTREF, 0) = 0") +
+               QLatin1String(kDepartmanlar) +
+               QStringLiteral(" LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX ON S.ITEMREF = I.ITEMREF"
+                              " AND COALESCE(S.VARIANTREF, 0) = 0 WHERE ") +
+               (aramaTipi == 2 ? QStringLiteral("I.ITEMREF = :KEY")
+                               : QStringLiteral("I.ITEMCODE = :KEY")) +
+               QStringLiteral(" ORDER BY I.LOGICALREF, B.LOGICALREF, S.LOGICALREF");
+    case 3:
+        return QStringLiteral("SELECT ") + alanlar + varyantAlanlari +
+               QStringLiteral(" FROM BV_VARIANT V XXNOLOCKXX"
+                              " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = V.ITEMREF"
+                              " LEFT JOIN BV_BARCODE B XXNOLOCKXX ON B.ITEMREF = V.ITEMREF"
+                              " AND B.VARIANTREF = V.VARIANTREF") +
+               QLatin1String(kDepartmanlar) +
+               QStringLiteral(" LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX ON S.ITEMREF = I.ITEMREF"
+                              " AND S.VARIANTREF = V.VARIANTREF"
+                              " WHERE V.VARIANTREF = :KEY"
+                              " ORDER BY V.LOGICALREF, B.LOGICALREF, S.LOGICALREF");
+    default:
+        return QString();
+    }
+}
+
+double Katsayi(double deger)
+{
+    return std::isfinite(deger) && deger > 0 ? deger : 1.0;
+}
+
+void Doldur(Query &q, int aramaTipi, TMalzemeBilgisi &m)
+{
+    const bool varyantSatiri = !Alan(q, "VREF").isNull();
+    const bool barkodSatiri = !Alan(q, "BREF").isNull();
+    m.iItemRef = Tamsayi(q, "IREF");
+    m.iVariantRef = varyantSatiri ? Tamsayi(q, "VREF") : 0;
+    m.iType = Tamsayi(q, "ITYPE");
+    m.strBarcode = Metin(q, "BARCODE");
+    m.strItemName = varyantSatiri ? Metin(q, "VARIANTNAME") : Metin(q, "ITEMNAME");
+    m.strItemCode = varyantSatiri ? Metin(q, "VARIANTCODE") : Metin(q, "ITEMCODE");
+    m.strUnitCode = Metin(q, "BUNITCODE");
+    if (m.strUnitCode.isEmpty() && varyantSatiri)
+        m.strUnitCode = Metin(q, "VUNITCODE");
+    if (m.strUnitCode.isEmpty())
+        m.strUnitCode = Metin(q, "MAINUNITCODE");
+    m.iUnitDivided = barkodSatiri    ? Tamsayi(q, "BUNITDIVIDED")
+                     : varyantSatiri ? Tamsayi(q, "VUNITDIVIDED")
+                                     : Tamsayi(q, "IUNITDIVIDED");
+    m.strKdvDepNr = Alan(q, "DCODE").isNull() ? QStringLiteral("-1") : Metin(q, "KDVDEPNR");
+    m.fltVat = Sayi(q, "DVAT");
+    m.strWholeSaleKdvDepNr =
+        Alan(q, "WCODE").isNull() ? QStringLiteral("-1") : Metin(q, "TOPKDVDEPNR");
+    m.fltWholeSaleVat = Sayi(q, "WVAT");
+    m.fltAddTaxRate = Sayi(q, "ADDTAXRATE");
+    m.iItemStatus = Tamsayi(q, "ITEMSTATUS");
+    m.iSeriNoStatus = Tamsayi(q, "SERINOSTATUS");
+    // A variant row is already the choice; only an item row asks for one.
+    m.iVariantStatus = aramaTipi == 3 || varyantSatiri ? 0 : Tamsayi(q, "VARIANTSTATUS");
+    m.strRynCode = Metin(q, "RYNCODE");
+    m.strSpecode = Metin(q, "SCODE");
+    m.strSpecode2 = Metin(q, "SCODE2");
+    m.strSpecode3 = Metin(q, "SCODE3");
+    m.strSpecode4 = Metin(q, "SCODE4");
+    m.strSpecode5 = Metin(q, "SCODE5");
+    m.strProducerCode = Metin(q, "PRODUCERCODE");
+    m.strCategoryCode = Metin(q, "GRPCODE");
+    m.strSupplierCode = Metin(q, "SUPPLIERCODE");
+    m.fltConvfact =
+        barkodSatiri
+            ? RoundAmount(-8, Katsayi(Sayi(q, "CONVFACT2")) / Katsayi(Sayi(q, "CONVFACT1")))
+            : 1.0;
+}
+
+void FiyatBaslat(TFiyatBilgisi &fiyat)
+{
+    fiyat.Fiyat = 0;
+    fiyat.DovizliFiyat = 0;
+    fiyat.Kur = 1;
+    fiyat.DovizKodu.clear();
+    fiyat.KendiFiyati = false;
+    fiyat.MusteriFiyati = false;
+}
+
+bool YerelParaBirimiMi(const QString &kod)
+{
+    return kod.trimmed() == Session().YerelParaBirimiKodu.trimmed();
+}
+
+// A local price that replaces the list price; the currency price follows at the rate.
+void YerelFiyatYaz(TFiyatBilgisi &fiyat, double yerelFiyat)
+{
+    fiyat.Fiyat = yerelFiyat;
+    fiyat.DovizliFiyat = RoundAmount(-6, yerelFiyat / GecerliKur(fiyat.Kur));
+}
+
+double KullaniciFiyati(TSatirEklemeEkrani &ekran, const TMalzemeBilgisi &m, double onerilen,
+                       TFiyatBilgisi &fiyat)
+{
+    double dovizli = 0;
+    if (ekran.BirimFiyatGirisi)
+        dovizli = ekran.BirimFiyatGirisi(m.strItemCode, m.strItemName, m.strUnitCode, onerilen);
+    if (!std::isfinite(dovizli) || dovizli < 0)
+        dovizli = 0;
+    fiyat.DovizliFiyat = dovizli;
+    fiyat.Fiyat = DovizTutariniCevir(fiyat.Kur, dovizli);
+    return fiyat.Fiyat;
+}
+
+} // namespace
+
+bool MalzemeKaydiniOku(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
+                       TMalzemeBilgisi &malzeme)
+{
+    Database *db = Baglanti(baglanti);
+    const QString sql = MalzemeSorgusu(aramaTipi);
+    if (!db || sql.isEmpty())
+        return false;
+    SqlParams params;
+    if (aramaTipi == 2 || aramaTipi == 3) {
+        int ref = 0;
+        if (!ReferansOku(aramaDegeri, ref))
+            return false;
+        params.insert(QStringLiteral("KEY"), ref);
+    } else {
+        params.insert(QStringLiteral("KEY"), aramaDegeri);
+    }
+    Query q(*db);
+    if (!Oku(db, db->GetDialect().FirstRows(sql, 1), params, q))
+        return false;
+    // A variant barcode whose variant row is missing names nothing.
+    if (aramaTipi == 1 && Tamsayi(q, "BVARIANTREF") > 0 && Alan(q, "VREF").isNull())
+        return false;
+    Doldur(q, aramaTipi, malzeme);
+    malzeme.iPromoStatus = PromosyonluMalzemeMi(malzeme.iItemRef, db) ? 1 : 0;
+    return true;
+}
+
+TMalzemeAramaSonucu MalzemeGetir(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran,
+                                 QString &strAramaDegeri, int &iAramaTipi, TMalzemeBilgisi &malzeme)
+{
+    for (int deneme = 0; deneme < kVaryantSecimSiniri; ++deneme) {
+        malzeme = TMalzemeBilgisi();
+        if (!MalzemeKaydiniOku(belge.LokalBaglanti(), strAramaDegeri, iAramaTipi, malzeme))
+            return TMalzemeAramaSonucu::Bulunamadi;
+        if (malzeme.iVariantStatus != 1) {
+            if (malzeme.iUnitDivided == 1 && !TamSayiMi(belge.GirilenMiktar)) {
+                ShowNoticeMessage(Tr("Girilen miktar tamsayı olmalıdır."));
+                ekran.GirisiTemizle();
+                ekran.GiriseOdaklan();
+                return TMalzemeAramaSonucu::Reddedildi;
+            }
+            return TMalzemeAramaSonucu::Bulundu;
+        }
+        int malzemeRef = malzeme.iItemRef;
+        int varyantRef = 0;
+        QString barkod;
+        if (!ekran.VaryantGetir || !ekran.VaryantGetir(malzemeRef, varyantRef, barkod) ||
+            varyantRef <= 0)
+            break;
+        if (!barkod.trimmed().isEmpty()) {
+            strAramaDegeri = barkod.trimmed();
+            iAramaTipi = 1;
+        } else {
+            strAramaDegeri = QString::number(varyantRef);
+            iAramaTipi = 3;
+        }
+    }
+    ShowNoticeMessage(Tr("Varyantı olan malzemeler satılamaz."));
+    ekran.GirisiTemizle();
+    ekran.GiriseOdaklan();
+    return TMalzemeAramaSonucu::Reddedildi;
+}
+
+double StandartFiyatGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
+                          TFiyatBilgisi &fiyat)
+{
+    Database *db = Baglanti(baglanti);
+    if (!db)
+        return 0;
+    Query q(*db);
+    SqlParams params;
+    int ref = 0;
+    if (aramaTipi == 2 || aramaTipi == 3) {
+        if (!ReferansOku(aramaDegeri, ref))
+            return 0;
+        params.insert(QStringLiteral("KEY"), ref);
+    } else {
+        params.insert(QStringLiteral("KEY"), aramaDegeri);
+    }
+    const Dialect &d = db->GetDialect();
+
+    switch (aramaTipi) {
+    case 1: {
+        if (!Oku(db,
+                 d.FirstRows(
+                     QStringLiteral(
+                         "SELECT B.SELLPRICE, B.CURRSELLPRICE, B.SELLCURRCODE, B.SELLCURRRATE,"
+                         " B.UNITCODE, I.MAINUNITCODE, I.SELLPRICE1 AS ISELLPRICE,"
+                         " I.CURRSELLPRICE AS ICURRSELLPRICE, I.SELLCURRCODE AS ISELLCURRCODE,"
+                         " I.SELLCURRRATE AS ISELLCURRRATE, V.VARIANTREF AS VREF,"
+                         " V.SELLPRICE1 AS VSELLPRICE"
+                         " FROM BV_BARCODE B XXNOLOCKXX"
+                         " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = B.ITEMREF"
+                         " LEFT JOIN BV_VARIANT V XXNOLOCKXX ON V.VARIANTREF = B.VARIANTREF"
+                         " AND B.VARIANTREF > 0"
+                         " WHERE B.BARCODE = :KEY ORDER BY B.LOGICALREF"),
+                     1),
+                 params, q))
+            return 0;
+        const double kendiFiyati = Sayi(q, "SELLPRICE");
+        const bool kendiVar = kendiFiyati > 0;
+        const bool anaBirim = Metin(q, "UNITCODE") == Metin(q, "MAINUNITCODE");
+        const bool varyantVar = !Alan(q, "VREF").isNull();
+        const bool katsayiKullan = Session().CONVUSETYPE == 1;
+        const QString malzemeKodu = Metin(q, "ISELLCURRCODE");
+        const double malzemeKuru = Sayi(q, "ISELLCURRRATE");
+        if (!kendiVar && anaBirim) {
+            if (varyantVar) {
+                const double varyantFiyati = Sayi(q, "VSELLPRICE");
+                fiyat.Fiyat =
+                    varyantFiyati > 0 && malzemeKuru > 1 && !YerelParaBirimiMi(malzemeKodu)
+                        ? RoundAmount(-6, varyantFiyati * malzemeKuru)
+                        : std::max(varyantFiyati, 0.0);
+                fiyat.DovizliFiyat = std::max(varyantFiyati, 0.0);
+            } else {
+                fiyat.Fiyat = Sayi(q, "ISELLPRICE");
+                fiyat.DovizliFiyat = Sayi(q, "ICURRSELLPRICE");
+            }
+            fiyat.DovizKodu = malzemeKodu;
+            fiyat.Kur = GecerliKur(malzemeKuru);
+        } else if (!kendiVar) {
+            fiyat.Fiyat = katsayiKullan ? Sayi(q, "ISELLPRICE") : 0;
+            fiyat.DovizliFiyat = katsayiKullan ? Sayi(q, "ICURRSELLPRICE") : 0;
+            fiyat.DovizKodu = katsayiKullan ? malzemeKodu : Metin(q, "SELLCURRCODE");
+            fiyat.Kur = GecerliKur(katsayiKullan ? malzemeKuru : Sayi(q, "SELLCURRRATE"));
+        } else {
+            fiyat.Fiyat = kendiFiyati;
+            fiyat.DovizliFiyat = Sayi(q, "CURRSELLPRICE");
+            fiyat.DovizKodu = Metin(q, "SELLCURRCODE");
+            fiyat.Kur = GecerliKur(Sayi(q, "SELLCURRRATE"));
+        }
+        fiyat.KendiFiyati = !(!kendiVar && !anaBirim) && fiyat.Fiyat > 0;
+        return fiyat.Fiyat;
+    }
+    case 2:
+    case 4: {
+        const QString kosul =
+            aramaTipi == 2 ? QStringLiteral("ITEMREF = :KEY") : QStringLiteral("ITEMCODE = :KEY");
+        if (!Oku(db,
+                 d.FirstRows(QStringLiteral("SELECT SELLPRICE1, CURRSELLPRICE, SELLCURRCODE,"
+                                            " SELLCURRRATE FROM BV_ITEMS XXNOLOCKXX WHERE ") +
+                                 kosul + QStringLiteral(" ORDER BY LOGICALREF"),
+                             1),
+                 params, q))
+            return 0;
+        fiyat.Fiyat = Sayi(q, "SELLPRICE1");
+        fiyat.DovizliFiyat = Sayi(q, "CURRSELLPRICE");
+        fiyat.DovizKodu = Metin(q, "SELLCURRCODE");
+        fiyat.Kur = GecerliKur(Sayi(q, "SELLCURRRATE"));
+        fiyat.KendiFiyati = fiyat.Fiyat > 0;
+        return fiyat.Fiyat;
+    }
+    case 3: {
+        if (!Oku(db,
+                 d.FirstRows(QStringLiteral("SELECT V.SELLPRICE1, I.SELLCURRCODE, I.SELLCURRRATE"
+                                            " FROM BV_VARIANT V XXNOLOCKXX"
+                                            " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = V.ITEMREF"
+                                            " WHERE V.VARIANTREF = :KEY ORDER BY V.LOGICALREF"),
+                             1),
+                 params, q))
+            return 0;
+        const double varyantFiyati = Sayi(q, "SELLPRICE1");
+        const double kur = Sayi(q, "SELLCURRRATE");
+        const QString kod = Metin(q, "SELLCURRCODE");
+        fiyat.DovizKodu = kod;
+        if (kur > 1 && !YerelParaBirimiMi(kod)) {
+            fiyat.DovizliFiyat = varyantFiyati;
+            fiyat.Kur = kur;
+            fiyat.Fiyat = RoundAmount(-6, varyantFiyati * kur);
+        } else {
+            fiyat.DovizliFiyat = varyantFiyati;
+            fiyat.Fiyat = varyantFiyati;
+            fiyat.Kur = 1;
+        }
+        fiyat.KendiFiyati = fiyat.Fiyat > 0;
+        return fiyat.Fiyat;
+    }
+    default:
+        return 0;
+    }
+}
+
+double MusteriFiyatiGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
+                          const QString &musteriKartNo, TFiyatBilgisi &fiyat)
+{
+    Database *db = Baglanti(baglanti);
+    const QString kartNo = musteriKartNo.trimmed();
+    if (!db || kartNo.isEmpty() || aramaTipi < 1 || aramaTipi > 4)
+        return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat);
+
+    SqlParams params{{QStringLiteral("CARDNO"), kartNo}};
+    int ref = 0;
+    if (aramaTipi == 2 || aramaTipi == 3) {
+        if (!ReferansOku(aramaDegeri, ref))
+            return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat);
+        params.insert(QStringLiteral("KEY"), ref);
+    } else {
+        params.insert(QStringLiteral("KEY"), aramaDegeri);
+    }
+
+    const QString listeAlanlari =
+        QStringLiteral("P.SELLPRICE AS PSELLPRICE, P.CURRSELLPRICE AS PCURRSELLPRICE,"
+                       " P.SELLCURRCODE AS PSELLCURRCODE, P.SELLCURRRATE AS PSELLCURRRATE");
+    const QString musteri = QStringLiteral(
+        " JOIN BV_CUSTOMER C XXNOLOCKXX ON C.PRCLINENR = P.PRCLINENR AND C.CARDNO = :CARDNO");
+    QString sql;
+    switch (aramaTipi) {
+    case 1:
+        // Any variant's row of the item; the barcode's own variant first.
+        sql = QStringLiteral("SELECT B.SELLPRICE, B.CURRSELLPRICE, B.SELLCURRCODE,"
+                             " B.SELLCURRRATE, ") +
+              listeAlanlari +
+              QStringLiteral(" FROM BV_BARCODE B XXNOLOCKXX"
+                             " JOIN BV_CUSTPRICES P XXNOLOCKXX ON P.ITEMREF = B.ITEMREF") +
+              musteri +
+              QStringLiteral(" WHERE B.BARCODE = :KEY ORDER BY B.LOGICALREF, C.LOGICALREF,"
+                             " CASE WHEN P.VARIANTREF = B.VARIANTREF THEN 0 ELSE 1 END,"
+                             " P.LOGICALREF");
+        break;
+    case 2:
+        sql = QStringLiteral("SELECT ") + listeAlanlari +
+              QStringLiteral(" FROM BV_CUSTPRICES P XXNOLOCKXX") + musteri +
+              QStringLiteral(" WHERE P.ITEMREF = :KEY AND P.VARIANTREF = 0"
+                             " ORDER BY C.LOGICALREF, P.LOGICALREF");
+        break;
+    case 3:
+        sql = QStringLiteral("SELECT ") + listeAlanlari +
+              QStringLiteral(" FROM BV_CUSTPRICES P XXNOLOCKXX") + musteri +
+              QStringLiteral(" WHERE P.VARIANTREF = :KEY ORDER BY C.LOGICALREF, P.LOGICALREF");
+        break;
+    case 4:
+        sql = QStringLiteral("SELECT ") + listeAlanlari +
+              QStringLiteral(" FROM BV_CUSTPRICES P XXNOLOCKXX"
+                             " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = P.ITEMREF") +
+              musteri +
+              QStringLiteral(" WHERE I.ITEMCODE = :KEY AND P.VARIANTREF = 0"
+                             " ORDER BY C.LOGICALREF, P.LOGICALREF");
+        break;
+    }
+    Query q(*db);
+    if (!Oku(db, db->GetDialect().FirstRows(sql, 1), params, q))
+        return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat);
+
+    fiyat.MusteriFiyati = true;
+    const bool barkodFiyati = aramaTipi == 1 && Sayi(q, "SELLPRICE") > 0;
+    if (barkodFiyati) {
+        fiyat.Fiyat = Sayi(q, "SELLPRICE");
+        fiyat.DovizliFiyat = Sayi(q, "CURRSELLPRICE");
+        fiyat.DovizKodu = Metin(q, "SELLCURRCODE");
+        fiyat.Kur = GecerliKur(Sayi(q, "SELLCURRRATE"));
+    } else {
+        fiyat.Fiyat = Sayi(q, "PSELLPRICE");
+        fiyat.DovizliFiyat = Sayi(q, "PCURRSELLPRICE");
+        fiyat.DovizKodu = Metin(q, "PSELLCURRCODE");
+        fiyat.Kur = GecerliKur(Sayi(q, "PSELLCURRRATE"));
+    }
+    if (!(fiyat.Fiyat > 0)) {
+        FiyatBaslat(fiyat);
+        fiyat.MusteriFiyati = true;
+        return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat);
+    }
+    fiyat.KendiFiyati = aramaTipi == 1 ? barkodFiyati : true;
+    return fiyat.Fiyat;
+}
+
+double BirimFiyatGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
+                       int satisDurumu, const QString &musteriKartNo, TFiyatBilgisi &fiyat)
+{
+    FiyatBaslat(fiyat);
+    if (satisDurumu == 1)
+        return StandartFiyatGetir(baglanti, aramaDegeri, aramaTipi, fiyat);
+    if (satisDurumu == 2)
+        return MusteriFiyatiGetir(baglanti, aramaDegeri, aramaTipi, musteriKartNo, fiyat);
+    return 0;
+}
+
+double MusteriSonSatisFiyatiGetir(Database *baglanti, const QString &musteriKartNo, int itemRef,
+                                  double &dovizliFiyat, double &kur)
+{
+    dovizliFiyat = 0;
+    kur = 1;
+    Database *db = Baglanti(baglanti);
+    if (!db)
+        return 0;
+    Query q(*db);
+    if (!Oku(db,
+             db->GetDialect().FirstRows(
+                 QStringLiteral("SELECT L.PRICE, L.CURRSELLPRICE, L.SELLCURRRATE"
+                                " FROM BV_STFICHE F XXNOLOCKXX"
+                                " JOIN BV_STLINE L XXNOLOCKXX ON L.STFICHEREF = F.LOGICALREF"
+                                " WHERE F.CUSTCARDNO = :CARDNO AND F.TYPE_ IN (0, 1, 4, 5)"
+                                " AND F.CANCELLED = 0 AND F.DATE_ < :NOW AND L.ITEMREF = :ITEMREF"
+                                " ORDER BY F.DATE_ DESC, F.LOGICALREF DESC, L.LOGICALREF"),
+                 1),
+             {{QStringLiteral("CARDNO"), musteriKartNo.trimmed()},
+              {QStringLiteral("NOW"), Clock::CurrentNow()},
+              {QStringLiteral("ITEMREF"), itemRef}},
+             q))
+        return 0;
+    const double fiyat = Sayi(q, "PRICE");
+    if (!(fiyat > 0))
+        return 0;
+    dovizliFiyat = Sayi(q, "CURRSELLPRICE");
+    kur = GecerliKur(Sayi(q, "SELLCURRRATE"));
+    return fiyat;
+}
+
+TFiyatSonucu SatirBirimFiyatiniBul(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran,
+                                   const QString &aramaDegeri, int aramaTipi,
+                                   const TMalzemeBilgisi &malzeme, double kdvOrani,
+                                   double teraziTutari, TFiyatBilgisi &fiyat, int &aktivasyonRef)
+{
+    const SessionValues &s = Session();
+    Database *db = belge.LokalBaglanti();
+    const QString kartNo = ekran.KartNoOku().trimmed();
+    aktivasyonRef = 0;
+
+    const auto listeFiyati = [&] {
+        BirimFiyatGetir(db, aramaDegeri, aramaTipi, belge.SatisDurumu, kartNo, fiyat);
+        if (belge.FMalzemeTipi == mtTeraziliTutarli && teraziTutari > 0)
+            YerelFiyatYaz(fiyat, teraziTutari);
+    };
+    const auto kdvHaric = [&] {
+        fiyat.Fiyat = KdvHaricBirimFiyat(belge.FBelgeTipi, kdvOrani, fiyat.Fiyat);
+        fiyat.DovizliFiyat =
+            KdvHaricDovizliBirimFiyat(belge.FBelgeTipi, kdvOrani, fiyat.DovizliFiyat);
+    };
+
+    listeFiyati();
+    bool aktivasyonVar = false;
+    if (s.SalePriceActListAcik && SatisBelgeTipiMi(belge.FBelgeTipi) &&
+        ekran.AktivasyonFiyatGetir) {
+        int ref = 0;
+        const double aktivasyon =
+            ekran.AktivasyonFiyatGetir(malzeme.iItemRef, malzeme.iVariantRef, ref);
+        if (std::isfinite(aktivasyon) && aktivasyon > 0) {
+            YerelFiyatYaz(fiyat, aktivasyon);
+            aktivasyonRef = ref;
+            aktivasyonVar = true;
+        }
+    }
+    kdvHaric();
+
+    if (IadeBelgeTipiMi(belge.FBelgeTipi)) {
+        if (s.ASKUNITPRICE == 2) {
+            double dovizli = 0;
+            double kur = 1;
+            const double son =
+                MusteriSonSatisFiyatiGetir(db, kartNo, malzeme.iItemRef, dovizli, kur);
+            if (son > 0) {
+                fiyat.Fiyat = son;
+                fiyat.DovizliFiyat = dovizli;
+                fiyat.Kur = kur;
+            } else {
+                listeFiyati();
+                kdvHaric();
+            }
+        } else if (s.ASKUNITPRICE == 0) {
+            if (!(KullaniciFiyati(ekran, malzeme, 0, fiyat) > 0))
+                return TFiyatSonucu::SessizSonu;
+        }
+    } else if (SatisBelgeTipiMi(belge.FBelgeTipi)) {
+        if (belge.FBelgeTipi == btPerakendeSatisFaturasi && belge.FEvrakTipi == evTemlik) {
+            KullaniciFiyati(ekran, malzeme, fiyat.DovizliFiyat, fiyat);
+        } else if (malzeme.iItemStatus == 2) {
+            KullaniciFiyati(ekran, malzeme, fiyat.DovizliFiyat, fiyat);
+        } else if (!aktivasyonVar && !CheckUserRight(42, true, false)) {
+            if (!(KullaniciFiyati(ekran, malzeme, fiyat.DovizliFiyat, fiyat) > 0))
+                return TFiyatSonucu::SessizSonu;
+        }
+    }
+
+    if (s.CONVUSETYPE == 1 && malzeme.fltConvfact != 1 && !fiyat.KendiFiyati) {
+        fiyat.Fiyat = RoundAmount(-6, fiyat.Fiyat * malzeme.fltConvfact);
+        fiyat.DovizliFiyat = RoundAmount(-6, fiyat.DovizliFiyat * malzeme.fltConvfact);
+    }
+    if (!std::isfinite(fiyat.Fiyat))
+        fiyat.Fiyat = 0;
+    if (!std::isfinite(fiyat.DovizliFiyat))
+        fiyat.DovizliFiyat = 0;
+    return TFiyatSonucu::Tamam;
+}

@@ -1,0 +1,1423 @@
+#include "ReceiptJournal.h"
+
+#include <cmath>
+#include <optional>
+
+#include <QSet>
+
+#include "CardLookups.h"
+#include "Connections.h"
+#include "CurrencyLookups.h"
+#include "DailyNumber.h"
+#include "DocumentNumbers.h"
+#include "ItemLookups.h"
+#include "Logs.h"
+#include "MessageHelpers.h"
+#include "PromotionLookups.h"
+#include "RoutinesCrypto.h"
+#include "RoutinesNumbers.h"
+#include "RoutinesText.h"
+#include "SalesDocument.h"
+#include "Session.h"
+#include "SqlHelpers.h"
+#include "app/Clock.h"
+#include "app/Text.h"
+#include "db/Query.h"
+
+namespace {
+
+using Kolonlar = QList<QPair<QString, QVariant>>;
+
+double R2(double value)
+{
+    return RoundAmount(-2, value);
+}
+
+double R6(double value)
+{
+    return RoundAmount(-6, value);
+}
+
+QString Ad(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
+// Text columns hold '' rather than NULL for an empty value.
+QString Metin(const QString &value)
+{
+    return value.isNull() ? QString(QLatin1String("")) : value;
+}
+
+QString SaatMetni(const QDateTime &an)
+{
+    return an.toString(QStringLiteral("HH:mm:ss"));
+}
+
+// Journal line types stored as positive amounts (memory holds them negative).
+bool MutlakTutarliMi(int satirTipi)
+{
+    return satirTipi == stIptal || IndirimSatiriMi(satirTipi);
+}
+
+bool BilinenSatirTipiMi(int satirTipi)
+{
+    switch (satirTipi) {
+    case stSatis:
+    case stIptal:
+    case stSatirIndirimi:
+    case stSiparis:
+    case stSatirMasrafi:
+    case stHizmet:
+    case stBelgeIndirimi:
+    case stPromosyonBelgeIndirimi:
+    case stYuvarlamaIndirimi:
+    case stPuanIndirimi:
+    case stBelgeMasrafi:
+    case stHediyeCekiIndirimi:
+    case stPromosyonSatirIndirimi:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool BilinenOdemeTipiMi(int odemeTipi)
+{
+    static const QSet<int> kTipler{
+        otNakit,        otKrediKarti,        otMusteriCeki, otSenet,
+        otPuan,         otHediyeKartiSatisi, otHediyeCeki,  otHediyeKartiIadesi,
+        otAcikHesap,    otSiparisAcikHesap,  otTaksit,      otTaksitIadesi,
+        otBankaHavalesi};
+    return kTipler.contains(odemeTipi);
+}
+
+QString IndirimSatiriAdi(int satirTipi)
+{
+    switch (satirTipi) {
+    case stSatirIndirimi:
+    case stPromosyonSatirIndirimi:
+        return Tr("Satır indirimi");
+    case stBelgeIndirimi:
+        return Tr("Belge indirimi");
+    case stPromosyonBelgeIndirimi:
+        return Tr("Promosyon indirimi");
+    case stYuvarlamaIndirimi:
+        return Tr("Yuvarlama indirimi");
+    case stPuanIndirimi:
+        return Tr("Puandan gelen belge indirimi");
+    case stHediyeCekiIndirimi:
+        return Tr("Hediye çeki indirimi");
+    default:
+        return QString();
+    }
+}
+
+// The display captions the reload gives restored payments.
+QString OdemeSatiriAdi(int odemeTipi)
+{
+    switch (odemeTipi) {
+    case otNakit:
+    case otKrediKarti:
+    case otMusteriCeki:
+    case otSenet:
+    case otPuan:
+    case otHediyeCeki:
+    case otAcikHesap:
+    case otSiparisAcikHesap:
+    case otTaksit:
+        return OdemeTipiBasligi(odemeTipi);
+    default:
+        return QString();
+    }
+}
+
+QString SatisDevamEdiyor()
+{
+    return Tr("Satış Durumu") + QStringLiteral(" : ") + Tr("Satış Devam Ediyor");
+}
+
+QDateTime TarihDegeri(const QVariant &value)
+{
+    FieldDef def;
+    def.type = FieldType::DateTime;
+    return MemTable::Coerce(def, value).toDateTime();
+}
+
+QVariant Tarih(const QDateTime &value)
+{
+    return value.isValid() ? QVariant(value) : QVariant();
+}
+
+// A memory value as it is, or a number turned by `f`; an empty field stays empty.
+template <typename F> QVariant Sayisal(const MemField &field, F f)
+{
+    if (field.IsNull())
+        return QVariant();
+    return f(field.AsFloat());
+}
+
+QVariant Aynen(const MemField &field)
+{
+    return field.Value();
+}
+
+// Statements of the journal: every value bound, table and column names are code constants.
+bool Calistir(Database &db, const QString &sql, const SqlParams &params, QString &hata,
+              int *etkilenen = nullptr)
+{
+    QString metin = ExpandSqlPlaceholders(sql, &hata, &db.GetDialect());
+    if (!hata.isEmpty())
+        return false;
+    Query q(db);
+    if (!q.ExecSql(metin, params)) {
+        hata = q.LastError();
+        return false;
+    }
+    if (etkilenen)
+        *etkilenen = q.RowsAffected();
+    return true;
+}
+
+bool Ac(Database &db, Query &q, const QString &sql, const SqlParams &params, QString &hata)
+{
+    QString metin = ExpandSqlPlaceholders(sql, &hata, &db.GetDialect());
+    if (!hata.isEmpty())
+        return false;
+    if (!q.OpenSql(metin, params)) {
+        hata = q.LastError();
+        return false;
+    }
+    return true;
+}
+
+std::optional<qint64> Ekle(Database &db, const QString &tablo, const Kolonlar &kolonlar,
+                           QString &hata)
+{
+    QStringList adlar, yerler;
+    SqlParams params;
+    for (const auto &k : kolonlar) {
+        adlar << k.first;
+        yerler << QLatin1Char(':') + k.first;
+        params.insert(k.first, k.second);
+    }
+    const QString sql = QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
+                        adlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                        yerler.join(QStringLiteral(", ")) + QLatin1Char(')');
+    Query q(db);
+    const std::optional<qint64> key = q.InsertReturningKey(sql, params);
+    if (!key)
+        hata = q.LastError();
+    return key;
+}
+
+// Runs `is` in the connection's open transaction, or in one of its own.
+template <typename F> bool IslemIcinde(Database &db, QString &hata, F is)
+{
+    if (db.InTransaction())
+        return is();
+    if (!db.BeginTransaction()) {
+        hata = db.LastError();
+        return false;
+    }
+    if (!is()) {
+        db.Rollback();
+        return false;
+    }
+    if (!db.Commit()) {
+        hata = db.LastError();
+        db.Rollback();
+        return false;
+    }
+    return true;
+}
+
+Database *BaglantiSec(Database *baglanti)
+{
+    return baglanti ? baglanti : LocalConnection();
+}
+
+// Probes the session connection before a statement, never inside a transaction.
+void BaglantiyiDenetle(Database &db)
+{
+    if (&db == LocalConnection() && !db.InTransaction())
+        EnsureLocalConnection();
+}
+
+QString BaglantiHatasi(const QString &hata)
+{
+    return hata.isEmpty() ? Tr("Bağlantı Başarısız") : hata;
+}
+
+bool HatayiGoster(const QString &hata)
+{
+    ShowWarningMessage(HataMetni(BaglantiHatasi(hata)));
+    return false;
+}
+
+// LOGICALREF of this register's journal header: 0 without one; false on a failure.
+bool BaslikBul(Database &db, int &baslik, QString &hata)
+{
+    Query q(db);
+    baslik = 0;
+    if (!Ac(db, q,
+            QStringLiteral("SELECT LOGICALREF FROM BV_TMPSTFICHE XXNOLOCKXX "
+                           "WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1 ORDER BY LOGICALREF"),
+            {{QStringLiteral("KSCODE"), Session().KSCODE}}, hata))
+        return false;
+    if (!q.IsEmpty()) {
+        q.First();
+        baslik = q.FieldByName(QStringLiteral("LOGICALREF")).AsInteger();
+    }
+    return true;
+}
+
+// The same header after the connection check; false after the message.
+bool AcikBaslikBul(Database *db, int &baslik)
+{
+    if (!db)
+        return HatayiGoster(QString());
+    BaglantiyiDenetle(*db);
+    QString hata;
+    return BaslikBul(*db, baslik, hata) || HatayiGoster(hata);
+}
+
+bool BelgeyiSil(Database &db, int baslik, QString &hata)
+{
+    const SqlParams p{{QStringLiteral("REF"), baslik}};
+    return IslemIcinde(db, hata, [&] {
+        return Calistir(db, QStringLiteral("DELETE FROM BV_TMPSTFICHE WHERE LOGICALREF = :REF"), p,
+                        hata) &&
+               Calistir(db, QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE STFICHEREF = :REF"), p,
+                        hata) &&
+               Calistir(db, QStringLiteral("DELETE FROM BV_TMPSLTRANS WHERE STFICHEREF = :REF"), p,
+                        hata) &&
+               Calistir(db, QStringLiteral("DELETE FROM BV_TMPSTPAYMENT WHERE STFICHEREF = :REF"),
+                        p, hata) &&
+               Calistir(db, QStringLiteral("DELETE FROM BV_TMPPAYTRANS WHERE STFICHEREF = :REF"), p,
+                        hata);
+    });
+}
+
+bool BaslikKolonunuYaz(const QString &kolon, const QVariant &deger, Database *baglanti)
+{
+    Database *db = BaglantiSec(baglanti);
+    if (!db)
+        return HatayiGoster(QString());
+    BaglantiyiDenetle(*db);
+    QString hata;
+    int etkilenen = 0;
+    if (!Calistir(*db,
+                  QStringLiteral("UPDATE BV_TMPSTFICHE SET ") + kolon +
+                      QStringLiteral(" = :DEGER WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1"),
+                  {{QStringLiteral("DEGER"), deger}, {QStringLiteral("KSCODE"), Session().KSCODE}},
+                  hata, &etkilenen))
+        return HatayiGoster(hata);
+    return etkilenen > 0;
+}
+
+// Compares a journal value with the value memory asks for.
+bool Farkli(const QVariant &kayit, const QVariant &hedef, FieldType tip)
+{
+    switch (tip) {
+    case FieldType::String:
+        return kayit.toString() != hedef.toString();
+    case FieldType::DateTime:
+        return TarihDegeri(kayit) != TarihDegeri(hedef);
+    default:
+        if (kayit.isNull() || hedef.isNull())
+            return kayit.isNull() != hedef.isNull();
+        return kayit.toDouble() != hedef.toDouble();
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Helpers on this register's journal
+
+bool GeciciSatiriSil(int iSatirNo, Database *baglanti)
+{
+    Database *db = BaglantiSec(baglanti);
+    int baslik = 0;
+    if (!AcikBaslikBul(db, baslik))
+        return false;
+    if (baslik == 0)
+        return true;
+    QString hata;
+    if (!Calistir(
+            *db,
+            QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE STFICHEREF = :REF AND LINENR = :LINENR"),
+            {{QStringLiteral("REF"), baslik}, {QStringLiteral("LINENR"), iSatirNo}}, hata))
+        return HatayiGoster(hata);
+    return true;
+}
+
+bool GeciciBelgeyiSil(int iBaslikReferansi, Database *baglanti)
+{
+    Database *db = BaglantiSec(baglanti);
+    if (!db)
+        return HatayiGoster(QString());
+    BaglantiyiDenetle(*db);
+    QString hata;
+    if (!BelgeyiSil(*db, iBaslikReferansi, hata))
+        return HatayiGoster(hata);
+    return true;
+}
+
+bool BekleyenFisTipiniYaz(int iBelgeTipi, Database *baglanti)
+{
+    return BaslikKolonunuYaz(QStringLiteral("TYPE_"), iBelgeTipi, baglanti);
+}
+
+bool BekleyenFiseKartNoYaz(const QString &strKartNo, Database *baglanti)
+{
+    return BaslikKolonunuYaz(QStringLiteral("CUSTCARDNO"), Metin(strKartNo.trimmed()), baglanti);
+}
+
+void BekleyenFisHataTipiniYaz(int iHataTipi, Database *baglanti)
+{
+    if (Database *db = BaglantiSec(baglanti)) {
+        BaglantiyiDenetle(*db);
+        QString hata;
+        Calistir(
+            *db,
+            QStringLiteral("UPDATE BV_TMPSTFICHE SET ERRTYPE = :ERRTYPE WHERE KSCODE = :KSCODE"),
+            {{QStringLiteral("ERRTYPE"), iHataTipi}, {QStringLiteral("KSCODE"), Session().KSCODE}},
+            hata);
+    }
+    if (iHataTipi == 1)
+        Session().KayitBekliyor = true;
+    else if (iHataTipi == 2)
+        Session().MaliFisYazdirmaBelirsiz = true;
+}
+
+QUuid BekleyenFisGuidiniOku(Database *baglanti)
+{
+    Database *db = BaglantiSec(baglanti);
+    if (!db)
+        return {};
+    Query q(*db);
+    QString hata;
+    if (!Ac(*db, q,
+            QStringLiteral("SELECT CONTROLGUID FROM BV_TMPSTFICHE XXNOLOCKXX "
+                           "WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1 ORDER BY LOGICALREF"),
+            {{QStringLiteral("KSCODE"), Session().KSCODE}}, hata)) {
+        HatayiGoster(hata);
+        return {};
+    }
+    if (q.IsEmpty())
+        return {};
+    q.First();
+    const QUuid guid = QUuid::fromString(q.FieldByName(QStringLiteral("CONTROLGUID")).AsString());
+    if (!guid.isNull())
+        WriteDebugLog(QStringLiteral("GuidCheck tmp_har_Kaydet2: ") + Dialect::GuidText(guid));
+    return guid;
+}
+
+int BekleyenFisReferansiGetir(Database *baglanti)
+{
+    Database *db = BaglantiSec(baglanti);
+    if (!db) {
+        HatayiGoster(QString());
+        return -1;
+    }
+    QString hata;
+    int baslik = 0;
+    if (!BaslikBul(*db, baslik, hata)) {
+        HatayiGoster(hata);
+        return -1;
+    }
+    return baslik;
+}
+
+// ---------------------------------------------------------------------------
+// Mirror
+
+TFisGunlugu::TFisGunlugu(TSatisBelgesi &belge, TFisGunluguEkrani ekran)
+    : m_belge(belge)
+    , m_ekran(std::move(ekran))
+{
+}
+
+Database *TFisGunlugu::Baglanti() const
+{
+    return m_belge.LokalBaglanti();
+}
+
+QString TFisGunlugu::KartNo() const
+{
+    return Metin(m_ekran.MusteriKartNo ? m_ekran.MusteriKartNo().trimmed() : QString());
+}
+
+bool TFisGunlugu::dxMemSatisBeforePost(MemTable &dxMemSatis)
+{
+    Database *db = Baglanti();
+    QString hata;
+    bool yazildi = false;
+    if (db) {
+        BaglantiyiDenetle(*db);
+        const bool ekleniyor = dxMemSatis.GetState() == MemTable::State::Insert;
+        yazildi = IslemIcinde(*db, hata, [&] {
+            return ekleniyor ? EklenenSatiriYaz(dxMemSatis, hata)
+                             : DegisenSatiriYaz(dxMemSatis, hata);
+        });
+    }
+    if (yazildi)
+        return true;
+    hata = BaglantiHatasi(hata);
+    if (m_yukleniyor) {
+        if (m_yuklemeHatasi.isEmpty())
+            m_yuklemeHatasi = hata;
+    } else {
+        HatayiGoster(hata);
+    }
+    return false;
+}
+
+bool TFisGunlugu::EklenenSatiriYaz(MemTable &t, QString &hata)
+{
+    if (m_ekran.DurumPaneliniYaz)
+        m_ekran.DurumPaneliniYaz(SatisDevamEdiyor());
+    Database &db = *Baglanti();
+    int baslik = 0;
+    if (!BaslikBul(db, baslik, hata))
+        return false;
+    if (baslik == 0 && !BaslikYaz(baslik, hata))
+        return false;
+
+    switch (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger()) {
+    case stOdemeBilgiSatiri:
+        if (!OdemeYaz(t, baslik, hata))
+            return false;
+        break;
+    case stAraToplamAyraci:
+        break;
+    default:
+        if (!SatirYaz(t, baslik, hata))
+            return false;
+        break;
+    }
+    return m_belge.fltPuanIskOrani > 0 ? PuanIndirimiSatiriYaz(baslik, hata) : true;
+}
+
+bool TFisGunlugu::BaslikYaz(int &baslik, QString &hata)
+{
+    TSatisBelgesi &b = m_belge;
+    const SessionValues &s = Session();
+    Database &db = *Baglanti();
+    const QDateTime simdi = Clock::CurrentNow();
+
+    if (b.tmpCONTROLGUID.isNull()) {
+        b.tmpCONTROLGUID = GuidOlustur();
+        WriteDebugLog(QStringLiteral("GuidCheck tmp_har_Kaydet1: ") +
+                      Dialect::GuidText(b.tmpCONTROLGUID));
+    } else {
+        WriteDebugLog(QStringLiteral("GuidCheck tmp_har_Kaydet2: ") +
+                      Dialect::GuidText(b.tmpCONTROLGUID));
+    }
+    if (b.strFICHEBARCODE.isEmpty())
+        b.strFICHEBARCODE = FisBarkoduUret();
+    if (b.strFICHEBARCODE2.isEmpty())
+        b.strFICHEBARCODE2 = FisBarkodu2Uret();
+    b.strBitisSaati = SaatMetni(simdi);
+
+    double indirim = 0, kdv = 0, masraf = 0, net = 0, matrah = 0, netDoviz = 0, ilave = 0;
+    if (b.dxMemTotals.Active() && !b.dxMemTotals.IsEmpty()) {
+        const auto oku = [&b](const char *alan) {
+            return b.dxMemTotals.ValueAt(0, b.dxMemTotals.FieldIndex(Ad(alan))).toDouble();
+        };
+        indirim = oku("DISCTOTAL");
+        kdv = oku("VATTOTAL");
+        masraf = oku("TOTALSURCHARGE");
+        net = oku("NETTOTAL");
+        matrah = oku("VATMATRAHTOTAL");
+        netDoviz = oku("NETTOTAL_NOROUNDDOVIZ");
+        ilave = oku("ADDTAXAMOUNT");
+    }
+    const double raporKuru = DovizKuruGetir(s.RaporParaBirimiKodu, &db);
+    const int raporTipi = s.RDCURRTYPE > 0 ? s.RDCURRTYPE : s.YerelParaBirimiTipi;
+
+    Kolonlar k{
+        {Ad("FIRMNR"), s.FIRMNR},
+        {Ad("PERIODNR"), s.PERIODNR},
+        {Ad("LOGOFICHEREF"), 0},
+        {Ad("BRANCH"), s.BRANCH},
+        {Ad("WHOUSE"), s.WHOUSE},
+        {Ad("FACTORY"), s.FACTORY},
+        {Ad("DEPARTMENT"), s.DEPARTMENT},
+        {Ad("KSCODE"), Metin(s.KSCODE)},
+        {Ad("DATE_"), simdi},
+        {Ad("FICHENO"), GunlukFisNoGetir(&db)},
+        {Ad("CASHIERCODE"), Metin(s.CashierCode)},
+        {Ad("TYPE_"), int(b.FBelgeTipi)},
+        {Ad("FICHETYPE"), int(b.FEvrakTipi)},
+        {Ad("PTYPE"), OdemeKisitlari().FiyatTipi},
+        {Ad("DOCSTATE"), int(b.FBelgeDurumu)},
+        {Ad("STARTTIME"), Metin(b.strBaslangicSaati)},
+        {Ad("STOPTIME"), b.strBitisSaati},
+        {Ad("CUSTCARDNO"), KartNo()},
+        {Ad("TOTALDISCOUNTS"), R2(indirim)},
+        {Ad("VATAMNT"), R2(kdv)},
+        {Ad("TOTALSURCHARGE"), R2(masraf)},
+        {Ad("TOTAL"), R2(net + indirim)},
+        {Ad("VATMATRAH"), R2(matrah)},
+        {Ad("NETTOTAL"), R2(net)},
+        {Ad("REPORTNETTOTAL"), raporKuru > 0 ? DovizTutariHesapla(raporKuru, netDoviz) : 0.0},
+        {Ad("ADDTAXAMOUNT"), R2(ilave)},
+        {Ad("CREATEDDATE"), b.pbl_boolBelgeBekletmedenGelen && b.pbl_dtCreatedDate.isValid()
+                                ? b.pbl_dtCreatedDate
+                                : simdi},
+        {Ad("CANCELLED"), 0},
+        {Ad("EXPLANATION"), Metin(b.prv_strFaturaAciklamasi.trimmed())},
+        {Ad("TRADINGGRP"), Metin(b.prv_strTicariIslemGrubu.trimmed())},
+        {Ad("LOGOCRMREF"), b.iMusteriKartCrmRef},
+        {Ad("LOGOCLREF"), s.DEFAULTCLREF},
+        {Ad("SHIPLOC_CODE"), Metin(b.strSHIPLOC_CODE)},
+        {Ad("LOCALREPORTCURRTYPE"), raporTipi},
+        {Ad("LOCALREPORTCURRRATE"), raporKuru},
+        {Ad("GENEXCTYPE"), 1},
+        {Ad("LINEEXCTYPE"), 1},
+        {Ad("TRANSCURRTYPE"), 0},
+        {Ad("REPORTCURRTYPE"), 0},
+        {Ad("TRANSCURRRATE"), 0.0},
+        {Ad("REPORTCURRRATE"), 0.0},
+        {Ad("CONTROLGUID"), b.tmpCONTROLGUID},
+        {Ad("FICHEBARCODE"), b.strFICHEBARCODE},
+        {Ad("FICHEBARCODE2"), b.strFICHEBARCODE2},
+        {Ad("SALESMANCODE"), Metin(QString())},
+        {Ad("DOCNO"), Metin(QString())},
+        {Ad("RELATIONREF"), 0},
+        {Ad("APPROVETYPE"), 0},
+        {Ad("OPERATIONTYPE"), 1},
+        {Ad("POINTAMOUNT"), 0.0},
+        {Ad("POINTTOTAL"), 0.0},
+        {Ad("ERRTYPE"), 0},
+    };
+    if (!b.guidHizliIadeControlGuid.isNull())
+        k.append({Ad("PARENTCONTROLGUID"), b.guidHizliIadeControlGuid});
+
+    const std::optional<qint64> ref = Ekle(db, QStringLiteral("BV_TMPSTFICHE"), k, hata);
+    if (!ref)
+        return false;
+    baslik = int(*ref);
+    return true;
+}
+
+bool TFisGunlugu::SatirYaz(MemTable &t, int baslik, QString &hata)
+{
+    Database &db = *Baglanti();
+    const auto f = [&t](const char *alan) { return t.FieldByName(Ad(alan)); };
+    const int bellekTipi = f("LINETYPE").AsInteger();
+    const int teslim = f("TESLIM").AsInteger();
+    const int kayitTipi =
+        (teslim == 0 && MalzemeSatiriMi(bellekTipi)) ? int(stSiparis) : bellekTipi;
+    const bool mutlak = MutlakTutarliMi(kayitTipi);
+    const auto tutar = [&](const char *alan) {
+        return Sayisal(f(alan), [mutlak](double v) { return mutlak ? MutlakDeger(v) : R2(v); });
+    };
+    const auto yuvarlakTutar = [&](const char *alan) {
+        return Sayisal(f(alan), [mutlak](double v) { return mutlak ? MutlakDeger(R2(v)) : R2(v); });
+    };
+
+    Kolonlar k{
+        {Ad("STFICHEREF"), baslik},
+        {Ad("LINENR"), t.RecId()},
+        {Ad("RELATEDLNNR"), Aynen(f("RELATEDLINENR"))},
+        {Ad("LINETYPE"), kayitTipi},
+        {Ad("DELIVERYTYPE"), teslim},
+        {Ad("ITEMREF"), Aynen(f("ITEMREF"))},
+        {Ad("VARIANTREF"), Aynen(f("VARIANTREF"))},
+        {Ad("ACTIVATIONREF"), Aynen(f("ACTIVATIONREF"))},
+        {Ad("ITEMSERIALNO"), Aynen(f("ITEMSERIALNO"))},
+        {Ad("UNITCODE"), Aynen(f("UNITCODE"))},
+        {Ad("BARCODE"), Aynen(f("BARCODE"))},
+        {Ad("SALESMANCODE"), Aynen(f("SALESMANCODE"))},
+        {Ad("VATDEPCODE"), Aynen(f("VATDEPCODE"))},
+        {Ad("DISC1CODE"), Aynen(f("DISC1CODE"))},
+        {Ad("TRANSCODE"), Aynen(f("TRANSCODE"))},
+        {Ad("SELLCURRCODE"), Aynen(f("SELLCURRCODE"))},
+        {Ad("SELLCURRTYPE"), Aynen(f("SELLCURRTYPE"))},
+        {Ad("DISCTYPE"), Aynen(f("DISCTYPE"))},
+        {Ad("CURRSELLPRICE"), Aynen(f("CURRSELLPRICE"))},
+        {Ad("SELLCURRRATE"), Aynen(f("SELLCURRRATE"))},
+        {Ad("AMOUNT"), Aynen(f("AMOUNT"))},
+        {Ad("NETAMOUNT"), Aynen(f("NETAMOUNT"))},
+        {Ad("ADDTAXRATE"), Aynen(f("ADDTAXRATE"))},
+        {Ad("PRICE"), Sayisal(f("PRICE"), R6)},
+        {Ad("RESERVEDTEXT"), ParantezsizMetin(f("ECRGUID").Value())},
+        {Ad("TOTAL"), tutar("TOTAL")},
+        {Ad("CURRTOTAL"), tutar("CURRTOTAL")},
+        {Ad("VATMATRAH"), yuvarlakTutar("VATMATRAH")},
+        {Ad("VATAMNT"), yuvarlakTutar("VATAMNT")},
+        {Ad("ADDTAXAMOUNT"), yuvarlakTutar("ADDTAXAMOUNT")},
+        {Ad("POINTAMOUNT"), 0.0},
+        {Ad("CLNT_STLINEREF"), Aynen(f("CLNTSTLINEREF"))},
+    };
+    if (IndirimSatiriMi(bellekTipi)) {
+        k.append({Ad("VAT"), 0.0});
+        k.append({Ad("DISC1"), Sayisal(f("RATE"), R6)});
+    } else if (bellekTipi == stSatis || bellekTipi == stIptal || bellekTipi == stSiparis ||
+               bellekTipi == stSatirMasrafi || bellekTipi == stBelgeMasrafi) {
+        k.append({Ad("VAT"), Aynen(f("RATE"))});
+        k.append({Ad("DISC1"), 0.0});
+    }
+    if (!f("SHIPDATE").IsNull() && f("SHIPDATE").AsDateTime().isValid())
+        k.append({Ad("SHIPDATE"), f("SHIPDATE").AsDateTime()});
+    if (MalzemeSatiriMi(bellekTipi)) {
+        const QString barkod = f("BARCODE").AsString();
+        k.append({Ad("CONVFACT1"), BarkodKatsayi1Getir(barkod, &db)});
+        k.append({Ad("CONVFACT2"), BarkodKatsayi2Getir(barkod, &db)});
+    } else {
+        k.append({Ad("CONVFACT1"), 0.0});
+        k.append({Ad("CONVFACT2"), 0.0});
+    }
+
+    const std::optional<qint64> satirRef = Ekle(db, QStringLiteral("BV_TMPSTLINE"), k, hata);
+    if (!satirRef)
+        return false;
+    return SeriNolariYaz(t, baslik, *satirRef, hata);
+}
+
+bool TFisGunlugu::SeriNolariYaz(MemTable &t, int baslik, qint64 satirRef, QString &hata)
+{
+    MemTable &s = m_belge.dxMemSLTrans;
+    if (!s.Active() || s.IsEmpty())
+        return true;
+    const QString guid = t.FieldByName(QStringLiteral("GUID")).AsString();
+    const int fGuid = s.FieldIndex(QStringLiteral("SatisGuid"));
+    const int fSatir = s.FieldIndex(QStringLiteral("StlineSatirNo"));
+    bool satirinSerisiVar = false;
+    for (int row = 0; row < s.RecordCount() && !guid.isEmpty(); ++row)
+        satirinSerisiVar = satirinSerisiVar || s.ValueAt(row, fGuid).toString() == guid;
+    if (!satirinSerisiVar)
+        return true;
+
+    Database &db = *Baglanti();
+    const int recId = t.RecId();
+    const auto deger = [&s](int row, const char *alan) {
+        return s.ValueAt(row, s.FieldIndex(Ad(alan)));
+    };
+    for (int row = 0; row < s.RecordCount(); ++row) {
+        if (s.ValueAt(row, fSatir).toInt() != recId)
+            continue;
+        const Kolonlar k{
+            {Ad("TYPE_"), deger(row, "TYPE_")},
+            {Ad("STFICHEREF"), baslik},
+            {Ad("STLINEREF"), satirRef},
+            {Ad("ITEMREF"), deger(row, "ITEMREF")},
+            {Ad("SERIALREF"), deger(row, "SERIALREF")},
+            {Ad("SERIALNO"), deger(row, "SERIALNO")},
+        };
+        if (!Ekle(db, QStringLiteral("BV_TMPSLTRANS"), k, hata))
+            return false;
+    }
+    return true;
+}
+
+bool TFisGunlugu::OdemeYaz(MemTable &t, int baslik, QString &hata)
+{
+    TSatisBelgesi &b = m_belge;
+    MemTable &o = b.dxMemOdeme;
+    if (!o.Active() || o.IsEmpty() || o.Eof())
+        return true;
+    const bool paraUstu = t.FieldByName(QStringLiteral("ITEMNAME")).AsString() == Tr("Para Üstü");
+    const int odemeTipi = o.FieldByName(QStringLiteral("TYPE_")).AsInteger();
+    const bool odemeYazilir = odemeTipi != otTaksit && !paraUstu && b.FBelgeDurumu == bdKapali;
+    const bool hareketYazilir = b.boolTaksitHareketiVarMi && !paraUstu;
+    if (!odemeYazilir && !hareketYazilir)
+        return true;
+
+    Database &db = *Baglanti();
+    Query h(db);
+    if (!Ac(db, h,
+            QStringLiteral("SELECT LOGOCRMREF, CUSTCARDNO, DATE_, BRANCH, WHOUSE, FACTORY, "
+                           "DEPARTMENT, KSCODE, CASHIERCODE, STOPTIME FROM BV_TMPSTFICHE "
+                           "WHERE LOGICALREF = :REF"),
+            {{QStringLiteral("REF"), baslik}}, hata))
+        return false;
+    if (h.IsEmpty()) {
+        hata = Tr("İşlem tamamlanamadı.");
+        return false;
+    }
+    h.First();
+    const auto baslikDegeri = [&h](const char *alan) { return h.FieldByName(Ad(alan)).Value(); };
+    const QDateTime baslikTarihi = TarihDegeri(baslikDegeri("DATE_"));
+    const auto odeme = [&o](const char *alan) { return o.FieldByName(Ad(alan)).Value(); };
+    const SessionValues &s = Session();
+
+    if (odemeYazilir) {
+        WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet Start"));
+        const QUuid guid = GuidOlustur();
+        WriteDebugLog(QStringLiteral("GuidCheck tmp_odeme_bilgikaydet_1: ") +
+                      Dialect::GuidText(guid));
+        Kolonlar k{{Ad("STFICHEREF"), baslik}};
+        for (const char *alan : {"TYPE_",           "TOTAL",
+                                 "RECEIPTNR",       "CHANGETOTAL",
+                                 "SENDERP",         "EXPLANATION",
+                                 "LOGOPAYPLANCODE", "POINTPAYMENTTYPE",
+                                 "BNACCREF",        "SERIALNO",
+                                 "BNNAME",          "BNBRANCHNO",
+                                 "BNACCOUNTNO",     "OWING",
+                                 "FINKSREF",        "GENEXCTYPE",
+                                 "LINEEXCTYPE",     "TRANSCURRTYPE",
+                                 "REPORTCURRTYPE",  "TRANSCURRRATE",
+                                 "REPORTCURRRATE",  "FROMPARTIALPAYMENT"})
+            k.append({Ad(alan), odeme(alan)});
+        k.append({Ad("DUEDATE"), Tarih(o.FieldByName(QStringLiteral("DUEDATE")).AsDateTime())});
+        k.append({Ad("CURTOTAL"), odeme("CURRTOTAL")});
+        k.append({Ad("LOGOCLREF"), s.DEFAULTCLREF});
+        k.append({Ad("LOGOFICHEREF"), 0});
+        for (const char *alan : {"LOGOCRMREF", "CUSTCARDNO", "BRANCH", "WHOUSE", "FACTORY",
+                                 "DEPARTMENT", "KSCODE", "CASHIERCODE"})
+            k.append({Ad(alan), baslikDegeri(alan)});
+        k.append({Ad("DATE_"), Tarih(baslikTarihi)});
+        k.append({Ad("TIME_"), baslikDegeri("STOPTIME")});
+        k.append({Ad("PAYMENTTYPE"), IadeBelgeTipiMi(b.FBelgeTipi) ? 2 : 1});
+        k.append({Ad("BNFICHETYPE"), s.BNFICHETYPE >= 1 ? s.BNFICHETYPE : 1});
+        k.append({Ad("INSTALLPAY"), 2});
+        k.append({Ad("INSTRETURN"), 0});
+        k.append({Ad("CONTROLGUID"), guid});
+        if (!Ekle(db, QStringLiteral("BV_TMPSTPAYMENT"), k, hata))
+            return false;
+        WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet End"));
+    }
+
+    if (hareketYazilir) {
+        const QUuid guid = GuidOlustur();
+        WriteDebugLog(QStringLiteral("GuidCheck tmp_taksit_bilgikaydet_1: ") +
+                      Dialect::GuidText(guid));
+        const bool taksit = odemeTipi == otTaksit;
+        const QDateTime vade = o.FieldByName(QStringLiteral("DUEDATE")).AsDateTime();
+        Kolonlar k{
+            {Ad("TYPE_"), 0},
+            {Ad("FIRMNR"), s.FIRMNR},
+            {Ad("PERIODNR"), s.PERIODNR},
+            {Ad("LINENR"), o.RecId()},
+            {Ad("DATE_"), Tarih(taksit ? Clock::CurrentNow() : baslikTarihi)},
+            {Ad("DUEDATE"), Tarih(taksit ? vade : baslikTarihi)},
+            {Ad("STFICHEREF"), baslik},
+            {Ad("LOGOFICHEREF"), 0},
+            {Ad("LOGOCLREF"), s.DEFAULTCLREF},
+            {Ad("LOGOCRMREF"), b.iMusteriKartCrmRef},
+            {Ad("BRANCH"), s.BRANCH},
+            {Ad("WHOUSE"), s.WHOUSE},
+            {Ad("FACTORY"), s.FACTORY},
+            {Ad("DEPARTMENT"), s.DEPARTMENT},
+            {Ad("KSCODE"), Metin(s.KSCODE)},
+            {Ad("CASHIERCODE"), s.CashierCode},
+            {Ad("CUSTCARDNO"), KartNo()},
+            {Ad("TRANSCURRTYPE"), 0},
+            {Ad("REPORTCURRTYPE"), 0},
+            {Ad("TRANSCURRRATE"), 0.0},
+            {Ad("REPORTCURRRATE"), 0.0},
+            {Ad("TOTAL"), odeme("TOTAL")},
+            {Ad("PAID"), 0.0},
+            {Ad("CONTROLGUID"), guid},
+        };
+        int kasaTipi = -1;
+        switch (odemeTipi) {
+        case otNakit:
+        case otPuan:
+            kasaTipi = 1;
+            break;
+        case otKrediKarti:
+            kasaTipi = 4;
+            break;
+        case otMusteriCeki:
+            kasaTipi = 2;
+            break;
+        case otSenet:
+            kasaTipi = 3;
+            break;
+        case otTaksit:
+            kasaTipi = 6;
+            break;
+        default:
+            break;
+        }
+        if (kasaTipi >= 0)
+            k.append({Ad("CASHTYPE"), kasaTipi});
+        if (!Ekle(db, QStringLiteral("BV_TMPPAYTRANS"), k, hata))
+            return false;
+    }
+    return true;
+}
+
+bool TFisGunlugu::PuanIndirimiSatiriYaz(int baslik, QString &hata)
+{
+    Database &db = *Baglanti();
+    Query q(db);
+    // One points-discount line while the discount stays in force: written once.
+    if (!Ac(db, q,
+            QStringLiteral("SELECT COUNT(*) AS SAYI FROM BV_TMPSTLINE "
+                           "WHERE STFICHEREF = :REF AND LINETYPE = 13"),
+            {{QStringLiteral("REF"), baslik}}, hata))
+        return false;
+    q.First();
+    if (q.FieldByName(QStringLiteral("SAYI")).AsInteger() > 0)
+        return true;
+    const QString bos = Metin(QString());
+    const Kolonlar k{
+        {Ad("STFICHEREF"), baslik},
+        {Ad("LINETYPE"), int(stPuanIndirimi)},
+        {Ad("VAT"), 0.0},
+        {Ad("DISC1"), R6(m_belge.fltPuanIskOrani)},
+        {Ad("DELIVERYTYPE"), 1},
+        {Ad("ITEMREF"), 0},
+        {Ad("VARIANTREF"), 0},
+        {Ad("ACTIVATIONREF"), 0},
+        {Ad("SELLCURRTYPE"), 0},
+        {Ad("DISCTYPE"), 0},
+        {Ad("ITEMSERIALNO"), bos},
+        {Ad("UNITCODE"), bos},
+        {Ad("BARCODE"), bos},
+        {Ad("SALESMANCODE"), bos},
+        {Ad("VATDEPCODE"), bos},
+        {Ad("TRANSCODE"), bos},
+        {Ad("SELLCURRCODE"), bos},
+        {Ad("AMOUNT"), 0.0},
+        {Ad("NETAMOUNT"), 1.0},
+        {Ad("PRICE"), 0.0},
+        {Ad("CURRSELLPRICE"), 0.0},
+        {Ad("SELLCURRRATE"), 0.0},
+        {Ad("CURRTOTAL"), 0.0},
+        {Ad("VATMATRAH"), 0.0},
+        {Ad("VATAMNT"), 0.0},
+        {Ad("ADDTAXRATE"), 0.0},
+        {Ad("ADDTAXAMOUNT"), 0.0},
+        {Ad("POINTAMOUNT"), 0.0},
+        {Ad("DISC1CODE"), Metin(Session().POINTDISCCODE)},
+        {Ad("TOTAL"), MutlakDeger(R2(m_belge.fltPuanIskTutari))},
+    };
+    return Ekle(db, QStringLiteral("BV_TMPSTLINE"), k, hata).has_value();
+}
+
+bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
+{
+    Database &db = *Baglanti();
+    int baslik = 0;
+    if (!BaslikBul(db, baslik, hata))
+        return false;
+    if (baslik == 0)
+        return true;
+    Query j(db);
+    if (!Ac(db, j,
+            QStringLiteral(
+                "SELECT * FROM BV_TMPSTLINE WHERE STFICHEREF = :REF AND LINENR = :LINENR "
+                "ORDER BY LOGICALREF"),
+            {{QStringLiteral("REF"), baslik}, {QStringLiteral("LINENR"), t.RecId()}}, hata))
+        return false;
+    if (j.IsEmpty())
+        return true;
+    j.First();
+
+    const auto f = [&t](const char *alan) { return t.FieldByName(Ad(alan)); };
+    const int bellekTipi = f("LINETYPE").AsInteger();
+    struct Degisim
+    {
+        const char *kolon;
+        QVariant deger;
+        FieldType tip;
+    };
+    QList<Degisim> degisimler;
+    const auto karsilastir = [&](const char *kolon, const QVariant &deger, FieldType tip) {
+        if (Farkli(j.FieldByName(Ad(kolon)).Value(), deger, tip))
+            degisimler.append({kolon, deger, tip});
+    };
+
+    const QVariant teslim = f("TESLIM").AsInteger();
+    if (Farkli(j.FieldByName(QStringLiteral("DELIVERYTYPE")).Value(), teslim, FieldType::Integer)) {
+        degisimler.append({"DELIVERYTYPE", teslim, FieldType::Integer});
+        degisimler.append({"LINETYPE", bellekTipi, FieldType::Integer});
+    }
+    karsilastir("TRANSCODE", Aynen(f("TRANSCODE")), FieldType::String);
+    karsilastir("SALESMANCODE", Aynen(f("SALESMANCODE")), FieldType::String);
+    karsilastir("SHIPDATE", Tarih(f("SHIPDATE").AsDateTime()), FieldType::DateTime);
+    karsilastir("NETAMOUNT", Aynen(f("NETAMOUNT")), FieldType::Float);
+    karsilastir("AMOUNT", Aynen(f("AMOUNT")), FieldType::Float);
+    karsilastir("PRICE", Aynen(f("PRICE")), FieldType::Float);
+    // Cancellation lines keep positive amounts in the journal like the discount kinds,
+    // so the reload's negation gives them back as they were.
+    if (IndirimSatiriMi(bellekTipi) || bellekTipi == stIptal) {
+        const auto mutlak = [](double v) { return MutlakDeger(v); };
+        const auto mutlakYuvarlak = [](double v) { return MutlakDeger(R2(v)); };
+        karsilastir("DISC1", IndirimSatiriMi(bellekTipi) ? Sayisal(f("RATE"), R6) : Aynen(f("DISC1")),
+                    FieldType::Float);
+        karsilastir("TOTAL", Sayisal(f("TOTAL"), mutlak), FieldType::Float);
+        karsilastir("VATMATRAH", Sayisal(f("VATMATRAH"), mutlakYuvarlak), FieldType::Float);
+        karsilastir("VATAMNT", Sayisal(f("VATAMNT"), mutlakYuvarlak), FieldType::Float);
+        karsilastir("CURRTOTAL", Sayisal(f("CURRTOTAL"), mutlak), FieldType::Float);
+        karsilastir("ADDTAXAMOUNT", Sayisal(f("ADDTAXAMOUNT"), mutlakYuvarlak), FieldType::Float);
+    } else {
+        for (const char *kolon :
+             {"DISC1", "TOTAL", "VATMATRAH", "VATAMNT", "CURRTOTAL", "ADDTAXAMOUNT"})
+            karsilastir(kolon, Aynen(f(kolon)), FieldType::Float);
+    }
+    karsilastir("DISC1CODE", Aynen(f("DISC1CODE")), FieldType::String);
+    karsilastir("DISCTYPE", Aynen(f("DISCTYPE")), FieldType::Integer);
+    karsilastir("SELLCURRCODE", Aynen(f("SELLCURRCODE")), FieldType::String);
+    karsilastir("SELLCURRTYPE", Aynen(f("SELLCURRTYPE")), FieldType::Integer);
+    karsilastir("CURRSELLPRICE", Aynen(f("CURRSELLPRICE")), FieldType::Float);
+    karsilastir("SELLCURRRATE", Aynen(f("SELLCURRRATE")), FieldType::Float);
+    if (degisimler.isEmpty())
+        return true;
+
+    // One statement for the changed columns: the same end state as one update each.
+    QStringList atamalar;
+    SqlParams p{{QStringLiteral("SATIRREF"), j.FieldByName(QStringLiteral("LOGICALREF")).Value()}};
+    for (const Degisim &d : degisimler) {
+        atamalar << Ad(d.kolon) + QStringLiteral(" = :") + Ad(d.kolon);
+        p.insert(Ad(d.kolon), d.deger);
+    }
+    return Calistir(db,
+                    QStringLiteral("UPDATE BV_TMPSTLINE SET ") +
+                        atamalar.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE LOGICALREF = :SATIRREF"),
+                    p, hata);
+}
+
+// ---------------------------------------------------------------------------
+// Reload
+
+void TFisGunlugu::EkraniTemizle()
+{
+    if (m_ekran.ClearAll) {
+        m_ekran.ClearAll();
+        return;
+    }
+    TSatisBelgesi &b = m_belge;
+    for (MemTable *t :
+         {&b.dxMemSatis, &b.dxMemTotals, &b.dxMemOdeme, &b.dxMemSLTrans, &b.dxMemPuanHarca}) {
+        t->Close();
+        t->Open();
+    }
+    b.FGirisTipi = gtSatis;
+    b.boolBelgedeIndirimVar = false;
+    b.boolBelgedeMasrafVar = false;
+    b.boolFisKopyalandi = false;
+    b.boolAraToplamdaPromosyonUygulandi = false;
+    if (b.iMusteriKartReferansi == 0) {
+        b.fltMevcutMusteriPuani = 0;
+        b.fltMevcutMusteriPuanTutari = 0;
+        if (m_ekran.MusteriAlanlariniYaz)
+            m_ekran.MusteriAlanlariniYaz(QString(), QString(), QString());
+    }
+}
+
+bool TFisGunlugu::BekleyenSatisiYukle()
+{
+    Database *db = Baglanti();
+    int baslik = 0;
+    if (!AcikBaslikBul(db, baslik))
+        return false;
+    if (baslik == 0)
+        return true;
+    QString hata;
+
+    // Memory and journal are rebuilt together: a crash or a failure on the way
+    // rolls the journal back to the interrupted receipt.
+    const bool kendiIslemi = !db->InTransaction();
+    if (kendiIslemi && !db->BeginTransaction())
+        return HatayiGoster(db->LastError());
+    m_yukleniyor = true;
+    m_yuklemeHatasi.clear();
+    MemTable &t = m_belge.dxMemSatis;
+    t.DisableControls();
+    bool yuklendi = Yukle(baslik, hata);
+    if (yuklendi && !m_yuklemeHatasi.isEmpty()) {
+        hata = m_yuklemeHatasi;
+        yuklendi = false;
+    }
+    m_yukleniyor = false;
+    if (yuklendi && kendiIslemi && !db->Commit()) {
+        hata = db->LastError();
+        yuklendi = false;
+    }
+    if (!yuklendi) {
+        if (kendiIslemi)
+            db->Rollback();
+        if (t.IsEditing())
+            t.Cancel();
+        EkraniTemizle();
+        m_belge.SatisDurumu = 0;
+    }
+    t.EnableControls();
+    if (!yuklendi)
+        return HatayiGoster(hata);
+    return true;
+}
+
+bool TFisGunlugu::Yukle(int baslik, QString &hata)
+{
+    TSatisBelgesi &b = m_belge;
+    Database &db = *Baglanti();
+    const SqlParams ref{{QStringLiteral("REF"), baslik}};
+
+    // Discount lines follow their item line; the points-discount line has no LINENR
+    // and comes first on every engine.
+    Query satirlar(db);
+    if (!Ac(db, satirlar,
+            QStringLiteral(
+                "SELECT L.*, I.ITEMCODE AS I_ITEMCODE, I.ITEMNAME AS I_ITEMNAME, "
+                "I.ITEMSTATUS AS I_ITEMSTATUS, I.SERINOSTATUS AS I_SERINOSTATUS, "
+                "I.RYNCODE AS I_RYNCODE, I.PRODUCERCODE AS I_PRODUCERCODE, "
+                "I.GRPCODE AS I_GRPCODE, I.SUPPLIERCODE AS I_SUPPLIERCODE, "
+                "S.CODE AS S_CODE, S.CODE2 AS S_CODE2, S.CODE3 AS S_CODE3, S.CODE4 AS S_CODE4, "
+                "S.CODE5 AS S_CODE5 "
+                "FROM BV_TMPSTLINE L "
+                "INNER JOIN BV_TMPSTFICHE F ON F.LOGICALREF = L.STFICHEREF "
+                "LEFT JOIN BV_ITEMS I ON I.ITEMREF = L.ITEMREF "
+                "LEFT JOIN BV_ITMSPECODES S ON S.ITEMREF = L.ITEMREF AND S.VARIANTREF = "
+                "L.VARIANTREF "
+                "WHERE L.STFICHEREF = :REF "
+                "ORDER BY CASE WHEN (CASE WHEN L.LINETYPE IN (2, 16) THEN L.RELATEDLNNR "
+                "ELSE L.LINENR END) IS NULL THEN 0 ELSE 1 END, "
+                "CASE WHEN L.LINETYPE IN (2, 16) THEN L.RELATEDLNNR ELSE L.LINENR END, "
+                "CASE WHEN L.LINENR IS NULL THEN 0 ELSE 1 END, L.LINENR, L.LOGICALREF"),
+            ref, hata))
+        return false;
+    if (satirlar.IsEmpty())
+        return BelgeyiSil(db, baslik, hata); // a header without lines does not survive
+
+    if (m_ekran.DurumPaneliniYaz)
+        m_ekran.DurumPaneliniYaz(SatisDevamEdiyor());
+
+    Query fis(db), seriler(db), odemeler(db), taksitler(db);
+    if (!Ac(db, fis,
+            QStringLiteral(
+                "SELECT F.*, C.NAME_ AS C_NAME, C.SURNAME AS C_SURNAME, "
+                "C.LOGICALREF AS C_REF, C.LOGOCRMTYPE AS C_CRMTYPE "
+                "FROM BV_TMPSTFICHE F LEFT JOIN BV_CUSTOMER C ON C.CARDNO = F.CUSTCARDNO "
+                "WHERE F.LOGICALREF = :REF ORDER BY C.LOGICALREF"),
+            ref, hata) ||
+        !Ac(db, seriler,
+            QStringLiteral("SELECT * FROM BV_TMPSLTRANS WHERE STFICHEREF = :REF AND TYPE_ = 0 "
+                           "ORDER BY LOGICALREF"),
+            ref, hata) ||
+        !Ac(db, odemeler,
+            QStringLiteral("SELECT * FROM BV_TMPSTPAYMENT WHERE STFICHEREF = :REF "
+                           "ORDER BY LOGICALREF"),
+            ref, hata) ||
+        !Ac(db, taksitler,
+            QStringLiteral("SELECT * FROM BV_TMPPAYTRANS WHERE STFICHEREF = :REF AND CASHTYPE = 6 "
+                           "ORDER BY LOGICALREF"),
+            ref, hata))
+        return false;
+    if (fis.IsEmpty()) {
+        hata = Tr("İşlem tamamlanamadı.");
+        return false;
+    }
+    fis.First();
+    const auto h = [&fis](const char *alan) { return fis.FieldByName(Ad(alan)); };
+
+    // Header
+    const QUuid kontrolGuid = QUuid::fromString(h("CONTROLGUID").AsString());
+    const QUuid ustGuid = QUuid::fromString(h("PARENTCONTROLGUID").AsString());
+    if (!ustGuid.isNull() && h("TYPE_").AsInteger() == btPerakendeSatisIadeFaturasi)
+        b.FIadeSekli = isHizliIade;
+    if (!kontrolGuid.isNull())
+        b.tmpCONTROLGUID = kontrolGuid;
+    b.iMusteriKartCariRef = h("LOGOCLREF").AsInteger();
+    b.iMusteriKartCrmRef = h("LOGOCRMREF").AsInteger();
+    b.iMusteriKartReferansi = h("C_REF").IsNull() ? 0 : h("C_REF").AsInteger();
+    b.iMusteriKartCrmTipi = h("C_CRMTYPE").AsInteger();
+    b.prv_strFaturaAciklamasi = h("EXPLANATION").AsString();
+    b.prv_strTicariIslemGrubu = h("TRADINGGRP").AsString();
+    b.strFICHEBARCODE = h("FICHEBARCODE").AsString();
+    b.strFICHEBARCODE2 = h("FICHEBARCODE2").AsString();
+    b.strSHIPLOC_CODE = h("SHIPLOC_CODE").AsString();
+    b.guidHizliIadeControlGuid = ustGuid;
+    if (m_ekran.MusteriAlanlariniYaz)
+        m_ekran.MusteriAlanlariniYaz(
+            h("C_NAME").AsString() + QLatin1Char(' ') + h("C_SURNAME").AsString(),
+            h("CUSTCARDNO").AsString(), MusteriTipiMetni(b.iMusteriKartCrmTipi));
+
+    const int hataTipi = h("ERRTYPE").AsInteger();
+    Session().KayitBekliyor = hataTipi == 1;
+    Session().MaliFisYazdirmaBelirsiz = hataTipi == 2;
+
+    const bool acik = h("DOCSTATE").AsInteger() == 0;
+    b.FBelgeDurumu = acik ? bdAcik : bdKapali;
+    if (m_ekran.BelgeDurumuEtiketiniYaz)
+        m_ekran.BelgeDurumuEtiketiniYaz(Tr("Belge Durumu") + QStringLiteral(" : ") +
+                                        (acik ? Tr("Açık") : Tr("Kapalı")));
+
+    switch (h("FICHETYPE").AsInteger()) {
+    case evFis:
+        b.FEvrakTipi = evFis;
+        break;
+    case evEFatura:
+        b.FEvrakTipi = evEFatura;
+        break;
+    case 0:
+    case evFatura:
+        b.FEvrakTipi = evFatura;
+        break;
+    default:
+        break;
+    }
+
+    const int kayitliFiyatTipi = h("PTYPE").AsInteger();
+    const int fiyatTipi = kayitliFiyatTipi > 0 ? kayitliFiyatTipi : Session().DEFPRCLINENR;
+    if (fiyatTipi > 0) {
+        const QString ad = FiyatTipiAdiGetir(fiyatTipi, &db);
+        if (!ad.trimmed().isEmpty() && m_ekran.FiyatTipiEtiketiniYaz)
+            m_ekran.FiyatTipiEtiketiniYaz(ad);
+    }
+    FiyatTipiOdemeKisitlariniYukle(fiyatTipi, &db);
+
+    b.FBelgeTipi = quint8(qBound(0, h("TYPE_").AsInteger(), 255));
+    b.BelgeTipiniLabeleYazdir();
+    b.SatisDurumu = b.iMusteriKartReferansi < 1 ? 1 : 2;
+    const int onay = h("APPROVETYPE").AsInteger();
+    if (!h("APPROVETYPE").IsNull() && onay >= odOnayBekliyor && onay <= odOnaylandi)
+        b.iBelgeninOnayDurumu = TOnayDurumu(onay);
+
+    const int riskTipi = Session().RISKLIMITTYPE;
+    if ((riskTipi == 1 || riskTipi == 2) && b.iMusteriKartReferansi > 0 &&
+        m_ekran.MusteriRiskLimitBilgileriGoster)
+        m_ekran.MusteriRiskLimitBilgileriGoster();
+    if (m_ekran.MusteriDisplayPanelGuncelle)
+        m_ekran.MusteriDisplayPanelGuncelle();
+
+    if (!BelgeyiSil(db, baslik, hata))
+        return false;
+    EkraniTemizle();
+    b.strBaslangicSaati = SaatMetni(Clock::CurrentNow());
+
+    // Lines
+    MemTable &t = b.dxMemSatis;
+    MemTable &sl = b.dxMemSLTrans;
+    const auto satirEkle = [&t](int satirTipi) {
+        t.Append();
+        t.FieldByName(QStringLiteral("LINETYPE")).SetValue(satirTipi);
+    };
+    const auto gonder = [&t]() {
+        if (t.Post())
+            return true;
+        t.Cancel();
+        return false;
+    };
+    int bagliSatir = 0;
+    double bagliTutar = 0;
+    for (satirlar.First(); !satirlar.Eof(); satirlar.Next()) {
+        const auto j = [&satirlar](const char *alan) { return satirlar.FieldByName(Ad(alan)); };
+        const int tip = j("LINETYPE").AsInteger();
+        if (!BilinenSatirTipiMi(tip))
+            continue;
+        if (tip == stBelgeIndirimi || tip == stPromosyonBelgeIndirimi ||
+            tip == stYuvarlamaIndirimi || tip == stPuanIndirimi || tip == stHediyeCekiIndirimi) {
+            satirEkle(stAraToplamAyraci);
+            if (!gonder())
+                return false;
+            b.boolBelgedeIndirimVar = true;
+        } else if (tip == stBelgeMasrafi) {
+            satirEkle(stAraToplamAyraci);
+            if (!gonder())
+                return false;
+            b.boolBelgedeMasrafVar = true;
+        }
+
+        satirEkle(tip);
+        const auto m = [&t](const char *alan) { return t.FieldByName(Ad(alan)); };
+        if (MalzemeSatiriMi(tip)) {
+            bagliSatir = t.RecId();
+            bagliTutar = R2(j("TOTAL").AsFloat());
+        }
+        const int malzeme = j("ITEMREF").AsInteger();
+        m("ITEMREF").SetValue(j("ITEMREF").Value());
+        if (IndirimSatiriMi(tip)) {
+            m("ITEMNAME").SetValue(IndirimSatiriAdi(tip));
+            m("RATE").SetValue(j("DISC1").Value());
+        } else if (tip == stSatirMasrafi || tip == stBelgeMasrafi) {
+            m("ITEMNAME").SetValue(j("DISC1CODE").Value());
+            m("RATE").SetValue(j("VAT").Value());
+        } else {
+            m("ITEMNAME").SetValue(j("I_ITEMNAME").AsString());
+            m("ITEMCODE").SetValue(j("I_ITEMCODE").AsString());
+            m("RATE").SetValue(j("VAT").Value());
+            m("AMOUNT").SetValue(j("AMOUNT").Value());
+            m("PRICE").SetValue(j("PRICE").Value());
+            m("CURRSELLPRICE").SetValue(j("CURRSELLPRICE").Value());
+        }
+        for (const char *alan :
+             {"ADDTAXRATE", "BARCODE", "SELLCURRCODE", "SELLCURRTYPE", "SELLCURRRATE", "NETAMOUNT",
+              "SALESMANCODE", "ITEMSERIALNO", "UNITCODE", "DISCTYPE", "DISC1CODE", "TRANSCODE",
+              "ACTIVATIONREF", "VATDEPCODE", "VARIANTREF"})
+            m(alan).SetValue(j(alan).Value());
+        m("SHIPDATE").SetValue(Tarih(TarihDegeri(j("SHIPDATE").Value())));
+        m("SERINOSTATUS").SetValue(j("I_SERINOSTATUS").Value());
+        m("RYNCODE").SetValue(j("I_RYNCODE").Value());
+        m("PRODUCERCODE").SetValue(j("I_PRODUCERCODE").Value());
+        m("SUPPLIERCODE").SetValue(j("I_SUPPLIERCODE").Value());
+        m("CATEGORYCODE").SetValue(j("I_GRPCODE").Value());
+        m("SPECODE").SetValue(j("S_CODE").Value());
+        m("SPECODE2").SetValue(j("S_CODE2").Value());
+        m("SPECODE3").SetValue(j("S_CODE3").Value());
+        m("SPECODE4").SetValue(j("S_CODE4").Value());
+        m("SPECODE5").SetValue(j("S_CODE5").Value());
+        m("TESLIM").SetValue(j("DELIVERYTYPE").Value());
+        m("CLNTSTLINEREF").SetValue(j("CLNT_STLINEREF").Value());
+        if (tip == stSatis || tip == stIptal || tip == stSiparis || tip == stHizmet) {
+            const QString metin = j("RESERVEDTEXT").AsString().trimmed();
+            QUuid ecr;
+            if (!metin.isEmpty())
+                ecr = QUuid::fromString(QLatin1Char('{') + metin + QLatin1Char('}'));
+            m("ECRGUID").SetValue(ecr.isNull() ? GuidOlustur() : ecr);
+        }
+        m("iPromoStatus").SetValue(malzeme > 0 && PromosyonluMalzemeMi(malzeme, &db) ? 1 : 0);
+
+        const double kdv = j("VATAMNT").AsFloat();
+        const double matrah = j("VATMATRAH").AsFloat();
+        if (MutlakTutarliMi(tip)) {
+            for (const char *alan : {"TOTAL", "VATAMNT", "VATMATRAH", "CURRTOTAL", "ADDTAXAMOUNT"})
+                m(alan).SetValue(-R2(j(alan).AsFloat()));
+            m("VATAMNT_NOROUND").SetValue(-kdv);
+            m("VATAMNT_NOROUNDDVZ").SetValue(-kdv);
+            m("VATMATRAH_NOROUND").SetValue(-matrah);
+            m("VATMATRAH_NOROUNDDVZ").SetValue(-matrah);
+        } else {
+            for (const char *alan : {"TOTAL", "VATAMNT", "VATMATRAH", "CURRTOTAL", "ADDTAXAMOUNT"})
+                m(alan).SetValue(R2(j(alan).AsFloat()));
+            m("VATAMNT_NOROUND").SetValue(kdv);
+            m("VATAMNT_NOROUNDDVZ").SetValue(kdv);
+            m("VATMATRAH_NOROUND").SetValue(matrah);
+            m("VATMATRAH_NOROUNDDVZ").SetValue(matrah);
+        }
+        switch (tip) {
+        case stSatis:
+        case stSiparis:
+        case stBelgeIndirimi:
+        case stPromosyonBelgeIndirimi:
+        case stYuvarlamaIndirimi:
+        case stPuanIndirimi:
+        case stBelgeMasrafi:
+        case stHediyeCekiIndirimi:
+            m("RELATEDLINENR").SetValue(0);
+            m("RELATEDSTTOTAL").SetValue(0.0);
+            break;
+        default:
+            m("RELATEDLINENR").SetValue(bagliSatir);
+            m("RELATEDSTTOTAL").SetValue(bagliTutar);
+            break;
+        }
+        double k1 = j("CONVFACT1").AsFloat();
+        double k2 = j("CONVFACT2").AsFloat();
+        if (R2(k1) == 0)
+            k1 = 1;
+        if (R2(k2) == 0)
+            k2 = 1;
+        const double katsayi = k2 / k1;
+        m("CONVFACT").SetValue(std::isfinite(katsayi) ? RoundAmount(-8, katsayi) : 1.0);
+        const QUuid satirGuid = GuidOlustur();
+        m("GUID").SetValue(satirGuid);
+        m("iTartiliUrun").SetValue(j("I_ITEMSTATUS").AsInteger() == 1 ? 1 : 0);
+
+        // The serial rows go into memory first, so the mirror writes them with the line.
+        const int satirRef = j("LOGICALREF").AsInteger();
+        const int yeniSatir = t.RecId();
+        for (seriler.First(); !seriler.Eof(); seriler.Next()) {
+            const auto s = [&seriler](const char *alan) { return seriler.FieldByName(Ad(alan)); };
+            if (s("STLINEREF").AsInteger() != satirRef)
+                continue;
+            sl.Append();
+            for (const char *alan :
+                 {"TYPE_", "STFICHEREF", "STLINEREF", "ITEMREF", "SERIALREF", "SERIALNO"})
+                sl.FieldByName(Ad(alan)).SetValue(s(alan).Value());
+            sl.FieldByName(QStringLiteral("StlineSatirNo")).SetValue(yeniSatir);
+            sl.FieldByName(QStringLiteral("SatisGuid")).SetValue(satirGuid);
+            sl.Post();
+        }
+        if (!gonder())
+            return false;
+    }
+
+    // Payments
+    MemTable &o = b.dxMemOdeme;
+    const auto odemeSatiriEkle = [&](int odemeTipi) {
+        satirEkle(stOdemeBilgiSatiri);
+        t.FieldByName(QStringLiteral("ITEMNAME")).SetValue(OdemeSatiriAdi(odemeTipi));
+        t.FieldByName(QStringLiteral("TOTAL"))
+            .SetValue(R2(o.FieldByName(QStringLiteral("TOTAL")).AsFloat()));
+        t.FieldByName(QStringLiteral("CURRTOTAL"))
+            .SetValue(R2(o.FieldByName(QStringLiteral("CURRTOTAL")).AsFloat()));
+        t.FieldByName(QStringLiteral("SELLCURRCODE"))
+            .SetValue(o.FieldByName(QStringLiteral("CURRCODE")).Value());
+        t.FieldByName(QStringLiteral("SELLCURRTYPE"))
+            .SetValue(o.FieldByName(QStringLiteral("TRANSCURRTYPE")).Value());
+        return gonder();
+    };
+    if (!odemeler.IsEmpty()) {
+        for (int i = 0; i < 2; ++i) {
+            satirEkle(stAraToplamAyraci);
+            if (!gonder())
+                return false;
+        }
+    }
+    for (odemeler.First(); !odemeler.Eof(); odemeler.Next()) {
+        const auto p = [&odemeler](const char *alan) { return odemeler.FieldByName(Ad(alan)); };
+        const int odemeTipi = p("TYPE_").AsInteger();
+        if (!BilinenOdemeTipiMi(odemeTipi))
+            continue;
+        o.Append();
+        for (const char *alan :
+             {"TYPE_",         "TOTAL",           "RECEIPTNR",         "BNACCREF",
+              "SERIALNO",      "BNNAME",          "CHANGETOTAL",       "SENDERP",
+              "EXPLANATION",   "LOGOPAYPLANCODE", "POINTPAYMENTTYPE",  "BNBRANCHNO",
+              "BNACCOUNTNO",   "OWING",           "FINKSREF",          "CONTROLGUID",
+              "GENEXCTYPE",    "LINEEXCTYPE",     "TRANSCURRTYPE",     "REPORTCURRTYPE",
+              "TRANSCURRRATE", "REPORTCURRRATE",  "FROMPARTIALPAYMENT"})
+            o.FieldByName(Ad(alan)).SetValue(p(alan).Value());
+        o.FieldByName(QStringLiteral("DUEDATE")).SetValue(Tarih(TarihDegeri(p("DUEDATE").Value())));
+        o.FieldByName(QStringLiteral("CURRTOTAL")).SetValue(p("CURTOTAL").Value());
+        o.FieldByName(QStringLiteral("CURRCODE"))
+            .SetValue(DovizKoduGetir(p("TRANSCURRTYPE").AsInteger(), &db));
+        o.FieldByName(QStringLiteral("ECRGUID")).SetValue(GuidOlustur());
+        o.Post();
+        Session().DEFAULTCLREF = p("LOGOCLREF").AsInteger();
+        if (!odemeSatiriEkle(odemeTipi))
+            return false;
+        WriteDebugLog(QStringLiteral("GuidCheck tmp_kay_getir_1: ") + p("CONTROLGUID").AsString());
+    }
+    if (!taksitler.IsEmpty())
+        b.boolTaksitHareketiVarMi = true;
+    for (taksitler.First(); !taksitler.Eof(); taksitler.Next()) {
+        const auto p = [&taksitler](const char *alan) { return taksitler.FieldByName(Ad(alan)); };
+        o.Append();
+        o.FieldByName(QStringLiteral("TYPE_")).SetValue(int(otTaksit));
+        o.FieldByName(QStringLiteral("DUEDATE")).SetValue(Tarih(TarihDegeri(p("DUEDATE").Value())));
+        o.FieldByName(QStringLiteral("TOTAL")).SetValue(p("TOTAL").Value());
+        o.FieldByName(QStringLiteral("ECRGUID")).SetValue(GuidOlustur());
+        o.Post();
+        Session().DEFAULTCLREF = p("LOGOCLREF").AsInteger();
+        b.iMusteriKartCrmRef = p("LOGOCRMREF").AsInteger();
+        if (!odemeSatiriEkle(otTaksit))
+            return false;
+    }
+    if (!m_yuklemeHatasi.isEmpty())
+        return false;
+
+    // An interrupted save stays marked: a second crash must not lose it.
+    if (hataTipi == 1 || hataTipi == 2) {
+        if (!Calistir(db,
+                      QStringLiteral("UPDATE BV_TMPSTFICHE SET ERRTYPE = :ERRTYPE "
+                                     "WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1"),
+                      {{QStringLiteral("ERRTYPE"), hataTipi},
+                       {QStringLiteral("KSCODE"), Session().KSCODE}},
+                      hata))
+            return false;
+    }
+
+    b.YenidenHesapla();
+    return true;
+}
+
+bool TFisGunlugu::MaliFisSorusunuSor()
+{
+    if (!Session().MaliFisYazdirmaBelirsiz)
+        return false;
+    if (EvetHayirSor(Tr("Fiş mali yazıcıdan yazdırıldı mı ?")) == mrYes)
+        Session().MaliFisYazdir = false;
+    return true;
+}

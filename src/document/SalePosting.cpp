@@ -1,0 +1,1059 @@
+#include "SalePosting.h"
+
+#include <optional>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPair>
+
+#include "CardLookups.h"
+#include "CurrencyLookups.h"
+#include "DailyNumber.h"
+#include "DocumentRows.h"
+#include "DocumentNumbers.h"
+#include "ItemLookups.h"
+#include "Logs.h"
+#include "MessageHelpers.h"
+#include "OperatingChecks.h"
+#include "QuickReturnWriteBack.h"
+#include "ReceiptJournal.h"
+#include "ReceiptNumbers.h"
+#include "LoyaltyPoints.h"
+#include "RoutinesCrypto.h"
+#include "SalePoints.h"
+#include "RoutinesNumbers.h"
+#include "RoutinesText.h"
+#include "SaleDevice.h"
+#include "SalesDocument.h"
+#include "Session.h"
+#include "SqlHelpers.h"
+#include "WaitPanel.h"
+#include "app/Clock.h"
+#include "app/Text.h"
+#include "db/Query.h"
+
+namespace {
+
+using Satir = TKolonDegerleri;
+
+QString S(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+double R2(double value)
+{
+    return RoundAmount(-2, value);
+}
+
+double R6(double value)
+{
+    return RoundAmount(-6, value);
+}
+
+QString Saat(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("hh:mm:ss"));
+}
+
+QVariant Deger(const Satir &satir, const QString &kolon)
+{
+    for (const auto &p : satir) {
+        if (p.first == kolon)
+            return p.second;
+    }
+    return QVariant();
+}
+
+bool Calistir(Database &db, const QString &sql, const SqlParams &params, QString &hata)
+{
+    QString e;
+    if (db.Exec(sql, params, &e))
+        return true;
+    hata = e;
+    return false;
+}
+
+int OdemeKasaTipi(int odemeTipi, bool &var)
+{
+    var = true;
+    switch (odemeTipi) {
+    case otNakit:
+        return 1;
+    case otKrediKarti:
+        return 4;
+    case otMusteriCeki:
+        return 2;
+    case otSenet:
+        return 3;
+    case otPuan:
+        return 1;
+    case otTaksit:
+        return 6;
+    default:
+        var = false;
+        return 0;
+    }
+}
+
+QVariant Guid(const QUuid &id)
+{
+    return id.isNull() ? QVariant() : QVariant(Dialect::GuidText(id));
+}
+
+// A display row of the receipt: memory only, so the journal mirror is bypassed.
+void BilgiSatiriEkle(TSatisBelgesi &belge, const QString &metin, double tutar, bool tutarVar)
+{
+    MemTable &t = belge.dxMemSatis;
+    auto beforePost = t.BeforePost;
+    t.BeforePost = nullptr;
+    t.Append();
+    t.FieldByName(S("LINETYPE")).SetValue(int(stOdemeBilgiSatiri));
+    t.FieldByName(S("ITEMNAME")).SetValue(metin);
+    if (tutarVar) {
+        t.FieldByName(S("TOTAL")).SetValue(tutar);
+        t.FieldByName(S("CURRTOTAL")).SetValue(tutar);
+    }
+    t.Post();
+    t.BeforePost = beforePost;
+}
+
+struct PostingContext
+{
+    TSatisBelgesi &belge;
+    TSatisSonlandirmaEkrani &ekran;
+    Database &db;
+    int iCancelled;
+    bool boolPuanKazandir;
+    QDateTime simdi;
+    Satir baslik;
+    qint64 baslikRef = 0;
+    QList<QPair<qint64, Satir>> yazilanSatirlar;
+    bool siparisVar = false;
+    bool tadilatVar = false;
+    double paraToplami = 0;
+    double puanToplami = 0;
+    qint64 sonOdemeRef = 0;
+    double kazanilanPuan = 0, kazanilanDeger = 0;
+    double harcananPuan = 0, harcananDeger = 0;
+};
+
+bool SeriNolariYaz(PostingContext &c, const QUuid &satisGuid, qint64 satirRef, QString &hata)
+{
+    MemTable &sl = c.belge.dxMemSLTrans;
+    if (sl.IsEmpty() || satisGuid.isNull())
+        return true;
+    const int guidAlani = sl.FieldIndex(S("SatisGuid"));
+    for (int row = 0; row < sl.RecordCount(); ++row) {
+        if (sl.ValueAt(row, guidAlani).toUuid() != satisGuid)
+            continue;
+        const auto v = [&](const char *f) { return sl.ValueAt(row, sl.FieldIndex(S(f))); };
+        const Satir satir{{S("TYPE_"), v("TYPE_")},         {S("STFICHEREF"), c.baslikRef},
+                          {S("STLINEREF"), satirRef},       {S("ITEMREF"), v("ITEMREF")},
+                          {S("SERIALREF"), v("SERIALREF")}, {S("SERIALNO"), v("SERIALNO")}};
+        if (!BelgeSatiriEkle(c.db, S("BV_SLTRANS"), satir, hata))
+            return false;
+        if (c.iCancelled == bkIptalEdildi) {
+            // A cancelled document gives its serial numbers back to stock.
+            QString yoksay;
+            c.db.Exec(S("UPDATE BV_ITMSERIALS SET STATUS = 0 WHERE TYPE_ = 0 AND ITEMREF = :I "
+                        "AND SERIALNO = :S"),
+                      {{S("I"), v("ITEMREF")}, {S("S"), v("SERIALNO")}}, &yoksay);
+        }
+    }
+    return true;
+}
+
+bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGonder,
+               bool boolFaturaSeriNoArttir, QString &hata)
+{
+    TSatisBelgesi &b = c.belge;
+    const SessionValues &s = Session();
+    MemTable &tp = b.dxMemTotals;
+    tp.First();
+    const auto top = [&](const char *f) {
+        return tp.IsEmpty() ? 0.0 : tp.FieldByName(S(f)).AsFloat();
+    };
+    const bool vukModu = s.Vuk507Modu || s.Vuk509Modu;
+
+    int evrakTipi = b.FEvrakTipi;
+    if (vukModu && evrakTipi != evFis) {
+        if (cihaz.boolVuk507EFatura || cihaz.boolVuk509EFatura)
+            evrakTipi = evEFatura;
+        if (cihaz.boolVuk507EArsiv || cihaz.boolVuk509EArsiv)
+            evrakTipi = evFatura;
+    }
+    if (b.strBaslangicSaati.trimmed().isEmpty())
+        b.strBaslangicSaati = Saat(c.simdi);
+    if (b.strFICHEBARCODE.trimmed().isEmpty())
+        b.strFICHEBARCODE = FisBarkoduUret();
+    QString barkod2 = cihaz.strBelgeBarkodu.trimmed();
+    if (barkod2.isEmpty()) {
+        if (b.strFICHEBARCODE2.trimmed().isEmpty())
+            b.strFICHEBARCODE2 = FisBarkodu2Uret();
+        barkod2 = b.strFICHEBARCODE2;
+    }
+
+    WriteDebugLog(S("LokalSatisSonlandir ReceiptNR Set Begin"));
+    const TBelgeSerisi seri = BelgeSerisiSec(b).Seri;
+    QString receiptNr = SeriBelgeNoGetir(seri, &c.db, &hata);
+    WriteDebugLog(S("LokalSatisSonlandir ReceiptNR Set End"));
+    if (!hata.isEmpty())
+        return false;
+    if (c.iCancelled == bkTamamlandi && boolFaturaSeriNoArttir) {
+        WriteDebugLog(S("LokalSatisSonlandir boolFaturaSeriNoArttir Begin"));
+        // A counter left where it was would give the next sale this number too.
+        const bool ilerledi = SeriNoIlerlet(seri, b.dxMemSatis, &c.db, &hata);
+        WriteDebugLog(S("LokalSatisSonlandir boolFaturaSeriNoArttir End"));
+        if (!ilerledi && !hata.isEmpty())
+            return false;
+    }
+    const QString belgeNo = BelgeNumarasiUret(&c.db, &hata);
+    if (!hata.isEmpty())
+        return false;
+    const int zNo = ZNoGetir(&c.db, &hata);
+    if (!hata.isEmpty())
+        return false;
+
+    QVariant ecrUid, ecrSicil;
+    int ecrPrint = 0, ecrZNo = 0, ecrFisNo = 0;
+    if (cihaz.boolMaliFisYazdirildi) {
+        ecrPrint = 1;
+        ecrZNo = cihaz.iEcrZNo;
+        ecrFisNo = cihaz.iEcrFisNo;
+        ecrUid = cihaz.strEcrFisUid;
+        ecrSicil = QString(cihaz.strKasaSicilNo).remove(QLatin1Char('\'')).left(12);
+        if (vukModu) {
+            if (!cihaz.strEcrInvoiceNo.trimmed().isEmpty())
+                receiptNr = cihaz.strEcrInvoiceNo;
+            if (s.Vuk507Modu)
+                ecrSicil = s.Vuk507.VukTerminalNo.left(12);
+            if (s.Vuk509Modu)
+                ecrSicil = s.Vuk509.VukTerminalNo.left(12);
+        }
+    }
+
+    int sendEinv = 1;
+    if (c.iCancelled == bkTamamlandi && ((c.ekran.EArsivPaneliGorunur && s.EArsivGonderimAcik) ||
+                                         (c.ekran.EFaturaPaneliGorunur && s.EFaturaGonderimAcik)))
+        sendEinv = 0;
+
+    const QVariant parentGuid =
+        c.iCancelled == bkTamamlandi ? Guid(b.guidHizliIadeControlGuid) : QVariant();
+    const double raporKuru = RaporParaBirimiKuru(&c.db);
+
+    c.baslik = {
+        {S("DATE_"), c.simdi},
+        {S("FICHENO"), GunlukFisNoGetir(&c.db)},
+        {S("TYPE_"), int(b.FBelgeTipi)},
+        {S("FICHETYPE"), evrakTipi},
+        {S("PTYPE"), c.ekran.FiyatListesiNo},
+        {S("DOCSTATE"), int(b.FBelgeDurumu)},
+        {S("STARTTIME"), b.strBaslangicSaati},
+        {S("STOPTIME"), Saat(c.simdi)},
+        {S("CUSTCARDNO"), c.ekran.MusteriKartNo.trimmed()},
+        {S("TOTALDISCOUNTS"), R2(top("DISCTOTAL"))},
+        {S("TOTALSURCHARGE"), R2(top("TOTALSURCHARGE"))},
+        {S("VATAMNT"), R2(top("VATTOTAL"))},
+        {S("ADDTAXAMOUNT"), R2(top("ADDTAXAMOUNT"))},
+        {S("TOTAL"), R2(top("DISCTOTAL") + top("Toplamlar_NetTotal"))},
+        {S("VATMATRAH"), R2(top("VATMATRAHTOTAL"))},
+        {S("REPVATAMNT"), top("VATTOTAL_NOROUND")},
+        {S("REPVATMATRAH"), top("VATMATRAHTOTAL_NOROUND")},
+        {S("NETTOTAL"), R2(top("Toplamlar_NetTotal"))},
+        {S("REPORTNETTOTAL"), DovizTutariHesapla(raporKuru, top("NETTOTAL_NOROUNDDOVIZ"))},
+        {S("CREATEDDATE"), c.simdi},
+        {S("CANCELLED"), c.iCancelled},
+        {S("EXPLANATION"), b.prv_strFaturaAciklamasi.trimmed()},
+        {S("TRADINGGRP"), b.prv_strTicariIslemGrubu.trimmed()},
+        {S("LOGOCRMREF"), b.iMusteriKartCrmRef},
+        {S("LOGOCLREF"), s.DEFAULTCLREF},
+        {S("SHIPLOC_CODE"), b.strSHIPLOC_CODE},
+        {S("CONTROLGUID"), Guid(b.tmpCONTROLGUID)},
+        {S("PARENTCONTROLGUID"), parentGuid},
+        {S("FICHEBARCODE"), b.strFICHEBARCODE},
+        {S("FICHEBARCODE2"), barkod2},
+        {S("SALESMANCODE"), b.strSaticiKodu},
+        {S("RELATIONREF"), 0},
+        {S("RECEIPTNR"), receiptNr},
+        {S("DOCNO"), belgeNo},
+        {S("LOGOPAYPLANCODE"), QString()},
+        {S("POSMASTERREF"), 0},
+        {S("APPROVETYPE"), boolOnayaGonder ? 1 : 0},
+        {S("OPERATIONTYPE"), 1},
+        {S("POINTAMOUNT"), 0},
+        {S("POINTTOTAL"), 0},
+        {S("ISCOPY"), b.boolFisKopyalandi ? 1 : 0},
+        {S("TRANSFERED"), 0},
+        {S("ECRPRINT"), ecrPrint},
+        {S("ISSEND"), 0},
+        {S("ECRFICHENO"), ecrFisNo},
+        {S("ECRZNO"), ecrZNo},
+        {S("ECRUID"), ecrUid},
+        {S("ECRREGISTERCODE"), ecrSicil},
+        {S("SENDEINV"), sendEinv},
+        {S("EINVERRDESC"), QString()},
+        {S("ZNO"), zNo},
+        {S("EXTID"), cihaz.strExtID},
+    };
+    c.baslik << MagazaBaslikKolonlari() << RaporDovizKolonlari(raporKuru);
+    // A read above that failed and fell back on a default (daily number, rate)
+    // fails the posting as well.
+    if (!c.db.TransactionError().isEmpty()) {
+        hata = c.db.TransactionError();
+        return false;
+    }
+    WriteDebugLog(S("LokalSatisSonlandir STFiche Post Begin"));
+    const auto ref = BelgeSatiriEkle(c.db, S("BV_STFICHE"), c.baslik, hata);
+    WriteDebugLog(S("LokalSatisSonlandir STFiche Post End"));
+    if (!ref)
+        return false;
+    c.baslikRef = *ref;
+    return true;
+}
+
+bool SatirlariYaz(PostingContext &c, QString &hata)
+{
+    TSatisBelgesi &b = c.belge;
+    const SessionValues &s = Session();
+    MemTable &t = b.dxMemSatis;
+    const bool kartVar = !c.ekran.MusteriKartNo.trimmed().isEmpty();
+    qint64 sonMalzemeRef = 0;
+    WriteDebugLog(S("LokalSatisSonlandir STLine Set Begin"));
+    for (t.First(); !t.Eof(); t.Next()) {
+        const auto f = [&](const char *name) { return t.FieldByName(S(name)); };
+        const int bellekTipi = f("LINETYPE").AsInteger();
+        if (bellekTipi == stOdemeBilgiSatiri || bellekTipi == stAraToplamAyraci)
+            continue;
+        if (f("iKonsinye").AsInteger() == 1 && f("NETAMOUNT").AsFloat() > 0)
+            c.tadilatVar = true;
+        const bool teslim = f("TESLIM").IsNull() || f("TESLIM").AsInteger() != 0;
+        int tip = bellekTipi;
+        // The type follows the delivery flag: an order line is never stored delivered.
+        if (MalzemeSatiriMi(bellekTipi))
+            tip = teslim ? stSatis : stSiparis;
+        if (tip == stSiparis)
+            c.siparisVar = true;
+
+        QVariant vat, disc1;
+        if (IndirimKdvSatiriMi(tip)) {
+            vat = 0;
+            disc1 = R6(f("RATE").AsFloat());
+        } else if (tip == stSatirMasrafi || tip == stBelgeMasrafi) {
+            vat = f("RATE").AsFloat();
+            disc1 = f("DISC1").AsFloat();
+        } else if (tip == stSatis || tip == stIptal || tip == stSiparis) {
+            vat = f("RATE").AsFloat();
+            disc1 = 0;
+        }
+        const double fiyat = f("PRICE").AsFloat();
+        const double dovizFiyat = f("CURRSELLPRICE").AsFloat();
+        double kur = f("SELLCURRRATE").AsFloat();
+        if (kur <= 0 && dovizFiyat > 0 && fiyat > 0)
+            kur = R6(fiyat / dovizFiyat);
+        const int satisDovizTipi = f("SELLCURRTYPE").AsInteger();
+        const QString barkod = f("BARCODE").AsString();
+        const bool malzeme = MalzemeSatiriMi(tip);
+        qint64 bagliRef = 0;
+        if (BagliSatirRefiAlirMi(tip))
+            bagliRef = sonMalzemeRef;
+        double puan = 0;
+        if (kartVar && c.boolPuanKazandir && c.iCancelled == bkTamamlandi &&
+            !SatirPuaniHesapla(b, c.ekran.MusteriKartNo.trimmed(), c.db, puan, &hata))
+            return false;
+        const QString ecrGuid =
+            f("ECRGUID").IsNull() ? QString()
+                                  : OzelKarakterleriTemizle(ParantezsizMetin(f("ECRGUID").Value()));
+
+        Satir satir{
+            {S("STFICHEREF"), c.baslikRef},
+            {S("LINETYPE"), tip},
+            {S("VAT"), vat},
+            {S("DISC1"), disc1},
+            {S("DELIVERYTYPE"), teslim ? 1 : 0},
+            {S("SHIPDATE"), f("SHIPDATE").IsNull() ? QVariant() : f("SHIPDATE").Value()},
+            {S("PRICE"), R6(fiyat)},
+            {S("SELLCURRTYPE"), satisDovizTipi == s.YerelParaBirimiTipi ? 0 : satisDovizTipi},
+            {S("CURRSELLPRICE"), dovizFiyat},
+            {S("SELLCURRRATE"), kur},
+            {S("RELATEDLINEREF"), bagliRef},
+            {S("POINTAMOUNT"), puan},
+            {S("SALEITEMID"), f("SALEITEMID").Value()},
+            {S("RESERVEDTEXT"), ecrGuid},
+        };
+        satir << SatirKopyaKolonlari(t) << BarkodKatsayiKolonlari(barkod, malzeme, c.db)
+              << SatirTutarKolonlari(t, tip);
+        const auto ref = BelgeSatiriEkle(c.db, S("BV_STLINE"), satir, hata);
+        if (!ref)
+            return false;
+        c.yazilanSatirlar.append({*ref, satir});
+        if (malzeme)
+            sonMalzemeRef = *ref;
+        if (!SeriNolariYaz(c, f("GUID").AsGuid(), *ref, hata))
+            return false;
+    }
+    WriteDebugLog(S("LokalSatisSonlandir STLine Set End"));
+
+    if (b.fltPuanIskOrani > 0) {
+        WriteDebugLog(S("LokalSatisSonlandir PuanISK Set Begin"));
+        const Satir satir{
+            {S("STFICHEREF"), c.baslikRef},
+            {S("LINETYPE"), int(stPuanIndirimi)},
+            {S("VAT"), 0},
+            {S("DISC1"), R6(b.fltPuanIskOrani)},
+            {S("DELIVERYTYPE"), 1},
+            {S("NETAMOUNT"), 1},
+            {S("DISC1CODE"), s.POINTDISCCODE},
+            {S("TOTAL"), R2(MutlakDeger(b.fltPuanIskTutari))},
+            {S("AMOUNT"), 0},
+            {S("PRICE"), 0},
+            {S("CURRTOTAL"), 0},
+            {S("VATMATRAH"), 0},
+            {S("VATAMNT"), 0},
+            {S("VATMATRAH2"), 0},
+            {S("ADDTAXAMOUNT"), 0},
+            {S("ITEMREF"), 0},
+            {S("RELATEDLINEREF"), 0},
+            {S("POINTAMOUNT"), 0},
+        };
+        const auto ref = BelgeSatiriEkle(c.db, S("BV_STLINE"), satir, hata);
+        if (!ref)
+            return false;
+        c.yazilanSatirlar.append({*ref, satir});
+        WriteDebugLog(S("LokalSatisSonlandir PuanISK Set End"));
+    }
+    WriteDebugLog(S("LokalSatisSonlandir STLine UpdateBatch Begin"));
+    WriteDebugLog(S("LokalSatisSonlandir STLine UpdateBatch End"));
+    return true;
+}
+
+bool OdemeleriYaz(PostingContext &c, QString &hata)
+{
+    TSatisBelgesi &b = c.belge;
+    const SessionValues &s = Session();
+    MemTable &o = b.dxMemOdeme;
+    const bool taksitVar = b.TaksitOdemesiVarMi();
+    const QString kartNo = c.ekran.MusteriKartNo.trimmed();
+    int sonOdemePlani = 0;
+    WriteDebugLog(S("LokalSatisSonlandir STPayment Set Begin"));
+    for (o.First(); !o.Eof(); o.Next()) {
+        const auto f = [&](const char *name) { return o.FieldByName(S(name)); };
+        const int tip = f("TYPE_").AsInteger();
+        QVariant hareketGuid;
+        if (taksitVar) {
+            bool kasaTipiVar = false;
+            const int kasaTipi = OdemeKasaTipi(tip, kasaTipiVar);
+            const bool blok = tip == otTaksit;
+            hareketGuid = Guid(GuidOlustur());
+            const Satir hareket{
+                {S("TYPE_"), 0},
+                {S("FIRMNR"), s.FIRMNR},
+                {S("PERIODNR"), s.PERIODNR},
+                {S("LINENR"), o.RecId()},
+                {S("CASHTYPE"), kasaTipiVar ? QVariant(kasaTipi) : QVariant()},
+                {S("DATE_"), blok ? QVariant(c.simdi) : Deger(c.baslik, S("DATE_"))},
+                {S("DUEDATE"), blok ? f("DUEDATE").Value() : Deger(c.baslik, S("DATE_"))},
+                {S("STFICHEREF"), c.baslikRef},
+                {S("LOGOFICHEREF"), 0},
+                {S("LOGOCLREF"), s.DEFAULTCLREF},
+                {S("LOGOCRMREF"), b.iMusteriKartCrmRef},
+                {S("BRANCH"), s.BRANCH},
+                {S("WHOUSE"), s.WHOUSE},
+                {S("FACTORY"), s.FACTORY},
+                {S("DEPARTMENT"), s.DEPARTMENT},
+                {S("KSCODE"), s.KSCODE},
+                {S("CASHIERCODE"), s.CashierCode},
+                {S("CUSTCARDNO"), kartNo},
+                {S("TRANSCURRTYPE"), 0},
+                {S("REPORTCURRTYPE"), 0},
+                {S("TRANSCURRRATE"), 0},
+                {S("REPORTCURRRATE"), 0},
+                {S("TOTAL"), f("TOTAL").Value()},
+                {S("PAID"), 0},
+                {S("CONTROLGUID"), hareketGuid},
+            };
+            if (!BelgeSatiriEkle(c.db, S("BV_PAYTRANS"), hareket, hata))
+                return false;
+            sonOdemePlani = f("LOGOPAYPLANREF").AsInteger();
+        }
+        if (tip == otTaksit) {
+            c.paraToplami += f("TOTAL").AsFloat();
+            continue;
+        }
+        if (!taksitVar) {
+            const QString kendi = f("CONTROLGUID").AsString().trimmed();
+            hareketGuid = kendi.isEmpty() ? Guid(GuidOlustur()) : QVariant(kendi);
+        }
+        const Satir odeme{
+            {S("STFICHEREF"), c.baslikRef},
+            {S("TYPE_"), tip},
+            {S("TOTAL"), f("TOTAL").Value()},
+            {S("RECEIPTNR"), f("RECEIPTNR").Value()},
+            {S("BNACCREF"), f("BNACCREF").Value()},
+            {S("DUEDATE"), f("DUEDATE").Value()},
+            {S("SERIALNO"), f("SERIALNO").Value()},
+            {S("BNNAME"), f("BNNAME").Value()},
+            {S("CHANGETOTAL"), f("CHANGETOTAL").Value()},
+            {S("SENDERP"), f("SENDERP").Value()},
+            {S("EXPLANATION"), f("EXPLANATION").Value()},
+            {S("LOGOPAYPLANCODE"), f("LOGOPAYPLANCODE").Value()},
+            {S("POINTPAYMENTTYPE"), f("POINTPAYMENTTYPE").Value()},
+            {S("BNBRANCHNO"), f("BNBRANCHNO").Value()},
+            {S("BNACCOUNTNO"), f("BNACCOUNTNO").Value()},
+            {S("OWING"), f("OWING").Value()},
+            {S("FINKSREF"), f("FINKSREF").Value()},
+            {S("GENEXCTYPE"), f("GENEXCTYPE").Value()},
+            {S("LINEEXCTYPE"), f("LINEEXCTYPE").Value()},
+            {S("TRANSCURRTYPE"), f("TRANSCURRTYPE").Value()},
+            {S("REPORTCURRTYPE"), f("REPORTCURRTYPE").Value()},
+            {S("TRANSCURRRATE"), f("TRANSCURRRATE").Value()},
+            {S("REPORTCURRRATE"), f("REPORTCURRRATE").Value()},
+            {S("FROMPARTIALPAYMENT"), f("FROMPARTIALPAYMENT").Value()},
+            {S("POSACQID"), f("POSACQID").Value()},
+            {S("POSAUTHCODE"), f("POSAUTHCODE").Value()},
+            {S("POSBATCHNUM"), f("POSBATCHNUM").Value()},
+            {S("POSCARDTYPE"), f("POSCARDTYPE").Value()},
+            {S("POSINSTCNT"), f("POSINSTCNT").Value()},
+            {S("POSTERMINALID"), f("POSTERMINALID").Value()},
+            {S("POSISSUERID"), f("POSISSUERID").Value()},
+            {S("CURTOTAL"), f("CURRTOTAL").Value()},
+            {S("LOGOCLREF"), s.DEFAULTCLREF},
+            {S("LOGOFICHEREF"), 0},
+            {S("LOGOCRMREF"), Deger(c.baslik, S("LOGOCRMREF"))},
+            {S("CUSTCARDNO"), Deger(c.baslik, S("CUSTCARDNO"))},
+            {S("DATE_"), Deger(c.baslik, S("DATE_"))},
+            {S("BRANCH"), s.BRANCH},
+            {S("WHOUSE"), s.WHOUSE},
+            {S("FACTORY"), s.FACTORY},
+            {S("DEPARTMENT"), s.DEPARTMENT},
+            {S("KSCODE"), s.KSCODE},
+            {S("CASHIERCODE"), s.CashierCode},
+            {S("TIME_"), Deger(c.baslik, S("STOPTIME"))},
+            {S("PAYMENTTYPE"), SatisBelgeTipiMi(b.FBelgeTipi) ? 1 : 2},
+            {S("BNFICHETYPE"), s.BNFICHETYPE >= 1 ? s.BNFICHETYPE : 1},
+            {S("INSTALLPAY"), 2},
+            {S("INSTRETURN"), 0},
+            {S("CONTROLGUID"), hareketGuid},
+        };
+        const auto ref = BelgeSatiriEkle(c.db, S("BV_STPAYMENT"), odeme, hata);
+        if (!ref)
+            return false;
+        c.sonOdemeRef = *ref;
+        if ((tip >= otNakit && tip <= otSenet) || tip == otHediyeKartiSatisi)
+            c.paraToplami += f("TOTAL").AsFloat();
+        else if (tip == otPuan)
+            c.puanToplami += f("TOTAL").AsFloat();
+    }
+    WriteDebugLog(S("LokalSatisSonlandir STPayment Set End"));
+    WriteDebugLog(S("LokalSatisSonlandir STPayment UpdateBatch Begin"));
+    WriteDebugLog(S("LokalSatisSonlandir STPayment UpdateBatch End"));
+    if (sonOdemePlani > 0) {
+        const QString kod = OdemePlaniKoduGetir(sonOdemePlani, &c.db);
+        if (!Calistir(c.db, S("UPDATE BV_STFICHE SET LOGOPAYPLANCODE = :K WHERE LOGICALREF = :R"),
+                      {{S("K"), kod}, {S("R"), c.baslikRef}}, hata))
+            return false;
+    }
+    return true;
+}
+
+// The order document of the undelivered lines, tied to the sale by RELATIONREF.
+bool SiparisFisiOlustur(PostingContext &c, QString &hata)
+{
+    double kdv = 0, toplam = 0, matrah = 0;
+    for (const auto &y : c.yazilanSatirlar) {
+        if (Deger(y.second, S("LINETYPE")).toInt() != stSiparis)
+            continue;
+        kdv += Deger(y.second, S("VATAMNT")).toDouble();
+        toplam += Deger(y.second, S("TOTAL")).toDouble();
+        matrah += Deger(y.second, S("VATMATRAH")).toDouble();
+    }
+    static const char *const kopyalanan[] = {"FIRMNR",
+                                             "PERIODNR",
+                                             "BRANCH",
+                                             "WHOUSE",
+                                             "FACTORY",
+                                             "DEPARTMENT",
+                                             "KSCODE",
+                                             "DATE_",
+                                             "CASHIERCODE",
+                                             "DOCSTATE",
+                                             "STARTTIME",
+                                             "STOPTIME",
+                                             "CUSTCARDNO",
+                                             "CREATEDDATE",
+                                             "MODIFIEDDATE",
+                                             "CANCELLED",
+                                             "LOGOCLREF",
+                                             "EXPLANATION",
+                                             "DOCNO",
+                                             "GENEXCTYPE",
+                                             "LINEEXCTYPE",
+                                             "TRANSCURRTYPE",
+                                             "REPORTCURRTYPE",
+                                             "TRANSCURRRATE",
+                                             "REPORTCURRRATE",
+                                             "SALESMANCODE",
+                                             "LOGOCRMREF",
+                                             "FICHEBARCODE",
+                                             "FICHEBARCODE2",
+                                             "TOTALSURCHARGE",
+                                             "RECEIPTNR",
+                                             "APPROVETYPE",
+                                             "POINTAMOUNT",
+                                             "POINTTOTAL",
+                                             "ISCOPY",
+                                             "TRADINGGRP",
+                                             "EINVERRDESC",
+                                             "ZNO",
+                                             "PARENTCONTROLGUID"};
+    Satir baslik{
+        {S("TYPE_"), int(btSiparisBelgesi)},
+        {S("LOGOFICHEREF"), 0},
+        {S("TOTALDISCOUNTS"), 0},
+        {S("VATAMNT"), R2(kdv)},
+        {S("TOTAL"), R2(toplam)},
+        {S("VATMATRAH"), R2(matrah)},
+        {S("NETTOTAL"), R2(matrah + kdv)},
+        {S("CONTROLGUID"), Guid(GuidOlustur())},
+        {S("FICHENO"), Deger(c.baslik, S("FICHENO")).toInt() + 1},
+        {S("RELATIONREF"), c.baslikRef},
+        {S("OPERATIONTYPE"), 1},
+        {S("SENDEINV"), 1},
+        // State columns start as for any new document, so the exchange picks it up.
+        {S("ISSEND"), 0},
+        {S("TRANSFERED"), 0},
+        {S("ECRPRINT"), 0},
+    };
+    for (const char *k : kopyalanan)
+        baslik.append({S(k), Deger(c.baslik, S(k))});
+    const auto ref = BelgeSatiriEkle(c.db, S("BV_STFICHE"), baslik, hata);
+    if (!ref)
+        return false;
+
+    static const char *const satirKolonlari[] = {
+        "LINETYPE",      "ITEMREF",      "VARIANTREF",   "UNITCODE",     "BARCODE",
+        "SALESMANCODE",  "VATDEPCODE",   "VAT",          "AMOUNT",       "NETAMOUNT",
+        "PRICE",         "TOTAL",        "VATMATRAH",    "VATAMNT",      "ITEMSERIALNO",
+        "DELIVERYTYPE",  "DISC1",        "DISC1CODE",    "DISCTYPE",     "TRANSCODE",
+        "ACTIVATIONREF", "SELLCURRTYPE", "SELLCURRCODE", "SELLCURRRATE", "CURRSELLPRICE",
+        "CURRTOTAL",     "SHIPDATE",     "POINTAMOUNT"};
+    const auto kopyala = [&](const Satir &kaynak) {
+        Satir satir{{S("STFICHEREF"), *ref}};
+        for (const char *k : satirKolonlari)
+            satir.append({S(k), Deger(kaynak, S(k))});
+        return BelgeSatiriEkle(c.db, S("BV_STLINE"), satir, hata).has_value();
+    };
+    bool sonMalzemeSiparis = false;
+    for (const auto &y : c.yazilanSatirlar) {
+        const int tip = Deger(y.second, S("LINETYPE")).toInt();
+        if (MalzemeSatiriMi(tip))
+            sonMalzemeSiparis = tip == stSiparis;
+        if ((tip == stSiparis || (tip == stSatirIndirimi && sonMalzemeSiparis)) &&
+            !kopyala(y.second))
+            return false;
+    }
+    for (const auto &y : c.yazilanSatirlar) {
+        const int tip = Deger(y.second, S("LINETYPE")).toInt();
+        if (tip >= stBelgeIndirimi && tip <= stPuanIndirimi && !kopyala(y.second))
+            return false;
+    }
+    return true;
+}
+
+Satir PuanSatiri(PostingContext &c, int tip, qint64 odemeRef, double puan, double deger,
+                 double birimDeger, double odemeToplami)
+{
+    return {
+        {S("TYPE_"), tip},
+        {S("STFICHEREF"), c.baslikRef},
+        {S("PAYMENTREF"), odemeRef},
+        {S("LOGOPUANLINEREF"), 0},
+        {S("DATE_"), Deger(c.baslik, S("DATE_"))},
+        {S("BRANCH"), Deger(c.baslik, S("BRANCH"))},
+        {S("KSCODE"), Deger(c.baslik, S("KSCODE"))},
+        {S("CASHIERCODE"), Deger(c.baslik, S("CASHIERCODE"))},
+        {S("LOGOCRMREF"), Deger(c.baslik, S("LOGOCRMREF"))},
+        {S("CUSTCARDNO"), Deger(c.baslik, S("CUSTCARDNO"))},
+        {S("PUAN"), puan},
+        {S("PUANPRICE"), deger},
+        {S("UNITPUANPRICE"), birimDeger},
+        {S("PAYMENTTOTAL"), odemeToplami},
+        {S("CONTROLGUID"), Guid(GuidOlustur())},
+        {S("STATUS"), 0},
+        {S("CHEQUENO"), QString()},
+        {S("STARTDATE"), c.simdi},
+        {S("ENDDATE"), c.simdi},
+        {S("STARTTIME"), S("00:00:00")},
+        {S("STOPTIME"), S("00:00:00")},
+        {S("GIVETYPE"), 0},
+        {S("GIVEVALUE"), QVariant()},
+        {S("LIMITTYPE"), 0},
+        {S("LIMITVALUE"), 0},
+    };
+}
+
+void SatirDegeriniDegistir(Satir &satir, const QString &kolon, const QVariant &deger)
+{
+    for (auto &p : satir) {
+        if (p.first == kolon) {
+            p.second = deger;
+            return;
+        }
+    }
+    satir.append({kolon, deger});
+}
+
+bool PuanlariYaz(PostingContext &c, QString &hata)
+{
+    TSatisBelgesi &b = c.belge;
+    if (c.ekran.MusteriKartNo.trimmed().isEmpty() || !c.boolPuanKazandir)
+        return true;
+    WriteDebugLog(S("LokalSatisSonlandir PuanKazandirIadeHarca Begin"));
+    TPuanYazmaBaglami baglam;
+    baglam.Baglanti = &c.db;
+    baglam.STFicheRef = int(c.baslikRef);
+    baglam.SonOdemeRef = int(c.sonOdemeRef);
+    baglam.ParaToplami = c.paraToplami;
+    baglam.PuanToplami = c.puanToplami;
+    baglam.Tarih = Deger(c.baslik, S("DATE_")).toDateTime();
+    baglam.Sube = Deger(c.baslik, S("BRANCH")).toInt();
+    baglam.KsKodu = Deger(c.baslik, S("KSCODE")).toString();
+    baglam.KasiyerKodu = Deger(c.baslik, S("CASHIERCODE")).toString();
+    baglam.LogoCrmRef = Deger(c.baslik, S("LOGOCRMREF")).toInt();
+    baglam.MusteriKartNo = Deger(c.baslik, S("CUSTCARDNO")).toString();
+    baglam.EkrandakiPuan = c.ekran.EkrandakiPuan;
+    baglam.EkrandakiPuanTutari = c.ekran.EkrandakiPuanTutari;
+    if (c.paraToplami > 0 && c.iCancelled == bkTamamlandi &&
+        !KazanilanPuanlariYaz(b, baglam, c.kazanilanPuan, c.kazanilanDeger, &hata))
+        return false;
+    MemTable &h = b.dxMemPuanHarca;
+    if (h.Active() && !h.IsEmpty() && (c.paraToplami > 0 || c.puanToplami > 0)) {
+        if (h.Eof())
+            h.First();
+        if (!HarcananPuanlariYaz(b, baglam, c.harcananPuan, c.harcananDeger, &hata))
+            return false;
+    }
+    WriteDebugLog(S("LokalSatisSonlandir PuanKazandirIadeHarca End"));
+    return true;
+}
+
+// Deletes this register's journal: its headers and every row tied to them.
+bool GunluguSil(Database &db, QString &hata)
+{
+    const SqlParams p{{S("K"), Session().KSCODE}};
+    const QString basliklar =
+        S("SELECT LOGICALREF FROM BV_TMPSTFICHE WHERE KSCODE = :K AND OPERATIONTYPE = 1");
+    for (const char *tablo :
+         {"BV_TMPSTLINE", "BV_TMPSLTRANS", "BV_TMPSTPAYMENT", "BV_TMPPAYTRANS"}) {
+        if (!Calistir(db,
+                      S("DELETE FROM ") + S(tablo) + S(" WHERE STFICHEREF IN (") + basliklar +
+                          QLatin1Char(')'),
+                      p, hata))
+            return false;
+    }
+    return Calistir(db, S("DELETE FROM BV_TMPSTFICHE WHERE KSCODE = :K AND OPERATIONTYPE = 1"), p,
+                    hata);
+}
+
+bool HizliIadeYazildiMi(Database &db)
+{
+    Query q(db);
+    if (!q.OpenSql(S("SELECT HOWRITEBACK FROM BV_TMPSTFICHE WHERE KSCODE = :K AND "
+                     "OPERATIONTYPE = 1"),
+                   {{S("K"), Session().KSCODE}}))
+        return false;
+    for (q.First(); !q.Eof(); q.Next()) {
+        if (q.FieldByName(S("HOWRITEBACK")).AsInteger() == 1)
+            return true;
+    }
+    return false;
+}
+
+// Every write of the posting, in order, up to the commit.
+bool Yaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGonder,
+         bool boolFaturaSeriNoArttir, QString &hata)
+{
+    WriteDebugLog(S("LokalSatisSonlandir Query Stfiche Begin"));
+    bool tamam = BaslikYaz(c, cihaz, boolOnayaGonder, boolFaturaSeriNoArttir, hata);
+    WriteDebugLog(S("LokalSatisSonlandir STFiche UpdateBatch Begin"));
+    WriteDebugLog(S("LokalSatisSonlandir STFiche UpdateBatch Begin"));
+    tamam = tamam && SatirlariYaz(c, hata) && OdemeleriYaz(c, hata);
+    if (tamam && c.iCancelled == bkTamamlandi && c.siparisVar)
+        tamam = SiparisFisiOlustur(c, hata);
+    tamam = tamam && PuanlariYaz(c, hata);
+    if (tamam) {
+        WriteDebugLog(S("LokalSatisSonlandir KDVMiktariniDagit Begin"));
+        tamam = c.belge.Hesapla.KDVMiktariniDagit(c.db, int(c.baslikRef), &hata);
+        WriteDebugLog(S("LokalSatisSonlandir KDVMiktariniDagit End"));
+    }
+    if (tamam) {
+        WriteDebugLog(S("LokalSatisSonlandir TMP Records Deleting Begin"));
+        tamam = GunluguSil(c.db, hata);
+        WriteDebugLog(S("LokalSatisSonlandir TMP Records Deleting End"));
+    }
+    // Any statement of the posting that failed, also one whose caller went on
+    // without it, keeps the whole posting out.
+    if (tamam && !c.db.TransactionError().isEmpty()) {
+        hata = c.db.TransactionError();
+        tamam = false;
+    }
+    if (tamam) {
+        tamam = c.db.Commit();
+        if (!tamam)
+            hata = c.db.LastError();
+    }
+    return tamam;
+}
+
+// Display rows that a failed posting appended are taken back: memory stays as it was.
+void GosterimSatirlariniGeriAl(TSatisBelgesi &belge, int enBuyukRecId)
+{
+    MemTable &t = belge.dxMemSatis;
+    auto beforeDelete = t.BeforeDelete;
+    t.BeforeDelete = nullptr;
+    for (int row = t.RecordCount() - 1; row >= 0; --row) {
+        if (t.RecIdAt(row) > enBuyukRecId && t.GotoRecId(t.RecIdAt(row)))
+            t.Delete();
+    }
+    t.BeforeDelete = beforeDelete;
+}
+
+// The sale state after a committed posting, as the next receipt starts.
+void BelgeyiSifirla(TSatisBelgesi &b)
+{
+    b.iMusteriKartReferansi = 0;
+    b.iMusteriKartCariRef = 0;
+    b.iMusteriKartCrmRef = 0;
+    b.iMusteriKartCrmTipi = 0;
+    b.iHizliIadeFisReferansi = 0;
+    b.guidHizliIadeControlGuid = QUuid();
+    b.strSaticiKodu.clear();
+    b.strIadeOzelkod.clear();
+    b.FBelgeDurumu = bdKapali;
+    b.EvrakTipiniDefaultaCek();
+    b.FIadeSekli = isNormalIade;
+    b.FGirisTipi = gtSatis;
+    b.Hesapla.Clear();
+    b.GirilenMiktar = 1;
+    b.fltBelgeIndirimOrani = 0;
+    b.boolBelgedeIndirimVar = false;
+    b.boolBelgedeMasrafVar = false;
+    b.boolFisKopyalandi = false;
+    b.pbl_dtCreatedDate = QDateTime();
+    b.strFaturaBelgeNo.clear();
+    b.iBelgeninOnayDurumu = odOnayBekliyor;
+    b.prv_strFaturaAciklamasi.clear();
+    b.prv_dtSevkTarihi = QDateTime();
+    b.strFICHEBARCODE.clear();
+    b.strFICHEBARCODE2.clear();
+    b.strBaslangicSaati.clear();
+    b.strBitisSaati.clear();
+    b.fltPuanIskOrani = 0;
+    b.fltPuanIskTutari = 0;
+    Session().KayitBekliyor = false;
+    Session().MaliFisYazdir = true;
+}
+
+} // namespace
+
+TTadilatFisiDegerleri TadilatFisiDegerleriniAl(const TSatisBelgesi &b,
+                                               const TSatisSonlandirmaEkrani &ekran)
+{
+    TTadilatFisiDegerleri d;
+    d.strTadilatFisBarkodu = b.strTadilatFisBarkodu;
+    d.strBaslangicSaati = b.strBaslangicSaati;
+    d.MusteriKartNo = ekran.MusteriKartNo;
+    d.strSHIPLOC_CODE = b.strSHIPLOC_CODE;
+    d.prv_strTicariIslemGrubu = b.prv_strTicariIslemGrubu;
+    d.prv_strFaturaAciklamasi = b.prv_strFaturaAciklamasi;
+    d.strFaturaBelgeNo = b.strFaturaBelgeNo;
+    d.iMusteriKartCrmRef = b.iMusteriKartCrmRef;
+    d.strSaticiKodu = b.strSaticiKodu;
+    d.FBelgeDurumu = int(b.FBelgeDurumu);
+    d.FEvrakTipi = int(b.FEvrakTipi);
+    d.boolFisKopyalandi = b.boolFisKopyalandi;
+    d.FiyatListesiNo = ekran.FiyatListesiNo;
+    return d;
+}
+
+double BelgeSonrasiBakiyeHesapla(int belgeTipi, int belgeDurumu, double oncekiBakiye,
+                                 double belgeToplami)
+{
+    if (belgeDurumu == bdKapali)
+        return oncekiBakiye;
+    if (SatisBelgeTipiMi(belgeTipi))
+        return oncekiBakiye + belgeToplami;
+    // An open return lowers what the customer owes; a credit balance grows.
+    if (IadeBelgeTipiMi(belgeTipi))
+        return oncekiBakiye - belgeToplami;
+    return 0;
+}
+
+bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, int iCancelled,
+                         int &iSTFicheRef, bool boolPuanKazandir, bool boolOnayaGonder,
+                         bool boolFaturaSeriNoArttir, const TCihazSonuclari &cihaz)
+{
+    WriteDebugLog(S("LokalSatisSonlandir Inside Begin"));
+    iSTFicheRef = 0;
+    Database *dbp = belge.LokalBaglanti();
+    if (!dbp) {
+        ShowWarningMessage(HataMetni(Tr("Veritabanı bağlantısı yok.")));
+        return false;
+    }
+    Database &db = *dbp;
+    const SessionValues &s = Session();
+    PostingContext c{belge, ekran, db, iCancelled, boolPuanKazandir, Clock::CurrentNow()};
+    WriteDebugLog(S("LokalSatisSonlandir Query Initialize"));
+
+    // The head-office write-back cannot be undone with the store, so it runs
+    // before the store transaction and is marked once done (own commit).
+    const bool hizliIade = iCancelled == bkTamamlandi && IadeBelgeTipiMi(belge.FBelgeTipi) &&
+                           s.ASKQUICKRTRN == 3 && !belge.guidHizliIadeControlGuid.isNull();
+    if (hizliIade && !HizliIadeYazildiMi(db)) {
+        const auto basarisiz = [&](const QString &mesaj) {
+            BekleyenFisHataTipiniYaz(1, &db);
+            ShowNoticeMessage(mesaj);
+            if (ekran.OdemeleriSil)
+                ekran.OdemeleriSil();
+            return false;
+        };
+        if (!ekran.MerkezBaglantiKontrol || !ekran.MerkezBaglantiKontrol())
+            return basarisiz(Tr("Merkez bağlantısı kurulamadığından hızlı iade alınamadı."));
+        QString hata;
+        const bool yazildi = ekran.HizliIadeMerkezeYaz ? ekran.HizliIadeMerkezeYaz(belge, &hata)
+                                                       : HizliIadeMerkezeYaz(belge, &hata);
+        if (!yazildi)
+            return basarisiz(Tr("Ağ bağlantı problemlerinden dolayı hızlı iade alınamadı. "
+                                "Yeniden ödeme alınmalıdır."));
+        QString yoksay;
+        db.Exec(S("UPDATE BV_TMPSTFICHE SET HOWRITEBACK = 1 WHERE KSCODE = :K AND "
+                  "OPERATIONTYPE = 1"),
+                {{S("K"), s.KSCODE}}, &yoksay);
+    }
+
+    WriteDebugLog(S("LokalSatisSonlandir Starting Transaction Begin"));
+    QString hata;
+    bool basladi = db.BeginTransaction();
+    if (!basladi)
+        hata = db.LastError();
+    WriteDebugLog(S("LokalSatisSonlandir Starting Transaction End"));
+
+    bool tamam = false;
+    {
+        BeklemePaneliKapatici panel(Tr("Belge kaydediliyor. Lütfen bekleyin..."), true);
+        belge.dxMemSatis.DisableControls();
+        int enBuyukRecId = 0;
+        for (int row = 0; row < belge.dxMemSatis.RecordCount(); ++row)
+            enBuyukRecId = qMax(enBuyukRecId, belge.dxMemSatis.RecIdAt(row));
+        const int sonSatir = belge.dxMemSatis.RecId();
+        const int sonOdeme = belge.dxMemOdeme.RecId();
+        // An unexpected error must still roll back and leave the receipt as it was.
+        try {
+            tamam = basladi && Yaz(c, cihaz, boolOnayaGonder, boolFaturaSeriNoArttir, hata);
+        } catch (const std::exception &e) {
+            tamam = false;
+            hata = QString::fromUtf8(e.what());
+        }
+        if (!tamam) {
+            WriteDebugLog(S("LokalSatisSonlandir Exception : ") + hata);
+            if (db.InTransaction()) {
+                WriteDebugLog(S("LokalSatisSonlandir Rollback Begin"));
+                db.Rollback();
+                WriteDebugLog(S("LokalSatisSonlandir Rollback End"));
+            }
+            // After the rollback, or the mark would be undone with the rest.
+            BekleyenFisHataTipiniYaz(1, &db);
+            GosterimSatirlariniGeriAl(belge, enBuyukRecId);
+        }
+        belge.dxMemSatis.GotoRecId(sonSatir);
+        belge.dxMemOdeme.GotoRecId(sonOdeme);
+        belge.dxMemSatis.EnableControls();
+    }
+    WriteDebugLog(S("LokalSatisSonlandir Finally Begin"));
+    const bool tadilat = tamam && iCancelled == bkTamamlandi && c.tadilatVar;
+    if (!tamam) {
+        belge.strTadilatFisBarkodu.clear();
+        ShowWarningMessage(HataMetni(hata));
+        WriteDebugLog(S("LokalSatisSonlandir Finally End"));
+        return false;
+    }
+
+    iSTFicheRef = int(c.baslikRef);
+    Session().MaliFisYazdirmaBelirsiz = false;
+    const int postBelgeTipi = belge.FBelgeTipi;
+    const int postBelgeDurumu = belge.FBelgeDurumu;
+    const bool hediyeCekiOdemesi = belge.dxMemOdeme.Locate(S("TYPE_"), int(otHediyeCeki));
+    const QString mobilDosya = belge.strMobilSiparisDosyaAdi;
+    belge.strMobilSiparisDosyaAdi.clear();
+    // Only a plain file name inside the hand-terminal folder is ever removed.
+    const QString mobilAdi = QFileInfo(mobilDosya).fileName();
+    if (iCancelled == bkTamamlandi && !mobilAdi.isEmpty() && mobilAdi != QLatin1String("..") &&
+        !s.ELTERMINALDIR.isEmpty())
+        QFile::remove(QDir(s.ELTERMINALDIR).filePath(mobilAdi));
+
+    // The slip is written after the reset but carries the saved sale's values.
+    const TTadilatFisiDegerleri tadilatDegerleri = TadilatFisiDegerleriniAl(belge, ekran);
+    BilgiSatiriEkle(belge, Tr("Satış Sonlandı"), 0, false);
+    BelgeyiSifirla(belge);
+    if (ekran.EkraniSifirla)
+        ekran.EkraniSifirla();
+
+    if (tadilat && ekran.TadilatFisiOlustur)
+        ekran.TadilatFisiOlustur(belge, tadilatDegerleri);
+    belge.strTadilatFisBarkodu.clear();
+    const QString durum = Tr("Satış Durumu") + S(" : ") + Tr("Satış Sonlandı");
+    if (ekran.DurumCubugunaYaz)
+        ekran.DurumCubugunaYaz(durum);
+    belge.tmpCONTROLGUID = GuidOlustur();
+
+    TFisYazdirmaBilgisi fis;
+    fis.iSTFicheRef = iSTFicheRef;
+    fis.VarsayilanTasarim = ekran.VarsayilanTasarim;
+    fis.BelgeSonrasiBakiye = BelgeSonrasiBakiyeHesapla(
+        postBelgeTipi, postBelgeDurumu, BakiyeMetniniSayiyaCevir(ekran.MusteriBakiyeMetni),
+        Deger(c.baslik, S("NETTOTAL")).toDouble());
+    const bool kazanildi = c.kazanilanDeger != 0;
+    fis.Puan = kazanildi ? c.kazanilanPuan : c.harcananPuan;
+    fis.PuanTutari = kazanildi ? c.kazanilanDeger : c.harcananDeger;
+    fis.MusteriPuani = belge.fltMevcutMusteriPuani + fis.Puan;
+    fis.MusteriPuanTutari = belge.fltMevcutMusteriPuanTutari + fis.PuanTutari;
+
+    if (iCancelled == bkTamamlandi) {
+        if (s.PrintYesNoAcik) {
+            if (ekran.SatisFisiYazdir)
+                ekran.SatisFisiYazdir(fis);
+            if (SatisBelgeTipiMi(postBelgeTipi) && ekran.MasrafFisiYazdir)
+                ekran.MasrafFisiYazdir(iSTFicheRef);
+        }
+        if (boolPuanKazandir && !hediyeCekiOdemesi && ekran.HediyeCekiPromosyonu)
+            ekran.HediyeCekiPromosyonu(iSTFicheRef);
+        WriteDebugLog(S("LokalSatisSonlandir Statusbar Updating"));
+        if (ekran.DurumCubugunaYaz)
+            ekran.DurumCubugunaYaz(durum);
+    } else if (iCancelled == bkIptalEdildi) {
+        WriteDebugLog(S("LokalSatisSonlandir BelgeIptal Begin"));
+        MemTable &h = belge.dxMemPuanHarca;
+        if (h.Active() && !h.IsEmpty() && !h.Eof()) {
+            const auto f = [&](const char *name) { return h.FieldByName(S(name)); };
+            Satir satir = PuanSatiri(c, 0, 0, f("PUAN").AsFloat(), f("PUANPRICE").AsFloat(),
+                                     f("UNITPUANPRICE").AsFloat(), f("PAYMENTTOTAL").AsFloat());
+            SatirDegeriniDegistir(satir, S("DATE_"), c.simdi.date().startOfDay());
+            SatirDegeriniDegistir(satir, S("BRANCH"), s.BRANCH);
+            SatirDegeriniDegistir(satir, S("KSCODE"), s.KSCODE);
+            SatirDegeriniDegistir(satir, S("CASHIERCODE"), s.CashierCode);
+            SatirDegeriniDegistir(satir, S("LOGOCRMREF"), f("LOGOCRMREF").Value());
+            QString yoksay;
+            if (!BelgeSatiriEkle(db, S("BV_PUANLINE"), satir, yoksay))
+                WriteDebugLog(S("LokalSatisSonlandir IptalPuanIadesiYaz : ") + yoksay);
+        }
+        if (s.PrintYesNoAcik && ekran.IptalBelgesiYazdir)
+            ekran.IptalBelgesiYazdir(fis);
+        WriteDebugLog(S("LokalSatisSonlandir BelgeIptal End"));
+    }
+    belge.prv_strTicariIslemGrubu.clear();
+    WriteDebugLog(S("LokalSatisSonlandir BelgeTipiniDefaultaCek Setting"));
+    belge.BelgeTipiniDefaultaCek();
+    WriteDebugLog(S("LokalSatisSonlandir Finally End"));
+    return true;
+}

@@ -1,0 +1,46 @@
+#include "HeadOfficePoints.h"
+
+#include "MessageHelpers.h"
+#include "OperatingChecks.h"
+#include "WaitPanel.h"
+#include "app/Text.h"
+
+namespace {
+
+MerkezPuanServisi &Servis()
+{
+    static MerkezPuanServisi servis;
+    return servis;
+}
+
+constexpr int kSorguSuresiMs = 120000;
+
+} // namespace
+
+void MerkezPuanServisiniKur(MerkezPuanServisi servis)
+{
+    Servis() = std::move(servis);
+}
+
+bool MerkezdenCariBakiyesiGetir(const QString &kartNo, TMerkezPuanBakiyesi &sonuc)
+{
+    sonuc = {};
+    BeklemePaneliKapatici panel(Tr("Puan bakiyeleri alınıyor. Lütfen bekleyin..."));
+    if (!WebServisErisimKontrol()) {
+        BeklemePaneliKapat();
+        ShowNoticeMessage(Tr("Merkeze bağlantı kurulamadı."));
+        return false;
+    }
+    if (!Servis())
+        return false;
+    TMerkezPuanBakiyesi cevap;
+    if (!Servis()(kartNo, kSorguSuresiMs, cevap))
+        return false;
+    sonuc = cevap;
+    return true;
+}
+
+void MerkezdenPuanBakiyesiGetir(const QString &kartNo, TMerkezPuanBakiyesi &sonuc)
+{
+    MerkezdenCariBakiyesiGetir(kartNo, sonuc);
+}

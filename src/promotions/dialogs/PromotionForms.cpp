@@ -1,0 +1,13 @@
+#include "PromotionForms.h"
+
+#include "ProjectForms.h"
+
+void IndirimVePromosyonEkranlariniKaydet()
+{
+    static bool kaydedildi = false;
+    if (kaydedildi)
+        return;
+    kaydedildi = true;
+    // Each screen registers here once it is built (RegisterFormClass<…>());
+    // the stand-ins of this folder are no screens yet.
+}

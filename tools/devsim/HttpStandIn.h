@@ -1,0 +1,19 @@
+#pragma once
+
+// `devsim http`: listens on 127.0.0.1 (plain, or TLS with --tls-cert and
+// --tls-key), prints "READY 127.0.0.1:<port>", records every request in a JSON
+// lines journal and answers from a scenario file:
+//
+//   {"replies": [{"path": "/x", "method": "POST", "times": 1,
+//                 "status": 200, "headers": {"Content-Type": "application/json"},
+//                 "body": "{}", "redirect": "/y", "delayMs": 0, "stallMs": 0,
+//                 "action": "reply|drop|drop-mid-body|drop-on-headers"}],
+//    "default": {...}}
+//
+// The first entry whose path and method match and whose count is not spent
+// answers. "delayMs" waits before the status line, "stallMs" between the first
+// and the second half of the body; "drop" closes after the request without a
+// reply, "drop-mid-body" after half the body, "drop-on-headers" before reading
+// the request's body. POST /__scenario replaces the scenario. The program ends
+// by itself after --max-seconds (600).
+int HttpStandInMain(int argc, char **argv);
