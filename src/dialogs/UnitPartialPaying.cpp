@@ -35,6 +35,9 @@ protected:
         if (!model || !model->Table())
             return;
         const MemTable *t = model->Table();
+        const int alan = model->FieldOf(index.column());
+        if (alan < 0 || t->Fields().at(alan).type != FieldType::Float)
+            return;
         const int tip = t->ValueAt(index.row(), t->FieldIndex(QStringLiteral("CURRTYPE"))).toInt();
         const char *sonek = tip == 160 ? " ₺" : tip == 1 ? " $" : tip == 20 ? " €" : tip == 17 ? " £" : nullptr;
         if (sonek)
@@ -265,7 +268,8 @@ void TformPartialPaying::KisayollariEkle()
     for (const auto &e : eylemler) {
         if (e.kisayol.trimmed().isEmpty())
             continue;
-        auto *eylem = new QAction(this);
+        auto *eylem = new QAction(ActionListInherited ? ActionListInherited
+                                                      : static_cast<QObject *>(this));
         eylem->setObjectName(QString::fromLatin1(e.ad));
         eylem->setShortcut(QKeySequence::fromString(e.kisayol.trimmed(), QKeySequence::PortableText));
         eylem->setShortcutContext(Qt::WindowShortcut);

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QAction>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 #include "ModalHelpers.h"
 #include "ScriptedMessages.h"
@@ -15,7 +18,11 @@
 #include "PaymentServices.h"
 #include "SalesDocument.h"
 #include "Session.h"
+#include "HeadOfficePoints.h"
+#include "OperatingChecks.h"
+#include "UnitCashPayment.h"
 #include "UnitCheckPayment.h"
+#include "UnitGiftChequePayment.h"
 #include "UnitCrdtPymFromMainFrm.h"
 #include "UnitMakePayment.h"
 #include "UnitPartialPaying.h"
@@ -58,6 +65,10 @@ protected:
     }
     void TearDown() override
     {
+        SatisEkraniAlanlariniKur({});
+        OdemeMerkezServisleriniKur({});
+        MerkezPuanServisiniKur(nullptr);
+        WebServisProbunuKur(nullptr);
         SetLocalConnection(nullptr);
         SetLocalConnectionSettings({});
         Session() = SessionValues();
@@ -296,6 +307,207 @@ TEST_P(PaymentDialogs, TheScreenTakesCashAndACardOrLeavesEverythingAsItWas)
     belge.dxMemDovizGrid.First();
     EXPECT_DOUBLE_EQ(belge.dxMemDovizGrid.FieldByName(QStringLiteral("KALAN")).AsFloat(), 0);
     EXPECT_DOUBLE_EQ(belge.dxMemDovizGrid.FieldByName(QStringLiteral("ODENEN")).AsFloat(), 100);
+    AcikSatisBelgesiKaydiniSil(&belge);
+}
+
+TEST_P(PaymentDialogs, CashOnTheInstallmentScreenPaysNoMoreThanTheRest)
+{
+    struct Case
+    {
+        bool installment;
+        const char *typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {true, "80,01", QStringLiteral("Ödenen tutar kalan tutardan fazla olmamalıdır.")},
+        {false, "80,01", {}},
+        {false, "-1", QStringLiteral("Tutar girilmelidir.")},
+        {true, "80", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_messages.Clear();
+        AnswerModal([&](QWidget *d) {
+            EXPECT_EQ(d->findChild<QLineEdit *>(QStringLiteral("currEdtKalan"))->text(),
+                      QStringLiteral("80,00"));
+            Type(d, "currEdtTutar", QString::fromLatin1(c.typed));
+            Type(d, "edtKasaIslemNo", QStringLiteral(" M1 "));
+            Tap(d, "lblButtons_Tamam");
+            if (d->isVisible())
+                Tap(d, "lblButtons_Vazgec");
+        });
+        double paid = 20, rate = 0, foreign = 0;
+        QString code, receipt, note;
+        const bool ok = TformCashPayment::NakitOdeme(100, c.installment, paid, rate, foreign,
+                                                     code, receipt, note);
+        EXPECT_EQ(ok, c.message.isEmpty());
+        EXPECT_EQ(m_messages.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (ok) {
+            EXPECT_EQ(receipt, QStringLiteral(" M1 ")) << "untrimmed";
+            EXPECT_EQ(code, QStringLiteral("TRY"));
+        }
+    }
+}
+
+TEST_P(PaymentDialogs, PointsAreBoundByTheirValueAndTheRest)
+{
+    WebServisProbunuKur([](int) { return true; });
+    MerkezPuanServisiniKur([](const QString &, int, TMerkezPuanBakiyesi &b) {
+        b.Puan = 500;
+        b.PuanTutari = 50;
+        return true;
+    });
+    SatisEkraniAlanlariniKur({[] { return QStringLiteral("K1"); }, {}, {}});
+    struct Case
+    {
+        const char *typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {"50,01", QStringLiteral("Puan tutarı kullanılabilir puan tutarından fazla olmamalıdır.")},
+        {"40,01", QStringLiteral("Puan tutarı kalan ödeme tutardan fazla olmamalıdır.")},
+        {"0", QStringLiteral("Tutar girilmelidir.")},
+        {"40", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_messages.Clear();
+        AnswerModal([&](QWidget *d) {
+            EXPECT_EQ(
+                d->findChild<QLineEdit *>(QStringLiteral("currEdtKullanilabilirPuanTutar"))->text(),
+                QStringLiteral("50,00"));
+            Type(d, "currEdtTutar", QString::fromLatin1(c.typed));
+            Tap(d, "lblButtons_Tamam");
+            if (d->isVisible())
+                Tap(d, "lblButtons_Vazgec");
+        });
+        double paid = 60;
+        const bool ok = TformPuanPayment::PuanlaOdeme(100, 1, paid, 40);
+        EXPECT_EQ(ok, c.message.isEmpty());
+        EXPECT_EQ(m_messages.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (ok)
+            EXPECT_DOUBLE_EQ(paid, 40);
+    }
+}
+
+TEST_P(PaymentDialogs, AGiftChequeIsCheckedAndCapped)
+{
+    WebServisProbunuKur([](int) { return true; });
+    THediyeCekiBilgisi cheque;
+    TOdemeMerkezServisleri services;
+    services.HediyeCekiGetir = [&cheque](const QString &, int, THediyeCekiBilgisi &b) {
+        b = cheque;
+        return true;
+    };
+    OdemeMerkezServisleriniKur(services);
+    // A sale of 300 net: the cheque's share limits see it.
+    TSatisBelgesi belge;
+    belge.dxMemTotals.Append();
+    belge.dxMemTotals.FieldByName(QStringLiteral("NETTOTAL")).SetValue(300.0);
+    belge.dxMemTotals.Post();
+    AcikSatisBelgesiniKaydet(&belge);
+
+    struct Case
+    {
+        const char *name;
+        int state;
+        double amount;
+        int limitType;
+        double limit;
+        double rest;
+        QString message;
+        double granted; // 0: refused
+    };
+    const Case cases[] = {
+        {"more than the rest", 0, 80, -1, 0, 50, {}, 50},
+        {"a share of the total", 0, 100, 0, 20, 100, {}, 60},
+        {"a fixed limit of 0 is no limit", 0, 100, 1, 0, 200, {}, 100},
+        {"unknown", -1, 80, -1, 0, 50, QStringLiteral("Hediye çeki bulunamadı."), 0},
+        {"expired", -2, 80, -1, 0, 50, QStringLiteral("Hediye çekinin geçerlilik süresi bitmiştir."), 0},
+        {"not yet", -3, 80, -1, 0, 50,
+         QStringLiteral("Bu hediye çeki 01.04.2026 tarihinden önce kullanılamaz."), 0},
+        {"hours", -4, 80, -1, 0, 50,
+         QStringLiteral("Bu hediye çeki 09:00 - 18:00 saatleri arasında kullanılabilir"), 0},
+        {"used", 1, 80, -1, 0, 50, QStringLiteral("Bu hediye çeki daha önce kullanılmış."), 0},
+        {"cancelled", 2, 80, -1, 0, 50, QStringLiteral("İptal edilmiş hediye çeki kullanilamaz."), 0},
+        {"nothing on it", 0, 0, -1, 0, 50, {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.Clear();
+        cheque = THediyeCekiBilgisi();
+        cheque.Durum = c.state;
+        cheque.Tutar = c.amount;
+        cheque.LimitTipi = c.limitType;
+        cheque.LimitDegeri = c.limit;
+        cheque.BaslangicTarihi = QStringLiteral("20260401");
+        cheque.BaslangicSaati = QStringLiteral("09:00");
+        cheque.BitisSaati = QStringLiteral("18:00");
+        AnswerModal([&](QWidget *d) {
+            Type(d, "edtHediyeCekNo", QStringLiteral("HC-9"));
+            Tap(d, "lblOperation_HediyeCekiGetir");
+            if (d->isVisible())
+                Tap(d, "lblButtons_Vazgec");
+        });
+        double paid = 0;
+        QString number;
+        const bool ok = TformGiftChequePayment::HediyeCekileOdeme(300, false, paid, c.rest, number);
+        EXPECT_EQ(ok, c.granted > 0);
+        EXPECT_EQ(m_messages.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (ok) {
+            EXPECT_DOUBLE_EQ(paid, c.granted);
+            EXPECT_EQ(number, QStringLiteral("HC-9"));
+        }
+    }
+    AcikSatisBelgesiKaydiniSil(&belge);
+}
+
+TEST_P(PaymentDialogs, AShortcutKeyPressesItsButtonOnTheScreen)
+{
+    Session().Kisayol_EvraklaOdeme_AcikHesap = QStringLiteral("F7");
+    SatisEkraniAlanlariniKur({[] { return QStringLiteral("K1"); }, {}, {}});
+    TSatisBelgesi belge;
+    MemTable &g = belge.dxMemDovizGrid;
+    g.Append();
+    g.FieldByName(QStringLiteral("CURRTYPE")).SetValue(kTry);
+    g.FieldByName(QStringLiteral("CURRCODE")).SetValue(QStringLiteral("TRY"));
+    g.FieldByName(QStringLiteral("CURRRATE")).SetValue(1.0);
+    for (const char *f : {"TOPLAM", "KALAN", "SATISTOPLAM"})
+        g.FieldByName(QString::fromLatin1(f)).SetValue(100.0);
+    for (const char *f : {"ODENEN", "TMPODENEN", "PARAUSTU", "SIPARISTOPLAM"})
+        g.FieldByName(QString::fromLatin1(f)).SetValue(0.0);
+    g.Post();
+    AcikSatisBelgesiniKaydet(&belge);
+    MemTable out;
+    out.CopyStructureFrom(belge.dxMemOdeme);
+    out.Open();
+    AnswerModal([](QWidget *screen) {
+        auto *form = static_cast<TfmBasicForm *>(screen);
+        auto *action = form->ActionListInherited->findChild<QAction *>(
+            QStringLiteral("Kisayol_EvraklaOdeme_AcikHesap"));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_F7));
+        EXPECT_EQ(form->ActionListInherited->findChild<QAction *>(
+                      QStringLiteral("Kisayol_EvraklaOdeme_Cek")),
+                  nullptr)
+            << "no key set, no action";
+        action->trigger();
+        action->trigger(); // a second press while the first waits is ignored
+        // The open account pays the whole rest and closes the screen by itself.
+        QTimer::singleShot(3000, screen, [screen] {
+            if (screen->isVisible())
+                Tap(screen, "lblButtons_Vazgec");
+        });
+    });
+    double paid = 0, change = 0;
+    bool installment = false;
+    ASSERT_TRUE(TformPartialPaying::EvraklaOdeme(100, 0, 100, paid, change, belge.dxMemOdeme,
+                                                 belge.dxMemPuanHarca, belge.dxMemDovizGrid,
+                                                 installment, out));
+    ASSERT_EQ(out.RecordCount(), 1);
+    out.First();
+    EXPECT_EQ(out.FieldByName(QStringLiteral("TYPE_")).AsInteger(), int(otAcikHesap));
+    EXPECT_DOUBLE_EQ(out.FieldByName(QStringLiteral("TOTAL")).AsFloat(), 100);
     AcikSatisBelgesiKaydiniSil(&belge);
 }
 
