@@ -364,7 +364,12 @@ bool TParcaliOdemeHesabi::lblButtons_TamamClick()
     }
     if (boolPuanlaOdemeVar) {
         const QString mesaj = Tr("Merkeze bağlantı kurulamadı. Puanla ödeme yapılamaz.");
-        if (!WebServisErisimKontrol()) {
+        bool erisilebilir = false;
+        {
+            BeklemePaneliKapatici panel(Tr("Merkez bağlantısı kontrol ediliyor..."));
+            erisilebilir = WebServisErisimKontrol();
+        }
+        if (!erisilebilir) {
             ShowNoticeMessage(mesaj);
             return false;
         }
