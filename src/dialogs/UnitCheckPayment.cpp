@@ -4,6 +4,7 @@
 
 #include "MessageHelpers.h"
 #include "Session.h"
+#include "SolarDatePicker.h"
 #include "UnitNumpad.h"
 #include "app/Clock.h"
 #include "app/Text.h"
@@ -28,6 +29,10 @@ TformCheckPayment::TformCheckPayment(QWidget *parent)
     dtTarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     dtTarih->setMinimumDate(QDate(1900, 1, 1));
     connect(dtTarih, &QDateEdit::editingFinished, this, [this] { VadeTarihiniKontrolEt(); });
+    dtSolarTarih = new TSolarDatePicker(this);
+    dtSolarTarih->setObjectName(QStringLiteral("dtSolarTarih"));
+    dtSolarTarih->setGeometry(dtTarih->geometry());
+    dtSolarTarih->hide();
     edtCekNo = MetinKutusu("edtCekNo", Tr("Çek No"), {40, 480}, 25);
     edtBankaAdi = MetinKutusu("edtBankaAdi", Tr("Banka Adı"), {40, 520}, 30);
     edtSubesi = MetinKutusu("edtSubesi", Tr("Şubesi"), {40, 560}, 20);
@@ -50,6 +55,11 @@ void TformCheckPayment::FormShow()
     ParaBirimi->currEdtTutar->DegerAta(fltKalan);
     ParaBirimi->Doldur();
     dtTarih->setDate(Clock::CurrentNow().date());
+    if (Session().CALENDARTYPE == 2) {
+        dtTarih->hide();
+        dtSolarTarih->show();
+        dtSolarTarih->SetShamsiDateFromGregorian(Clock::CurrentNow().date());
+    }
     frmNumpad1->xActiveControl = ParaBirimi->currEdtTutar;
     Odakla(ParaBirimi->currEdtTutar);
 }
@@ -62,6 +72,11 @@ void TformCheckPayment::VadeTarihiniKontrolEt()
 
 void TformCheckPayment::lblButtons_TamamClick()
 {
+    if (Session().CALENDARTYPE == 2) {
+        const QDate tarih = dtSolarTarih->ShamsiToGregorian();
+        if (tarih.isValid())
+            dtTarih->setDate(tarih);
+    }
     VadeTarihiniKontrolEt();
     if (edtCekNo->text().trimmed().isEmpty()) {
         ShowWarningMessage(Tr("Çek no girilmelidir."));

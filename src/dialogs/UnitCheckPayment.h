@@ -24,6 +24,7 @@ public:
     TTutarKutusu *currEdtKalan = nullptr;
     TParaBirimiBlogu *ParaBirimi = nullptr;
     QDateEdit *dtTarih = nullptr;
+    TSolarDatePicker *dtSolarTarih = nullptr; // instead of dtTarih in the solar calendar
     QLineEdit *edtCekNo = nullptr;
     QLineEdit *edtBankaAdi = nullptr;
     QLineEdit *edtSubesi = nullptr;
