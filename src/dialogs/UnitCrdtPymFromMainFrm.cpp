@@ -249,7 +249,7 @@ TformCreditPaymentBtn::TformCreditPaymentBtn(QWidget *parent)
             }
         }
     }
-    // Seven rows of eleven; buttons without an account stay empty.
+    // Seven rows of eleven; a button without an account stays empty and does nothing.
     for (int i = 0; i < kBankaDugmesiSayisi; ++i) {
         const QRect yer(12 + (i % 11) * 91, 60 + (i / 11) * 80, 87, 74);
         LabelButton *d =
@@ -259,8 +259,6 @@ TformCreditPaymentBtn::TformCreditPaymentBtn(QWidget *parent)
             d->setToolTip(satirlar[i].kod);
             TagDegeriAyarla(d, satirlar[i].ref);
             d->setProperty("iOrtakPosBankaID", satirlar[i].vat);
-        } else {
-            d->parentWidget()->setVisible(false);
         }
         d->SetClickHandler([this, d] { lblButtons_CreditGeneralClick(d); });
     }

@@ -213,6 +213,31 @@ TEST_P(PaymentDialogs, ACardMustPayTheTotalExactly)
     }
 }
 
+TEST_P(PaymentDialogs, ABankButtonOpensTheDetailsOfItsAccount)
+{
+    Exec(QStringLiteral("INSERT INTO BV_CARDS (TYPE_, CODE, NAME, CARDREF) "
+                        "VALUES (6, 'BOS', 'Boş Kart', 0)"));
+    AnswerModal([&](QWidget *buttons) {
+        EXPECT_EQ(buttons->findChild<QLabel *>(QStringLiteral("lblButtons_Credit5"))->text(),
+                  QStringLiteral("Boş Kart"));
+        Tap(buttons, "lblButtons_Credit5"); // no account: nothing opens
+        EXPECT_EQ(QApplication::activeModalWidget(), buttons);
+        AnswerModal([](QWidget *details) {
+            EXPECT_EQ(details->objectName(), QStringLiteral("formCrdtPymFromMainFrmBtnDtl"));
+            Tap(details, "lblButtons_Tamam");
+        });
+        Tap(buttons, "lblButtons_Credit2");
+    });
+    double paid = 0, rate = 0, foreign = 0;
+    int type = 0, account = 0;
+    QString code, plan, note;
+    ASSERT_TRUE(TformCreditPaymentBtn::KrediKartliOdeme(45.5, atAnaForm, false, paid, rate,
+                                                        foreign, type, account, code, plan, note));
+    EXPECT_EQ(account, 202);
+    EXPECT_DOUBLE_EQ(paid, 45.5);
+    EXPECT_EQ(code, QStringLiteral("TRY"));
+}
+
 TEST_P(PaymentDialogs, AChequeNeedsItsNumber)
 {
     AnswerModal([&](QWidget *d) {
