@@ -134,9 +134,8 @@ Database *TParcaliOdemeHesabi::Db() const
     return Baglanti ? Baglanti : (m_belge ? m_belge->LokalBaglanti() : LocalConnection());
 }
 
-void TParcaliOdemeHesabi::Yukle(MemTable &dovizGrid, MemTable &odenenOdemeler,
-                                MemTable &puanHarca, bool taksitHareketiVarMi,
-                                TSatisBelgesi *belge)
+void TParcaliOdemeHesabi::Yukle(MemTable &dovizGrid, MemTable &odenenOdemeler, MemTable &puanHarca,
+                                bool taksitHareketiVarMi, TSatisBelgesi *belge)
 {
     m_belge = belge;
     boolTaksitHareketiVarmi = taksitHareketiVarMi;
@@ -229,8 +228,8 @@ QList<TOdemeDugmesi> TParcaliOdemeHesabi::BankaDugmeleri() const
 // ---------------------------------------------------------------------------
 // The currency grid
 
-void TParcaliOdemeHesabi::OdemeyiDigerDovizlereYansit(int dovizTipi, double tutar,
-                                                       double paraUstu, double kur)
+void TParcaliOdemeHesabi::OdemeyiDigerDovizlereYansit(int dovizTipi, double tutar, double paraUstu,
+                                                      double kur)
 {
     const int yerelTip = Session().YerelParaBirimiTipi;
     double yerelTutar = tutar, yerelParaUstu = paraUstu;

@@ -87,12 +87,11 @@ double TTutarKutusu::Deger(bool *okunabilir) const
 void TTutarKutusu::DegerAta(double deger)
 {
     const QString bicim = QStringLiteral("0.") + QString(m_ondalik, QLatin1Char('0'));
-    setText(FormatSettings::FormatFloat(bicim,
-                                        std::isfinite(deger) ? RoundAmount(-m_ondalik, deger) : 0.0));
+    setText(FormatSettings::FormatFloat(bicim, std::isfinite(deger) ? RoundAmount(-m_ondalik, deger)
+                                                                    : 0.0));
 }
 
-LabelButton *DugmeEkle(QWidget *parent, const QString &ad, const QString &baslik,
-                       const QRect &yer)
+LabelButton *DugmeEkle(QWidget *parent, const QString &ad, const QString &baslik, const QRect &yer)
 {
     auto *panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("pnlButtons_") + ad);
@@ -137,16 +136,16 @@ void TOdemeDiyalogu::lblButtons_VazgecClick()
     reject();
 }
 
-TTutarKutusu *TOdemeDiyalogu::TutarKutusu(const char *ad, const QString &baslik,
-                                          const QPoint &yer, bool etkin)
+TTutarKutusu *TOdemeDiyalogu::TutarKutusu(const char *ad, const QString &baslik, const QPoint &yer,
+                                          bool etkin)
 {
     const QString isim = QString::fromLatin1(ad);
     EtiketEkle(this, QStringLiteral("lbl") + isim.mid(7), baslik,
                QRect(yer, QSize(kEtiketGenisligi, kSatirYuksekligi)));
     auto *kutu = new TTutarKutusu(this);
     kutu->setObjectName(isim);
-    kutu->setGeometry(QRect(yer + QPoint(kEtiketGenisligi, 0),
-                            QSize(kKutuGenisligi, kSatirYuksekligi)));
+    kutu->setGeometry(
+        QRect(yer + QPoint(kEtiketGenisligi, 0), QSize(kKutuGenisligi, kSatirYuksekligi)));
     kutu->setEnabled(etkin);
     kutu->installEventFilter(this);
     return kutu;
@@ -160,8 +159,8 @@ QLineEdit *TOdemeDiyalogu::MetinKutusu(const char *ad, const QString &baslik, co
                QRect(yer, QSize(kEtiketGenisligi, kSatirYuksekligi)));
     auto *kutu = new QLineEdit(this);
     kutu->setObjectName(isim);
-    kutu->setGeometry(QRect(yer + QPoint(kEtiketGenisligi, 0),
-                            QSize(kKutuGenisligi + 80, kSatirYuksekligi)));
+    kutu->setGeometry(
+        QRect(yer + QPoint(kEtiketGenisligi, 0), QSize(kKutuGenisligi + 80, kSatirYuksekligi)));
     kutu->setMaxLength(enFazla);
     kutu->installEventFilter(this);
     return kutu;
@@ -178,8 +177,8 @@ void TOdemeDiyalogu::DugmeleriKur(int y)
 {
     const int x = (width() - 2 * 135 - 14) / 2;
     lblButtons_Tamam = DugmeEkle(this, QStringLiteral("Tamam"), Tr("Tamam"), QRect(x, y, 135, 55));
-    lblButtons_Vazgec = DugmeEkle(this, QStringLiteral("Vazgec"), Tr("Vazgeç"),
-                                  QRect(x + 149, y, 135, 55));
+    lblButtons_Vazgec =
+        DugmeEkle(this, QStringLiteral("Vazgec"), Tr("Vazgeç"), QRect(x + 149, y, 135, 55));
     lblButtons_Tamam->SetClickHandler([this] { lblButtons_TamamClick(); });
     lblButtons_Vazgec->SetClickHandler([this] { lblButtons_VazgecClick(); });
 }
@@ -389,8 +388,7 @@ void OdemePlanlariniDoldur(QComboBox *liste, int bankaHesapReferansi)
 
 QString SeciliOdemePlaniKodu(const QComboBox *liste)
 {
-    return liste->currentIndex() < 0 ? QString()
-                                     : liste->currentData(Qt::UserRole + 1).toString();
+    return liste->currentIndex() < 0 ? QString() : liste->currentData(Qt::UserRole + 1).toString();
 }
 
 int SeciliOdemePlaniReferansi(const QComboBox *liste)

@@ -29,8 +29,7 @@ private:
 };
 
 // A touch button `lblButtons_<ad>` in its panel `pnlButtons_<ad>`.
-LabelButton *DugmeEkle(QWidget *parent, const QString &ad, const QString &baslik,
-                       const QRect &yer);
+LabelButton *DugmeEkle(QWidget *parent, const QString &ad, const QString &baslik, const QRect &yer);
 QLabel *EtiketEkle(QWidget *parent, const QString &ad, const QString &metin, const QRect &yer);
 // Enter or Return in `widget` runs `islem` instead of moving the focus.
 void EnterIleCalistir(QWidget *widget, std::function<void()> islem);
@@ -56,8 +55,7 @@ public:
 protected:
     TTutarKutusu *TutarKutusu(const char *ad, const QString &baslik, const QPoint &yer,
                               bool etkin = true);
-    QLineEdit *MetinKutusu(const char *ad, const QString &baslik, const QPoint &yer,
-                           int enFazla);
+    QLineEdit *MetinKutusu(const char *ad, const QString &baslik, const QPoint &yer, int enFazla);
     void TusTakiminiKur(const QPoint &yer);
     void DugmeleriKur(int y);
     bool eventFilter(QObject *watched, QEvent *event) override;

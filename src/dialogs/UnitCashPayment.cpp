@@ -6,8 +6,7 @@
 #include "app/Text.h"
 
 TformCashPayment::TformCashPayment(QWidget *parent)
-    : TOdemeDiyalogu(QStringLiteral("formCashPayment"), Tr("Nakit Ödeme"), QSize(1024, 768),
-                     parent)
+    : TOdemeDiyalogu(QStringLiteral("formCashPayment"), Tr("Nakit Ödeme"), QSize(1024, 768), parent)
 {
     SessionValues &s = Session();
     s.OdemeDovizTipi = 0;
@@ -57,10 +56,9 @@ void TformCashPayment::lblButtons_TamamClick()
     accept();
 }
 
-bool TformCashPayment::NakitOdeme(double fltTutar, bool boolTaksitliSatisEkrani,
-                                  double &fltOdenen, double &fltKur, double &fltDovizTutari,
-                                  QString &strDovizKodu, QString &strMakbuzNo,
-                                  QString &strAciklama)
+bool TformCashPayment::NakitOdeme(double fltTutar, bool boolTaksitliSatisEkrani, double &fltOdenen,
+                                  double &fltKur, double &fltDovizTutari, QString &strDovizKodu,
+                                  QString &strMakbuzNo, QString &strAciklama)
 {
     TformCashPayment form;
     form.fltToplam = fltTutar;

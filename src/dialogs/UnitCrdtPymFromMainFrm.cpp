@@ -93,7 +93,8 @@ void TformCrdtPymFromMainFrm::FormShow()
 
 void TformCrdtPymFromMainFrm::lblButtons_TamamClick()
 {
-    const QString hesap = m_detay ? strBankaHesapKodu.trimmed() : cmbBankaHesap->currentText().trimmed();
+    const QString hesap =
+        m_detay ? strBankaHesapKodu.trimmed() : cmbBankaHesap->currentText().trimmed();
     if (hesap.isEmpty()) {
         ShowWarningMessage(Tr("Banka hesabı seçilmelidir."));
         return;
@@ -148,9 +149,9 @@ bool TformCrdtPymFromMainFrm::Ac(bool havale, double fltTutar, TKartOdemeSonucu 
 
 namespace {
 
-void SonucuYaz(const TKartOdemeSonucu &s, double &fltOdenen, double &fltKur,
-               double &fltDovizTutari, int &iDovizTipi, int &iBankaHesapReferansi,
-               QString &strDovizKodu, QString &strOdemePlanKodu, QString &strAciklama)
+void SonucuYaz(const TKartOdemeSonucu &s, double &fltOdenen, double &fltKur, double &fltDovizTutari,
+               int &iDovizTipi, int &iBankaHesapReferansi, QString &strDovizKodu,
+               QString &strOdemePlanKodu, QString &strAciklama)
 {
     fltOdenen = s.fltOdenen;
     fltKur = s.fltKur;
@@ -172,8 +173,8 @@ bool TformCrdtPymFromMainFrm::KrediKartliOdeme(double fltTutar, double &fltOdene
     TKartOdemeSonucu s;
     if (!Ac(false, fltTutar, s))
         return false;
-    SonucuYaz(s, fltOdenen, fltKur, fltDovizTutari, iDovizTipi, iBankaHesapReferansi,
-              strDovizKodu, strOdemePlanKodu, strAciklama);
+    SonucuYaz(s, fltOdenen, fltKur, fltDovizTutari, iDovizTipi, iBankaHesapReferansi, strDovizKodu,
+              strOdemePlanKodu, strAciklama);
     return true;
 }
 
@@ -181,14 +182,13 @@ bool TformCrdtPymFromMainFrm::BankaHavalesiIleOdeme(double fltTutar, double &flt
                                                     double &fltKur, double &fltDovizTutari,
                                                     int &iDovizTipi, int &iBankaHesapReferansi,
                                                     QString &strDovizKodu,
-                                                    QString &strOdemePlanKodu,
-                                                    QString &strAciklama)
+                                                    QString &strOdemePlanKodu, QString &strAciklama)
 {
     TKartOdemeSonucu s;
     if (!Ac(true, fltTutar, s))
         return false;
-    SonucuYaz(s, fltOdenen, fltKur, fltDovizTutari, iDovizTipi, iBankaHesapReferansi,
-              strDovizKodu, strOdemePlanKodu, strAciklama);
+    SonucuYaz(s, fltOdenen, fltKur, fltDovizTutari, iDovizTipi, iBankaHesapReferansi, strDovizKodu,
+              strOdemePlanKodu, strAciklama);
     return true;
 }
 
@@ -201,9 +201,9 @@ TformCrdtPymFromMainFrmBtnDtl::TformCrdtPymFromMainFrmBtnDtl(QWidget *parent)
 }
 
 bool TformCrdtPymFromMainFrmBtnDtl::KrediKartliOdeme(
-    double fltTutar, int iBankaHesapReferansi, const QString &strBankaHesapKodu,
-    double &fltOdenen, double &fltKur, double &fltDovizTutari, int &iDovizTipi,
-    QString &strDovizKodu, QString &strOdemePlanKodu, QString &strAciklama)
+    double fltTutar, int iBankaHesapReferansi, const QString &strBankaHesapKodu, double &fltOdenen,
+    double &fltKur, double &fltDovizTutari, int &iDovizTipi, QString &strDovizKodu,
+    QString &strOdemePlanKodu, QString &strAciklama)
 {
     TformCrdtPymFromMainFrmBtnDtl form;
     form.fltToplam = fltTutar;
@@ -252,8 +252,7 @@ TformCreditPaymentBtn::TformCreditPaymentBtn(QWidget *parent)
     // Seven rows of eleven; a button without an account stays empty and does nothing.
     for (int i = 0; i < kBankaDugmesiSayisi; ++i) {
         const QRect yer(12 + (i % 11) * 91, 60 + (i / 11) * 80, 87, 74);
-        LabelButton *d =
-            DugmeEkle(this, QStringLiteral("Credit%1").arg(i + 1), QString(), yer);
+        LabelButton *d = DugmeEkle(this, QStringLiteral("Credit%1").arg(i + 1), QString(), yer);
         if (i < satirlar.size()) {
             d->setText(satirlar[i].ad);
             d->setToolTip(satirlar[i].kod);
@@ -276,10 +275,9 @@ void TformCreditPaymentBtn::lblButtons_CreditGeneralClick(QWidget *dugme)
         return;
     TKartOdemeSonucu s;
     s.fltOdenen = fltOdenenGiris;
-    if (!TformCrdtPymFromMainFrmBtnDtl::KrediKartliOdeme(fltToplam, ref, kod, s.fltOdenen, s.fltKur,
-                                                         s.fltDovizTutari, s.iDovizTipi,
-                                                         s.strDovizKodu, s.strOdemePlanKodu,
-                                                         s.strAciklama))
+    if (!TformCrdtPymFromMainFrmBtnDtl::KrediKartliOdeme(
+            fltToplam, ref, kod, s.fltOdenen, s.fltKur, s.fltDovizTutari, s.iDovizTipi,
+            s.strDovizKodu, s.strOdemePlanKodu, s.strAciklama))
         return;
     s.iBankaHesapReferansi = ref;
     Sonuc = s;

@@ -97,10 +97,10 @@ bool TformGiftChequePayment::HarcamaSiniriniBul(const THediyeCekiBilgisi &cek, d
                     : t.FieldByName(QStringLiteral("strGrupKodu")).AsString();
             if (deger != cek.VerilecekDeger) {
                 t.GotoRecId(recId);
-                ShowWarningMessage(
-                    (cek.VerilecekTip == 1 ? Tr("Bu hediye çeki sadece %s reyonu için kullanılabilir.")
-                                           : Tr("Bu hediye çeki sadece %s grubu için kullanılabilir."))
-                        .replace(QLatin1String("%s"), cek.VerilecekDeger));
+                ShowWarningMessage((cek.VerilecekTip == 1
+                                        ? Tr("Bu hediye çeki sadece %s reyonu için kullanılabilir.")
+                                        : Tr("Bu hediye çeki sadece %s grubu için kullanılabilir."))
+                                       .replace(QLatin1String("%s"), cek.VerilecekDeger));
                 return false;
             }
             toplam += t.FieldByName(QStringLiteral("VATMATRAH")).AsFloat() +

@@ -13,8 +13,8 @@ public:
     explicit TformGiftChequePayment(QWidget *parent = nullptr);
 
     // The out-arguments are written only when a cheque was accepted.
-    static bool HediyeCekileOdeme(double fltTutar, bool boolTaksitliSatisEkrani,
-                                  double &fltOdenen, double fltKalan, QString &strCekNo);
+    static bool HediyeCekileOdeme(double fltTutar, bool boolTaksitliSatisEkrani, double &fltOdenen,
+                                  double fltKalan, QString &strCekNo);
 
     double fltToplam = 0;
     double fltOdenen = 0;

@@ -92,9 +92,8 @@ bool TformMakePayment::OdemeGirisi(double fltTutar, double &fltOdenen, double fl
 
 bool TformMakePayment::KrediKartiOdemeGirisi(double fltTutar, int iBankaHesapReferansi,
                                              double &fltOdenen, double fltKalan, double fltKur,
-                                             const QString &strDovizKodu,
-                                             QString &strOdemePlanKodu, QString &strAciklama,
-                                             int &iLogoOdemePlanReferansi)
+                                             const QString &strDovizKodu, QString &strOdemePlanKodu,
+                                             QString &strAciklama, int &iLogoOdemePlanReferansi)
 {
     Q_UNUSED(fltKur);
     TformMakePayment form;

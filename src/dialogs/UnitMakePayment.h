@@ -17,10 +17,10 @@ public:
     // `fltOdenen` takes the amount typed, whatever the result.
     static bool OdemeGirisi(double fltTutar, double &fltOdenen, double fltKalan, double fltKur,
                             const QString &strDovizKodu);
-    static bool KrediKartiOdemeGirisi(double fltTutar, int iBankaHesapReferansi,
-                                      double &fltOdenen, double fltKalan, double fltKur,
-                                      const QString &strDovizKodu, QString &strOdemePlanKodu,
-                                      QString &strAciklama, int &iLogoOdemePlanReferansi);
+    static bool KrediKartiOdemeGirisi(double fltTutar, int iBankaHesapReferansi, double &fltOdenen,
+                                      double fltKalan, double fltKur, const QString &strDovizKodu,
+                                      QString &strOdemePlanKodu, QString &strAciklama,
+                                      int &iLogoOdemePlanReferansi);
 
     bool boolKrediKartiOdemesi = false;
     double fltToplamTutar = 0;

@@ -39,7 +39,11 @@ protected:
         if (alan < 0 || t->Fields().at(alan).type != FieldType::Float)
             return;
         const int tip = t->ValueAt(index.row(), t->FieldIndex(QStringLiteral("CURRTYPE"))).toInt();
-        const char *sonek = tip == 160 ? " ₺" : tip == 1 ? " $" : tip == 20 ? " €" : tip == 17 ? " £" : nullptr;
+        const char *sonek = tip == 160  ? " ₺"
+                            : tip == 1  ? " $"
+                            : tip == 20 ? " €"
+                            : tip == 17 ? " £"
+                                        : nullptr;
         if (sonek)
             option->text += QString::fromUtf8(sonek);
     }
@@ -209,14 +213,15 @@ void TformPartialPaying::FormShow()
     grdParcaliOdeme->SetColumns(
         {QStringLiteral("ODEMETIPIADI"), QStringLiteral("DUEDATE"), QStringLiteral("CURRCODE"),
          QStringLiteral("CURRTOTAL")},
-        {Tr("Ödeme Tipi"), Tr("Vade Tarihi"), Tr("Döviz Kodu"), Tr("Tutarı")}, {170, 130, 120, 150});
+        {Tr("Ödeme Tipi"), Tr("Vade Tarihi"), Tr("Döviz Kodu"), Tr("Tutarı")},
+        {170, 130, 120, 150});
     grdDovizGrid->SetTable(&g);
-    grdDovizGrid->SetColumns(
-        {QStringLiteral("CURRNAME"), QStringLiteral("SATISTOPLAM"), QStringLiteral("SIPARISTOPLAM"),
-         QStringLiteral("TOPLAM"), QStringLiteral("ODENEN"), QStringLiteral("KALAN")},
-        {Tr("Döviz Türü"), Tr("Satış Toplamı"), Tr("Sipariş Toplamı"), Tr("Toplam"), Tr("Ödenen"),
-         Tr("Kalan")},
-        {120, 100, 100, 90, 90, 90});
+    grdDovizGrid->SetColumns({QStringLiteral("CURRNAME"), QStringLiteral("SATISTOPLAM"),
+                              QStringLiteral("SIPARISTOPLAM"), QStringLiteral("TOPLAM"),
+                              QStringLiteral("ODENEN"), QStringLiteral("KALAN")},
+                             {Tr("Döviz Türü"), Tr("Satış Toplamı"), Tr("Sipariş Toplamı"),
+                              Tr("Toplam"), Tr("Ödenen"), Tr("Kalan")},
+                             {120, 100, 100, 90, 90, 90});
     DugmeleriDoldur();
     KisayollariEkle();
     g.First();
@@ -268,10 +273,11 @@ void TformPartialPaying::KisayollariEkle()
     for (const auto &e : eylemler) {
         if (e.kisayol.trimmed().isEmpty())
             continue;
-        auto *eylem = new QAction(ActionListInherited ? ActionListInherited
-                                                      : static_cast<QObject *>(this));
+        auto *eylem =
+            new QAction(ActionListInherited ? ActionListInherited : static_cast<QObject *>(this));
         eylem->setObjectName(QString::fromLatin1(e.ad));
-        eylem->setShortcut(QKeySequence::fromString(e.kisayol.trimmed(), QKeySequence::PortableText));
+        eylem->setShortcut(
+            QKeySequence::fromString(e.kisayol.trimmed(), QKeySequence::PortableText));
         eylem->setShortcutContext(Qt::WindowShortcut);
         LabelButton *dugme = e.dugme;
         connect(eylem, &QAction::triggered, this, [this, dugme] {

@@ -19,10 +19,10 @@ TformPuanPayment::TformPuanPayment(QWidget *parent)
     currEdtToplam = TutarKutusu("currEdtToplam", Tr("Toplam"), {40, 60}, false);
     currEdtOdenen = TutarKutusu("currEdtOdenen", Tr("Ödenen"), {40, 100}, false);
     currEdtKalan = TutarKutusu("currEdtKalan", Tr("Kalan"), {40, 140}, false);
-    currEdtKullanilabilirPuan = TutarKutusu("currEdtKullanilabilirPuan",
-                                            Tr("Kullanılabilir Puan"), {40, 200}, false);
-    currEdtKullanilabilirPuanTutar = TutarKutusu(
-        "currEdtKullanilabilirPuanTutar", Tr("Kullanılabilir Puan Tutar"), {40, 240}, false);
+    currEdtKullanilabilirPuan =
+        TutarKutusu("currEdtKullanilabilirPuan", Tr("Kullanılabilir Puan"), {40, 200}, false);
+    currEdtKullanilabilirPuanTutar = TutarKutusu("currEdtKullanilabilirPuanTutar",
+                                                 Tr("Kullanılabilir Puan Tutar"), {40, 240}, false);
     currEdtTutar = TutarKutusu("currEdtTutar", Tr("Tutar"), {40, 300});
     TusTakiminiKur({600, 100});
     DugmeleriKur(620);

@@ -139,8 +139,8 @@ public:
             paid = m_amount;
             return true;
         };
-        d.KrediKartiOdemeGirisi = [this](double, int, double &paid, double, double,
-                                         const QString &, QString &plan, QString &note, int &ref) {
+        d.KrediKartiOdemeGirisi = [this](double, int, double &paid, double, double, const QString &,
+                                         QString &plan, QString &note, int &ref) {
             paid = m_amount;
             plan = QStringLiteral("P3");
             note = QStringLiteral("3 taksit");
@@ -160,8 +160,8 @@ public:
             paid = m_amount;
             return true;
         };
-        m_hesap->Yukle(m_belge->dxMemDovizGrid, m_belge->dxMemOdeme, m_belge->dxMemPuanHarca,
-                       false, m_belge.get());
+        m_hesap->Yukle(m_belge->dxMemDovizGrid, m_belge->dxMemOdeme, m_belge->dxMemPuanHarca, false,
+                       m_belge.get());
     }
 
     TOdemeDugmesi Cash(int index) { return m_hesap->NakitDugmeleri().value(index); }
@@ -561,7 +561,10 @@ TEST_P(PartialPayment, PointsNeedAUsableRule)
     const Case cases[] = {
         {"no points per amount", 0, 1, 0, {}},
         {"no amount per point", 5, 0, 0, {}},
-        {"shopping total too high", 10, 1, 500,
+        {"shopping total too high",
+         10,
+         1,
+         500,
          {QStringLiteral("Alışveriş tutarınız puan harcamaya yeterli değildir.")}},
     };
     for (const Case &c : cases) {

@@ -91,8 +91,8 @@ TEST_P(PaymentDialogs, TheAmountDialogRefusesNothingAndNegatives)
         const char *typed;
         bool accepted;
     };
-    const Case cases[] = {{"0,004", false}, {"-5", false}, {"abc", false}, {"", false},
-                          {"0,005", true},  {"12.5", true}};
+    const Case cases[] = {{"0,004", false}, {"-5", false},   {"abc", false},
+                          {"", false},      {"0,005", true}, {"12.5", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         m_messages.Clear();
@@ -108,13 +108,11 @@ TEST_P(PaymentDialogs, TheAmountDialogRefusesNothingAndNegatives)
                 Tap(d, "lblButtons_Vazgec");
         });
         double paid = 60;
-        const bool ok =
-            TformMakePayment::OdemeGirisi(100, paid, 40, 1, QStringLiteral("TRY"));
+        const bool ok = TformMakePayment::OdemeGirisi(100, paid, 40, 1, QStringLiteral("TRY"));
         EXPECT_TRUE(opened);
         EXPECT_EQ(ok, c.accepted);
-        EXPECT_EQ(m_messages.Texts(), c.accepted
-                                          ? QStringList()
-                                          : QStringList{QStringLiteral("Tutar girilmelidir.")});
+        EXPECT_EQ(m_messages.Texts(),
+                  c.accepted ? QStringList() : QStringList{QStringLiteral("Tutar girilmelidir.")});
     }
 }
 
@@ -195,11 +193,10 @@ TEST_P(PaymentDialogs, ACardMustPayTheTotalExactly)
         double paid = 0, rate = 0, foreign = 0;
         int type = -1, account = 0;
         QString code, plan, note;
-        const bool ok =
-            c.transfer ? TformCrdtPymFromMainFrm::BankaHavalesiIleOdeme(
-                             100, paid, rate, foreign, type, account, code, plan, note)
-                       : TformCrdtPymFromMainFrm::KrediKartliOdeme(100, paid, rate, foreign, type,
-                                                                   account, code, plan, note);
+        const bool ok = c.transfer ? TformCrdtPymFromMainFrm::BankaHavalesiIleOdeme(
+                                         100, paid, rate, foreign, type, account, code, plan, note)
+                                   : TformCrdtPymFromMainFrm::KrediKartliOdeme(
+                                         100, paid, rate, foreign, type, account, code, plan, note);
         EXPECT_EQ(title, c.transfer ? QStringLiteral("Banka Havalesi")
                                     : QStringLiteral("Kredi Kartlı Ödeme"));
         EXPECT_EQ(ok, c.message.isEmpty());
@@ -231,8 +228,8 @@ TEST_P(PaymentDialogs, ABankButtonOpensTheDetailsOfItsAccount)
     double paid = 0, rate = 0, foreign = 0;
     int type = 0, account = 0;
     QString code, plan, note;
-    ASSERT_TRUE(TformCreditPaymentBtn::KrediKartliOdeme(45.5, atAnaForm, false, paid, rate,
-                                                        foreign, type, account, code, plan, note));
+    ASSERT_TRUE(TformCreditPaymentBtn::KrediKartliOdeme(45.5, atAnaForm, false, paid, rate, foreign,
+                                                        type, account, code, plan, note));
     EXPECT_EQ(account, 202);
     EXPECT_DOUBLE_EQ(paid, 45.5);
     EXPECT_EQ(code, QStringLiteral("TRY"));
@@ -313,9 +310,9 @@ TEST_P(PaymentDialogs, TheScreenTakesCashAndACardOrLeavesEverythingAsItWas)
         });
         double paid = 0, change = 0;
         bool installment = false;
-        const bool ok = TformPartialPaying::EvraklaOdeme(
-            100, 0, 100, paid, change, belge.dxMemOdeme, belge.dxMemPuanHarca,
-            belge.dxMemDovizGrid, installment, out);
+        const bool ok = TformPartialPaying::EvraklaOdeme(100, 0, 100, paid, change,
+                                                         belge.dxMemOdeme, belge.dxMemPuanHarca,
+                                                         belge.dxMemDovizGrid, installment, out);
         return std::make_pair(ok, out.RecordCount());
     };
 
@@ -363,8 +360,8 @@ TEST_P(PaymentDialogs, CashOnTheInstallmentScreenPaysNoMoreThanTheRest)
         });
         double paid = 20, rate = 0, foreign = 0;
         QString code, receipt, note;
-        const bool ok = TformCashPayment::NakitOdeme(100, c.installment, paid, rate, foreign,
-                                                     code, receipt, note);
+        const bool ok = TformCashPayment::NakitOdeme(100, c.installment, paid, rate, foreign, code,
+                                                     receipt, note);
         EXPECT_EQ(ok, c.message.isEmpty());
         EXPECT_EQ(m_messages.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         if (ok) {
@@ -448,13 +445,15 @@ TEST_P(PaymentDialogs, AGiftChequeIsCheckedAndCapped)
         {"a share of the total", 0, 100, 0, 20, 100, {}, 60},
         {"a fixed limit of 0 is no limit", 0, 100, 1, 0, 200, {}, 100},
         {"unknown", -1, 80, -1, 0, 50, QStringLiteral("Hediye çeki bulunamadı."), 0},
-        {"expired", -2, 80, -1, 0, 50, QStringLiteral("Hediye çekinin geçerlilik süresi bitmiştir."), 0},
+        {"expired", -2, 80, -1, 0, 50,
+         QStringLiteral("Hediye çekinin geçerlilik süresi bitmiştir."), 0},
         {"not yet", -3, 80, -1, 0, 50,
          QStringLiteral("Bu hediye çeki 01.04.2026 tarihinden önce kullanılamaz."), 0},
         {"hours", -4, 80, -1, 0, 50,
          QStringLiteral("Bu hediye çeki 09:00 - 18:00 saatleri arasında kullanılabilir"), 0},
         {"used", 1, 80, -1, 0, 50, QStringLiteral("Bu hediye çeki daha önce kullanılmış."), 0},
-        {"cancelled", 2, 80, -1, 0, 50, QStringLiteral("İptal edilmiş hediye çeki kullanilamaz."), 0},
+        {"cancelled", 2, 80, -1, 0, 50, QStringLiteral("İptal edilmiş hediye çeki kullanilamaz."),
+         0},
         {"nothing on it", 0, 0, -1, 0, 50, {}, 0},
     };
     for (const Case &c : cases) {

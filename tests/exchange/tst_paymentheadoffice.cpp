@@ -95,8 +95,8 @@ protected:
             paid = rest;
             return true;
         };
-        m_hesap->Yukle(m_belge->dxMemDovizGrid, m_belge->dxMemOdeme, m_belge->dxMemPuanHarca,
-                       false, m_belge.get());
+        m_hesap->Yukle(m_belge->dxMemDovizGrid, m_belge->dxMemOdeme, m_belge->dxMemPuanHarca, false,
+                       m_belge.get());
         m_hesap->lblButtons_PuanlaOdeClick();
         ASSERT_EQ(m_hesap->dxMemPuanHarca.RecordCount(), 1);
         TOdemeDugmesi cash;
@@ -123,13 +123,14 @@ TEST_P(PaymentHeadOffice, TheSpendIsBookedOnceWithTheReference)
     EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join('|').toStdString();
     EXPECT_EQ(m_hesap->dxMemPuanHarca.FieldByName(QStringLiteral("LOGOPUANLINEREF")).AsInteger(),
               123);
-    const QStringList docs =
-        m_service.ReceivedDocuments(QStringLiteral("LogoyaPuanGonder"), QStringLiteral("fxmlMaster"));
+    const QStringList docs = m_service.ReceivedDocuments(QStringLiteral("LogoyaPuanGonder"),
+                                                         QStringLiteral("fxmlMaster"));
     ASSERT_EQ(docs.size(), 1);
     EXPECT_TRUE(docs[0].contains(QLatin1String(">200</PUAN>"))) << docs[0].toStdString();
     EXPECT_TRUE(docs[0].contains(QLatin1String(">K1</CUSTCARDNO>")));
-    EXPECT_EQ(m_service.RequestsFor(QStringLiteral("LogoyaPuanGonder")).last().Parameter(
-                  QStringLiteral("fiType")),
+    EXPECT_EQ(m_service.RequestsFor(QStringLiteral("LogoyaPuanGonder"))
+                  .last()
+                  .Parameter(QStringLiteral("fiType")),
               QStringLiteral("1"));
 
     // A second "Tamam" passes without sending it again.
@@ -174,8 +175,9 @@ TEST_P(PaymentHeadOffice, AGiftChequeAsTheHeadOfficeDescribesIt)
     EXPECT_EQ(cek.BaslangicTarihi, QStringLiteral("20260101"));
     EXPECT_EQ(cek.LimitTipi, 0);
     EXPECT_DOUBLE_EQ(cek.LimitDegeri, 20);
-    EXPECT_EQ(m_service.RequestsFor(QStringLiteral("LogodanHediyeCekiGetir")).last().Parameter(
-                  QStringLiteral("fszCekNo")),
+    EXPECT_EQ(m_service.RequestsFor(QStringLiteral("LogodanHediyeCekiGetir"))
+                  .last()
+                  .Parameter(QStringLiteral("fszCekNo")),
               QStringLiteral("HC-7"));
 
     m_service.Stop();
