@@ -29,6 +29,7 @@
 #include "LinePromotions.h"
 #include "OperationButtons.h"
 #include "PaymentButtons.h"
+#include "PaymentServices.h"
 #include "ReceiptJournal.h"
 #include "ReceiptNumbers.h"
 #include "ReceiptSave.h"
@@ -184,6 +185,11 @@ TformSalesTransactions::TformSalesTransactions(QWidget *parent)
     GridiKur();
     EtiketleriBagla();
     SatisRutinleriniKur();
+    TSatisEkraniAlanlari alanlar;
+    alanlar.MusteriKartNo = [this] { return ui->edtCustCardNo->text(); };
+    alanlar.CariBakiyeMetni = [this] { return ui->edtCariBakiye->text(); };
+    alanlar.CariRiskLimiti = [this] { return BakiyeMetniniSayiyaCevir(ui->edtRiskLimit->text()); };
+    SatisEkraniAlanlariniKur(alanlar);
     FormCreate();
 }
 
@@ -191,6 +197,7 @@ TformSalesTransactions::~TformSalesTransactions()
 {
     if (g_formSalesTransactions == this)
         g_formSalesTransactions = nullptr;
+    SatisEkraniAlanlariniKur({});
     AcikSatisBelgesiKaydiniSil(m_belge.get());
 }
 
