@@ -538,6 +538,7 @@ bool TKaydet::lblPayment_KaydetClick()
     if (kaydedildi) {
         WriteDebugLog(S("LokalSatisSonlandir true"));
         m_cihaz = TCihazSonuclari();
+        IngenicoFisYarimKaldi = false;
         m_vuk507Barkodu.clear();
         m_vuk509Barkodu.clear();
         m_vuk507KismiKart = m_vuk509KismiKart = false;

@@ -299,6 +299,7 @@ void TformSalesTransactions::FormCreate()
     // The fiscal hand-off of the previous sale is forgotten.
     Session().MaliFisYazdirmaBelirsiz = false;
     Session().MaliFisYazdir = true;
+    IngenicoFisYarimKaldi = false;
 }
 
 void TformSalesTransactions::FormShow()

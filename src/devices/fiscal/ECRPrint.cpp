@@ -131,21 +131,9 @@ TformECRPrint::TformECRPrint(QWidget *parent)
     pnlButtom->hide();
     lblKredikartOkutmaSirasi->hide();
     lvKrediKartListesi->hide();
-    FormCreate();
 }
 
 TformECRPrint::~TformECRPrint() = default;
-
-void TformECRPrint::FormCreate()
-{
-    pbl_iEcrZno = pbl_iEcrFisNo = pbl_iEcrEjNo = 0;
-    pbl_strBasariliOdemelerinIDsi.clear();
-    pbl_strBasariliMalzemelerinIDSi.clear();
-    pbl_strEcrFisUid.clear();
-    pbl_strKasaSicilNo.clear();
-    prv_boolSatVeIptalEt = false;
-    prv_SadeceBaslikYazdir = false;
-}
 
 void TformECRPrint::FormShow()
 {

@@ -76,7 +76,6 @@ public:
     QFrame *pnlButtom = nullptr;
     QListWidget *lvKrediKartListesi = nullptr;
 
-    void FormCreate();
     void FormShow() override;
 
     // The worker bodies (thread components of the data module).
