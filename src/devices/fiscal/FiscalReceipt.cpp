@@ -375,9 +375,10 @@ TMaliFisVerileri MaliFisVerileriniOku(Database &db, int musteriReferansi, bool i
         }
     }
     if (ingenicoHizliIade) {
-        // This till's journal only: another till's quick return is not ours.
+        // This till's open journal header only: another till's quick return,
+        // or a held document, is not the one being returned.
         const QString ust = S("(SELECT PARENTCONTROLGUID FROM BV_TMPSTFICHE "
-                              "WHERE TYPE_ = 2 AND KSCODE = :K)");
+                              "WHERE TYPE_ = 2 AND KSCODE = :K AND OPERATIONTYPE = 1)");
         Query q(db);
         if (q.OpenSql(db.GetDialect().FirstRows(
                           S("SELECT DATE_, ECRZNO, RECEIPTNR FROM BV_STFICHE XXNOLOCKXX "
