@@ -336,6 +336,33 @@ TEST_P(Save, TheDevicesOwnNoticeIsNotShownTwiceAndTheGiftTemplateStays)
     EXPECT_TRUE(b.boolPrintHediyeCeki);
 }
 
+TEST_P(Save, DeviceTypeSixTakesAtMostSixtyItemLines)
+{
+    for (int extra : {59, 58}) {
+        SCOPED_TRACE(extra);
+        FiscalServerMode();
+        Session().CASHREGISTERTYPE = 6;
+        m_device.kinds.clear();
+        m_messages.Clear();
+        TSatisBelgesi b;
+        FillReceipt(b, Store());
+        b.FEvrakTipi = evFis;
+        MemTable &t = b.dxMemSatis;
+        for (int i = 0; i < extra; ++i) {
+            t.Append();
+            t.FieldByName(QStringLiteral("LINETYPE")).SetValue(0);
+            t.FieldByName(QStringLiteral("NETAMOUNT")).SetValue(1.0);
+            t.FieldByName(QStringLiteral("AMOUNT")).SetValue(1.0);
+            t.Post();
+        }
+        TKaydet kaydet(b, Screen());
+        kaydet.lblPayment_KaydetClick();
+        const bool refused = extra == 59;
+        EXPECT_EQ(m_messages.Saw(QStringLiteral("En fazla 60 kalem ürün satılabilir.")), refused);
+        EXPECT_EQ(m_device.kinds.size(), refused ? 0 : 1);
+    }
+}
+
 TEST_P(Save, TheDocumentCancelGoesToTheFiscalDeviceFirst)
 {
     const struct
