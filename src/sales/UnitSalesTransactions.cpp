@@ -327,7 +327,14 @@ void TformSalesTransactions::FormShow()
         BekleyenSatisiYukle();
     }
     KrediKartiKdvOraniAl();
-    m_gunluk->MaliFisSorusunuSor();
+    if (m_gunluk->MaliFisSorusunuSor()) {
+        // The question came before the screen had the input; it takes it back.
+        QTimer::singleShot(0, this, [this] {
+            raise();
+            activateWindow();
+            edtEntrance->setFocus();
+        });
+    }
     EkranMesajiniGoster();
     FaturaNoBilgisiniGetir();
     b.BelgeTipiniLabeleYazdir();

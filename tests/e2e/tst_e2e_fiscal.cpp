@@ -23,6 +23,9 @@ namespace {
 const QString kLogin = QStringLiteral("formCashierLogin");
 const QString kMenu = QStringLiteral("formMain");
 const QString kReports = QStringLiteral("formCashRegisterReportsMenu");
+const QString kSales = QStringLiteral("formSalesTransactions");
+const QString kEntry = QStringLiteral("edtEntrance");
+const QString kPrint = QStringLiteral("formECRPrint");
 
 QList<QJsonObject> Requests(const QString &record)
 {
@@ -112,6 +115,40 @@ protected:
         f.write(json);
     }
 
+    // From the start of the program to the sales screen, as cashier 0001.
+    void OpenSalesScreen(bool firstStart)
+    {
+        QString error;
+        ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+        if (firstStart) {
+            ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+            ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+        }
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("123456")));
+        ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
+        ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_SatisIslemleri")));
+    }
+    // Two items rung up and paid in cash, then "Kaydet".
+    void RingUpPayAndSave()
+    {
+        ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+        ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+        ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 2;
+        }));
+        ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt()
+                   == 1;
+        }));
+        ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+        ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    }
+
     XSession m_x;
     QString m_record;
     QString m_scenario;
@@ -189,37 +226,11 @@ TEST_F(FiscalTillThroughX, ASaleIsPrintedOnTheDeviceBeforeItIsPosted)
 {
     // The printer check takes a moment, so that the wait form can be seen.
     ASSERT_NO_FATAL_FAILURE(SetScenario(R"({"rules": [{"code": 2, "delayMs": 1500}]})"));
-    QString error;
-    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
-    ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
-    ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
-    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
-    ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
-    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
-    ASSERT_TRUE(m_x.Type(QStringLiteral("123456")));
-    ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
-    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return Codes(m_record).contains(1); }))
-        << "the connect";
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_NO_FATAL_FAILURE(RingUpPayAndSave());
 
-    const QString sales = QStringLiteral("formSalesTransactions");
-    const QString entry = QStringLiteral("edtEntrance");
-    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_SatisIslemleri")));
-    ASSERT_TRUE(m_x.WaitForFocus(sales, entry));
-    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
-    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
-    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
-        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 2;
-    }));
-    ASSERT_TRUE(m_x.Click(sales, QStringLiteral("lblPayment_Nakit")));
-    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
-        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() == 1;
-    }));
-    ASSERT_TRUE(m_x.WaitForFocus(sales, entry));
-    ASSERT_TRUE(m_x.Click(sales, QStringLiteral("lblPayment_Kaydet")));
-
-    const QString print = QStringLiteral("formECRPrint");
-    ASSERT_TRUE(m_x.WaitForActive(print, 10000)) << "the receipt wait form";
-    EXPECT_EQ(m_x.LastMap().Text(print, QStringLiteral("LabelCaption")),
+    ASSERT_TRUE(m_x.WaitForActive(kPrint, 10000)) << "the receipt wait form";
+    EXPECT_EQ(m_x.LastMap().Text(kPrint, QStringLiteral("LabelCaption")),
               QStringLiteral("Mali fiş yazdırılıyor. Lütfen bekleyin..."));
     m_x.Screenshot(QStringLiteral("11-printing"));
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
@@ -242,5 +253,38 @@ TEST_F(FiscalTillThroughX, ASaleIsPrintedOnTheDeviceBeforeItIsPosted)
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRREGISTERCODE FROM BV_STFICHE")).toString(),
               QStringLiteral("BR00000001"));
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt(), 0);
-    ASSERT_TRUE(m_x.WaitForFocus(sales, entry)) << "the screen waits for the next sale";
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry)) << "the screen waits for the next sale";
+}
+
+TEST_F(FiscalTillThroughX, AReceiptInterruptedOnTheDeviceIsNeverPrintedTwice)
+{
+    // The device takes the lines, then the till dies while the payments are
+    // on their way.
+    ASSERT_NO_FATAL_FAILURE(SetScenario(R"({"rules": [{"code": 9, "delayMs": 60000}]})"));
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_NO_FATAL_FAILURE(RingUpPayAndSave());
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return Codes(m_record).contains(9); }));
+    m_x.Screenshot(QStringLiteral("21-printing"));
+    m_x.KillTill();
+    const int before = int(Codes(m_record).size());
+    ASSERT_NO_FATAL_FAILURE(SetScenario(R"({"rules": []})"));
+
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(false));
+    const QString message = QStringLiteral("TfmMessageBox");
+    ASSERT_TRUE(m_x.WaitForActive(message)) << "the question of the interrupted receipt";
+    EXPECT_EQ(m_x.LastMap().Text(message, QStringLiteral("lbMessage")),
+              QStringLiteral("Fiş mali yazıcıdan yazdırıldı mı ?"));
+    m_x.Screenshot(QStringLiteral("22-question"));
+    ASSERT_TRUE(m_x.Click(message, QStringLiteral("lblButtons_Tamam"))); // "Evet"
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    })) << "the sale is posted without the device";
+    m_x.Settle(500);
+    // After the restart the device only saw the connect.
+    EXPECT_EQ(Codes(m_record).mid(before), QList<int>{1});
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE WHERE LINETYPE = 0"))
+                  .toInt(),
+              2);
 }
