@@ -86,6 +86,36 @@ void KayitNumaralariniYaz(MemTable &t)
     t.AfterPost = after;
 }
 
+// The card columns of the form's payment rows into the caller's rows of the
+// same ECRGUID; columns the caller lacks are skipped.
+void KartBilgileriniAktar(MemTable &kaynak, MemTable &hedef)
+{
+    const int hGuid = hedef.FieldIndex(S("ECRGUID"));
+    const int kGuid = kaynak.FieldIndex(S("ECRGUID"));
+    if (hGuid < 0 || kGuid < 0 || !hedef.Active())
+        return;
+    const int recId = hedef.RecId();
+    for (int row = 0; row < kaynak.RecordCount(); ++row) {
+        const QString id = GuidAnahtari(kaynak.ValueAt(row, kGuid).toString());
+        if (id.isEmpty())
+            continue;
+        for (hedef.First(); !hedef.Eof(); hedef.Next()) {
+            if (GuidAnahtari(hedef.FieldByIndex(hGuid).AsString()) != id)
+                continue;
+            hedef.Edit();
+            for (const KartAlani &k : kKartAlanlari) {
+                const int alan = kaynak.FieldIndex(S(k.sutun));
+                if (alan < 0 || !hedef.HasField(S(k.sutun)))
+                    continue;
+                hedef.FieldByName(S(k.sutun)).SetValue(kaynak.ValueAt(row, alan));
+            }
+            hedef.Post();
+            break;
+        }
+    }
+    hedef.GotoRecId(recId);
+}
+
 TMaliFisVerileri VerileriOku(int musteriRef, bool ingenicoHizliIade, const QString &kasaKodu)
 {
     Database *db = LocalConnection();
@@ -224,15 +254,8 @@ void TformECRPrint::SonuclariAl(bool malzemeIdleri, const QString &malzemeIdleri
     pbl_strDonusDegeri = u->pbl_strDonusDegeri;
 }
 
-void TformECRPrint::IdThreadMaliFisYazdirRun()
+TMaliFisBelgesi TformECRPrint::Belge()
 {
-    const std::shared_ptr<const SessionValues> s = TECRUtility::Oturum();
-    TECRUtility *u = ECRUtility();
-    const int tip = s->CASHREGISTERTYPE;
-    if (!u || !MaliSunucuCihazi(tip))
-        return;
-    DepartmanKodlariniEsle(dxMemSatis, pbl_Veriler.DepartmanEslemeleri);
-
     TMaliFisBelgesi b;
     b.Satirlar = &dxMemSatis;
     b.Odemeler = &dxMemOdeme;
@@ -247,8 +270,20 @@ void TformECRPrint::IdThreadMaliFisYazdirRun()
     b.BelgeGuid = pbl_strBelgeGuid;
     b.NetTutar = pbl_fltBelgeNetTutari;
     b.MasrafHaricNetTutar = pbl_fltMasrafHaricBelgeNetTutari;
+    return b;
+}
+
+void TformECRPrint::IdThreadMaliFisYazdirRun()
+{
+    const std::shared_ptr<const SessionValues> s = TECRUtility::Oturum();
+    TECRUtility *u = ECRUtility();
+    const int tip = s->CASHREGISTERTYPE;
+    if (!u || !MaliSunucuCihazi(tip))
+        return;
+    DepartmanKodlariniEsle(dxMemSatis, pbl_Veriler.DepartmanEslemeleri);
+
     const TMaliFisIstekleri ist =
-        MaliFisIstekleriniHazirla(b, pbl_Veriler, OturumZarfDegerleri(*s, 8), MaliFisAcik);
+        MaliFisIstekleriniHazirla(Belge(), pbl_Veriler, OturumZarfDegerleri(*s, 8), MaliFisAcik);
     XmlFisHediyeCeki = ist.HediyeCekiSablonu;
     boolPrintHediyeCeki = true;
 
@@ -312,21 +347,7 @@ void TformECRPrint::IdThreadMaliFisYazdirVeIptalEtRun()
     if (!u || s->CASHREGISTERTYPE != 8)
         return;
     DepartmanKodlariniEsle(dxMemSatis, pbl_Veriler.DepartmanEslemeleri);
-    TMaliFisBelgesi b;
-    b.Satirlar = &dxMemSatis;
-    b.Odemeler = &dxMemOdeme;
-    b.TeraziTanimlari = qryTeraziTanimlari;
-    b.BelgeTipi = pbl_FBelgeTipi;
-    b.EvrakTipi = pbl_FEvrakTipi;
-    b.BelgeDurumu = pbl_FBelgeDurumu;
-    b.MusteriReferansi = pbl_iMusteriKartReferansi;
-    b.Kasiyer = pbl_strKasiyer;
-    b.FaturaNo = pbl_strFaturaNo;
-    b.FisBarkodu = pbl_strFisBarkodu;
-    b.BelgeGuid = pbl_strBelgeGuid;
-    b.NetTutar = pbl_fltBelgeNetTutari;
-    b.MasrafHaricNetTutar = pbl_fltMasrafHaricBelgeNetTutari;
-    const QString istek = MaliFisIptalIstegiHazirla(b, pbl_Veriler, OturumZarfDegerleri(*s, 4));
+    const QString istek = MaliFisIptalIstegiHazirla(Belge(), pbl_Veriler, OturumZarfDegerleri(*s, 4));
     u->DosyayaKaydet(istek, S("ECRFisIptaliYazdir.xml"));
     if (!u->PrinterKontrol()) {
         HatayiGoster();
@@ -364,6 +385,40 @@ void TformECRPrint::IdThreadOlivettiBaslikYazdirRun()
     }
     pbl_strDonusDegeri = u->pbl_strDonusDegeri;
     HatayiGoster();
+}
+
+void TformECRPrint::GirdileriAl(const TSatisCihaziIstegi &istek)
+{
+    KayitNumaralariniYaz(*istek.Satirlar);
+    dxMemSatis.CopyFrom(*istek.Satirlar);
+    qryTeraziTanimlari = istek.TeraziTanimlari;
+    pbl_strKasaKodu = istek.KasaKodu;
+    pbl_strKasiyer = istek.KasiyerAdi;
+    pbl_strFaturaNo = istek.BelgeNo;
+    pbl_strFisBarkodu = istek.BelgeBarkodu2;
+    pbl_fltBelgeNetTutari = istek.NetToplam;
+    pbl_fltMasrafHaricBelgeNetTutari = istek.MasrafsizNetToplam;
+    pbl_FBelgeTipi = quint8(istek.BelgeTipi);
+    pbl_FEvrakTipi = quint8(istek.EvrakTipi);
+    pbl_FBelgeDurumu = quint8(istek.BelgeDurumu);
+    pbl_iMusteriKartReferansi = istek.MusteriReferansi;
+    pbl_strBelgeGuid = istek.BelgeGuid;
+}
+
+bool TformECRPrint::SonucuVer(TSatisCihaziSonucu &sonuc) const
+{
+    if (!pbl_boolResult) {
+        sonuc.HataKodu = pbl_strHataKodu;
+        sonuc.HataMesaji = pbl_strHataMesaji;
+        sonuc.HataGosterildi = true; // the worker or the link has shown it
+        return false;
+    }
+    sonuc.iEcrZNo = pbl_iEcrZno;
+    sonuc.iEcrFisNo = pbl_iEcrFisNo;
+    sonuc.iEcrEjNo = pbl_iEcrEjNo;
+    sonuc.strEcrFisUid = pbl_strEcrFisUid;
+    sonuc.strKasaSicilNo = pbl_strKasaSicilNo;
+    return true;
 }
 
 bool TformECRPrint::OdemeBilgileriniIsle(const QString &cevap)
@@ -421,21 +476,8 @@ bool TformECRPrint::fnMaliFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaz
         return false;
     const std::shared_ptr<const SessionValues> s = TECRUtility::Oturum();
     TformECRPrint form;
-    KayitNumaralariniYaz(*istek.Satirlar);
-    form.dxMemSatis.CopyFrom(*istek.Satirlar);
+    form.GirdileriAl(istek);
     form.dxMemOdeme.CopyFrom(*istek.Odemeler);
-    form.qryTeraziTanimlari = istek.TeraziTanimlari;
-    form.pbl_strKasaKodu = istek.KasaKodu;
-    form.pbl_strKasiyer = istek.KasiyerAdi;
-    form.pbl_strFaturaNo = istek.BelgeNo;
-    form.pbl_strFisBarkodu = istek.BelgeBarkodu2;
-    form.pbl_fltBelgeNetTutari = istek.NetToplam;
-    form.pbl_fltMasrafHaricBelgeNetTutari = istek.MasrafsizNetToplam;
-    form.pbl_FBelgeTipi = quint8(istek.BelgeTipi);
-    form.pbl_FEvrakTipi = quint8(istek.EvrakTipi);
-    form.pbl_FBelgeDurumu = quint8(istek.BelgeDurumu);
-    form.pbl_iMusteriKartReferansi = istek.MusteriReferansi;
-    form.pbl_strBelgeGuid = istek.BelgeGuid;
     form.pbl_boolIngenicoHizliIade = istek.HizliIade && s->CASHREGISTERTYPE == 1;
     form.pbl_Veriler =
         VerileriOku(istek.MusteriReferansi, form.pbl_boolIngenicoHizliIade, istek.KasaKodu);
@@ -443,22 +485,12 @@ bool TformECRPrint::fnMaliFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaz
     form.exec();
     g_form = nullptr;
 
-    const bool sonucVar = form.pbl_boolResult;
     sonuc.OdenenOdemeler = Idler(form.pbl_strBasariliOdemelerinIDsi);
     sonuc.OdenenSatirlar = Idler(form.pbl_strBasariliMalzemelerinIDSi);
     sonuc.XmlFisHediyeCeki = form.XmlFisHediyeCeki;
     sonuc.boolPrintHediyeCeki = form.boolPrintHediyeCeki;
-    if (!sonucVar) {
-        sonuc.HataKodu = form.pbl_strHataKodu;
-        sonuc.HataMesaji = form.pbl_strHataMesaji;
-        sonuc.HataGosterildi = true;
+    if (!form.SonucuVer(sonuc))
         return false;
-    }
-    sonuc.iEcrZNo = form.pbl_iEcrZno;
-    sonuc.iEcrFisNo = form.pbl_iEcrFisNo;
-    sonuc.iEcrEjNo = form.pbl_iEcrEjNo;
-    sonuc.strEcrFisUid = form.pbl_strEcrFisUid;
-    sonuc.strKasaSicilNo = form.pbl_strKasaSicilNo;
 
     // The card data of the reply; a reply that cannot be read keeps the
     // receipt printed and only loses its card data.
@@ -467,32 +499,7 @@ bool TformECRPrint::fnMaliFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaz
         WriteDebugLog(S("fiscal receipt reply is not well-formed XML; card data not taken: ")
                       + MaliMetniMaskele(form.pbl_strDonusDegeri, s->FiscalServerLoginKey));
 
-    MemTable &hedef = *istek.Odemeler;
-    MemTable &kaynak = form.dxMemOdeme;
-    const int hGuid = hedef.FieldIndex(S("ECRGUID"));
-    const int kGuid = kaynak.FieldIndex(S("ECRGUID"));
-    if (hGuid >= 0 && kGuid >= 0 && hedef.Active()) {
-        const int recId = hedef.RecId();
-        for (int row = 0; row < kaynak.RecordCount(); ++row) {
-            const QString id = GuidAnahtari(kaynak.ValueAt(row, kGuid).toString());
-            if (id.isEmpty())
-                continue;
-            for (hedef.First(); !hedef.Eof(); hedef.Next()) {
-                if (GuidAnahtari(hedef.FieldByIndex(hGuid).AsString()) != id)
-                    continue;
-                hedef.Edit();
-                for (const KartAlani &k : kKartAlanlari) {
-                    const int alan = kaynak.FieldIndex(S(k.sutun));
-                    if (alan < 0 || !hedef.HasField(S(k.sutun)))
-                        continue;
-                    hedef.FieldByName(S(k.sutun)).SetValue(kaynak.ValueAt(row, alan));
-                }
-                hedef.Post();
-                break;
-            }
-        }
-        hedef.GotoRecId(recId);
-    }
+    KartBilgileriniAktar(form.dxMemOdeme, *istek.Odemeler);
     return true;
 }
 
@@ -505,37 +512,13 @@ bool TformECRPrint::fnMaliFisSatipIptalEt(const TSatisCihaziIstegi &istek,
     TformECRPrint form;
     form.LabelCaption->setText(Tr("Mali fiş iptal ediliyor. Lütfen bekleyin..."));
     form.prv_boolSatVeIptalEt = true;
-    KayitNumaralariniYaz(*istek.Satirlar);
-    form.dxMemSatis.CopyFrom(*istek.Satirlar);
-    form.qryTeraziTanimlari = istek.TeraziTanimlari;
-    form.pbl_strKasaKodu = istek.KasaKodu;
-    form.pbl_strKasiyer = istek.KasiyerAdi;
-    form.pbl_strFaturaNo = istek.BelgeNo;
-    form.pbl_strFisBarkodu = istek.BelgeBarkodu2;
-    form.pbl_fltBelgeNetTutari = istek.NetToplam;
-    form.pbl_fltMasrafHaricBelgeNetTutari = istek.MasrafsizNetToplam;
-    form.pbl_FBelgeTipi = quint8(istek.BelgeTipi);
-    form.pbl_FEvrakTipi = quint8(istek.EvrakTipi);
-    form.pbl_FBelgeDurumu = quint8(istek.BelgeDurumu);
-    form.pbl_iMusteriKartReferansi = istek.MusteriReferansi;
-    form.pbl_strBelgeGuid = istek.BelgeGuid;
+    form.GirdileriAl(istek);
     form.pbl_Veriler = VerileriOku(istek.MusteriReferansi, false, istek.KasaKodu);
     g_form = &form;
     form.exec();
     g_form = nullptr;
     sonuc.OdenenSatirlar = Idler(form.pbl_strBasariliMalzemelerinIDSi);
-    if (!form.pbl_boolResult) {
-        sonuc.HataKodu = form.pbl_strHataKodu;
-        sonuc.HataMesaji = form.pbl_strHataMesaji;
-        sonuc.HataGosterildi = true;
-        return false;
-    }
-    sonuc.iEcrZNo = form.pbl_iEcrZno;
-    sonuc.iEcrFisNo = form.pbl_iEcrFisNo;
-    sonuc.iEcrEjNo = form.pbl_iEcrEjNo;
-    sonuc.strEcrFisUid = form.pbl_strEcrFisUid;
-    sonuc.strKasaSicilNo = form.pbl_strKasaSicilNo;
-    return true;
+    return form.SonucuVer(sonuc);
 }
 
 bool TformECRPrint::fnOlivettiMX915BaslikYazdir(const QString &kasaKodu, const QString &kasiyer,
@@ -557,16 +540,5 @@ bool TformECRPrint::fnOlivettiMX915BaslikYazdir(const QString &kasaKodu, const Q
     form.exec();
     g_form = nullptr;
     sonuc.OdenenOdemeler = Idler(form.pbl_strBasariliOdemelerinIDsi);
-    if (!form.pbl_boolResult) {
-        sonuc.HataKodu = form.pbl_strHataKodu;
-        sonuc.HataMesaji = form.pbl_strHataMesaji;
-        sonuc.HataGosterildi = true;
-        return false;
-    }
-    sonuc.iEcrZNo = form.pbl_iEcrZno;
-    sonuc.iEcrFisNo = form.pbl_iEcrFisNo;
-    sonuc.iEcrEjNo = form.pbl_iEcrEjNo;
-    sonuc.strEcrFisUid = form.pbl_strEcrFisUid;
-    sonuc.strKasaSicilNo = form.pbl_strKasaSicilNo;
-    return true;
+    return form.SonucuVer(sonuc);
 }

@@ -92,6 +92,11 @@ protected:
     void WorkerBody() override;
 
 private:
+    // The document's inputs from the caller's request (its lines get their ids).
+    void GirdileriAl(const TSatisCihaziIstegi &istek);
+    // The results into the caller's; false when the device did not succeed.
+    bool SonucuVer(TSatisCihaziSonucu &sonuc) const;
+    TMaliFisBelgesi Belge();
     void SonuclariAl(bool malzemeIdleri, const QString &malzemeIdleriMetni);
     void HatayiGoster();
 };

@@ -47,14 +47,9 @@ void E(QString &out, const char *name, const QString &value)
     out += QLatin1Char('>');
 }
 
-bool Iade(int belgeTipi)
-{
-    return belgeTipi == 2 || belgeTipi == 3 || belgeTipi == 6 || belgeTipi == 7;
-}
-
 bool OnDigitVergiNo(const QString &taxNr)
 {
-    return taxNr.trimmed().size() == 10 && !taxNr.isEmpty() && !RakamDisiKarakterVarMi(taxNr);
+    return taxNr.trimmed().size() == 10 && !RakamDisiKarakterVarMi(taxNr);
 }
 
 // Column indexes of the lines and payments tables, looked up once.
@@ -153,7 +148,7 @@ QString BelgeTipiMetni(int belgeTipi, int evrakTipi, int musteriRef, bool eFatur
         if (eFatura)
             v = S("2");
     }
-    if (Iade(belgeTipi))
+    if (IadeBelgeTipiMi(belgeTipi))
         v = S("5");
     return v;
 }
@@ -238,6 +233,64 @@ SatirTutarlari SatirTutarlariniBul(const MemTable &t, const SatirAlanlari &a, in
     return s;
 }
 
+// The header elements both receipts share, from TIPI to BASLIKACIKLAMA; the
+// sale receipt adds the gift-cheque rate and, on a quick return, the date of
+// the returned sale.
+void BaslikYaz(QString &s, const TMaliFisBelgesi &b, const TMaliFisMusterisi &m,
+               const QString &tipi, const QString &satisTuru, const QString &faturaTarihi,
+               const QString *orgFisTarihi, const BelgeRakamlari &r, bool hediyeCekiOrani)
+{
+    QString vergiNo, tcNo;
+    MusteriKimlikNumaralari(m, vergiNo, tcNo);
+    s += S("<FIS><BASLIK>");
+    E(s, "TIPI", tipi);
+    E(s, "SATISTURU", satisTuru);
+    E(s, "ID", T(b.BelgeGuid));
+    E(s, "VERGINO", T(vergiNo));
+    E(s, "TCNO", T(tcNo));
+    E(s, "FATURASERI", QString());
+    E(s, "FATURANO", T(b.FaturaNo));
+    E(s, "FATURATARIHI", faturaTarihi);
+    if (orgFisTarihi)
+        E(s, "ORGFISTARIHI", *orgFisTarihi);
+    E(s, "CARIUNVAN", m.Var ? T(m.NAME_ + QLatin1Char(' ') + m.SURNAME) : QString());
+    E(s, "KASIYER", T(b.Kasiyer));
+    E(s, "INDORAN", N(r.var[10] ? r.oran[10] : 0));
+    E(s, "INDORAN2", N(r.var[11] ? r.oran[11] : 0));
+    E(s, "INDORAN3", N(r.var[12] ? r.oran[12] : 0));
+    E(s, "INDORAN4", N(r.var[13] ? r.oran[13] : 0));
+    if (hediyeCekiOrani)
+        E(s, "INDORAN5", N(r.var[15] ? r.oran[15] : 0));
+    E(s, "MASRAFORAN", N(r.masrafOrani));
+    E(s, "TOPLAMINDTUTAR", N(RoundAmount(-2, r.indirimToplami)));
+    E(s, "TOPLAMMASRAFTUTAR", N(r.masraf));
+    E(s, "BASLIKACIKLAMA", OzelKarakterleriTemizle(m.NAME_ + QLatin1Char(' ') + m.SURNAME));
+}
+
+// One printed line with the amounts its receipt computed for it.
+void SatirYaz(QString &s, const MemTable &t, const SatirAlanlari &a, int row,
+              const TMaliFisBelgesi &b, const TMaliFisVerileri &v, double fiyat,
+              double indirimOrani, double indirimTutari, double masraf)
+{
+    const double toplam = D(t, row, a.total);
+    const QString barkod = Str(t, row, a.barcode);
+    s += S("<SATIR>");
+    E(s, "ID", QString::number(V(t, row, a.recId).toInt()));
+    E(s, "STOKTIPI", TeraziUrunu(barkod, b.TeraziTanimlari) ? S("1") : S("0"));
+    E(s, "BARKOD", v.UrunBarkoduGonder ? T(barkod) : QString());
+    E(s, "STOKADI", T(Str(t, row, a.itemName)));
+    E(s, "BIRIMI", T(Str(t, row, a.unitCode)));
+    E(s, "MIKTAR", N(D(t, row, a.netAmount)));
+    E(s, "FIYAT", N(fiyat));
+    E(s, "KDV", N(D(t, row, a.rate)));
+    E(s, "KDVDEP", T(Str(t, row, a.vatDep)));
+    E(s, "INDORAN", N(indirimOrani));
+    E(s, "MASRAFORAN", N(masraf > 0 && toplam != 0 ? masraf / toplam * 100 : 0));
+    E(s, "TOPLAMINDTUTAR", N(indirimTutari));
+    E(s, "TOPLAMMASRAFTUTAR", N(masraf));
+    s += S("</SATIR>");
+}
+
 QString IngenicoTarihi(const THizliIadeSatisi &h)
 {
     return h.Bulundu ? h.DATE_.toString(S("yyMMddHHmm")) : QString();
@@ -279,8 +332,7 @@ void MusteriKimlikNumaralari(const TMaliFisMusterisi &m, QString &vergiNo, QStri
         vergiNo = m.TAXNR;
         return;
     }
-    const bool tcGecerli =
-        m.TCNO.trimmed().size() == 11 && !m.TCNO.isEmpty() && !RakamDisiKarakterVarMi(m.TCNO);
+    const bool tcGecerli = m.TCNO.trimmed().size() == 11 && !RakamDisiKarakterVarMi(m.TCNO);
     tcNo = tcGecerli ? m.TCNO : S("11111111111");
 }
 
@@ -462,35 +514,15 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
     bool dovizli = false;
     double satirToplami = 0;
     if (!kabul) {
-        QString vergiNo, tcNo;
-        MusteriKimlikNumaralari(m, vergiNo, tcNo);
         const bool eFatura = m.EFaturaKullanicisi;
-        s8 += S("<FIS><BASLIK>");
-        E(s8, "TIPI",
-          BelgeTipiMetni(belge.BelgeTipi, belge.EvrakTipi, belge.MusteriReferansi, eFatura,
-                         veri.EInvCustFicheType));
-        E(s8, "SATISTURU",
-          SatisTuruMetni(belge.BelgeTipi, eFatura, veri.EInvCustFicheType, veri.EArchiveUser));
-        E(s8, "ID", T(belge.BelgeGuid));
-        E(s8, "VERGINO", T(vergiNo));
-        E(s8, "TCNO", T(tcNo));
-        E(s8, "FATURASERI", QString());
-        E(s8, "FATURANO", T(belge.FaturaNo));
-        E(s8, "FATURATARIHI",
-          ingenico ? IngenicoTarihi(veri.HizliIade) : veri.Bugun.toString(S("yyyyMMdd")));
-        if (ingenico)
-            E(s8, "ORGFISTARIHI", IngenicoOrgTarihi(veri.HizliIade));
-        E(s8, "CARIUNVAN", m.Var ? T(m.NAME_ + QLatin1Char(' ') + m.SURNAME) : QString());
-        E(s8, "KASIYER", T(belge.Kasiyer));
-        E(s8, "INDORAN", N(rakam.var[10] ? rakam.oran[10] : 0));
-        E(s8, "INDORAN2", N(rakam.var[11] ? rakam.oran[11] : 0));
-        E(s8, "INDORAN3", N(rakam.var[12] ? rakam.oran[12] : 0));
-        E(s8, "INDORAN4", N(rakam.var[13] ? rakam.oran[13] : 0));
-        E(s8, "INDORAN5", N(rakam.var[15] ? rakam.oran[15] : 0));
-        E(s8, "MASRAFORAN", N(rakam.masrafOrani));
-        E(s8, "TOPLAMINDTUTAR", N(RoundAmount(-2, rakam.indirimToplami)));
-        E(s8, "TOPLAMMASRAFTUTAR", N(rakam.masraf));
-        E(s8, "BASLIKACIKLAMA", OzelKarakterleriTemizle(m.NAME_ + QLatin1Char(' ') + m.SURNAME));
+        const QString orgTarih = IngenicoOrgTarihi(veri.HizliIade);
+        BaslikYaz(s8, belge, m,
+                  BelgeTipiMetni(belge.BelgeTipi, belge.EvrakTipi, belge.MusteriReferansi, eFatura,
+                                 veri.EInvCustFicheType),
+                  SatisTuruMetni(belge.BelgeTipi, eFatura, veri.EInvCustFicheType,
+                                 veri.EArchiveUser),
+                  ingenico ? IngenicoTarihi(veri.HizliIade) : veri.Bugun.toString(S("yyyyMMdd")),
+                  ingenico ? &orgTarih : nullptr, rakam, true);
         if (veri.BelgeAltiAciklamaVar)
             E(s8, "BELGEALTI_ACIKLAMA", T(veri.BelgeAltiAciklama));
         if (ingenico) {
@@ -513,7 +545,6 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
             const double fiyat0 = D(satirlar, row, a.price);
             const double kdv = D(satirlar, row, a.rate);
             const double miktar = D(satirlar, row, a.netAmount);
-            const double toplam = D(satirlar, row, a.total);
             if (Str(satirlar, row, a.currCode).trimmed() != yerel)
                 dovizli = true;
             double fiyat = kdvEkle ? fiyat0 * (1 + kdv / 100) : fiyat0;
@@ -522,22 +553,9 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
             satirToplami += RoundAmount(-2, fiyat) * miktar - RoundAmount(-2, t.indirim)
                             + RoundAmount(-2, t.masraf);
             const double brut = fiyat0 * miktar;
-            s8 += S("<SATIR>");
-            E(s8, "ID", QString::number(V(satirlar, row, a.recId).toInt()));
-            const QString barkod = Str(satirlar, row, a.barcode);
-            E(s8, "STOKTIPI", TeraziUrunu(barkod, belge.TeraziTanimlari) ? S("1") : S("0"));
-            E(s8, "BARKOD", veri.UrunBarkoduGonder ? T(barkod) : QString());
-            E(s8, "STOKADI", T(Str(satirlar, row, a.itemName)));
-            E(s8, "BIRIMI", T(Str(satirlar, row, a.unitCode)));
-            E(s8, "MIKTAR", N(miktar));
-            E(s8, "FIYAT", N(fiyat));
-            E(s8, "KDV", N(kdv));
-            E(s8, "KDVDEP", T(Str(satirlar, row, a.vatDep)));
-            E(s8, "INDORAN", N(t.indirim > 0 && brut != 0 ? t.indirim / brut * 100 : 0));
-            E(s8, "MASRAFORAN", N(t.masraf > 0 && toplam != 0 ? t.masraf / toplam * 100 : 0));
-            E(s8, "TOPLAMINDTUTAR", N(RoundAmount(-2, t.indirim)));
-            E(s8, "TOPLAMMASRAFTUTAR", N(t.masraf));
-            s8 += S("</SATIR>");
+            SatirYaz(s8, satirlar, a, row, belge, veri, fiyat,
+                     t.indirim > 0 && brut != 0 ? t.indirim / brut * 100 : 0,
+                     RoundAmount(-2, t.indirim), t.masraf);
             ++out.YazilanSatirSayisi;
         }
         s8 += S("</SATIRLAR>");
@@ -545,7 +563,7 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
     s8 += S("</FIS>") + MaliZarfKapanisi(false);
 
     // Payments, from the last row to the first.
-    const bool iade = Iade(belge.BelgeTipi);
+    const bool iade = IadeBelgeTipiMi(belge.BelgeTipi);
     const QString islemTipiVarsayilan = iade ? S("1") : S("0");
     QList<Odeme> liste;
     const QString fisBarkodu = veri.FisBarkoduGonder ? T(belge.FisBarkodu) : QString();
@@ -685,46 +703,14 @@ QString MaliFisIptalIstegiHazirla(const TMaliFisBelgesi &belge, const TMaliFisVe
     z.ISLEMTIPI = 4;
     QString s = MaliZarfBaslangici(z);
     s.reserve(1024 + satirlar.RecordCount() * 420);
-    QString vergiNo, tcNo;
-    MusteriKimlikNumaralari(m, vergiNo, tcNo);
     const bool eFatura = m.EFaturaKullanicisi;
     const int bt = belge.BelgeTipi;
-    QString tipi;
-    if (belge.EvrakTipi == evFis && bt != 4 && bt != 5)
-        tipi = S("1");
-    else if (bt == 0 || bt == 1)
-        tipi = belge.MusteriReferansi > 0 && !eFatura ? S("2") : S("1");
-    else if ((bt == 4 || bt == 5) && eFatura)
-        tipi = S("2");
-    if (Iade(bt))
-        tipi = S("5");
-    QString satisTuru;
-    if (veri.EArchiveUser && (bt == 0 || bt == 1))
-        satisTuru = S("3");
-    else if (bt == 0 || bt == 1)
-        satisTuru = S("1");
-    else if ((bt == 4 || bt == 5) && eFatura)
-        satisTuru = S("2");
-
-    s += S("<FIS><BASLIK>");
-    E(s, "TIPI", tipi);
-    E(s, "SATISTURU", satisTuru);
-    E(s, "ID", T(belge.BelgeGuid));
-    E(s, "VERGINO", T(vergiNo));
-    E(s, "TCNO", T(tcNo));
-    E(s, "FATURASERI", QString());
-    E(s, "FATURANO", T(belge.FaturaNo));
-    E(s, "FATURATARIHI", veri.Bugun.toString(S("yyyyMMdd")));
-    E(s, "CARIUNVAN", m.Var ? T(m.NAME_ + QLatin1Char(' ') + m.SURNAME) : QString());
-    E(s, "KASIYER", T(belge.Kasiyer));
-    E(s, "INDORAN", N(rakam.var[10] ? rakam.oran[10] : 0));
-    E(s, "INDORAN2", N(rakam.var[11] ? rakam.oran[11] : 0));
-    E(s, "INDORAN3", N(rakam.var[12] ? rakam.oran[12] : 0));
-    E(s, "INDORAN4", N(rakam.var[13] ? rakam.oran[13] : 0));
-    E(s, "MASRAFORAN", N(rakam.masrafOrani));
-    E(s, "TOPLAMINDTUTAR", N(RoundAmount(-2, rakam.indirimToplami)));
-    E(s, "TOPLAMMASRAFTUTAR", N(rakam.masraf));
-    E(s, "BASLIKACIKLAMA", OzelKarakterleriTemizle(m.NAME_ + QLatin1Char(' ') + m.SURNAME));
+    // EINVCUSTFICHETYPE plays no part in the print-and-cancel receipt.
+    const QString tipi =
+        BelgeTipiMetni(bt, belge.EvrakTipi, belge.MusteriReferansi, eFatura, false);
+    const QString satisTuru = SatisTuruMetni(bt, eFatura, false, veri.EArchiveUser);
+    BaslikYaz(s, belge, m, tipi, satisTuru, veri.Bugun.toString(S("yyyyMMdd")), nullptr, rakam,
+              false);
     s += S("</BASLIK><SATIRLAR>");
     const BagliSatirlar bagli = BagliSatirlariTopla(satirlar, a);
     THesaplamalar hesap;
@@ -739,22 +725,8 @@ QString MaliFisIptalIstegiHazirla(const TMaliFisBelgesi &belge, const TMaliFisVe
         const double toplam = D(satirlar, row, a.total);
         const double indOran = t.indirim > 0 && toplam != 0 ? t.indirim / toplam * 100 : 0;
         const double indTutar = t.indirim > 0 ? RoundAmount(-2, indOran * fiyat0 * miktar / 100) : 0;
-        s += S("<SATIR>");
-        E(s, "ID", QString::number(V(satirlar, row, a.recId).toInt()));
-        const QString barkod = Str(satirlar, row, a.barcode);
-        E(s, "STOKTIPI", TeraziUrunu(barkod, belge.TeraziTanimlari) ? S("1") : S("0"));
-        E(s, "BARKOD", veri.UrunBarkoduGonder ? T(barkod) : QString());
-        E(s, "STOKADI", T(Str(satirlar, row, a.itemName)));
-        E(s, "BIRIMI", T(Str(satirlar, row, a.unitCode)));
-        E(s, "MIKTAR", N(miktar));
-        E(s, "FIYAT", N(kdvEkle ? fiyat0 * (1 + kdv / 100) : fiyat0));
-        E(s, "KDV", N(kdv));
-        E(s, "KDVDEP", T(Str(satirlar, row, a.vatDep)));
-        E(s, "INDORAN", N(indOran));
-        E(s, "MASRAFORAN", N(t.masraf > 0 && toplam != 0 ? t.masraf / toplam * 100 : 0));
-        E(s, "TOPLAMINDTUTAR", N(indTutar));
-        E(s, "TOPLAMMASRAFTUTAR", N(t.masraf));
-        s += S("</SATIR>");
+        SatirYaz(s, satirlar, a, row, belge, veri, kdvEkle ? fiyat0 * (1 + kdv / 100) : fiyat0,
+                 indOran, indTutar, t.masraf);
     }
     s += S("</SATIRLAR></FIS>") + MaliZarfKapanisi(false);
     return s;
