@@ -524,7 +524,7 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
                   ingenico ? IngenicoTarihi(veri.HizliIade) : veri.Bugun.toString(S("yyyyMMdd")),
                   ingenico ? &orgTarih : nullptr, rakam, true);
         if (veri.BelgeAltiAciklamaVar)
-            E(s8, "BELGEALTI_ACIKLAMA", T(veri.BelgeAltiAciklama));
+            E(s8, "BELGEALTI_ACIKLAMA", OzelKarakterleriTemizle(veri.BelgeAltiAciklama));
         if (ingenico) {
             E(s8, "CARIUNVAN", OzelKarakterleriTemizle(m.NAME_ + QLatin1Char(' ') + m.SURNAME));
             E(s8, "BASLIKACIKLAMA2", OzelKarakterleriTemizle(m.ADDR));
