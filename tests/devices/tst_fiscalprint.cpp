@@ -63,9 +63,8 @@ void SalePayments(MemTable &t, const QList<int> &types)
     t.AddField(S("BNACCREF"), FieldType::Integer);
     t.AddField(S("ECRGUID"), FieldType::Guid);
     t.AddField(S("OKCCihazinaGonderildi"), FieldType::Boolean);
-    for (const char *f : {"POSACQID", "POSAUTHCODE", "POSBATCHNUM", "POSTERMINALID",
-                          "POSISSUERID", "POSCARDTYPE", "SERIALNO", "BNNAME", "BNBRANCHNO",
-                          "OWING"})
+    for (const char *f : {"POSACQID", "POSAUTHCODE", "POSBATCHNUM", "POSTERMINALID", "POSISSUERID",
+                          "POSCARDTYPE", "SERIALNO", "BNNAME", "BNBRANCHNO", "OWING"})
         t.AddField(S(f), FieldType::String, 30);
     t.AddField(S("POSINSTCNT"), FieldType::Small);
     t.Open();
@@ -315,16 +314,16 @@ TEST_F(FiscalPrint, TheHeaderPrintRunsOnTheOlivettiOnly)
 {
     SetType(7);
     MaliFisAcik = true;
-    ASSERT_TRUE(TformECRPrint::fnOlivettiMX915BaslikYazdir(S("01"), S("Ayşe"), S("F-9"), 0, 0,
-                                                           m_result));
+    ASSERT_TRUE(
+        TformECRPrint::fnOlivettiMX915BaslikYazdir(S("01"), S("Ayşe"), S("F-9"), 0, 0, m_result));
     EXPECT_EQ(m_sim.Codes(), (QList<int>{2, 10}));
     EXPECT_TRUE(m_sim.LastText().contains(S("<FATURANO>F-9</FATURANO>")));
     EXPECT_FALSE(MaliFisAcik);
 
     SetType(2);
     m_sim.ClearRecord();
-    EXPECT_FALSE(TformECRPrint::fnOlivettiMX915BaslikYazdir(S("01"), S("Ayşe"), S("F-9"), 0, 0,
-                                                            m_result));
+    EXPECT_FALSE(
+        TformECRPrint::fnOlivettiMX915BaslikYazdir(S("01"), S("Ayşe"), S("F-9"), 0, 0, m_result));
     EXPECT_TRUE(m_sim.Codes().isEmpty());
 }
 

@@ -232,7 +232,8 @@ TEST_F(FiscalReceiptRequests, TheHeaderHasItsElementsInOrder)
                                         "FIYAT", "KDV", "KDVDEP", "INDORAN", "MASRAFORAN",
                                         "TOPLAMINDTUTAR", "TOPLAMMASRAFTUTAR"}));
     const auto pay = Children(r.OdemeIstegi, S("ODEME"));
-    EXPECT_EQ(Names(pay), QStringList({"TIPI", "ISLEMTIPI", "TUTAR", "ARATOPLAM", "ID", "FISBARKODU"}));
+    EXPECT_EQ(Names(pay),
+              QStringList({"TIPI", "ISLEMTIPI", "TUTAR", "ARATOPLAM", "ID", "FISBARKODU"}));
     EXPECT_TRUE(r.HediyeCekiSablonu.contains(
         S("<FIS><BASLIK><HEDIYECEKIBARKODTIPI>@HEDIYECEKIBARKODTIPI@</HEDIYECEKIBARKODTIPI>")));
     EXPECT_TRUE(r.HediyeCekiSablonu.endsWith(S("</BASLIK></FIS></NewDataSet>")));
@@ -281,16 +282,16 @@ TEST_F(FiscalReceiptRequests, KindAndSaleKindFollowTheDocumentAndTheCustomer)
         const char *tipi;
         const char *satisTuru;
     } cases[] = {
-        {0, 1, 0, false, false, false, "1", "1"},  // a receipt
-        {0, 0, 0, false, false, false, "1", "1"},  // an invoice without customer
-        {0, 0, 7, false, false, false, "2", "1"},  // for a customer who is no e-invoice user
-        {0, 0, 7, true, false, false, "1", "1"},   // an e-invoice user
-        {0, 0, 7, true, true, false, "2", "2"},    // EINVCUSTFICHETYPE 1
-        {1, 0, 7, false, false, true, "2", "3"},   // the store issues e-archive invoices
-        {1, 0, 7, true, true, true, "2", "2"},     // but not to e-invoice users then
-        {4, 0, 7, true, false, false, "2", "2"},   // a dispatch for an e-invoice user
-        {4, 0, 7, false, false, false, "", ""},    // for another customer
-        {2, 1, 0, false, false, false, "5", ""},   // a return
+        {0, 1, 0, false, false, false, "1", "1"}, // a receipt
+        {0, 0, 0, false, false, false, "1", "1"}, // an invoice without customer
+        {0, 0, 7, false, false, false, "2", "1"}, // for a customer who is no e-invoice user
+        {0, 0, 7, true, false, false, "1", "1"},  // an e-invoice user
+        {0, 0, 7, true, true, false, "2", "2"},   // EINVCUSTFICHETYPE 1
+        {1, 0, 7, false, false, true, "2", "3"},  // the store issues e-archive invoices
+        {1, 0, 7, true, true, true, "2", "2"},    // but not to e-invoice users then
+        {4, 0, 7, true, false, false, "2", "2"},  // a dispatch for an e-invoice user
+        {4, 0, 7, false, false, false, "", ""},   // for another customer
+        {2, 1, 0, false, false, false, "5", ""},  // a return
         {6, 0, 7, true, false, false, "5", ""},
     };
     for (const auto &c : cases) {
@@ -312,12 +313,8 @@ TEST_F(FiscalReceiptRequests, KindAndSaleKindFollowTheDocumentAndTheCustomer)
 TEST_F(FiscalReceiptRequests, OnlyTheFirstDocumentDiscountOfEachKindCounts)
 {
     m_doc.MasrafHaricNetTutar = 200;
-    Lines(m_lines, {Line{0, 100, 2, 20, 200},
-                    Line{10, 0, 0, 5, -10},
-                    Line{10, 0, 0, 7, -14},
-                    Line{12, 0, 0, 0, -0.4},
-                    Line{15, 0, 0, 3, -6},
-                    Line{14, 0, 0, 0, 20}});
+    Lines(m_lines, {Line{0, 100, 2, 20, 200}, Line{10, 0, 0, 5, -10}, Line{10, 0, 0, 7, -14},
+                    Line{12, 0, 0, 0, -0.4}, Line{15, 0, 0, 3, -6}, Line{14, 0, 0, 0, 20}});
     const auto header = Children(Build().SatirIstegi, S("BASLIK"));
     EXPECT_EQ(Value(header, "INDORAN"), S("5"));
     EXPECT_EQ(Value(header, "INDORAN3"), S("0"));
@@ -330,12 +327,12 @@ TEST_F(FiscalReceiptRequests, OnlyTheFirstDocumentDiscountOfEachKindCounts)
 TEST_F(FiscalReceiptRequests, OnlyLiveItemLinesArePrintedWithTheirDiscountsAndSurcharges)
 {
     m_doc.BelgeTipi = 0;
-    Lines(m_lines, {Line{0, 50, 2, 20, 100},                 // 1 printed
-                    Line{0, 10, 0, 20, 0},                   // 2 no quantity
+    Lines(m_lines, {Line{0, 50, 2, 20, 100},                                // 1 printed
+                    Line{0, 10, 0, 20, 0},                                  // 2 no quantity
                     Line{0, 10, 1, 20, 10, "1", "x", "AD", "TRY", 0, true}, // 3 accepted
-                    Line{1, 10, 1, 20, 10},                  // 4 another type
-                    Line{3, 20, 1, 10, 20},                  // 5 an order line, printed
-                    Line{2, 0, 0, 0, -5, "", "", "", "", 1}, // discount amount of line 1
+                    Line{1, 10, 1, 20, 10},                                 // 4 another type
+                    Line{3, 20, 1, 10, 20},                    // 5 an order line, printed
+                    Line{2, 0, 0, 0, -5, "", "", "", "", 1},   // discount amount of line 1
                     Line{16, 0, 0, 10, -9, "", "", "", "", 1}, // 10 % of line 1 by the calculator
                     Line{4, 0, 0, 0, 2, "", "", "", "", 1}});  // surcharge of line 1
     const TMaliFisIstekleri r = Build();
@@ -354,8 +351,8 @@ TEST_F(FiscalReceiptRequests, WholesalePricesGainTheirVatAndScaleItemsAreMarked)
 {
     m_doc.BelgeTipi = 1;
     m_doc.TeraziTanimlari = {{0, S("27")}, {1, S("28")}};
-    Lines(m_lines, {Line{0, 10, 1, 20, 12, S("2712345000150")},
-                    Line{0, 10, 1, 20, 12, S("2812345000150")}});
+    Lines(m_lines,
+          {Line{0, 10, 1, 20, 12, S("2712345000150")}, Line{0, 10, 1, 20, 12, S("2812345000150")}});
     const TMaliFisIstekleri r = Build();
     EXPECT_EQ(Value(Children(r.SatirIstegi, S("SATIR"), 0), "FIYAT"), S("12"));
     EXPECT_EQ(Value(Children(r.SatirIstegi, S("SATIR"), 0), "STOKTIPI"), S("1"));
@@ -366,8 +363,10 @@ TEST_F(FiscalReceiptRequests, MarkupInTextsNeverBreaksTheRequest)
 {
     m_doc.MusteriReferansi = 3;
     m_doc.FaturaNo = S("F<1>");
-    m_data.Musteri = {true, S("1234567890"), S(""), S("Ali & <Co>"), S("\"Veli'"),
-                      S("</BASLIK><SATIR><ID>9</ID>"), false};
+    m_data.Musteri = {true,         S("1234567890"),
+                      S(""),        S("Ali & <Co>"),
+                      S("\"Veli'"), S("</BASLIK><SATIR><ID>9</ID>"),
+                      false};
     m_data.IngenicoHizliIade = true;
     m_data.BelgeAltiAciklamaVar = true;
     m_data.BelgeAltiAciklama = S("Teşekkürler <b>!");
@@ -391,11 +390,11 @@ TEST_F(FiscalReceiptRequests, MarkupInTextsNeverBreaksTheRequest)
 TEST_F(FiscalReceiptRequests, PaymentsGoFromTheLastRowToTheFirst)
 {
     m_doc.NetTutar = 100;
-    Payments(m_payments, {Payment{0, 30, 5},   // cash with change
-                          Payment{6, 10},      // a gift cheque: never sent
-                          Payment{4, 10},      // points: a discount unless counted as payments
-                          Payment{1, 40},      // card
-                          Payment{10, 10}});   // open account
+    Payments(m_payments, {Payment{0, 30, 5}, // cash with change
+                          Payment{6, 10},    // a gift cheque: never sent
+                          Payment{4, 10},    // points: a discount unless counted as payments
+                          Payment{1, 40},    // card
+                          Payment{10, 10}}); // open account
     const TMaliFisIstekleri r = Build();
     EXPECT_EQ(r.YazilanOdemeSayisi, 3);
     const QStringList types = {Value(Children(r.OdemeIstegi, S("ODEME"), 0), "TIPI"),
@@ -471,7 +470,8 @@ TEST_F(FiscalReceiptRequests, ADocumentLeftOpenOnAccountHasOnePayment)
     const TMaliFisIstekleri r = Build();
     EXPECT_EQ(r.YazilanOdemeSayisi, 1);
     const auto p = Children(r.OdemeIstegi, S("ODEME"));
-    EXPECT_EQ(Names(p), QStringList({"TIPI", "ISLEMTIPI", "TUTAR", "ID", "ARATOPLAM", "FISBARKODU"}));
+    EXPECT_EQ(Names(p),
+              QStringList({"TIPI", "ISLEMTIPI", "TUTAR", "ID", "ARATOPLAM", "FISBARKODU"}));
     EXPECT_EQ(Value(p, "TIPI"), S("3"));
     EXPECT_EQ(Value(p, "TUTAR"), S("12.5"));
     EXPECT_TRUE(QRegularExpression(S("^\\{[0-9A-F-]{36}\\}$")).match(Value(p, "ID")).hasMatch());
@@ -480,13 +480,12 @@ TEST_F(FiscalReceiptRequests, ADocumentLeftOpenOnAccountHasOnePayment)
 TEST_F(FiscalReceiptRequests, TypeElevenSendsOnlyCardPaymentsWithABank)
 {
     m_envelope.EFTPOSTIPI = 11;
-    Payments(m_payments, {Payment{0, 5}, Payment{1, 5, 0, {}, false, S("0046")},
-                          Payment{1, 5}});
+    Payments(m_payments, {Payment{0, 5}, Payment{1, 5, 0, {}, false, S("0046")}, Payment{1, 5}});
     const TMaliFisIstekleri r = Build();
     EXPECT_EQ(r.YazilanOdemeSayisi, 1);
     const auto p = Children(r.OdemeIstegi, S("ODEME"));
-    EXPECT_EQ(Names(p), QStringList({"TIPI", "ISLEMTIPI", "TUTAR", "ID", "ARATOPLAM",
-                                     "FISBARKODU", "BANKAID"}));
+    EXPECT_EQ(Names(p), QStringList({"TIPI", "ISLEMTIPI", "TUTAR", "ID", "ARATOPLAM", "FISBARKODU",
+                                     "BANKAID"}));
     EXPECT_EQ(Value(p, "BANKAID"), S("0046"));
     Payments(m_payments, {Payment{0, 10}});
     EXPECT_EQ(Build().YazilanOdemeSayisi, 0);
@@ -578,8 +577,8 @@ TEST(FiscalHeaderPrint, TheHeaderFollowsTheCustomer)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         TMaliFisMusterisi m{true, S("123456789"), S(""), S("Ali"), S("Veli"), {}, c.eInvoice};
-        const auto x = Children(BaslikIstegiHazirla(c.type, 0, 9, m, S("F1"), S("K"), today, z),
-                                S("BASLIK"));
+        const auto x =
+            Children(BaslikIstegiHazirla(c.type, 0, 9, m, S("F1"), S("K"), today, z), S("BASLIK"));
         EXPECT_EQ(Value(x, "TIPI"), S(c.tipi));
         EXPECT_EQ(Value(x, "SATISTURU"), S(c.satisTuru));
         EXPECT_EQ(Value(x, "VERGINO"), QString());

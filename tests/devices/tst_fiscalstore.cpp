@@ -81,8 +81,11 @@ TEST_P(FiscalStoreData, TheCustomerFooterAndDepartmentsAreRead)
         int type;
         double rate, amount, total;
         const char *before, *after;
-    } rows[] = {{0, 20, 1, 5, "X", "D1"}, {3, 10, 1, 5, "", "D2"}, {0, 8, 1, 5, "K", "K"},
-                {0, 20, 0, 0, "Z", "Z"},  {2, 20, 1, 5, "", ""}};
+    } rows[] = {{0, 20, 1, 5, "X", "D1"},
+                {3, 10, 1, 5, "", "D2"},
+                {0, 8, 1, 5, "K", "K"},
+                {0, 20, 0, 0, "Z", "Z"},
+                {2, 20, 1, 5, "", ""}};
     for (const auto &r : rows) {
         lines.Append();
         lines.FieldByName(QStringLiteral("LINETYPE")).SetValue(r.type);

@@ -74,9 +74,8 @@ TEST_P(FiscalSave, ARefusedPaymentIsTheOnlyThingSentAgainBeforeThePosting)
     EXPECT_EQ(Rows(QStringLiteral("SELECT ECRPRINT, ECRZNO, ECRFICHENO FROM BV_STFICHE "
                                   "WHERE TYPE_ <> 8")),
               QStringList{"1|1|1"});
-    EXPECT_FALSE(Rows(QStringLiteral("SELECT ECRUID FROM BV_STFICHE WHERE TYPE_ <> 8"))
-                     .value(0)
-                     .isEmpty());
+    EXPECT_FALSE(
+        Rows(QStringLiteral("SELECT ECRUID FROM BV_STFICHE WHERE TYPE_ <> 8")).value(0).isEmpty());
     EXPECT_FALSE(MaliFisAcik);
 }
 

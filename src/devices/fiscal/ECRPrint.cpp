@@ -46,21 +46,19 @@ bool MaliSunucuCihazi(int tip)
     return (tip >= 1 && tip <= 9) || tip == 11;
 }
 
-// The card columns the reply fills, and the payment column each goes to.
+// The card elements of a reply record and the payment column each goes to; a
+// column the payments table lacks is skipped.
 struct KartAlani
 {
     const char *cevap;
     const char *sutun;
-    bool istegeBagli; // skipped when the payments table lacks the column
 };
 
 const KartAlani kKartAlanlari[] = {
-    {"ACQUIRERID", "POSACQID", false},     {"AUTHCODE", "POSAUTHCODE", false},
-    {"BATCHNUM", "POSBATCHNUM", false},    {"CARDTYPE", "POSCARDTYPE", false},
-    {"INSTALLMENTCNT", "POSINSTCNT", false}, {"TERMINALID", "POSTERMINALID", false},
-    {"ISSUERID", "POSISSUERID", false},    {"REFERANCECODE", "BNNAME", true},
-    {"MERCHANTID", "OWING", true},         {"RRN", "SERIALNO", true},
-    {"STANNUM", "BNBRANCHNO", true},
+    {"ACQUIRERID", "POSACQID"},  {"AUTHCODE", "POSAUTHCODE"},      {"BATCHNUM", "POSBATCHNUM"},
+    {"CARDTYPE", "POSCARDTYPE"}, {"INSTALLMENTCNT", "POSINSTCNT"}, {"TERMINALID", "POSTERMINALID"},
+    {"ISSUERID", "POSISSUERID"}, {"REFERANCECODE", "BNNAME"},      {"MERCHANTID", "OWING"},
+    {"RRN", "SERIALNO"},         {"STANNUM", "BNBRANCHNO"},
 };
 
 // Writes a scratch column of the caller's lines without the table's own
@@ -182,8 +180,8 @@ void TformECRPrint::FormShow()
                 Query q(*db);
                 if (q.OpenSql(S("SELECT NAME FROM BV_CARDS XXNOLOCKXX WHERE TYPE_ = 6 AND "
                                 "CARDREF = :R ORDER BY LOGICALREF"),
-                              {{S("R"), dxMemOdeme.ValueAt(row, hesap).toInt()}})
-                    && !q.IsEmpty())
+                              {{S("R"), dxMemOdeme.ValueAt(row, hesap).toInt()}}) &&
+                    !q.IsEmpty())
                     ad = q.FieldByName(S("NAME")).AsString();
             }
             lvKrediKartListesi->addItem(QString::number(++sira) + S(" - ") + ad);
@@ -243,9 +241,9 @@ void TformECRPrint::SonuclariAl(bool malzemeIdleri, const QString &malzemeIdleri
     pbl_iEcrFisNo = MaliCevapSayisi(u->pbl_strFisNo, &f);
     pbl_iEcrEjNo = MaliCevapSayisi(u->pbl_strEjNo, &e);
     if (!z || !f || !e)
-        WriteDebugLog(S("fiscal receipt numbers unreadable, stored as 0: ")
-                      + MaliMetniMaskele(u->pbl_strDonusDegeri,
-                                         TECRUtility::Oturum()->FiscalServerLoginKey));
+        WriteDebugLog(
+            S("fiscal receipt numbers unreadable, stored as 0: ") +
+            MaliMetniMaskele(u->pbl_strDonusDegeri, TECRUtility::Oturum()->FiscalServerLoginKey));
     pbl_strEcrFisUid = u->pbl_strFisGuid;
     pbl_strKasaSicilNo = u->pbl_strKasaSicilNo;
     pbl_strBasariliOdemelerinIDsi = u->pbl_strBasariliOdemelerinIDsi;
@@ -347,7 +345,8 @@ void TformECRPrint::IdThreadMaliFisYazdirVeIptalEtRun()
     if (!u || s->CASHREGISTERTYPE != 8)
         return;
     DepartmanKodlariniEsle(dxMemSatis, pbl_Veriler.DepartmanEslemeleri);
-    const QString istek = MaliFisIptalIstegiHazirla(Belge(), pbl_Veriler, OturumZarfDegerleri(*s, 4));
+    const QString istek =
+        MaliFisIptalIstegiHazirla(Belge(), pbl_Veriler, OturumZarfDegerleri(*s, 4));
     u->DosyayaKaydet(istek, S("ECRFisIptaliYazdir.xml"));
     if (!u->PrinterKontrol()) {
         HatayiGoster();
@@ -369,10 +368,9 @@ void TformECRPrint::IdThreadOlivettiBaslikYazdirRun()
     TECRUtility *u = ECRUtility();
     if (!u || s->CASHREGISTERTYPE != 7)
         return;
-    const QString istek = BaslikIstegiHazirla(pbl_FBelgeTipi, pbl_FEvrakTipi,
-                                              pbl_iMusteriKartReferansi, pbl_Veriler.Musteri,
-                                              pbl_strFaturaNo, pbl_strKasiyer,
-                                              pbl_Veriler.Bugun, OturumZarfDegerleri(*s, 10));
+    const QString istek = BaslikIstegiHazirla(
+        pbl_FBelgeTipi, pbl_FEvrakTipi, pbl_iMusteriKartReferansi, pbl_Veriler.Musteri,
+        pbl_strFaturaNo, pbl_strKasiyer, pbl_Veriler.Bugun, OturumZarfDegerleri(*s, 10));
     // A header print never leaves a receipt marked as open on the device.
     MaliFisAcik = false;
     if (!u->PrinterKontrol()) {
@@ -494,17 +492,17 @@ bool TformECRPrint::fnMaliFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaz
 
     // The card data of the reply; a reply that cannot be read keeps the
     // receipt printed and only loses its card data.
-    if (!form.pbl_strDonusDegeri.trimmed().isEmpty()
-        && !form.OdemeBilgileriniIsle(form.pbl_strDonusDegeri))
-        WriteDebugLog(S("fiscal receipt reply is not well-formed XML; card data not taken: ")
-                      + MaliMetniMaskele(form.pbl_strDonusDegeri, s->FiscalServerLoginKey));
+    if (!form.pbl_strDonusDegeri.trimmed().isEmpty() &&
+        !form.OdemeBilgileriniIsle(form.pbl_strDonusDegeri))
+        WriteDebugLog(S("fiscal receipt reply is not well-formed XML; card data not taken: ") +
+                      MaliMetniMaskele(form.pbl_strDonusDegeri, s->FiscalServerLoginKey));
 
     KartBilgileriniAktar(form.dxMemOdeme, *istek.Odemeler);
     return true;
 }
 
 bool TformECRPrint::fnMaliFisSatipIptalEt(const TSatisCihaziIstegi &istek,
-                                         TSatisCihaziSonucu &sonuc)
+                                          TSatisCihaziSonucu &sonuc)
 {
     sonuc = TSatisCihaziSonucu();
     if (!istek.Satirlar)
@@ -522,8 +520,8 @@ bool TformECRPrint::fnMaliFisSatipIptalEt(const TSatisCihaziIstegi &istek,
 }
 
 bool TformECRPrint::fnOlivettiMX915BaslikYazdir(const QString &kasaKodu, const QString &kasiyer,
-                                               const QString &faturaNo, int belgeTipi,
-                                               int musteriReferansi, TSatisCihaziSonucu &sonuc)
+                                                const QString &faturaNo, int belgeTipi,
+                                                int musteriReferansi, TSatisCihaziSonucu &sonuc)
 {
     sonuc = TSatisCihaziSonucu();
     TformECRPrint form;

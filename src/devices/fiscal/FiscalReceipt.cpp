@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Connections.h"
 #include "DocumentCodes.h"
 #include "EInvoiceUsers.h"
 #include "Hesaplamalar.h"
@@ -10,9 +9,8 @@
 #include "RoutinesNumbers.h"
 #include "RoutinesText.h"
 #include "Session.h"
-#include "app/Clock.h"
 #include "SettingsFiles.h"
-#include "SqlHelpers.h"
+#include "app/Clock.h"
 #include "db/Dialect.h"
 #include "db/Query.h"
 #include "memdata/MemTable.h"
@@ -71,8 +69,8 @@ struct SatirAlanlari
         , recId(t.FieldIndex(S("iTmpRecId")))
     {
     }
-    int tip, rate, total, netAmount, price, barcode, itemName, unitCode, currCode, vatDep,
-        related, sent, recId;
+    int tip, rate, total, netAmount, price, barcode, itemName, unitCode, currCode, vatDep, related,
+        sent, recId;
 };
 
 QVariant V(const MemTable &t, int row, int field)
@@ -94,8 +92,8 @@ QString Str(const MemTable &t, int row, int field)
 bool YazilanSatir(const MemTable &t, const SatirAlanlari &a, int row)
 {
     const int tip = V(t, row, a.tip).toInt();
-    return (tip == stSatis || tip == stSiparis) && D(t, row, a.netAmount) > 0
-           && D(t, row, a.total) > 0 && !V(t, row, a.sent).toBool();
+    return (tip == stSatis || tip == stSiparis) && D(t, row, a.netAmount) > 0 &&
+           D(t, row, a.total) > 0 && !V(t, row, a.sent).toBool();
 }
 
 // The rates and totals of the first document discount and surcharge lines.
@@ -299,8 +297,8 @@ QString IngenicoTarihi(const THizliIadeSatisi &h)
 QString IngenicoOrgTarihi(const THizliIadeSatisi &h)
 {
     const QDate d = h.Bulundu && h.DATE_.isValid() ? h.DATE_.date() : QDate(1899, 12, 30);
-    return d.toString(S("dd")) + QLatin1Char('/') + d.toString(S("MM")) + QLatin1Char('/')
-           + d.toString(S("yyyy"));
+    return d.toString(S("dd")) + QLatin1Char('/') + d.toString(S("MM")) + QLatin1Char('/') +
+           d.toString(S("yyyy"));
 }
 
 // One payment as it is written, before the amount adjustment.
@@ -356,8 +354,8 @@ void DepartmanKodlariniEsle(MemTable &satirlar, const QList<QPair<double, QStrin
     for (satirlar.First(); !satirlar.Eof(); satirlar.Next()) {
         const int row = satirlar.RecNo() - 1;
         const int tip = V(satirlar, row, a.tip).toInt();
-        if ((tip != stSatis && tip != stSiparis) || D(satirlar, row, a.netAmount) <= 0
-            || D(satirlar, row, a.total) <= 0)
+        if ((tip != stSatis && tip != stSiparis) || D(satirlar, row, a.netAmount) <= 0 ||
+            D(satirlar, row, a.total) <= 0)
             continue;
         const double oran = D(satirlar, row, a.rate);
         for (const auto &e : eslemeler) {
@@ -380,8 +378,8 @@ TMaliFisMusterisi MaliFisMusterisiniOku(Database &db, int musteriReferansi)
     Query q(db);
     if (q.OpenSql(S("SELECT TAXNR, TCNO, NAME_, SURNAME, ADDR FROM BV_CUSTOMER CUS XXNOLOCKXX "
                     "WHERE LOGICALREF = :R"),
-                  {{S("R"), musteriReferansi}})
-        && !q.IsEmpty()) {
+                  {{S("R"), musteriReferansi}}) &&
+        !q.IsEmpty()) {
         m.Var = true;
         m.TAXNR = q.FieldByName(S("TAXNR")).AsString();
         m.TCNO = q.FieldByName(S("TCNO")).AsString();
@@ -413,8 +411,8 @@ TMaliFisVerileri MaliFisVerileriniOku(Database &db, int musteriReferansi, bool i
         v.BelgeAltiAciklamaVar = true;
         Query q(db);
         if (q.OpenSql(db.GetDialect().FirstRows(
-                S("SELECT DESCRIPTION FROM BV_HEADER WHERE TYPE_ = 2 ORDER BY LOGICALREF"), 1))
-            && !q.IsEmpty())
+                S("SELECT DESCRIPTION FROM BV_HEADER WHERE TYPE_ = 2 ORDER BY LOGICALREF"), 1)) &&
+            !q.IsEmpty())
             v.BelgeAltiAciklama = q.FieldByName(S("DESCRIPTION")).AsString();
     }
     if (s.CashRegisterVatMapAcik) {
@@ -434,11 +432,11 @@ TMaliFisVerileri MaliFisVerileriniOku(Database &db, int musteriReferansi, bool i
         Query q(db);
         if (q.OpenSql(db.GetDialect().FirstRows(
                           S("SELECT DATE_, ECRZNO, RECEIPTNR FROM BV_STFICHE XXNOLOCKXX "
-                            "WHERE CONTROLGUID IN ")
-                              + ust + S(" ORDER BY LOGICALREF"),
+                            "WHERE CONTROLGUID IN ") +
+                              ust + S(" ORDER BY LOGICALREF"),
                           1),
-                      {{S("K"), kasaKodu}})
-            && !q.IsEmpty()) {
+                      {{S("K"), kasaKodu}}) &&
+            !q.IsEmpty()) {
             v.HizliIade.Bulundu = true;
             v.HizliIade.DATE_ = q.FieldByName(S("DATE_")).AsDateTime();
             v.HizliIade.ECRZNO = SayiyiNoktaliMetneCevir(q.FieldByName(S("ECRZNO")).Value());
@@ -448,11 +446,11 @@ TMaliFisVerileri MaliFisVerileriniOku(Database &db, int musteriReferansi, bool i
                           S("SELECT POSACQID, POSAUTHCODE, POSBATCHNUM, POSCARDTYPE, POSINSTCNT, "
                             "POSTERMINALID, POSISSUERID, BNNAME, BNBRANCHNO, OWING, SERIALNO "
                             "FROM BV_STPAYMENT XXNOLOCKXX WHERE STFICHEREF IN (SELECT LOGICALREF "
-                            "FROM BV_STFICHE WHERE CONTROLGUID IN ")
-                              + ust + S(") ORDER BY LOGICALREF"),
+                            "FROM BV_STFICHE WHERE CONTROLGUID IN ") +
+                              ust + S(") ORDER BY LOGICALREF"),
                           1),
-                      {{S("K"), kasaKodu}})
-            && !k.IsEmpty()) {
+                      {{S("K"), kasaKodu}}) &&
+            !k.IsEmpty()) {
             const auto f = [&k](const char *name) {
                 return SayiyiNoktaliMetneCevir(k.FieldByName(S(name)).Value());
             };
@@ -482,8 +480,7 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
     const TMaliFisMusterisi &m = veri.Musteri;
     const bool ingenico = veri.IngenicoHizliIade;
     const int cihaz = zarf.EFTPOSTIPI;
-    const BelgeRakamlari rakam =
-        BelgeRakamlariniBul(satirlar, a, belge.MasrafHaricNetTutar, true);
+    const BelgeRakamlari rakam = BelgeRakamlariniBul(satirlar, a, belge.MasrafHaricNetTutar, true);
 
     const int oTip = odemeler.FieldIndex(S("TYPE_"));
     const int oTotal = odemeler.FieldIndex(S("TOTAL"));
@@ -501,11 +498,11 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
     const QString zarf8 = MaliZarfBaslangici(z8);
     if ((cihaz >= 1 && cihaz <= 9) || cihaz == 11)
         out.HediyeCekiSablonu =
-            zarf8
-            + S("<FIS><BASLIK><HEDIYECEKIBARKODTIPI>@HEDIYECEKIBARKODTIPI@</HEDIYECEKIBARKODTIPI>"
-                "<HEDIYECEKIBARKODU>@HEDIYECEKIBARKODU@</HEDIYECEKIBARKODU>"
-                "<PROMOSYONACIKLAMASI>@PROMOSYONACIKLAMASI@</PROMOSYONACIKLAMASI></BASLIK></FIS>")
-            + MaliZarfKapanisi(false);
+            zarf8 +
+            S("<FIS><BASLIK><HEDIYECEKIBARKODTIPI>@HEDIYECEKIBARKODTIPI@</HEDIYECEKIBARKODTIPI>"
+              "<HEDIYECEKIBARKODU>@HEDIYECEKIBARKODU@</HEDIYECEKIBARKODU>"
+              "<PROMOSYONACIKLAMASI>@PROMOSYONACIKLAMASI@</PROMOSYONACIKLAMASI></BASLIK></FIS>") +
+            MaliZarfKapanisi(false);
 
     // Header and lines.
     QString &s8 = out.SatirIstegi;
@@ -516,13 +513,13 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
     if (!kabul) {
         const bool eFatura = m.EFaturaKullanicisi;
         const QString orgTarih = IngenicoOrgTarihi(veri.HizliIade);
-        BaslikYaz(s8, belge, m,
-                  BelgeTipiMetni(belge.BelgeTipi, belge.EvrakTipi, belge.MusteriReferansi, eFatura,
-                                 veri.EInvCustFicheType),
-                  SatisTuruMetni(belge.BelgeTipi, eFatura, veri.EInvCustFicheType,
-                                 veri.EArchiveUser),
-                  ingenico ? IngenicoTarihi(veri.HizliIade) : veri.Bugun.toString(S("yyyyMMdd")),
-                  ingenico ? &orgTarih : nullptr, rakam, true);
+        BaslikYaz(
+            s8, belge, m,
+            BelgeTipiMetni(belge.BelgeTipi, belge.EvrakTipi, belge.MusteriReferansi, eFatura,
+                           veri.EInvCustFicheType),
+            SatisTuruMetni(belge.BelgeTipi, eFatura, veri.EInvCustFicheType, veri.EArchiveUser),
+            ingenico ? IngenicoTarihi(veri.HizliIade) : veri.Bugun.toString(S("yyyyMMdd")),
+            ingenico ? &orgTarih : nullptr, rakam, true);
         if (veri.BelgeAltiAciklamaVar)
             E(s8, "BELGEALTI_ACIKLAMA", OzelKarakterleriTemizle(veri.BelgeAltiAciklama));
         if (ingenico) {
@@ -550,8 +547,8 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
             double fiyat = kdvEkle ? fiyat0 * (1 + kdv / 100) : fiyat0;
             if (dovizli)
                 fiyat = RoundAmount(-2, fiyat);
-            satirToplami += RoundAmount(-2, fiyat) * miktar - RoundAmount(-2, t.indirim)
-                            + RoundAmount(-2, t.masraf);
+            satirToplami += RoundAmount(-2, fiyat) * miktar - RoundAmount(-2, t.indirim) +
+                            RoundAmount(-2, t.masraf);
             const double brut = fiyat0 * miktar;
             SatirYaz(s8, satirlar, a, row, belge, veri, fiyat,
                      t.indirim > 0 && brut != 0 ? t.indirim / brut * 100 : 0,
@@ -570,8 +567,8 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
     if (cihaz == 11) {
         double ara = 0;
         for (int row = odemeler.RecordCount() - 1; row >= 0; --row) {
-            if (V(odemeler, row, oTip).toInt() != otKrediKarti || V(odemeler, row, oSent).toBool()
-                || Str(odemeler, row, oBranch).trimmed().isEmpty())
+            if (V(odemeler, row, oTip).toInt() != otKrediKarti ||
+                V(odemeler, row, oSent).toBool() || Str(odemeler, row, oBranch).trimmed().isEmpty())
                 continue;
             Odeme o;
             o.satir = row;
@@ -610,11 +607,21 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
             if (ingenico) {
                 o.tipi = S("10");
                 switch (tip) {
-                case 0: o.islemTipi = S("0"); break;
-                case 1: o.islemTipi = S("1"); break;
-                case 4: o.islemTipi = S("5"); break;
-                case 10: o.islemTipi = S("3"); break;
-                default: o.islemTipi = oncekiIslemTipi; break;
+                case 0:
+                    o.islemTipi = S("0");
+                    break;
+                case 1:
+                    o.islemTipi = S("1");
+                    break;
+                case 4:
+                    o.islemTipi = S("5");
+                    break;
+                case 10:
+                    o.islemTipi = S("3");
+                    break;
+                default:
+                    o.islemTipi = oncekiIslemTipi;
+                    break;
                 }
                 oncekiIslemTipi = o.islemTipi;
                 if (tip == otKrediKarti)
@@ -623,10 +630,10 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
                 o.kartOkundu = kartGoruldu;
                 o.kart = veri.HizliIade;
             } else {
-                o.tipi = tip == otKrediKarti                           ? S("1")
+                o.tipi = tip == otKrediKarti                                 ? S("1")
                          : (tip == otAcikHesap || tip == otSiparisAcikHesap) ? S("3")
-                         : tip == otPuan                               ? S("5")
-                                                                       : S("0");
+                         : tip == otPuan                                     ? S("5")
+                                                                             : S("0");
                 o.islemTipi = islemTipiVarsayilan;
             }
             o.tutar = D(odemeler, row, oTotal);
@@ -697,8 +704,7 @@ QString MaliFisIptalIstegiHazirla(const TMaliFisBelgesi &belge, const TMaliFisVe
     MemTable &satirlar = *belge.Satirlar;
     const SatirAlanlari a(satirlar);
     const TMaliFisMusterisi &m = veri.Musteri;
-    const BelgeRakamlari rakam =
-        BelgeRakamlariniBul(satirlar, a, belge.MasrafHaricNetTutar, false);
+    const BelgeRakamlari rakam = BelgeRakamlariniBul(satirlar, a, belge.MasrafHaricNetTutar, false);
     TMaliZarfDegerleri z = zarf;
     z.ISLEMTIPI = 4;
     QString s = MaliZarfBaslangici(z);
@@ -724,7 +730,8 @@ QString MaliFisIptalIstegiHazirla(const TMaliFisBelgesi &belge, const TMaliFisVe
         const double miktar = D(satirlar, row, a.netAmount);
         const double toplam = D(satirlar, row, a.total);
         const double indOran = t.indirim > 0 && toplam != 0 ? t.indirim / toplam * 100 : 0;
-        const double indTutar = t.indirim > 0 ? RoundAmount(-2, indOran * fiyat0 * miktar / 100) : 0;
+        const double indTutar =
+            t.indirim > 0 ? RoundAmount(-2, indOran * fiyat0 * miktar / 100) : 0;
         SatirYaz(s, satirlar, a, row, belge, veri, kdvEkle ? fiyat0 * (1 + kdv / 100) : fiyat0,
                  indOran, indTutar, t.masraf);
     }

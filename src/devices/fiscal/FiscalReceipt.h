@@ -51,9 +51,9 @@ struct THizliIadeSatisi
 struct TMaliFisVerileri
 {
     TMaliFisMusterisi Musteri;
-    bool EInvCustFicheType = false; // EINVCUSTFICHETYPE 1
-    bool EArchiveUser = false;      // EARCHIVEUSER of BV_PARAMETERS 1
-    bool PuanOdemeSayilir = false;  // POINTPAYMENTTYPE 2
+    bool EInvCustFicheType = false;    // EINVCUSTFICHETYPE 1
+    bool EArchiveUser = false;         // EARCHIVEUSER of BV_PARAMETERS 1
+    bool PuanOdemeSayilir = false;     // POINTPAYMENTTYPE 2
     bool BelgeAltiAciklamaVar = false; // FOOTERDESCRIPTION 1
     QString BelgeAltiAciklama;
     // VAT rate and department code of the BV_CARDS rows of TYPE_ 8; empty when
@@ -87,8 +87,8 @@ struct TMaliFisBelgesi
 
 struct TMaliFisIstekleri
 {
-    QString SatirIstegi;   // code 8 (or 4): envelope, header and lines
-    QString OdemeIstegi;   // code 9
+    QString SatirIstegi; // code 8 (or 4): envelope, header and lines
+    QString OdemeIstegi; // code 9
     QString HediyeCekiSablonu;
     bool OdemeKabulEdilmis = false; // a payment was accepted before, or the receipt is open
     int YazilanOdemeSayisi = 0;
