@@ -306,6 +306,7 @@ void TformSalesTransactions::FormCreate()
     // The fiscal hand-off of the previous sale is forgotten.
     Session().MaliFisYazdirmaBelirsiz = false;
     Session().MaliFisYazdir = true;
+    IngenicoFisYarimKaldi = false;
 }
 
 void TformSalesTransactions::FormShow()
@@ -333,7 +334,14 @@ void TformSalesTransactions::FormShow()
         BekleyenSatisiYukle();
     }
     KrediKartiKdvOraniAl();
-    m_gunluk->MaliFisSorusunuSor();
+    if (m_gunluk->MaliFisSorusunuSor()) {
+        // The question came before the screen had the input; it takes it back.
+        QTimer::singleShot(0, this, [this] {
+            raise();
+            activateWindow();
+            edtEntrance->setFocus();
+        });
+    }
     EkranMesajiniGoster();
     FaturaNoBilgisiniGetir();
     b.BelgeTipiniLabeleYazdir();
