@@ -666,8 +666,9 @@ bool TFisGunlugu::SatirYaz(MemTable &t, int baslik, QString &hata)
         k.append({Ad("SHIPDATE"), f("SHIPDATE").AsDateTime()});
     if (MalzemeSatiriMi(bellekTipi)) {
         const QString barkod = f("BARCODE").AsString();
-        k.append({Ad("CONVFACT1"), BarkodKatsayi1Getir(barkod, &db)});
-        k.append({Ad("CONVFACT2"), BarkodKatsayi2Getir(barkod, &db)});
+        const auto [katsayi1, katsayi2] = BarkodKatsayilariGetir(barkod, &db);
+        k.append({Ad("CONVFACT1"), katsayi1});
+        k.append({Ad("CONVFACT2"), katsayi2});
     } else {
         k.append({Ad("CONVFACT1"), 0.0});
         k.append({Ad("CONVFACT2"), 0.0});
