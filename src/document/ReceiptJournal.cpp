@@ -954,6 +954,10 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
              {"DISC1", "TOTAL", "VATMATRAH", "VATAMNT", "CURRTOTAL", "ADDTAXAMOUNT"})
             karsilastir(kolon, Aynen(f(kolon)), FieldType::Float);
     }
+    // The VAT rate changes with the customer (wholesale VAT): the reload must see the new one.
+    if (bellekTipi == stSatis || bellekTipi == stIptal || bellekTipi == stSiparis ||
+        bellekTipi == stSatirMasrafi || bellekTipi == stBelgeMasrafi)
+        karsilastir("VAT", Aynen(f("RATE")), FieldType::Float);
     karsilastir("DISC1CODE", Aynen(f("DISC1CODE")), FieldType::String);
     karsilastir("DISCTYPE", Aynen(f("DISCTYPE")), FieldType::Integer);
     karsilastir("SELLCURRCODE", Aynen(f("SELLCURRCODE")), FieldType::String);

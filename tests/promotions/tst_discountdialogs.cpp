@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "Connections.h"
 #include "DiscountCurrency.h"
 #include "ModalHelpers.h"
 #include "UnitDiscount.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Connections.h"
 #include "DocumentDiscounts.h"
 #include "DocumentPromotions.h"
 #include "tst_receiptjournal_fixture.h"
