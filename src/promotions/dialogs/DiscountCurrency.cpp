@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSet>
@@ -115,13 +117,28 @@ double SeciliDovizKuru(const QComboBox *cmbDoviz)
     return std::isfinite(kur) ? kur : 0.0;
 }
 
-void KodKutusunuDoldur(QComboBox *kutu, int kartTipi, bool kdvli)
+void KodKutusunuHazirla(QComboBox *kutu, bool kdvli)
 {
     auto *model = new QStandardItemModel(kutu);
     QStringList basliklar{Tr("Kodu"), Tr("Açıklama")};
     if (kdvli)
         basliklar << Tr("KDV Oranı");
     model->setHorizontalHeaderLabels(basliklar);
+    auto *liste = new QTreeView(kutu);
+    liste->setRootIsDecorated(false);
+    liste->setAllColumnsShowFocus(true);
+    liste->header()->setStretchLastSection(true);
+    kutu->setModel(model);
+    kutu->setView(liste);
+    kutu->setModelColumn(0);
+}
+
+void KodKutusunuDoldur(QComboBox *kutu, int kartTipi, bool kdvli)
+{
+    auto *model = qobject_cast<QStandardItemModel *>(kutu->model());
+    if (!model)
+        return;
+    model->removeRows(0, model->rowCount());
     model->appendRow(QList<QStandardItem *>{new QStandardItem, new QStandardItem});
     if (Database *db = LocalConnection()) {
         Query q(*db);
@@ -143,13 +160,6 @@ void KodKutusunuDoldur(QComboBox *kutu, int kartTipi, bool kdvli)
             }
         }
     }
-    auto *liste = new QTreeView(kutu);
-    liste->setRootIsDecorated(false);
-    liste->setAllColumnsShowFocus(true);
-    liste->header()->setStretchLastSection(true);
-    kutu->setModel(model);
-    kutu->setView(liste);
-    kutu->setModelColumn(0);
     kutu->setCurrentIndex(0);
 }
 
@@ -167,6 +177,18 @@ void KodKutusundaSec(QComboBox *kutu, const QString &kod)
 QString SeciliKod(const QComboBox *kutu)
 {
     return kutu->currentIndex() > 0 ? kutu->currentText() : QString();
+}
+
+void EkranOrtasinaYerlestir(QWidget *form)
+{
+    QRect alan;
+    QWidget *ana = QApplication::activeWindow();
+    if (ana && ana != form)
+        alan = ana->frameGeometry();
+    else if (QScreen *ekran = QGuiApplication::primaryScreen())
+        alan = ekran->availableGeometry();
+    if (alan.isValid())
+        form->move(alan.center() - QPoint(form->width() / 2, form->height() / 2));
 }
 
 double KutuDegeri(const QLineEdit *kutu)

@@ -6,6 +6,7 @@ class MemTable;
 class QComboBox;
 class QLineEdit;
 class QStandardItemModel;
+class QWidget;
 
 // The parts that the discount and surcharge dialogs share: the currency box
 // with its rate, the code look-ups of `BV_CARDS` and the reading of the keypad
@@ -20,7 +21,10 @@ void DovizKutusunuDoldur(QComboBox *cmbDoviz, MemTable &dxMemSatis,
 double SeciliDovizKuru(const QComboBox *cmbDoviz);
 bool YerelDovizSecili(const QComboBox *cmbDoviz);
 
-// A look-up box over the `BV_CARDS` rows of `TYPE_` `kartTipi` (first column
+// Makes the box a look-up with the columns "Kodu", "Açıklama" and, when
+// `kdvli`, "KDV Oranı"; once, before the dialog is shown.
+void KodKutusunuHazirla(QComboBox *kutu, bool kdvli);
+// Fills a look-up box with the `BV_CARDS` rows of `TYPE_` `kartTipi` (first column
 // `CODE`, then `NAME` and, when `kdvli`, `VAT`), starting with an empty row;
 // the box's text is the chosen code.
 void KodKutusunuDoldur(QComboBox *kutu, int kartTipi, bool kdvli);
@@ -29,6 +33,9 @@ double SeciliKodunKdvsi(const QComboBox *kutu);
 void KodKutusundaSec(QComboBox *kutu, const QString &kod);
 QString SeciliKod(const QComboBox *kutu);
 
+// Places a dialog over the middle of the active screen before it is shown, so
+// that the window manager and the program agree on where it is.
+void EkranOrtasinaYerlestir(QWidget *form);
 // The value of a keypad box; 0 when it cannot be read.
 double KutuDegeri(const QLineEdit *kutu);
 // An exact copy of the caller's lines, record ids and current row included.

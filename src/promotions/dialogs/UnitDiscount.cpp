@@ -92,6 +92,7 @@ TformDiscount::TformDiscount(QWidget *parent)
     for (QLineEdit *kutu : {edtEntrance, currEdtKur})
         kutu->installEventFilter(this);
     frmNumpad1->xActiveControl = edtEntrance;
+    KodKutusunuHazirla(lkpEdtOzelkod, false);
 
     const std::pair<LabelButton *, void (TformDiscount::*)()> dugmeler[] = {
         {ui->lblMenu_MlzYuzdeIndirim, &TformDiscount::lblMenu_MlzYuzdeIndirimClick},
@@ -122,6 +123,7 @@ bool TformDiscount::IndirimGirisi(const QString &strMalzemeDovizKodu, MemTable &
                                   int &iSeciliDovizReferansi, double &fltSeciliDovizKuru)
 {
     TformDiscount form;
+    EkranOrtasinaYerlestir(&form);
     SatirlariKopyala(form.dxMemSatis, dxMemSatis);
     form.strMalzemeDovizKodu = strMalzemeDovizKodu;
     form.fltMlzTutar_ = fltMlzTutar;

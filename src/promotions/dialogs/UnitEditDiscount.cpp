@@ -40,6 +40,7 @@ bool TformEditDiscount::IndirimDuzenleme(double &fltIndirim, double fltSatisTuta
                                          TIndirimTipleri iIndirimTipi)
 {
     TformEditDiscount form;
+    EkranOrtasinaYerlestir(&form);
     form.prv_fltIndirim = fltIndirim;
     form.prv_fltSatisTutari = fltSatisTutari;
     form.prv_iIndirimTipi = iIndirimTipi;

@@ -46,6 +46,7 @@ TformMultipleDiscount::~TformMultipleDiscount() = default;
 void TformMultipleDiscount::IndirimGirisi(double &fltIndirimOrani)
 {
     TformMultipleDiscount form;
+    EkranOrtasinaYerlestir(&form);
     form.exec();
     fltIndirimOrani = form.prv_fltHesaplananIndirimOrani;
 }

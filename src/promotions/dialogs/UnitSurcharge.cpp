@@ -44,6 +44,7 @@ TformSurcharge::TformSurcharge(QWidget *parent)
     for (QLineEdit *kutu : {edtEntrance, currEdtKur})
         kutu->installEventFilter(this);
     frmNumpad1->xActiveControl = edtEntrance;
+    KodKutusunuHazirla(lkpEdtMasrafKodu, true);
 
     ui->lblMenu_MlzTutarMasraf->SetClickHandler([this] { lblMenu_MlzTutarMasrafClick(); });
     ui->lblMenu_MlzYuzdeMasraf->SetClickHandler([this] { lblMenu_MlzYuzdeMasrafClick(); });
@@ -68,6 +69,7 @@ bool TformSurcharge::MasrafGirisi(const QString &strMalzemeDovizKodu, MemTable &
 {
     Q_UNUSED(fltToplamTutar);
     TformSurcharge form;
+    EkranOrtasinaYerlestir(&form);
     SatirlariKopyala(form.dxMemSatis, dxMemSatis);
     form.strMalzemeDovizKodu = strMalzemeDovizKodu;
     const bool tamam = form.exec() == QDialog::Accepted;
