@@ -23,6 +23,9 @@ struct Store
     std::unique_ptr<Database> db;
 };
 
+// Closed before the application goes, with the SQL drivers.
+std::unique_ptr<Store> g_stores[2];
+
 std::unique_ptr<Store> MakeStore(bool pg)
 {
     auto store = std::make_unique<Store>();
@@ -115,11 +118,10 @@ void TotalsOf400Rows(benchmark::State &state)
 
 void DocumentDiscountOn200Lines(benchmark::State &state)
 {
-    static std::unique_ptr<Store> stores[2];
     const bool pg = state.range(0) == 1;
-    if (!stores[pg])
-        stores[pg] = MakeStore(pg);
-    Store *store = stores[pg].get();
+    if (!g_stores[pg])
+        g_stores[pg] = MakeStore(pg);
+    Store *store = g_stores[pg].get();
     if (!store) {
         state.SkipWithError("engine not available");
         return;
@@ -143,21 +145,55 @@ void DocumentDiscountOn200Lines(benchmark::State &state)
     GeciciBelgeyiSil(BekleyenFisReferansiGetir(store->db.get()), store->db.get());
 }
 
+// Without a journal (0), and with it on SQLite (1).
 void RecomputeOf200Lines(benchmark::State &state)
 {
     PrepareSession();
     TSatisBelgesi b;
+    std::unique_ptr<TFisGunlugu> gunluk;
+    if (state.range(0) == 1) {
+        if (!g_stores[0])
+            g_stores[0] = MakeStore(false);
+        if (!g_stores[0]) {
+            state.SkipWithError("engine not available");
+            return;
+        }
+        b.LokalBaglantiyiAyarla(g_stores[0]->db.get());
+        gunluk = std::make_unique<TFisGunlugu>(b);
+        b.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
+            return gunluk->dxMemSatisBeforePost(t);
+        };
+    }
     FillReceipt(b, 200);
     BelgeyeIndirimUygula(b, 5, QString(), itBelgeYuzdeInd, QString(), 0, 1);
-    for (auto _ : state)
+    // Alternate prices, so that every line really changes.
+    bool ucuz = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ucuz = !ucuz;
+        MemTable &t = b.dxMemSatis;
+        t.BeforePost = nullptr;
+        for (t.First(); !t.Eof(); t.Next()) {
+            if (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger() != 0)
+                continue;
+            t.Edit();
+            t.FieldByName(QStringLiteral("PRICE")).SetValue(ucuz ? 10.0 : 12.5);
+            t.Post();
+        }
+        if (gunluk)
+            t.BeforePost = [&gunluk](MemTable &m) { return gunluk->dxMemSatisBeforePost(m); };
+        state.ResumeTiming();
         b.YenidenHesapla();
+    }
+    if (gunluk)
+        GeciciBelgeyiSil(BekleyenFisReferansiGetir(g_stores[0]->db.get()), g_stores[0]->db.get());
 }
 
 } // namespace
 
 BENCHMARK(TotalsOf400Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DocumentDiscountOn200Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(RecomputeOf200Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(RecomputeOf200Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -165,5 +201,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (auto &store : g_stores)
+        store.reset();
     return 0;
 }
