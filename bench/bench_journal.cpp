@@ -1,58 +1,17 @@
 // Mirroring one posted sale line into the receipt journal (its own transaction:
 // the header look-up, the line insert and the unit factors) on SQLite and,
 // with RUVO_TEST_PG, PostgreSQL.
-#include <benchmark/benchmark.h>
+#include "BenchStore.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include "ReceiptJournal.h"
 #include "SalesDocument.h"
 #include "Session.h"
-#include "StoreCreator.h"
 
 namespace {
 
 constexpr int kLinesPerReceipt = 200;
-
-struct Store
-{
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-};
-
-std::unique_ptr<Store> MakeStore(bool pg)
-{
-    auto store = std::make_unique<Store>();
-    ConnectionSettings cs;
-    QString error;
-    if (!pg) {
-        cs.server = QStringLiteral("sqlite:bench.db");
-        cs.baseFolder = store->dir.path();
-        cs.createMissingFile = true;
-    } else {
-        if (qEnvironmentVariableIsEmpty("RUVO_TEST_PG"))
-            return nullptr;
-        cs.server = qEnvironmentVariable("RUVO_TEST_PG");
-        cs.user = qEnvironmentVariable("RUVO_TEST_PG_USER", QStringLiteral("postgres"));
-        cs.database = QStringLiteral("postgres");
-        auto admin = Database::Connect(cs, error);
-        if (!admin)
-            return nullptr;
-        const QString name =
-            QStringLiteral("ruvo_bench_journal_%1").arg(QCoreApplication::applicationPid());
-        admin->Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
-        admin->Exec(QStringLiteral("CREATE DATABASE ") + name);
-        cs.database = name;
-    }
-    store->db = Database::Connect(cs, error);
-    if (!store->db || !CreateSchema(*store->db, SchemaSet::Store, true, error)) {
-        qWarning("bench store: %s", qPrintable(error));
-        return nullptr;
-    }
-    return store;
-}
 
 void PostOneLine(TSatisBelgesi &b, int itemRef)
 {
@@ -79,46 +38,50 @@ void PostOneLine(TSatisBelgesi &b, int itemRef)
         t.Cancel();
 }
 
+// The floor: one committed single-row insert into the same table.
+void FloorLine(Database &db, int line)
+{
+    db.Exec(QStringLiteral("INSERT INTO BV_TMPSTLINE (STFICHEREF, LINENR, LINETYPE, ITEMREF, "
+                           "BARCODE, UNITCODE, AMOUNT, PRICE, TOTAL, VAT) VALUES (-1, :L, 0, :L, "
+                           "'8690000000001', 'ADET', 1, 12.5, 12.5, 20)"),
+            {{QStringLiteral("L"), line}});
+}
+
 void MirrorOneLine(benchmark::State &state)
 {
-    static std::unique_ptr<Store> stores[2];
-    const bool pg = state.range(0) == 1;
-    if (!stores[pg])
-        stores[pg] = MakeStore(pg);
-    Store *store = stores[pg].get();
-    if (!store) {
-        state.SkipWithError("engine not available");
+    BenchStore *store = SharedBenchStore(int(state.range(0)), 0, {});
+    if (SkipWithoutStore(state, store))
         return;
-    }
+    Database &db = *store->db;
     Session().KSCODE = QStringLiteral("01");
     TSatisBelgesi b;
-    b.LokalBaglantiyiAyarla(store->db.get());
+    b.LokalBaglantiyiAyarla(&db);
     TFisGunlugu gunluk(b);
     b.dxMemSatis.BeforePost = [&gunluk](MemTable &t) { return gunluk.dxMemSatisBeforePost(t); };
     PostOneLine(b, 1); // the header exists from the first line on
+    FloorRatio ratio;
     int line = 1;
     for (auto _ : state) {
         if (++line > kLinesPerReceipt) {
-            state.PauseTiming();
-            GeciciBelgeyiSil(BekleyenFisReferansiGetir(store->db.get()), store->db.get());
+            GeciciBelgeyiSil(BekleyenFisReferansiGetir(&db), &db);
             b.dxMemSatis.EmptyTable();
             PostOneLine(b, 1);
             line = 2;
-            state.ResumeTiming();
         }
-        PostOneLine(b, line);
+        const double s = Seconds([&] { PostOneLine(b, line); });
+        ratio.Headline(s);
+        ratio.Floor(Seconds([&] { FloorLine(db, line); }));
+        state.SetIterationTime(s);
     }
+    db.Exec(QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE STFICHEREF = -1"));
+    ratio.Report(state);
 }
 
 } // namespace
 
-BENCHMARK(MirrorOneLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MirrorOneLine)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

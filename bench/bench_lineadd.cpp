@@ -1,81 +1,114 @@
-// One scanned barcode to a posted line of the open sale on a SQLite demo store:
-// look-up, price, line calculation, append and totals. The receipt is started
-// again every 100 lines, as a long receipt would be saved.
-#include <benchmark/benchmark.h>
+// One scanned barcode to a line of the open sale, as the sales screen adds it:
+// look-up, price, line calculation, append, totals and the line's journal
+// write, on a store of 100,000 items and 150,000 barcodes. Lines 6-15 and
+// 191-200 of each 200-line receipt are timed; the floor, timed in turns with
+// them, is the barcode's select plus one committed single-row journal insert.
+#include "BenchStore.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
+#include <QUuid>
 
 #include "Connections.h"
-#include "DemoStore.h"
 #include "LineAdd.h"
+#include "ReceiptJournal.h"
 #include "SalesDocument.h"
 #include "Session.h"
-#include "StoreCreator.h"
 #include "UserRights.h"
+#include "db/Query.h"
 
 namespace {
 
-constexpr int kLinesPerReceipt = 100;
+constexpr int kItems = 100000;
+constexpr int kBarcodes = 150000;
+constexpr int kLines = 200;
 
-const char *const kBarcodes[] = {"8691234010013", "8691234010020", "8691234010037",
-                                 "8691234010044", "8691234110119", "8691234050026"};
+const BenchStoreKind kLargeStore{true, kItems, kBarcodes};
 
-void BM_ScanToPostedLine(benchmark::State &state)
+void StartSession(Database *db)
 {
-    QTemporaryDir dir;
-    ConnectionSettings cs;
-    cs.server = QStringLiteral("sqlite:bench.db");
-    cs.baseFolder = dir.path();
-    cs.createMissingFile = true;
-    QString error;
-    std::unique_ptr<Database> db = Database::Connect(cs, error);
-    DemoStoreOptions options;
-    options.terminalName = QStringLiteral("BENCH");
-    if (!db || !CreateSchema(*db, SchemaSet::Store, true, error) ||
-        !FillDemoStore(*db, options, error)) {
-        state.SkipWithError(qPrintable(error));
-        return;
-    }
     Session() = SessionValues{};
+    Session().KSCODE = QStringLiteral("01");
     Session().YerelParaBirimiKodu = QStringLiteral("TRY");
     Session().CashierCode = QStringLiteral("0001");
     Session().AuthGroup = QStringLiteral("Z");
     Session().CONVUSETYPE = 1;
     PublishSession();
-    SetLocalConnection(db.get());
+    SetLocalConnection(db);
     YetkileriYukle();
+}
 
-    TSatisBelgesi belge;
-    belge.LokalBaglantiyiAyarla(db.get());
-    TSatirEklemeEkrani ekran;
-    ekran.TeraziTanimlari = TeraziTanimlariniYukle(db.get());
-    int n = 0;
+QString Barcode(int n)
+{
+    return GeneratedBarcode(n * 7919 % kBarcodes + 1);
+}
+
+void Floor(Database &db, int n)
+{
+    Query q(db);
+    q.OpenSql(QStringLiteral("SELECT B.ITEMREF, B.UNITCODE, B.CONVFACT1, B.CONVFACT2, I.ITEMNAME, "
+                             "I.SELLPRICE1 FROM BV_BARCODE B XXNOLOCKXX JOIN BV_ITEMS I XXNOLOCKXX "
+                             "ON I.ITEMREF = B.ITEMREF WHERE B.BARCODE = :B"),
+              {{QStringLiteral("B"), Barcode(n)}});
+    benchmark::DoNotOptimize(q.RecordCount());
+    db.Exec(QStringLiteral("INSERT INTO BV_TMPSTLINE (STFICHEREF, LINENR, LINETYPE, ITEMREF, "
+                           "BARCODE, UNITCODE, AMOUNT, PRICE, TOTAL, VAT) VALUES (-1, :L, 0, :I, "
+                           ":B, 'ADET', 1, 12.5, 12.5, 20)"),
+            {{QStringLiteral("L"), n}, {QStringLiteral("I"), n}, {QStringLiteral("B"), Barcode(n)}});
+}
+
+void ScanToLine(benchmark::State &state)
+{
+    BenchStore *store = SharedBenchStore(int(state.range(0)), 1, kLargeStore);
+    if (SkipWithoutStore(state, store))
+        return;
+    Database &db = *store->db;
+    StartSession(&db);
+    FloorRatio line10, line200;
+    int scanned = 0;
     for (auto _ : state) {
-        const QString barkod = QString::fromLatin1(kBarcodes[n % std::size(kBarcodes)]);
-        if (!MalzemeSatiraEkle(belge, ekran, barkod, 0, 13, 1)) {
-            state.SkipWithError("line refused");
-            break;
+        TSatisBelgesi belge;
+        belge.LokalBaglantiyiAyarla(&db);
+        TFisGunlugu gunluk(belge);
+        belge.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
+            return gunluk.dxMemSatisBeforePost(t);
+        };
+        TSatirEklemeEkrani ekran;
+        ekran.TeraziTanimlari = TeraziTanimlariniYukle(&db);
+        double timed = 0;
+        for (int line = 1; line <= kLines; ++line) {
+            FloorRatio *window = line >= 6 && line <= 15      ? &line10
+                                 : line >= 191 && line <= 200 ? &line200
+                                                              : nullptr;
+            bool added = false;
+            const double s = Seconds(
+                [&] { added = MalzemeSatiraEkle(belge, ekran, Barcode(++scanned), 0, 13, 1); });
+            if (!added) {
+                state.SkipWithError("line refused");
+                return;
+            }
+            if (window) {
+                window->Headline(s);
+                window->Floor(Seconds([&] { Floor(db, scanned); }));
+                timed += s;
+            }
         }
-        if (++n % kLinesPerReceipt == 0) {
-            state.PauseTiming();
-            belge.dxMemSatis.EmptyTable();
-            belge.SatisDurumu = 0;
-            state.ResumeTiming();
-        }
+        state.SetIterationTime(timed / 20); // per timed line
+        GeciciBelgeyiSil(BekleyenFisReferansiGetir(&db), &db);
     }
-    state.SetItemsProcessed(state.iterations());
+    db.Exec(QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE STFICHEREF = -1"));
+    line200.Report(state);
+    state.counters["line10_us"] = line10.HeadlineMicros();
+    state.counters["line200_us"] = line200.HeadlineMicros();
+    state.counters["growth"] =
+        line10.HeadlineMicros() > 0 ? line200.HeadlineMicros() / line10.HeadlineMicros() : 0;
+    state.counters["line10_ratio"] =
+        line10.FloorMicros() > 0 ? line10.HeadlineMicros() / line10.FloorMicros() : 0;
     SetLocalConnection(nullptr);
 }
-BENCHMARK(BM_ScanToPostedLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScanToLine)->Arg(0)->Arg(1)->UseManualTime()->Iterations(8)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "DataModule.h"
 #include "DesignMode.h"
 #include "DialogsForms.h"
+#include "EcrRoutines.h"
 #include "ErrorDispatcher.h"
 #include "IntegrationServices.h"
 #include "MessageHelpers.h"
@@ -204,12 +205,17 @@ int main(int argc, char **argv)
         };
     }
 
+    // The sale save reaches the till's devices through this one object.
+    TKasaCihazlari cihazlar;
+    SatisCihaziniKur(&cihazlar);
+
     // Screens free themselves when they close, so the login lives on the heap too.
     QPointer<TformCashierLogin> login = new TformCashierLogin;
     if (login->ProgramSonlanacak()) {
         boolProgramKapaniyor = true;
         delete login.data();
         UygulamayiKapat();
+        SatisCihaziniKur(nullptr);
         SetMessageService(nullptr);
         return 0;
     }
@@ -223,6 +229,7 @@ int main(int argc, char **argv)
     boolProgramKapaniyor = true;
     UygulamayiKapat();
     delete login.data();
+    SatisCihaziniKur(nullptr);
     SetMessageService(nullptr);
     return result;
 }

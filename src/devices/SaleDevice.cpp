@@ -25,6 +25,13 @@ void TSatisCihazi::DisplayeVeriGonder(int iGonderimYeri, const QString &strDeger
                          fltBirimFiyat, fltNetToplamTutar);
 }
 
+bool TSatisCihazi::MaliFisiIptalEt(const TSatisCihaziIstegi &, TSatisCihaziSonucu &sonuc)
+{
+    sonuc = TSatisCihaziSonucu();
+    sonuc.HataMesaji = Tr("Cihaz bağlı değil.");
+    return false;
+}
+
 bool TCihazYok::SatisiGonder(TSatisCihaziTuru, const TSatisCihaziIstegi &,
                              TSatisCihaziSonucu &sonuc)
 {

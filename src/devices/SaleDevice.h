@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +35,9 @@ struct TSatisCihaziIstegi
     QString UstBelgeId;            // parent cash-box document of a quick return
     bool KismiKartOdemesi = false; // the first card payment came from the multi-payment screen
     QString FisBarkodu;            // the receipt barcode a VUK terminal prints
+    QString BelgeGuid;             // the open document's GUID (fiscal receipt header)
+    bool HizliIade = false;        // the document is a quick return
+    QList<QPair<int, QString>> TeraziTanimlari; // TYPE_ and FLAG1 of the scale definitions
     MemTable *Satirlar = nullptr;
     MemTable *Odemeler = nullptr;
     MemTable *Musteri = nullptr; // dxMemMusteriBilgileri for the terminals
@@ -44,6 +49,7 @@ struct TSatisCihaziSonucu
 {
     int iEcrZNo = 0;
     int iEcrFisNo = 0;
+    int iEcrEjNo = 0;
     QString strEcrFisUid;
     QString strKasaSicilNo;
     QString strExtID;
@@ -51,8 +57,13 @@ struct TSatisCihaziSonucu
     bool boolVuk507EFatura = false;
     bool boolVuk507EArsiv = false;
     QStringList OdenenOdemeler; // ECRGUID texts of the accepted payments
+    QStringList OdenenSatirlar; // iTmpRecId texts of the accepted lines
+    // The gift-cheque information request the fiscal receipt leaves for the sale.
+    QString XmlFisHediyeCeki;
+    bool boolPrintHediyeCeki = false;
     QString HataKodu;
     QString HataMesaji;
+    bool HataGosterildi = false; // the device's own wait form has shown the error
     // The text shown on failure: code " - " message, or the message alone.
     QString HataMetni() const;
 };
@@ -66,6 +77,10 @@ public:
     // Hands the sale over; true when the device took it.
     virtual bool SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi &istek,
                               TSatisCihaziSonucu &sonuc) = 0;
+    // Cancels the document on the fiscal device before it is cancelled in the
+    // store: device type 8 prints the receipt and cancels it at once, the
+    // others cancel the receipt open on the device. True when the device did.
+    virtual bool MaliFisiIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc);
     // Opens the till's own cash drawer as CASHDRVTYPE says, on the sale
     // screens' serial port.
     virtual void KasaCekmecesiniAc();

@@ -1,6 +1,14 @@
 #include "DialogsForms.h"
 
 #include "ProjectForms.h"
+#include "UnitCashPayment.h"
+#include "UnitCheckPayment.h"
+#include "UnitCrdtPymFromMainFrm.h"
+#include "UnitGiftChequePayment.h"
+#include "UnitMakePayment.h"
+#include "UnitPartialPaying.h"
+#include "UnitPayment.h"
+#include "UnitPuanPayment.h"
 
 void OdemeVeSecimEkranlariniKaydet()
 {
@@ -8,6 +16,14 @@ void OdemeVeSecimEkranlariniKaydet()
     if (kaydedildi)
         return;
     kaydedildi = true;
-    // Each screen registers here once it is built (RegisterFormClass<…>());
-    // the stand-ins of this folder are no screens yet.
+    RegisterFormClass<TformPartialPaying>();
+    RegisterFormClass<TformMakePayment>();
+    RegisterFormClass<TformPayment>();
+    RegisterFormClass<TformCashPayment>();
+    RegisterFormClass<TformCheckPayment>();
+    RegisterFormClass<TformPuanPayment>();
+    RegisterFormClass<TformCrdtPymFromMainFrm>();
+    RegisterFormClass<TformCrdtPymFromMainFrmBtnDtl>();
+    RegisterFormClass<TformCreditPaymentBtn>();
+    RegisterFormClass<TformGiftChequePayment>();
 }

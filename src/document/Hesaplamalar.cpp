@@ -294,19 +294,35 @@ bool THesaplamalar::KDVMiktariniDagit(Database &db, int iSTFicheRef, QString *er
                                              " ORDER BY LOGICALREF"),
                               oranParametreleri))
             return fail(satirlar);
+        // The cents go one each to the first lines with tax; the changed lines
+        // are written by one statement per few hundred, not one per line.
+        QList<std::pair<qint64, double>> degisenler;
         for (satirlar.First(); !satirlar.Eof() && R(-6, fark) > 0; satirlar.Next()) {
             const double kdv = satirlar.FieldByName(QStringLiteral("VATAMNT")).AsFloat();
             if (!(kdv > 0))
                 continue;
-            Query guncelle(db);
-            if (!guncelle.ExecSql(
-                    QStringLiteral(
-                        "UPDATE BV_STLINE SET VATAMNT = :VATAMNT WHERE LOGICALREF = :REF"),
-                    {{QStringLiteral("VATAMNT"), R(kParaKuvveti, kdv + adim)},
-                     {QStringLiteral("REF"),
-                      satirlar.FieldByName(QStringLiteral("LOGICALREF")).AsLargeInt()}}))
-                return fail(guncelle);
+            degisenler.append({satirlar.FieldByName(QStringLiteral("LOGICALREF")).AsLargeInt(),
+                               R(kParaKuvveti, kdv + adim)});
             fark = R(kParaKuvveti, fark - 0.01);
+        }
+        constexpr int kParca = 200;
+        for (int bas = 0; bas < degisenler.size(); bas += kParca) {
+            QString durumlar, refler;
+            SqlParams p;
+            for (int i = bas; i < std::min<int>(bas + kParca, degisenler.size()); ++i) {
+                const QString r = QStringLiteral("R%1").arg(i), d = QStringLiteral("V%1").arg(i);
+                durumlar += QStringLiteral(" WHEN :") + r + QStringLiteral(" THEN CAST(:") + d
+                            + QStringLiteral(" AS FLOAT)");
+                refler += (refler.isEmpty() ? QStringLiteral(":") : QStringLiteral(", :")) + r;
+                p.insert(r, degisenler[i].first);
+                p.insert(d, degisenler[i].second);
+            }
+            Query guncelle(db);
+            if (!guncelle.ExecSql(QStringLiteral("UPDATE BV_STLINE SET VATAMNT = CASE LOGICALREF")
+                                      + durumlar + QStringLiteral(" END WHERE LOGICALREF IN (")
+                                      + refler + QLatin1Char(')'),
+                                  p))
+                return fail(guncelle);
         }
     }
     return true;

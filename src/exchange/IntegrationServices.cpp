@@ -4,6 +4,7 @@
 #include "HeadOfficePoints.h"
 #include "ExchangeWorkers.h"
 #include "OperatingChecks.h"
+#include "PaymentServices.h"
 #include "PostBoxService.h"
 #include "ServiceSoap.h"
 
@@ -28,6 +29,34 @@ void EntegrasyonServisleriniKur()
         sonuc.KartLimiti = answer.Deger.outdbCartLimit;
         return true;
     });
+    TOdemeMerkezServisleri odeme;
+    odeme.PuanHarcamasiGonder = [](const QString &xml, int timeoutMs, QString &cevap) {
+        ServiceSoap service;
+        service.SetTimeouts(timeoutMs);
+        const auto answer = service.LogoyaPuanGonder(1, xml);
+        cevap = answer.Deger;
+        return answer.Basarili;
+    };
+    odeme.HediyeCekiGetir = [](const QString &cekNo, int timeoutMs, THediyeCekiBilgisi &bilgi) {
+        ServiceSoap service;
+        service.SetTimeouts(timeoutMs);
+        const auto answer = service.LogodanHediyeCekiGetir(cekNo);
+        if (!answer.Basarili)
+            return false;
+        const LogodanHediyeCekiGetirSonucu &c = answer.Deger;
+        bilgi.Durum = c.outiCekDurumu;
+        bilgi.Tutar = c.outdbCekTutar;
+        bilgi.VerilecekTip = c.outiVerilecekTip;
+        bilgi.VerilecekDeger = c.outszVerilecekDeger;
+        bilgi.BaslangicSaati = c.outszCekBaslangicSaati;
+        bilgi.BitisSaati = c.outszCekBitisSaati;
+        bilgi.BaslangicTarihi = c.outszCekBaslangicTarihi;
+        bilgi.BitisTarihi = c.outszCekBitisTarihi;
+        bilgi.LimitTipi = c.outiLimitType;
+        bilgi.LimitDegeri = c.outdbLimitValue;
+        return true;
+    };
+    OdemeMerkezServisleriniKur(odeme);
     PostaKutusuServisiniKur([](const QString &address, int timeoutMs, const LoginType2 &login,
                                UserListType listType, DocumentType2 &reply, QString &error) {
         IPostBoxService service(address);

@@ -179,10 +179,18 @@ bool TKaydet::Kontroller(bool &puanKazandir)
 
 bool TKaydet::MaliYaziciKosuluVar() const
 {
+    return MaliYaziciyaGonderilirMi(m_belge, false);
+}
+
+bool MaliYaziciyaGonderilirMi(const TSatisBelgesi &belge, bool belgeIptali)
+{
     const SessionValues &s = Session();
-    const int t = m_belge.FBelgeTipi;
+    const int t = belge.FBelgeTipi;
     const int d = s.CASHREGISTERTYPE;
     if (!s.MaliSunucuModu || !((d >= 1 && d <= 9) || d == 11))
+        return false;
+    // A cancel goes to the device by cases a to c only, for device types 1 to 9.
+    if (belgeIptali && d == 11)
         return false;
     const bool iade = IadeBelgeTipiMi(t);
     const auto in = [](int v, std::initializer_list<int> l) {
@@ -191,15 +199,17 @@ bool TKaydet::MaliYaziciKosuluVar() const
     if ((t == 0 || t == 1) && in(d, {1, 2, 4, 5, 6, 7, 8, 9}))
         return true;
     if ((t == 4 || t == 5) && in(d, {1, 2, 5, 6, 7, 8, 9}) &&
-        EFaturaKullanicisiMi(m_belge.iMusteriKartReferansi))
+        EFaturaKullanicisiMi(belge.iMusteriKartReferansi))
         return true;
     if (d == 3 && t == 0)
         return true;
+    if (belgeIptali)
+        return false;
     if (in(d, {3, 4, 7}) && iade)
         return true;
-    if (d == 1 && (t == 2 || t == 3) && m_belge.FIadeSekli == isHizliIade)
+    if (d == 1 && (t == 2 || t == 3) && belge.FIadeSekli == isHizliIade)
         return true;
-    return d == 11 && m_belge.KartliOdemeSubeNoVarMi();
+    return d == 11 && belge.KartliOdemeSubeNoVarMi();
 }
 
 bool TKaydet::MaliYaziciyaGonder()
@@ -241,10 +251,18 @@ bool TKaydet::MaliYaziciyaGonder()
     istek.MusteriReferansi = b.iMusteriKartReferansi;
     istek.Satirlar = &b.dxMemSatis;
     istek.Odemeler = &b.dxMemOdeme;
+    istek.BelgeGuid = b.strControlGuid;
+    istek.HizliIade = b.FIadeSekli == isHizliIade;
+    for (const TTeraziTanimi &t : TeraziTanimlariniYukle(db))
+        istek.TeraziTanimlari.append({t.TYPE_, t.FLAG1});
     TSatisCihaziSonucu sonuc;
     const bool tamam = SatisCihazi().SatisiGonder(TSatisCihaziTuru::MaliYazici, istek, sonuc);
+    if (!sonuc.XmlFisHediyeCeki.isEmpty()) {
+        b.XmlFisHediyeCeki = sonuc.XmlFisHediyeCeki;
+        b.boolPrintHediyeCeki = sonuc.boolPrintHediyeCeki;
+    }
     if (!tamam) {
-        if (!sonuc.HataMetni().trimmed().isEmpty())
+        if (!sonuc.HataGosterildi && !sonuc.HataMetni().trimmed().isEmpty())
             ShowNoticeMessage(sonuc.HataMetni());
         // What the printer already collected is never asked for again.
         QStringList odenenler;
@@ -271,6 +289,40 @@ bool TKaydet::MaliYaziciyaGonder()
     m_cihaz.strEcrFisUid = sonuc.strEcrFisUid;
     m_cihaz.strKasaSicilNo = sonuc.strKasaSicilNo;
     return true;
+}
+
+bool MaliCihazdaBelgeyiIptalEt(TSatisBelgesi &belge, const QString &belgeNo)
+{
+    if (!MaliYaziciyaGonderilirMi(belge, true))
+        return true;
+    const SessionValues &s = Session();
+    const auto toplam = [&belge](const char *alan) {
+        return Toplam(belge.dxMemTotals, alan);
+    };
+    const bool yerel = s.LOCALCURRTYPE <= 0 || s.LOCALCURRTYPE == s.YerelParaBirimiTipi;
+    const double net = toplam(yerel ? "Toplamlar_NetTotal" : "Toplamlar_NetTotal_Display");
+    TSatisCihaziIstegi istek;
+    istek.KasaKodu = s.KSCODE;
+    istek.KasiyerAdi = s.CashierName;
+    istek.BelgeNo = belgeNo;
+    istek.BelgeBarkodu2 = FisBarkodu2Uret();
+    istek.NetToplam = RoundAmount(-2, net);
+    istek.MasrafsizNetToplam = RoundAmount(-2, net - toplam("TOTALSURCHARGE"));
+    istek.BelgeTipi = belge.FBelgeTipi;
+    istek.EvrakTipi = belge.FEvrakTipi;
+    istek.BelgeDurumu = belge.FBelgeDurumu;
+    istek.MusteriReferansi = belge.iMusteriKartReferansi;
+    istek.BelgeGuid = belge.strControlGuid;
+    istek.Satirlar = &belge.dxMemSatis;
+    istek.Odemeler = &belge.dxMemOdeme;
+    for (const TTeraziTanimi &t : TeraziTanimlariniYukle(belge.LokalBaglanti()))
+        istek.TeraziTanimlari.append({t.TYPE_, t.FLAG1});
+    TSatisCihaziSonucu sonuc;
+    if (SatisCihazi().MaliFisiIptalEt(istek, sonuc))
+        return true;
+    if (!sonuc.HataGosterildi && !sonuc.HataMetni().trimmed().isEmpty())
+        ShowNoticeMessage(sonuc.HataMetni());
+    return false;
 }
 
 void TKaydet::MusteriTablosunuDoldur(MemTable &m, bool vuk) const
@@ -486,6 +538,7 @@ bool TKaydet::lblPayment_KaydetClick()
     if (kaydedildi) {
         WriteDebugLog(S("LokalSatisSonlandir true"));
         m_cihaz = TCihazSonuclari();
+        IngenicoFisYarimKaldi = false;
         m_vuk507Barkodu.clear();
         m_vuk509Barkodu.clear();
         m_vuk507KismiKart = m_vuk509KismiKart = false;

@@ -10,6 +10,15 @@
 class MemTable;
 class TSatisBelgesi;
 
+// Whether the document goes to the fiscal device at its save (cases a to f of
+// the hand-off rule) or, for a cancel, before it is cancelled (cases a to c,
+// device types 1 to 9).
+bool MaliYaziciyaGonderilirMi(const TSatisBelgesi &belge, bool belgeIptali);
+// The document cancel of the sales menus: the receipt is cancelled on the
+// fiscal device first when the document would be handed to it; false, with
+// the reason shown, stops the cancel.
+bool MaliCihazdaBelgeyiIptalEt(TSatisBelgesi &belge, const QString &belgeNo);
+
 // What the save needs of the sales screen besides the posting's values and
 // hooks. Unset hooks of a subsystem not there yet count as failed (gift
 // cheques) or do nothing (staged data, daily file, focus).

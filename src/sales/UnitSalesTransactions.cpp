@@ -31,6 +31,7 @@
 #include "LinePromotions.h"
 #include "OperationButtons.h"
 #include "PaymentButtons.h"
+#include "PaymentServices.h"
 #include "ReceiptJournal.h"
 #include "ReceiptNumbers.h"
 #include "ReceiptSave.h"
@@ -189,6 +190,11 @@ TformSalesTransactions::TformSalesTransactions(QWidget *parent)
     GridiKur();
     EtiketleriBagla();
     SatisRutinleriniKur();
+    TSatisEkraniAlanlari alanlar;
+    alanlar.MusteriKartNo = [this] { return ui->edtCustCardNo->text(); };
+    alanlar.CariBakiyeMetni = [this] { return ui->edtCariBakiye->text(); };
+    alanlar.CariRiskLimiti = [this] { return BakiyeMetniniSayiyaCevir(ui->edtRiskLimit->text()); };
+    SatisEkraniAlanlariniKur(alanlar);
     FormCreate();
 }
 
@@ -196,6 +202,7 @@ TformSalesTransactions::~TformSalesTransactions()
 {
     if (g_formSalesTransactions == this)
         g_formSalesTransactions = nullptr;
+    SatisEkraniAlanlariniKur({});
     AcikSatisBelgesiKaydiniSil(m_belge.get());
 }
 
@@ -304,6 +311,7 @@ void TformSalesTransactions::FormCreate()
     // The fiscal hand-off of the previous sale is forgotten.
     Session().MaliFisYazdirmaBelirsiz = false;
     Session().MaliFisYazdir = true;
+    IngenicoFisYarimKaldi = false;
 }
 
 void TformSalesTransactions::FormShow()
@@ -331,7 +339,14 @@ void TformSalesTransactions::FormShow()
         BekleyenSatisiYukle();
     }
     KrediKartiKdvOraniAl();
-    m_gunluk->MaliFisSorusunuSor();
+    if (m_gunluk->MaliFisSorusunuSor()) {
+        // The question came before the screen had the input; it takes it back.
+        QTimer::singleShot(0, this, [this] {
+            raise();
+            activateWindow();
+            edtEntrance->setFocus();
+        });
+    }
     EkranMesajiniGoster();
     FaturaNoBilgisiniGetir();
     b.BelgeTipiniLabeleYazdir();

@@ -15,13 +15,17 @@
 // The till in the fiscal-server mode through X: after the login it starts
 // the fiscal server program (the stand-in, named by the deployment
 // settings), connects the device, and the cashier takes an X report from the
-// reports menu; at exit the server it started is gone.
+// reports menu; at exit the server it started is gone. A sale saved with
+// "Kaydet" is printed on the device first and posted with its numbers.
 
 namespace {
 
 const QString kLogin = QStringLiteral("formCashierLogin");
 const QString kMenu = QStringLiteral("formMain");
 const QString kReports = QStringLiteral("formCashRegisterReportsMenu");
+const QString kSales = QStringLiteral("formSalesTransactions");
+const QString kEntry = QStringLiteral("edtEntrance");
+const QString kPrint = QStringLiteral("formECRPrint");
 
 QList<QJsonObject> Requests(const QString &record)
 {
@@ -74,6 +78,7 @@ protected:
             ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
                                               QLatin1String(v.key), QLatin1String(v.value)));
         m_record = QDir(m_x.Home()).filePath(QStringLiteral("fiscal-record.jsonl"));
+        m_scenario = QDir(m_x.Home()).filePath(QStringLiteral("fiscal-scenario.json"));
         IniFile deployment;
         const QString path = QDir(m_x.Home()).filePath(QStringLiteral("Deployment.cfg"));
         deployment.Load(path);
@@ -81,7 +86,8 @@ protected:
                             QDir(QCoreApplication::applicationDirPath())
                                 .absoluteFilePath(QStringLiteral("../../bin/devsim")));
         deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("FiscalServerArguments"),
-                            QStringLiteral("fiscal --record \"%1\"").arg(m_record));
+                            QStringLiteral("fiscal --record \"%1\" --scenario \"%2\"")
+                                .arg(m_record, m_scenario));
         ASSERT_TRUE(deployment.Save(path, true));
     }
     void TearDown() override
@@ -102,8 +108,50 @@ protected:
         return names.isEmpty() ? QString() : folder.filePath(names.first());
     }
 
+    void SetScenario(const QByteArray &json)
+    {
+        QFile f(m_scenario);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(json);
+    }
+
+    // From the start of the program to the sales screen, as cashier 0001.
+    void OpenSalesScreen(bool firstStart)
+    {
+        QString error;
+        ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+        if (firstStart) {
+            ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+            ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+        }
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("123456")));
+        ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
+        ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_SatisIslemleri")));
+    }
+    // Two items rung up and paid in cash, then "Kaydet".
+    void RingUpPayAndSave()
+    {
+        ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+        ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+        ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 2;
+        }));
+        ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt()
+                   == 1;
+        }));
+        ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+        ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    }
+
     XSession m_x;
     QString m_record;
+    QString m_scenario;
 };
 
 TEST_F(FiscalTillThroughX, TheCashierLogsInAndTakesAnXReport)
@@ -172,4 +220,71 @@ TEST_F(FiscalTillThroughX, TheCashierLogsInAndTakesAnXReport)
             QThread::msleep(50);
     }
     EXPECT_TRUE(gone) << "the fiscal server still answers after the till ended";
+}
+
+TEST_F(FiscalTillThroughX, ASaleIsPrintedOnTheDeviceBeforeItIsPosted)
+{
+    // The printer check takes a moment, so that the wait form can be seen.
+    ASSERT_NO_FATAL_FAILURE(SetScenario(R"({"rules": [{"code": 2, "delayMs": 1500}]})"));
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_NO_FATAL_FAILURE(RingUpPayAndSave());
+
+    ASSERT_TRUE(m_x.WaitForActive(kPrint, 10000)) << "the receipt wait form";
+    EXPECT_EQ(m_x.LastMap().Text(kPrint, QStringLiteral("LabelCaption")),
+              QStringLiteral("Mali fiş yazdırılıyor. Lütfen bekleyin..."));
+    m_x.Screenshot(QStringLiteral("11-printing"));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    })) << "the sale is posted after the print";
+    m_x.Screenshot(QStringLiteral("12-saved"));
+
+    EXPECT_EQ(Codes(m_record), (QList<int>{1, 2, 8, 9}));
+    const QList<QJsonObject> requests = Requests(m_record);
+    const QString lines = requests.value(2).value(QStringLiteral("text")).toString();
+    EXPECT_EQ(lines.count(QStringLiteral("<SATIR>")), 2) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("<BARKOD>8691234010013</BARKOD>")));
+    const QString payments = requests.value(3).value(QStringLiteral("text")).toString();
+    EXPECT_EQ(payments.count(QStringLiteral("<ODEME>")), 1);
+
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRPRINT FROM BV_STFICHE")).toInt(), 1);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRZNO FROM BV_STFICHE")).toInt(), 1);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRFICHENO FROM BV_STFICHE")).toInt(), 1);
+    EXPECT_FALSE(m_x.StoreValue(QStringLiteral("SELECT ECRUID FROM BV_STFICHE")).toString().isEmpty());
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRREGISTERCODE FROM BV_STFICHE")).toString(),
+              QStringLiteral("BR00000001"));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt(), 0);
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry)) << "the screen waits for the next sale";
+}
+
+TEST_F(FiscalTillThroughX, AReceiptInterruptedOnTheDeviceIsNeverPrintedTwice)
+{
+    // The device takes the lines, then the till dies while the payments are
+    // on their way.
+    ASSERT_NO_FATAL_FAILURE(SetScenario(R"({"rules": [{"code": 9, "delayMs": 60000}]})"));
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_NO_FATAL_FAILURE(RingUpPayAndSave());
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return Codes(m_record).contains(9); }));
+    m_x.Screenshot(QStringLiteral("21-printing"));
+    m_x.KillTill();
+    const int before = int(Codes(m_record).size());
+    ASSERT_NO_FATAL_FAILURE(SetScenario(R"({"rules": []})"));
+
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(false));
+    const QString message = QStringLiteral("TfmMessageBox");
+    ASSERT_TRUE(m_x.WaitForActive(message)) << "the question of the interrupted receipt";
+    EXPECT_EQ(m_x.LastMap().Text(message, QStringLiteral("lbMessage")),
+              QStringLiteral("Fiş mali yazıcıdan yazdırıldı mı ?"));
+    m_x.Screenshot(QStringLiteral("22-question"));
+    ASSERT_TRUE(m_x.Click(message, QStringLiteral("lblButtons_Tamam"))); // "Evet"
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    })) << "the sale is posted without the device";
+    m_x.Settle(500);
+    // After the restart the device only saw the connect.
+    EXPECT_EQ(Codes(m_record).mid(before), QList<int>{1});
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE WHERE LINETYPE = 0"))
+                  .toInt(),
+              2);
 }

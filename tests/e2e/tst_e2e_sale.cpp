@@ -304,6 +304,60 @@ TEST_P(TillAtDesignSize, ACashierGivesALineDiscountAndSaves)
     EXPECT_EQ(JournalLines(), 0);
 }
 
+TEST_P(TillAtDesignSize, AReceiptIsPaidWithCashAndACardThroughTheMixedPayment)
+{
+    const QString screen = QStringLiteral("formPartialPaying");
+    const QString amount = QStringLiteral("formMakePayment");
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
+    ASSERT_TRUE(WaitForJournalLines(2));
+    ASSERT_TRUE(WaitForEmptyEntry());
+    const double total =
+        m_x.StoreValue(QStringLiteral("SELECT SUM(TOTAL) FROM BV_TMPSTLINE")).toDouble();
+    ASSERT_GT(total, 10);
+
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_EvraklaOdeme")));
+    ASSERT_TRUE(m_x.WaitForActive(screen));
+    ExpectOnScreen(m_x.LastMap());
+    EXPECT_EQ(m_x.LastMap().Text(screen, QStringLiteral("lblButtons_Cash1")),
+              QStringLiteral("Türk Lirası"));
+    m_x.Screenshot(QStringLiteral("04-mixed-payment"));
+
+    // Ten lira in cash: the amount dialog starts with the whole rest, selected.
+    ASSERT_TRUE(m_x.Click(screen, QStringLiteral("lblButtons_Cash1")));
+    ASSERT_TRUE(m_x.WaitForFocus(amount, QStringLiteral("currEdtTutar")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("10")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+    ASSERT_TRUE(m_x.WaitForActive(screen));
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &m) { return m.Rows(screen, QStringLiteral("grdParcaliOdeme")) == 1; }));
+    m_x.Screenshot(QStringLiteral("05-cash-taken"));
+
+    // The rest on the first card: the screen closes by itself.
+    ASSERT_TRUE(m_x.Click(screen, QStringLiteral("lblButtons_Credit1")));
+    ASSERT_TRUE(m_x.WaitForFocus(amount, QStringLiteral("currEdtTutar")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+    ASSERT_TRUE(m_x.WaitForActive(kSales));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() == 2;
+    }));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    }));
+    m_x.Screenshot(QStringLiteral("06-saved"));
+    EXPECT_DOUBLE_EQ(
+        m_x.StoreValue(QStringLiteral("SELECT TOTAL FROM BV_STPAYMENT WHERE TYPE_ = 0")).toDouble(),
+        10.0);
+    EXPECT_NEAR(
+        m_x.StoreValue(QStringLiteral("SELECT TOTAL FROM BV_STPAYMENT WHERE TYPE_ = 1")).toDouble(),
+        total - 10.0, 0.001);
+    EXPECT_EQ(
+        m_x.StoreValue(QStringLiteral("SELECT BNACCREF FROM BV_STPAYMENT WHERE TYPE_ = 1")).toInt(),
+        201);
+}
+
 TEST_P(TillAtDesignSize, AScanWhileADialogIsOpenNeverTypesIntoTheScreenBeneath)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));

@@ -23,7 +23,7 @@ protected:
             m_made = true;
             const TableDef t = MakeTable(QStringLiteral("T_PROBE"),
                                          QStringLiteral("NAME t100, AMOUNT f, QTY i, WHEN_ d, "
-                                                        "GUID_ g, FLAG s, BIG l"));
+                                                        "GUID_ g, FLAG s, BIG l, PIC b"));
             for (const QString &s : RenderDdl(t, db.GetBackend())) {
                 QString error;
                 EXPECT_TRUE(db.Exec(s, {}, &error)) << error.toStdString();
@@ -59,17 +59,19 @@ TEST_P(DatabaseTest, ValuesComeBackWithTheirKinds)
     Database &db = Db();
     const QDateTime when(QDate(2026, 3, 5), QTime(14, 30, 15, 120));
     const QUuid id = QUuid::createUuid();
+    const QByteArray picture("\x00\x89PNG\r\n\xff\\x", 10);
     Query ins(db);
     const auto key = ins.InsertReturningKey(
-        QStringLiteral("INSERT INTO T_PROBE (NAME, AMOUNT, QTY, WHEN_, GUID_, FLAG, BIG) "
-                       "VALUES (:NAME, :AMOUNT, :QTY, :WHEN_, :GUID_, :FLAG, :BIG)"),
+        QStringLiteral("INSERT INTO T_PROBE (NAME, AMOUNT, QTY, WHEN_, GUID_, FLAG, BIG, PIC) "
+                       "VALUES (:NAME, :AMOUNT, :QTY, :WHEN_, :GUID_, :FLAG, :BIG, :PIC)"),
         {{QStringLiteral("NAME"), QStringLiteral("a")},
          {QStringLiteral("AMOUNT"), 12.75},
          {QStringLiteral("QTY"), 3},
          {QStringLiteral("WHEN_"), when},
          {QStringLiteral("GUID_"), id},
          {QStringLiteral("FLAG"), true},
-         {QStringLiteral("BIG"), qint64(5000000000)}});
+         {QStringLiteral("BIG"), qint64(5000000000)},
+         {QStringLiteral("PIC"), picture}});
     ASSERT_TRUE(key.has_value()) << ins.LastError().toStdString();
     const auto key2 = ins.InsertReturningKey(
         QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES (:NAME)"), {{QStringLiteral("NAME"), QStringLiteral("b")}});
@@ -77,7 +79,7 @@ TEST_P(DatabaseTest, ValuesComeBackWithTheirKinds)
     EXPECT_GT(*key2, *key);
 
     Query q(db);
-    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT LOGICALREF, NAME, AMOUNT, QTY, WHEN_, GUID_, FLAG, BIG, "
+    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT LOGICALREF, NAME, AMOUNT, QTY, WHEN_, GUID_, FLAG, BIG, PIC, "
                                          "QTY * 2 AS DOUBLED FROM T_PROBE XXNOLOCKXX WHERE LOGICALREF = :K"),
                           {{QStringLiteral("K"), *key}}))
         << q.LastError().toStdString();
@@ -93,7 +95,9 @@ TEST_P(DatabaseTest, ValuesComeBackWithTheirKinds)
               q.FieldByName(QStringLiteral("GUID_")).AsString().toUpper());
     EXPECT_EQ(q.FieldByName(QStringLiteral("FLAG")).AsInteger(), 1);
     EXPECT_EQ(q.FieldByName(QStringLiteral("BIG")).AsLargeInt(), qint64(5000000000));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("PIC")).Value().toByteArray(), picture);
     EXPECT_EQ(q.Fields().at(1).name, QStringLiteral("NAME"));
+
 
     // Dates compare as dates through the engine's literal and the bound value.
     Query byDate(db);
@@ -109,6 +113,19 @@ TEST_P(DatabaseTest, ValuesComeBackWithTheirKinds)
         QStringLiteral("SELECT NAME FROM T_PROBE ORDER BY LOGICALREF DESC"), 1)));
     ASSERT_EQ(first.RecordCount(), 1);
     EXPECT_EQ(first.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("b"));
+
+    // A null text and an invalid date are stored as NULL, never as empty text.
+    QString error;
+    ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME, WHEN_, PIC) VALUES (:N, :W, :P)"),
+                        {{QStringLiteral("N"), QString()},
+                         {QStringLiteral("W"), QDateTime()},
+                         {QStringLiteral("P"), QByteArray()}},
+                        &error))
+        << error.toStdString();
+    Query nulls(db);
+    ASSERT_TRUE(nulls.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM T_PROBE WHERE NAME IS NULL "
+                                             "AND WHEN_ IS NULL AND PIC IS NULL")));
+    EXPECT_EQ(nulls.FieldByName(QStringLiteral("N")).AsInteger(), 1);
 }
 
 TEST_P(DatabaseTest, RolledBackTransactionLeavesNothing)

@@ -10,6 +10,7 @@
 
 #include "GridView.h"
 #include "LabelButton.h"
+#include "ModalHelpers.h"
 #include "RoutinesForms.h"
 #include "peripherals/PeripheralSettings.h"
 #include "SalesScreenFixture.h"
@@ -92,6 +93,8 @@ TEST_P(SalesDisplays, EachKeyPressUpdatesThePoleDisplayOnceAndTheSaveOpensTheDra
     Okut(kSut);
     EXPECT_EQ(pair.Read(), Type3(QStringLiteral("Tam Yagli Sut 1 L   "),
                                  QStringLiteral("               57,50")));
+    // The tender dialog is left with "Vazgeç": the display has shown the sub-total.
+    AnswerModal([](QWidget *dialog) { Tap(dialog, "lblButtons_Vazgec"); });
     Dokun("lblPayment_AraToplam");
     EXPECT_EQ(pair.Read(), Type3(QStringLiteral("Ara Toplam          "),
                                  QStringLiteral("               57,50")));

@@ -5,6 +5,7 @@
 
 #include <QVariantMap>
 
+#include "ModalHelpers.h"
 #include "QtPrinters.h"
 #include "ScriptedMessages.h"
 #include "TestFixtures.h"
@@ -20,6 +21,12 @@
 #include "UserRights.h"
 
 namespace {
+
+// The cashier leaves the payment dialog that opens next with "Vazgeç".
+void CancelDialog()
+{
+    AnswerModal([](QWidget *dialog) { Tap(dialog, "lblButtons_Vazgec"); });
+}
 
 constexpr int kTry = 160, kUsd = 1, kEur = 20;
 
@@ -366,9 +373,10 @@ TEST_P(PaymentButtons, RefusalsInOrder)
          {QStringLiteral("Personel Fiyatı fiyat tipi için bu ödeme kullanılamaz.")},
          0,
          0},
-        // The payment dialogs are not in yet: they answer as cancelled.
-        {"card dialog cancelled", card, false, [](PaymentButtons &) {}, {}, 0, 0},
-        {"mixed dialog cancelled", mixed, false, [](PaymentButtons &) {}, {}, 1, 0},
+        {"card dialog cancelled", card, false, [](PaymentButtons &) { CancelDialog(); }, {}, 0,
+         0},
+        {"mixed dialog cancelled", mixed, false, [](PaymentButtons &) { CancelDialog(); }, {}, 1,
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -494,6 +502,7 @@ TEST_P(PaymentButtons, CancelledSubTotalTakesThePromotionBack)
     ASSERT_LT(promoted, 79.10);
 
     TOdemeButonlari buttons = Buttons();
+    CancelDialog();
     buttons.lblPayment_AraToplamClick();
     EXPECT_EQ(m_display, QStringList{QStringLiteral("1 Ara Toplam %1").arg(promoted)});
     EXPECT_EQ(LineTypes(b->dxMemSatis), (QList<int>{0, 0}));

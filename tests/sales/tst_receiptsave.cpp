@@ -24,13 +24,24 @@ public:
         if (!succeed) {
             sonuc.HataKodu = QStringLiteral("E1");
             sonuc.HataMesaji = QStringLiteral("Kağıt bitti");
+            sonuc.HataGosterildi = shownByDevice;
             return false;
         }
         sonuc.iEcrZNo = 7;
         sonuc.iEcrFisNo = 42;
         sonuc.strEcrFisUid = QStringLiteral("UID-42");
         sonuc.strKasaSicilNo = QStringLiteral("SIC1");
+        sonuc.XmlFisHediyeCeki = giftTemplate;
+        sonuc.boolPrintHediyeCeki = !giftTemplate.isEmpty();
         return true;
+    }
+    bool MaliFisiIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc) override
+    {
+        cancels << istek.BelgeNo;
+        sonuc = TSatisCihaziSonucu();
+        if (!succeed)
+            sonuc.HataMesaji = QStringLiteral("Mali yazarkasadan fiş iptal edilemedi.");
+        return succeed;
     }
     void KasaCekmecesiniAc() override { ++drawer; }
     void DisplayeVeriGonder(int, const QString &text, const QString &, double, double) override
@@ -42,6 +53,9 @@ public:
     QList<double> netTotals;
     QStringList paid;
     QStringList display;
+    QStringList cancels;
+    QString giftTemplate;
+    bool shownByDevice = false;
     bool succeed = true;
     int drawer = 0;
 };
@@ -299,6 +313,90 @@ TEST_P(Save, DeviceCasesOfTheFiscalServerMode)
         EXPECT_EQ(m_device.kinds.size(), c.deviceCalls);
         EXPECT_EQ(Rows(QStringLiteral("SELECT ECRPRINT FROM BV_STFICHE WHERE TYPE_ <> 8")),
                   c.stored.isEmpty() ? QStringList{} : QStringList{c.stored});
+    }
+}
+
+TEST_P(Save, TheDevicesOwnNoticeIsNotShownTwiceAndTheGiftTemplateStays)
+{
+    FiscalServerMode();
+    Journal(QStringLiteral("01"));
+    TSatisBelgesi b;
+    FillReceipt(b, Store());
+    b.FEvrakTipi = evFis;
+    m_device.succeed = false;
+    m_device.shownByDevice = true;
+    TKaydet kaydet(b, Screen());
+    EXPECT_FALSE(kaydet.lblPayment_KaydetClick());
+    EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join(';').toStdString();
+
+    m_device.succeed = true;
+    m_device.giftTemplate = QStringLiteral("<NewDataSet>@HEDIYECEKIBARKODU@</NewDataSet>");
+    EXPECT_TRUE(kaydet.lblPayment_KaydetClick()) << m_messages.Texts().join(';').toStdString();
+    EXPECT_EQ(b.XmlFisHediyeCeki, m_device.giftTemplate);
+    EXPECT_TRUE(b.boolPrintHediyeCeki);
+}
+
+TEST_P(Save, DeviceTypeSixTakesAtMostSixtyItemLines)
+{
+    for (int extra : {59, 58}) {
+        SCOPED_TRACE(extra);
+        FiscalServerMode();
+        Session().CASHREGISTERTYPE = 6;
+        m_device.kinds.clear();
+        m_messages.Clear();
+        TSatisBelgesi b;
+        FillReceipt(b, Store());
+        b.FEvrakTipi = evFis;
+        MemTable &t = b.dxMemSatis;
+        for (int i = 0; i < extra; ++i) {
+            t.Append();
+            t.FieldByName(QStringLiteral("LINETYPE")).SetValue(0);
+            t.FieldByName(QStringLiteral("NETAMOUNT")).SetValue(1.0);
+            t.FieldByName(QStringLiteral("AMOUNT")).SetValue(1.0);
+            t.Post();
+        }
+        TKaydet kaydet(b, Screen());
+        kaydet.lblPayment_KaydetClick();
+        const bool refused = extra == 59;
+        EXPECT_EQ(m_messages.Saw(QStringLiteral("En fazla 60 kalem ürün satılabilir.")), refused);
+        EXPECT_EQ(m_device.kinds.size(), refused ? 0 : 1);
+    }
+}
+
+TEST_P(Save, TheDocumentCancelGoesToTheFiscalDeviceFirst)
+{
+    const struct
+    {
+        const char *name;
+        bool fiscalMode;
+        int deviceType;
+        int documentType;
+        bool succeed;
+        bool cancelled;
+        int deviceCalls;
+        QStringList messages;
+    } cases[] = {
+        {"a sale on device type 2", true, 1, 0, true, true, 1, {}},
+        {"the device refuses", true, 1, 0, false, false, 1,
+         {QStringLiteral("Mali yazarkasadan fiş iptal edilemedi.")}},
+        {"a return is cancelled in the store only", true, 5, 2, true, true, 0, {}},
+        {"device type 3 and a retail sale", true, 2, 0, true, true, 1, {}},
+        {"an EFT-POS-only device", true, 11, 0, true, true, 0, {}},
+        {"not the fiscal-server mode", false, 1, 0, true, true, 0, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session().MaliSunucuModu = c.fiscalMode;
+        Session().CASHREGISTERTYPE = c.deviceType;
+        m_device.succeed = c.succeed;
+        m_device.cancels.clear();
+        m_messages.Clear();
+        TSatisBelgesi b;
+        FillReceipt(b, Store());
+        b.FBelgeTipi = quint8(c.documentType);
+        EXPECT_EQ(MaliCihazdaBelgeyiIptalEt(b, QStringLiteral("F000009")), c.cancelled);
+        EXPECT_EQ(m_device.cancels.size(), c.deviceCalls);
+        EXPECT_EQ(m_messages.Texts(), c.messages);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "DemoStore.h"
 
 #include <initializer_list>
+#include <random>
 
 #include <QDateTime>
 #include <QList>
@@ -11,6 +12,7 @@
 
 #include "app/Clock.h"
 #include "db/Database.h"
+#include "db/Query.h"
 
 namespace {
 
@@ -833,5 +835,81 @@ bool FillDemoStore(Database &db, const DemoStoreOptions &options, QString &error
         error = db.LastError();
         return false;
     }
+    return true;
+}
+
+QString GeneratedBarcode(int n)
+{
+    return QStringLiteral("2") + QString::number(n).rightJustified(12, QLatin1Char('0'));
+}
+
+bool FillGeneratedItems(Database &db, int items, int barcodes, quint32 seed, QString &error)
+{
+    error.clear();
+    if (items <= 0)
+        return true;
+    const bool joinsCallersTransaction = db.InTransaction();
+    Transaction tx(db);
+    if (!tx.IsActive() && !joinsCallersTransaction) {
+        error = QStringLiteral("cannot start a transaction: ") + db.LastError();
+        return false;
+    }
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> kurus(100, 50000);
+    std::uniform_int_distribution<int> department(0, int(std::size(kDepartments)) - 1);
+    const QDateTime now = Clock::CurrentNow();
+    constexpr int kFirstRef = 100001;
+    BatchInsert itemRows(db, QStringLiteral("BV_ITEMS"),
+                         {QStringLiteral("TYPE_"), QStringLiteral("ITEMREF"),
+                          QStringLiteral("ITEMCODE"), QStringLiteral("ITEMNAME"),
+                          QStringLiteral("MAINUNITCODE"), QStringLiteral("KDVDEPNR"),
+                          QStringLiteral("TOPKDVDEPNR"), QStringLiteral("SELLPRICE1"),
+                          QStringLiteral("SELLPRICE2"), QStringLiteral("SELLPRICE3"),
+                          QStringLiteral("SELLPRICE4"), QStringLiteral("SELLPRICE5"),
+                          QStringLiteral("RETURNSTATUS"), QStringLiteral("SELLERSTATUS"),
+                          QStringLiteral("DISCOUNTSTATUS"), QStringLiteral("ITEMSTATUS"),
+                          QStringLiteral("SERINOSTATUS"), QStringLiteral("VARIANTSTATUS"),
+                          QStringLiteral("UNITDIVIDED"), QStringLiteral("SELLCURRCODE"),
+                          QStringLiteral("SELLCURRRATE"), QStringLiteral("CURRSELLPRICE"),
+                          QStringLiteral("ADDTAXRATE"), QStringLiteral("CREATEDDATE"),
+                          QStringLiteral("MODIFIEDDATE")});
+    BatchInsert barcodeRows(db, QStringLiteral("BV_BARCODE"),
+                            {QStringLiteral("ITEMREF"), QStringLiteral("VARIANTREF"),
+                             QStringLiteral("BARCODE"), QStringLiteral("UNITCODE"),
+                             QStringLiteral("SELLPRICE"), QStringLiteral("CONVFACT1"),
+                             QStringLiteral("CONVFACT2"), QStringLiteral("UNITDIVIDED"),
+                             QStringLiteral("SELLCURRCODE"), QStringLiteral("SELLCURRRATE"),
+                             QStringLiteral("CURRSELLPRICE"), QStringLiteral("CREATEDDATE"),
+                             QStringLiteral("MODIFIEDDATE")});
+    const QString currency = QString::fromLatin1(kLocalCurrency);
+    const QString unit = QStringLiteral("ADET");
+    for (int n = 1; n <= items; ++n) {
+        const double price = kurus(random) / 100.0;
+        const QString vat = QString::fromLatin1(kDepartments[department(random)].code);
+        if (!itemRows.Add({0, kFirstRef + n - 1,
+                           QStringLiteral("G%1").arg(n, 6, 10, QLatin1Char('0')),
+                           QStringLiteral("Ürün %1").arg(n), unit, vat, vat, price, 0.0, 0.0, 0.0,
+                           0.0, 0, 0, 0, 0, 0, 0, 1, currency, 1.0, price, 0.0, now, now})) {
+            error = QStringLiteral("BV_ITEMS: ") + itemRows.LastError();
+            return false;
+        }
+    }
+    for (int n = 1; n <= barcodes; ++n) {
+        // Past one per item, the rest are packs of six of the first items.
+        const bool pack = n > items;
+        const int item = pack ? (n - items - 1) % items + 1 : n;
+        if (!barcodeRows.Add({kFirstRef + item - 1, 0, GeneratedBarcode(n),
+                              pack ? QStringLiteral("KOLI") : unit, 0.0, 1.0, pack ? 6.0 : 1.0, 1,
+                              currency, 1.0, 0.0, now, now})) {
+            error = QStringLiteral("BV_BARCODE: ") + barcodeRows.LastError();
+            return false;
+        }
+    }
+    if (tx.IsActive() && !tx.Commit()) {
+        error = db.LastError();
+        return false;
+    }
+    if (db.GetBackend() == Backend::PostgreSQL)
+        db.Exec(QStringLiteral("ANALYZE BV_ITEMS"));
     return true;
 }

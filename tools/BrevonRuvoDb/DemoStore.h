@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class Database;
 
@@ -15,3 +16,12 @@ struct DemoStoreOptions
 // cashiers, currencies, code cards, items, customers, texts and a points rule. One
 // transaction: on failure nothing is left behind and `error` names the table.
 bool FillDemoStore(Database &db, const DemoStoreOptions &options, QString &error);
+
+// Adds `items` generated items and `barcodes` barcodes (every item has one, the
+// rest are second units) to a filled store, the same for the same `seed`: a
+// store of a large supermarket's size for measuring. Item references start
+// after the demo's; the barcodes begin with "2" and never meet the demo's.
+bool FillGeneratedItems(Database &db, int items, int barcodes, quint32 seed, QString &error);
+
+// The barcode of generated item `n` (1-based), and of its second unit.
+QString GeneratedBarcode(int n);

@@ -135,6 +135,12 @@ bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error)
 
 bool CreateDemoStore(const QString &home, bool force, QString &error)
 {
+    return CreateDemoStore(home, force, GeneratedItems{}, error);
+}
+
+bool CreateDemoStore(const QString &home, bool force, const GeneratedItems &generated,
+                     QString &error)
+{
     QDir dir(home);
     if (!PrivateFiles::MakeFolder(home)) {
         error = QStringLiteral("cannot create ") + home;
@@ -159,6 +165,7 @@ bool CreateDemoStore(const QString &home, bool force, QString &error)
     std::unique_ptr<Database> store, headOffice;
     if (!CreateSqliteDatabase(folder, QStringLiteral("Store.db"), SchemaSet::Store, store, error)
         || !FillDemoStore(*store, options, error)
+        || !FillGeneratedItems(*store, generated.items, generated.barcodes, generated.seed, error)
         || !CreateSqliteDatabase(folder, QStringLiteral("HeadOffice.db"), SchemaSet::HeadOffice,
                                  headOffice, error))
         return false;

@@ -20,7 +20,8 @@ int Usage()
                "  BrevonRuvoDb create --server S --database D [--user U] [--password P]\n"
                "               [--home DIR] [--head-office] [--force]\n"
                "  BrevonRuvoDb ddl --backend sqlite|psql|mssql [--head-office]\n"
-               "  BrevonRuvoDb demo --home DIR [--force]\n",
+               "  BrevonRuvoDb demo --home DIR [--force]\n"
+               "               [--items N [--barcodes M] [--seed S]]\n",
                stderr);
     return 2;
 }
@@ -73,7 +74,22 @@ int main(int argc, char **argv)
         const QString home = Option(args, QStringLiteral("--home"));
         if (home.isEmpty())
             return Usage();
-        if (!CreateDemoStore(home, force, error))
+        GeneratedItems generated;
+        bool ok = true;
+        if (args.contains(QStringLiteral("--items"))) {
+            generated.items = Option(args, QStringLiteral("--items")).toInt(&ok);
+            ok = ok && generated.items >= 0;
+            generated.barcodes = generated.items;
+        }
+        if (ok && args.contains(QStringLiteral("--barcodes"))) {
+            generated.barcodes = Option(args, QStringLiteral("--barcodes")).toInt(&ok);
+            ok = ok && generated.barcodes >= generated.items;
+        }
+        if (ok && args.contains(QStringLiteral("--seed")))
+            generated.seed = Option(args, QStringLiteral("--seed")).toUInt(&ok);
+        if (!ok)
+            return Usage();
+        if (!CreateDemoStore(home, force, generated, error))
             return Fail(error);
         std::printf("demo store created in %s\n", qPrintable(home));
         return 0;

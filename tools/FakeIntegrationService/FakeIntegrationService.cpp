@@ -388,3 +388,12 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
                                  .arg(op, m_namespace, result, outs));
     return response;
 }
+
+QStringList FakeIntegrationService::ReceivedDocuments(const QString &operation,
+                                                      const QString &parameter) const
+{
+    QStringList documents;
+    for (const FakeSoapRequest &r : RequestsFor(operation))
+        documents.append(r.ParameterXml(parameter));
+    return documents;
+}

@@ -57,6 +57,10 @@ public:
     // The names of the service's operations, in interface order.
     static QStringList Operations();
 
+    // The XML documents an operation received in one parameter, in order (the
+    // points spends of LogoyaPuanGonder are its "fxmlMaster").
+    QStringList ReceivedDocuments(const QString &operation, const QString &parameter) const;
+
     // Why each refused request was refused, in order.
     QStringList Refusals() const { return m_refusals; }
 

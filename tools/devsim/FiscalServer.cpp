@@ -19,7 +19,13 @@
 //               {"request": 3, "close": true},
 //               {"code": 6, "raw": "not xml"},
 //               {"code": 9, "fields": {"ZNO": "A1"}},
-//               {"code": 50, "frame": "odd" | "oversize" | "truncated"} ]}
+//               {"code": 50, "frame": "odd" | "oversize" | "truncated"},
+//               {"code": 9, "nth": 1, "acceptPayments": 1},
+//               {"code": 9, "malformed": true} ]}
+// "acceptPayments" takes only the first n payments of the request and fails
+// the rest (HATAKODU "99" unless the rule names one); the receipt stays open
+// and the next payments request carries the others. "malformed" answers as
+// usual but with a reply that is not well-formed XML.
 // A rule matches by operation code, by the n-th request of that code and by
 // the n-th request overall (each only when given); the first match wins.
 
@@ -293,7 +299,11 @@ private:
                                              "<AUTHCODE>123456</AUTHCODE><BATCHNUM>12</BATCHNUM>"
                                              "<CARDTYPE>1</CARDTYPE><INSTALLMENTCNT>0"
                                              "</INSTALLMENTCNT><TERMINALID>T0000001</TERMINALID>"
-                                             "<ISSUERID>0046</ISSUERID></KART>");
+                                             "<ISSUERID>0046</ISSUERID><REFERANCECODE>R")
+                            + QString::number(m_receiptNo + 1)
+                            + QStringLiteral("</REFERANCECODE><MERCHANTID>M0000042</MERCHANTID>"
+                                             "<RRN>000123456789</RRN><STANNUM>000321</STANNUM>"
+                                             "</KART>");
             }
             ++m_receiptNo;
             ++m_journalNo;
@@ -343,6 +353,23 @@ private:
         const QString badFrame = rule.value(QStringLiteral("frame")).toString();
         if (rule.contains(QStringLiteral("raw"))) {
             out = Frame(rule.value(QStringLiteral("raw")).toString());
+        } else if (code == 9 && rule.contains(QStringLiteral("acceptPayments"))) {
+            Reply r;
+            const int n = rule.value(QStringLiteral("acceptPayments")).toInt();
+            QStringList ids;
+            for (const QString &payment : Blocks(text, QStringLiteral("ODEME"))) {
+                if (ids.size() >= n)
+                    break;
+                ids << Element(payment, QStringLiteral("ID"));
+            }
+            r.Set(QStringLiteral("ISLEMDURUMU"),
+                  rule.value(QStringLiteral("ISLEMDURUMU")).toString(QStringLiteral("1")));
+            r.Set(QStringLiteral("HATAKODU"),
+                  rule.value(QStringLiteral("HATAKODU")).toString(QStringLiteral("99")));
+            r.Set(QStringLiteral("HATAMESAJI"),
+                  rule.value(QStringLiteral("HATAMESAJI")).toString(QStringLiteral("Kart okunamadı")));
+            r.Set(QStringLiteral("ODEMEID"), ids.join(QLatin1Char('@')));
+            out = Frame(r.Text());
         } else {
             Reply r = DefaultReply(code, text);
             for (const char *name : {"ISLEMDURUMU", "HATAKODU", "HATAMESAJI"}) {
@@ -354,7 +381,10 @@ private:
                 r.Set(it.key(), it.value().toString());
             for (const QJsonValue &name : rule.value(QStringLiteral("omit")).toArray())
                 r.Remove(name.toString());
-            out = Frame(r.Text());
+            QString reply = r.Text();
+            if (rule.value(QStringLiteral("malformed")).toBool())
+                reply.replace(QStringLiteral("</NewDataSet>"), QStringLiteral("<&</NewDataSet"));
+            out = Frame(reply);
         }
         if (badFrame == QLatin1String("odd")) {
             qToLittleEndian<quint32>(quint32(out.size() - 8 - 1), out.data() + 4);

@@ -64,6 +64,30 @@ DeviceWorker &IdThreadMaliYazarkasayaBaglan()
     return w;
 }
 
+DeviceWorker &IdThreadMaliFisYazdir()
+{
+    static DeviceWorker w("IdThreadMaliFisYazdir", "MaliFisYazdir");
+    return w;
+}
+
+DeviceWorker &IdThreadMaliFisYazdirVeIptalEt()
+{
+    static DeviceWorker w("IdThreadMaliFisYazdirVeIptalEt", "MaliFisYazdirVeIptalEt");
+    return w;
+}
+
+DeviceWorker &IdThreadMaliFisIptali()
+{
+    static DeviceWorker w("IdThreadMaliFisIptali", "MaliFisIptali");
+    return w;
+}
+
+DeviceWorker &IdThreadOlivettiBaslikYazdir()
+{
+    static DeviceWorker w("IdThreadOlivettiBaslikYazdir", "OlivettiBaslikYazdir");
+    return w;
+}
+
 DeviceWorker &IdThreadEftPosBankaMenusu()
 {
     static DeviceWorker w("IdThreadEftPosBankaMenusu", "EftPosBankaMenusu");
@@ -84,7 +108,9 @@ DeviceWorker &IdThreadEftPosSatisModundanCik()
 
 void HepsiniDurdur()
 {
-    for (DeviceWorker *w : {&IdThreadMaliYazarkasayaBaglan(), &IdThreadEftPosBankaMenusu(),
+    for (DeviceWorker *w : {&IdThreadMaliYazarkasayaBaglan(), &IdThreadMaliFisYazdir(),
+                            &IdThreadMaliFisYazdirVeIptalEt(), &IdThreadMaliFisIptali(),
+                            &IdThreadOlivettiBaslikYazdir(), &IdThreadEftPosBankaMenusu(),
                             &IdThreadEftPosPluSil(), &IdThreadEftPosSatisModundanCik()})
         w->Stop(2000);
 }

@@ -42,6 +42,10 @@ private:
 // The device thread components built so far.
 namespace DeviceWorkers {
 DeviceWorker &IdThreadMaliYazarkasayaBaglan(); // "MaliYaziciyaBaglan"
+DeviceWorker &IdThreadMaliFisYazdir();         // "MaliFisYazdir"
+DeviceWorker &IdThreadMaliFisYazdirVeIptalEt(); // "MaliFisYazdirVeIptalEt"
+DeviceWorker &IdThreadMaliFisIptali();         // "MaliFisIptali"
+DeviceWorker &IdThreadOlivettiBaslikYazdir();  // "OlivettiBaslikYazdir"
 DeviceWorker &IdThreadEftPosBankaMenusu();     // "EftPosBankaMenusu"
 DeviceWorker &IdThreadEftPosPluSil();          // "EftPosPluSil"
 DeviceWorker &IdThreadEftPosSatisModundanCik(); // "EftPosSatisModundanCik"

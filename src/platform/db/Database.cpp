@@ -270,6 +270,7 @@ bool Database::Reopen(QString &error)
         return false;
     }
     m_inTransaction = false;
+    ForgetPrepared();
     return AfterOpen(error);
 }
 
@@ -347,6 +348,7 @@ bool Database::IsOpen() const
 
 void Database::Close()
 {
+    ForgetPrepared();
     if (m_name.isEmpty())
         return;
     {
@@ -454,6 +456,54 @@ bool Database::Exec(const QString &sql, const SqlParams &params, QString *error)
     if (error)
         *error = err;
     return ok;
+}
+
+void Database::ForgetPrepared()
+{
+    m_prepared.clear();
+}
+
+bool Database::RunPrepared(const QString &sql, const SqlParams &params, QSqlQuery *&out,
+                           QString &error)
+{
+    error.clear();
+    out = nullptr;
+    if (!StatementStarts(error))
+        return false;
+    // A few dozen texts at most are written in loops; past that the cache starts over.
+    if (m_prepared.size() >= 64 && !m_prepared.contains(sql))
+        m_prepared.clear();
+    std::shared_ptr<QSqlQuery> &slot = m_prepared[sql];
+    if (!slot) {
+        auto q = std::make_shared<QSqlQuery>(Handle());
+        if (!q->prepare(m_dialect.ExpandMacros(sql))) {
+            error = ErrorText(q->lastError());
+            m_prepared.remove(sql);
+            StatementFailed(error);
+            return false;
+        }
+        slot = q;
+    }
+    std::shared_ptr<QSqlQuery> q = slot;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QVariant &v = it.value();
+        if ((v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+            && !std::isfinite(v.toDouble())) {
+            error = QStringLiteral("invalid number for :") + it.key();
+            StatementFailed(error);
+            return false;
+        }
+        q->bindValue(QLatin1Char(':') + it.key(), m_dialect.ToParameter(v));
+    }
+    if (!q->exec()) {
+        error = ErrorText(q->lastError());
+        // Prepared again next time: the failure may have been the connection's.
+        m_prepared.remove(sql);
+        StatementFailed(error);
+        return false;
+    }
+    out = q.get();
+    return true;
 }
 
 QStringList Database::Tables() const

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -79,6 +80,11 @@ public:
     // Prepares (when there are values) and executes.
     bool Run(QSqlQuery &q, const QString &sql, const SqlParams &params, QString &error) const;
 
+    // Runs `sql` with `params` on a statement prepared once for this connection
+    // and text (rows written in a loop skip the parsing); `out` points at it
+    // until the next call with the same text. Callers reading rows finish() it.
+    bool RunPrepared(const QString &sql, const SqlParams &params, QSqlQuery *&out, QString &error);
+
     // Table names present, upper-case.
     QStringList Tables() const;
 
@@ -114,8 +120,11 @@ private:
     bool AfterOpen(QString &error);
     bool BusyWait(int count) const;
 
+    void ForgetPrepared();
+
     QString m_name;
     ConnectionSettings m_settings;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
     Dialect m_dialect;
     bool m_inTransaction = false;
     mutable QString m_transactionError;

@@ -13,7 +13,9 @@ PGconn *Connection(const Database &db)
     if (db.GetBackend() != Backend::PostgreSQL || !db.IsOpen())
         return nullptr;
     const QVariant handle = db.Handle().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // Qt names the pointer by the struct behind libpq's typedef.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 &&
+                              qstrcmp(handle.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<PGconn *const *>(handle.data());
 }
@@ -26,7 +28,27 @@ bool IsNameChar(QChar c)
 // Text form of a bound value, as PostgreSQL reads it.
 QByteArray ParameterText(const QVariant &v, bool &isNull)
 {
+    // Null the way Qt's drivers see it: a null string, an invalid date.
     isNull = !v.isValid() || v.isNull();
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        isNull = isNull || v.toString().isNull();
+        break;
+    case QMetaType::QByteArray:
+        isNull = isNull || v.toByteArray().isNull();
+        break;
+    case QMetaType::QDateTime:
+        isNull = isNull || !v.toDateTime().isValid();
+        break;
+    case QMetaType::QDate:
+        isNull = isNull || !v.toDate().isValid();
+        break;
+    case QMetaType::QTime:
+        isNull = isNull || !v.toTime().isValid();
+        break;
+    default:
+        break;
+    }
     if (isNull)
         return {};
     switch (v.metaType().id()) {
@@ -91,7 +113,16 @@ QVariant ValueOf(FieldType type, const char *text, int length)
         return dt;
     }
     case FieldType::Blob:
-        return raw.startsWith("\\x") ? QByteArray::fromHex(raw.mid(2)) : raw;
+    {
+        // Qt's driver switches the session to the escape output; libpq reads both forms.
+        size_t length = 0;
+        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
+        if (!bytes)
+            return raw;
+        QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(length));
+        PQfreemem(bytes);
+        return out;
+    }
     default:
         return QString::fromUtf8(raw);
     }

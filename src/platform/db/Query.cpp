@@ -162,6 +162,14 @@ bool Query::ExecSql(const QString &sql, const SqlParams &params)
         m_rowsAffected = r.rowsAffected;
         return r.ok;
     }
+    if (!params.isEmpty()) {
+        QSqlQuery *prepared = nullptr;
+        if (!m_db->RunPrepared(sql, params, prepared, m_error))
+            return false;
+        m_rowsAffected = prepared->numRowsAffected();
+        prepared->finish();
+        return true;
+    }
     QSqlQuery q(m_db->Handle());
     if (!m_db->Run(q, sql, params, m_error))
         return false;
@@ -174,7 +182,6 @@ std::optional<qint64> Query::InsertReturningKey(const QString &insert, const Sql
 {
     m_sql = insert;
     m_error.clear();
-    QSqlQuery q(m_db->Handle());
     const QString sql = m_db->GetDialect().InsertReturningKey(insert, keyColumn);
     if (PgDirect::Available(*m_db)) {
         const PgDirect::Result r = PgDirect::Exec(*m_db, sql, params);
@@ -186,15 +193,18 @@ std::optional<qint64> Query::InsertReturningKey(const QString &insert, const Sql
         m_error = QStringLiteral("no key returned");
         return std::nullopt;
     }
-    if (!m_db->Run(q, sql, params, m_error))
+    QSqlQuery *prepared = nullptr;
+    if (!m_db->RunPrepared(sql, params, prepared, m_error))
         return std::nullopt;
-    if (q.next())
-        return q.value(0).toLongLong();
-    const QVariant id = q.lastInsertId();
-    if (id.isValid())
-        return id.toLongLong();
-    m_error = QStringLiteral("no key returned");
-    return std::nullopt;
+    std::optional<qint64> key;
+    if (prepared->next())
+        key = prepared->value(0).toLongLong();
+    else if (const QVariant id = prepared->lastInsertId(); id.isValid())
+        key = id.toLongLong();
+    prepared->finish(); // an open statement would hold the commit back
+    if (!key)
+        m_error = QStringLiteral("no key returned");
+    return key;
 }
 
 SqlReader::SqlReader(Database &db) : m_db(db), m_query(db.Handle()) {}

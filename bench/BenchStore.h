@@ -1,0 +1,132 @@
+#pragma once
+// Stores of the benchmarks on SQLite (engine 0) and, with RUVO_TEST_PG, on
+// PostgreSQL (engine 1), and the figures a headline benchmark reports beside
+// the floor it is measured against in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "DemoStore.h"
+#include "StoreCreator.h"
+#include "db/Database.h"
+
+struct BenchStore
+{
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+};
+
+struct BenchStoreKind
+{
+    bool demo = false;      // the demo store's cards, parameters and items
+    int generatedItems = 0; // and this many generated items
+    int generatedBarcodes = 0;
+};
+
+inline std::map<std::pair<int, int>, std::unique_ptr<BenchStore>> &BenchStores()
+{
+    static std::map<std::pair<int, int>, std::unique_ptr<BenchStore>> stores;
+    return stores;
+}
+
+inline std::unique_ptr<BenchStore> MakeBenchStore(int engine, const BenchStoreKind &kind)
+{
+    auto store = std::make_unique<BenchStore>();
+    ConnectionSettings cs;
+    QString error;
+    if (engine == 0) {
+        cs.server = QStringLiteral("sqlite:bench.db");
+        cs.baseFolder = store->dir.path();
+        cs.createMissingFile = true;
+    } else {
+        cs.server = qEnvironmentVariable("RUVO_TEST_PG");
+        if (cs.server.isEmpty())
+            return nullptr;
+        cs.user = qEnvironmentVariable("RUVO_TEST_PG_USER", QStringLiteral("postgres"));
+        cs.database = QStringLiteral("postgres");
+        auto admin = Database::Connect(cs, error);
+        if (!admin)
+            return nullptr;
+        static int made = 0;
+        const QString name = QStringLiteral("ruvo_bench_%1_%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(++made);
+        admin->Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+        admin->Exec(QStringLiteral("CREATE DATABASE ") + name);
+        cs.database = name;
+    }
+    store->db = Database::Connect(cs, error);
+    DemoStoreOptions options;
+    options.terminalName = QStringLiteral("BENCH");
+    if (!store->db || !CreateSchema(*store->db, SchemaSet::Store, true, error)
+        || (kind.demo && !FillDemoStore(*store->db, options, error))
+        || !FillGeneratedItems(*store->db, kind.generatedItems, kind.generatedBarcodes, 7, error)) {
+        qWarning("bench store: %s", qPrintable(error));
+        return nullptr;
+    }
+    if (store->db->GetBackend() == Backend::PostgreSQL)
+        store->db->Exec(QStringLiteral("ANALYZE"));
+    return store;
+}
+
+// One store per engine and kind for the whole run; `key` names the kind.
+inline BenchStore *SharedBenchStore(int engine, int key, const BenchStoreKind &kind)
+{
+    auto &slot = BenchStores()[{engine, key}];
+    if (!slot)
+        slot = MakeBenchStore(engine, kind);
+    return slot.get();
+}
+
+inline bool SkipWithoutStore(benchmark::State &state, const BenchStore *store)
+{
+    if (store)
+        return false;
+    state.SkipWithError("engine not available");
+    return true;
+}
+
+// Seconds of a callable, for benchmarks on manual time.
+template <typename F> double Seconds(F &&f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A headline figure and its floor, timed in turns so that a noisy machine
+// weighs on both alike; reported as the counters floor_us and ratio.
+class FloorRatio
+{
+public:
+    void Headline(double seconds) { m_headline += seconds, ++m_headlines; }
+    void Floor(double seconds) { m_floor += seconds, ++m_floors; }
+    double HeadlineMicros() const { return m_headlines ? m_headline / m_headlines * 1e6 : 0; }
+    double FloorMicros() const { return m_floors ? m_floor / m_floors * 1e6 : 0; }
+    void Report(benchmark::State &state, const char *prefix = "") const
+    {
+        const std::string p(prefix);
+        state.counters[p + "floor_us"] = FloorMicros();
+        state.counters[p + "ratio"] = FloorMicros() > 0 ? HeadlineMicros() / FloorMicros() : 0;
+    }
+
+private:
+    double m_headline = 0, m_floor = 0;
+    int m_headlines = 0, m_floors = 0;
+};
+
+// Runs the benchmarks and frees the stores while the application still exists.
+inline int RunBenchmarks(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    BenchStores().clear();
+    return 0;
+}

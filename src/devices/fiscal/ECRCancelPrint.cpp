@@ -1,0 +1,38 @@
+#include "ECRCancelPrint.h"
+
+#include "DeviceWorker.h"
+#include "ECRUtility.h"
+#include "Session.h"
+#include "app/Text.h"
+
+TformECRCancelPrint::TformECRCancelPrint(QWidget *parent)
+    : DeviceWaitForm(Tr("Mali fiş iptal ediliyor. Lütfen bekleyin..."), parent)
+{
+    setObjectName(QStringLiteral("formECRCancelPrint"));
+    SetKeysIgnored(true);
+    FormCreate();
+}
+
+TformECRCancelPrint::~TformECRCancelPrint() = default;
+
+bool TformECRCancelPrint::fnMaliFisIptali()
+{
+    TformECRCancelPrint form;
+    form.exec();
+    return form.pbl_boolResult;
+}
+
+DeviceWorker &TformECRCancelPrint::Worker()
+{
+    return DeviceWorkers::IdThreadMaliFisIptali();
+}
+
+void TformECRCancelPrint::WorkerBody()
+{
+    const int tip = TECRUtility::Oturum()->CASHREGISTERTYPE;
+    TECRUtility *utility = ECRUtility();
+    if (tip < 1 || tip > 9 || !utility)
+        return;
+    MaliFisAcik = false;
+    pbl_boolResult = utility->FisiIptalEt();
+}

@@ -1,0 +1,72 @@
+#include "EcrRoutines.h"
+
+#include "ECRCancelPrint.h"
+#include "ECRPrint.h"
+#include "ECRUtility.h"
+#include "Session.h"
+#include "app/Text.h"
+
+namespace {
+
+bool Sonuclandir(bool tamam, TSatisCihaziSonucu &sonuc)
+{
+    if (!tamam) {
+        sonuc.iEcrZNo = sonuc.iEcrFisNo = sonuc.iEcrEjNo = 0;
+        sonuc.strEcrFisUid.clear();
+        sonuc.strKasaSicilNo.clear();
+    }
+    return tamam;
+}
+
+} // namespace
+
+bool EcrFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc)
+{
+    ECRUtilityOlustur();
+    return Sonuclandir(TformECRPrint::fnMaliFisYazdir(istek, sonuc), sonuc);
+}
+
+bool EcrFisSatipIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc)
+{
+    ECRUtilityOlustur();
+    return Sonuclandir(TformECRPrint::fnMaliFisSatipIptalEt(istek, sonuc), sonuc);
+}
+
+bool EcrFisIptalEt()
+{
+    ECRUtilityOlustur();
+    return TformECRCancelPrint::fnMaliFisIptali();
+}
+
+QString AradakiMetniAl(const QString &metin, const QString &baslangic, const QString &bitis)
+{
+    if (baslangic.isEmpty() || bitis.isEmpty())
+        return {};
+    const qsizetype bas = metin.indexOf(baslangic);
+    if (bas < 0)
+        return {};
+    const qsizetype from = bas + baslangic.size();
+    const qsizetype son = metin.indexOf(bitis, from);
+    if (son < 0)
+        return {};
+    return metin.mid(from, son - from);
+}
+
+bool TKasaCihazlari::SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi &istek,
+                                  TSatisCihaziSonucu &sonuc)
+{
+    if (tur == TSatisCihaziTuru::MaliYazici)
+        return EcrFisYazdir(istek, sonuc);
+    return TCihazYok::SatisiGonder(tur, istek, sonuc);
+}
+
+bool TKasaCihazlari::MaliFisiIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc)
+{
+    sonuc = TSatisCihaziSonucu();
+    if (Session().CASHREGISTERTYPE == 8)
+        return EcrFisSatipIptalEt(istek, sonuc);
+    if (EcrFisIptalEt())
+        return true;
+    sonuc.HataMesaji = Tr("Mali yazarkasadan fiş iptal edilemedi.");
+    return false;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+// What the payment dialogs read of the open sale's screen. The sales screen puts
+// its hooks in while it is open; an empty hook reads empty or 0.
+struct TSatisEkraniAlanlari
+{
+    std::function<QString()> MusteriKartNo;   // edtCustCardNo
+    std::function<QString()> CariBakiyeMetni; // edtCariBakiye
+    std::function<double()> CariRiskLimiti;   // currEdtCariRiskLimiti
+};
+void SatisEkraniAlanlariniKur(TSatisEkraniAlanlari alanlar);
+const TSatisEkraniAlanlari &SatisEkraniAlanlari();
+
+// A gift cheque as the head office describes it (`LogodanHediyeCekiGetir`).
+struct THediyeCekiBilgisi
+{
+    int Durum = -99; // 0 usable; -1 unknown, -2 expired, -3 not yet, -4 hours, 1 used, 2 cancelled
+    double Tutar = 0;
+    int VerilecekTip = 0; // spending kind: 0 anything, 1 a shelf, 11 an item group
+    QString VerilecekDeger;
+    QString BaslangicSaati;
+    QString BitisSaati;
+    QString BaslangicTarihi; // "yyyymmdd"
+    QString BitisTarihi;
+    int LimitTipi = -1; // 0 a share of the relevant total, 1 a fixed amount
+    double LimitDegeri = 0;
+};
+
+// The head-office calls of the payments; the exchange library installs them.
+// Each answers whether the call completed.
+struct TOdemeMerkezServisleri
+{
+    // `LogoyaPuanGonder` with kind 1 and the points-spend document; the answer text.
+    std::function<bool(const QString &xml, int timeoutMs, QString &cevap)> PuanHarcamasiGonder;
+    std::function<bool(const QString &cekNo, int timeoutMs, THediyeCekiBilgisi &bilgi)>
+        HediyeCekiGetir;
+};
+void OdemeMerkezServisleriniKur(TOdemeMerkezServisleri servisler);
+const TOdemeMerkezServisleri &OdemeMerkezServisleri();
+
+// Asks the head office for a gift cheque behind the wait panel. An unreachable
+// service shows "Merkeze bağlantı kurulamadı." and gives state -99, as does a
+// call that fails after a good probe (without a message).
+THediyeCekiBilgisi MerkezdenHediyeCekiSorgula(const QString &cekNo);

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+#include "ECRPrint.h"
+#include "EcrRoutines.h"
+#include "FiscalSimFixture.h"
+
+// The receipt hand-off against the fiscal server stand-in: what the device
+// receives for a sale, a payment it refuses half way, replies it sends in
+// odd forms, the cancels and the header print.
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString Guid(int n)
+{
+    return QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(n, 8, 10, QLatin1Char('0'));
+}
+
+void SaleLines(MemTable &t)
+{
+    t.Close();
+    t.SetFields({});
+    for (const char *f : {"LINETYPE", "RELATEDLINENR", "iTmpRecId"})
+        t.AddField(S(f), FieldType::Integer);
+    for (const char *f : {"PRICE", "NETAMOUNT", "RATE", "TOTAL"})
+        t.AddField(S(f), FieldType::Float);
+    for (const char *f : {"BARCODE", "ITEMNAME", "UNITCODE", "SELLCURRCODE", "VATDEPCODE"})
+        t.AddField(S(f), FieldType::String, 50);
+    t.AddField(S("OKCCihazinaGonderildi"), FieldType::Boolean);
+    t.Open();
+    for (int i = 0; i < 2; ++i) {
+        t.Append();
+        t.FieldByName(S("LINETYPE")).SetValue(0);
+        t.FieldByName(S("PRICE")).SetValue(25.0);
+        t.FieldByName(S("NETAMOUNT")).SetValue(1.0);
+        t.FieldByName(S("RATE")).SetValue(20.0);
+        t.FieldByName(S("TOTAL")).SetValue(25.0);
+        t.FieldByName(S("BARCODE")).SetValue(S("869123401001") + QString::number(i));
+        t.FieldByName(S("ITEMNAME")).SetValue(S("Ürün ") + QString::number(i + 1));
+        t.FieldByName(S("UNITCODE")).SetValue(S("ADET"));
+        t.FieldByName(S("SELLCURRCODE")).SetValue(QString());
+        t.FieldByName(S("OKCCihazinaGonderildi")).SetValue(false);
+        t.Post();
+    }
+}
+
+// Payments of the given types, 50 in all; ECRGUIDs 1, 2, ...
+void SalePayments(MemTable &t, const QList<int> &types)
+{
+    t.Close();
+    t.SetFields({});
+    t.AddField(S("TYPE_"), FieldType::Small);
+    t.AddField(S("TOTAL"), FieldType::Float);
+    t.AddField(S("CHANGETOTAL"), FieldType::Float);
+    t.AddField(S("BNACCREF"), FieldType::Integer);
+    t.AddField(S("ECRGUID"), FieldType::Guid);
+    t.AddField(S("OKCCihazinaGonderildi"), FieldType::Boolean);
+    for (const char *f : {"POSACQID", "POSAUTHCODE", "POSBATCHNUM", "POSTERMINALID", "POSISSUERID",
+                          "POSCARDTYPE", "SERIALNO", "BNNAME", "BNBRANCHNO", "OWING"})
+        t.AddField(S(f), FieldType::String, 30);
+    t.AddField(S("POSINSTCNT"), FieldType::Small);
+    t.Open();
+    int n = 0;
+    for (int type : types) {
+        t.Append();
+        t.FieldByName(S("TYPE_")).SetValue(type);
+        t.FieldByName(S("TOTAL")).SetValue(50.0 / types.size());
+        t.FieldByName(S("CHANGETOTAL")).SetValue(0.0);
+        t.FieldByName(S("ECRGUID")).SetValue(Guid(++n));
+        t.FieldByName(S("OKCCihazinaGonderildi")).SetValue(false);
+        t.Post();
+    }
+}
+
+QString Column(MemTable &t, int row, const char *field)
+{
+    return t.ValueAt(row, t.FieldIndex(S(field))).toString();
+}
+
+} // namespace
+
+class FiscalPrint : public FiscalServerTest
+{
+protected:
+    void SetUp() override
+    {
+        FiscalServerTest::SetUp();
+        SaleLines(m_lines);
+        SalePayments(m_payments, {0, 1});
+        m_request.KasaKodu = S("01");
+        m_request.KasiyerAdi = S("Ayşe");
+        m_request.BelgeNo = S("F-1");
+        m_request.BelgeBarkodu2 = S("2000001");
+        m_request.NetToplam = 50;
+        m_request.MasrafsizNetToplam = 50;
+        m_request.BelgeGuid = Guid(99);
+        m_request.BelgeDurumu = 1; // closed by its payments
+        m_request.Satirlar = &m_lines;
+        m_request.Odemeler = &m_payments;
+    }
+    void SetType(int type)
+    {
+        Session().CASHREGISTERTYPE = type;
+        PublishSession();
+    }
+    bool Print() { return EcrFisYazdir(m_request, m_result); }
+    // The payments of the last payments request, by their ID.
+    QStringList LastPaymentIds() const
+    {
+        QStringList ids;
+        const QList<QJsonObject> r = m_sim.Requests();
+        for (auto it = r.crbegin(); it != r.crend(); ++it) {
+            if (it->value(S("code")).toInt() != 9)
+                continue;
+            const QString text = it->value(S("text")).toString();
+            qsizetype from = 0;
+            while ((from = text.indexOf(S("<ODEME>"), from)) >= 0) {
+                ids << XmlEtiketDegeriOku(S("ID"), text.mid(from));
+                from += 7;
+            }
+            break;
+        }
+        return ids;
+    }
+
+    MemTable m_lines;
+    MemTable m_payments;
+    TSatisCihaziIstegi m_request;
+    TSatisCihaziSonucu m_result;
+};
+
+TEST_F(FiscalPrint, TheDevicePrintsTheLinesThenThePaymentsAndHandsBackItsNumbers)
+{
+    ASSERT_TRUE(m_utility->YaziciyaBaglan()); // the registration number comes with the connect
+    m_sim.ClearRecord();
+    SalePayments(m_payments, {0, 1, 1});
+    // The cashier sees the order of the cards while the device works.
+    m_sim.SetRules({QJsonObject{{S("code"), 2}, {S("delayMs"), 400}}});
+    QStringList shownList;
+    QString caption;
+    QTimer::singleShot(250, [&] {
+        if (TformECRPrint *f = formECRPrint()) {
+            caption = f->LabelCaption->text();
+            if (f->lvKrediKartListesi->isVisible())
+                for (int i = 0; i < f->lvKrediKartListesi->count(); ++i)
+                    shownList << f->lvKrediKartListesi->item(i)->text();
+        }
+    });
+    ASSERT_TRUE(Print());
+    EXPECT_EQ(caption, S("Mali fiş yazdırılıyor. Lütfen bekleyin..."));
+    EXPECT_EQ(shownList, QStringList({S("1 - "), S("2 - ")}));
+    EXPECT_EQ(m_sim.Codes(), (QList<int>{2, 8, 9}));
+    EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join(S("; ")).toStdString();
+    EXPECT_EQ(m_result.iEcrZNo, 1);
+    EXPECT_EQ(m_result.iEcrFisNo, 1);
+    EXPECT_EQ(m_result.iEcrEjNo, 1);
+    EXPECT_FALSE(m_result.strEcrFisUid.isEmpty());
+    EXPECT_EQ(m_result.strKasaSicilNo, S("BR00000001"));
+    EXPECT_EQ(m_result.OdenenSatirlar, QStringList({S("1"), S("2")}));
+    EXPECT_EQ(m_result.OdenenOdemeler.size(), 3);
+    EXPECT_FALSE(MaliFisAcik);
+    EXPECT_TRUE(m_result.XmlFisHediyeCeki.contains(S("@HEDIYECEKIBARKODU@")));
+    // The lines carry their record ids, the ids the device reported.
+    EXPECT_EQ(Column(m_lines, 1, "iTmpRecId"), S("2"));
+    // The card rows got the card data of the reply; the cash row none.
+    for (int row : {1, 2}) {
+        EXPECT_EQ(Column(m_payments, row, "POSACQID"), S("0046"));
+        EXPECT_EQ(Column(m_payments, row, "POSAUTHCODE"), S("123456"));
+        EXPECT_EQ(Column(m_payments, row, "SERIALNO"), S("000123456789"));
+        EXPECT_EQ(Column(m_payments, row, "BNBRANCHNO"), S("000321"));
+        EXPECT_EQ(Column(m_payments, row, "OWING"), S("M0000042"));
+    }
+    EXPECT_EQ(Column(m_payments, 0, "POSACQID"), QString());
+    EXPECT_TRUE(WorkingFile("ECRFisBaslik.xml").contains("<SATIRLAR>"));
+    EXPECT_TRUE(WorkingFile("ECROdeme.xml").contains("<ODEMELER>"));
+    EXPECT_FALSE(WorkingFile("ECROdeme.xml").contains("LK-SECRET-9"));
+}
+
+TEST_F(FiscalPrint, APaymentRefusedHalfWayIsSentAloneNextTime)
+{
+    m_sim.SetRules({QJsonObject{{S("code"), 9}, {S("nth"), 1}, {S("acceptPayments"), 1}}});
+    ASSERT_FALSE(Print());
+    EXPECT_EQ(m_messages.Texts(), QStringList{S("99 - Kart okunamadı")});
+    EXPECT_TRUE(m_result.HataGosterildi);
+    EXPECT_EQ(m_result.iEcrZNo, 0);
+    // From the last row: the card was taken, the cash was not.
+    EXPECT_EQ(m_result.OdenenOdemeler, QStringList{Guid(2)});
+    EXPECT_TRUE(MaliFisAcik) << "the lines are on the device";
+
+    // The save marks what the device took; the next print sends the rest only.
+    m_payments.Last();
+    m_payments.Edit();
+    m_payments.FieldByName(S("OKCCihazinaGonderildi")).SetValue(true);
+    m_payments.Post();
+    m_sim.ClearRecord();
+    m_messages.Clear();
+    ASSERT_TRUE(Print());
+    EXPECT_EQ(m_sim.Codes(), (QList<int>{2, 9}));
+    EXPECT_EQ(LastPaymentIds(), QStringList{Guid(1)});
+    EXPECT_FALSE(m_sim.Requests().last().value(S("text")).toString().contains(S("<SATIR>")));
+    EXPECT_FALSE(MaliFisAcik);
+    EXPECT_EQ(m_result.iEcrFisNo, 1);
+}
+
+TEST_F(FiscalPrint, APrintedReceiptIsNeverReportedAsAFailure)
+{
+    // Numbers that are not whole numbers: stored as 0, the receipt stands.
+    m_sim.SetRules({QJsonObject{{S("code"), 9}, {S("fields"), QJsonObject{{S("ZNO"), S("A1")}}}}});
+    ASSERT_TRUE(Print());
+    EXPECT_EQ(m_result.iEcrZNo, 0);
+    EXPECT_EQ(m_result.iEcrFisNo, 1);
+
+    // A reply that is not well-formed: printed, only the card data are lost.
+    SalePayments(m_payments, {1});
+    m_sim.SetRules({QJsonObject{{S("code"), 9}, {S("malformed"), true}}});
+    ASSERT_TRUE(Print());
+    EXPECT_EQ(m_result.iEcrFisNo, 2);
+    EXPECT_EQ(Column(m_payments, 0, "POSACQID"), QString());
+    EXPECT_TRUE(m_messages.All().isEmpty());
+}
+
+TEST_F(FiscalPrint, RefusedLinesStopThePrintBeforeAnyPayment)
+{
+    m_sim.SetRules({QJsonObject{{S("code"), 8},
+                                {S("ISLEMDURUMU"), S("1")},
+                                {S("HATAKODU"), S("12")},
+                                {S("HATAMESAJI"), S("Kağıt bitti")}}});
+    ASSERT_FALSE(Print());
+    EXPECT_EQ(m_sim.Codes(), (QList<int>{2, 8}));
+    EXPECT_EQ(m_messages.Texts(), QStringList{S("12 - Kağıt bitti")});
+    EXPECT_FALSE(MaliFisAcik);
+    EXPECT_TRUE(m_result.OdenenOdemeler.isEmpty());
+
+    // An Ingenico device that answers "820" completes the half receipt next time.
+    SetType(1);
+    m_sim.SetRules({QJsonObject{{S("code"), 8},
+                                {S("ISLEMDURUMU"), S("1")},
+                                {S("HATAKODU"), S("820")},
+                                {S("HATAMESAJI"), S("Yarım fiş")}}});
+    m_sim.ClearRecord();
+    ASSERT_FALSE(Print());
+    EXPECT_TRUE(IngenicoFisYarimKaldi);
+    m_sim.SetRules({});
+    Print();
+    const QList<int> next = m_sim.Codes().mid(2);
+    EXPECT_FALSE(next.contains(8)) << "the lines are not printed a second time";
+    EXPECT_TRUE(next.contains(57));
+    IngenicoFisYarimKaldi = false;
+}
+
+TEST_F(FiscalPrint, AnEftPosOnlyDeviceTakesOnlyCardPaymentsWithABank)
+{
+    SetType(11);
+    m_payments.Last();
+    m_payments.Edit();
+    m_payments.FieldByName(S("BNBRANCHNO")).SetValue(S("0046"));
+    m_payments.Post();
+    ASSERT_TRUE(Print());
+    EXPECT_EQ(m_sim.Codes(), QList<int>{9});
+    EXPECT_EQ(LastPaymentIds(), QStringList{Guid(2)});
+
+    SalePayments(m_payments, {0});
+    m_sim.ClearRecord();
+    EXPECT_FALSE(Print());
+    EXPECT_TRUE(m_sim.Codes().isEmpty());
+}
+
+TEST_F(FiscalPrint, TheCancelsGoToTheDevice)
+{
+    TKasaCihazlari devices;
+    MaliFisAcik = true;
+    ASSERT_TRUE(devices.MaliFisiIptalEt(m_request, m_result));
+    EXPECT_EQ(m_sim.Codes(), QList<int>{4});
+    EXPECT_FALSE(MaliFisAcik);
+    EXPECT_TRUE(m_sim.LastText().endsWith(S("</PARAM></NewDataSet> ")));
+
+    m_sim.SetRules({QJsonObject{{S("code"), 4}, {S("ISLEMDURUMU"), S("1")}}});
+    EXPECT_FALSE(devices.MaliFisiIptalEt(m_request, m_result));
+    EXPECT_EQ(m_result.HataMetni(), S("Mali yazarkasadan fiş iptal edilemedi."));
+    EXPECT_TRUE(m_messages.All().isEmpty()) << "the caller shows it";
+
+    // Device type 8 prints the receipt and cancels it at once.
+    SetType(8);
+    m_sim.SetRules({QJsonObject{{S("code"), 2}, {S("delayMs"), 300}}});
+    m_sim.ClearRecord();
+    QString caption;
+    QTimer::singleShot(150, [&] {
+        if (TformECRPrint *f = formECRPrint())
+            caption = f->LabelCaption->text();
+    });
+    ASSERT_TRUE(devices.MaliFisiIptalEt(m_request, m_result));
+    EXPECT_EQ(caption, S("Mali fiş iptal ediliyor. Lütfen bekleyin..."));
+    EXPECT_EQ(m_sim.Codes(), (QList<int>{2, 4}));
+    EXPECT_TRUE(m_sim.LastText().contains(S("<SATIRLAR><SATIR><ID>1</ID>")));
+    EXPECT_TRUE(m_sim.LastText().endsWith(S("</SATIRLAR></FIS></NewDataSet>")));
+    EXPECT_TRUE(WorkingFile("ECRFisIptaliYazdir.xml").contains("<SATIRLAR>"));
+
+    // Outside types 1 to 9 the cancel sends nothing.
+    SetType(11);
+    m_sim.ClearRecord();
+    EXPECT_FALSE(EcrFisIptalEt());
+    EXPECT_TRUE(m_sim.Codes().isEmpty());
+}
+
+TEST_F(FiscalPrint, TheHeaderPrintRunsOnTheOlivettiOnly)
+{
+    SetType(7);
+    MaliFisAcik = true;
+    ASSERT_TRUE(
+        TformECRPrint::fnOlivettiMX915BaslikYazdir(S("01"), S("Ayşe"), S("F-9"), 0, 0, m_result));
+    EXPECT_EQ(m_sim.Codes(), (QList<int>{2, 10}));
+    EXPECT_TRUE(m_sim.LastText().contains(S("<FATURANO>F-9</FATURANO>")));
+    EXPECT_FALSE(MaliFisAcik);
+
+    SetType(2);
+    m_sim.ClearRecord();
+    EXPECT_FALSE(
+        TformECRPrint::fnOlivettiMX915BaslikYazdir(S("01"), S("Ayşe"), S("F-9"), 0, 0, m_result));
+    EXPECT_TRUE(m_sim.Codes().isEmpty());
+}
+
+TEST(AradakiMetniAl, TextBetweenTheMarkers)
+{
+    EXPECT_EQ(AradakiMetniAl(S("a[x]b"), S("["), S("]")), S("x"));
+    EXPECT_EQ(AradakiMetniAl(S("a x]b"), S("["), S("]")), QString());
+    EXPECT_EQ(AradakiMetniAl(S("]a[x"), S("["), S("]")), QString());
+    EXPECT_EQ(AradakiMetniAl(S("[a]b]"), S("["), S("]")), S("a"));
+}
