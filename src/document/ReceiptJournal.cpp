@@ -921,17 +921,20 @@ bool TFisGunlugu::PuanIndirimiSatiriYaz(int baslik, QString &hata)
 bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
 {
     Database &db = *Baglanti();
-    int baslik = 0;
-    if (!BaslikBul(db, baslik, hata))
-        return false;
-    if (baslik == 0)
-        return true;
+    // The register's header is found in the same statement: one round trip less
+    // for every line an operation rewrites. No header, no row: nothing to mirror.
     Query j(db);
     if (!Ac(db, j,
             QStringLiteral(
-                "SELECT * FROM BV_TMPSTLINE WHERE STFICHEREF = :REF AND LINENR = :LINENR "
+                "SELECT LOGICALREF, DELIVERYTYPE, TRANSCODE, SALESMANCODE, SHIPDATE, "
+                "NETAMOUNT, AMOUNT, PRICE, DISC1, TOTAL, VATMATRAH, VATAMNT, CURRTOTAL, "
+                "ADDTAXAMOUNT, VAT, DISC1CODE, DISCTYPE, SELLCURRCODE, SELLCURRTYPE, "
+                "CURRSELLPRICE, SELLCURRRATE FROM BV_TMPSTLINE "
+                "WHERE STFICHEREF = (SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE XXNOLOCKXX "
+                "WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1) AND LINENR = :LINENR "
                 "ORDER BY LOGICALREF"),
-            {{QStringLiteral("REF"), baslik}, {QStringLiteral("LINENR"), t.RecId()}}, hata))
+            {{QStringLiteral("KSCODE"), Session().KSCODE}, {QStringLiteral("LINENR"), t.RecId()}},
+            hata))
         return false;
     if (j.IsEmpty())
         return true;
@@ -979,6 +982,10 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
              {"DISC1", "TOTAL", "VATMATRAH", "VATAMNT", "CURRTOTAL", "ADDTAXAMOUNT"})
             karsilastir(kolon, Aynen(f(kolon)), FieldType::Float);
     }
+    // The VAT rate changes with the customer (wholesale VAT): the reload must see the new one.
+    if (bellekTipi == stSatis || bellekTipi == stIptal || bellekTipi == stSiparis ||
+        bellekTipi == stSatirMasrafi || bellekTipi == stBelgeMasrafi)
+        karsilastir("VAT", Aynen(f("RATE")), FieldType::Float);
     karsilastir("DISC1CODE", Aynen(f("DISC1CODE")), FieldType::String);
     karsilastir("DISCTYPE", Aynen(f("DISCTYPE")), FieldType::Integer);
     karsilastir("SELLCURRCODE", Aynen(f("SELLCURRCODE")), FieldType::String);

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include "Connections.h"
+#include "DocumentChange.h"
 #include "ItemLookups.h"
 #include "MessageHelpers.h"
 #include "RoutinesNumbers.h"
@@ -631,6 +632,29 @@ TArrExtended TSatisBelgesi::MalzemeninSatirIskontolariniBul(int iBagliMalzemeSat
     return oranlar;
 }
 
+QHash<int, TArrExtended> TSatisBelgesi::SatirIskontolariHaritasi() const
+{
+    QHash<int, TArrExtended> harita;
+    QHash<int, int> sayilar;
+    const int fTip = dxMemSatis.FieldIndex(QStringLiteral("LINETYPE"));
+    const int fOran = dxMemSatis.FieldIndex(QStringLiteral("RATE"));
+    const int fBagli = dxMemSatis.FieldIndex(QStringLiteral("RELATEDLINENR"));
+    for (int row = 0; row < dxMemSatis.RecordCount(); ++row) {
+        const int tip = dxMemSatis.ValueAt(row, fTip).toInt();
+        if (tip != stSatirIndirimi && tip != stPromosyonSatirIndirimi)
+            continue;
+        const int bagli = dxMemSatis.ValueAt(row, fBagli).toInt();
+        int &sayi = sayilar[bagli];
+        if (sayi >= 9)
+            continue;
+        auto it = harita.find(bagli);
+        if (it == harita.end())
+            it = harita.insert(bagli, TArrExtended{});
+        (*it)[sayi++] = Sayi(dxMemSatis.ValueAt(row, fOran).toDouble());
+    }
+    return harita;
+}
+
 bool TSatisBelgesi::SatiriYenidenHesapla(TIndirimTipleri indirimTipi,
                                          const TArrExtended &satirOranlari,
                                          const TArrExtended *belgeOranlari, int kdvKuvveti,
@@ -691,28 +715,37 @@ bool TSatisBelgesi::YenidenHesapla(QString *hata)
 {
     MemTable &t = dxMemSatis;
     bool basarili = true;
-    // Only item lines change on the way, so the document rates hold for the whole walk.
+    // Only item lines change on the way, so the rates hold for the whole walk.
     const TArrExtended belgeOranlari = BelgeIskontolariniBul(0);
-    t.DisableControls();
+    const QHash<int, TArrExtended> satirOranlari = SatirIskontolariHaritasi();
+    TBelgeDegisikligi degisiklik(*this);
+    if (!degisiklik.Basladi()) {
+        IlkHatayiTut(hata, basarili, QString());
+        return false;
+    }
     for (t.First(); !t.Eof(); t.Next()) {
         if (!CanliSatirMi(t))
             continue;
         QString metin;
-        if (!SatiriYenidenHesapla(itBelgeYuzdeInd, MalzemeninSatirIskontolariniBul(t.RecId(), 0),
+        if (!SatiriYenidenHesapla(itBelgeYuzdeInd, satirOranlari.value(t.RecId()),
                                   &belgeOranlari, -2, &metin)) {
             IlkHatayiTut(hata, basarili, metin);
             continue;
         }
         t.FieldByName(QStringLiteral("TOTAL")).SetValue(R2(Hesapla.fltToplamTutar));
         t.FieldByName(QStringLiteral("CURRTOTAL")).SetValue(R2(Hesapla.fltDovizliToplamTutar));
-        // The journal may refuse the line; memory then keeps what the journal has.
+        // A line the journal refuses undoes the whole recompute.
         if (!t.Post()) {
-            t.Cancel();
+            degisiklik.GeriAl();
             IlkHatayiTut(hata, basarili, QString());
+            return false;
         }
     }
-    t.EnableControls();
     GenelToplamHesapla();
+    if (!degisiklik.Tamamla()) {
+        IlkHatayiTut(hata, basarili, QString());
+        return false;
+    }
     return basarili;
 }
 
@@ -723,8 +756,13 @@ bool TSatisBelgesi::KDVYiDegistirVeYenidenHesapla(QString *hata)
         return true;
     bool basarili = true;
     const TArrExtended belgeOranlari = BelgeIskontolariniBul(0);
+    const QHash<int, TArrExtended> satirOranlari = SatirIskontolariHaritasi();
     Database *baglanti = LokalBaglanti();
-    t.DisableControls();
+    TBelgeDegisikligi degisiklik(*this);
+    if (!degisiklik.Basladi()) {
+        IlkHatayiTut(hata, basarili, QString());
+        return false;
+    }
     for (t.First(); !t.Eof(); t.Next()) {
         if (!CanliSatirMi(t))
             continue;
@@ -742,29 +780,25 @@ bool TSatisBelgesi::KDVYiDegistirVeYenidenHesapla(QString *hata)
             continue;
         t.Edit();
         t.FieldByName(QStringLiteral("RATE")).SetValue(yeniOran);
-        if (!t.Post()) {
-            t.Cancel();
-            IlkHatayiTut(hata, basarili, QString());
-            continue;
-        }
         QString metin;
-        if (!SatiriYenidenHesapla(itBelgeYuzdeInd, MalzemeninSatirIskontolariniBul(t.RecId(), 0),
+        // A rate the calculator refuses is not left on a line computed with the old one.
+        if (!SatiriYenidenHesapla(itBelgeYuzdeInd, satirOranlari.value(t.RecId()),
                                   &belgeOranlari, -2, &metin)) {
-            // A rate the calculator refuses is not left on a line computed with the old one.
-            t.Edit();
-            t.FieldByName(QStringLiteral("RATE")).SetValue(eskiOran);
-            if (!t.Post())
-                t.Cancel();
+            t.Cancel();
             IlkHatayiTut(hata, basarili, metin);
             continue;
         }
         if (!t.Post()) {
-            t.Cancel();
+            degisiklik.GeriAl();
             IlkHatayiTut(hata, basarili, QString());
+            return false;
         }
     }
-    t.EnableControls();
     GenelToplamHesapla();
+    if (!degisiklik.Tamamla()) {
+        IlkHatayiTut(hata, basarili, QString());
+        return false;
+    }
     return basarili;
 }
 

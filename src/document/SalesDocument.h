@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -61,6 +62,10 @@ public:
     // the extra rate in the tenth place; the current rows stay where they were.
     TArrExtended BelgeIskontolariniBul(double fltIskOrani) const;
     TArrExtended MalzemeninSatirIskontolariniBul(int iBagliMalzemeSatirNo, double fltOran) const;
+    // The line rates of every item line in one walk (RecId to the rates that
+    // MalzemeninSatirIskontolariniBul gives with no extra rate), for the
+    // operations that recompute many lines.
+    QHash<int, TArrExtended> SatirIskontolariHaritasi() const;
 
     // Recomputes the current item or order line of dxMemSatis with the calculator
     // and leaves it in edit state for the caller to post. `kdvKuvveti` is the

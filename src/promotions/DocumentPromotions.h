@@ -8,6 +8,8 @@ class TSatisBelgesi;
 // The promotion engine is not in yet: no promotion applies.
 void BelgeyePromosyonUygula(TSatisBelgesi &belge, int odemeTipi);
 
-// Removes the promotions applied at sub-total (line discounts marked `DISCTYPE`
-// 120). Nothing applies them until the promotion engine is in.
+// Takes back the promotions given at the subtotal (line discounts and item or
+// order lines marked `DISCTYPE` 120) so that they can be worked out again; the
+// lines are recomputed with their other line discounts and the receipt's
+// document rates. Nothing happens, not even a totals rebuild, without one.
 void AraToplamPromosyonlariniKaldir(TSatisBelgesi &belge);

@@ -22,7 +22,9 @@
 #include "RoutinesNumbers.h"
 #include "SalesDocument.h"
 #include "Session.h"
+#include "UnitDiscount.h"
 #include "UnitSerialNoEntrance.h"
+#include "UnitSurcharge.h"
 #include "UnitWaitPanel.h"
 #include "UserRights.h"
 #include "app/FormatSettings.h"
@@ -456,11 +458,9 @@ void TIslemButonlari::lblOperation_IndirimClick()
     int dovizRef = 0;
     QString donenDovizKodu;
     b.dxMemTotals.First();
-    if (!TformDiscount::IndirimGirisi(dovizKodu, t, kod, Oku(b.dxMemTotals, "NETTOTAL"),
-                                      dovizToplam, tur, deger, kur, dovizRef, donenDovizKodu)) {
-        Odaklan();
-        return;
-    }
+    TformDiscount::IndirimGirisi(dovizKodu, t, deger, tur, dovizToplam,
+                                 Oku(b.dxMemTotals, "NETTOTAL"), kod, donenDovizKodu, dovizRef,
+                                 kur);
     switch (tur) {
     case itMlzYuzdeInd:
     case itMlzTutarInd:
@@ -473,8 +473,11 @@ void TIslemButonlari::lblOperation_IndirimClick()
     case itBelgeIndIptal:
         BelgeyeIndirimUygula(b, deger, kod, tur, donenDovizKodu, dovizRef, kur);
         break;
+    case itMlzYuzdeIndTumSatirlar:
+        if (!BelgeAltiIslemVarMi())
+            TumSatirlaraIndirimUygula(b, deger, toplam, kod, tur, 0);
+        break;
     default:
-        // The all-lines discount belongs to the discounts subsystem.
         break;
     }
     Odaklan();
@@ -525,16 +528,42 @@ void TIslemButonlari::lblOperation_MasrafClick()
     double kdv = 0, deger = 0, kur = 0;
     int dovizRef = 0;
     QString donenDovizKodu;
+    // The reference line as for the discount: an item line or the one a
+    // discount or surcharge line belongs to.
+    double toplam = 0;
+    const int simdiki = t.RecId();
+    const int tip = SatirTipi(t);
+    int referans = 0;
+    if (tip == stSatirIndirimi || tip == stSatirMasrafi || tip == stPromosyonSatirIndirimi)
+        referans = Tam(t, "RELATEDLINENR");
+    else if (MalzemeSatiriMi(tip))
+        referans = simdiki;
+    if (referans > 0 && t.GotoRecId(referans))
+        toplam = Oku(t, "TOTAL");
+    t.GotoRecId(simdiki);
     b.dxMemTotals.First();
-    if (!TformSurcharge::MasrafGirisi(Session().YerelParaBirimiKodu, t, kod,
-                                      Oku(b.dxMemTotals, "NETTOTAL"), tur, kdv, deger, kur,
-                                      dovizRef, donenDovizKodu)) {
-        Odaklan();
-        return;
+    TformSurcharge::MasrafGirisi(Session().YerelParaBirimiKodu, t, deger, kdv, tur,
+                                 Oku(b.dxMemTotals, "NETTOTAL"), kod, donenDovizKodu, dovizRef,
+                                 kur);
+    switch (tur) {
+    case mtMlzYuzde:
+    case mtMlzTutar:
+    case mtMlzIptal:
+        if (!BelgeAltiIslemVarMi())
+            SatiraMasrafUygula(b, deger, toplam, kdv, kod, tur);
+        break;
+    case mtBelgeYuzde:
+    case mtBelgeTutar:
+        if (BelgeMasrafiReddedilir(kdv))
+            return;
+        BelgeyeMasrafUygula(b, deger, kdv, kod, tur, donenDovizKodu, dovizRef, kur);
+        break;
+    case mtBelgeIptal:
+        BelgeyeMasrafUygula(b, deger, kdv, kod, tur, donenDovizKodu, dovizRef, kur);
+        break;
+    default:
+        break;
     }
-    if ((tur == mtBelgeYuzde || tur == mtBelgeTutar) && BelgeMasrafiReddedilir(kdv))
-        return;
-    // Applying a surcharge belongs to the discounts subsystem.
     Odaklan();
 }
 

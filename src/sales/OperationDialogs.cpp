@@ -41,14 +41,3 @@ bool TformOtherPrices::fnDigerFiyatlariUygula(int, const QString &, MemTable &, 
     return false;
 }
 
-bool TformDiscount::IndirimGirisi(const QString &, MemTable &, QString &, double, double,
-                                  TIndirimTipleri &, double &, double &, int &, QString &)
-{
-    return false;
-}
-
-bool TformSurcharge::MasrafGirisi(const QString &, MemTable &, QString &, double, TMasrafTipleri &,
-                                  double &, double &, double &, int &, QString &)
-{
-    return false;
-}

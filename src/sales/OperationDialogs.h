@@ -89,21 +89,3 @@ public:
                                        MemTable &dxMemSonuc);
 };
 
-class TformDiscount
-{
-public:
-    static bool IndirimGirisi(const QString &strDovizKodu, MemTable &dxMemSatis,
-                              QString &strIndirimKodu, double fltBelgeToplami,
-                              double fltDovizliToplam, TIndirimTipleri &iIndirimTipi,
-                              double &fltDeger, double &fltDovizKuru, int &iDovizReferansi,
-                              QString &strDovizKodu2);
-};
-
-class TformSurcharge
-{
-public:
-    static bool MasrafGirisi(const QString &strDovizKodu, MemTable &dxMemSatis,
-                             QString &strMasrafKodu, double fltBelgeToplami,
-                             TMasrafTipleri &iMasrafTipi, double &fltKdvOrani, double &fltDeger,
-                             double &fltDovizKuru, int &iDovizReferansi, QString &strDovizKodu2);
-};

@@ -1,6 +1,8 @@
 #include "UnitSalesTransactions.h"
 #include "ui_UnitSalesTransactions.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -35,6 +37,9 @@
 #include "ReceiptSave.h"
 #include "SaleDevice.h"
 #include "UnitActivationList.h"
+#include "DocumentDiscounts.h"
+#include "LookupQuery.h"
+#include "UnitEditDiscount.h"
 #include "peripherals/UnitCustomerDisplayPanel.h"
 #include "UnitLineDescription.h"
 #include "UnitOnlineScale.h"
@@ -781,8 +786,10 @@ void TformSalesTransactions::cxGridDBTableView1CellDblClick(int gorunenSatir, co
     const int indirimTipi =
         t.ValueAt(gorunenSatir, t.FieldIndex(QStringLiteral("DISCTYPE"))).toInt();
     if ((satirTipi == stSatirIndirimi || satirTipi == stBelgeIndirimi) && indirimTipi == 0 &&
-        !IadeBelgeTipiMi(m_belge->FBelgeTipi))
+        !IadeBelgeTipiMi(m_belge->FBelgeTipi)) {
+        t.SetRecNo(gorunenSatir + 1);
         SatirIndiriminiDuzenle();
+    }
 }
 
 void TformSalesTransactions::miTeslimHepsiniSecClick()
@@ -1289,7 +1296,40 @@ void TformSalesTransactions::BekleyenSatisiYukle()
 
 // Dialogs not built yet.
 void TformSalesTransactions::SevkTarihiSec() {}
-void TformSalesTransactions::SatirIndiriminiDuzenle() {}
+void TformSalesTransactions::SatirIndiriminiDuzenle()
+{
+    TSatisBelgesi &b = *m_belge;
+    MemTable &t = b.dxMemSatis;
+    if (KayitVarMi(b.LokalBaglanti(),
+                   QStringLiteral("SELECT L.LOGICALREF FROM BV_TMPSTLINE L XXNOLOCKXX "
+                                  "JOIN BV_TMPSTFICHE F XXNOLOCKXX ON F.LOGICALREF = L.STFICHEREF "
+                                  "WHERE F.KSCODE = :KSCODE AND F.OPERATIONTYPE = 1 "
+                                  "AND L.LINETYPE = 2 AND L.DISC1CODE = :KOD"),
+                   {{QStringLiteral("KSCODE"), Session().KSCODE},
+                    {QStringLiteral("KOD"), QStringLiteral("PROMOSYON")}})) {
+        ShowNoticeMessage(Tr("Promosyondan Gelen İdirim Değiştirilemez"));
+        return;
+    }
+    if (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger() != stSatirIndirimi)
+        return;
+    if (CheckUserRight(1, false, true) || m_odemeButonlari->BelgeAltiIslemVarMi())
+        return;
+    if (fnHizliIadeKontrolu(b))
+        return;
+    const bool tutarli =
+        t.FieldByName(QStringLiteral("ITEMNAME")).AsString() == Tr("Satır indirimi tutarsal");
+    const double satisTutari = t.FieldByName(QStringLiteral("RELATEDSTTOTAL")).AsFloat();
+    double deger = tutarli ? std::fabs(t.FieldByName(QStringLiteral("TOTAL")).AsFloat())
+                           : t.FieldByName(QStringLiteral("RATE")).AsFloat();
+    // After a cancel the old value is applied again, as the key always did.
+    TformEditDiscount::IndirimDuzenleme(deger, satisTutari,
+                                        tutarli ? itMlzTutarInd : itMlzYuzdeInd);
+    const TIndirimTipleri tur = deger != 0 ? (tutarli ? itMlzTutarInd : itMlzYuzdeInd)
+                                           : itMlzIndIptal;
+    SatirIndirimUygula(b, deger, satisTutari, t.FieldByName(QStringLiteral("DISC1CODE")).AsString(),
+                       tur, 0);
+    edtEntrance->setFocus();
+}
 void TformSalesTransactions::Repository1SeriNoButtonClick() {}
 void TformSalesTransactions::MalzemeSeriNumaralariniGoster() {}
 void TformSalesTransactions::imgDigerBilgilerClick() {}

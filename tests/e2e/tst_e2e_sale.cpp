@@ -22,6 +22,7 @@ const QString kMenu = QStringLiteral("formMain");
 const QString kSales = QStringLiteral("formSalesTransactions");
 const QString kMessage = QStringLiteral("TfmMessageBox");
 const QString kEntry = QStringLiteral("edtEntrance");
+const QString kDiscount = QStringLiteral("formDiscount");
 
 struct Display
 {
@@ -265,6 +266,41 @@ TEST_P(TillAtDesignSize, AReceiptLeftOpenByAKilledTillComesBack)
     EXPECT_DOUBLE_EQ(m_x.StoreValue(QStringLiteral("SELECT NETTOTAL FROM BV_STFICHE")).toDouble(),
                      57.50);
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE")).toInt(), 4);
+    EXPECT_EQ(JournalLines(), 0);
+}
+
+TEST_P(TillAtDesignSize, ACashierGivesALineDiscountAndSaves)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010037"))); // 89,90
+    ASSERT_TRUE(WaitForJournalLines(1));
+    ASSERT_TRUE(WaitForEmptyEntry());
+
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_Indirim")));
+    ASSERT_TRUE(m_x.WaitForFocus(kDiscount, kEntry)) << "the discount box takes the keys";
+    ExpectOnScreen(m_x.LastMap());
+    m_x.Screenshot(QStringLiteral("04-discount"));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("10")));
+    ASSERT_TRUE(m_x.Click(kDiscount, QStringLiteral("lblMenu_MlzYuzdeIndirim")));
+    ASSERT_TRUE(WaitForJournalLines(2)) << "the discount line";
+    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+        return m.Text(kSales, QStringLiteral("edtToplam")) == QLatin1String("80,91");
+    }));
+    ASSERT_TRUE(WaitForEmptyEntry()) << "the entry field after the discount";
+    m_x.Screenshot(QStringLiteral("05-discounted"));
+
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    }));
+    EXPECT_DOUBLE_EQ(m_x.StoreValue(QStringLiteral("SELECT NETTOTAL FROM BV_STFICHE")).toDouble(),
+                     80.91);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(
+        m_x.StoreValue(QStringLiteral("SELECT TOTAL FROM BV_STLINE WHERE LINETYPE = 2")).toDouble(),
+        8.99);
     EXPECT_EQ(JournalLines(), 0);
 }
 

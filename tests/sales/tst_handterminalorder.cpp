@@ -178,9 +178,13 @@ TEST_P(OrderFileLoad, AParcelAddsItsContentsAndTheFileGoesOn)
     ASSERT_EQ(Load(name), TMobilSiparisSonucu::Yuklendi)
         << m_mesajlar.Texts().join(';').toStdString();
     const QStringList lines = Lines();
-    ASSERT_EQ(lines.size(), 5);
+    // The parcel's contents and the tea, then the file's 5 % document discount.
+    ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines.mid(0, 4).join(QLatin1Char(',')).count(QLatin1Char('@')), 4);
-    EXPECT_EQ(lines.last(), QStringLiteral("1006 x1 @250"));
+    EXPECT_EQ(lines.at(4), QStringLiteral("1006 x1 @250"));
+    EXPECT_EQ(Alan(5, "LINETYPE").toInt(), int(stAraToplamAyraci));
+    EXPECT_EQ(Alan(6, "LINETYPE").toInt(), int(stBelgeIndirimi));
+    EXPECT_DOUBLE_EQ(Alan(6, "RATE").toDouble(), 5);
     EXPECT_TRUE(Moved(name));
 }
 

@@ -785,6 +785,36 @@ void MemTable::CopyFrom(const MemTable &source)
     AppendRows(rows);
 }
 
+MemTable::Snapshot MemTable::TakeSnapshot() const
+{
+    Snapshot s;
+    s.rows = m_rows;
+    s.nextRecId = m_nextRecId;
+    s.currentRecId = (m_current >= 0 && m_current < int(m_view.size()))
+                         ? m_rows[m_view[m_current]].recId
+                         : 0;
+    return s;
+}
+
+void MemTable::RestoreSnapshot(const Snapshot &snapshot)
+{
+    CheckActive("RestoreSnapshot");
+    if (IsEditing()) {
+        m_state = State::Browse;
+        m_buffer = Row{};
+    }
+    m_rows = snapshot.rows;
+    m_nextRecId = snapshot.nextRecId;
+    RebuildView();
+    NotifyReset();
+    m_current = -1;
+    MoveTo(m_view.empty() ? -1 : 0, false);
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (snapshot.currentRecId <= 0 || !GotoRecId(snapshot.currentRecId))
+        FireScroll();
+}
+
 void MemTable::AppendRows(const QList<QVariantList> &rows)
 {
     if (!Active())

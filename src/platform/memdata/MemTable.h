@@ -53,6 +53,13 @@ private:
 class MemTable : public QObject
 {
     Q_OBJECT
+
+    struct Row
+    {
+        int recId = 0;
+        QVariantList values;
+    };
+
 public:
     enum class State { Inactive, Browse, Insert, Edit };
     enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
@@ -135,6 +142,20 @@ public:
     void CopyStructureFrom(const MemTable &source);
     void AppendRows(const QList<QVariantList> &rows); // fast load, no events
 
+    // The rows with their record ids and the next id, to put a table back as it
+    // was when a change that spans several rows fails half way.
+    class Snapshot
+    {
+        friend class MemTable;
+        std::vector<Row> rows;
+        int nextRecId = 1;
+        int currentRecId = 0;
+    };
+    Snapshot TakeSnapshot() const;
+    // Cancels a pending edit and puts the rows back; the current row is the one
+    // that was current, by record id.
+    void RestoreSnapshot(const Snapshot &snapshot);
+
     // Direct access to the visible rows, for item models and exports.
     QVariant ValueAt(int visibleRow, int field) const;
     int RecIdAt(int visibleRow) const;
@@ -153,11 +174,6 @@ signals:
 
 private:
     friend class MemField;
-    struct Row
-    {
-        int recId = 0;
-        QVariantList values;
-    };
 
     QVariant ReadValue(int field) const;
     void WriteValue(int field, const QVariant &value);

@@ -1,6 +1,10 @@
 #include "PromotionForms.h"
 
 #include "ProjectForms.h"
+#include "UnitDiscount.h"
+#include "UnitEditDiscount.h"
+#include "UnitMultipleDiscount.h"
+#include "UnitSurcharge.h"
 
 void IndirimVePromosyonEkranlariniKaydet()
 {
@@ -8,6 +12,8 @@ void IndirimVePromosyonEkranlariniKaydet()
     if (kaydedildi)
         return;
     kaydedildi = true;
-    // Each screen registers here once it is built (RegisterFormClass<…>());
-    // the stand-ins of this folder are no screens yet.
+    RegisterFormClass<TformDiscount>();
+    RegisterFormClass<TformMultipleDiscount>();
+    RegisterFormClass<TformSurcharge>();
+    RegisterFormClass<TformEditDiscount>();
 }

@@ -1,0 +1,207 @@
+// The receipt arithmetic at receipt sizes a cashier meets: the totals rebuild
+// over 400 rows, a 10 % document discount over 200 item lines with its journal
+// writes (SQLite and, with RUVO_TEST_PG, PostgreSQL) and the full recompute of
+// 200 lines. The discount is given and taken back in turns, so each iteration
+// rewrites every line.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include "DocumentDiscounts.h"
+#include "ReceiptJournal.h"
+#include "SalesDocument.h"
+#include "Session.h"
+#include "StoreCreator.h"
+
+namespace {
+
+struct Store
+{
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+};
+
+// Closed before the application goes, with the SQL drivers.
+std::unique_ptr<Store> g_stores[2];
+
+std::unique_ptr<Store> MakeStore(bool pg)
+{
+    auto store = std::make_unique<Store>();
+    ConnectionSettings cs;
+    QString error;
+    if (!pg) {
+        cs.server = QStringLiteral("sqlite:bench.db");
+        cs.baseFolder = store->dir.path();
+        cs.createMissingFile = true;
+    } else {
+        if (qEnvironmentVariableIsEmpty("RUVO_TEST_PG"))
+            return nullptr;
+        cs.server = qEnvironmentVariable("RUVO_TEST_PG");
+        cs.user = qEnvironmentVariable("RUVO_TEST_PG_USER", QStringLiteral("postgres"));
+        cs.database = QStringLiteral("postgres");
+        auto admin = Database::Connect(cs, error);
+        if (!admin)
+            return nullptr;
+        const QString name =
+            QStringLiteral("ruvo_bench_discounts_%1").arg(QCoreApplication::applicationPid());
+        admin->Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+        admin->Exec(QStringLiteral("CREATE DATABASE ") + name);
+        cs.database = name;
+    }
+    store->db = Database::Connect(cs, error);
+    if (!store->db || !CreateSchema(*store->db, SchemaSet::Store, true, error)) {
+        qWarning("bench store: %s", qPrintable(error));
+        return nullptr;
+    }
+    return store;
+}
+
+// `lines` item lines, every other one with a line discount of 5 %.
+void FillReceipt(TSatisBelgesi &b, int lines)
+{
+    MemTable &t = b.dxMemSatis;
+    for (int i = 1; i <= lines; ++i) {
+        t.Append();
+        const auto set = [&t](const char *f, const QVariant &v) {
+            t.FieldByName(QString::fromLatin1(f)).SetValue(v);
+        };
+        set("LINETYPE", 0);
+        set("ITEMREF", i);
+        set("BARCODE", QStringLiteral("8690000000001"));
+        set("UNITCODE", QStringLiteral("ADET"));
+        set("AMOUNT", 1.0);
+        set("NETAMOUNT", 1.0);
+        set("PRICE", 12.5 + i % 7);
+        set("CURRSELLPRICE", 12.5 + i % 7);
+        set("RATE", 20.0);
+        set("TOTAL", 12.5 + i % 7);
+        set("CURRTOTAL", 12.5 + i % 7);
+        set("TESLIM", 1);
+        set("SELLCURRCODE", QStringLiteral("TRY"));
+        set("SELLCURRTYPE", 160);
+        set("SELLCURRRATE", 1.0);
+        set("GUID", QUuid::createUuid());
+        set("ECRGUID", QUuid::createUuid());
+        const int recId = t.RecId();
+        if (!t.Post()) {
+            t.Cancel();
+            continue;
+        }
+        if (i % 2 == 0) {
+            t.GotoRecId(recId);
+            SatirIndirimUygula(b, 5, 12.5, QString(), itMlzYuzdeInd, 0);
+        }
+    }
+    b.GenelToplamHesapla();
+}
+
+void PrepareSession()
+{
+    SessionValues &s = Session();
+    s.KSCODE = QStringLiteral("01");
+    s.YerelParaBirimiTipi = 160;
+    s.YerelParaBirimiKodu = QStringLiteral("TRY");
+    PublishSession();
+}
+
+void TotalsOf400Rows(benchmark::State &state)
+{
+    PrepareSession();
+    TSatisBelgesi b;
+    FillReceipt(b, 267); // 267 items, 133 line discounts
+    for (auto _ : state)
+        b.GenelToplamHesapla();
+    state.counters["rows"] = b.dxMemSatis.RecordCount();
+}
+
+void DocumentDiscountOn200Lines(benchmark::State &state)
+{
+    const bool pg = state.range(0) == 1;
+    if (!g_stores[pg])
+        g_stores[pg] = MakeStore(pg);
+    Store *store = g_stores[pg].get();
+    if (!store) {
+        state.SkipWithError("engine not available");
+        return;
+    }
+    PrepareSession();
+    TSatisBelgesi b;
+    b.LokalBaglantiyiAyarla(store->db.get());
+    TFisGunlugu gunluk(b);
+    b.dxMemSatis.BeforePost = [&gunluk](MemTable &t) { return gunluk.dxMemSatisBeforePost(t); };
+    FillReceipt(b, 200);
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        if (!BelgeyeIndirimUygula(b, 10, QString(), on ? itBelgeYuzdeInd : itBelgeIndIptal,
+                                  QString(), 0, 1) &&
+            on) {
+            state.SkipWithError("the discount was refused");
+            break;
+        }
+    }
+    GeciciBelgeyiSil(BekleyenFisReferansiGetir(store->db.get()), store->db.get());
+}
+
+// Without a journal (0), and with it on SQLite (1).
+void RecomputeOf200Lines(benchmark::State &state)
+{
+    PrepareSession();
+    TSatisBelgesi b;
+    std::unique_ptr<TFisGunlugu> gunluk;
+    if (state.range(0) == 1) {
+        if (!g_stores[0])
+            g_stores[0] = MakeStore(false);
+        if (!g_stores[0]) {
+            state.SkipWithError("engine not available");
+            return;
+        }
+        b.LokalBaglantiyiAyarla(g_stores[0]->db.get());
+        gunluk = std::make_unique<TFisGunlugu>(b);
+        b.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
+            return gunluk->dxMemSatisBeforePost(t);
+        };
+    }
+    FillReceipt(b, 200);
+    BelgeyeIndirimUygula(b, 5, QString(), itBelgeYuzdeInd, QString(), 0, 1);
+    // Alternate prices, so that every line really changes.
+    bool ucuz = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ucuz = !ucuz;
+        MemTable &t = b.dxMemSatis;
+        t.BeforePost = nullptr;
+        for (t.First(); !t.Eof(); t.Next()) {
+            if (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger() != 0)
+                continue;
+            t.Edit();
+            t.FieldByName(QStringLiteral("PRICE")).SetValue(ucuz ? 10.0 : 12.5);
+            t.Post();
+        }
+        if (gunluk)
+            t.BeforePost = [&gunluk](MemTable &m) { return gunluk->dxMemSatisBeforePost(m); };
+        state.ResumeTiming();
+        b.YenidenHesapla();
+    }
+    if (gunluk)
+        GeciciBelgeyiSil(BekleyenFisReferansiGetir(g_stores[0]->db.get()), g_stores[0]->db.get());
+}
+
+} // namespace
+
+BENCHMARK(TotalsOf400Rows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DocumentDiscountOn200Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RecomputeOf200Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (auto &store : g_stores)
+        store.reset();
+    return 0;
+}
