@@ -48,10 +48,6 @@ private:
     std::function<void()> m_islem;
 };
 
-constexpr int kEtiketGenisligi = 170;
-constexpr int kKutuGenisligi = 200;
-constexpr int kSatirYuksekligi = 34;
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -105,12 +101,26 @@ LabelButton *DugmeEkle(QWidget *parent, const QString &ad, const QString &baslik
     return dugme;
 }
 
-QLabel *EtiketEkle(QWidget *parent, const QString &ad, const QString &metin, const QRect &yer)
+void TasarimMetinleriniCevir(QWidget *form)
 {
-    auto *etiket = new QLabel(metin, parent);
-    etiket->setObjectName(ad);
-    etiket->setGeometry(yer);
-    return etiket;
+    const auto cevir = [](const QString &metin) {
+        return metin.isEmpty() ? metin : Tr(metin.toUtf8().constData());
+    };
+    form->setWindowTitle(cevir(form->windowTitle()));
+    // The keypad's keys are its own.
+    const auto tusTakimindan = [](QWidget *w) {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<TfrmNumpad *>(w))
+                return true;
+        return false;
+    };
+    for (QLabel *l : form->findChildren<QLabel *>())
+        if (!tusTakimindan(l))
+            l->setText(cevir(l->text()));
+    for (QGroupBox *g : form->findChildren<QGroupBox *>())
+        g->setTitle(cevir(g->title()));
+    for (QRadioButton *r : form->findChildren<QRadioButton *>())
+        r->setText(cevir(r->text()));
 }
 
 void EnterIleCalistir(QWidget *widget, std::function<void()> islem)
@@ -120,67 +130,28 @@ void EnterIleCalistir(QWidget *widget, std::function<void()> islem)
 
 // ---------------------------------------------------------------------------
 
-TOdemeDiyalogu::TOdemeDiyalogu(const QString &ad, const QString &baslik, const QSize &boyut,
-                               QWidget *parent)
+TOdemeDiyalogu::TOdemeDiyalogu(QWidget *parent)
     : TfmBasicForm(parent)
 {
-    setObjectName(ad);
-    setWindowTitle(baslik);
-    resize(boyut);
+}
+
+void TOdemeDiyalogu::TasarimiBagla(std::initializer_list<QWidget *> tusTakimiHedefleri)
+{
+    TasarimMetinleriniCevir(this);
     if (lblInheritedMenuBar)
-        lblInheritedMenuBar->setText(baslik);
+        lblInheritedMenuBar->setText(windowTitle());
+    frmNumpad1 = findChild<TfrmNumpad *>(QStringLiteral("frmNumpad1"));
+    lblButtons_Tamam = findChild<LabelButton *>(QStringLiteral("lblButtons_Tamam"));
+    lblButtons_Vazgec = findChild<LabelButton *>(QStringLiteral("lblButtons_Vazgec"));
+    lblButtons_Tamam->SetClickHandler([this] { lblButtons_TamamClick(); });
+    lblButtons_Vazgec->SetClickHandler([this] { lblButtons_VazgecClick(); });
+    for (QWidget *w : tusTakimiHedefleri)
+        w->installEventFilter(this);
 }
 
 void TOdemeDiyalogu::lblButtons_VazgecClick()
 {
     reject();
-}
-
-TTutarKutusu *TOdemeDiyalogu::TutarKutusu(const char *ad, const QString &baslik, const QPoint &yer,
-                                          bool etkin)
-{
-    const QString isim = QString::fromLatin1(ad);
-    EtiketEkle(this, QStringLiteral("lbl") + isim.mid(7), baslik,
-               QRect(yer, QSize(kEtiketGenisligi, kSatirYuksekligi)));
-    auto *kutu = new TTutarKutusu(this);
-    kutu->setObjectName(isim);
-    kutu->setGeometry(
-        QRect(yer + QPoint(kEtiketGenisligi, 0), QSize(kKutuGenisligi, kSatirYuksekligi)));
-    kutu->setEnabled(etkin);
-    kutu->installEventFilter(this);
-    return kutu;
-}
-
-QLineEdit *TOdemeDiyalogu::MetinKutusu(const char *ad, const QString &baslik, const QPoint &yer,
-                                       int enFazla)
-{
-    const QString isim = QString::fromLatin1(ad);
-    EtiketEkle(this, QStringLiteral("lbl") + isim.mid(3), baslik,
-               QRect(yer, QSize(kEtiketGenisligi, kSatirYuksekligi)));
-    auto *kutu = new QLineEdit(this);
-    kutu->setObjectName(isim);
-    kutu->setGeometry(
-        QRect(yer + QPoint(kEtiketGenisligi, 0), QSize(kKutuGenisligi + 80, kSatirYuksekligi)));
-    kutu->setMaxLength(enFazla);
-    kutu->installEventFilter(this);
-    return kutu;
-}
-
-void TOdemeDiyalogu::TusTakiminiKur(const QPoint &yer)
-{
-    frmNumpad1 = new TfrmNumpad(this);
-    frmNumpad1->setObjectName(QStringLiteral("frmNumpad1"));
-    frmNumpad1->setGeometry(QRect(yer, QSize(218, 244)));
-}
-
-void TOdemeDiyalogu::DugmeleriKur(int y)
-{
-    const int x = (width() - 2 * 135 - 14) / 2;
-    lblButtons_Tamam = DugmeEkle(this, QStringLiteral("Tamam"), Tr("Tamam"), QRect(x, y, 135, 55));
-    lblButtons_Vazgec =
-        DugmeEkle(this, QStringLiteral("Vazgec"), Tr("Vazgeç"), QRect(x + 149, y, 135, 55));
-    lblButtons_Tamam->SetClickHandler([this] { lblButtons_TamamClick(); });
-    lblButtons_Vazgec->SetClickHandler([this] { lblButtons_VazgecClick(); });
 }
 
 void TOdemeDiyalogu::Odakla(QLineEdit *edit)
@@ -202,51 +173,22 @@ bool TOdemeDiyalogu::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------------------
 
-TParaBirimiBlogu::TParaBirimiBlogu(TOdemeDiyalogu *form, Tur tur, const QPoint &yer,
-                                   TTutarKutusu *toplam)
+TParaBirimiBlogu::TParaBirimiBlogu(TOdemeDiyalogu *form, Tur tur, TTutarKutusu *toplam)
     : QObject(form)
     , m_tur(tur)
     , m_toplam(toplam)
 {
-    rgParaBirimi = new QGroupBox(Tr("Kullanılacak Para Birimi"), form);
-    rgParaBirimi->setObjectName(QStringLiteral("rgParaBirimi"));
-    rgParaBirimi->setGeometry(QRect(yer, QSize(370, 60)));
-    rbYerel = new QRadioButton(Tr("Yerel Para Birimi"), rgParaBirimi);
-    rbYerel->setObjectName(QStringLiteral("rgParaBirimi_0"));
-    rbYerel->setGeometry(10, 24, 170, 28);
-    rbIslemDovizi = new QRadioButton(Tr("İşlem Dövizi"), rgParaBirimi);
-    rbIslemDovizi->setObjectName(QStringLiteral("rgParaBirimi_1"));
-    rbIslemDovizi->setGeometry(190, 24, 170, 28);
-    rbYerel->setChecked(true);
-
-    const QPoint satir = yer + QPoint(0, 70);
-    EtiketEkle(form, QStringLiteral("lblDoviz"), Tr("Döviz"), QRect(satir, QSize(170, 34)));
-    cmbDoviz = new QComboBox(form);
-    cmbDoviz->setObjectName(QStringLiteral("cmbDoviz"));
-    cmbDoviz->setGeometry(QRect(satir + QPoint(170, 0), QSize(200, 34)));
-    cmbDoviz->installEventFilter(form);
-    currEdtTutar = new TTutarKutusu(form);
-    currEdtDovizliTutar = new TTutarKutusu(form);
-    currEdtKur = new TTutarKutusu(form);
-    const struct
-    {
-        TTutarKutusu *kutu;
-        const char *ad;
-        const char *etiket;
-        const char *baslik;
-    } kutular[] = {{currEdtTutar, "currEdtTutar", "lblTutar", "Tutar"},
-                   {currEdtDovizliTutar, "currEdtDovizliTutar", "lblDovizliTutar", "Dövizli Tutar"},
-                   {currEdtKur, "currEdtKur", "lblKur", "Kur"}};
-    int y = 40;
-    for (const auto &k : kutular) {
-        EtiketEkle(form, QString::fromLatin1(k.etiket), Tr(k.baslik),
-                   QRect(satir + QPoint(0, y), QSize(170, 34)));
-        k.kutu->setObjectName(QString::fromLatin1(k.ad));
-        k.kutu->setGeometry(QRect(satir + QPoint(170, y), QSize(200, 34)));
-        k.kutu->installEventFilter(form);
-        y += 40;
-    }
-    currEdtKur->setMaxLength(20);
+    rgParaBirimi = form->findChild<QGroupBox *>(QStringLiteral("rgParaBirimi"));
+    rbYerel = form->findChild<QRadioButton *>(QStringLiteral("rgParaBirimi_0"));
+    rbIslemDovizi = form->findChild<QRadioButton *>(QStringLiteral("rgParaBirimi_1"));
+    cmbDoviz = form->findChild<QComboBox *>(QStringLiteral("cmbDoviz"));
+    currEdtTutar = form->findChild<TTutarKutusu *>(QStringLiteral("currEdtTutar"));
+    currEdtDovizliTutar = form->findChild<TTutarKutusu *>(QStringLiteral("currEdtDovizliTutar"));
+    currEdtKur = form->findChild<TTutarKutusu *>(QStringLiteral("currEdtKur"));
+    for (QWidget *w : {static_cast<QWidget *>(cmbDoviz), static_cast<QWidget *>(currEdtTutar),
+                       static_cast<QWidget *>(currEdtDovizliTutar),
+                       static_cast<QWidget *>(currEdtKur)})
+        w->installEventFilter(form);
     currEdtKur->OndalikAta(6);
 
     connect(rbYerel, &QRadioButton::toggled, this, [this] { ParaBirimiDegisti(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include <QLineEdit>
 
@@ -29,19 +30,21 @@ private:
 };
 
 // A touch button `lblButtons_<ad>` in its panel `pnlButtons_<ad>`.
+// Made at run time, one per currency or bank account slot.
 LabelButton *DugmeEkle(QWidget *parent, const QString &ad, const QString &baslik, const QRect &yer);
-QLabel *EtiketEkle(QWidget *parent, const QString &ad, const QString &metin, const QRect &yer);
+// Passes the captions a screen's design gives through the text function.
+void TasarimMetinleriniCevir(QWidget *form);
 // Enter or Return in `widget` runs `islem` instead of moving the focus.
 void EnterIleCalistir(QWidget *widget, std::function<void()> islem);
 
 // The common frame of the payment dialogs: a caption, editors that become the
-// keypad's target when entered, the keypad, "Tamam" and "Vazgeç".
+// keypad's target when entered, the keypad, "Tamam" and "Vazgeç". The widgets
+// come from the screen's design.
 class TOdemeDiyalogu : public TfmBasicForm
 {
     Q_OBJECT
 public:
-    explicit TOdemeDiyalogu(const QString &ad, const QString &baslik, const QSize &boyut,
-                            QWidget *parent = nullptr);
+    explicit TOdemeDiyalogu(QWidget *parent = nullptr);
 
     TfrmNumpad *frmNumpad1 = nullptr;
     LabelButton *lblButtons_Tamam = nullptr;
@@ -53,11 +56,9 @@ public:
     static void Odakla(QLineEdit *edit);
 
 protected:
-    TTutarKutusu *TutarKutusu(const char *ad, const QString &baslik, const QPoint &yer,
-                              bool etkin = true);
-    QLineEdit *MetinKutusu(const char *ad, const QString &baslik, const QPoint &yer, int enFazla);
-    void TusTakiminiKur(const QPoint &yer);
-    void DugmeleriKur(int y);
+    // After setupUi: the caption, the keypad, the two buttons and the editors
+    // that become the keypad's target when entered.
+    void TasarimiBagla(std::initializer_list<QWidget *> tusTakimiHedefleri);
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
@@ -68,7 +69,8 @@ class TParaBirimiBlogu : public QObject
     Q_OBJECT
 public:
     enum Tur { Nakit, Cek, Kart };
-    TParaBirimiBlogu(TOdemeDiyalogu *form, Tur tur, const QPoint &yer, TTutarKutusu *toplam);
+    // Takes the block's widgets from the form's design by their names.
+    TParaBirimiBlogu(TOdemeDiyalogu *form, Tur tur, TTutarKutusu *toplam);
 
     QGroupBox *rgParaBirimi = nullptr;
     QRadioButton *rbYerel = nullptr;

@@ -4,27 +4,31 @@
 #include "Session.h"
 #include "UnitNumpad.h"
 #include "app/Text.h"
+#include "ui_UnitCashPayment.h"
 
 TformCashPayment::TformCashPayment(QWidget *parent)
-    : TOdemeDiyalogu(QStringLiteral("formCashPayment"), Tr("Nakit Ödeme"), QSize(1024, 768), parent)
+    : TOdemeDiyalogu(parent)
+    , ui(std::make_unique<Ui::TformCashPayment>())
 {
     SessionValues &s = Session();
     s.OdemeDovizTipi = 0;
     s.OdemeGENEXCTYPE = 1;
     s.OdemeLINEEXCTYPE = 1;
-    currEdtToplam = TutarKutusu("currEdtToplam", Tr("Toplam"), {40, 60}, false);
-    currEdtOdenen = TutarKutusu("currEdtOdenen", Tr("Ödenen"), {40, 100}, false);
-    currEdtKalan = TutarKutusu("currEdtKalan", Tr("Kalan"), {40, 140}, false);
-    ParaBirimi = new TParaBirimiBlogu(this, TParaBirimiBlogu::Nakit, {40, 190}, currEdtToplam);
-    edtKasaIslemNo = MetinKutusu("edtKasaIslemNo", Tr("Makbuz Numarası"), {40, 440}, 15);
-    edtAciklama = MetinKutusu("edtAciklama", Tr("Açıklama"), {40, 480}, 50);
-    TusTakiminiKur({600, 100});
-    DugmeleriKur(620);
+    ui->setupUi(this);
+    currEdtToplam = ui->currEdtToplam;
+    currEdtOdenen = ui->currEdtOdenen;
+    currEdtKalan = ui->currEdtKalan;
+    edtKasaIslemNo = ui->edtKasaIslemNo;
+    edtAciklama = ui->edtAciklama;
+    TasarimiBagla({currEdtToplam, currEdtOdenen, currEdtKalan, edtKasaIslemNo, edtAciklama});
+    ParaBirimi = new TParaBirimiBlogu(this, TParaBirimiBlogu::Nakit, currEdtToplam);
     for (QLineEdit *e : {static_cast<QLineEdit *>(ParaBirimi->currEdtTutar),
                          static_cast<QLineEdit *>(ParaBirimi->currEdtDovizliTutar)})
         EnterIleCalistir(e, [this] { lblButtons_TamamClick(); });
     FormCreate();
 }
+
+TformCashPayment::~TformCashPayment() = default;
 
 void TformCashPayment::FormShow()
 {

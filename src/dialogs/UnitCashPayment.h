@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "PaymentWidgets.h"
+
+namespace Ui {
+class TformCashPayment;
+}
 
 // "Nakit Ödeme": one cash payment in the local or a foreign currency, with a
 // receipt number and a note.
@@ -9,6 +15,7 @@ class TformCashPayment : public TOdemeDiyalogu
     Q_OBJECT
 public:
     explicit TformCashPayment(QWidget *parent = nullptr);
+    ~TformCashPayment() override;
 
     // The out-arguments are written only on OK.
     static bool NakitOdeme(double fltTutar, bool boolTaksitliSatisEkrani, double &fltOdenen,
@@ -27,4 +34,7 @@ public:
 
     void FormShow() override;
     void lblButtons_TamamClick() override;
+
+private:
+    std::unique_ptr<Ui::TformCashPayment> ui;
 };

@@ -8,43 +8,39 @@
 #include "UnitNumpad.h"
 #include "app/Clock.h"
 #include "app/Text.h"
+#include "ui_UnitCheckPayment.h"
 
 TformCheckPayment::TformCheckPayment(QWidget *parent)
-    : TOdemeDiyalogu(QStringLiteral("formCheckPayment"), Tr("Çek ile Ödeme"), QSize(1024, 768),
-                     parent)
+    : TOdemeDiyalogu(parent)
+    , ui(std::make_unique<Ui::TformCheckPayment>())
 {
     SessionValues &s = Session();
     s.OdemeDovizTipi = 0;
     s.OdemeGENEXCTYPE = 1;
     s.OdemeLINEEXCTYPE = 1;
-    currEdtToplam = TutarKutusu("currEdtToplam", Tr("Toplam"), {40, 60}, false);
-    currEdtOdenen = TutarKutusu("currEdtOdenen", Tr("Ödenen"), {40, 100}, false);
-    currEdtKalan = TutarKutusu("currEdtKalan", Tr("Kalan"), {40, 140}, false);
-    ParaBirimi = new TParaBirimiBlogu(this, TParaBirimiBlogu::Cek, {40, 190}, currEdtToplam);
-    EtiketEkle(this, QStringLiteral("lblVadeTarihi"), Tr("Vade Tarihi"), QRect(40, 440, 170, 34));
-    dtTarih = new QDateEdit(this);
-    dtTarih->setObjectName(QStringLiteral("dtTarih"));
-    dtTarih->setGeometry(210, 440, 200, 34);
-    dtTarih->setCalendarPopup(true);
-    dtTarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dtTarih->setMinimumDate(QDate(1900, 1, 1));
+    ui->setupUi(this);
+    currEdtToplam = ui->currEdtToplam;
+    currEdtOdenen = ui->currEdtOdenen;
+    currEdtKalan = ui->currEdtKalan;
+    dtTarih = ui->dtTarih;
+    dtSolarTarih = ui->dtSolarTarih;
+    edtCekNo = ui->edtCekNo;
+    edtBankaAdi = ui->edtBankaAdi;
+    edtSubesi = ui->edtSubesi;
+    edtHesapNo = ui->edtHesapNo;
+    edtBorclu = ui->edtBorclu;
+    TasarimiBagla({currEdtToplam, currEdtOdenen, currEdtKalan, edtCekNo, edtBankaAdi, edtSubesi,
+                   edtHesapNo, edtBorclu});
+    ParaBirimi = new TParaBirimiBlogu(this, TParaBirimiBlogu::Cek, currEdtToplam);
     connect(dtTarih, &QDateEdit::editingFinished, this, [this] { VadeTarihiniKontrolEt(); });
-    dtSolarTarih = new TSolarDatePicker(this);
-    dtSolarTarih->setObjectName(QStringLiteral("dtSolarTarih"));
-    dtSolarTarih->setGeometry(dtTarih->geometry());
     dtSolarTarih->hide();
-    edtCekNo = MetinKutusu("edtCekNo", Tr("Çek No"), {40, 480}, 25);
-    edtBankaAdi = MetinKutusu("edtBankaAdi", Tr("Banka Adı"), {40, 520}, 30);
-    edtSubesi = MetinKutusu("edtSubesi", Tr("Şubesi"), {40, 560}, 20);
-    edtHesapNo = MetinKutusu("edtHesapNo", Tr("Hesap No"), {40, 600}, 50);
-    edtBorclu = MetinKutusu("edtBorclu", Tr("Borçlu"), {40, 640}, 100);
-    TusTakiminiKur({600, 100});
-    DugmeleriKur(690);
     for (QLineEdit *e : {static_cast<QLineEdit *>(ParaBirimi->currEdtTutar),
                          static_cast<QLineEdit *>(ParaBirimi->currEdtDovizliTutar)})
         EnterIleCalistir(e, [this] { lblButtons_TamamClick(); });
     FormCreate();
 }
+
+TformCheckPayment::~TformCheckPayment() = default;
 
 void TformCheckPayment::FormShow()
 {

@@ -1,7 +1,13 @@
 #pragma once
 
 #include "PartialPayment.h"
+#include <memory>
+
 #include "PaymentWidgets.h"
+
+namespace Ui {
+class TformCheckPayment;
+}
 
 class QDateEdit;
 class TSolarDatePicker;
@@ -12,6 +18,7 @@ class TformCheckPayment : public TOdemeDiyalogu
     Q_OBJECT
 public:
     explicit TformCheckPayment(QWidget *parent = nullptr);
+    ~TformCheckPayment() override;
 
     // The results are written only on OK; the amount is in the cheque's currency.
     static bool CekIleOdeme(double fltTutar, double fltOdenen, double fltKalan, TCekSonucu &sonuc);
@@ -36,4 +43,5 @@ public:
 
 private:
     void VadeTarihiniKontrolEt();
+    std::unique_ptr<Ui::TformCheckPayment> ui;
 };

@@ -10,6 +10,7 @@
 #include "UnitNumpad.h"
 #include "UserRights.h"
 #include "app/Text.h"
+#include "ui_UnitCrdtPymFromMainFrm.h"
 #include "db/Query.h"
 
 namespace {
@@ -19,28 +20,23 @@ constexpr int kBankaDugmesiSayisi = 77;
 } // namespace
 
 TformCrdtPymFromMainFrm::TformCrdtPymFromMainFrm(QWidget *parent, bool detay)
-    : TOdemeDiyalogu(QStringLiteral("formCrdtPymFromMainFrm"), Tr("Kredi Kartlı Ödeme"),
-                     QSize(1024, 768), parent)
+    : TOdemeDiyalogu(parent)
     , m_detay(detay)
+    , ui(std::make_unique<Ui::TformCrdtPymFromMainFrm>())
 {
     SessionValues &s = Session();
     s.OdemeDovizTipi = 0;
     s.OdemeGENEXCTYPE = 1;
     s.OdemeLINEEXCTYPE = 1;
-    currEdtToplam = TutarKutusu("currEdtToplam", Tr("Toplam"), {40, 60}, false);
-    EtiketEkle(this, QStringLiteral("lblBankaHesap"), Tr("Banka Hesabı"), QRect(40, 100, 170, 34));
-    cmbBankaHesap = new QComboBox(this);
-    cmbBankaHesap->setObjectName(QStringLiteral("cmbBankaHesap"));
-    cmbBankaHesap->setGeometry(210, 100, 360, 34);
+    ui->setupUi(this);
+    currEdtToplam = ui->currEdtToplam;
+    cmbBankaHesap = ui->cmbBankaHesap;
+    lkpEdtOdemePlani = ui->lkpEdtOdemePlani;
+    edtAciklama = ui->edtAciklama;
+    // The detail form is opened for one account already chosen.
     cmbBankaHesap->setVisible(!detay);
-    ParaBirimi = new TParaBirimiBlogu(this, TParaBirimiBlogu::Kart, {40, 150}, currEdtToplam);
-    EtiketEkle(this, QStringLiteral("lblOdemePlani"), Tr("Ödeme Planı"), QRect(40, 400, 170, 34));
-    lkpEdtOdemePlani = new QComboBox(this);
-    lkpEdtOdemePlani->setObjectName(QStringLiteral("lkpEdtOdemePlani"));
-    lkpEdtOdemePlani->setGeometry(210, 400, 360, 34);
-    edtAciklama = MetinKutusu("edtAciklama", Tr("Açıklama"), {40, 440}, 50);
-    TusTakiminiKur({640, 100});
-    DugmeleriKur(620);
+    TasarimiBagla({currEdtToplam, edtAciklama});
+    ParaBirimi = new TParaBirimiBlogu(this, TParaBirimiBlogu::Kart, currEdtToplam);
     connect(cmbBankaHesap, &QComboBox::currentIndexChanged, this, [this] {
         OdemePlanlariniDoldur(lkpEdtOdemePlani, cmbBankaHesap->currentData().toInt());
     });
@@ -49,6 +45,8 @@ TformCrdtPymFromMainFrm::TformCrdtPymFromMainFrm(QWidget *parent, bool detay)
         EnterIleCalistir(e, [this] { lblButtons_TamamClick(); });
     FormCreate();
 }
+
+TformCrdtPymFromMainFrm::~TformCrdtPymFromMainFrm() = default;
 
 void TformCrdtPymFromMainFrm::FormShow()
 {

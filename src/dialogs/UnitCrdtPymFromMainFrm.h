@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "PaymentWidgets.h"
+
+namespace Ui {
+class TformCrdtPymFromMainFrm;
+}
 
 class QComboBox;
 
@@ -24,6 +30,7 @@ class TformCrdtPymFromMainFrm : public TOdemeDiyalogu
     Q_OBJECT
 public:
     explicit TformCrdtPymFromMainFrm(QWidget *parent = nullptr, bool detay = false);
+    ~TformCrdtPymFromMainFrm() override;
 
     // The out-arguments are written only on OK.
     static bool KrediKartliOdeme(double fltTutar, double &fltOdenen, double &fltKur,
@@ -54,6 +61,7 @@ public:
 private:
     static bool Ac(bool havale, double fltTutar, TKartOdemeSonucu &sonuc);
     bool m_detay;
+    std::unique_ptr<Ui::TformCrdtPymFromMainFrm> ui;
 };
 
 // The details behind one bank button of the button dialog, the account fixed.

@@ -13,30 +13,28 @@
 #include "SqlHelpers.h"
 #include "UnitNumpad.h"
 #include "app/Text.h"
+#include "ui_UnitGiftChequePayment.h"
 #include "db/Query.h"
 
 TformGiftChequePayment::TformGiftChequePayment(QWidget *parent)
-    : TOdemeDiyalogu(QStringLiteral("formGiftChequePayment"), Tr("Hediye Çeki ile Ödeme"),
-                     QSize(1024, 768), parent)
+    : TOdemeDiyalogu(parent)
+    , ui(std::make_unique<Ui::TformGiftChequePayment>())
 {
-    currEdtToplam = TutarKutusu("currEdtToplam", Tr("Toplam"), {40, 60}, false);
-    currEdtOdenen = TutarKutusu("currEdtOdenen", Tr("Ödenen"), {40, 100}, false);
-    currEdtKalan = TutarKutusu("currEdtKalan", Tr("Kalan"), {40, 140}, false);
-    edtHediyeCekNo = MetinKutusu("edtHediyeCekNo", Tr("Hediye Çek No"), {40, 200}, 20);
-    currEdtTutar = TutarKutusu("currEdtTutar", Tr("Tutar"), {40, 240});
-    currEdtTutar->setReadOnly(true);
-    lblOperation_HediyeCekiGetir = DugmeEkle(this, QStringLiteral("HediyeCekiGetirX"),
-                                             Tr("Hediye Çeki Getir"), QRect(40, 300, 200, 55));
-    lblOperation_HediyeCekiGetir->setObjectName(QStringLiteral("lblOperation_HediyeCekiGetir"));
-    lblOperation_HediyeCekiGetir->parentWidget()->setObjectName(
-        QStringLiteral("pnlOperation_HediyeCekiGetir"));
+    ui->setupUi(this);
+    currEdtToplam = ui->currEdtToplam;
+    currEdtOdenen = ui->currEdtOdenen;
+    currEdtKalan = ui->currEdtKalan;
+    edtHediyeCekNo = ui->edtHediyeCekNo;
+    currEdtTutar = ui->currEdtTutar;
+    lblOperation_HediyeCekiGetir = ui->lblOperation_HediyeCekiGetir;
+    TasarimiBagla({currEdtToplam, currEdtOdenen, currEdtKalan, edtHediyeCekNo, currEdtTutar});
     lblOperation_HediyeCekiGetir->SetClickHandler([this] { HediyeCekiniKontrolEt(); });
-    TusTakiminiKur({600, 100});
-    DugmeleriKur(620);
     lblButtons_Tamam->parentWidget()->hide();
     EnterIleCalistir(edtHediyeCekNo, [this] { HediyeCekiniKontrolEt(); });
     FormCreate();
 }
+
+TformGiftChequePayment::~TformGiftChequePayment() = default;
 
 void TformGiftChequePayment::FormShow()
 {

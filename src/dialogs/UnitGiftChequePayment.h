@@ -1,7 +1,13 @@
 #pragma once
 
 #include "PaymentServices.h"
+#include <memory>
+
 #include "PaymentWidgets.h"
+
+namespace Ui {
+class TformGiftChequePayment;
+}
 
 class LabelButton;
 
@@ -11,6 +17,7 @@ class TformGiftChequePayment : public TOdemeDiyalogu
     Q_OBJECT
 public:
     explicit TformGiftChequePayment(QWidget *parent = nullptr);
+    ~TformGiftChequePayment() override;
 
     // The out-arguments are written only when a cheque was accepted.
     static bool HediyeCekileOdeme(double fltTutar, bool boolTaksitliSatisEkrani, double &fltOdenen,
@@ -35,4 +42,7 @@ public:
     // The cheque's limit on what it may pay of this sale; false with the cashier
     // told when the sale holds lines the cheque may not pay for.
     static bool HarcamaSiniriniBul(const THediyeCekiBilgisi &cek, double &sinir);
+
+private:
+    std::unique_ptr<Ui::TformGiftChequePayment> ui;
 };

@@ -9,42 +9,29 @@
 #include "UnitNumpad.h"
 #include "UserRights.h"
 #include "app/Text.h"
+#include "ui_UnitMakePayment.h"
 
 TformMakePayment::TformMakePayment(QWidget *parent)
-    : TOdemeDiyalogu(QStringLiteral("formMakePayment"), Tr("Ödeme"), QSize(584, 451), parent)
+    : TOdemeDiyalogu(parent)
+    , ui(std::make_unique<Ui::TformMakePayment>())
 {
-    currEdtToplam = TutarKutusu("currEdtToplam", Tr("Toplam"), {16, 50}, false);
-    currEdtOdenen = TutarKutusu("currEdtOdenen", Tr("Ödenen"), {16, 90}, false);
-    currEdtKalan = TutarKutusu("currEdtKalan", Tr("Kalan"), {16, 130}, false);
-    EtiketEkle(this, QStringLiteral("lblDovizTuru"), Tr("Döviz Türü"), QRect(16, 170, 170, 34));
-    edtDovizTuru = new QLineEdit(this);
-    edtDovizTuru->setObjectName(QStringLiteral("edtDovizTuru"));
-    edtDovizTuru->setGeometry(186, 170, 140, 34);
-    edtDovizTuru->setEnabled(false);
-    currEdtTutar = TutarKutusu("currEdtTutar", Tr("Tutar"), {16, 210});
-
-    grpBoxOdemePlani = new QGroupBox(this);
-    grpBoxOdemePlani->setObjectName(QStringLiteral("grpBoxOdemePlani"));
-    grpBoxOdemePlani->setGeometry(10, 250, 330, 110);
-    EtiketEkle(grpBoxOdemePlani, QStringLiteral("lblOdemePlani"), Tr("Ödeme Planı"),
-               QRect(6, 10, 100, 34));
-    lkpEdtOdemePlani = new QComboBox(grpBoxOdemePlani);
-    lkpEdtOdemePlani->setObjectName(QStringLiteral("lkpEdtOdemePlani"));
-    lkpEdtOdemePlani->setGeometry(110, 10, 210, 34);
-    EtiketEkle(grpBoxOdemePlani, QStringLiteral("lblAciklama"), Tr("Açıklama"),
-               QRect(6, 60, 100, 34));
-    edtAciklama = new QLineEdit(grpBoxOdemePlani);
-    edtAciklama->setObjectName(QStringLiteral("edtAciklama"));
-    edtAciklama->setGeometry(110, 60, 210, 34);
-    edtAciklama->setMaxLength(50);
-    edtAciklama->installEventFilter(this);
+    ui->setupUi(this);
+    currEdtToplam = ui->currEdtToplam;
+    currEdtOdenen = ui->currEdtOdenen;
+    currEdtKalan = ui->currEdtKalan;
+    edtDovizTuru = ui->edtDovizTuru;
+    currEdtTutar = ui->currEdtTutar;
+    grpBoxOdemePlani = ui->grpBoxOdemePlani;
+    lkpEdtOdemePlani = ui->lkpEdtOdemePlani;
+    edtAciklama = ui->edtAciklama;
+    TasarimiBagla({currEdtToplam, currEdtOdenen, currEdtKalan, currEdtTutar, edtAciklama});
+    // Shown only for a card payment.
     grpBoxOdemePlani->hide();
-
-    TusTakiminiKur({350, 50});
-    DugmeleriKur(380);
     EnterIleCalistir(currEdtTutar, [this] { lblButtons_TamamClick(); });
     FormCreate();
 }
+
+TformMakePayment::~TformMakePayment() = default;
 
 void TformMakePayment::FormShow()
 {

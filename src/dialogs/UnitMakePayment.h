@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "PaymentWidgets.h"
+
+namespace Ui {
+class TformMakePayment;
+}
 
 class QComboBox;
 class QGroupBox;
@@ -13,6 +19,7 @@ class TformMakePayment : public TOdemeDiyalogu
     Q_OBJECT
 public:
     explicit TformMakePayment(QWidget *parent = nullptr);
+    ~TformMakePayment() override;
 
     // `fltOdenen` takes the amount typed, whatever the result.
     static bool OdemeGirisi(double fltTutar, double &fltOdenen, double fltKalan, double fltKur,
@@ -40,4 +47,7 @@ public:
 
     void FormShow() override;
     void lblButtons_TamamClick() override;
+
+private:
+    std::unique_ptr<Ui::TformMakePayment> ui;
 };

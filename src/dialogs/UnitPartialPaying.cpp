@@ -17,6 +17,7 @@
 #include "UnitPuanPayment.h"
 #include "Session.h"
 #include "app/Text.h"
+#include "ui_UnitPartialPaying.h"
 
 namespace {
 
@@ -118,52 +119,36 @@ TParcaliOdemeDiyaloglari TParcaliOdemeDiyaloglari::Varsayilan()
 
 TformPartialPaying::TformPartialPaying(QWidget *parent)
     : TfmBasicForm(parent)
+    , ui(std::make_unique<Ui::TformPartialPaying>())
 {
-    setObjectName(QStringLiteral("formPartialPaying"));
-    setWindowTitle(Tr("Evrakla Ödeme"));
-    resize(1024, 768);
+    ui->setupUi(this);
+    TasarimMetinleriniCevir(this);
     if (lblInheritedMenuBar)
         lblInheritedMenuBar->setText(windowTitle());
-
-    grdParcaliOdeme = new GridView(this);
-    grdParcaliOdeme->setObjectName(QStringLiteral("grdParcaliOdeme"));
-    grdParcaliOdeme->setGeometry(10, 50, 600, 300);
-    grdDovizGrid = new GridView(this);
-    grdDovizGrid->setObjectName(QStringLiteral("grdDovizGrid"));
-    grdDovizGrid->setGeometry(10, 360, 600, 250);
+    grdParcaliOdeme = ui->grdParcaliOdeme;
+    grdDovizGrid = ui->grdDovizGrid;
+    lblButtons_PuanlaOde = ui->lblButtons_PuanlaOde;
+    lblButtons_HediyeCeki = ui->lblButtons_HediyeCeki;
+    lblButtons_Cek = ui->lblButtons_Cek;
+    lblButtons_SipAcikHesap = ui->lblButtons_SipAcikHesap;
+    lblButtons_AcikHesap = ui->lblButtons_AcikHesap;
+    lblButtons_OdemeSil = ui->lblButtons_OdemeSil;
+    lblButtons_Vazgec = ui->lblButtons_Vazgec;
+    lblButtons_Tamam = ui->lblButtons_Tamam;
     grdDovizGrid->setItemDelegate(new DovizSonekiCizici(grdDovizGrid));
 
-    EtiketEkle(this, QStringLiteral("lblNakit"), Tr("Nakit"), QRect(620, 42, 380, 22));
+    // One slot per currency and per bank account, captioned when the screen shows.
     for (int i = 0; i < 8; ++i)
         lblButtons_Cash.append(DugmeEkle(this, QStringLiteral("Cash%1").arg(i + 1), QString(),
                                          QRect(620 + (i % 4) * 98, 64 + (i / 4) * 44, 94, 40)));
-    EtiketEkle(this, QStringLiteral("lblKrediKarti"), Tr("Kredi Kartı"), QRect(620, 152, 380, 22));
     for (int i = 0; i < 24; ++i)
         lblButtons_Credit.append(DugmeEkle(this, QStringLiteral("Credit%1").arg(i + 1), QString(),
                                            QRect(620 + (i % 4) * 98, 174 + (i / 4) * 44, 94, 40)));
-    EtiketEkle(this, QStringLiteral("lblDigerOdemeler"), Tr("Diğer Ödemeler"),
-               QRect(620, 440, 380, 22));
-    const auto diger = [this](const char *ad, const char *baslik, int sira) {
-        return DugmeEkle(this, QString::fromLatin1(ad), Tr(baslik),
-                         QRect(620 + (sira % 3) * 130, 462 + (sira / 3) * 50, 126, 46));
-    };
-    lblButtons_PuanlaOde = diger("PuanlaOde", "Puanla Ödeme", 0);
-    lblButtons_HediyeCeki = diger("HediyeCeki", "Hediye Çeki", 1);
-    lblButtons_Cek = diger("Cek", "Çek", 2);
-    lblButtons_SipAcikHesap = diger("SipAcikHesap", "Sipariş Açık Hsp.", 3);
-    lblButtons_AcikHesap = diger("AcikHesap", "Açık Hesap", 4);
-    lblButtons_OdemeSil =
-        DugmeEkle(this, QStringLiteral("OdemeSil"), Tr("Ödeme Sil"), QRect(10, 640, 135, 55));
-    lblButtons_Vazgec =
-        DugmeEkle(this, QStringLiteral("Vazgec"), Tr("Vazgeç"), QRect(620, 640, 135, 55));
-    lblButtons_Tamam =
-        DugmeEkle(this, QStringLiteral("Tamam"), Tr("Tamam"), QRect(865, 640, 135, 55));
 
     grdDovizGrid->viewport()->installEventFilter(
         new DovizGridiFiltresi(this, lblButtons_Tamam->parentWidget()));
     grdDovizGrid->horizontalHeader()->installEventFilter(
         new DovizGridiFiltresi(this, lblButtons_Tamam->parentWidget()));
-    lblButtons_Tamam->parentWidget()->setFocusPolicy(Qt::StrongFocus);
 
     Hesap.EkraniKapat = [this] { accept(); };
     for (int i = 0; i < lblButtons_Cash.size(); ++i)
@@ -194,6 +179,8 @@ TformPartialPaying::TformPartialPaying(QWidget *parent)
     });
     FormCreate();
 }
+
+TformPartialPaying::~TformPartialPaying() = default;
 
 void TformPartialPaying::FormShow()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QList>
 
 #include "PartialPayment.h"
@@ -9,6 +11,10 @@ class GridView;
 class LabelButton;
 class MemTable;
 
+namespace Ui {
+class TformPartialPaying;
+}
+
 // "Evrakla Ödeme": one open sale paid with several payments of different kinds
 // and currencies. The screen works on copies of the caller's tables and gives
 // them back only on OK.
@@ -17,6 +23,7 @@ class TformPartialPaying : public TfmBasicForm
     Q_OBJECT
 public:
     explicit TformPartialPaying(QWidget *parent = nullptr);
+    ~TformPartialPaying() override;
 
     // `dxMemOdemeler` brings the payment rows so far; on OK the whole payment
     // table is in `dxMemOdenenOdemeler`, and the caller's currency grid and
@@ -49,4 +56,5 @@ private:
     QList<TOdemeDugmesi> m_nakit;
     QList<TOdemeDugmesi> m_banka;
     bool m_dolduruldu = false;
+    std::unique_ptr<Ui::TformPartialPaying> ui;
 };

@@ -5,22 +5,25 @@
 #include "RoutinesNumbers.h"
 #include "UnitNumpad.h"
 #include "app/Text.h"
+#include "ui_UnitPayment.h"
 
 TformPayment::TformPayment(QWidget *parent)
-    : TOdemeDiyalogu(QStringLiteral("formPayment"), Tr("Ödeme"), QSize(511, 476), parent)
+    : TOdemeDiyalogu(parent)
+    , ui(std::make_unique<Ui::TformPayment>())
 {
-    dbFltEdtTotal = TutarKutusu("dbFltEdtTotal", Tr("Toplam"), {60, 50}, false);
-    dbFltEdtPaidTotal = TutarKutusu("dbFltEdtPaidTotal", Tr("Ödenen"), {60, 90});
-    dbFltEdtPaybackTotal = TutarKutusu("dbFltEdtPaybackTotal", Tr("Para Üstü"), {60, 130}, false);
+    ui->setupUi(this);
+    dbFltEdtTotal = ui->dbFltEdtTotal;
+    dbFltEdtPaidTotal = ui->dbFltEdtPaidTotal;
+    dbFltEdtPaybackTotal = ui->dbFltEdtPaybackTotal;
+    TasarimiBagla({dbFltEdtTotal, dbFltEdtPaidTotal, dbFltEdtPaybackTotal});
     dbFltEdtPaidTotal->clear();
     dbFltEdtPaybackTotal->clear();
-    TusTakiminiKur({146, 172});
-    DugmeleriKur(412);
-    lblButtons_Tamam->setText(Tr("Kaydet"));
     connect(dbFltEdtPaidTotal, &QLineEdit::textChanged, this, [this] { OdenenDegisti(); });
     EnterIleCalistir(dbFltEdtPaidTotal, [this] { lblButtons_TamamClick(); });
     FormCreate();
 }
+
+TformPayment::~TformPayment() = default;
 
 void TformPayment::FormShow()
 {

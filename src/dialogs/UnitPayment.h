@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "PaymentWidgets.h"
+
+namespace Ui {
+class TformPayment;
+}
 
 // "Ödeme" of the sub-total key: what the customer hands over, and the change.
 class TformPayment : public TOdemeDiyalogu
@@ -8,6 +14,7 @@ class TformPayment : public TOdemeDiyalogu
     Q_OBJECT
 public:
     explicit TformPayment(QWidget *parent = nullptr);
+    ~TformPayment() override;
 
     // Paid and change are given back in every case (0 when unreadable).
     static bool AraToplamGiris(double fltTutar, double &fltOdenen, double &fltParaUstu);
@@ -22,4 +29,5 @@ public:
 
 private:
     void OdenenDegisti();
+    std::unique_ptr<Ui::TformPayment> ui;
 };

@@ -7,28 +7,30 @@
 #include "Session.h"
 #include "UnitNumpad.h"
 #include "app/Text.h"
+#include "ui_UnitPuanPayment.h"
 
 TformPuanPayment::TformPuanPayment(QWidget *parent)
-    : TOdemeDiyalogu(QStringLiteral("formPuanPayment"), Tr("Puanla Ödeme"), QSize(1024, 768),
-                     parent)
+    : TOdemeDiyalogu(parent)
+    , ui(std::make_unique<Ui::TformPuanPayment>())
 {
     SessionValues &s = Session();
     s.OdemeDovizTipi = 0;
     s.OdemeGENEXCTYPE = 1;
     s.OdemeLINEEXCTYPE = 1;
-    currEdtToplam = TutarKutusu("currEdtToplam", Tr("Toplam"), {40, 60}, false);
-    currEdtOdenen = TutarKutusu("currEdtOdenen", Tr("Ödenen"), {40, 100}, false);
-    currEdtKalan = TutarKutusu("currEdtKalan", Tr("Kalan"), {40, 140}, false);
-    currEdtKullanilabilirPuan =
-        TutarKutusu("currEdtKullanilabilirPuan", Tr("Kullanılabilir Puan"), {40, 200}, false);
-    currEdtKullanilabilirPuanTutar = TutarKutusu("currEdtKullanilabilirPuanTutar",
-                                                 Tr("Kullanılabilir Puan Tutar"), {40, 240}, false);
-    currEdtTutar = TutarKutusu("currEdtTutar", Tr("Tutar"), {40, 300});
-    TusTakiminiKur({600, 100});
-    DugmeleriKur(620);
+    ui->setupUi(this);
+    currEdtToplam = ui->currEdtToplam;
+    currEdtOdenen = ui->currEdtOdenen;
+    currEdtKalan = ui->currEdtKalan;
+    currEdtKullanilabilirPuan = ui->currEdtKullanilabilirPuan;
+    currEdtKullanilabilirPuanTutar = ui->currEdtKullanilabilirPuanTutar;
+    currEdtTutar = ui->currEdtTutar;
+    TasarimiBagla({currEdtToplam, currEdtOdenen, currEdtKalan, currEdtKullanilabilirPuan,
+                   currEdtKullanilabilirPuanTutar, currEdtTutar});
     EnterIleCalistir(currEdtTutar, [this] { lblButtons_TamamClick(); });
     FormCreate();
 }
+
+TformPuanPayment::~TformPuanPayment() = default;
 
 void TformPuanPayment::FormShow()
 {

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "PaymentWidgets.h"
+
+namespace Ui {
+class TformPuanPayment;
+}
 
 // "Puanla Ödeme": the part of the document paid with the customer's loyalty
 // points, bounded by their money value and by what remains.
@@ -9,6 +15,7 @@ class TformPuanPayment : public TOdemeDiyalogu
     Q_OBJECT
 public:
     explicit TformPuanPayment(QWidget *parent = nullptr);
+    ~TformPuanPayment() override;
 
     // Asks the head office for the card's points first; without usable points
     // it refuses before the dialog opens. `fltOdenen` takes the amount on OK.
@@ -29,4 +36,7 @@ public:
 
     void FormShow() override;
     void lblButtons_TamamClick() override;
+
+private:
+    std::unique_ptr<Ui::TformPuanPayment> ui;
 };
