@@ -52,8 +52,7 @@ QJsonObject LoyaltyService::Answer(const QByteArray &method, const QByteArray &p
         const QString card = QUrl::fromPercentEncoding(parts[1]);
         if (!m_points.contains(card))
             return Refusal(404, 5, "ACCOUNT_NOT_FOUND", "card account not found");
-        return Reply(200, QJsonObject{{QStringLiteral("card_number"), card},
-                                      {QStringLiteral("available_points"), m_points.value(card)}});
+        return Reply(200, QJsonObject{{QStringLiteral("available_points"), m_points.value(card)}});
     }
     if (method != "POST")
         return Refusal(404, 0, "NOT_FOUND", "no such path");
