@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "LookupQuery.h"
+#include "db/Query.h"
 #include "RoutinesNumbers.h"
 
 namespace {
@@ -141,6 +142,26 @@ double BarkodKatsayi1Getir(const QString &barcode, Database *connection)
 double BarkodKatsayi2Getir(const QString &barcode, Database *connection)
 {
     return BarkodKatsayisiGetir("CONVFACT2", barcode, connection);
+}
+
+std::pair<double, double> BarkodKatsayilariGetir(const QString &barcode, Database *connection)
+{
+    if (barcode.trimmed().isEmpty())
+        return {1.0, 1.0};
+    Database *db = OkunacakBaglanti(connection);
+    if (!db)
+        return {1.0, 1.0};
+    Query q(*db);
+    if (!IlkSatiriGetir(connection,
+                        QStringLiteral("SELECT CONVFACT1, CONVFACT2 FROM BV_BARCODE XXNOLOCKXX"
+                                       " WHERE BARCODE = :BARCODE"),
+                        {{QStringLiteral("BARCODE"), barcode}}, q, false))
+        return {1.0, 1.0};
+    const auto katsayi = [&q](int i) {
+        const double factor = DegerSayiyaCevir(q.FieldByIndex(i).Value());
+        return std::isfinite(factor) && factor > 0 ? factor : 1.0;
+    };
+    return {katsayi(0), katsayi(1)};
 }
 
 double MalzemeKdvOraniGetir(int itemRef, int wholesaleFlag, Database *connection, bool *ok)

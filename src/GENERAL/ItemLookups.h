@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QString>
 
 class Database;
@@ -31,6 +33,9 @@ QString VaryantAdiGetir(int variantRef, Database *connection = nullptr);   // VA
 // that a caller can always multiply by it.
 double BarkodKatsayi1Getir(const QString &barcode, Database *connection = nullptr);
 double BarkodKatsayi2Getir(const QString &barcode, Database *connection = nullptr);
+// Both factors of a barcode in one read, each as the routines above give it.
+std::pair<double, double> BarkodKatsayilariGetir(const QString &barcode,
+                                                 Database *connection = nullptr);
 
 // The VAT rate of an item's VAT department, or of its wholesale VAT department
 // when `wholesaleFlag` is 1; 0 when the item or the department is missing. `ok`

@@ -62,6 +62,12 @@ QVariant IlkDegeriGetir(Database *connection, const QString &select, const SqlPa
     return q.FieldByIndex(0).Value();
 }
 
+bool IlkSatiriGetir(Database *connection, const QString &select, const SqlParams &params,
+                    Query &q, bool showErrors, bool *failed)
+{
+    return OpenFirstRow(connection, select, params, showErrors, failed, q);
+}
+
 bool KayitVarMi(Database *connection, const QString &select, const SqlParams &params,
                 bool showErrors, bool *failed)
 {

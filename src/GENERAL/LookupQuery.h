@@ -5,6 +5,8 @@
 
 #include "db/Database.h"
 
+class Query;
+
 // The one-statement reads behind the shared look-ups. They read `connection`
 // (the session's store connection when null), show a failing query as
 // "Hata :" + the driver's message when `showErrors` (never on a worker thread)
@@ -14,6 +16,9 @@
 // `found` tells a row holding NULL from no row.
 QVariant IlkDegeriGetir(Database *connection, const QString &select, const SqlParams &params,
                         bool showErrors = true, bool *failed = nullptr, bool *found = nullptr);
+// The first row of `select` in `q` (a query on the connection read); false when none.
+bool IlkSatiriGetir(Database *connection, const QString &select, const SqlParams &params,
+                    Query &q, bool showErrors = true, bool *failed = nullptr);
 // Whether `select` gives at least one row.
 bool KayitVarMi(Database *connection, const QString &select, const SqlParams &params,
                 bool showErrors = true, bool *failed = nullptr);

@@ -131,8 +131,10 @@ TKolonDegerleri SatirKopyaKolonlari(MemTable &satirlar)
 
 TKolonDegerleri BarkodKatsayiKolonlari(const QString &barkod, bool malzemeSatiri, Database &db)
 {
+    const auto katsayilar =
+        malzemeSatiri ? BarkodKatsayilariGetir(barkod, &db) : std::pair<double, double>{0.0, 0.0};
     return {
-        {QStringLiteral("CONVFACT1"), malzemeSatiri ? BarkodKatsayi1Getir(barkod, &db) : 0.0},
-        {QStringLiteral("CONVFACT2"), malzemeSatiri ? BarkodKatsayi2Getir(barkod, &db) : 0.0},
+        {QStringLiteral("CONVFACT1"), katsayilar.first},
+        {QStringLiteral("CONVFACT2"), katsayilar.second},
     };
 }

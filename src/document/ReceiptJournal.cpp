@@ -458,10 +458,18 @@ bool TFisGunlugu::dxMemSatisBeforePost(MemTable &dxMemSatis)
     if (db) {
         BaglantiyiDenetle(*db);
         const bool ekleniyor = dxMemSatis.GetState() == MemTable::State::Insert;
-        yazildi = IslemIcinde(*db, hata, [&] {
-            return ekleniyor ? EklenenSatiriYaz(dxMemSatis, hata)
-                             : DegisenSatiriYaz(dxMemSatis, hata);
-        });
+        int baslik = -1;
+        // A line that is one insert under an existing header needs no
+        // transaction of its own: the statement is atomic by itself.
+        if (ekleniyor && !db->InTransaction() && TekSatirYazimiMi(dxMemSatis)
+            && BaslikBul(*db, baslik, hata) && baslik > 0) {
+            yazildi = EklenenSatiriYaz(dxMemSatis, hata, baslik);
+        } else if (hata.isEmpty()) {
+            yazildi = IslemIcinde(*db, hata, [&] {
+                return ekleniyor ? EklenenSatiriYaz(dxMemSatis, hata, baslik)
+                                 : DegisenSatiriYaz(dxMemSatis, hata);
+            });
+        }
     }
     if (yazildi)
         return true;
@@ -475,13 +483,29 @@ bool TFisGunlugu::dxMemSatisBeforePost(MemTable &dxMemSatis)
     return false;
 }
 
-bool TFisGunlugu::EklenenSatiriYaz(MemTable &t, QString &hata)
+bool TFisGunlugu::TekSatirYazimiMi(MemTable &t) const
+{
+    const int tip = t.FieldByName(QStringLiteral("LINETYPE")).AsInteger();
+    if (tip == stOdemeBilgiSatiri || tip == stAraToplamAyraci || m_belge.fltPuanIskOrani > 0)
+        return false;
+    const MemTable &s = m_belge.dxMemSLTrans;
+    if (!s.Active() || s.IsEmpty())
+        return true;
+    const QString guid = t.FieldByName(QStringLiteral("GUID")).AsString();
+    const int fGuid = s.FieldIndex(QStringLiteral("SatisGuid"));
+    for (int row = 0; row < s.RecordCount(); ++row) {
+        if (s.ValueAt(row, fGuid).toString() == guid)
+            return false;
+    }
+    return true;
+}
+
+bool TFisGunlugu::EklenenSatiriYaz(MemTable &t, QString &hata, int baslik)
 {
     if (m_ekran.DurumPaneliniYaz)
         m_ekran.DurumPaneliniYaz(SatisDevamEdiyor());
     Database &db = *Baglanti();
-    int baslik = 0;
-    if (!BaslikBul(db, baslik, hata))
+    if (baslik < 0 && !BaslikBul(db, baslik, hata))
         return false;
     if (baslik == 0 && !BaslikYaz(baslik, hata))
         return false;
@@ -666,8 +690,9 @@ bool TFisGunlugu::SatirYaz(MemTable &t, int baslik, QString &hata)
         k.append({Ad("SHIPDATE"), f("SHIPDATE").AsDateTime()});
     if (MalzemeSatiriMi(bellekTipi)) {
         const QString barkod = f("BARCODE").AsString();
-        k.append({Ad("CONVFACT1"), BarkodKatsayi1Getir(barkod, &db)});
-        k.append({Ad("CONVFACT2"), BarkodKatsayi2Getir(barkod, &db)});
+        const auto [katsayi1, katsayi2] = BarkodKatsayilariGetir(barkod, &db);
+        k.append({Ad("CONVFACT1"), katsayi1});
+        k.append({Ad("CONVFACT2"), katsayi2});
     } else {
         k.append({Ad("CONVFACT1"), 0.0});
         k.append({Ad("CONVFACT2"), 0.0});

@@ -86,7 +86,10 @@ public:
     bool MaliFisSorusunuSor();
 
 private:
-    bool EklenenSatiriYaz(MemTable &t, QString &hata);
+    // `baslik` is the header found before, 0 for none, -1 when it is still to be read.
+    bool EklenenSatiriYaz(MemTable &t, QString &hata, int baslik = -1);
+    // Whether adding line `t` to the existing header is one insert and nothing else.
+    bool TekSatirYazimiMi(MemTable &t) const;
     bool DegisenSatiriYaz(MemTable &t, QString &hata);
     bool BaslikYaz(int &baslik, QString &hata);
     bool SatirYaz(MemTable &t, int baslik, QString &hata);

@@ -381,6 +381,56 @@ TEST_P(ReceiptJournal, SerialNumbersStayWithTheirLine)
     EXPECT_EQ(Rows(seri), QStringList{QStringLiteral("2|352099001761481")});
 }
 
+// A failure at any statement of a line's journal write, the commit included,
+// leaves no row of that line; a plain line and one with serial rows.
+TEST_P(ReceiptJournal, AFailureAtEachStatementOfALineLeavesNoRowOfIt)
+{
+    for (const bool seriVar : {false, true}) {
+        for (int n = 1; n < 50; ++n) {
+            SCOPED_TRACE(testing::Message() << "serial " << seriVar << ", statement " << n);
+            GeciciBelgeyiSil(BekleyenFisReferansiGetir(&Store()), &Store());
+            Belge &b = YeniBelge();
+            ASSERT_EQ(Malzeme(*b, 1001, kEkmek, 15.00, 1, 1), 1);
+            m_mesajlar.Clear();
+            MemTable &t = b->dxMemSatis;
+            t.Append();
+            t.FieldByName(QStringLiteral("LINETYPE")).SetValue(0);
+            t.FieldByName(QStringLiteral("ITEMREF")).SetValue(1301);
+            t.FieldByName(QStringLiteral("NETAMOUNT")).SetValue(1.0);
+            t.FieldByName(QStringLiteral("TESLIM")).SetValue(1);
+            const QUuid guid = QUuid::createUuid();
+            t.FieldByName(QStringLiteral("GUID")).SetValue(guid);
+            if (seriVar) {
+                MemTable &sl = b->dxMemSLTrans;
+                sl.Append();
+                sl.FieldByName(QStringLiteral("TYPE_")).SetValue(0);
+                sl.FieldByName(QStringLiteral("ITEMREF")).SetValue(1301);
+                sl.FieldByName(QStringLiteral("SERIALNO")).SetValue(QStringLiteral("SN-%1").arg(n));
+                sl.FieldByName(QStringLiteral("StlineSatirNo")).SetValue(t.RecId());
+                sl.FieldByName(QStringLiteral("SatisGuid")).SetValue(guid);
+                sl.Post();
+            }
+            Store().FailStatementForTesting(n);
+            const int start = Store().StatementCount();
+            const bool posted = t.Post();
+            const bool injected = Store().StatementCount() - start >= n;
+            Store().FailStatementForTesting(0);
+            if (!injected) {
+                ASSERT_TRUE(posted);
+                EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE")), 2);
+                EXPECT_EQ(Count(QStringLiteral("BV_TMPSLTRANS")), seriVar ? 1 : 0);
+                break;
+            }
+            EXPECT_FALSE(posted);
+            t.Cancel();
+            EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE")), 1);
+            EXPECT_EQ(Count(QStringLiteral("BV_TMPSLTRANS")), 0);
+            ASSERT_FALSE(m_mesajlar.All().isEmpty());
+            EXPECT_TRUE(m_mesajlar.All().last().text.startsWith(QStringLiteral("Hata :")));
+        }
+    }
+}
+
 TEST_P(ReceiptJournal, APointsDiscountIsOneLineThatReloadsFirst)
 {
     Session().POINTDISCCODE = QStringLiteral("PUAN");
