@@ -16,6 +16,7 @@
 #include "app/FormatSettings.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "peripherals/UnitUmicoGetBalance.h"
 
 QString CariBakiyeMetni(double fltBakiye)
 {
@@ -131,6 +132,10 @@ void TMusteriSecimi::MusteriyiUygula(const TMusteriKarti &kart, bool cari)
     if (!kartNo.isEmpty()) {
         if (s.PointInfCntAcik)
             MerkezdenPuanBakiyesiGetir(kartNo, puan);
+        // With the loyalty service the card's points are the service's.
+        double umicoPuani = 0;
+        if (TformUmicoGetBalance::UmicoBakiyesiGetir(kartNo, umicoPuani))
+            puan.Puan = umicoPuani;
         m_alanlar.edtPoint = FormatSettings::FormatFloat(s.MiktarGosterimFormati, puan.Puan);
         b.fltMevcutMusteriPuani = puan.Puan;
         double gosterilen = puan.PuanTutari;

@@ -8,11 +8,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// `devsim http` started for one test on 127.0.0.1 and ended by its process id.
+// `devsim http` (or another HTTP device such as `devsim loyalty`) started for one test on 127.0.0.1 and ended by its process id.
 class DevsimHttp
 {
 public:
-    explicit DevsimHttp(const QByteArray &scenario, const QStringList &extra = {})
+    explicit DevsimHttp(const QByteArray &scenario, const QStringList &extra = {},
+                        const char *device = "http")
     {
         QFile file(m_dir.filePath(QStringLiteral("scenario.json")));
         if (!file.open(QIODevice::WriteOnly))
@@ -21,7 +22,7 @@ public:
         file.close();
         m_process.setProgram(QStringLiteral(RUVO_DEVSIM));
         m_process.setArguments(
-            QStringList{QStringLiteral("http"), QStringLiteral("--port"), QStringLiteral("0"),
+            QStringList{QLatin1String(device), QStringLiteral("--port"), QStringLiteral("0"),
                         QStringLiteral("--scenario"), file.fileName(), QStringLiteral("--journal"),
                         JournalPath(), QStringLiteral("--max-seconds"), QStringLiteral("120")} +
             extra);

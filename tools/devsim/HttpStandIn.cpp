@@ -1,5 +1,7 @@
 #include "HttpStandIn.h"
 
+#include "LoyaltyService.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -54,8 +56,11 @@ public:
         return true;
     }
 
-    QJsonObject Take(const Request &r)
+    // `scripted` tells whether an entry or the default answered.
+    QJsonObject Take(const Request &r, bool *scripted = nullptr)
     {
+        if (scripted)
+            *scripted = true;
         for (Entry &e : m_entries) {
             const QString path = e.reply.value(QStringLiteral("path")).toString();
             const QString method = e.reply.value(QStringLiteral("method")).toString();
@@ -71,6 +76,8 @@ public:
         }
         if (!m_default.isEmpty())
             return m_default;
+        if (scripted)
+            *scripted = false;
         return QJsonObject{{QStringLiteral("status"), 404},
                            {QStringLiteral("body"), QStringLiteral("no scripted reply")}};
     }
@@ -95,6 +102,7 @@ public:
     {
     }
     Scenario scenario;
+    LoyaltyService *loyalty = nullptr; // answers what the scenario leaves
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -127,6 +135,7 @@ private:
         QByteArray buffer;
         bool busy = false;      // a reply is being written
         bool haveReply = false; // the headers of the next request are read
+        bool scripted = true;
         QJsonObject reply;
     };
     using State = std::shared_ptr<Connection>;
@@ -154,7 +163,7 @@ private:
             const bool control = r.path == "/__scenario";
             if (!control && !state->haveReply) {
                 // Chosen once the headers are in, so that a drop can come before the body.
-                state->reply = scenario.Take(r);
+                state->reply = scenario.Take(r, &state->scripted);
                 state->haveReply = true;
                 if (state->reply.value(QStringLiteral("action")).toString() ==
                     QLatin1String("drop-on-headers")) {
@@ -176,6 +185,8 @@ private:
                 continue;
             }
             Journal(r, true);
+            if (!state->scripted && loyalty)
+                state->reply = loyalty->Answer(r.method, r.path, r.Header("ApiKey"), r.body);
             state->busy = true;
             state->haveReply = false;
             Answer(socket, state->reply, state);
@@ -281,7 +292,9 @@ private:
 
 } // namespace
 
-int HttpStandInMain(int argc, char **argv)
+namespace {
+
+int RunHttp(int argc, char **argv, bool loyaltyMode)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
@@ -302,6 +315,14 @@ int HttpStandInMain(int argc, char **argv)
                                         QStringLiteral("stop after this many seconds"),
                                         QStringLiteral("seconds"), QStringLiteral("600"));
     parser.addOptions({port, scenario, journal, cert, key, maxSeconds});
+    const QCommandLineOption apiKey(QStringLiteral("api-key"),
+                                    QStringLiteral("loyalty: the ApiKey it accepts"),
+                                    QStringLiteral("key"));
+    const QCommandLineOption card(QStringLiteral("card"),
+                                  QStringLiteral("loyalty: a card account NUMBER=POINTS"),
+                                  QStringLiteral("card"));
+    if (loyaltyMode)
+        parser.addOptions({apiKey, card});
     parser.process(app);
 
     QSslCertificate certificate;
@@ -321,6 +342,15 @@ int HttpStandInMain(int argc, char **argv)
     }
 
     Server server(parser.value(journal), certificate, privateKey);
+    LoyaltyService loyalty;
+    if (loyaltyMode) {
+        loyalty.SetApiKey(parser.value(apiKey).toUtf8());
+        for (const QString &c : parser.values(card)) {
+            const int eq = c.lastIndexOf(QLatin1Char('='));
+            loyalty.AddCard(c.left(eq), eq < 0 ? 0 : c.mid(eq + 1).toDouble());
+        }
+        server.loyalty = &loyalty;
+    }
     if (parser.isSet(scenario)) {
         QFile f(parser.value(scenario));
         QString error;
@@ -337,4 +367,16 @@ int HttpStandInMain(int argc, char **argv)
     std::printf("READY 127.0.0.1:%u\n", unsigned(server.serverPort()));
     std::fflush(stdout);
     return app.exec();
+}
+
+} // namespace
+
+int HttpStandInMain(int argc, char **argv)
+{
+    return RunHttp(argc, argv, false);
+}
+
+int LoyaltyStandInMain(int argc, char **argv)
+{
+    return RunHttp(argc, argv, true);
 }

@@ -17,3 +17,7 @@
 // the request's body. POST /__scenario replaces the scenario. The program ends
 // by itself after --max-seconds (600).
 int HttpStandInMain(int argc, char **argv);
+
+// `devsim loyalty`: the same server with the loyalty service behind it
+// (--api-key KEY, --card NUMBER=POINTS; see LoyaltyService.h).
+int LoyaltyStandInMain(int argc, char **argv);

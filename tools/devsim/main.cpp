@@ -6,6 +6,7 @@
 
 int FiscalServerMain(int argc, char **argv);
 int HttpStandInMain(int argc, char **argv);
+int LoyaltyStandInMain(int argc, char **argv);
 
 namespace {
 
@@ -19,6 +20,7 @@ struct SubCommand
 const SubCommand kSubCommands[] = {
     {"fiscal", &FiscalServerMain, "the fiscal server program on a private local socket"},
     {"http", &HttpStandInMain, "a scripted HTTP or HTTPS peer on 127.0.0.1"},
+    {"loyalty", &LoyaltyStandInMain, "the loyalty service (HTTP on 127.0.0.1, scripted errors)"},
 };
 
 void Usage()

@@ -106,12 +106,25 @@ DeviceWorker &IdThreadEftPosSatisModundanCik()
     return w;
 }
 
+DeviceWorker &IdThreadUmicoGetBalance()
+{
+    static DeviceWorker w("IdThreadUmicoGetBalance", "UmicoGetBalance");
+    return w;
+}
+
+DeviceWorker &IdThreadUmicoSatisYap()
+{
+    static DeviceWorker w("IdThreadUmicoSatisYap", "UmicoSatisYap");
+    return w;
+}
+
 void HepsiniDurdur()
 {
     for (DeviceWorker *w : {&IdThreadMaliYazarkasayaBaglan(), &IdThreadMaliFisYazdir(),
                             &IdThreadMaliFisYazdirVeIptalEt(), &IdThreadMaliFisIptali(),
                             &IdThreadOlivettiBaslikYazdir(), &IdThreadEftPosBankaMenusu(),
-                            &IdThreadEftPosPluSil(), &IdThreadEftPosSatisModundanCik()})
+                            &IdThreadEftPosPluSil(), &IdThreadEftPosSatisModundanCik(),
+                            &IdThreadUmicoGetBalance(), &IdThreadUmicoSatisYap()})
         w->Stop(2000);
 }
 

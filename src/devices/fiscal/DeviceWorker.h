@@ -49,6 +49,8 @@ DeviceWorker &IdThreadOlivettiBaslikYazdir();  // "OlivettiBaslikYazdir"
 DeviceWorker &IdThreadEftPosBankaMenusu();     // "EftPosBankaMenusu"
 DeviceWorker &IdThreadEftPosPluSil();          // "EftPosPluSil"
 DeviceWorker &IdThreadEftPosSatisModundanCik(); // "EftPosSatisModundanCik"
+DeviceWorker &IdThreadUmicoGetBalance();        // "UmicoGetBalance"
+DeviceWorker &IdThreadUmicoSatisYap();          // "UmicoSatisYap"
 
 // At exit: stops every run still under way, waiting a moment for each.
 void HepsiniDurdur();

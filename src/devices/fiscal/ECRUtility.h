@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include "peripherals/Umico.h"
 #include "memdata/MemTable.h"
 
 struct SessionValues;
@@ -92,6 +93,20 @@ public:
     void PluBilgileriniSil();
     void SatisModundanCik();
     void IngenicoYarimKalanFisiTamamla();
+
+    // Loyalty service (peripherals/Umico.cpp). The settings are filled on the UI
+    // thread before the worker starts.
+    TUmicoAyarlari UmicoAyarlari;
+    bool fnUmicoBakiyeGetir(const QString &strKartNo, double &fltPuan);
+    // False also when the checkout was accepted but its payment was not: the
+    // identifier and the GUID are then given back all the same.
+    bool fnUmicoSatisYap(int belgeTipi, MemTable &satirlar, MemTable &odemeler,
+                         const QString &kartNo, bool puanHarca, QString &siparisExtId,
+                         QString &siparisGuid);
+    bool fnUmicoIadeYap(int belgeTipi, MemTable &satirlar, MemTable &odemeler,
+                        const QString &siparisExtId, const QString &kartNo, bool puanHarca,
+                        QString &iadeExtId, double &paraIadesi, double &birikenSayi,
+                        QString &iadeGuid);
 
     // The session values an operation works with: the UI thread's own, a
     // worker's published snapshot.

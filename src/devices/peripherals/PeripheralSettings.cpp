@@ -1,5 +1,7 @@
 #include "PeripheralSettings.h"
 
+#include "Umico.h"
+
 namespace {
 
 TCevreBirimiAyarOkuyucusu &Okuyucu()
@@ -43,5 +45,20 @@ TCekmeceAyarlari CekmeceAyarlariniOku()
     a.CASHDRVTYPE = Sayi("CASHDRVTYPE", "0", 0);
     a.CASHDRVCOMPORT = Metin("CASHDRVCOMPORT", QStringLiteral("0"));
     a.CASHDRVCHRCODE = Metin("CASHDRVCHRCODE", QString());
+    return a;
+}
+
+TUmicoAyarlari UmicoAyarlariniOku()
+{
+    TUmicoAyarlari a;
+    a.ServisAdresi = Metin("UMICOADDRESS", QString()).trimmed();
+    if (!a.ServisAdresi.isEmpty() && !a.ServisAdresi.endsWith(QLatin1Char('/')))
+        a.ServisAdresi += QLatin1Char('/');
+    a.ApiKey = Metin("UMICOAPIKEY", QString()).trimmed();
+    a.PosExtId = Metin("UMICOPOSID", QString()).trimmed();
+    const int saniye = Sayi("UMICOTIMEOUT", "30", 30);
+    a.ZamanAsimi = saniye > 0 ? saniye : 30;
+    a.SadakatAcik = Sayi("LOYALTYACTIVE", "0", 0) == 1;
+    a.SadakatSistemi = Sayi("LOYALTYSYSTEM", "0", 0);
     return a;
 }
