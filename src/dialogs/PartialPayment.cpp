@@ -1004,24 +1004,20 @@ void TParcaliOdemeHesabi::AcikHesapOdemesiEkle(int odemeTipi, double tutar)
 
 void TParcaliOdemeHesabi::lblButtons_AcikHesapClick()
 {
-    if (CheckUserRight(16, false, true) || OdemeFiyatTipindeYasakMi(9, Db()))
-        return;
-    if (MusteriKartNo().isEmpty()) {
-        ShowNoticeMessage(Tr("Açık hesap yalnız müşteri kartlı satışlarda yapılabilir."));
-        return;
-    }
-    if (TaksitHareketiVarMi()) {
-        ShowNoticeMessage(Tr("Taksitli satışlarda açık hesap işlemi yapılamaz."));
-        return;
-    }
-    if (!DovizSatiriniBul(Session().YerelParaBirimiTipi))
-        return;
-    AcikHesapOdemesiEkle(otAcikHesap, Oku(dxMemDovizGrid, "SATISTOPLAM"));
+    AcikHesapTusu(16, 9, otAcikHesap, "SATISTOPLAM");
 }
 
 void TParcaliOdemeHesabi::lblButtons_SipAcikHesapClick()
 {
-    if (CheckUserRight(19, false, true) || OdemeFiyatTipindeYasakMi(8, Db()))
+    AcikHesapTusu(19, 8, otSiparisAcikHesap, "SIPARISTOPLAM");
+}
+
+// The two open-account keys differ only in their right, price-type ban,
+// payment kind and the total they book.
+void TParcaliOdemeHesabi::AcikHesapTusu(int hak, int yasakTipi, int odemeTipi,
+                                         const char *toplamAlani)
+{
+    if (CheckUserRight(hak, false, true) || OdemeFiyatTipindeYasakMi(yasakTipi, Db()))
         return;
     if (MusteriKartNo().isEmpty()) {
         ShowNoticeMessage(Tr("Açık hesap yalnız müşteri kartlı satışlarda yapılabilir."));
@@ -1033,5 +1029,5 @@ void TParcaliOdemeHesabi::lblButtons_SipAcikHesapClick()
     }
     if (!DovizSatiriniBul(Session().YerelParaBirimiTipi))
         return;
-    AcikHesapOdemesiEkle(otSiparisAcikHesap, Oku(dxMemDovizGrid, "SIPARISTOPLAM"));
+    AcikHesapOdemesiEkle(odemeTipi, Oku(dxMemDovizGrid, toplamAlani));
 }

@@ -131,6 +131,7 @@ private:
     bool HediyeCekiNumarasiVarMi(const QString &cekNo) const;
     bool PuanHarcamaTutariYetersizMi(double yerelToplam);
     void AcikHesapOdemesiEkle(int odemeTipi, double tutar);
+    void AcikHesapTusu(int hak, int yasakTipi, int odemeTipi, const char *toplamAlani);
     void PuanBayraginiHesapla();
     Database *Db() const;
 
