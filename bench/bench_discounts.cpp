@@ -3,59 +3,21 @@
 // writes (SQLite and, with RUVO_TEST_PG, PostgreSQL) and the full recompute of
 // 200 lines. The discount is given and taken back in turns, so each iteration
 // rewrites every line.
-#include <benchmark/benchmark.h>
+#include "BenchStore.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QUuid>
 
 #include "DocumentDiscounts.h"
 #include "ReceiptJournal.h"
 #include "SalesDocument.h"
 #include "Session.h"
-#include "StoreCreator.h"
 
 namespace {
 
-struct Store
+// An empty store per engine, the same for the whole run.
+BenchStore *StoreOf(bool pg)
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-};
-
-// Closed before the application goes, with the SQL drivers.
-std::unique_ptr<Store> g_stores[2];
-
-std::unique_ptr<Store> MakeStore(bool pg)
-{
-    auto store = std::make_unique<Store>();
-    ConnectionSettings cs;
-    QString error;
-    if (!pg) {
-        cs.server = QStringLiteral("sqlite:bench.db");
-        cs.baseFolder = store->dir.path();
-        cs.createMissingFile = true;
-    } else {
-        if (qEnvironmentVariableIsEmpty("RUVO_TEST_PG"))
-            return nullptr;
-        cs.server = qEnvironmentVariable("RUVO_TEST_PG");
-        cs.user = qEnvironmentVariable("RUVO_TEST_PG_USER", QStringLiteral("postgres"));
-        cs.database = QStringLiteral("postgres");
-        auto admin = Database::Connect(cs, error);
-        if (!admin)
-            return nullptr;
-        const QString name =
-            QStringLiteral("ruvo_bench_discounts_%1").arg(QCoreApplication::applicationPid());
-        admin->Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
-        admin->Exec(QStringLiteral("CREATE DATABASE ") + name);
-        cs.database = name;
-    }
-    store->db = Database::Connect(cs, error);
-    if (!store->db || !CreateSchema(*store->db, SchemaSet::Store, true, error)) {
-        qWarning("bench store: %s", qPrintable(error));
-        return nullptr;
-    }
-    return store;
+    return SharedBenchStore(pg ? 1 : 0, 4, {});
 }
 
 // `lines` item lines, every other one with a line discount of 5 %.
@@ -119,9 +81,7 @@ void TotalsOf400Rows(benchmark::State &state)
 void DocumentDiscountOn200Lines(benchmark::State &state)
 {
     const bool pg = state.range(0) == 1;
-    if (!g_stores[pg])
-        g_stores[pg] = MakeStore(pg);
-    Store *store = g_stores[pg].get();
+    BenchStore *store = StoreOf(pg);
     if (!store) {
         state.SkipWithError("engine not available");
         return;
@@ -152,13 +112,11 @@ void RecomputeOf200Lines(benchmark::State &state)
     TSatisBelgesi b;
     std::unique_ptr<TFisGunlugu> gunluk;
     if (state.range(0) == 1) {
-        if (!g_stores[0])
-            g_stores[0] = MakeStore(false);
-        if (!g_stores[0]) {
+        if (!StoreOf(false)) {
             state.SkipWithError("engine not available");
             return;
         }
-        b.LokalBaglantiyiAyarla(g_stores[0]->db.get());
+        b.LokalBaglantiyiAyarla(StoreOf(false)->db.get());
         gunluk = std::make_unique<TFisGunlugu>(b);
         b.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
             return gunluk->dxMemSatisBeforePost(t);
@@ -186,7 +144,7 @@ void RecomputeOf200Lines(benchmark::State &state)
         b.YenidenHesapla();
     }
     if (gunluk)
-        GeciciBelgeyiSil(BekleyenFisReferansiGetir(g_stores[0]->db.get()), g_stores[0]->db.get());
+        GeciciBelgeyiSil(BekleyenFisReferansiGetir(StoreOf(false)->db.get()), StoreOf(false)->db.get());
 }
 
 } // namespace
@@ -197,11 +155,5 @@ BENCHMARK(RecomputeOf200Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (auto &store : g_stores)
-        store.reset();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
