@@ -88,7 +88,7 @@ bool BilinenOdemeTipiMi(int odemeTipi)
         otNakit,        otKrediKarti,        otMusteriCeki, otSenet,
         otPuan,         otHediyeKartiSatisi, otHediyeCeki,  otHediyeKartiIadesi,
         otAcikHesap,    otSiparisAcikHesap,  otTaksit,      otTaksitIadesi,
-        otBankaHavalesi};
+        otBankaHavalesi, otUmicoPuan};
     return kTipler.contains(odemeTipi);
 }
 
@@ -123,6 +123,7 @@ QString OdemeSatiriAdi(int odemeTipi)
     case otSenet:
     case otPuan:
     case otHediyeCeki:
+    case otUmicoPuan:
     case otAcikHesap:
     case otSiparisAcikHesap:
     case otTaksit:
