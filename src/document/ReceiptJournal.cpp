@@ -214,6 +214,44 @@ std::optional<qint64> Ekle(Database &db, const QString &tablo, const Kolonlar &k
     return key;
 }
 
+// One INSERT under this register's journal header, found by the statement
+// itself: the header's LOGICALREF, or 0 when there is none (the row is then
+// taken out again).
+std::optional<qint64> BaslikAltinaEkle(Database &db, const QString &tablo,
+                                       const Kolonlar &kolonlar, QString &hata)
+{
+    QStringList adlar, yerler;
+    SqlParams params{{QStringLiteral("KSCODE"), Session().KSCODE}};
+    for (const auto &k : kolonlar) {
+        adlar << k.first;
+        if (k.first == QLatin1String("STFICHEREF")) {
+            yerler << QStringLiteral("COALESCE((SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE "
+                                     "XXNOLOCKXX WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1), 0)");
+            continue;
+        }
+        yerler << QLatin1Char(':') + k.first;
+        params.insert(k.first, k.second);
+    }
+    QString sql = ExpandSqlPlaceholders(
+        QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
+            adlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+            yerler.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        &hata, &db.GetDialect());
+    if (!hata.isEmpty())
+        return std::nullopt;
+    Query q(db);
+    const std::optional<qint64> baslik = q.InsertReturningKey(sql, params, QStringLiteral("STFICHEREF"));
+    if (!baslik) {
+        hata = q.LastError();
+        return std::nullopt;
+    }
+    if (*baslik == 0 &&
+        !Calistir(db, QStringLiteral("DELETE FROM ") + tablo + QStringLiteral(" WHERE STFICHEREF = 0"),
+                  {}, hata))
+        return std::nullopt;
+    return baslik;
+}
+
 // Runs `is` in the connection's open transaction, or in one of its own.
 template <typename F> bool IslemIcinde(Database &db, QString &hata, F is)
 {
@@ -507,14 +545,21 @@ bool TFisGunlugu::dxMemSatisBeforePost(MemTable &dxMemSatis)
         int baslik = -1;
         // A line that is one insert under an existing header needs no
         // transaction of its own: the statement is atomic by itself.
-        if (ekleniyor && !db->InTransaction() && TekSatirYazimiMi(dxMemSatis)
-            && BaslikBul(*db, baslik, hata) && baslik > 0) {
-            yazildi = EklenenSatiriYaz(dxMemSatis, hata, baslik);
-        } else if (hata.isEmpty()) {
-            yazildi = IslemIcinde(*db, hata, [&] {
-                return ekleniyor ? EklenenSatiriYaz(dxMemSatis, hata, baslik)
-                                 : DegisenSatiriYaz(dxMemSatis, hata);
-            });
+        const bool tekSatir = ekleniyor && !db->InTransaction() && TekSatirYazimiMi(dxMemSatis);
+        // With a header seen before, the insert finds it itself; without one
+        // (`m_baslikVar` false again) the whole write follows.
+        if (tekSatir && m_baslikVar)
+            yazildi = EklenenSatiriYaz(dxMemSatis, hata, kBaslikInsertte);
+        if (!yazildi && hata.isEmpty()) {
+            if (tekSatir && BaslikBul(*db, baslik, hata) && baslik > 0) {
+                m_baslikVar = true;
+                yazildi = EklenenSatiriYaz(dxMemSatis, hata, baslik);
+            } else if (hata.isEmpty()) {
+                yazildi = IslemIcinde(*db, hata, [&] {
+                    return ekleniyor ? EklenenSatiriYaz(dxMemSatis, hata, baslik)
+                                     : DegisenSatiriYaz(dxMemSatis, hata);
+                });
+            }
         }
     }
     if (yazildi)
@@ -551,10 +596,13 @@ bool TFisGunlugu::EklenenSatiriYaz(MemTable &t, QString &hata, int baslik)
     if (m_ekran.DurumPaneliniYaz)
         m_ekran.DurumPaneliniYaz(SatisDevamEdiyor());
     Database &db = *Baglanti();
+    if (baslik == kBaslikInsertte)
+        return SatirYaz(t, baslik, hata);
     if (baslik < 0 && !BaslikBul(db, baslik, hata))
         return false;
     if (baslik == 0 && !BaslikYaz(baslik, hata))
         return false;
+    m_baslikVar = true;
 
     switch (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger()) {
     case stOdemeBilgiSatiri:
@@ -574,7 +622,9 @@ bool TFisGunlugu::EklenenSatiriYaz(MemTable &t, QString &hata, int baslik)
 bool TFisGunlugu::BaslikYaz(int &baslik, QString &hata)
 {
     TSatisBelgesi &b = m_belge;
-    b.BarkodKatsayilari.clear(); // a new receipt reads its factors afresh
+    // A new receipt reads its factors and currency types afresh.
+    b.BarkodKatsayilari.clear();
+    b.DovizTipleri.clear();
     const SessionValues &s = Session();
     Database &db = *Baglanti();
     const QDateTime simdi = Clock::CurrentNow();
@@ -745,6 +795,12 @@ bool TFisGunlugu::SatirYaz(MemTable &t, int baslik, QString &hata)
         k.append({Ad("CONVFACT2"), 0.0});
     }
 
+    if (baslik == kBaslikInsertte) {
+        const std::optional<qint64> bulunan =
+            BaslikAltinaEkle(db, QStringLiteral("BV_TMPSTLINE"), k, hata);
+        m_baslikVar = bulunan && *bulunan > 0;
+        return m_baslikVar;
+    }
     const std::optional<qint64> satirRef = Ekle(db, QStringLiteral("BV_TMPSTLINE"), k, hata);
     if (!satirRef)
         return false;

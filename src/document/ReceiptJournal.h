@@ -65,6 +65,8 @@ struct TFisGunluguEkrani
 // The mirror and the reload of one sale document.
 class TFisGunlugu
 {
+    static constexpr int kBaslikInsertte = -2;
+
 public:
     explicit TFisGunlugu(TSatisBelgesi &belge, TFisGunluguEkrani ekran = {});
 
@@ -89,7 +91,8 @@ public:
     bool MaliFisSorusunuSor();
 
 private:
-    // `baslik` is the header found before, 0 for none, -1 when it is still to be read.
+    // `baslik` is the header found before, 0 for none, -1 when it is still to be
+    // read, kBaslikInsertte for the one the line's insert finds.
     bool EklenenSatiriYaz(MemTable &t, QString &hata, int baslik = -1);
     // Whether adding line `t` to the existing header is one insert and nothing else.
     bool TekSatirYazimiMi(MemTable &t) const;
@@ -108,5 +111,8 @@ private:
     TFisGunluguEkrani m_ekran;
     // While the reload runs, a refused line fails the whole reload with one message.
     bool m_yukleniyor = false;
+    // A header was there at the last write: a plain line then finds it in its
+    // own insert. Only a hint; the insert itself tells.
+    bool m_baslikVar = false;
     QString m_yuklemeHatasi;
 };

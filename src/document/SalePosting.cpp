@@ -823,6 +823,7 @@ void GosterimSatirlariniGeriAl(TSatisBelgesi &belge, int enBuyukRecId)
 void BelgeyiSifirla(TSatisBelgesi &b)
 {
     b.BarkodKatsayilari.clear();
+    b.DovizTipleri.clear();
     b.iMusteriKartReferansi = 0;
     b.iMusteriKartCariRef = 0;
     b.iMusteriKartCrmRef = 0;

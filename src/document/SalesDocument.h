@@ -151,6 +151,7 @@ public:
     // as the item read found them; the journal and the posting take them from
     // here. Emptied when a receipt starts and after its posting.
     QHash<QString, std::pair<double, double>> BarkodKatsayilari;
+    QHash<QString, int> DovizTipleri; // CURRTYPE by currency code, the same way
     // While a change of several lines runs in its own transaction, the journal
     // keeps the changed columns of each line (by LINENR) here and writes them
     // together before the commit.
