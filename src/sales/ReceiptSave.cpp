@@ -527,11 +527,12 @@ QString TKaydet::IadeEdilenSiparisExtId() const
 bool TKaydet::SadakatServisineGonder()
 {
     TSatisBelgesi &b = m_belge;
-    const QUuid fisGuid = BekleyenFisGuidiniOku(b.LokalBaglanti());
-    if (!m_umicoExtId.isEmpty() && m_umicoFisGuid == fisGuid)
-        return true;
-    m_umicoExtId.clear();
-    m_umicoFisGuid = QUuid();
+    if (!m_umicoExtId.isEmpty()) {
+        if (m_umicoFisGuid == BekleyenFisGuidiniOku(b.LokalBaglanti()))
+            return true;
+        m_umicoExtId.clear();
+        m_umicoFisGuid = QUuid();
+    }
     if (b.FBelgeTipi < btPerakendeSatisFaturasi || b.FBelgeTipi > btToptanSatisIadeIrsaliyesi)
         return true;
     bool puanHarca = false;
@@ -555,6 +556,7 @@ bool TKaydet::SadakatServisineGonder()
             return true;
         }
     }
+    const QUuid fisGuid = BekleyenFisGuidiniOku(b.LokalBaglanti());
     QString extId, guid, hata;
     double paraIadesi = 0, biriken = 0;
     const int satir = b.dxMemSatis.RecNo();
