@@ -547,12 +547,12 @@ bool TFisGunlugu::dxMemSatisBeforePost(MemTable &dxMemSatis)
         // transaction of its own: the statement is atomic by itself.
         const bool tekSatir = ekleniyor && !db->InTransaction() && TekSatirYazimiMi(dxMemSatis);
         // With a header seen before, the insert finds it itself; without one
-        // (`m_baslikVar` false again) the whole write follows.
-        if (tekSatir && m_baslikVar)
+        // (`GunlukBaslikVar` false again) the whole write follows.
+        if (tekSatir && m_belge.GunlukBaslikVar)
             yazildi = EklenenSatiriYaz(dxMemSatis, hata, kBaslikInsertte);
         if (!yazildi && hata.isEmpty()) {
             if (tekSatir && BaslikBul(*db, baslik, hata) && baslik > 0) {
-                m_baslikVar = true;
+                m_belge.GunlukBaslikVar = true;
                 yazildi = EklenenSatiriYaz(dxMemSatis, hata, baslik);
             } else if (hata.isEmpty()) {
                 yazildi = IslemIcinde(*db, hata, [&] {
@@ -602,7 +602,7 @@ bool TFisGunlugu::EklenenSatiriYaz(MemTable &t, QString &hata, int baslik)
         return false;
     if (baslik == 0 && !BaslikYaz(baslik, hata))
         return false;
-    m_baslikVar = true;
+    m_belge.GunlukBaslikVar = true;
 
     switch (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger()) {
     case stOdemeBilgiSatiri:
@@ -798,8 +798,8 @@ bool TFisGunlugu::SatirYaz(MemTable &t, int baslik, QString &hata)
     if (baslik == kBaslikInsertte) {
         const std::optional<qint64> bulunan =
             BaslikAltinaEkle(db, QStringLiteral("BV_TMPSTLINE"), k, hata);
-        m_baslikVar = bulunan && *bulunan > 0;
-        return m_baslikVar;
+        m_belge.GunlukBaslikVar = bulunan && *bulunan > 0;
+        return m_belge.GunlukBaslikVar;
     }
     const std::optional<qint64> satirRef = Ekle(db, QStringLiteral("BV_TMPSTLINE"), k, hata);
     if (!satirRef)

@@ -111,8 +111,5 @@ private:
     TFisGunluguEkrani m_ekran;
     // While the reload runs, a refused line fails the whole reload with one message.
     bool m_yukleniyor = false;
-    // A header was there at the last write: a plain line then finds it in its
-    // own insert. Only a hint; the insert itself tells.
-    bool m_baslikVar = false;
     QString m_yuklemeHatasi;
 };

@@ -824,6 +824,7 @@ void BelgeyiSifirla(TSatisBelgesi &b)
 {
     b.BarkodKatsayilari.clear();
     b.DovizTipleri.clear();
+    b.GunlukBaslikVar = false; // the posting took the journal away
     b.iMusteriKartReferansi = 0;
     b.iMusteriKartCariRef = 0;
     b.iMusteriKartCrmRef = 0;

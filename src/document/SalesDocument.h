@@ -156,6 +156,9 @@ public:
     // keeps the changed columns of each line (by LINENR) here and writes them
     // together before the commit.
     bool SatirGuncellemeleriBiriktir = false;
+    // The journal header was there at the last write: a plain line then finds
+    // it in its own insert. Only a hint; the insert itself tells.
+    bool GunlukBaslikVar = false;
     QMap<int, QList<QPair<QString, QVariant>>> BekleyenSatirGuncellemeleri;
     bool boolAraToplamdaPromosyonUygulandi = false;
 
