@@ -194,8 +194,8 @@ protected:
         c.EntegratorTipi = kind;
         c.ECRPWD = kind >= tetToken3 ? QStringLiteral("secret-pw") : QStringLiteral("1234");
         c.PORTNO = QString::number(m_sim->Port());
-        if (kind >= tetToken3)
-            c.IPNO = QStringLiteral("http://127.0.0.1:%1").arg(m_sim->Port());
+        c.IPNO = kind >= tetToken3 ? QStringLiteral("http://127.0.0.1:%1").arg(m_sim->Port())
+                                   : QStringLiteral("127.0.0.1");
         PublishSession();
     }
     QString LogText() const { return Log(Session().LogFolder); }

@@ -90,11 +90,16 @@ struct ZmqBaglantisi::Impl
 
 ZmqBaglantisi::ZmqBaglantisi(const QString &host, const QString &port)
 {
+    bool portOk = false;
+    const int portNumber = port.trimmed().toInt(&portOk);
+    if (!portOk || portNumber <= 0 || portNumber > 65535)
+        throw IstekHatasi{Tr("Vergi Token cihazının port numarası geçersiz: %1").arg(port)};
     try {
         m_impl = std::make_unique<Impl>();
         // A request that was never answered is dropped when the socket closes.
         m_impl->socket.set(zmq::sockopt::linger, 0);
-        const QString endpoint = QStringLiteral("tcp://") + host + QLatin1Char(':') + port;
+        const QString endpoint =
+            QStringLiteral("tcp://") + host.trimmed() + QLatin1Char(':') + QString::number(portNumber);
         m_impl->socket.connect(endpoint.toStdString());
     } catch (const zmq::error_t &e) {
         m_impl.reset();
@@ -126,8 +131,10 @@ bool ZmqBaglantisi::Iste(const QString &request, int limitMs, QString &reply)
     } catch (const zmq::error_t &e) {
         throw IstekHatasi{QString::fromUtf8(e.what())};
     }
+    // The one reply of a request socket: after a blank one nothing more comes.
+    bool awaiting = sent;
     const auto read = [&]() -> QString {
-        if (!sent)
+        if (!awaiting)
             return QString();
         zmq::message_t message;
         try {
@@ -136,6 +143,7 @@ bool ZmqBaglantisi::Iste(const QString &request, int limitMs, QString &reply)
         } catch (const zmq::error_t &e) {
             throw IstekHatasi{QString::fromUtf8(e.what())};
         }
+        awaiting = false;
         return QString::fromUtf8(static_cast<const char *>(message.data()), qsizetype(message.size()));
     };
     QString got = read();
