@@ -246,6 +246,47 @@ TEST(CashBoxReplies, CodesThatAreNotNumbersReadAsMinus99)
         EXPECT_THROW(CashBox::CevabiOku(QString::fromUtf8(bad)), CashBox::IstekHatasi) << bad;
 }
 
+TEST(CashBoxAddresses, AnAddressHoldingHttpIsUsedAsItStands)
+{
+    const struct
+    {
+        const char *ipno, *path, *url;
+    } cases[] = {
+        {"kassa.local", "/api/Authorize", "https://kassa.local/api/Authorize"},
+        {"http://10.0.0.5:8080", "/api/Check", "http://10.0.0.5:8080/api/Check"},
+        {"https://devkkm.webkassa.kz", "", "https://devkkm.webkassa.kz"},
+        {"myhttpbox", "/api/ZReport", "myhttpbox/api/ZReport"}, // "http" in a host name
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CashBox::RestAdresi(QLatin1String(c.ipno), QLatin1String(c.path)),
+                  QLatin1String(c.url));
+}
+
+TEST_F(CashBoxLink, WebkassaOverHttpsTrustsOnlyTheConfiguredCertificates)
+{
+    const TestCertificate &cert = TestCertificate::Get();
+    ASSERT_TRUE(cert.ok);
+    m_sim = std::make_unique<DevsimHttp>(
+        QByteArray(R"({"replies": []})"),
+        QStringList{QStringLiteral("--mode"), QStringLiteral("webkassa"), QStringLiteral("--password"),
+                    QStringLiteral("secret-pw"), QStringLiteral("--tls-cert"), cert.cert,
+                    QStringLiteral("--tls-key"), cert.key},
+        "cashbox");
+    ASSERT_TRUE(m_sim->Ok()) << m_sim->Errors().toStdString();
+    CashBoxAyarlari &c = Session().CashBox;
+    c.EntegratorTipi = tetToken3;
+    c.ECRPWD = QStringLiteral("secret-pw");
+    c.IPNO = QStringLiteral("127.0.0.1:%1").arg(m_sim->Port()); // "https://" is put in front
+    PublishSession();
+    EXPECT_FALSE(m_u->CashBoxCihazaBaglan());
+    EXPECT_EQ(m_u->pbl_strHataKodu, QStringLiteral("-1003"));
+    EXPECT_TRUE(m_sim->Journal().isEmpty());
+
+    Deployment::SetValue(QStringLiteral("CashBoxCaCertificates"), cert.cert);
+    EXPECT_TRUE(m_u->CashBoxCihazaBaglan()) << Error().toStdString();
+    EXPECT_EQ(Operations(m_sim->Journal()), QStringList{"/api/Authorize"});
+}
+
 TEST_F(CashBoxLink, ZeroMqConnectionRunsInfoLoginShiftAndDeposit)
 {
     Start(tetToken1);
