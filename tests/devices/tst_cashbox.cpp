@@ -77,10 +77,11 @@ struct TestCertificate
         QProcess openssl;
         openssl.start(QStringLiteral("openssl"),
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                       key, QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
-                       QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert,
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1")});
         ok = openssl.waitForFinished(60000) && openssl.exitCode() == 0;
     }
     static const TestCertificate &Get()
@@ -97,8 +98,8 @@ public:
     explicit DevsimSmtp(const QStringList &extra)
     {
         m_process.setProgram(QStringLiteral(RUVO_DEVSIM));
-        m_process.setArguments(QStringList{QStringLiteral("smtp"), QStringLiteral("--out"), m_dir.path(),
-                                           QStringLiteral("--journal"), JournalPath(),
+        m_process.setArguments(QStringList{QStringLiteral("smtp"), QStringLiteral("--out"),
+                                           m_dir.path(), QStringLiteral("--journal"), JournalPath(),
                                            QStringLiteral("--max-seconds"), QStringLiteral("120")} +
                                extra);
         m_process.start();
@@ -186,8 +187,8 @@ protected:
         static const char *modes[] = {"zmq", "signed", "webkassa", "restjson"};
         m_sim = std::make_unique<DevsimHttp>(
             scenario,
-            QStringList{QStringLiteral("--mode"), QLatin1String(modes[kind]), QStringLiteral("--password"),
-                        QStringLiteral("secret-pw")},
+            QStringList{QStringLiteral("--mode"), QLatin1String(modes[kind]),
+                        QStringLiteral("--password"), QStringLiteral("secret-pw")},
             "cashbox");
         ASSERT_TRUE(m_sim->Ok()) << m_sim->Errors().toStdString();
         CashBoxAyarlari &c = Session().CashBox;
@@ -199,7 +200,10 @@ protected:
         PublishSession();
     }
     QString LogText() const { return Log(Session().LogFolder); }
-    QString Error() const { return m_u->pbl_strHataKodu + QStringLiteral(" - ") + m_u->pbl_strHataMesaji; }
+    QString Error() const
+    {
+        return m_u->pbl_strHataKodu + QStringLiteral(" - ") + m_u->pbl_strHataMesaji;
+    }
 
     TempProgramFolder m_folder;
     ScriptedMessages m_messages;
@@ -217,8 +221,8 @@ TEST(CashBoxSigning, Base64Sha1AndTheSignedBody)
     EXPECT_EQ(TECRUtility::fnBosluklariSil(QStringLiteral("{ \"a\" :\r\n\t\"b c\"\n}")),
               QStringLiteral("{\"a\":\t\"bc\"}"));
 
-    const CashBox::ImzaliGovde g = CashBox::Imzala(QStringLiteral("{\"employeeName\":\"AyşeYılmaz\"}"),
-                                                   QStringLiteral("k"));
+    const CashBox::ImzaliGovde g =
+        CashBox::Imzala(QStringLiteral("{\"employeeName\":\"AyşeYılmaz\"}"), QStringLiteral("k"));
     EXPECT_EQ(g.Govde().count(QLatin1Char('=')), 2); // "data=" and "&sign=" only
     EXPECT_TRUE(g.sign.endsWith(QStringLiteral("%3D%3D")));
     QString data = g.data;
@@ -226,7 +230,8 @@ TEST(CashBoxSigning, Base64Sha1AndTheSignedBody)
     QString sign = g.sign;
     sign.replace(QStringLiteral("%3D"), QStringLiteral("="));
     EXPECT_EQ(sign.size(), 56);
-    EXPECT_EQ(sign, TECRUtility::fnBase64Kodla(TECRUtility::fnSHA1HexOzet(data + QStringLiteral("k")).toLower()));
+    EXPECT_EQ(sign, TECRUtility::fnBase64Kodla(
+                        TECRUtility::fnSHA1HexOzet(data + QStringLiteral("k")).toLower()));
     EXPECT_EQ(QString::fromUtf8(QByteArray::fromBase64(data.toLatin1())),
               QStringLiteral("{\"employeeName\":\"AyşeYılmaz\"}"));
 }
@@ -237,8 +242,8 @@ TEST(CashBoxReplies, CodesThatAreNotNumbersReadAsMinus99)
     {
         const char *reply;
         int code;
-    } cases[] = {{R"({"code":0})", 0},       {R"({"code":"17"})", 17}, {R"({"code":"abc"})", -99},
-                 {R"({"code":1.5})", -99},   {R"({"message":"x"})", -99}, {R"({"code":null})", -99},
+    } cases[] = {{R"({"code":0})", 0},     {R"({"code":"17"})", 17},    {R"({"code":"abc"})", -99},
+                 {R"({"code":1.5})", -99}, {R"({"message":"x"})", -99}, {R"({"code":null})", -99},
                  {R"({"code":true})", -99}};
     for (const auto &c : cases)
         EXPECT_EQ(CashBox::CevabiOku(QString::fromUtf8(c.reply)).code, c.code) << c.reply;
@@ -268,9 +273,9 @@ TEST_F(CashBoxLink, WebkassaOverHttpsTrustsOnlyTheConfiguredCertificates)
     ASSERT_TRUE(cert.ok);
     m_sim = std::make_unique<DevsimHttp>(
         QByteArray(R"({"replies": []})"),
-        QStringList{QStringLiteral("--mode"), QStringLiteral("webkassa"), QStringLiteral("--password"),
-                    QStringLiteral("secret-pw"), QStringLiteral("--tls-cert"), cert.cert,
-                    QStringLiteral("--tls-key"), cert.key},
+        QStringList{QStringLiteral("--mode"), QStringLiteral("webkassa"),
+                    QStringLiteral("--password"), QStringLiteral("secret-pw"),
+                    QStringLiteral("--tls-cert"), cert.cert, QStringLiteral("--tls-key"), cert.key},
         "cashbox");
     ASSERT_TRUE(m_sim->Ok()) << m_sim->Errors().toStdString();
     CashBoxAyarlari &c = Session().CashBox;
@@ -295,12 +300,22 @@ TEST_F(CashBoxLink, ZeroMqConnectionRunsInfoLoginShiftAndDeposit)
     ASSERT_EQ(Operations(j), (QStringList{"getInfo", "toLogin", "openShift", "createDocument"}));
     const auto raw = [&](int i) { return j[i].value(QStringLiteral("raw")).toString(); };
     EXPECT_EQ(raw(0), QStringLiteral(R"({"operationId":"getInfo","version":1})"));
-    EXPECT_EQ(raw(1), QStringLiteral(R"({"parameters":{"pin":"1234","role":"admin","cashregister_factory_number":"FN-0001"},"operationId":"toLogin","version":1})"));
-    EXPECT_EQ(raw(2), QStringLiteral(R"({"parameters":{"access_token":"zmq-1"},"operationId":"openShift","version":1})"));
-    EXPECT_EQ(raw(3), QString::fromUtf8(R"({"parameters":{"access_token":"zmq-1","doc_type":"deposit","data":{"cashier":"Ayşe Yılmaz","currency":"AZN","sum":0.00}},"operationId":"createDocument","version":1})"));
+    EXPECT_EQ(
+        raw(1),
+        QStringLiteral(
+            R"({"parameters":{"pin":"1234","role":"admin","cashregister_factory_number":"FN-0001"},"operationId":"toLogin","version":1})"));
+    EXPECT_EQ(
+        raw(2),
+        QStringLiteral(
+            R"({"parameters":{"access_token":"zmq-1"},"operationId":"openShift","version":1})"));
+    EXPECT_EQ(
+        raw(3),
+        QString::fromUtf8(
+            R"({"parameters":{"access_token":"zmq-1","doc_type":"deposit","data":{"cashier":"Ayşe Yılmaz","currency":"AZN","sum":0.00}},"operationId":"createDocument","version":1})"));
 
     EXPECT_EQ(m_u->CashBoxErisimAnahtari, QStringLiteral("zmq-1"));
-    EXPECT_EQ(m_u->CashBoxKimlikBilgileri.cashbox_tax_number, QStringLiteral("1234567891")); // trimmed
+    EXPECT_EQ(m_u->CashBoxKimlikBilgileri.cashbox_tax_number,
+              QStringLiteral("1234567891")); // trimmed
     EXPECT_EQ(m_u->CashBoxKimlikBilgileri.last_online_time, QStringLiteral("2026-12-16T05:45:09Z"));
     EXPECT_EQ(m_u->CashBoxQrAdresi, QStringLiteral("https://monitoring.e-kassa.az/#/index?doc="));
     EXPECT_TRUE(m_messages.All().isEmpty());
@@ -334,22 +349,24 @@ TEST_F(CashBoxLink, ZeroMqFailuresGiveTheirCodesAndMessages)
         const char *error; // code " - " message
         int requests;
     } cases[] = {
-        {"info refused", R"({"replies":[{"operation":"getInfo","code":3,"message":"Kassa bloklanıb"}]})",
-         false, "3 - Kassa bloklanıb", 1},
+        {"info refused",
+         R"({"replies":[{"operation":"getInfo","code":3,"message":"Kassa bloklanıb"}]})", false,
+         "3 - Kassa bloklanıb", 1},
         {"login refused", R"({"replies":[{"operation":"toLogin","code":401,"message":"bad pin"}]})",
          false, "401 - Vergi Token cihazına bağlantı kurulamadı.", 2},
-        {"shift refusal is not judged", R"({"replies":[{"operation":"openShift","code":9,"message":"x"}]})",
-         true, " - ", 4},
-        {"deposit 105", R"({"replies":[{"operation":"createDocument","code":105,"message":"closed"}]})",
-         false, "105 - Z Raporu alınmalıdır.", 4},
+        {"shift refusal is not judged",
+         R"({"replies":[{"operation":"openShift","code":9,"message":"x"}]})", true, " - ", 4},
+        {"deposit 105",
+         R"({"replies":[{"operation":"createDocument","code":105,"message":"closed"}]})", false,
+         "105 - Z Raporu alınmalıdır.", 4},
         {"deposit 7", R"({"replies":[{"operation":"createDocument","code":7,"message":"odd"}]})",
          true, " - ", 4},
         {"code not a number", R"({"replies":[{"operation":"getInfo","code":"abc","message":"m"}]})",
          false, "-99 - m", 1},
         {"reply not JSON", R"({"replies":[{"operation":"getInfo","action":"raw","raw":"<html>"}]})",
          false, "-1003 - ", 1},
-        {"blank reply", R"({"replies":[{"operation":"getInfo","action":"blank"}]})",
-         false, "-1001 - Vergi Token cihazına bağlantı kurulamadı.", 1},
+        {"blank reply", R"({"replies":[{"operation":"getInfo","action":"blank"}]})", false,
+         "-1001 - Vergi Token cihazına bağlantı kurulamadı.", 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,7 +423,10 @@ TEST_F(CashBoxLink, SignedHttpReadsTheInfoAndOpensTheShift)
     }
     EXPECT_EQ(j[0].value(QStringLiteral("decoded")).toObject(),
               (QJsonObject{{QStringLiteral("employeeName"), QStringLiteral("AyşeYılmaz")}}));
-    EXPECT_EQ(j[1].value(QStringLiteral("decoded")).toObject().value(QStringLiteral("pincode")).toString(),
+    EXPECT_EQ(j[1].value(QStringLiteral("decoded"))
+                  .toObject()
+                  .value(QStringLiteral("pincode"))
+                  .toString(),
               QStringLiteral("1234"));
     EXPECT_EQ(m_u->CashBoxKimlikBilgileri.company_name, QStringLiteral("Brevon Market MMC"));
     EXPECT_EQ(m_u->CashBoxKimlikBilgileri.last_online_time, QStringLiteral("kept"));
@@ -438,7 +458,8 @@ TEST_F(CashBoxLink, SignedHttpRefusalsAndAMissingQrAddress)
 TEST_F(CashBoxLink, WebkassaAuthorizesOnlyAndReadsItsErrors)
 {
     Start(tetToken3);
-    Deployment::SetValue(QStringLiteral("WebkassaReceiptSite"), QStringLiteral("https://receipts.test/"));
+    Deployment::SetValue(QStringLiteral("WebkassaReceiptSite"),
+                         QStringLiteral("https://receipts.test/"));
     ASSERT_TRUE(m_u->CashBoxCihazaBaglan()) << Error().toStdString();
     EXPECT_EQ(Operations(m_sim->Journal()), QStringList{"/api/Authorize"});
     EXPECT_EQ(m_sim->Journal()[0].value(QStringLiteral("body")).toString(),
@@ -462,9 +483,10 @@ TEST_F(CashBoxLink, RestStatusesOutside200To202FailWithoutText)
     for (int status : {203, 204, 500}) {
         for (TTokenEntegratorTipi kind : {tetToken3, tetToken4}) {
             SCOPED_TRACE(status);
-            Start(kind, QStringLiteral(R"({"replies":[{"path":"*","status":%1,"body":"{\"Data\":{}}"}]})")
-                            .arg(status)
-                            .toUtf8());
+            Start(kind,
+                  QStringLiteral(R"({"replies":[{"path":"*","status":%1,"body":"{\"Data\":{}}"}]})")
+                      .arg(status)
+                      .toUtf8());
             EXPECT_FALSE(m_u->CashBoxCihazaBaglan());
             if (kind == tetToken3)
                 EXPECT_EQ(Error(), QStringLiteral(" - "));
@@ -499,11 +521,16 @@ TEST_F(CashBoxLink, RestJsonRunsInfoLoginAndShift)
     ASSERT_EQ(j.size(), 3);
     EXPECT_EQ(RestOperation(j[0]), QStringLiteral("getInfo"));
     EXPECT_EQ(RestOperation(j[1]), QStringLiteral("toLogin"));
-    EXPECT_EQ(j[0].value(QStringLiteral("body")).toString(),
-              QStringLiteral(R"({"operation":"getInfo","username":"kassir@example.az","password":"secret-pw"})"));
-    EXPECT_EQ(j[2].value(QStringLiteral("body")).toString(),
-              QString::fromUtf8(R"({"data":{"sum":0.0},"operation":"openShift","cashierName":"Ayşe Yılmaz","username":"kassir@example.az","password":"secret-pw"})"));
-    EXPECT_EQ(DevsimHttp::Header(j[0], "Content-Type"), QStringLiteral("application/json; charset=utf-8"));
+    EXPECT_EQ(
+        j[0].value(QStringLiteral("body")).toString(),
+        QStringLiteral(
+            R"({"operation":"getInfo","username":"kassir@example.az","password":"secret-pw"})"));
+    EXPECT_EQ(
+        j[2].value(QStringLiteral("body")).toString(),
+        QString::fromUtf8(
+            R"({"data":{"sum":0.0},"operation":"openShift","cashierName":"Ayşe Yılmaz","username":"kassir@example.az","password":"secret-pw"})"));
+    EXPECT_EQ(DevsimHttp::Header(j[0], "Content-Type"),
+              QStringLiteral("application/json; charset=utf-8"));
     EXPECT_EQ(m_u->CashBoxErisimAnahtari, QStringLiteral("rj-1"));
     EXPECT_EQ(m_u->CashBoxKimlikBilgileri.cashbox_tax_number, QStringLiteral(" 1234567891 "));
     EXPECT_TRUE(m_u->CashBoxKimlikBilgileri.firmware_version.isEmpty()); // not read here
@@ -515,7 +542,9 @@ TEST_F(CashBoxLink, RestJsonRunsInfoLoginAndShift)
 
 TEST_F(CashBoxLink, RestJsonFailedLoginIsStillFollowedByTheShift)
 {
-    Start(tetToken4, R"({"replies":[{"operation":"toLogin","status":200,"body":"{\"code\":5,\"message\":\"  Locked \"}"},
+    Start(
+        tetToken4,
+        R"({"replies":[{"operation":"toLogin","status":200,"body":"{\"code\":5,\"message\":\"  Locked \"}"},
                                     {"operation":"openShift","status":500,"body":"{\"message\":\"down\"}"}]})");
     EXPECT_FALSE(m_u->CashBoxCihazaBaglan());
     const QList<QJsonObject> j = m_sim->Journal();
@@ -527,8 +556,8 @@ TEST_F(CashBoxLink, RestJsonFailedLoginIsStillFollowedByTheShift)
 TEST_F(CashBoxLink, ConnectionTestReturnsTheReplyAndTheError)
 {
     QString hata, gelen;
-    EXPECT_FALSE(m_u->CashBoxBaglantiTest(tetToken1, QStringLiteral(" "), QStringLiteral("1"), {}, {},
-                                          hata, gelen));
+    EXPECT_FALSE(m_u->CashBoxBaglantiTest(tetToken1, QStringLiteral(" "), QStringLiteral("1"), {},
+                                          {}, hata, gelen));
 
     Start(tetToken1, R"({"replies":[{"operation":"getInfo","times":1,"code":3,"message":"no"}]})");
     EXPECT_FALSE(m_u->CashBoxBaglantiTest(tetToken1, QStringLiteral("127.0.0.1"),
@@ -539,7 +568,8 @@ TEST_F(CashBoxLink, ConnectionTestReturnsTheReplyAndTheError)
                                          QString::number(m_sim->Port()), {}, {}, hata, gelen));
     EXPECT_TRUE(hata.isEmpty());
     EXPECT_TRUE(gelen.contains(QStringLiteral("company_name")));
-    EXPECT_TRUE(LogText().contains(QStringLiteral("Gönderilen(Test) : {\"operationId\":\"getInfo\"")));
+    EXPECT_TRUE(
+        LogText().contains(QStringLiteral("Gönderilen(Test) : {\"operationId\":\"getInfo\"")));
 
     Start(tetToken3, R"({"replies":[{"path":"/api/Cashboxes","status":200,
         "body":"{\"Errors\":[{\"Code\":3,\"Text\":\"x\"}]}"}]})");
@@ -568,7 +598,8 @@ TEST_F(CashBoxLink, WaitFormShowsTheErrorAndClosesWithABlankAddress)
     EXPECT_FALSE(TformECRConnectCashBOX::fnCashBoxCihazinaBaglan());
     EXPECT_TRUE(m_messages.All().isEmpty());
 
-    Start(tetToken1, R"({"replies":[{"operation":"createDocument","code":105,"message":"closed"}]})");
+    Start(tetToken1,
+          R"({"replies":[{"operation":"createDocument","code":105,"message":"closed"}]})");
     EXPECT_FALSE(TformECRConnectCashBOX::fnCashBoxCihazinaBaglan());
     EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("105 - Z Raporu alınmalıdır.")});
     EXPECT_EQ(DeviceWorkers::IdThreadMaliYazarkasayaBaglanCashBox().ThreadName(),
@@ -578,7 +609,8 @@ TEST_F(CashBoxLink, WaitFormShowsTheErrorAndClosesWithABlankAddress)
     Start(tetToken1);
     EXPECT_TRUE(TformECRConnectCashBOX::fnCashBoxCihazinaBaglan());
     EXPECT_TRUE(m_messages.All().isEmpty());
-    const QDateTime local = UtcZamaniYerelSaateCevir(QDateTime(QDate(2026, 12, 16), QTime(5, 45, 9)));
+    const QDateTime local =
+        UtcZamaniYerelSaateCevir(QDateTime(QDate(2026, 12, 16), QTime(5, 45, 9)));
     EXPECT_EQ(TformECRConnectCashBOX::SonCevrimiciZamani(), FormatSettings::DateTimeToStr(local));
 }
 
@@ -619,8 +651,9 @@ protected:
                 const QString &port = QString())
     {
         Sql(QStringLiteral("DELETE FROM BV_PARAMETERS"));
-        Sql(QStringLiteral("INSERT INTO BV_PARAMETERS (MAILSERVER, MAILUSERNAME, MAILUSERPWD, "
-                           "MAILPORTNO, MAILSSL) VALUES ('127.0.0.1', 'till@store.az', 'mail-pw', :P, :S)"),
+        Sql(QStringLiteral(
+                "INSERT INTO BV_PARAMETERS (MAILSERVER, MAILUSERNAME, MAILUSERPWD, "
+                "MAILPORTNO, MAILSSL) VALUES ('127.0.0.1', 'till@store.az', 'mail-pw', :P, :S)"),
             {{QStringLiteral("P"), port.isEmpty() ? QString::number(smtp.Port()) : port},
              {QStringLiteral("S"), ssl}});
         Sql(QStringLiteral("DELETE FROM BV_ECRDEF"));
@@ -630,8 +663,9 @@ protected:
     }
     QStringList TlsSink() const
     {
-        return {QStringLiteral("--tls-cert"), TestCertificate::Get().cert, QStringLiteral("--tls-key"),
-                TestCertificate::Get().key, QStringLiteral("--user"), QStringLiteral("till@store.az"),
+        return {QStringLiteral("--tls-cert"), TestCertificate::Get().cert,
+                QStringLiteral("--tls-key"),  TestCertificate::Get().key,
+                QStringLiteral("--user"),     QStringLiteral("till@store.az"),
                 QStringLiteral("--password"), QStringLiteral("mail-pw")};
     }
 
@@ -661,10 +695,14 @@ TEST_P(CashBoxStore, SettingsAreClampedAtLoad)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.integrator.toString().toStdString() + "/" + c.emq.toString().toStdString());
         Sql(QStringLiteral("DELETE FROM BV_ECRDEF"));
-        Sql(QStringLiteral("INSERT INTO BV_ECRDEF (TYPE_, IPNO, INTEGRATORTYPE, EMQDELAY, ENDDELAY, "
-                           "ITEMCOUNT, CHECKCONN) VALUES (3, 'box', :I, :E, :N, :C, :K)"),
-            {{QStringLiteral("I"), c.integrator}, {QStringLiteral("E"), c.emq},
-             {QStringLiteral("N"), c.end}, {QStringLiteral("C"), c.items}, {QStringLiteral("K"), c.check}});
+        Sql(QStringLiteral(
+                "INSERT INTO BV_ECRDEF (TYPE_, IPNO, INTEGRATORTYPE, EMQDELAY, ENDDELAY, "
+                "ITEMCOUNT, CHECKCONN) VALUES (3, 'box', :I, :E, :N, :C, :K)"),
+            {{QStringLiteral("I"), c.integrator},
+             {QStringLiteral("E"), c.emq},
+             {QStringLiteral("N"), c.end},
+             {QStringLiteral("C"), c.items},
+             {QStringLiteral("K"), c.check}});
         ASSERT_TRUE(CashBoxParametreleriniYukle());
         const SessionValues &s = Session();
         EXPECT_EQ(s.CashBox.EntegratorTipi, c.kind);
@@ -692,17 +730,20 @@ TEST_P(CashBoxStore, ErrorMailGoesOverTlsWithTheDaysLog)
     ASSERT_EQ(mails.size(), 1);
     EXPECT_TRUE(mails[0].value(QStringLiteral("tls")).toBool());
     EXPECT_TRUE(mails[0].value(QStringLiteral("authTls")).toBool());
-    EXPECT_EQ(mails[0].value(QStringLiteral("authUser")).toString(), QStringLiteral("till@store.az"));
+    EXPECT_EQ(mails[0].value(QStringLiteral("authUser")).toString(),
+              QStringLiteral("till@store.az"));
     EXPECT_EQ(mails[0].value(QStringLiteral("to")).toArray().size(), 2);
     const QByteArray eml = DevsimSmtp::Message(mails[0]);
     EXPECT_TRUE(eml.contains("Subject: TOKEN Hata Raporu\r\n"));
     EXPECT_TRUE(eml.contains("From: <till@store.az>\r\n"));
     EXPECT_TRUE(eml.contains("Reply-To: <till@store.az>\r\n"));
     EXPECT_TRUE(eml.contains("charset=\"iso-8859-9\""));
-    EXPECT_TRUE(eml.contains("Hata Tarihi : 05.03.2026 14:30\r\n\r\nHata Mesaj=FD : -1003 hata\r\nikinci sat=FDr"))
+    EXPECT_TRUE(eml.contains(
+        "Hata Tarihi : 05.03.2026 14:30\r\n\r\nHata Mesaj=FD : -1003 hata\r\nikinci sat=FDr"))
         << eml.toStdString();
     EXPECT_TRUE(eml.contains("filename=\"EcrLog050326.txt\""));
-    QFile log(GunlukLogDosyasiAdi(Session().LogFolder, QStringLiteral("EcrLog"), QDate(2026, 3, 5)));
+    QFile log(
+        GunlukLogDosyasiAdi(Session().LogFolder, QStringLiteral("EcrLog"), QDate(2026, 3, 5)));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(eml.contains(log.readAll().toBase64().left(76)));
 }
@@ -712,8 +753,8 @@ TEST_P(CashBoxStore, ErrorMailBadSettingsSendNothing)
     ASSERT_TRUE(TestCertificate::Get().ok);
     DevsimSmtp smtp(TlsSink());
     ASSERT_TRUE(smtp.Ok());
-    for (const auto &[recipients, port] : {std::pair{"   ", ""}, std::pair{"a@store.az", "25x"},
-                                           std::pair{"a@store.az", "0"}}) {
+    for (const auto &[recipients, port] :
+         {std::pair{"   ", ""}, std::pair{"a@store.az", "25x"}, std::pair{"a@store.az", "0"}}) {
         MailTo(smtp, 0, QLatin1String(recipients), QLatin1String(port));
         m_u->CashBoxHatayiMailGonder(QStringLiteral("x"));
     }
@@ -721,8 +762,9 @@ TEST_P(CashBoxStore, ErrorMailBadSettingsSendNothing)
     EXPECT_TRUE(m_messages.All().isEmpty());
 
     // The TLS sender sends nothing to a server that cannot secure the session.
-    DevsimSmtp plain({QStringLiteral("--no-starttls"), QStringLiteral("--user"), QStringLiteral("till@store.az"),
-                      QStringLiteral("--password"), QStringLiteral("mail-pw")});
+    DevsimSmtp plain({QStringLiteral("--no-starttls"), QStringLiteral("--user"),
+                      QStringLiteral("till@store.az"), QStringLiteral("--password"),
+                      QStringLiteral("mail-pw")});
     MailTo(plain, 0, QStringLiteral("a@store.az"));
     m_u->CashBoxHatayiMailGonder(QStringLiteral("x"));
     // Nor the other sender, unless the deployment allows a password over a plain session.
@@ -774,18 +816,27 @@ TEST_P(CashBoxStore, FailedConnectionsMailAsEachTransportSays)
         EXPECT_FALSE(m_u->CashBoxCihazaBaglan());
         return smtp.Mails().size() - before;
     };
-    EXPECT_EQ(mailsAfter(tetToken1, R"({"replies":[{"operation":"getInfo","code":3,"message":"m"}]})"), 0);
-    EXPECT_EQ(mailsAfter(tetToken1, R"({"replies":[{"operation":"createDocument","code":105}]})"), 1);
-    EXPECT_EQ(mailsAfter(tetToken1, R"({"replies":[{"operation":"getInfo","action":"raw","raw":"x"}]})"), 1);
+    EXPECT_EQ(
+        mailsAfter(tetToken1, R"({"replies":[{"operation":"getInfo","code":3,"message":"m"}]})"),
+        0);
+    EXPECT_EQ(mailsAfter(tetToken1, R"({"replies":[{"operation":"createDocument","code":105}]})"),
+              1);
+    EXPECT_EQ(
+        mailsAfter(tetToken1, R"({"replies":[{"operation":"getInfo","action":"raw","raw":"x"}]})"),
+        1);
     EXPECT_EQ(mailsAfter(tetToken2, R"({"replies":[{"path":"/get_info","status":200,
-        "body":"{\"status\":\"error\",\"message\":\"m\",\"code\":\"4\"}"}]})"), 0);
-    EXPECT_EQ(mailsAfter(tetToken2, R"({"replies":[{"path":"/get_info","status":200,"body":"oops"}]})"), 1);
+        "body":"{\"status\":\"error\",\"message\":\"m\",\"code\":\"4\"}"}]})"),
+              0);
+    EXPECT_EQ(
+        mailsAfter(tetToken2, R"({"replies":[{"path":"/get_info","status":200,"body":"oops"}]})"),
+        1);
     EXPECT_EQ(mailsAfter(tetToken4, R"({"replies":[]})"), 1); // wrong password
     // Every level of the repeats mails its own failure.
     m_u->pbl_iInlineRetryCount = 4;
-    EXPECT_EQ(mailsAfter(tetToken3, R"({"replies":[{"path":"/api/Authorize","action":"drop-mid-body",
+    EXPECT_EQ(
+        mailsAfter(tetToken3, R"({"replies":[{"path":"/api/Authorize","action":"drop-mid-body",
                                         "status":200,"body":"{\"Data\":{}}"}]})"),
-              3);
+        3);
     const QByteArray eml = DevsimSmtp::Message(smtp.Mails().last());
     EXPECT_TRUE(eml.contains("REST request failed: Error receiving data")) << eml.toStdString();
 }

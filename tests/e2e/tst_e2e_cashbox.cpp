@@ -43,14 +43,15 @@ protected:
         m_journal = QDir(m_x.Home()).filePath(QStringLiteral("cashbox.jsonl"));
         m_sim.setProgram(QDir(QCoreApplication::applicationDirPath())
                              .absoluteFilePath(QStringLiteral("../../bin/devsim")));
-        m_sim.setArguments({QStringLiteral("cashbox"), QStringLiteral("--mode"), QStringLiteral("zmq"),
-                            QStringLiteral("--journal"), m_journal, QStringLiteral("--max-seconds"),
-                            QStringLiteral("300")});
+        m_sim.setArguments({QStringLiteral("cashbox"), QStringLiteral("--mode"),
+                            QStringLiteral("zmq"), QStringLiteral("--journal"), m_journal,
+                            QStringLiteral("--max-seconds"), QStringLiteral("300")});
         m_sim.start();
         QByteArray out;
         QElapsedTimer clock;
         clock.start();
-        while (!out.contains('\n') && clock.elapsed() < 10000 && m_sim.state() != QProcess::NotRunning) {
+        while (!out.contains('\n') && clock.elapsed() < 10000 &&
+               m_sim.state() != QProcess::NotRunning) {
             m_sim.waitForReadyRead(100);
             out += m_sim.readAllStandardOutput();
         }
@@ -64,9 +65,10 @@ protected:
             db.setDatabaseName(m_x.StorePath());
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("INSERT INTO BV_ECRDEF (TYPE_, IPNO, PORTNO, ECRPWD, TERMINALID, "
-                                     "INTEGRATORTYPE, DETAILLOG, CHECKCONN, EMQDELAY) "
-                                     "VALUES (3, '127.0.0.1', :P, '1234', 'FN-0001', 1, 1, 0, 15)"));
+            q.prepare(
+                QStringLiteral("INSERT INTO BV_ECRDEF (TYPE_, IPNO, PORTNO, ECRPWD, TERMINALID, "
+                               "INTEGRATORTYPE, DETAILLOG, CHECKCONN, EMQDELAY) "
+                               "VALUES (3, '127.0.0.1', :P, '1234', 'FN-0001', 1, 1, 0, 15)"));
             q.bindValue(QStringLiteral(":P"), port);
             ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
             db.close();
@@ -96,7 +98,10 @@ protected:
             return out;
         for (const QByteArray &line : f.readAll().split('\n')) {
             if (!line.trimmed().isEmpty())
-                out << QJsonDocument::fromJson(line).object().value(QStringLiteral("operation")).toString();
+                out << QJsonDocument::fromJson(line)
+                           .object()
+                           .value(QStringLiteral("operation"))
+                           .toString();
         }
         return out;
     }

@@ -27,17 +27,17 @@ protected:
     {
         SalesScreenTest::SetUp();
         DeviceTiming::SetScale(0.01);
-        m_sim = std::make_unique<DevsimHttp>(QByteArray(R"({"replies": []})"),
-                                             QStringList{QStringLiteral("--mode"), QStringLiteral("zmq")},
-                                             "cashbox");
+        m_sim = std::make_unique<DevsimHttp>(
+            QByteArray(R"({"replies": []})"),
+            QStringList{QStringLiteral("--mode"), QStringLiteral("zmq")}, "cashbox");
         ASSERT_TRUE(m_sim->Ok()) << m_sim->Errors().toStdString();
         QString error;
-        ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO BV_ECRDEF (TYPE_, IPNO, PORTNO, ECRPWD, "
-                                                "TERMINALID, INTEGRATORTYPE, CHECKCONN) VALUES "
-                                                "(3, '127.0.0.1', :P, '1234', 'FN-0001', 1, :C)"),
-                                 {{QStringLiteral("P"), QString::number(m_sim->Port())},
-                                  {QStringLiteral("C"), 0}},
-                                 &error))
+        ASSERT_TRUE(Store().Exec(
+            QStringLiteral("INSERT INTO BV_ECRDEF (TYPE_, IPNO, PORTNO, ECRPWD, "
+                           "TERMINALID, INTEGRATORTYPE, CHECKCONN) VALUES "
+                           "(3, '127.0.0.1', :P, '1234', 'FN-0001', 1, :C)"),
+            {{QStringLiteral("P"), QString::number(m_sim->Port())}, {QStringLiteral("C"), 0}},
+            &error))
             << error.toStdString();
         Session().CashBoxModu = true;
         Session().LogFolder = m_folder.File(QStringLiteral("Log/"));
@@ -65,7 +65,8 @@ protected:
 
 TEST_P(CashBoxSale, TheFirstItemLogsInAndShowsTheLastOnlineTime)
 {
-    m_form = qobject_cast<TformSalesTransactions *>(FormGoster(QStringLiteral("TformSalesTransactions")));
+    m_form = qobject_cast<TformSalesTransactions *>(
+        FormGoster(QStringLiteral("TformSalesTransactions")));
     ASSERT_TRUE(m_form);
     EXPECT_TRUE(m_sim->Journal().isEmpty());
     QTest::keyClicks(m_form->edtEntrance, QStringLiteral("8691234010013"));
@@ -76,7 +77,8 @@ TEST_P(CashBoxSale, TheFirstItemLogsInAndShowsTheLastOnlineTime)
     EXPECT_EQ(j[0].value(QStringLiteral("operation")).toString(), QStringLiteral("toLogin"));
     EXPECT_FALSE(CashBoxSadeceGiris);
     EXPECT_TRUE(m_messages.All().isEmpty());
-    const QDateTime local = UtcZamaniYerelSaateCevir(QDateTime(QDate(2026, 12, 16), QTime(5, 45, 9)));
+    const QDateTime local =
+        UtcZamaniYerelSaateCevir(QDateTime(QDate(2026, 12, 16), QTime(5, 45, 9)));
     EXPECT_EQ(m_form->PanelMetni(3),
               QStringLiteral(" (") + FormatSettings::DateTimeToStr(local) + QStringLiteral(")"));
 

@@ -56,7 +56,8 @@ struct Kasa
             {QStringLiteral("cashbox_factory_number"), QStringLiteral("CB-778899")},
             {QStringLiteral("cashregister_factory_number"), factory},
             {QStringLiteral("cashregister_model"), QStringLiteral("NKA-2")},
-            {QStringLiteral("qr_code_url"), QStringLiteral("https://monitoring.e-kassa.az/#/index?doc=")},
+            {QStringLiteral("qr_code_url"),
+             QStringLiteral("https://monitoring.e-kassa.az/#/index?doc=")},
             {QStringLiteral("firmware_version"), QStringLiteral("3.1.7")},
             {QStringLiteral("last_online_time"), QStringLiteral("2026-12-16T05:45:09Z")},
         };
@@ -114,10 +115,11 @@ QJsonObject ZmqAnswer(Kasa &k, const QJsonObject &request)
     }
     if (op == QLatin1String("createDocument")) {
         ++k.documents;
-        return Coded(0, QStringLiteral("OK"),
-                     QJsonObject{{QStringLiteral("document_id"), QStringLiteral("DOC-%1").arg(k.documents)},
-                                 {QStringLiteral("document_number"), k.documents},
-                                 {QStringLiteral("shift_document_number"), k.documents}});
+        return Coded(
+            0, QStringLiteral("OK"),
+            QJsonObject{{QStringLiteral("document_id"), QStringLiteral("DOC-%1").arg(k.documents)},
+                        {QStringLiteral("document_number"), k.documents},
+                        {QStringLiteral("shift_document_number"), k.documents}});
     }
     return Coded(99, QStringLiteral("Unknown operation"));
 }
@@ -150,7 +152,8 @@ int RunZmq(const QCommandLineParser &parser, Kasa &k, const QString &journal, qu
     socket.set(zmq::sockopt::linger, 0);
     std::string endpoint;
     try {
-        socket.bind(port ? "tcp://127.0.0.1:" + std::to_string(port) : std::string("tcp://127.0.0.1:0"));
+        socket.bind(port ? "tcp://127.0.0.1:" + std::to_string(port)
+                         : std::string("tcp://127.0.0.1:0"));
         endpoint = socket.get(zmq::sockopt::last_endpoint);
     } catch (const zmq::error_t &e) {
         std::fprintf(stderr, "devsim cashbox: %s\n", e.what());
@@ -194,7 +197,8 @@ int RunZmq(const QCommandLineParser &parser, Kasa &k, const QString &journal, qu
             out = "   ";
         } else if (action == QLatin1String("raw")) {
             out = entry.value(QStringLiteral("raw")).toString().toUtf8();
-        } else if (entry.contains(QStringLiteral("code")) || entry.contains(QStringLiteral("message")) ||
+        } else if (entry.contains(QStringLiteral("code")) ||
+                   entry.contains(QStringLiteral("message")) ||
                    entry.contains(QStringLiteral("data"))) {
             QJsonObject o;
             for (const char *name : {"code", "message", "data"}) {
@@ -218,7 +222,10 @@ int RunZmq(const QCommandLineParser &parser, Kasa &k, const QString &journal, qu
 class SignedService : public HttpDeviceService
 {
 public:
-    explicit SignedService(Kasa &k) : m_k(k) {}
+    explicit SignedService(Kasa &k)
+        : m_k(k)
+    {
+    }
 
     QJsonObject Answer(const HttpRequest &r) override
     {
@@ -236,11 +243,13 @@ public:
         }
         if (r.path == "/open_shift") {
             if (in.value(QStringLiteral("pincode")).toString() != m_k.pin)
-                return HttpJsonReply(200, Refusal(QStringLiteral("wrong pincode"), QStringLiteral("403")));
+                return HttpJsonReply(
+                    200, Refusal(QStringLiteral("wrong pincode"), QStringLiteral("403")));
             m_k.shiftOpen = true;
-            return HttpJsonReply(200, QJsonObject{{QStringLiteral("status"), QStringLiteral("success")},
-                                                  {QStringLiteral("message"), QStringLiteral("shift opened")},
-                                                  {QStringLiteral("code"), QStringLiteral("0")}});
+            return HttpJsonReply(
+                200, QJsonObject{{QStringLiteral("status"), QStringLiteral("success")},
+                                 {QStringLiteral("message"), QStringLiteral("shift opened")},
+                                 {QStringLiteral("code"), QStringLiteral("0")}});
         }
         return HttpJsonReply(404, Refusal(QStringLiteral("no such path"), QStringLiteral("404")));
     }
@@ -282,7 +291,9 @@ private:
         QByteArray plain = data;
         plain.replace("%3D", "=");
         const QByteArray hex =
-            QCryptographicHash::hash(plain + m_k.key.toUtf8(), QCryptographicHash::Sha1).toHex().toLower();
+            QCryptographicHash::hash(plain + m_k.key.toUtf8(), QCryptographicHash::Sha1)
+                .toHex()
+                .toLower();
         QByteArray expected = hex.toBase64();
         expected.replace("=", "%3D");
         if (expected != sign) {
@@ -300,7 +311,10 @@ private:
 class WebkassaService : public HttpDeviceService
 {
 public:
-    explicit WebkassaService(Kasa &k) : m_k(k) {}
+    explicit WebkassaService(Kasa &k)
+        : m_k(k)
+    {
+    }
 
     QJsonObject Answer(const HttpRequest &r) override
     {
@@ -317,10 +331,12 @@ public:
             if (m_k.token.isEmpty() || in.value(QStringLiteral("Token")).toString() != m_k.token)
                 return HttpJsonReply(200, Errors(3, QStringLiteral("Срок действия токена истек")));
             return HttpJsonReply(
-                200, QJsonObject{{QStringLiteral("Data"),
-                                  QJsonObject{{QStringLiteral("List"),
-                                               QJsonArray{QJsonObject{
-                                                   {QStringLiteral("UniqueNumber"), QStringLiteral("SWK00032685")}}}}}}});
+                200,
+                QJsonObject{
+                    {QStringLiteral("Data"),
+                     QJsonObject{{QStringLiteral("List"),
+                                  QJsonArray{QJsonObject{{QStringLiteral("UniqueNumber"),
+                                                          QStringLiteral("SWK00032685")}}}}}}});
         }
         return HttpJsonReply(404, Errors(404, QStringLiteral("Not found")));
     }
@@ -328,9 +344,9 @@ public:
 private:
     static QJsonObject Errors(int code, const QString &text)
     {
-        return QJsonObject{{QStringLiteral("Errors"),
-                            QJsonArray{QJsonObject{{QStringLiteral("Code"), code},
-                                                   {QStringLiteral("Text"), text}}}}};
+        return QJsonObject{
+            {QStringLiteral("Errors"), QJsonArray{QJsonObject{{QStringLiteral("Code"), code},
+                                                              {QStringLiteral("Text"), text}}}}};
     }
     Kasa &m_k;
 };
@@ -340,7 +356,10 @@ private:
 class RestJsonService : public HttpDeviceService
 {
 public:
-    explicit RestJsonService(Kasa &k) : m_k(k) {}
+    explicit RestJsonService(Kasa &k)
+        : m_k(k)
+    {
+    }
 
     QJsonObject Answer(const HttpRequest &r) override
     {
@@ -354,15 +373,17 @@ public:
         if (op == QLatin1String("getInfo"))
             return HttpJsonReply(200, Coded(0, QStringLiteral("OK"), m_k.Identity()));
         if (op == QLatin1String("toLogin"))
-            return HttpJsonReply(200, Coded(0, QStringLiteral("OK"),
-                                            QJsonObject{{QStringLiteral("access_token"), m_k.NewToken("rj")}}));
+            return HttpJsonReply(
+                200, Coded(0, QStringLiteral("OK"),
+                           QJsonObject{{QStringLiteral("access_token"), m_k.NewToken("rj")}}));
         if (op == QLatin1String("openShift")) {
             m_k.shiftOpen = true;
             return HttpJsonReply(200, Coded(0, QStringLiteral("Shift opened"),
                                             QJsonObject{{QStringLiteral("shift_open"), true}}));
         }
-        return HttpJsonReply(200, QJsonObject{{QStringLiteral("code"), 99},
-                                              {QStringLiteral("message"), QStringLiteral("Unknown operation")}});
+        return HttpJsonReply(
+            200, QJsonObject{{QStringLiteral("code"), 99},
+                             {QStringLiteral("message"), QStringLiteral("Unknown operation")}});
     }
 
 private:
@@ -373,7 +394,8 @@ private:
 class KasaOptions
 {
 public:
-    QCommandLineOption mode{QStringLiteral("mode"), QStringLiteral("zmq, signed, webkassa or restjson"),
+    QCommandLineOption mode{QStringLiteral("mode"),
+                            QStringLiteral("zmq, signed, webkassa or restjson"),
                             QStringLiteral("mode"), QStringLiteral("zmq")};
     QCommandLineOption pin{QStringLiteral("pin"), QStringLiteral("PIN of the login and the shift"),
                            QStringLiteral("pin")};
@@ -382,7 +404,8 @@ public:
                                QStringLiteral("number")};
     QCommandLineOption key{QStringLiteral("key"), QStringLiteral("merchant key of the signed mode"),
                            QStringLiteral("key")};
-    QCommandLineOption login{QStringLiteral("login"), QStringLiteral("user name (webkassa, restjson)"),
+    QCommandLineOption login{QStringLiteral("login"),
+                             QStringLiteral("user name (webkassa, restjson)"),
                              QStringLiteral("name")};
     QCommandLineOption password{QStringLiteral("password"),
                                 QStringLiteral("password (webkassa, restjson)"),
@@ -405,8 +428,7 @@ public:
 };
 
 // An HTTP mode: the stand-in's own options plus the cash box's.
-template <typename Service>
-class HttpKasa : public HttpDeviceService
+template <typename Service> class HttpKasa : public HttpDeviceService
 {
 public:
     QList<QCommandLineOption> Options() const override { return m_options.All(); }
@@ -463,8 +485,8 @@ int CashBoxStandInMain(int argc, char **argv)
     KasaOptions options;
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port, 0 for any"),
                                   QStringLiteral("port"), QStringLiteral("0"));
-    const QCommandLineOption scenario(QStringLiteral("scenario"), QStringLiteral("scenario JSON file"),
-                                      QStringLiteral("file"));
+    const QCommandLineOption scenario(QStringLiteral("scenario"),
+                                      QStringLiteral("scenario JSON file"), QStringLiteral("file"));
     const QCommandLineOption journal(QStringLiteral("journal"),
                                      QStringLiteral("request journal (JSON lines)"),
                                      QStringLiteral("file"));

@@ -235,7 +235,10 @@ private:
 class Server : public QTcpServer
 {
 public:
-    explicit Server(const Settings &settings) : m_settings(settings) {}
+    explicit Server(const Settings &settings)
+        : m_settings(settings)
+    {
+    }
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -263,15 +266,16 @@ int SmtpSinkMain(int argc, char **argv)
                                   QStringLiteral("file"));
     const QCommandLineOption key(QStringLiteral("tls-key"), QStringLiteral("PEM private key"),
                                  QStringLiteral("file"));
-    const QCommandLineOption noTls(QStringLiteral("no-starttls"), QStringLiteral("do not offer STARTTLS"));
+    const QCommandLineOption noTls(QStringLiteral("no-starttls"),
+                                   QStringLiteral("do not offer STARTTLS"));
     const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("AUTH user name"),
                                   QStringLiteral("name"));
     const QCommandLineOption password(QStringLiteral("password"), QStringLiteral("AUTH password"),
                                       QStringLiteral("password"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("folder of the .eml files"),
                                  QStringLiteral("folder"), QStringLiteral("."));
-    const QCommandLineOption journal(QStringLiteral("journal"), QStringLiteral("JSON lines journal"),
-                                     QStringLiteral("file"));
+    const QCommandLineOption journal(QStringLiteral("journal"),
+                                     QStringLiteral("JSON lines journal"), QStringLiteral("file"));
     const QCommandLineOption maxSeconds(QStringLiteral("max-seconds"),
                                         QStringLiteral("stop after this many seconds"),
                                         QStringLiteral("seconds"), QStringLiteral("600"));

@@ -57,8 +57,8 @@ void KimlikOku(const JsonValue &from, KimlikKaynagi kaynak, TCashBoxKimlikBilgil
         {"object_address", &TCashBoxKimlikBilgileri::object_address, true, true},
         {"object_name", &TCashBoxKimlikBilgileri::object_name, true, true},
         {"cashbox_factory_number", &TCashBoxKimlikBilgileri::cashbox_factory_number, true, true},
-        {"cashregister_factory_number", &TCashBoxKimlikBilgileri::cashregister_factory_number,
-         true, false},
+        {"cashregister_factory_number", &TCashBoxKimlikBilgileri::cashregister_factory_number, true,
+         false},
         {"cashregister_model", &TCashBoxKimlikBilgileri::cashregister_model, true, true},
         {"qr_code_url", &TCashBoxKimlikBilgileri::qr_code_url, true, true},
         {"firmware_version", &TCashBoxKimlikBilgileri::firmware_version, true, false},
@@ -128,7 +128,8 @@ private:
     {
         const QString &kod = m_u.pbl_strHataKodu;
         const QString &mesaj = m_u.pbl_strHataMesaji;
-        Log(kod.isEmpty() ? mesaj : kod + QStringLiteral(" - (") + islem + QStringLiteral(") ") + mesaj);
+        Log(kod.isEmpty() ? mesaj
+                          : kod + QStringLiteral(" - (") + islem + QStringLiteral(") ") + mesaj);
     }
     // A broken reply of a REST transport is repeated, up to six times until a
     // success makes repeats available again.
@@ -208,7 +209,8 @@ private:
         if (!r.answered)
             throw IstekHatasi{r.errorText};
         const QString text = r.Text();
-        Log(QStringLiteral("Gelen (") + onEk + QStringLiteral("): ") + MaskedLogText(SatirSonlarsiz(text)));
+        Log(QStringLiteral("Gelen (") + onEk + QStringLiteral("): ") +
+            MaskedLogText(SatirSonlarsiz(text)));
         return text;
     }
 
@@ -237,10 +239,7 @@ private:
         }
     }
 
-    static JsonValue JsonNesnesi(const QString &text)
-    {
-        return CevabiOku(text).kok;
-    }
+    static JsonValue JsonNesnesi(const QString &text) { return CevabiOku(text).kok; }
 
     TECRUtility &m_u;
     std::shared_ptr<const SessionValues> m_s;
@@ -334,7 +333,8 @@ bool TCashBoxIslemi::ZmqBaglan(bool &mail)
                             if (ZmqIste(z, ZmqIstegi(QStringLiteral("createDocument"), &p),
                                         deposit)) {
                                 if (deposit.code == 105) {
-                                    Hata(QString::number(deposit.code), Tr("Z Raporu alınmalıdır."));
+                                    Hata(QString::number(deposit.code),
+                                         Tr("Z Raporu alınmalıdır."));
                                     mail = true;
                                 } else {
                                     result = true;
@@ -365,8 +365,8 @@ bool TCashBoxIslemi::ImzaliBaglan()
 {
     JsonValue istek = JsonValue::Object();
     istek.Add(QStringLiteral("employeeName"), Metin(m_s->CashierName));
-    const JsonValue cevap = JsonNesnesi(
-        ImzaliGonder(m_c.IPNO, m_c.PORTNO, QStringLiteral("/get_info"), QStringLiteral("get_info"), istek));
+    const JsonValue cevap = JsonNesnesi(ImzaliGonder(
+        m_c.IPNO, m_c.PORTNO, QStringLiteral("/get_info"), QStringLiteral("get_info"), istek));
     KimlikOku(cevap, KimlikKaynagi::Imzali, m_u.CashBoxKimlikBilgileri, m_u.CashBoxQrAdresi);
     if (MetinOku(cevap, "status") != QLatin1String("success")) {
         Hata(MetinOku(cevap, "code"), MetinOku(cevap, "message"));
@@ -385,7 +385,8 @@ bool TCashBoxIslemi::WebkassaBaglan()
         JsonValue govde = JsonValue::Object();
         govde.Add(QStringLiteral("Login"), Metin(m_c.ECRLOGIN));
         govde.Add(QStringLiteral("Password"), Metin(m_c.ECRPWD));
-        const HttpReply r = RestGonder(RestAdresi(m_c.IPNO, QStringLiteral("/api/Authorize")), govde, kJson);
+        const HttpReply r =
+            RestGonder(RestAdresi(m_c.IPNO, QStringLiteral("/api/Authorize")), govde, kJson);
         if (Basarili(r.status)) {
             const JsonValue kok = JsonNesnesi(r.Text());
             const JsonValue *data = kok.Find(QStringLiteral("Data"));
@@ -429,8 +430,8 @@ bool TCashBoxIslemi::RestJsonBaglan()
             } else {
                 KimlikOku(c.data, KimlikKaynagi::RestJson, m_u.CashBoxKimlikBilgileri,
                           m_u.CashBoxQrAdresi);
-                const HttpReply login =
-                    RestGonder(adres, RestJsonIstegi("toLogin", m_c.ECRLOGIN, m_c.ECRPWD), kJsonUtf8);
+                const HttpReply login = RestGonder(
+                    adres, RestJsonIstegi("toLogin", m_c.ECRLOGIN, m_c.ECRPWD), kJsonUtf8);
                 if (Basarili(login.status)) {
                     const Cevap l = CevabiOku(login.Text());
                     if (l.dataVar) {
@@ -492,8 +493,9 @@ bool TCashBoxIslemi::ShiftAc()
             JsonValue istek = JsonValue::Object();
             istek.Add(QStringLiteral("employeeName"), Metin(m_s->CashierName));
             istek.Add(QStringLiteral("pincode"), Metin(m_c.ECRPWD));
-            const JsonValue cevap = JsonNesnesi(ImzaliGonder(
-                m_c.IPNO, m_c.PORTNO, QStringLiteral("/open_shift"), QStringLiteral("open_shift"), istek));
+            const JsonValue cevap =
+                JsonNesnesi(ImzaliGonder(m_c.IPNO, m_c.PORTNO, QStringLiteral("/open_shift"),
+                                         QStringLiteral("open_shift"), istek));
             if (MetinOku(cevap, "status") == QLatin1String("success"))
                 return true;
             Hata(MetinOku(cevap, "code"), MetinOku(cevap, "message"));
@@ -580,8 +582,8 @@ bool TCashBoxIslemi::Test(TTokenEntegratorTipi tip, const QString &ip, const QSt
         case tetToken2: {
             JsonValue istek = JsonValue::Object();
             istek.Add(QStringLiteral("employeeName"), Metin(m_s->CashierName));
-            gelen = ImzaliGonder(ip, port, QStringLiteral("/get_info"), QStringLiteral("BaglantiTest"),
-                                 istek);
+            gelen = ImzaliGonder(ip, port, QStringLiteral("/get_info"),
+                                 QStringLiteral("BaglantiTest"), istek);
             const JsonValue cevap = JsonNesnesi(gelen);
             if (MetinOku(cevap, "status") == QLatin1String("success"))
                 return true;
@@ -592,7 +594,8 @@ bool TCashBoxIslemi::Test(TTokenEntegratorTipi tip, const QString &ip, const QSt
             JsonValue govde = JsonValue::Object();
             govde.Add(QStringLiteral("Login"), Metin(kullanici.trimmed()));
             govde.Add(QStringLiteral("Password"), Metin(sifre));
-            const HttpReply r = RestGonder(RestAdresi(ip, QStringLiteral("/api/Authorize")), govde, kJson);
+            const HttpReply r =
+                RestGonder(RestAdresi(ip, QStringLiteral("/api/Authorize")), govde, kJson);
             if (!Basarili(r.status))
                 return false;
             const JsonValue kok = JsonNesnesi(r.Text());
@@ -608,12 +611,13 @@ bool TCashBoxIslemi::Test(TTokenEntegratorTipi tip, const QString &ip, const QSt
             JsonValue liste = JsonValue::Object();
             liste.Add(QStringLiteral("Token"), Metin(m_u.CashBoxErisimAnahtari));
             // The list only shows what the service says; it is not judged.
-            gelen = RestGonder(RestAdresi(ip, QStringLiteral("/api/Cashboxes")), liste, kJson).Text();
+            gelen =
+                RestGonder(RestAdresi(ip, QStringLiteral("/api/Cashboxes")), liste, kJson).Text();
             return true;
         }
         case tetToken4: {
-            const HttpReply r =
-                RestGonder(RestAdresi(ip, QString()), RestJsonIstegi("getInfo", kullanici, sifre), kJsonUtf8);
+            const HttpReply r = RestGonder(RestAdresi(ip, QString()),
+                                           RestJsonIstegi("getInfo", kullanici, sifre), kJsonUtf8);
             if (!Basarili(r.status))
                 return false;
             const Cevap c = CevabiOku(r.Text());
@@ -660,9 +664,9 @@ bool TECRUtility::CashBoxShiftAc()
 
 bool TECRUtility::CashBoxBaglantiTest(TTokenEntegratorTipi FTokenEntegratorTipi,
                                       const QString &strCashBoxIPAdress,
-                                      const QString &strCashBoxPort,
-                                      const QString &strKullaniciAdi, const QString &strSifre,
-                                      QString &strHataMesaji, QString &strGelenMesaj)
+                                      const QString &strCashBoxPort, const QString &strKullaniciAdi,
+                                      const QString &strSifre, QString &strHataMesaji,
+                                      QString &strGelenMesaj)
 {
     TCashBoxIslemi islem(*this);
     return islem.Test(FTokenEntegratorTipi, strCashBoxIPAdress, strCashBoxPort, strKullaniciAdi,

@@ -35,23 +35,21 @@ QString TekSatir(const QString &text)
 // Latin-1 but for the six Turkish letters; anything else becomes "?".
 QByteArray Iso88599(const QString &text)
 {
+    // Ğ İ Ş ğ ı ş take the places of Ð Ý Þ ð ý þ.
+    static const char16_t turkish[] = {0x011E, 0x0130, 0x015E, 0x011F, 0x0131, 0x015F};
+    static const char16_t replaced[] = {0xD0, 0xDD, 0xDE, 0xF0, 0xFD, 0xFE};
     QByteArray out;
     out.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        switch (u) {
-        case 0x011E: out += char(0xD0); continue; // Ğ
-        case 0x0130: out += char(0xDD); continue; // İ
-        case 0x015E: out += char(0xDE); continue; // Ş
-        case 0x011F: out += char(0xF0); continue; // ğ
-        case 0x0131: out += char(0xFD); continue; // ı
-        case 0x015F: out += char(0xFE); continue; // ş
-        case 0xD0: case 0xDD: case 0xDE: case 0xF0: case 0xFD: case 0xFE:
-            out += '?';
-            continue;
-        default:
-            out += u < 0x100 ? char(u) : '?';
+        char byte = u < 0x100 ? char(u) : '?';
+        for (int i = 0; i < 6; ++i) {
+            if (u == turkish[i])
+                byte = char(replaced[i]);
+            else if (u == replaced[i])
+                byte = '?';
         }
+        out += byte;
     }
     return out;
 }
@@ -79,7 +77,8 @@ QByteArray QuotedPrintable(const QByteArray &bytes)
             continue;
         }
         const bool lineEnd = i + 1 == bytes.size() || bytes[i + 1] == '\n' || bytes[i + 1] == '\r';
-        const bool plain = (b >= 33 && b <= 126 && b != '=') || ((b == ' ' || b == '\t') && !lineEnd);
+        const bool plain =
+            (b >= 33 && b <= 126 && b != '=') || ((b == ' ' || b == '\t') && !lineEnd);
         if (plain)
             put(QByteArray(1, char(b)));
         else
@@ -105,14 +104,16 @@ QByteArray Adres(const QString &name, const QString &address)
     if (name.isEmpty())
         return a;
     QString quoted = TekSatir(name);
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('"'), QStringLiteral("\\\""));
     return "\"" + Baslik(quoted) + "\" " + a;
 }
 
 QByteArray DosyaAdi(const QString &name)
 {
     QString n = TekSatir(name);
-    n.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    n.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('"'), QStringLiteral("\\\""));
     return "\"" + Baslik(n) + "\"";
 }
 
@@ -305,7 +306,8 @@ bool DuzMailGonder(const QString &gonderen, const QString &yanitAdresi, const QS
         const QByteArray metin = MailMetniOlustur(m, &hata);
         if (metin.isEmpty())
             return false;
-        const CURLcode secure = Gonder(sunucu, p, gonderen, sifre, m.alicilar, metin, Guvenlik::Zorunlu);
+        const CURLcode secure =
+            Gonder(sunucu, p, gonderen, sifre, m.alicilar, metin, Guvenlik::Zorunlu);
         if (secure == CURLE_OK)
             return true;
         // Only a server without STARTTLS gets the mail over a plain session,
@@ -313,8 +315,8 @@ bool DuzMailGonder(const QString &gonderen, const QString &yanitAdresi, const QS
         if (secure != CURLE_USE_SSL_FAILED)
             return false;
         const bool plainAuth =
-            Deployment::Value(QStringLiteral("MailPlainAuthAllowed"), QStringLiteral("0")).trimmed() ==
-            QLatin1String("1");
+            Deployment::Value(QStringLiteral("MailPlainAuthAllowed"), QStringLiteral("0"))
+                .trimmed() == QLatin1String("1");
         if (!plainAuth && !(gonderen.isEmpty() && sifre.isEmpty()))
             return false;
         return Gonder(sunucu, p, gonderen, sifre, m.alicilar, metin, Guvenlik::Yok) == CURLE_OK;
@@ -338,11 +340,11 @@ void TECRUtility::CashBoxHatayiMailGonder(const QString &strHataMesaji)
 {
     try {
         const QDateTime now = Clock::CurrentNow();
-        const QString govde = QStringLiteral("Hata Tarihi : ") +
-                              now.toString(QStringLiteral("dd.MM.yyyy hh:mm")) +
-                              QStringLiteral("\r\n\r\n") + QStringLiteral("Hata Mesajı : ") +
-                              strHataMesaji;
-        const QString log = GunlukLogDosyasiAdi(Oturum()->LogFolder, QStringLiteral("EcrLog"), now.date());
+        const QString govde =
+            QStringLiteral("Hata Tarihi : ") + now.toString(QStringLiteral("dd.MM.yyyy hh:mm")) +
+            QStringLiteral("\r\n\r\n") + QStringLiteral("Hata Mesajı : ") + strHataMesaji;
+        const QString log =
+            GunlukLogDosyasiAdi(Oturum()->LogFolder, QStringLiteral("EcrLog"), now.date());
         const QString ek = QFileInfo::exists(log) ? log : QString();
 
         // The settings are read afresh, on the caller's thread and connection.
@@ -358,20 +360,22 @@ void TECRUtility::CashBoxHatayiMailGonder(const QString &strHataMesaji)
             return;
         Query kutu(*db);
         QString alicilar;
-        if (OpenQuery(db->GetDialect().FirstRows(
-                          QStringLiteral(" SELECT EMQZREPCONTROL, MAILSEND, DETAILLOG  FROM   BV_ECRDEF "
-                                         " WHERE  TYPE_ = :TYPE_ ORDER BY LOGICALREF"),
-                          1),
-                      kutu, {{QStringLiteral("TYPE_"), 3}}, false, false))
+        if (OpenQuery(
+                db->GetDialect().FirstRows(
+                    QStringLiteral(" SELECT EMQZREPCONTROL, MAILSEND, DETAILLOG  FROM   BV_ECRDEF "
+                                   " WHERE  TYPE_ = :TYPE_ ORDER BY LOGICALREF"),
+                    1),
+                kutu, {{QStringLiteral("TYPE_"), 3}}, false, false))
             alicilar = Alan(kutu, "MAILSEND");
         Query p(*db);
         QString sunucu, kullanici, sifre, port;
         bool tls = false;
-        if (OpenQuery(db->GetDialect().FirstRows(
-                          QStringLiteral(" SELECT MAILSERVER, MAILUSERNAME, MAILUSERPWD, MAILPORTNO, "
-                                         "MAILSSL  FROM   BV_PARAMETERS ORDER BY LOGICALREF"),
-                          1),
-                      p, {}, false, false)) {
+        if (OpenQuery(
+                db->GetDialect().FirstRows(
+                    QStringLiteral(" SELECT MAILSERVER, MAILUSERNAME, MAILUSERPWD, MAILPORTNO, "
+                                   "MAILSSL  FROM   BV_PARAMETERS ORDER BY LOGICALREF"),
+                    1),
+                p, {}, false, false)) {
             sunucu = Alan(p, "MAILSERVER");
             kullanici = Alan(p, "MAILUSERNAME");
             sifre = Alan(p, "MAILUSERPWD");

@@ -98,8 +98,8 @@ ZmqBaglantisi::ZmqBaglantisi(const QString &host, const QString &port)
         m_impl = std::make_unique<Impl>();
         // A request that was never answered is dropped when the socket closes.
         m_impl->socket.set(zmq::sockopt::linger, 0);
-        const QString endpoint =
-            QStringLiteral("tcp://") + host.trimmed() + QLatin1Char(':') + QString::number(portNumber);
+        const QString endpoint = QStringLiteral("tcp://") + host.trimmed() + QLatin1Char(':') +
+                                 QString::number(portNumber);
         m_impl->socket.connect(endpoint.toStdString());
     } catch (const zmq::error_t &e) {
         m_impl.reset();
@@ -125,8 +125,9 @@ bool ZmqBaglantisi::Iste(const QString &request, int limitMs, QString &reply)
     const QByteArray bytes = request.toUtf8();
     bool sent = false;
     try {
-        sent = m_impl->socket.send(zmq::buffer(bytes.constData(), size_t(bytes.size())),
-                                   zmq::send_flags::dontwait)
+        sent = m_impl->socket
+                   .send(zmq::buffer(bytes.constData(), size_t(bytes.size())),
+                         zmq::send_flags::dontwait)
                    .has_value();
     } catch (const zmq::error_t &e) {
         throw IstekHatasi{QString::fromUtf8(e.what())};
@@ -144,7 +145,8 @@ bool ZmqBaglantisi::Iste(const QString &request, int limitMs, QString &reply)
             throw IstekHatasi{QString::fromUtf8(e.what())};
         }
         awaiting = false;
-        return QString::fromUtf8(static_cast<const char *>(message.data()), qsizetype(message.size()));
+        return QString::fromUtf8(static_cast<const char *>(message.data()),
+                                 qsizetype(message.size()));
     };
     QString got = read();
     int pauses = 0;

@@ -99,7 +99,10 @@ struct ImzaliGovde
 {
     QString data; // as sent
     QString sign; // as sent
-    QString Govde() const { return QStringLiteral("data=") + data + QStringLiteral("&sign=") + sign; }
+    QString Govde() const
+    {
+        return QStringLiteral("data=") + data + QStringLiteral("&sign=") + sign;
+    }
 };
 ImzaliGovde Imzala(const QString &compactJson, const QString &merchantKey);
 
