@@ -58,6 +58,14 @@ struct BankaTerminaliAyarlari
     int EMQDELAY = 15;  // seconds, 15 to 300
 };
 
+// The integrator kind of the cash box: which of the four transports it speaks.
+enum TTokenEntegratorTipi {
+    tetToken1, // ZeroMQ request socket
+    tetToken2, // signed HTTP
+    tetToken3, // Webkassa REST
+    tetToken4, // REST JSON
+};
+
 // The cash-box row (`BV_ECRDEF` TYPE_ 3).
 struct CashBoxAyarlari
 {
@@ -69,7 +77,7 @@ struct CashBoxAyarlari
     QString MERCHANTID;        // the signing key of the signed HTTP transport
     bool DetayliLog = false;   // DETAILLOG 1
     bool BaslikSatirlari = false; // POSTYPE 1: documents carry the header lines
-    int EntegratorTipi = 0;    // INTEGRATORTYPE as TTokenEntegratorTipi: 0 tetToken1 ... 3
+    TTokenEntegratorTipi EntegratorTipi = tetToken1; // INTEGRATORTYPE 2-4; anything else tetToken1
     bool SatisOncesiBaglan = false; // CHECKCONN 0: log in again before every sale
     int EMQDELAY = 15;         // seconds, 15 to 300
     int ENDDELAY = 60;         // seconds, 15 to 600

@@ -36,7 +36,7 @@ void CihazlaraBaglan()
         ECRUtilityOlustur();
     if (s.CashBoxModu) {
         ECRUtilityOlustur();
-        boolCashBoxYoneticiGirisi = false;
+        CashBoxSadeceGiris = false;
         TformECRConnectCashBOX::fnCashBoxCihazinaBaglan();
     }
     if (s.Vuk507Modu || s.Vuk509Modu)

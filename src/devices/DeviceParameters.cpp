@@ -82,7 +82,8 @@ bool CashBoxParametreleriniYukle()
     c.DetayliLog = IntegerOf(q, "DETAILLOG") == 1;
     c.BaslikSatirlari = IntegerOf(q, "POSTYPE") == 1;
     const int integrator = IntegerOf(q, "INTEGRATORTYPE");
-    c.EntegratorTipi = integrator >= 2 && integrator <= 4 ? integrator - 1 : 0;
+    c.EntegratorTipi =
+        integrator >= 2 && integrator <= 4 ? TTokenEntegratorTipi(integrator - 1) : tetToken1;
     // An empty CHECKCONN does not ask for the login before each sale.
     c.SatisOncesiBaglan =
         !q.FieldByName(QStringLiteral("CHECKCONN")).IsNull() && IntegerOf(q, "CHECKCONN") == 0;

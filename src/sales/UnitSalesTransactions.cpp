@@ -21,7 +21,9 @@
 #include "CurrencyGrid.h"
 #include "CurrencyLookups.h"
 #include "CustomerOnReceipt.h"
+#include "DeviceParameters.h"
 #include "ECRConnectCashBox.h"
+#include "ECRUtility.h"
 #include "EntryParsing.h"
 #include "HandTerminalOrder.h"
 #include "ErrorDispatcher.h"
@@ -325,6 +327,7 @@ void TformSalesTransactions::FormShow()
     KisayolTuslariniAta();
     SonVeriAlmaTarihiniYaz();
     PanelMetniniYaz(5, Tr("Satış Durumu") + QStringLiteral(" : ") + Tr("Satışa Hazır"));
+    m_dorduncuPanelMetni = PanelMetni(3);
     MerkezBaglantiKontrolunuBaslat();
     edtEntrance->setFocus();
     b.GirilenMiktar = 1;
@@ -421,13 +424,20 @@ bool TformSalesTransactions::SatisaHazirla()
     b.strBaslangicSaati = Clock::CurrentNow().toString(QStringLiteral("HH:mm:ss"));
     b.boolTaksitHareketiVarMi = false;
     b.BelgeTipiniLabeleYazdir();
-    // A cash box set to log in before every sale connects here; its errors are
-    // ignored and the sale goes on.
+    // A cash box set to log in before every sale logs in here; its errors have
+    // been shown and the sale goes on.
     if (Session().CashBoxModu && Session().CashBox.SatisOncesiBaglan) {
         try {
+            CashBoxParametreleriniYukle();
+            CashBoxSadeceGiris = true;
             TformECRConnectCashBOX::fnCashBoxCihazinaBaglan();
+            const QString zaman = TformECRConnectCashBOX::SonCevrimiciZamani();
+            if (!zaman.isEmpty())
+                PanelMetniniYaz(3, m_dorduncuPanelMetni + QStringLiteral(" (") + zaman +
+                                       QStringLiteral(")"));
         } catch (...) {
         }
+        CashBoxSadeceGiris = false;
     }
     return true;
 }

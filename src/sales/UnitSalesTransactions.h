@@ -203,6 +203,7 @@ private:
     // The interrupted receipt could not be reloaded: no new sale may join its journal.
     bool m_bekleyenYuklenemedi = false;
     QStringList m_paneller;
+    QString m_dorduncuPanelMetni; // panel 3 as the screen showed it
     bool m_probSuruyor = false;
     int m_krediKartiKdvOrani = 0;
 };

@@ -274,7 +274,7 @@ TEST_P(MainMenu, SalesAndInstallmentsRefuse)
          [] {
              Session().CashBoxModu = true;
              Session().CashBoxMaliRaporModu = true;
-             Session().CashBox.EntegratorTipi = 2;
+             Session().CashBox.EntegratorTipi = tetToken3;
          },
          QStringLiteral("Cihaz parametrelerinden Token IP Adresi tanımı yapılmalıdır.")},
         {"parameters missing", "SatisIslemleri", [] { Session().FIRMNR = 0; },
@@ -341,7 +341,7 @@ TEST(CashBoxSettings, EachIntegratorNeedsItsSettings)
         SCOPED_TRACE(c.integrator);
         messages.Clear();
         CashBoxAyarlari &box = Session().CashBox;
-        box.EntegratorTipi = c.integrator;
+        box.EntegratorTipi = TTokenEntegratorTipi(c.integrator);
         box.MERCHANTID = QString::fromLatin1(c.merchant);
         box.ECRPWD = QString::fromLatin1(c.pin);
         box.IPNO = QString::fromLatin1(c.ip);

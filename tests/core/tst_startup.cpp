@@ -146,12 +146,12 @@ TEST(DeviceStart, UtilityIsMadeForTheModesThatNeedIt)
         s.BankaTerminali.Tipi = c.bankTerminal;
         s.CashBoxModu = c.cashBox;
         s.Vuk507Modu = c.vuk507;
-        boolCashBoxYoneticiGirisi = true;
+        CashBoxSadeceGiris = true;
         CihazlaraBaglan();
         EXPECT_EQ(ECRUtility() != nullptr, c.utility);
         EXPECT_EQ(messages.All().size(), c.messages);
         if (c.cashBox)
-            EXPECT_FALSE(boolCashBoxYoneticiGirisi);
+            EXPECT_FALSE(CashBoxSadeceGiris);
         ECRUtilityKaldir();
     }
     Session() = SessionValues();

@@ -177,13 +177,13 @@ TEST_P(DeviceMenus, TheReportsMenuShowsTheEntriesOfTheMode)
         bool bankEndOfDay;
     } cases[] = {
         {"fiscal server", [](SessionValues &) {}, true, false},
-        {"signed HTTP cash box", [](SessionValues &s) { s.CashBox.EntegratorTipi = 1; }, true, false},
-        {"Webkassa cash box", [](SessionValues &s) { s.CashBox.EntegratorTipi = 2; }, false, false},
+        {"signed HTTP cash box", [](SessionValues &s) { s.CashBox.EntegratorTipi = tetToken2; }, true, false},
+        {"Webkassa cash box", [](SessionValues &s) { s.CashBox.EntegratorTipi = tetToken3; }, false, false},
         {"VUK 507", [](SessionValues &s) { s.Vuk507Modu = true; }, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Session().CashBox.EntegratorTipi = 0;
+        Session().CashBox.EntegratorTipi = tetToken1;
         Session().Vuk507Modu = false;
         c.set(Session());
         TformCashRegisterReportsMenu menu;

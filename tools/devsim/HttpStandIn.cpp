@@ -20,22 +20,7 @@
 
 namespace {
 
-struct Request
-{
-    QByteArray method;
-    QByteArray path;
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray body;
-
-    QByteArray Header(const QByteArray &name) const
-    {
-        for (const auto &h : headers) {
-            if (h.first.compare(name, Qt::CaseInsensitive) == 0)
-                return h.second;
-        }
-        return QByteArray();
-    }
-};
+using Request = HttpRequest;
 
 // The scripted replies, used up in order of the file.
 class Scenario
@@ -56,6 +41,17 @@ public:
         return true;
     }
 
+    // An entry names the operation of a JSON body: replies are chosen once
+    // the whole request is in.
+    bool MatchesOnBody() const
+    {
+        for (const Entry &e : m_entries) {
+            if (e.reply.contains(QStringLiteral("operation")))
+                return true;
+        }
+        return false;
+    }
+
     // `scripted` tells whether an entry or the default answered.
     QJsonObject Take(const Request &r, bool *scripted = nullptr)
     {
@@ -67,6 +63,12 @@ public:
             if (!path.isEmpty() && path != QLatin1String("*") && path.toUtf8() != r.path)
                 continue;
             if (!method.isEmpty() && method.toUtf8().toUpper() != r.method)
+                continue;
+            // REST services that name the operation in the body.
+            const QString operation = e.reply.value(QStringLiteral("operation")).toString();
+            if (!operation.isEmpty() &&
+                QJsonDocument::fromJson(r.body).object().value(QStringLiteral("operation")).toString() !=
+                    operation)
                 continue;
             if (e.remaining == 0)
                 continue;
@@ -102,7 +104,7 @@ public:
     {
     }
     Scenario scenario;
-    LoyaltyService *loyalty = nullptr; // answers what the scenario leaves
+    HttpDeviceService *service = nullptr; // answers what the scenario leaves
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -161,7 +163,8 @@ private:
             }
             const qsizetype length = r.Header("Content-Length").toLongLong();
             const bool control = r.path == "/__scenario";
-            if (!control && !state->haveReply) {
+            const bool needsBody = scenario.MatchesOnBody();
+            if (!control && !state->haveReply && !needsBody) {
                 // Chosen once the headers are in, so that a drop can come before the body.
                 state->reply = scenario.Take(r, &state->scripted);
                 state->haveReply = true;
@@ -178,6 +181,10 @@ private:
                 return;
             r.body = buffer.mid(end + 4, length);
             buffer.remove(0, end + 4 + length);
+            if (!control && !state->haveReply) {
+                state->reply = scenario.Take(r, &state->scripted);
+                state->haveReply = true;
+            }
             if (control) {
                 QString error;
                 const bool ok = scenario.Load(r.body, error);
@@ -185,8 +192,8 @@ private:
                 continue;
             }
             Journal(r, true);
-            if (!state->scripted && loyalty)
-                state->reply = loyalty->Answer(r.method, r.path, r.Header("ApiKey"), r.body);
+            if (!state->scripted && service)
+                state->reply = service->Answer(r);
             state->busy = true;
             state->haveReply = false;
             Answer(socket, state->reply, state);
@@ -273,12 +280,14 @@ private:
         for (const auto &h : r.headers)
             headers.append(QJsonArray{QString::fromUtf8(h.first), QString::fromUtf8(h.second)});
         QJsonObject line{{QStringLiteral("seq"), ++m_seq},
+                         {QStringLiteral("complete"), complete},
                          {QStringLiteral("method"), QString::fromUtf8(r.method)},
                          {QStringLiteral("path"), QString::fromUtf8(r.path)},
                          {QStringLiteral("headers"), headers},
                          {QStringLiteral("body"), QString::fromUtf8(r.body)},
-                         {QStringLiteral("bodyBase64"), QString::fromLatin1(r.body.toBase64())},
-                         {QStringLiteral("complete"), complete}};
+                         {QStringLiteral("bodyBase64"), QString::fromLatin1(r.body.toBase64())}};
+        if (service && complete)
+            service->Decorate(r, line);
         QFile file(m_journal);
         if (file.open(QIODevice::Append | QIODevice::WriteOnly))
             file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
@@ -294,7 +303,60 @@ private:
 
 namespace {
 
-int RunHttp(int argc, char **argv, bool loyaltyMode)
+// The loyalty service with its options.
+class LoyaltyDevice : public HttpDeviceService
+{
+public:
+    QList<QCommandLineOption> Options() const override
+    {
+        return {m_apiKey, m_card};
+    }
+    bool Configure(const QCommandLineParser &parser, QString &) override
+    {
+        m_service.SetApiKey(parser.value(m_apiKey).toUtf8());
+        for (const QString &c : parser.values(m_card)) {
+            const int eq = c.lastIndexOf(QLatin1Char('='));
+            m_service.AddCard(c.left(eq), eq < 0 ? 0 : c.mid(eq + 1).toDouble());
+        }
+        return true;
+    }
+    QJsonObject Answer(const HttpRequest &r) override
+    {
+        return m_service.Answer(r.method, r.path, r.Header("ApiKey"), r.body);
+    }
+
+private:
+    QCommandLineOption m_apiKey{QStringLiteral("api-key"),
+                                QStringLiteral("loyalty: the ApiKey it accepts"),
+                                QStringLiteral("key")};
+    QCommandLineOption m_card{QStringLiteral("card"),
+                              QStringLiteral("loyalty: a card account NUMBER=POINTS"),
+                              QStringLiteral("card")};
+    LoyaltyService m_service;
+};
+
+} // namespace
+
+QByteArray HttpRequest::Header(const QByteArray &name) const
+{
+    for (const auto &h : headers) {
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    }
+    return QByteArray();
+}
+
+QJsonObject HttpJsonReply(int status, const QJsonObject &body)
+{
+    return QJsonObject{
+        {QStringLiteral("status"), status},
+        {QStringLiteral("headers"),
+         QJsonObject{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}}},
+        {QStringLiteral("body"),
+         QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))}};
+}
+
+int RunHttpStandIn(int argc, char **argv, const char *name, HttpDeviceService *service)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
@@ -315,14 +377,8 @@ int RunHttp(int argc, char **argv, bool loyaltyMode)
                                         QStringLiteral("stop after this many seconds"),
                                         QStringLiteral("seconds"), QStringLiteral("600"));
     parser.addOptions({port, scenario, journal, cert, key, maxSeconds});
-    const QCommandLineOption apiKey(QStringLiteral("api-key"),
-                                    QStringLiteral("loyalty: the ApiKey it accepts"),
-                                    QStringLiteral("key"));
-    const QCommandLineOption card(QStringLiteral("card"),
-                                  QStringLiteral("loyalty: a card account NUMBER=POINTS"),
-                                  QStringLiteral("card"));
-    if (loyaltyMode)
-        parser.addOptions({apiKey, card});
+    if (service)
+        parser.addOptions(service->Options());
     parser.process(app);
 
     QSslCertificate certificate;
@@ -330,37 +386,36 @@ int RunHttp(int argc, char **argv, bool loyaltyMode)
     if (parser.isSet(cert)) {
         QFile c(parser.value(cert)), k(parser.value(key));
         if (!c.open(QIODevice::ReadOnly) || !k.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "devsim http: cannot read the certificate or key\n");
+            std::fprintf(stderr, "devsim %s: cannot read the certificate or key\n", name);
             return 1;
         }
         certificate = QSslCertificate(c.readAll(), QSsl::Pem);
         privateKey = QSslKey(k.readAll(), QSsl::Rsa, QSsl::Pem);
         if (certificate.isNull() || privateKey.isNull()) {
-            std::fprintf(stderr, "devsim http: unusable certificate or key\n");
+            std::fprintf(stderr, "devsim %s: unusable certificate or key\n", name);
             return 1;
         }
     }
 
     Server server(parser.value(journal), certificate, privateKey);
-    LoyaltyService loyalty;
-    if (loyaltyMode) {
-        loyalty.SetApiKey(parser.value(apiKey).toUtf8());
-        for (const QString &c : parser.values(card)) {
-            const int eq = c.lastIndexOf(QLatin1Char('='));
-            loyalty.AddCard(c.left(eq), eq < 0 ? 0 : c.mid(eq + 1).toDouble());
+    if (service) {
+        QString error;
+        if (!service->Configure(parser, error)) {
+            std::fprintf(stderr, "devsim %s: %s\n", name, qPrintable(error));
+            return 1;
         }
-        server.loyalty = &loyalty;
+        server.service = service;
     }
     if (parser.isSet(scenario)) {
         QFile f(parser.value(scenario));
         QString error;
         if (!f.open(QIODevice::ReadOnly) || !server.scenario.Load(f.readAll(), error)) {
-            std::fprintf(stderr, "devsim http: bad scenario %s\n", qPrintable(error));
+            std::fprintf(stderr, "devsim %s: bad scenario %s\n", name, qPrintable(error));
             return 1;
         }
     }
     if (!server.listen(QHostAddress::LocalHost, quint16(parser.value(port).toUInt()))) {
-        std::fprintf(stderr, "devsim http: %s\n", qPrintable(server.errorString()));
+        std::fprintf(stderr, "devsim %s: %s\n", name, qPrintable(server.errorString()));
         return 1;
     }
     QTimer::singleShot(parser.value(maxSeconds).toInt() * 1000, &app, &QCoreApplication::quit);
@@ -369,14 +424,13 @@ int RunHttp(int argc, char **argv, bool loyaltyMode)
     return app.exec();
 }
 
-} // namespace
-
 int HttpStandInMain(int argc, char **argv)
 {
-    return RunHttp(argc, argv, false);
+    return RunHttpStandIn(argc, argv, "http", nullptr);
 }
 
 int LoyaltyStandInMain(int argc, char **argv)
 {
-    return RunHttp(argc, argv, true);
+    LoyaltyDevice device;
+    return RunHttpStandIn(argc, argv, "loyalty", &device);
 }

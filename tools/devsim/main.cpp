@@ -7,6 +7,8 @@
 int FiscalServerMain(int argc, char **argv);
 int HttpStandInMain(int argc, char **argv);
 int LoyaltyStandInMain(int argc, char **argv);
+int CashBoxStandInMain(int argc, char **argv);
+int SmtpSinkMain(int argc, char **argv);
 
 namespace {
 
@@ -21,6 +23,9 @@ const SubCommand kSubCommands[] = {
     {"fiscal", &FiscalServerMain, "the fiscal server program on a private local socket"},
     {"http", &HttpStandInMain, "a scripted HTTP or HTTPS peer on 127.0.0.1"},
     {"loyalty", &LoyaltyStandInMain, "the loyalty service (HTTP on 127.0.0.1, scripted errors)"},
+    {"cashbox", &CashBoxStandInMain,
+     "the cash box: --mode zmq (REP socket), signed, webkassa or restjson (HTTP)"},
+    {"smtp", &SmtpSinkMain, "an SMTP sink with STARTTLS and AUTH that keeps the mails"},
 };
 
 void Usage()

@@ -118,13 +118,20 @@ DeviceWorker &IdThreadUmicoSatisYap()
     return w;
 }
 
+DeviceWorker &IdThreadMaliYazarkasayaBaglanCashBox()
+{
+    static DeviceWorker w("IdThreadMaliYazarkasayaBaglanCashBox", "MaliYaziciyaBaglanCashBox");
+    return w;
+}
+
 void HepsiniDurdur()
 {
     for (DeviceWorker *w : {&IdThreadMaliYazarkasayaBaglan(), &IdThreadMaliFisYazdir(),
                             &IdThreadMaliFisYazdirVeIptalEt(), &IdThreadMaliFisIptali(),
                             &IdThreadOlivettiBaslikYazdir(), &IdThreadEftPosBankaMenusu(),
                             &IdThreadEftPosPluSil(), &IdThreadEftPosSatisModundanCik(),
-                            &IdThreadUmicoGetBalance(), &IdThreadUmicoSatisYap()})
+                            &IdThreadUmicoGetBalance(), &IdThreadUmicoSatisYap(),
+                            &IdThreadMaliYazarkasayaBaglanCashBox()})
         w->Stop(2000);
 }
 

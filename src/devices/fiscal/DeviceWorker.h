@@ -51,6 +51,7 @@ DeviceWorker &IdThreadEftPosPluSil();          // "EftPosPluSil"
 DeviceWorker &IdThreadEftPosSatisModundanCik(); // "EftPosSatisModundanCik"
 DeviceWorker &IdThreadUmicoGetBalance();        // "UmicoGetBalance"
 DeviceWorker &IdThreadUmicoSatisYap();          // "UmicoSatisYap"
+DeviceWorker &IdThreadMaliYazarkasayaBaglanCashBox(); // "MaliYaziciyaBaglanCashBox"
 
 // At exit: stops every run still under way, waiting a moment for each.
 void HepsiniDurdur();

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include "Session.h"
+#include "cashbox/CashBoxTransport.h"
 #include "peripherals/Umico.h"
 #include "memdata/MemTable.h"
 
@@ -108,12 +110,36 @@ public:
                         QString &iadeExtId, double &paraIadesi, double &birikenSayi,
                         QString &iadeGuid);
 
+    // Cash box (cashbox/). The current values of the last successful login and
+    // info reply: never cleared, a failed login leaves the old token in place.
+    QString CashBoxErisimAnahtari;
+    QString CashBoxQrAdresi;
+    TCashBoxKimlikBilgileri CashBoxKimlikBilgileri;
+    // Base64 of the UTF-8 bytes, standard alphabet with padding, no line breaks.
+    static QString fnBase64Kodla(const QString &text);
+    // SHA-1 of the text as 40 upper-case hexadecimal digits.
+    static QString fnSHA1HexOzet(const QString &text);
+    // Reads the cash box's identity, logs in and opens the shift as the
+    // integrator kind asks; false without any request when IPNO is blank.
+    bool CashBoxCihazaBaglan();
+    bool CashBoxShiftAc();
+    // Tries the given address and credentials (not the stored ones, except
+    // the signing key and the time limit); neither repeats nor mails.
+    bool CashBoxBaglantiTest(TTokenEntegratorTipi FTokenEntegratorTipi,
+                             const QString &strCashBoxIPAdress, const QString &strCashBoxPort,
+                             const QString &strKullaniciAdi, const QString &strSifre,
+                             QString &strHataMesaji, QString &strGelenMesaj);
+    // Mails "TOKEN Hata Raporu" with the day's device log to the MAILSEND
+    // recipients; best effort, its outcome is not reported.
+    void CashBoxHatayiMailGonder(const QString &strHataMesaji);
+
     // The session values an operation works with: the UI thread's own, a
     // worker's published snapshot.
     static std::shared_ptr<const SessionValues> Oturum();
 
 private:
     friend class TIslemSirasi;
+    friend class TCashBoxIslemi;
     // True when the trimmed reply is not empty and ISLEMDURUMU is "0".
     bool CevapBasarili() const;
     void HataBildir() const;

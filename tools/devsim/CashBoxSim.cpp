@@ -1,0 +1,503 @@
+// `devsim cashbox --mode zmq|signed|webkassa|restjson`: the cash box of the
+// till's cash-box mode on 127.0.0.1. It keeps a small cash box (identity,
+// credentials, the token of the last login, the shift), answers in the wire
+// format of its mode and records every request; a scenario replaces answers.
+//
+// zmq: a REP socket. Scenario {"replies": [{"operation": "getInfo", "times": 1,
+//   "code": 3, "message": "...", "data": {...}, "delayMs": 0,
+//   "action": "reply|blank|raw", "raw": "text"}]}: an entry with "code",
+//   "message" or "data" answers with exactly those members, one without them
+//   delays the cash box's own answer. "blank" answers three spaces, "raw" the
+//   text as it is. The journal holds {"seq", "raw", "operation"} per request.
+// signed, webkassa, restjson: the HTTP stand-in (see HttpStandIn.h) with the
+//   service behind it; the signed mode checks the signature and journals the
+//   decoded request under "decoded".
+
+#include "HttpStandIn.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+
+#include <zmq.hpp>
+
+namespace {
+
+struct Kasa
+{
+    QString pin = QStringLiteral("1234");
+    QString factory = QStringLiteral("FN-0001");
+    QString key = QStringLiteral("merchant-key");
+    QString login = QStringLiteral("kassir@example.az");
+    QString password = QStringLiteral("secret");
+    QString token;
+    int logins = 0;
+    bool shiftOpen = false;
+    int documents = 0;
+
+    QJsonObject Identity() const
+    {
+        return QJsonObject{
+            {QStringLiteral("cashbox_tax_number"), QStringLiteral(" 1234567891 ")},
+            {QStringLiteral("company_tax_number"), QStringLiteral("1400057421")},
+            {QStringLiteral("company_name"), QStringLiteral("Brevon Market MMC")},
+            {QStringLiteral("object_tax_number"), QStringLiteral("1400057421-13001")},
+            {QStringLiteral("object_address"), QStringLiteral("Bakı, Nizami küç. 5")},
+            {QStringLiteral("object_name"), QStringLiteral("Mağaza 13")},
+            {QStringLiteral("cashbox_factory_number"), QStringLiteral("CB-778899")},
+            {QStringLiteral("cashregister_factory_number"), factory},
+            {QStringLiteral("cashregister_model"), QStringLiteral("NKA-2")},
+            {QStringLiteral("qr_code_url"),
+             QStringLiteral("https://monitoring.e-kassa.az/#/index?doc=")},
+            {QStringLiteral("firmware_version"), QStringLiteral("3.1.7")},
+            {QStringLiteral("last_online_time"), QStringLiteral("2026-12-16T05:45:09Z")},
+        };
+    }
+    QString NewToken(const char *prefix)
+    {
+        token = QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(++logins);
+        return token;
+    }
+};
+
+void Append(const QString &path, const QJsonObject &line)
+{
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::Append | QIODevice::WriteOnly))
+        file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+}
+
+QJsonObject Coded(int code, const QString &message, const QJsonObject &data = {})
+{
+    QJsonObject o{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}};
+    if (!data.isEmpty() || code == 0)
+        o.insert(QStringLiteral("data"), data);
+    return o;
+}
+
+// --- ZeroMQ ---------------------------------------------------------------------------
+
+QJsonObject ZmqAnswer(Kasa &k, const QJsonObject &request)
+{
+    const QString op = request.value(QStringLiteral("operationId")).toString();
+    const QJsonObject p = request.value(QStringLiteral("parameters")).toObject();
+    const auto tokenOk = [&] {
+        return !k.token.isEmpty() && p.value(QStringLiteral("access_token")).toString() == k.token;
+    };
+    if (op == QLatin1String("getInfo"))
+        return Coded(0, QStringLiteral("OK"), k.Identity());
+    if (op == QLatin1String("toLogin")) {
+        if (p.value(QStringLiteral("pin")).toString() != k.pin ||
+            p.value(QStringLiteral("cashregister_factory_number")).toString() != k.factory ||
+            p.value(QStringLiteral("role")).toString() != QLatin1String("admin"))
+            return Coded(401, QStringLiteral("Invalid PIN"));
+        return Coded(0, QStringLiteral("OK"),
+                     QJsonObject{{QStringLiteral("access_token"), k.NewToken("zmq")}});
+    }
+    if (!tokenOk())
+        return Coded(403, QStringLiteral("Invalid access token"));
+    if (op == QLatin1String("openShift")) {
+        if (k.shiftOpen)
+            return Coded(4, QStringLiteral("Shift already opened"));
+        k.shiftOpen = true;
+        return Coded(0, QStringLiteral("OK"), QJsonObject{{QStringLiteral("shift_open"), true}});
+    }
+    if (op == QLatin1String("createDocument")) {
+        ++k.documents;
+        return Coded(
+            0, QStringLiteral("OK"),
+            QJsonObject{{QStringLiteral("document_id"), QStringLiteral("DOC-%1").arg(k.documents)},
+                        {QStringLiteral("document_number"), k.documents},
+                        {QStringLiteral("shift_document_number"), k.documents}});
+    }
+    return Coded(99, QStringLiteral("Unknown operation"));
+}
+
+struct ZmqEntry
+{
+    QJsonObject reply;
+    int remaining;
+};
+
+int RunZmq(const QCommandLineParser &parser, Kasa &k, const QString &journal, quint16 port,
+           const QString &scenarioFile, int maxSeconds)
+{
+    QList<ZmqEntry> entries;
+    if (!scenarioFile.isEmpty()) {
+        QFile f(scenarioFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "devsim cashbox: cannot read the scenario\n");
+            return 1;
+        }
+        for (const QJsonValue &v : QJsonDocument::fromJson(f.readAll())
+                                       .object()
+                                       .value(QStringLiteral("replies"))
+                                       .toArray())
+            entries.append({v.toObject(), v.toObject().value(QStringLiteral("times")).toInt(-1)});
+    }
+    Q_UNUSED(parser);
+    zmq::context_t context;
+    zmq::socket_t socket(context, zmq::socket_type::rep);
+    socket.set(zmq::sockopt::linger, 0);
+    std::string endpoint;
+    try {
+        socket.bind(port ? "tcp://127.0.0.1:" + std::to_string(port)
+                         : std::string("tcp://127.0.0.1:0"));
+        endpoint = socket.get(zmq::sockopt::last_endpoint);
+    } catch (const zmq::error_t &e) {
+        std::fprintf(stderr, "devsim cashbox: %s\n", e.what());
+        return 1;
+    }
+    const std::string::size_type colon = endpoint.rfind(':');
+    std::printf("READY 127.0.0.1:%s\n", endpoint.substr(colon + 1).c_str());
+    std::fflush(stdout);
+
+    QElapsedTimer clock;
+    clock.start();
+    int seq = 0;
+    while (clock.elapsed() < qint64(maxSeconds) * 1000) {
+        zmq::pollitem_t item{socket.handle(), 0, ZMQ_POLLIN, 0};
+        zmq::poll(&item, 1, std::chrono::milliseconds(100));
+        if (!(item.revents & ZMQ_POLLIN))
+            continue;
+        zmq::message_t message;
+        if (!socket.recv(message, zmq::recv_flags::none))
+            continue;
+        const QByteArray raw(static_cast<const char *>(message.data()), qsizetype(message.size()));
+        const QJsonObject request = QJsonDocument::fromJson(raw).object();
+        const QString op = request.value(QStringLiteral("operationId")).toString();
+        Append(journal, QJsonObject{{QStringLiteral("seq"), ++seq},
+                                    {QStringLiteral("raw"), QString::fromUtf8(raw)},
+                                    {QStringLiteral("operation"), op}});
+
+        QJsonObject entry;
+        for (ZmqEntry &e : entries) {
+            const QString want = e.reply.value(QStringLiteral("operation")).toString();
+            if ((!want.isEmpty() && want != op) || e.remaining == 0)
+                continue;
+            if (e.remaining > 0)
+                --e.remaining;
+            entry = e.reply;
+            break;
+        }
+        QByteArray out;
+        const QString action = entry.value(QStringLiteral("action")).toString();
+        if (action == QLatin1String("blank")) {
+            out = "   ";
+        } else if (action == QLatin1String("raw")) {
+            out = entry.value(QStringLiteral("raw")).toString().toUtf8();
+        } else if (entry.contains(QStringLiteral("code")) ||
+                   entry.contains(QStringLiteral("message")) ||
+                   entry.contains(QStringLiteral("data"))) {
+            QJsonObject o;
+            for (const char *name : {"code", "message", "data"}) {
+                if (entry.contains(QLatin1String(name)))
+                    o.insert(QLatin1String(name), entry.value(QLatin1String(name)));
+            }
+            out = QJsonDocument(o).toJson(QJsonDocument::Compact);
+        } else {
+            out = QJsonDocument(ZmqAnswer(k, request)).toJson(QJsonDocument::Compact);
+        }
+        const int delay = entry.value(QStringLiteral("delayMs")).toInt();
+        if (delay > 0)
+            QThread::msleep(ulong(delay));
+        socket.send(zmq::buffer(out.constData(), size_t(out.size())), zmq::send_flags::none);
+    }
+    return 0;
+}
+
+// --- signed HTTP --------------------------------------------------------------------
+
+class SignedService : public HttpDeviceService
+{
+public:
+    explicit SignedService(Kasa &k)
+        : m_k(k)
+    {
+    }
+
+    QJsonObject Answer(const HttpRequest &r) override
+    {
+        QString error;
+        const QJsonObject in = Decode(r, error);
+        if (!error.isEmpty())
+            return HttpJsonReply(200, Refusal(error, QStringLiteral("401")));
+        if (r.path == "/get_info") {
+            QJsonObject out = m_k.Identity();
+            out.remove(QStringLiteral("last_online_time"));
+            out.insert(QStringLiteral("status"), QStringLiteral("success"));
+            out.insert(QStringLiteral("message"), QStringLiteral("OK"));
+            out.insert(QStringLiteral("code"), QStringLiteral("0"));
+            return HttpJsonReply(200, out);
+        }
+        if (r.path == "/open_shift") {
+            if (in.value(QStringLiteral("pincode")).toString() != m_k.pin)
+                return HttpJsonReply(
+                    200, Refusal(QStringLiteral("wrong pincode"), QStringLiteral("403")));
+            m_k.shiftOpen = true;
+            return HttpJsonReply(
+                200, QJsonObject{{QStringLiteral("status"), QStringLiteral("success")},
+                                 {QStringLiteral("message"), QStringLiteral("shift opened")},
+                                 {QStringLiteral("code"), QStringLiteral("0")}});
+        }
+        return HttpJsonReply(404, Refusal(QStringLiteral("no such path"), QStringLiteral("404")));
+    }
+
+    void Decorate(const HttpRequest &r, QJsonObject &line) override
+    {
+        QString error;
+        const QJsonObject decoded = Decode(r, error);
+        line.insert(QStringLiteral("decoded"), decoded);
+        line.insert(QStringLiteral("signError"), error);
+    }
+
+private:
+    static QJsonObject Refusal(const QString &message, const QString &code)
+    {
+        return QJsonObject{{QStringLiteral("status"), QStringLiteral("error")},
+                           {QStringLiteral("message"), message},
+                           {QStringLiteral("code"), code}};
+    }
+
+    // The request's JSON when its form, header and signature are right.
+    QJsonObject Decode(const HttpRequest &r, QString &error) const
+    {
+        if (r.Header("Content-Type").isEmpty()) {
+            error = QStringLiteral("no content type");
+            return {};
+        }
+        const QList<QByteArray> parts = r.body.split('&');
+        if (parts.size() != 2 || !parts[0].startsWith("data=") || !parts[1].startsWith("sign=")) {
+            error = QStringLiteral("bad form");
+            return {};
+        }
+        const QByteArray data = parts[0].mid(5);
+        const QByteArray sign = parts[1].mid(5);
+        if (data.contains('=') || sign.contains('=')) {
+            error = QStringLiteral("raw = in the body");
+            return {};
+        }
+        QByteArray plain = data;
+        plain.replace("%3D", "=");
+        const QByteArray hex =
+            QCryptographicHash::hash(plain + m_k.key.toUtf8(), QCryptographicHash::Sha1)
+                .toHex()
+                .toLower();
+        QByteArray expected = hex.toBase64();
+        expected.replace("=", "%3D");
+        if (expected != sign) {
+            error = QStringLiteral("bad sign");
+            return {};
+        }
+        return QJsonDocument::fromJson(QByteArray::fromBase64(plain)).object();
+    }
+
+    Kasa &m_k;
+};
+
+// --- Webkassa ----------------------------------------------------------------------------
+
+class WebkassaService : public HttpDeviceService
+{
+public:
+    explicit WebkassaService(Kasa &k)
+        : m_k(k)
+    {
+    }
+
+    QJsonObject Answer(const HttpRequest &r) override
+    {
+        const QJsonObject in = QJsonDocument::fromJson(r.body).object();
+        if (r.path == "/api/Authorize") {
+            if (in.value(QStringLiteral("Login")).toString() != m_k.login ||
+                in.value(QStringLiteral("Password")).toString() != m_k.password)
+                return HttpJsonReply(200, Errors(2, QStringLiteral(" Неверный логин или пароль ")));
+            return HttpJsonReply(
+                200, QJsonObject{{QStringLiteral("Data"),
+                                  QJsonObject{{QStringLiteral("Token"), m_k.NewToken("wk")}}}});
+        }
+        if (r.path == "/api/Cashboxes") {
+            if (m_k.token.isEmpty() || in.value(QStringLiteral("Token")).toString() != m_k.token)
+                return HttpJsonReply(200, Errors(3, QStringLiteral("Срок действия токена истек")));
+            return HttpJsonReply(
+                200,
+                QJsonObject{
+                    {QStringLiteral("Data"),
+                     QJsonObject{{QStringLiteral("List"),
+                                  QJsonArray{QJsonObject{{QStringLiteral("UniqueNumber"),
+                                                          QStringLiteral("SWK00032685")}}}}}}});
+        }
+        return HttpJsonReply(404, Errors(404, QStringLiteral("Not found")));
+    }
+
+private:
+    static QJsonObject Errors(int code, const QString &text)
+    {
+        return QJsonObject{
+            {QStringLiteral("Errors"), QJsonArray{QJsonObject{{QStringLiteral("Code"), code},
+                                                              {QStringLiteral("Text"), text}}}}};
+    }
+    Kasa &m_k;
+};
+
+// --- REST JSON ------------------------------------------------------------------------------
+
+class RestJsonService : public HttpDeviceService
+{
+public:
+    explicit RestJsonService(Kasa &k)
+        : m_k(k)
+    {
+    }
+
+    QJsonObject Answer(const HttpRequest &r) override
+    {
+        const QJsonObject in = QJsonDocument::fromJson(r.body).object();
+        if (in.value(QStringLiteral("username")).toString() != m_k.login ||
+            in.value(QStringLiteral("password")).toString() != m_k.password)
+            return HttpJsonReply(200, QJsonObject{{QStringLiteral("code"), 401},
+                                                  {QStringLiteral("message"),
+                                                   QStringLiteral("  Invalid credentials  ")}});
+        const QString op = in.value(QStringLiteral("operation")).toString();
+        if (op == QLatin1String("getInfo"))
+            return HttpJsonReply(200, Coded(0, QStringLiteral("OK"), m_k.Identity()));
+        if (op == QLatin1String("toLogin"))
+            return HttpJsonReply(
+                200, Coded(0, QStringLiteral("OK"),
+                           QJsonObject{{QStringLiteral("access_token"), m_k.NewToken("rj")}}));
+        if (op == QLatin1String("openShift")) {
+            m_k.shiftOpen = true;
+            return HttpJsonReply(200, Coded(0, QStringLiteral("Shift opened"),
+                                            QJsonObject{{QStringLiteral("shift_open"), true}}));
+        }
+        return HttpJsonReply(
+            200, QJsonObject{{QStringLiteral("code"), 99},
+                             {QStringLiteral("message"), QStringLiteral("Unknown operation")}});
+    }
+
+private:
+    Kasa &m_k;
+};
+
+// The options every mode takes for its cash box.
+class KasaOptions
+{
+public:
+    QCommandLineOption mode{QStringLiteral("mode"),
+                            QStringLiteral("zmq, signed, webkassa or restjson"),
+                            QStringLiteral("mode"), QStringLiteral("zmq")};
+    QCommandLineOption pin{QStringLiteral("pin"), QStringLiteral("PIN of the login and the shift"),
+                           QStringLiteral("pin")};
+    QCommandLineOption factory{QStringLiteral("factory"),
+                               QStringLiteral("cashregister_factory_number of the login"),
+                               QStringLiteral("number")};
+    QCommandLineOption key{QStringLiteral("key"), QStringLiteral("merchant key of the signed mode"),
+                           QStringLiteral("key")};
+    QCommandLineOption login{QStringLiteral("login"),
+                             QStringLiteral("user name (webkassa, restjson)"),
+                             QStringLiteral("name")};
+    QCommandLineOption password{QStringLiteral("password"),
+                                QStringLiteral("password (webkassa, restjson)"),
+                                QStringLiteral("password")};
+
+    QList<QCommandLineOption> All() const { return {mode, pin, factory, key, login, password}; }
+    void Apply(const QCommandLineParser &p, Kasa &k) const
+    {
+        if (p.isSet(pin))
+            k.pin = p.value(pin);
+        if (p.isSet(factory))
+            k.factory = p.value(factory);
+        if (p.isSet(key))
+            k.key = p.value(key);
+        if (p.isSet(login))
+            k.login = p.value(login);
+        if (p.isSet(password))
+            k.password = p.value(password);
+    }
+};
+
+// An HTTP mode: the stand-in's own options plus the cash box's.
+template <typename Service> class HttpKasa : public HttpDeviceService
+{
+public:
+    QList<QCommandLineOption> Options() const override { return m_options.All(); }
+    bool Configure(const QCommandLineParser &p, QString &) override
+    {
+        m_options.Apply(p, m_kasa);
+        return true;
+    }
+    QJsonObject Answer(const HttpRequest &r) override { return m_service.Answer(r); }
+    void Decorate(const HttpRequest &r, QJsonObject &line) override { m_service.Decorate(r, line); }
+
+private:
+    KasaOptions m_options;
+    Kasa m_kasa;
+    Service m_service{m_kasa};
+};
+
+QString ModeOf(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc)
+            return QString::fromLocal8Bit(argv[i + 1]);
+        if (std::strncmp(argv[i], "--mode=", 7) == 0)
+            return QString::fromLocal8Bit(argv[i] + 7);
+    }
+    return QStringLiteral("zmq");
+}
+
+} // namespace
+
+int CashBoxStandInMain(int argc, char **argv)
+{
+    const QString mode = ModeOf(argc, argv);
+    if (mode == QLatin1String("signed")) {
+        HttpKasa<SignedService> service;
+        return RunHttpStandIn(argc, argv, "cashbox", &service);
+    }
+    if (mode == QLatin1String("webkassa")) {
+        HttpKasa<WebkassaService> service;
+        return RunHttpStandIn(argc, argv, "cashbox", &service);
+    }
+    if (mode == QLatin1String("restjson")) {
+        HttpKasa<RestJsonService> service;
+        return RunHttpStandIn(argc, argv, "cashbox", &service);
+    }
+    if (mode != QLatin1String("zmq")) {
+        std::fprintf(stderr, "devsim cashbox: unknown mode %s\n", qPrintable(mode));
+        return 2;
+    }
+
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    KasaOptions options;
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port, 0 for any"),
+                                  QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption scenario(QStringLiteral("scenario"),
+                                      QStringLiteral("scenario JSON file"), QStringLiteral("file"));
+    const QCommandLineOption journal(QStringLiteral("journal"),
+                                     QStringLiteral("request journal (JSON lines)"),
+                                     QStringLiteral("file"));
+    const QCommandLineOption maxSeconds(QStringLiteral("max-seconds"),
+                                        QStringLiteral("stop after this many seconds"),
+                                        QStringLiteral("seconds"), QStringLiteral("600"));
+    parser.addOptions(options.All());
+    parser.addOptions({port, scenario, journal, maxSeconds});
+    parser.process(app);
+    Kasa kasa;
+    options.Apply(parser, kasa);
+    return RunZmq(parser, kasa, parser.value(journal), quint16(parser.value(port).toUInt()),
+                  parser.value(scenario), parser.value(maxSeconds).toInt());
+}
