@@ -22,13 +22,22 @@ const QStringList &MusteriAramaKolonlari()
     return kolonlar;
 }
 
-QString MusteriAramaDeseni(const QString &text)
+namespace {
+
+QString TemizAramaMetni(const QString &text)
 {
     QString deger = text.trimmed().left(100);
     deger.remove(QLatin1Char('\r'));
     deger.remove(QLatin1Char('\n'));
+    return deger;
+}
+
+} // namespace
+
+QString MusteriAramaDeseni(const QString &text)
+{
     // The fixed parts become literal first; then "*" is the one wildcard.
-    return BelgeNoDeseniKacir(deger).replace(QLatin1Char('*'), QLatin1Char('%'));
+    return BelgeNoDeseniKacir(TemizAramaMetni(text)).replace(QLatin1Char('*'), QLatin1Char('%'));
 }
 
 TMusteriFiltresi MusteriFiltresiOlustur(const QStringList &kutular, const QString &kolonOneki)
@@ -38,10 +47,27 @@ TMusteriFiltresi MusteriFiltresiOlustur(const QStringList &kutular, const QStrin
     for (int i = 0; i < kolonlar.size() && i < kutular.size(); ++i) {
         if (kutular[i].trimmed().isEmpty())
             continue;
+        const QString kolon = kolonOneki + kolonlar[i];
         const QString ad = QStringLiteral("F%1").arg(i + 1);
-        filtre.Sql += QStringLiteral(" AND %1%2 LIKE :%3 ESCAPE '!' ")
-                          .arg(kolonOneki, kolonlar[i], ad);
-        filtre.Parametreler.insert(ad, MusteriAramaDeseni(kutular[i]));
+        const QString metin = TemizAramaMetni(kutular[i]);
+        const qsizetype yildiz = metin.indexOf(QLatin1Char('*'));
+        if (yildiz < 0) {
+            // A whole value: equality, which every engine answers from the index.
+            filtre.Sql += QStringLiteral(" AND %1 = :%2 ").arg(kolon, ad);
+            filtre.Parametreler.insert(ad, metin);
+            continue;
+        }
+        const QString onEk = metin.left(yildiz);
+        if (!onEk.isEmpty() && onEk.back().unicode() < 0xFFFF) {
+            // The fixed beginning bounds the index range; LIKE checks the rest.
+            QString ust = onEk;
+            ust.back() = QChar(ust.back().unicode() + 1);
+            filtre.Sql += QStringLiteral(" AND %1 >= :%2A AND %1 < :%2B ").arg(kolon, ad);
+            filtre.Parametreler.insert(ad + QLatin1Char('A'), onEk);
+            filtre.Parametreler.insert(ad + QLatin1Char('B'), ust);
+        }
+        filtre.Sql += QStringLiteral(" AND %1 LIKE :%2 ESCAPE '!' ").arg(kolon, ad);
+        filtre.Parametreler.insert(ad, MusteriAramaDeseni(metin));
     }
     return filtre;
 }

@@ -22,11 +22,13 @@ class MemTable;
 // The searchable columns in the order a filter is built ("Kart No" first).
 const QStringList &MusteriAramaKolonlari();
 
-// The filter of the search boxes (texts in the order of MusteriAramaKolonlari):
-// " AND <column> LIKE :Fn ESCAPE '!'" per non-empty box, the values bound. A
-// value is trimmed, cut to 100 characters, stripped of line breaks; "*" is the
-// only wildcard, "%", "_" and "[" match themselves. `kolonOneki` goes before
-// each column ("MST." for the picker's query).
+// The filter of the search boxes (texts in the order of MusteriAramaKolonlari),
+// one condition per non-empty box, the values bound. A value is trimmed, cut to
+// 100 characters, stripped of line breaks; "*" is the only wildcard, "%", "_"
+// and "[" match themselves. Without "*" the box matches the whole value
+// (equality); with one, LIKE, its fixed beginning also bounding the column so
+// that the index serves it (the column's collation decides case). `kolonOneki`
+// goes before each column ("MST." for the picker's query).
 struct TMusteriFiltresi
 {
     QString Sql;
