@@ -160,6 +160,31 @@ TEST_P(CustomerDialogs, ThePickerPagesSearchesAndSortsAroundTheCustomer)
     EXPECT_EQ(f.dxMemCustomer.RecordCount(), 1);
 }
 
+TEST_P(CustomerDialogs, AnUnknownTaxNumberOffersANewCustomerOncePerNumber)
+{
+    Exec(QStringLiteral("UPDATE BV_PARAMETERS SET CHECKTAXNRFROMWEBSERVICE = '1'"));
+    TformCustomerList f;
+    f.show();
+    QApplication::processEvents();
+    const QString question = QStringLiteral("Girilen Vergi NO/TC No ile Cari bulunmamaktadır \n"
+                                            "Yeni Cari oluşturulsun mu ? ");
+    m_messages.Answer(mrNo);
+    f.edtVergiNo->setText(QStringLiteral("1111111111"));
+    f.AramaYap();
+    EXPECT_EQ(m_messages.Texts(), QStringList{question});
+    f.AramaYap();
+    EXPECT_EQ(m_messages.Texts().size(), 1) << "asked once for one number";
+    m_messages.Answer(mrNo);
+    f.edtVergiNo->setText(QStringLiteral("2222222222"));
+    f.AramaYap();
+    EXPECT_EQ(m_messages.Texts().size(), 2) << "another number asks again";
+    // A number that a customer has finds it without a question.
+    f.edtVergiNo->setText(QStringLiteral("4560123456"));
+    f.AramaYap();
+    EXPECT_EQ(f.dxMemCustomer.RecordCount(), 1);
+    EXPECT_EQ(m_messages.Texts().size(), 2);
+}
+
 TEST_P(CustomerDialogs, ThePickerOpensOnItsCustomerAndHandsItBack)
 {
     ManyCustomers(120);
