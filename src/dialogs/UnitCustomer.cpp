@@ -16,6 +16,7 @@
 #include "RoutinesText.h"
 #include "Session.h"
 #include "SettingsFiles.h"
+#include "SolarDatePicker.h"
 #include "UnitCustomerBrowser.h"
 #include "UserRights.h"
 #include "WaitPanel.h"
@@ -337,8 +338,16 @@ void TformCustomer::KaydiTopla()
     for (int i = 1; i <= 7; ++i)
         m.insert(QStringLiteral("HOWTOFIND%1").arg(i),
                  Secim(QStringLiteral("HOWTOFIND%1").arg(i))->isChecked() ? 1 : 0);
-    // Only the dates that are filled are taken.
+    if (TSolarDatePicker *gunes = m_gunesTarihleri.value(QStringLiteral("BIRTHDATE"))) {
+        const QDate tarih = gunes->ShamsiToGregorian();
+        if (tarih.isValid())
+            Tarih(QStringLiteral("BIRTHDATE"))->setDate(tarih);
+    }
+    // Only the dates that are filled are taken; the solar pickers but the
+    // birth date's are not stored.
     for (const QString &k : kTarihler) {
+        if (m_gunesTarihleri.contains(k) && k != QLatin1String("BIRTHDATE"))
+            continue;
         const QVariant v = TarihDegeri(Tarih(k));
         if (!v.isNull())
             m.insert(k, v);
@@ -346,7 +355,9 @@ void TformCustomer::KaydiTopla()
     for (const QString &k : kAileKutulari)
         m_kayit.Aile.insert(k, Kutu(QStringLiteral("Aile") + k)->text());
     m_kayit.Aile.insert(QStringLiteral("INCOME"), SayiDegeri(Kutu(QStringLiteral("AileINCOME"))));
-    m_kayit.Aile.insert(QStringLiteral("EMPDATE"), TarihDegeri(Tarih(QStringLiteral("AileEMPDATE"))));
+    if (!m_gunesTarihleri.contains(QStringLiteral("AileEMPDATE")))
+        m_kayit.Aile.insert(QStringLiteral("EMPDATE"),
+                            TarihDegeri(Tarih(QStringLiteral("AileEMPDATE"))));
     for (int i = 0; i < 3; ++i)
         for (const QString &k : kReferansKutulari)
             m_kayit.Referanslar[size_t(i)].insert(
@@ -430,8 +441,31 @@ void TformCustomer::FormShow()
         otomatik->setChecked(true);
         Kutu(QStringLiteral("CARDNO"))->setEnabled(false);
     }
+    if (s.CALENDARTYPE == 2)
+        GunesTakvimleriniKur();
     pgcCustomer->setCurrentIndex(0);
     Kutu(QStringLiteral("NAME_"))->setFocus();
+}
+
+void TformCustomer::GunesTakvimleriniKur()
+{
+    for (const QString &ad : {QStringLiteral("EMPDATE"), QStringLiteral("BIRTHDATE"),
+                              QStringLiteral("GIVEDATE"), QStringLiteral("AileEMPDATE")}) {
+        QDateEdit *d = Tarih(ad);
+        if (!d || m_gunesTarihleri.contains(ad))
+            continue;
+        auto *gunes = new TSolarDatePicker(d->parentWidget());
+        gunes->setObjectName(QStringLiteral("dtSolar") + ad);
+        gunes->setGeometry(d->geometry());
+        // Only the birth date is the stored one; the others show today.
+        const QDate tarih = ad == QLatin1String("BIRTHDATE") && d->date() > kBosTarih
+                                ? d->date()
+                                : Clock::CurrentNow().date();
+        gunes->SetShamsiDateFromGregorian(tarih);
+        gunes->show();
+        d->hide();
+        m_gunesTarihleri.insert(ad, gunes);
+    }
 }
 
 // ---------------------------------------------------------------------------

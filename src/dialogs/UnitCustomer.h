@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QList>
 
 #include "CustomerCard.h"
@@ -17,6 +18,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QTabWidget;
+class TSolarDatePicker;
 
 // The customer card: "Yeni Cari" makes a customer at the till, "Cari Kartı
 // Güncelle" edits one; "Kaydet" checks it and writes it with its family and
@@ -66,7 +68,11 @@ private:
     QWidget *KolonKutusu(const QString &kolon) const;
     void Deger(const QString &ad, const QVariant &v);
 
+    // The solar-calendar pickers in place of the date boxes (CALENDARTYPE 2).
+    void GunesTakvimleriniKur();
+
     std::unique_ptr<Ui::TformCustomer> ui;
+    QHash<QString, TSolarDatePicker *> m_gunesTarihleri;
     TMusteriKartiKaydi m_kayit;
     bool m_dolduruluyor = false;
     bool m_vergiNoCikisi = false;

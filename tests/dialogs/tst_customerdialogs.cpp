@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "DocumentCodes.h"
 #include "GridView.h"
 #include "SalesDocument.h"
+#include "SolarDatePicker.h"
 #include "Session.h"
 #include "UnitCustomer.h"
 #include "UnitCustomerCardNum.h"
@@ -429,6 +431,35 @@ TEST_P(CustomerDialogs, TheCustomerCardRefusesBadNumbersAndSavesAGoodOne)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CARDNO FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
                   .toString(),
               QStringLiteral("YC00001"));
+}
+
+TEST_P(CustomerDialogs, TheSolarCalendarKeepsOnlyTheBirthDate)
+{
+    const int ref = Ref("900000000001");
+    Exec(QStringLiteral("UPDATE BV_CUSTOMER SET BIRTHDATE = :D WHERE LOGICALREF = :R"),
+         {{QStringLiteral("D"), QDateTime(QDate(1990, 5, 17), QTime(0, 0))},
+          {QStringLiteral("R"), ref}});
+    Session().CALENDARTYPE = 2;
+    TformCustomer card;
+    card.iCustomerRef = ref;
+    card.boolInsertMode = false;
+    card.show();
+    QApplication::processEvents();
+    auto *birth = card.findChild<TSolarDatePicker *>(QStringLiteral("dtSolarBIRTHDATE"));
+    ASSERT_NE(birth, nullptr);
+    EXPECT_EQ(birth->ShamsiToGregorian(), QDate(1990, 5, 17));
+    ASSERT_NE(card.findChild<TSolarDatePicker *>(QStringLiteral("dtSolarEMPDATE")), nullptr);
+    EXPECT_FALSE(card.Tarih(QStringLiteral("BIRTHDATE"))->isVisible());
+    birth->SetShamsiDateFromGregorian(QDate(1991, 3, 21));
+    card.lblButtons_KaydetClick();
+    ASSERT_EQ(card.pbl_iEklenenMusteriReferansi, ref) << m_messages.Texts().join('|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT BIRTHDATE FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
+                  .toDateTime()
+                  .date(),
+              QDate(1991, 3, 21));
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT EMPDATE FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
+                    .isNull())
+        << "the other solar pickers show today and are not stored";
 }
 
 TEST_P(CustomerDialogs, AnErpAccountKnownToTheRegistryIsAnEInvoiceUser)
