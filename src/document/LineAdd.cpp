@@ -533,6 +533,7 @@ bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QS
     y.DovizKodu = fiyat.DovizKodu;
     y.Kur = fiyat.Kur;
     y.Barkod = m.strBarcode;
+    belge.BarkodKatsayilari.insert(m.strBarcode, {m.fltKatsayi1, m.fltKatsayi2});
     y.Departman = departman;
     y.KdvOrani = kdvOrani;
     y.Fiyat = fiyat.Fiyat;

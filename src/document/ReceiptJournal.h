@@ -32,6 +32,9 @@ bool BekleyenFiseKartNoYaz(const QString &strKartNo, Database *baglanti = nullpt
 void BekleyenFisHataTipiniYaz(int iHataTipi, Database *baglanti = nullptr);
 // The `CONTROLGUID` of this register's journal header; null without one.
 QUuid BekleyenFisGuidiniOku(Database *baglanti = nullptr);
+// Writes the line changes the journal kept back during a change of several
+// lines (a few statements for all of them) and empties the list.
+bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata);
 // The `LOGICALREF` of this register's journal header; 0 without one, -1 when it
 // could not be read (the error has been shown).
 int BekleyenFisReferansiGetir(Database *baglanti = nullptr);

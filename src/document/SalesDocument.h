@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -146,6 +147,15 @@ public:
     double fltMevcutMusteriPuanTutari = 0;
     double fltPuanIskOrani = 0;
     double fltPuanIskTutari = 0;
+    // Unit factors (CONVFACT1, CONVFACT2) of the barcodes on the open receipt,
+    // as the item read found them; the journal and the posting take them from
+    // here. Emptied when a receipt starts and after its posting.
+    QHash<QString, std::pair<double, double>> BarkodKatsayilari;
+    // While a change of several lines runs in its own transaction, the journal
+    // keeps the changed columns of each line (by LINENR) here and writes them
+    // together before the commit.
+    bool SatirGuncellemeleriBiriktir = false;
+    QMap<int, QList<QPair<QString, QVariant>>> BekleyenSatirGuncellemeleri;
     bool boolAraToplamdaPromosyonUygulandi = false;
 
     // The sale state: 0 no sale open, 1 open without a customer card, 2 with one.
