@@ -67,7 +67,11 @@ QList<TableDef> CoreStoreTables()
                   "SPECODE t50, SPECODE1-5 t50, EINVUSER s, STUDENTNR t50, "
                   "STUDENTCLASS t50, SHOPPINGTOTAL f, SHOPPINGPERIOD s, SHOPPINGDAY i, "
                   "CUSTIMAGE1 b, SALESTATUS s, SHIPLOC_CODE t50",
-                  {IndexDef{{"CARDNO"}}, IndexDef{{"LOGOCRMREF"}}}),
+                  // The customer picker searches these; the card look-up finds by LOGOCLREF.
+                  {IndexDef{{"CARDNO"}}, IndexDef{{"LOGOCRMREF"}}, IndexDef{{"LOGOCLREF"}},
+                   IndexDef{{"TAXNR"}}, IndexDef{{"NAME_"}}, IndexDef{{"SURNAME"}},
+                   IndexDef{{"MOBILETEL"}}, IndexDef{{"MOBILETEL3"}}, IndexDef{{"MOBILETEL4"}},
+                   IndexDef{{"FATHERNAME"}}}),
         MakeTable("BV_CUSREFERENCE",
                   "TYPE_ s, LINENR i, CUSTOMERREF i, NAME t200, SURNAME t200, "
                   "FATHERNAME t200, COMPANYDEF t200, COMPANYTASK t200, JOB t200, EMPDATE d, "

@@ -1,5 +1,6 @@
 #include "IntegrationServices.h"
 
+#include "CustomerSearch.h"
 #include "EInvoiceUsers.h"
 #include "HeadOfficePoints.h"
 #include "ExchangeWorkers.h"
@@ -57,6 +58,40 @@ void EntegrasyonServisleriniKur()
         return true;
     };
     OdemeMerkezServisleriniKur(odeme);
+    // The customer look-ups probe first, then take the operation's raw reply.
+    const auto hazirla = [](ServiceSoap &service, QByteArray &yanit) {
+        service.OnAfterExecute = [&yanit](const QString &, const QByteArray &response) {
+            yanit = response;
+        };
+        return service.CagriyaHazirla(ServisZamanAsimlari::ArkaPlan);
+    };
+    TMusteriMerkezServisleri musteri;
+    musteri.FaturaNoyaGoreCariReferansiGetir = [hazirla](const QString &faturaNo, QString &cevap) {
+        ServiceSoap service;
+        QByteArray yanit;
+        if (!hazirla(service, yanit))
+            return TMerkezCagriSonucu::Ulasilamadi;
+        const auto answer = service.FaturaNoyaGoreCariReferansiGetir(faturaNo);
+        cevap = answer.Deger;
+        return answer.Basarili ? TMerkezCagriSonucu::Tamam : TMerkezCagriSonucu::YanitYok;
+    };
+    musteri.LogodanCariListesiGetir = [hazirla](const QString &vergiNo, QByteArray &yanit) {
+        ServiceSoap service;
+        if (!hazirla(service, yanit))
+            return TMerkezCagriSonucu::Ulasilamadi;
+        yanit.clear();
+        service.LogodanCariListesiGetir(QString(), QString(), vergiNo);
+        return yanit.isEmpty() ? TMerkezCagriSonucu::YanitYok : TMerkezCagriSonucu::Tamam;
+    };
+    musteri.TarvoEInvUsersGetir = [hazirla](const QString &vergiNo, QByteArray &yanit) {
+        ServiceSoap service;
+        if (!hazirla(service, yanit))
+            return TMerkezCagriSonucu::Ulasilamadi;
+        yanit.clear();
+        service.TarvoEInvUsersGetir(vergiNo);
+        return yanit.isEmpty() ? TMerkezCagriSonucu::YanitYok : TMerkezCagriSonucu::Tamam;
+    };
+    MusteriMerkezServisleriniKur(musteri);
     PostaKutusuServisiniKur([](const QString &address, int timeoutMs, const LoginType2 &login,
                                UserListType listType, DocumentType2 &reply, QString &error) {
         IPostBoxService service(address);

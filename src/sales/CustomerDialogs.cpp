@@ -1,12 +1,14 @@
 #include "CustomerDialogs.h"
 
 #include "Connections.h"
+#include "UnitCustomerCardNum.h"
+#include "UnitCustomerList.h"
 #include "db/Query.h"
 
 namespace {
 
 // The first customer card whose `kolon` holds `deger`.
-bool MusteriKartiniBul(const char *kolon, const QVariant &deger, TMusteriKarti &kart,
+bool MusteriKartiniBul(const char *kolon, const QVariant &deger, TSecilenMusteri &kart,
                        Database *db)
 {
     Query q(*db);
@@ -30,7 +32,7 @@ bool MusteriKartiniBul(const char *kolon, const QVariant &deger, TMusteriKarti &
 
 } // namespace
 
-bool MusteriKartNoIleBul(const QString &strKartNo, TMusteriKarti &kart, Database *baglanti)
+bool MusteriKartNoIleBul(const QString &strKartNo, TSecilenMusteri &kart, Database *baglanti)
 {
     kart = {};
     const QString kartNo = strKartNo.trimmed();
@@ -40,7 +42,7 @@ bool MusteriKartNoIleBul(const QString &strKartNo, TMusteriKarti &kart, Database
     return MusteriKartiniBul("CARDNO", kartNo, kart, db);
 }
 
-bool MusteriCariRefIleBul(int iCariRef, TMusteriKarti &kart, Database *baglanti)
+bool MusteriCariRefIleBul(int iCariRef, TSecilenMusteri &kart, Database *baglanti)
 {
     kart = {};
     Database *db = baglanti ? baglanti : LocalConnection();
@@ -49,22 +51,24 @@ bool MusteriCariRefIleBul(int iCariRef, TMusteriKarti &kart, Database *baglanti)
     return MusteriKartiniBul("LOGOCLREF", iCariRef, kart, db);
 }
 
-bool TformCustomerList::MusteriKartiGetir(TMusteriKarti &, bool, int, bool)
+bool MusteriListesindenSec(TSecilenMusteri &kart, bool boolInceleModu, int iKonumlanmaReferansi,
+                           bool boolEvrakTipiSor)
 {
-    return false;
+    kart = {};
+    return TformCustomerList::MusteriKartiGetir(
+        kart.iMusteriLogoReferansi, kart.iMusteriCrmReferansi, kart.iMusteriReferansi,
+        kart.iMusteriKartTipi, kart.iSatisDurumu, kart.strMusteriKartNo, kart.strMusteriAdi,
+        kart.strMusteriSoyadi, kart.boolCariIptal, boolInceleModu, iKonumlanmaReferansi,
+        boolEvrakTipiSor);
 }
 
-bool TformCustomerCardNum::KartNoGirisi(QString &)
+bool KartNoIleMusteriSec(TSecilenMusteri &kart)
 {
-    return false;
-}
-
-bool TformCustomerCardNum::MusteriKartiGetir(TMusteriKarti &kart)
-{
-    QString kartNo;
-    if (!KartNoGirisi(kartNo))
-        return false;
-    return MusteriKartNoIleBul(kartNo, kart);
+    kart = {};
+    return TformCustomerCardNum::MusteriKartiGetir(
+        kart.iMusteriLogoReferansi, kart.iMusteriCrmReferansi, kart.iMusteriReferansi,
+        kart.iMusteriKartTipi, kart.iSatisDurumu, kart.strMusteriKartNo, kart.strMusteriAdi,
+        kart.strMusteriSoyadi);
 }
 
 void TformCustomerRiskBalance::MusteriRiskLimitBilgileriGoster(const QString &, const QString &,

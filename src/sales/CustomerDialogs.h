@@ -5,7 +5,7 @@
 class Database;
 
 // A customer as the customer pickers give it back.
-struct TMusteriKarti
+struct TSecilenMusteri
 {
     int iMusteriLogoReferansi = 0; // ERP current-account reference
     int iMusteriCrmReferansi = 0;
@@ -20,29 +20,18 @@ struct TMusteriKarti
 
 // The customer card of `BV_CUSTOMER` with this card number (trimmed, bound);
 // false when the number is blank, nothing matches or the read failed.
-bool MusteriKartNoIleBul(const QString &strKartNo, TMusteriKarti &kart,
+bool MusteriKartNoIleBul(const QString &strKartNo, TSecilenMusteri &kart,
                          Database *baglanti = nullptr);
 // The first customer card whose ERP account reference (LOGOCLREF) is `iCariRef`.
-bool MusteriCariRefIleBul(int iCariRef, TMusteriKarti &kart, Database *baglanti = nullptr);
+bool MusteriCariRefIleBul(int iCariRef, TSecilenMusteri &kart, Database *baglanti = nullptr);
 
-// The customer dialogs of the sales screen. Their subsystem is not in yet: until
-// then every one answers as if the cashier had cancelled it.
-class TformCustomerList
-{
-public:
-    static bool MusteriKartiGetir(TMusteriKarti &kart, bool boolInceleModu,
-                                  int iKonumlanmaReferansi, bool boolEvrakTipiSor);
-};
+// The customer picker and the card-number entry as the sales screen calls them
+// (the dialogs of the selection subsystem behind them).
+bool MusteriListesindenSec(TSecilenMusteri &kart, bool boolInceleModu, int iKonumlanmaReferansi,
+                           bool boolEvrakTipiSor);
+bool KartNoIleMusteriSec(TSecilenMusteri &kart);
 
-// Asks for a card number (typed or read from a card reader); true with the number.
-class TformCustomerCardNum
-{
-public:
-    static bool KartNoGirisi(QString &strKartNo);
-    // The customer of the typed card number; true when one was found.
-    static bool MusteriKartiGetir(TMusteriKarti &kart);
-};
-
+// Its subsystem is not in yet: it shows nothing.
 class TformCustomerRiskBalance
 {
 public:

@@ -31,8 +31,8 @@ QString CariBakiyeMetni(double fltBakiye)
 }
 
 TMusteriEkrani::TMusteriEkrani()
-    : MusteriListesi(&TformCustomerList::MusteriKartiGetir)
-    , KartNoIleMusteri(&TformCustomerCardNum::MusteriKartiGetir)
+    : MusteriListesi(&MusteriListesindenSec)
+    , KartNoIleMusteri(&KartNoIleMusteriSec)
     , RiskLimitBilgileriGoster(&TformCustomerRiskBalance::MusteriRiskLimitBilgileriGoster)
 {
 }
@@ -95,7 +95,7 @@ void TMusteriSecimi::MusteriyiKaldir(bool faturaNoVeEtiket)
         b.BelgeTipiniLabeleYazdir();
 }
 
-void TMusteriSecimi::MusteriyiUygula(const TMusteriKarti &kart, bool cari)
+void TMusteriSecimi::MusteriyiUygula(const TSecilenMusteri &kart, bool cari)
 {
     TSatisBelgesi &b = m_belge;
     const SessionValues &s = Session();
@@ -180,7 +180,7 @@ void TMusteriSecimi::lblOperation_CariClick()
         odaklan();
         return;
     }
-    TMusteriKarti kart;
+    TSecilenMusteri kart;
     if (!m_ekran.MusteriListesi ||
         !m_ekran.MusteriListesi(kart, false, b.iMusteriKartReferansi, true)) {
         b.BelgeTipiniLabeleYazdir();
@@ -192,6 +192,9 @@ void TMusteriSecimi::lblOperation_CariClick()
         ShowNoticeMessage(Tr("Merkeze bağlantı kurulamadı. Veresiyli satış yapılamaz."));
         kart.boolCariIptal = true;
     }
+    // The picker may have asked whether the document stays open.
+    m_alanlar.lblBelgeDurumu = Tr("Belge Durumu") + QStringLiteral(" : ") +
+                               (b.FBelgeDurumu == bdAcik ? Tr("Açık") : Tr("Kapalı"));
     if (kart.boolCariIptal)
         MusteriyiKaldir();
     else if (kart.iSatisDurumu == 1 && SatisBelgeTipiMi(b.FBelgeTipi))
@@ -212,7 +215,7 @@ void TMusteriSecimi::lblOperation_KartNoClick()
         odaklan();
         return;
     }
-    TMusteriKarti kart;
+    TSecilenMusteri kart;
     if (!m_ekran.KartNoIleMusteri || !m_ekran.KartNoIleMusteri(kart)) {
         b.BelgeTipiniLabeleYazdir();
         odaklan();

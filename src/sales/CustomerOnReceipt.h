@@ -40,8 +40,8 @@ struct TMusteriEkrani
     std::function<void()> GirisAlaninaOdaklan;
     TOdemeButonlariEkrani Odeme; // the document-surcharge check
 
-    std::function<bool(TMusteriKarti &, bool, int, bool)> MusteriListesi;
-    std::function<bool(TMusteriKarti &)> KartNoIleMusteri;
+    std::function<bool(TSecilenMusteri &, bool, int, bool)> MusteriListesi;
+    std::function<bool(TSecilenMusteri &)> KartNoIleMusteri;
     std::function<void(const QString &, const QString &, double, double, double, double,
                        const QString &)>
         RiskLimitBilgileriGoster;
@@ -67,7 +67,7 @@ public:
 
 private:
     bool Kontroller(bool cari);
-    void MusteriyiUygula(const TMusteriKarti &kart, bool cari);
+    void MusteriyiUygula(const TSecilenMusteri &kart, bool cari);
     void Goster();
 
     TSatisBelgesi &m_belge;

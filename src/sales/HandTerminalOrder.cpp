@@ -73,7 +73,7 @@ bool SiparisMusterisiniAta(TSatisBelgesi &belge, TMobilSiparisEkrani &ekran, con
     bool sayi = false;
     const int ref = cariRef.toInt(&sayi);
     Database *db = belge.LokalBaglanti();
-    TMusteriKarti kart;
+    TSecilenMusteri kart;
     if (!sayi || ref <= 0 || !db || !MusteriCariRefIleBul(ref, kart, db))
         return false;
     const QString kartNo = kart.strMusteriKartNo.trimmed();

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include "CardLookups.h"
+#include "UnitDocTypes.h"
+#include "UnitRefundSpecodeList.h"
 #include "CurrencyGrid.h"
 #include "DocumentDiscounts.h"
 #include "DocumentPromotions.h"

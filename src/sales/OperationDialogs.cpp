@@ -14,17 +14,7 @@ bool TformSellerList::SaticiGetir(int &, QString &, QString &)
     return false;
 }
 
-bool TformRefundSpecodeList::IadeOzelkodGetir(int &, QString &, QString &)
-{
-    return false;
-}
-
 bool TformOrderFromMobile::MobilSiparisGirisi(QString &)
-{
-    return false;
-}
-
-bool TformDocTypes::BelgeTipiSec()
 {
     return false;
 }

@@ -38,24 +38,10 @@ public:
                             QString &strSaticiAciklamasi);
 };
 
-class TformRefundSpecodeList
-{
-public:
-    static bool IadeOzelkodGetir(int &iOzelkodReferansi, QString &strOzelkodu,
-                                 QString &strOzelkodAciklamasi);
-};
-
 class TformOrderFromMobile
 {
 public:
     static bool MobilSiparisGirisi(QString &strSiparisBarkodu);
-};
-
-// The document-type dialog; it sets the open sale's FBelgeTipi itself.
-class TformDocTypes
-{
-public:
-    static bool BelgeTipiSec();
 };
 
 // The sales menu; on close it may hand back an alteration slip barcode.

@@ -178,6 +178,12 @@ class TillAtDesignSize : public TillThroughX
 {
 };
 
+// Under openbox a click never reaches the open-or-closed question that the
+// customer picker asks over itself; until that is settled this story runs bare.
+class TillWithoutWindowManager : public TillThroughX
+{
+};
+
 } // namespace
 
 TEST_P(TillThroughX, ACashierRingsUpPaysCashAndSaves)
@@ -358,6 +364,51 @@ TEST_P(TillAtDesignSize, AReceiptIsPaidWithCashAndACardThroughTheMixedPayment)
         201);
 }
 
+TEST_P(TillWithoutWindowManager, ACashierPicksACustomerByPartOfHisNameAndSavesHisReceipt)
+{
+    const QString picker = QStringLiteral("formCustomerList");
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_Cari")));
+    ASSERT_TRUE(m_x.WaitForFocus(picker, QStringLiteral("edtMusteriAdi")))
+        << "the picker opens with the name box focused";
+    ExpectOnScreen(m_x.LastMap());
+    EXPECT_GE(m_x.LastMap().Rows(picker, QStringLiteral("grdCustomer")), 4);
+    m_x.Screenshot(QStringLiteral("04-customer-picker"));
+
+    // Part of the name and the wildcard; the list follows a second later.
+    ASSERT_TRUE(m_x.Type(QStringLiteral("Meh*")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Rows(picker, QStringLiteral("grdCustomer")) == 1;
+    }));
+    m_x.Screenshot(QStringLiteral("05-customer-found"));
+    ASSERT_TRUE(m_x.Click(picker, QStringLiteral("lblButtons_Tamam")));
+    // The document stays closed: paid at once.
+    const QString state = QStringLiteral("formDocState");
+    ASSERT_TRUE(m_x.WaitForActive(state));
+    ExpectOnScreen(m_x.LastMap());
+    ASSERT_TRUE(m_x.Click(state, QStringLiteral("lblButtons_Kapali")));
+    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+        return m.Active() == kSales &&
+               m.Text(kSales, QStringLiteral("edtCustName")) == QStringLiteral("Mehmet Öztürk");
+    }));
+    m_x.Screenshot(QStringLiteral("06-customer-on-receipt"));
+
+    ASSERT_TRUE(WaitForEmptyEntry());
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(WaitForJournalLines(1));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() == 1;
+    }));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    }));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT CUSTCARDNO FROM BV_STFICHE")).toString(),
+              QStringLiteral("900000000002"));
+    m_x.Screenshot(QStringLiteral("07-saved"));
+}
+
 TEST_P(TillAtDesignSize, AScanWhileADialogIsOpenNeverTypesIntoTheScreenBeneath)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
@@ -488,3 +539,5 @@ INSTANTIATE_TEST_SUITE_P(Displays, TillThroughX,
 INSTANTIATE_TEST_SUITE_P(Displays, TillAtDesignSize,
                          ::testing::Values(Display{1024, 768, true}, Display{1024, 768, false}),
                          DisplayName);
+INSTANTIATE_TEST_SUITE_P(Displays, TillWithoutWindowManager,
+                         ::testing::Values(Display{1024, 768, false}), DisplayName);

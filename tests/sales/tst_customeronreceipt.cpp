@@ -76,10 +76,10 @@ protected:
     TMusteriSecimi Picker(Belge &b)
     {
         TMusteriEkrani e;
-        e.KartNoIleMusteri = [](TMusteriKarti &kart) {
+        e.KartNoIleMusteri = [](TSecilenMusteri &kart) {
             return MusteriKartNoIleBul(QStringLiteral(" TST-0001 "), kart);
         };
-        e.MusteriListesi = [this](TMusteriKarti &kart, bool, int, bool) {
+        e.MusteriListesi = [this](TSecilenMusteri &kart, bool, int, bool) {
             if (m_removeInList) {
                 kart = {};
                 kart.boolCariIptal = true;

@@ -298,7 +298,7 @@ TEST_P(SalesFlow, LastItemCancelAndPaymentDeletionThroughTheButtons)
 TEST_P(SalesFlow, ACustomerByCardNumberFillsTheCustomerFields)
 {
     ASSERT_TRUE(Ac());
-    m_form->MusteriSecimi().Ekran().KartNoIleMusteri = [](TMusteriKarti &kart) {
+    m_form->MusteriSecimi().Ekran().KartNoIleMusteri = [](TSecilenMusteri &kart) {
         return MusteriKartNoIleBul(QStringLiteral("900000000002"), kart);
     };
     Dokun("lblOperation_KartNo");
@@ -311,7 +311,7 @@ TEST_P(SalesFlow, ACustomerByCardNumberFillsTheCustomerFields)
     EXPECT_GT(m_form->Belge().iMusteriKartReferansi, 0);
 
     // A card closed for sale is refused on a sale and the customer stays.
-    m_form->MusteriSecimi().Ekran().KartNoIleMusteri = [](TMusteriKarti &kart) {
+    m_form->MusteriSecimi().Ekran().KartNoIleMusteri = [](TSecilenMusteri &kart) {
         return MusteriKartNoIleBul(QStringLiteral("900000000004"), kart);
     };
     Dokun("lblOperation_KartNo");

@@ -913,3 +913,65 @@ bool FillGeneratedItems(Database &db, int items, int barcodes, quint32 seed, QSt
         db.Exec(QStringLiteral("ANALYZE BV_ITEMS"));
     return true;
 }
+
+QString GeneratedCustomerCardNo(int n)
+{
+    return QStringLiteral("7") + QString::number(n).rightJustified(11, QLatin1Char('0'));
+}
+
+bool FillGeneratedCustomers(Database &db, int customers, quint32 seed, QString &error)
+{
+    error.clear();
+    if (customers <= 0)
+        return true;
+    static const char *const kNames[] = {
+        "Ahmet", "Mehmet", "Mustafa", "Ali", "Hüseyin", "Hasan", "İbrahim", "Murat", "Ömer",
+        "Emre", "Ayşe", "Fatma", "Emine", "Hatice", "Zeynep", "Elif", "Meryem", "Şerife",
+        "Zehra", "Sultan", "Büşra", "Gül", "Özlem", "Çağla", "Deniz", "Can", "Burak", "Yusuf"};
+    static const char *const kSurnames[] = {
+        "Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Yıldırım", "Öztürk", "Aydın",
+        "Özdemir", "Arslan", "Doğan", "Kılıç", "Aslan", "Çetin", "Kara", "Koç", "Kurt", "Özkan",
+        "Şimşek", "Polat", "Erdoğan", "Güneş", "Aksoy", "Avcı", "Taş", "Korkmaz", "Uysal"};
+    const bool joinsCallersTransaction = db.InTransaction();
+    Transaction tx(db);
+    if (!tx.IsActive() && !joinsCallersTransaction) {
+        error = QStringLiteral("cannot start a transaction: ") + db.LastError();
+        return false;
+    }
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> name(0, int(std::size(kNames)) - 1);
+    std::uniform_int_distribution<int> surname(0, int(std::size(kSurnames)) - 1);
+    std::uniform_int_distribution<int> digits(0, 99999999);
+    const QDateTime now = Clock::CurrentNow();
+    const QStringList columns{
+        QStringLiteral("TYPE_"),      QStringLiteral("CARDNO"),      QStringLiteral("NAME_"),
+        QStringLiteral("SURNAME"),    QStringLiteral("TAXNR"),       QStringLiteral("ADDR"),
+        QStringLiteral("MOBILETEL"),  QStringLiteral("MOBILETEL3"),  QStringLiteral("MOBILETEL4"),
+        QStringLiteral("FATHERNAME"), QStringLiteral("DISCRATE"),    QStringLiteral("LOGOCLREF"),
+        QStringLiteral("LOGOCRMREF"), QStringLiteral("LOGOCRMTYPE"), QStringLiteral("SALESTATUS"),
+        QStringLiteral("TRANSFERED"), QStringLiteral("EINVUSER"),    QStringLiteral("SPECODE"),
+        QStringLiteral("CREATEDDATE"), QStringLiteral("MODIFIEDDATE")};
+    BatchInsert rows(db, QStringLiteral("BV_CUSTOMER"), columns);
+    constexpr int kFirstAccount = 100001;
+    for (int n = 1; n <= customers; ++n) {
+        const QString phone = QStringLiteral("053%1").arg(digits(random), 8, 10, QLatin1Char('0'));
+        const QString id = QStringLiteral("1%1%2")
+                               .arg(digits(random) % 100000, 5, 10, QLatin1Char('0'))
+                               .arg(n % 100000, 5, 10, QLatin1Char('0'));
+        if (!rows.Add({1, GeneratedCustomerCardNo(n), Utf8(kNames[name(random)]),
+                       Utf8(kSurnames[surname(random)]), id,
+                       QStringLiteral("Cumhuriyet Mah. %1. Sok. No: %2").arg(n % 400).arg(n % 90),
+                       phone, Empty(), Empty(), Utf8(kNames[name(random)]), 0.0,
+                       kFirstAccount + n - 1, 0, 0, 0, 1, 0, Empty(), now, now})) {
+            error = QStringLiteral("BV_CUSTOMER: ") + rows.LastError();
+            return false;
+        }
+    }
+    if (tx.IsActive() && !tx.Commit()) {
+        error = db.LastError();
+        return false;
+    }
+    if (db.GetBackend() == Backend::PostgreSQL)
+        db.Exec(QStringLiteral("ANALYZE BV_CUSTOMER"));
+    return true;
+}

@@ -23,5 +23,12 @@ bool FillDemoStore(Database &db, const DemoStoreOptions &options, QString &error
 // after the demo's; the barcodes begin with "2" and never meet the demo's.
 bool FillGeneratedItems(Database &db, int items, int barcodes, quint32 seed, QString &error);
 
+// Adds `customers` generated customers (Turkish names, card numbers "7" and 11
+// digits, phones, national IDs, ERP references), the same for the same `seed`:
+// a large store's customer list for measuring the customer picker.
+bool FillGeneratedCustomers(Database &db, int customers, quint32 seed, QString &error);
+// The card number of generated customer `n` (1-based).
+QString GeneratedCustomerCardNo(int n);
+
 // The barcode of generated item `n` (1-based), and of its second unit.
 QString GeneratedBarcode(int n);

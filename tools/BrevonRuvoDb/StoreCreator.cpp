@@ -166,6 +166,7 @@ bool CreateDemoStore(const QString &home, bool force, const GeneratedItems &gene
     if (!CreateSqliteDatabase(folder, QStringLiteral("Store.db"), SchemaSet::Store, store, error)
         || !FillDemoStore(*store, options, error)
         || !FillGeneratedItems(*store, generated.items, generated.barcodes, generated.seed, error)
+        || !FillGeneratedCustomers(*store, generated.customers, generated.seed, error)
         || !CreateSqliteDatabase(folder, QStringLiteral("HeadOffice.db"), SchemaSet::HeadOffice,
                                  headOffice, error))
         return false;

@@ -14,11 +14,13 @@ bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error);
 // A demo store in `home`: "Store.db" (SQLite), "DBConn.cfg" and "BVSettings.cfg".
 bool CreateDemoStore(const QString &home, bool force, QString &error);
 
-// The demo store with generated items beside the demo's (see FillGeneratedItems).
+// The demo store with generated items and customers beside the demo's (see
+// FillGeneratedItems and FillGeneratedCustomers).
 struct GeneratedItems
 {
     int items = 0;
     int barcodes = 0;
+    int customers = 0;
     quint32 seed = 1;
 };
 bool CreateDemoStore(const QString &home, bool force, const GeneratedItems &generated,

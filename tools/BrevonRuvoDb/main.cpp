@@ -21,7 +21,7 @@ int Usage()
                "               [--home DIR] [--head-office] [--force]\n"
                "  BrevonRuvoDb ddl --backend sqlite|psql|mssql [--head-office]\n"
                "  BrevonRuvoDb demo --home DIR [--force]\n"
-               "               [--items N [--barcodes M] [--seed S]]\n",
+               "               [--items N [--barcodes M] [--customers C] [--seed S]]\n",
                stderr);
     return 2;
 }
@@ -84,6 +84,10 @@ int main(int argc, char **argv)
         if (ok && args.contains(QStringLiteral("--barcodes"))) {
             generated.barcodes = Option(args, QStringLiteral("--barcodes")).toInt(&ok);
             ok = ok && generated.barcodes >= generated.items;
+        }
+        if (ok && args.contains(QStringLiteral("--customers"))) {
+            generated.customers = Option(args, QStringLiteral("--customers")).toInt(&ok);
+            ok = ok && generated.customers >= 0;
         }
         if (ok && args.contains(QStringLiteral("--seed")))
             generated.seed = Option(args, QStringLiteral("--seed")).toUInt(&ok);
