@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -12,6 +15,7 @@
 #include "memdata/MemTable.h"
 
 class Database;
+struct TSatirPromosyonOnbellegi;
 
 // The open sale of a sale screen, without widgets: its memory tables, its header
 // fields and the routines that work on them. The sales, installment and canteen
@@ -147,6 +151,11 @@ public:
     double fltPuanIskOrani = 0;
     double fltPuanIskTutari = 0;
     bool boolAraToplamdaPromosyonUygulandi = false;
+
+    // The text of the screen's customer card field; none: no card.
+    std::function<QString()> MusteriKartNo;
+    // What the line promotions keep for this receipt (the promotion library's).
+    std::shared_ptr<TSatirPromosyonOnbellegi> SatirPromosyonOnbellegi;
 
     // The sale state: 0 no sale open, 1 open without a customer card, 2 with one.
     quint8 SatisDurumu = 0;
