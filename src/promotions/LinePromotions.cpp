@@ -51,10 +51,10 @@ struct TSatir
 class TPromosyonCalismasi
 {
 public:
-    TPromosyonCalismasi(TSatisBelgesi &belge, TSatirPromosyonOnbellegi &o, const QDateTime &simdi)
+    TPromosyonCalismasi(TSatisBelgesi &belge, TSatirPromosyonOnbellegi &o)
         : m_belge(belge)
         , m_o(o)
-        , m_simdi(simdi)
+        , m_simdi(ZamanAnahtari(o.SunucuSimdi()))
         , m_gun(Clock::CurrentNow().date().dayOfWeek())
         , m_kod(Session().PROMODISCCODE)
     {
@@ -396,7 +396,7 @@ private:
 
     TSatisBelgesi &m_belge;
     TSatirPromosyonOnbellegi &m_o;
-    QDateTime m_simdi;
+    qint64 m_simdi;
     int m_gun;
     QString m_kod;
     QString m_grup;
@@ -434,13 +434,10 @@ void SatiraPromosyonUygula(TSatisBelgesi &belge, TGirisTipi GirisTipi)
         return;
     QString hata;
     TSatirPromosyonOnbellegi *o = TSatirPromosyonOnbellegi::Al(belge, hata);
-    QDateTime simdi;
-    if (o)
-        simdi = SunucuZamaniGetir(*belge.LokalBaglanti(), hata);
-    if (!o || !simdi.isValid()) {
+    if (!o) {
         ShowWarningMessage(HataMetni(hata));
         return;
     }
-    TPromosyonCalismasi calisma(belge, *o, simdi);
+    TPromosyonCalismasi calisma(belge, *o);
     calisma.Calistir();
 }

@@ -49,9 +49,61 @@ QDateTime ZamanDegeri(const QVariant &deger)
     return z;
 }
 
-bool TPromosyonKurali::Aktif(const QDateTime &simdi, int gun) const
+qint64 ZamanAnahtari(const QDateTime &zaman)
 {
-    if (!BEGDATE.isValid() || !ENDDATE.isValid() || simdi < BEGDATE || simdi > ENDDATE)
+    if (!zaman.isValid())
+        return -1;
+    const QDate d = zaman.date();
+    const QTime t = zaman.time();
+    return ((((qint64(d.year()) * 100 + d.month()) * 100 + d.day()) * 100 + t.hour()) * 100 +
+            t.minute()) * 100000 + t.second() * 1000 + t.msec();
+}
+
+qint64 ZamanAnahtari(const QVariant &deger)
+{
+    if (deger.isNull())
+        return -1;
+    if (deger.metaType().id() == QMetaType::QString) {
+        // "yyyy-MM-dd[ HH:mm[:ss[.zzz]]]", read digit by digit.
+        const QString s = deger.toString();
+        const auto sayi = [&s](int bas, int boy, bool &ok) {
+            int n = 0;
+            for (int i = bas; i < bas + boy; ++i) {
+                if (i >= s.size() || !s.at(i).isDigit()) {
+                    ok = false;
+                    return 0;
+                }
+                n = n * 10 + s.at(i).digitValue();
+            }
+            return n;
+        };
+        bool ok = s.size() >= 10;
+        const int yil = sayi(0, 4, ok), ay = sayi(5, 2, ok), gun = sayi(8, 2, ok);
+        int saat = 0, dakika = 0, saniye = 0, ms = 0;
+        if (ok && s.size() >= 16) {
+            saat = sayi(11, 2, ok);
+            dakika = sayi(14, 2, ok);
+            if (s.size() >= 19)
+                saniye = sayi(17, 2, ok);
+            if (s.size() >= 21) {
+                int boy = 0;
+                while (20 + boy < s.size() && boy < 3 && s.at(20 + boy).isDigit())
+                    ++boy;
+                ms = boy ? sayi(20, boy, ok) : 0;
+                for (int i = boy; i < 3; ++i)
+                    ms *= 10;
+            }
+        }
+        if (ok)
+            return ((((qint64(yil) * 100 + ay) * 100 + gun) * 100 + saat) * 100 + dakika) * 100000 +
+                   saniye * 1000 + ms;
+    }
+    return ZamanAnahtari(ZamanDegeri(deger));
+}
+
+bool TPromosyonKurali::Aktif(qint64 simdi, int gun) const
+{
+    if (BEGDATE < 0 || ENDDATE < 0 || simdi < BEGDATE || simdi > ENDDATE)
         return false;
     const qint8 bayrak = gun >= 1 && gun <= 7 ? Gunler[gun - 1] : -1;
     return bayrak == -1 || bayrak == 1;
@@ -112,6 +164,10 @@ TSatirPromosyonOnbellegi *TSatirPromosyonOnbellegi::Al(TSatisBelgesi &belge, QSt
     for (const char *g : kGunler)
         gunler += QStringLiteral(", ") + QLatin1String(g);
     // Rules already expired stay out; those not yet begun are kept for later lines.
+    yeni->SunucuZamani = SunucuZamaniGetir(*db, hata);
+    if (!yeni->SunucuZamani.isValid())
+        return nullptr;
+    yeni->Gecen.start();
     SqlReader r(*db);
     if (!r.Open(QStringLiteral("SELECT LOGICALREF, LINETYPE, DISCRATE, DISCPRICE, TAKENITEMAMOUNT, "
                                "FIRSTAMOUNT, LASTAMOUNT, PUANCALCTYPE, DISCTYPE, ITEMREF, "
@@ -119,7 +175,8 @@ TSatirPromosyonOnbellegi *TSatirPromosyonOnbellegi::Al(TSatisBelgesi &belge, QSt
                                "ENDDATE") +
                     gunler +
                     QStringLiteral(" FROM BV_PROMOTION XXNOLOCKXX WHERE TYPE_ = 1 AND LINETYPE IN "
-                                   "(2, 4, 8) AND ENDDATE >= XXNOWXX ORDER BY LOGICALREF"))) {
+                                   "(2, 4, 8) AND ENDDATE >= :SIMDI ORDER BY LOGICALREF"),
+                {{QStringLiteral("SIMDI"), yeni->SunucuZamani}})) {
         hata = r.LastError();
         return nullptr;
     }
@@ -145,8 +202,8 @@ TSatirPromosyonOnbellegi *TSatirPromosyonOnbellegi::Al(TSatisBelgesi &belge, QSt
         const QVariant grupDegeri = r.Value(13);
         k.GROUPVALUE = Metin(grupDegeri);
         k.CUSTGRPCODE = Metin(r.Value(14));
-        k.BEGDATE = ZamanDegeri(r.Value(15));
-        k.ENDDATE = ZamanDegeri(r.Value(16));
+        k.BEGDATE = ZamanAnahtari(r.Value(15));
+        k.ENDDATE = ZamanAnahtari(r.Value(16));
         for (int g = 0; g < 7; ++g) {
             const QVariant v = r.Value(17 + g);
             k.Gunler[g] = v.isNull() ? qint8(-1) : qint8(v.toInt() == 1 ? 1 : 0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPair>
 #include <QString>
@@ -36,12 +37,13 @@ struct TPromosyonKurali
     QString GROUPVALUE;
     QString CUSTGRPCODE;
     bool UnitCodeNull = true;
-    QDateTime BEGDATE;
-    QDateTime ENDDATE;
+    qint64 BEGDATE = -1; // as ZamanAnahtari gives them; -1 NULL
+    qint64 ENDDATE = -1;
     std::array<qint8, 7> Gunler{}; // MONDAY .. SUNDAY; -1 NULL
 
-    // In force at the server's time `simdi` on the till's weekday `gun` (1 Monday .. 7).
-    bool Aktif(const QDateTime &simdi, int gun) const;
+    // In force at the server's time `simdi` (ZamanAnahtari) on the till's
+    // weekday `gun` (1 Monday .. 7).
+    bool Aktif(qint64 simdi, int gun) const;
 };
 
 // The customer-group rule choice over rows in their reader's order: the first
@@ -78,6 +80,13 @@ struct TSatirPromosyonOnbellegi
     QHash<QString, QVector<int>> ReyonKurallari; // LINETYPE 4 by RYNCODE
     QHash<QPair<int, QString>, QVector<int>> KodKurallari; // LINETYPE 8 by (GROUPTYPE, GROUPVALUE)
     QHash<int, TMalzemeKodlari> Kodlar;
+    // The server's time when the rules were read, and the till's time since:
+    // the server's clock now without asking it at every line.
+    QDateTime SunucuZamani;
+    QElapsedTimer Gecen;
+
+    // The server's current date and time.
+    QDateTime SunucuSimdi() const { return SunucuZamani.addMSecs(Gecen.elapsed()); }
 
     // The receipt's cache, read again when it is stale; null with the
     // driver's message in `hata` when the rules cannot be read.
@@ -92,3 +101,7 @@ struct TSatirPromosyonOnbellegi
 QDateTime SunucuZamaniGetir(Database &db, QString &hata);
 // A date-time value as the drivers give it (a value or an ISO text).
 QDateTime ZamanDegeri(const QVariant &deger);
+// A wall-clock date and time as one comparable number, yyyyMMddHHmmsszzz;
+// -1 for none. Texts in the stored form are read without a time zone.
+qint64 ZamanAnahtari(const QVariant &deger);
+qint64 ZamanAnahtari(const QDateTime &zaman);
