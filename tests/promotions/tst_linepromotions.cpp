@@ -607,4 +607,44 @@ TEST_P(LinePromotions, ThePromotionListIsShownOnlyWithRowsAndApplies)
     AcikSatisBelgesiKaydiniSil(&b);
 }
 
+TEST_P(LinePromotions, TheSpecialCodeIsTheItemsFirstAndACancelRunsTheKindsAgain)
+{
+    Urun(9985, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+         QStringLiteral("OZ-A"));
+    ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO BV_ITMSPECODES (ITEMREF, VARIANTREF, CODE) "
+                                            "VALUES (9985, 1, 'OZ-B')")));
+    for (const char *kod : {"OZ-A", "OZ-B"})
+        Kural({{QStringLiteral("LINETYPE"), 8}, {QStringLiteral("GROUPTYPE"), 3},
+               {QStringLiteral("GROUPVALUE"), QString::fromLatin1(kod)},
+               {QStringLiteral("FIRSTAMOUNT"), 2.0}, {QStringLiteral("LASTAMOUNT"), 3.0},
+               {QStringLiteral("DISCRATE"), kod[3] == 'A' ? 4.0 : 9.0}});
+    TSatisBelgesi &b = *YeniBelge();
+    const int a = Sat(b, 9985, 1);
+    const int c = Sat(b, 9985, 1);
+    EXPECT_EQ(Indirim(b, a), QStringLiteral("4|8"));
+    EXPECT_EQ(Indirim(b, c), QStringLiteral("4|8"));
+    // The same entry again leaves the identical discounts as they are.
+    const int before = Store().StatementCount();
+    b.dxMemSatis.GotoRecId(c);
+    SatiraPromosyonUygula(b, gtSatis);
+    EXPECT_EQ(Store().StatementCount(), before);
+    EXPECT_EQ(JournalDiscounts(), 2);
+    // A cancel line: the kinds run from it, the cancelled line is not counted.
+    const int iptal = Malzeme(b, 9985, QStringLiteral("8699985"), 10, 1, 20);
+    MemTable &t = b.dxMemSatis;
+    t.GotoRecId(iptal);
+    t.Edit();
+    t.FieldByName(QStringLiteral("LINETYPE")).SetValue(int(stIptal));
+    ASSERT_TRUE(t.Post());
+    t.GotoRecId(c);
+    t.Edit();
+    t.FieldByName(QStringLiteral("NETAMOUNT")).SetValue(0.0);
+    ASSERT_TRUE(t.Post());
+    t.GotoRecId(iptal);
+    SatiraPromosyonUygula(b, gtIptal);
+    EXPECT_EQ(t.RecId(), iptal);
+    EXPECT_EQ(Indirim(b, a), QStringLiteral("4|8")); // stays until replaced
+    EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
 RUVO_ENGINE_TEST_SUITE(LinePromotions);
