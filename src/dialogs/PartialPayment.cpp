@@ -1,5 +1,6 @@
 #include "PartialPayment.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CardLookups.h"
@@ -953,6 +954,83 @@ void TParcaliOdemeHesabi::lblButtons_PuanlaOdeClick()
     Yaz(h, "ParcaliOdemeSatirNo", odeme.RecId);
     h.Post();
 
+    DisplayeGonder(false, tutar, s.YerelParaBirimiKodu);
+    if (YerelKalanTutariGetir() <= 0)
+        Tamamla();
+}
+
+void TParcaliOdemeHesabi::lblButtons_UmicoClick()
+{
+    const SessionValues &s = Session();
+    if (!Diyaloglar.UmicoKullanilir || !Diyaloglar.UmicoKullanilir() || !Diyaloglar.UmicoPuaniGetir)
+        return;
+    const QString kartNo = MusteriKartNo();
+    if (kartNo.isEmpty()) {
+        ShowNoticeMessage(Tr("Puanla ödeme yalnız müşteri kartlı satışlarda yapılabilir."));
+        return;
+    }
+    if (IadeBelgesiMi()) {
+        ShowNoticeMessage(Tr("İade işleminde puanla ödeme yapılamaz."));
+        return;
+    }
+    if (TaksitHareketiVarMi()) {
+        ShowNoticeMessage(Tr("Taksitli satışlarda puan ile ödeme yapılamaz."));
+        return;
+    }
+    // The service takes one spend per document.
+    const MemTable &o = dxMemParcaliOdeme;
+    const int fTip = o.FieldIndex(QStringLiteral("TYPE_"));
+    for (int row = 0; row < o.RecordCount(); ++row) {
+        if (o.ValueAt(row, fTip).toInt() == otUmicoPuan)
+            return;
+    }
+    MemTable &g = dxMemDovizGrid;
+    if (!DovizSatiriniBul(s.YerelParaBirimiTipi) || !(Oku(g, "KALAN") > 0))
+        return;
+    double puan = 0;
+    if (!Diyaloglar.UmicoPuaniGetir(kartNo, puan))
+        return;
+    puan = R2(Sayi(puan));
+    if (!(puan > 0)) {
+        ShowNoticeMessage(Tr("Kartta kullanılabilir puan bulunmamaktadır."));
+        return;
+    }
+    if (!DovizSatiriniBul(s.YerelParaBirimiTipi))
+        return;
+    const double toplam = Oku(g, "TOPLAM");
+    // Points never pay more than is left, and give no change.
+    const double sinir = std::min(R2(Oku(g, "KALAN")), puan);
+    double tutar = sinir;
+    if (!Diyaloglar.OdemeGirisi ||
+        !Diyaloglar.OdemeGirisi(toplam, tutar, sinir, 1.0, s.YerelParaBirimiKodu))
+        return;
+    tutar = R2(Sayi(tutar));
+    if (!(tutar > 0))
+        return;
+    if (tutar > sinir) {
+        ShowNoticeMessage(Tr("Girilen tutar kullanılabilir puandan fazla olamaz."));
+        return;
+    }
+    Odeme odeme;
+    odeme.Tip = otUmicoPuan;
+    odeme.DovizTipi = s.YerelParaBirimiTipi;
+    odeme.Tutar = tutar;
+    odeme.Kur = 0;
+    odeme.Doldur = [&](MemTable &t) {
+        Yaz(t, "LINEEXCTYPE", s.OdemeLINEEXCTYPE);
+        Yaz(t, "TRANSCURRTYPE", s.OdemeDovizTipi);
+        Yaz(t, "TRANSCURRRATE", 1.0);
+        Yaz(t, "REPORTCURRRATE", RaporParaBirimiKuru(Db()));
+        Yaz(t, "CURRCODE", s.YerelParaBirimiKodu);
+        for (const char *alan : {"SERIALNO", "BNNAME", "BNBRANCHNO", "BNACCOUNTNO", "OWING",
+                                 "RECEIPTNR", "EXPLANATION", "LOGOPAYPLANCODE"})
+            Yaz(t, alan, QString(""));
+        Yaz(t, "POINTPAYMENTTYPE", 0);
+        Yaz(t, "SENDERP", 2);
+        Yaz(t, "CONTROLGUID", YeniGuidMetni());
+    };
+    if (!OdemeyiKaydet(odeme))
+        return;
     DisplayeGonder(false, tutar, s.YerelParaBirimiKodu);
     if (YerelKalanTutariGetir() <= 0)
         Tamamla();

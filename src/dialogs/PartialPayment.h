@@ -59,6 +59,10 @@ struct TParcaliOdemeDiyaloglari
         HediyeCekileOdeme;
     std::function<bool(double fltTutar, double fltKur, double &fltOdenen, double fltKalan)>
         PuanlaOdeme;
+    // The loyalty service: whether it is in use, and the points of a card
+    // (false: not in use, or the failure has been shown).
+    std::function<bool()> UmicoKullanilir;
+    std::function<bool(const QString &strKartNo, double &fltPuan)> UmicoPuaniGetir;
 
     static TParcaliOdemeDiyaloglari Varsayilan();
 };
@@ -109,6 +113,9 @@ public:
     void lblButtons_CekClick();
     void lblButtons_HediyeCekiClick();
     void lblButtons_PuanlaOdeClick();
+    // "Umico ile Ödeme": part of the sale paid with the points of the
+    // customer's card at the loyalty service (payment type 8).
+    void lblButtons_UmicoClick();
     void lblButtons_AcikHesapClick();
     void lblButtons_SipAcikHesapClick();
 

@@ -15,6 +15,8 @@
 #include "UnitGiftChequePayment.h"
 #include "UnitMakePayment.h"
 #include "UnitPuanPayment.h"
+#include "peripherals/Umico.h"
+#include "peripherals/UnitUmicoGetBalance.h"
 #include "Session.h"
 #include "app/Text.h"
 #include "ui_UnitPartialPaying.h"
@@ -114,6 +116,8 @@ TParcaliOdemeDiyaloglari TParcaliOdemeDiyaloglari::Varsayilan()
                                                          strCekNo);
     };
     d.PuanlaOdeme = &TformPuanPayment::PuanlaOdeme;
+    d.UmicoKullanilir = [] { return UmicoAyarlariniOku().Kullanilir(); };
+    d.UmicoPuaniGetir = &TformUmicoGetBalance::UmicoBakiyesiGetir;
     return d;
 }
 
@@ -132,6 +136,7 @@ TformPartialPaying::TformPartialPaying(QWidget *parent)
     lblButtons_Cek = ui->lblButtons_Cek;
     lblButtons_SipAcikHesap = ui->lblButtons_SipAcikHesap;
     lblButtons_AcikHesap = ui->lblButtons_AcikHesap;
+    lblButtons_Umico = ui->lblButtons_Umico;
     lblButtons_OdemeSil = ui->lblButtons_OdemeSil;
     lblButtons_Vazgec = ui->lblButtons_Vazgec;
     lblButtons_Tamam = ui->lblButtons_Tamam;
@@ -166,6 +171,7 @@ TformPartialPaying::TformPartialPaying(QWidget *parent)
     lblButtons_Cek->SetClickHandler([this] { Hesap.lblButtons_CekClick(); });
     lblButtons_SipAcikHesap->SetClickHandler([this] { Hesap.lblButtons_SipAcikHesapClick(); });
     lblButtons_AcikHesap->SetClickHandler([this] { Hesap.lblButtons_AcikHesapClick(); });
+    lblButtons_Umico->SetClickHandler([this] { Hesap.lblButtons_UmicoClick(); });
     lblButtons_OdemeSil->SetClickHandler([this] {
         const QModelIndex i = grdParcaliOdeme->currentIndex();
         if (i.isValid())
@@ -210,6 +216,8 @@ void TformPartialPaying::FormShow()
                               Tr("Toplam"), Tr("Ödenen"), Tr("Kalan")},
                              {120, 100, 100, 90, 90, 90});
     DugmeleriDoldur();
+    ui->pnlButtons_Umico->setVisible(Hesap.Diyaloglar.UmicoKullanilir &&
+                                     Hesap.Diyaloglar.UmicoKullanilir());
     KisayollariEkle();
     g.First();
     lblButtons_Tamam->parentWidget()->setFocus();

@@ -43,6 +43,7 @@ public:
     LabelButton *lblButtons_Cek = nullptr;
     LabelButton *lblButtons_SipAcikHesap = nullptr;
     LabelButton *lblButtons_AcikHesap = nullptr;
+    LabelButton *lblButtons_Umico = nullptr; // shown while the loyalty service is in use
     LabelButton *lblButtons_Tamam = nullptr;
     LabelButton *lblButtons_Vazgec = nullptr;
     LabelButton *lblButtons_OdemeSil = nullptr;

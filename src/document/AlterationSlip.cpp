@@ -141,7 +141,7 @@ bool SatirlariYaz(TSatisBelgesi &b, qint64 baslikRef, Database &db, QString &hat
             {S("RELATEDLINEREF"), BagliSatirRefiAlirMi(tip) ? sonMalzemeRef : 0},
             {S("POINTAMOUNT"), 0},
         };
-        satir << SatirKopyaKolonlari(t) << BarkodKatsayiKolonlari(barkod, malzeme, db)
+        satir << SatirKopyaKolonlari(t) << BarkodKatsayiKolonlari(b, barkod, malzeme, db)
               << SatirTutarKolonlari(t, tip);
         const auto ref = BelgeSatiriEkle(db, S("BV_STLINE"), satir, hata);
         if (!ref)

@@ -1,6 +1,7 @@
 #include "DocumentChange.h"
 
 #include "MessageHelpers.h"
+#include "ReceiptJournal.h"
 #include "SalesDocument.h"
 #include "db/Database.h"
 
@@ -21,6 +22,8 @@ TBelgeDegisikligi::TBelgeDegisikligi(TSatisBelgesi &belge)
         m_satirlar = t.TakeSnapshot();
         m_indirimVar = m_belge.boolBelgedeIndirimVar;
         m_masrafVar = m_belge.boolBelgedeMasrafVar;
+        m_belge.BekleyenSatirGuncellemeleri.clear();
+        m_belge.SatirGuncellemeleriBiriktir = true;
     } else if (!m_db) {
         // Without a store there is no journal to keep in step, only memory.
         m_kendiIslemi = true;
@@ -41,11 +44,16 @@ bool TBelgeDegisikligi::Tamamla()
 {
     if (m_bitti)
         return false;
-    if (m_kendiIslemi && m_db && !m_db->Commit()) {
-        const QString hata = m_db->LastError();
-        GeriAl();
-        ShowWarningMessage(HataMetni(hata));
-        return false;
+    if (m_kendiIslemi && m_db) {
+        m_belge.SatirGuncellemeleriBiriktir = false;
+        QString hata;
+        if (!BekleyenSatirGuncellemeleriniYaz(m_belge, *m_db, hata) || !m_db->Commit()) {
+            if (hata.isEmpty())
+                hata = m_db->LastError();
+            GeriAl();
+            ShowWarningMessage(HataMetni(hata));
+            return false;
+        }
     }
     Bitir();
     return true;
@@ -72,5 +80,9 @@ void TBelgeDegisikligi::GeriAl()
 void TBelgeDegisikligi::Bitir()
 {
     m_bitti = true;
+    if (m_kendiIslemi) {
+        m_belge.SatirGuncellemeleriBiriktir = false;
+        m_belge.BekleyenSatirGuncellemeleri.clear();
+    }
     m_belge.dxMemSatis.EnableControls();
 }

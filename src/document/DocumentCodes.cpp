@@ -72,6 +72,8 @@ QString OdemeTipiBasligi(int odemeTipi)
         return Tr("Puan ile Ödenen");
     case otHediyeCeki:
         return Tr("Hediye Çeki ile Ödenen");
+    case otUmicoPuan:
+        return Tr("Umico ile Ödeme");
     case otAcikHesap:
         return Tr("Normal Açık Hesap");
     case otSiparisAcikHesap:

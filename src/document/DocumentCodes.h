@@ -69,6 +69,7 @@ enum TOdemeTipi : int {
     otHediyeKartiSatisi = 5,
     otHediyeCeki = 6,
     otHediyeKartiIadesi = 7,
+    otUmicoPuan = 8, // points of the loyalty service
     otAcikHesap = 10,
     otSiparisAcikHesap = 11,
     otKasaNakitGiris = 12, // till cash slips only, never a row of an open sale

@@ -5,6 +5,7 @@
 #include "CurrencyLookups.h"
 #include "DocumentCodes.h"
 #include "ItemLookups.h"
+#include "SalesDocument.h"
 #include "RoutinesNumbers.h"
 #include "Session.h"
 #include "db/Query.h"
@@ -129,10 +130,22 @@ TKolonDegerleri SatirKopyaKolonlari(MemTable &satirlar)
     return kolonlar;
 }
 
-TKolonDegerleri BarkodKatsayiKolonlari(const QString &barkod, bool malzemeSatiri, Database &db)
+std::pair<double, double> SatirKatsayilari(TSatisBelgesi &belge, const QString &barkod,
+                                           Database &db)
 {
-    const auto katsayilar =
-        malzemeSatiri ? BarkodKatsayilariGetir(barkod, &db) : std::pair<double, double>{0.0, 0.0};
+    const auto bulunan = belge.BarkodKatsayilari.constFind(barkod);
+    if (bulunan != belge.BarkodKatsayilari.constEnd())
+        return *bulunan;
+    const auto katsayilar = BarkodKatsayilariGetir(barkod, &db);
+    belge.BarkodKatsayilari.insert(barkod, katsayilar);
+    return katsayilar;
+}
+
+TKolonDegerleri BarkodKatsayiKolonlari(TSatisBelgesi &belge, const QString &barkod,
+                                       bool malzemeSatiri, Database &db)
+{
+    const auto katsayilar = malzemeSatiri ? SatirKatsayilari(belge, barkod, db)
+                                          : std::pair<double, double>{0.0, 0.0};
     return {
         {QStringLiteral("CONVFACT1"), katsayilar.first},
         {QStringLiteral("CONVFACT2"), katsayilar.second},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include <QList>
 #include <QPair>
@@ -9,6 +10,7 @@
 
 class Database;
 class MemTable;
+class TSatisBelgesi;
 
 // Column values of one row to insert, in column order.
 using TKolonDegerleri = QList<QPair<QString, QVariant>>;
@@ -42,5 +44,10 @@ TKolonDegerleri MagazaBaslikKolonlari();
 TKolonDegerleri RaporDovizKolonlari(double raporKuru);
 // The BV_STLINE columns taken as they stand from the current row of a line table.
 TKolonDegerleri SatirKopyaKolonlari(MemTable &satirlar);
+// CONVFACT1 and CONVFACT2 of a barcode on the receipt: those its item read
+// found, else read (and kept for the receipt's other lines).
+std::pair<double, double> SatirKatsayilari(TSatisBelgesi &belge, const QString &barkod,
+                                           Database &db);
 // CONVFACT1 and CONVFACT2 of the barcode for an item line, 0 for any other.
-TKolonDegerleri BarkodKatsayiKolonlari(const QString &barkod, bool malzemeSatiri, Database &db);
+TKolonDegerleri BarkodKatsayiKolonlari(TSatisBelgesi &belge, const QString &barkod,
+                                       bool malzemeSatiri, Database &db);

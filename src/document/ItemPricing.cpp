@@ -169,6 +169,8 @@ void Doldur(Query &q, int aramaTipi, TMalzemeBilgisi &m)
     m.strProducerCode = Metin(q, "PRODUCERCODE");
     m.strCategoryCode = Metin(q, "GRPCODE");
     m.strSupplierCode = Metin(q, "SUPPLIERCODE");
+    m.fltKatsayi1 = barkodSatiri ? Katsayi(Sayi(q, "CONVFACT1")) : 1.0;
+    m.fltKatsayi2 = barkodSatiri ? Katsayi(Sayi(q, "CONVFACT2")) : 1.0;
     m.fltConvfact =
         barkodSatiri
             ? RoundAmount(-8, Katsayi(Sayi(q, "CONVFACT2")) / Katsayi(Sayi(q, "CONVFACT1")))

@@ -34,6 +34,8 @@ struct TMalzemeBilgisi
     QString strCategoryCode;
     QString strSupplierCode;
     double fltConvfact = 1;
+    double fltKatsayi1 = 1; // CONVFACT1 and CONVFACT2 of the barcode read
+    double fltKatsayi2 = 1;
     int iVariantStatus = 0;
     int iUnitDivided = 0; // of the barcode's unit, else the variant's or the item's
 };

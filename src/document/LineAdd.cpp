@@ -310,7 +310,13 @@ bool SatisSatiriniYaz(TSatisBelgesi &belge, const TMalzemeBilgisi &m, const TYen
     AlanYaz(t, "TESLIM", y.Teslim);
     AlanYaz(t, "SELLCURRCODE", y.DovizKodu);
     AlanYaz(t, "SELLCURRRATE", y.Kur);
-    AlanYaz(t, "SELLCURRTYPE", DovizTipiGetir(y.DovizKodu, belge.LokalBaglanti()));
+    int dovizTipi = belge.DovizTipleri.value(y.DovizKodu);
+    if (dovizTipi == 0) {
+        dovizTipi = DovizTipiGetir(y.DovizKodu, belge.LokalBaglanti());
+        if (dovizTipi != 0)
+            belge.DovizTipleri.insert(y.DovizKodu, dovizTipi);
+    }
+    AlanYaz(t, "SELLCURRTYPE", dovizTipi);
     AlanYaz(t, "BARCODE", y.Barkod);
     AlanYaz(t, "AMOUNT", belge.GirilenMiktar);
     AlanYaz(t, "NETAMOUNT", belge.GirilenMiktar);
@@ -533,6 +539,7 @@ bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QS
     y.DovizKodu = fiyat.DovizKodu;
     y.Kur = fiyat.Kur;
     y.Barkod = m.strBarcode;
+    belge.BarkodKatsayilari.insert(m.strBarcode, {m.fltKatsayi1, m.fltKatsayi2});
     y.Departman = departman;
     y.KdvOrani = kdvOrani;
     y.Fiyat = fiyat.Fiyat;

@@ -1,5 +1,6 @@
 #include "ReceiptJournal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "CurrencyLookups.h"
 #include "DailyNumber.h"
 #include "DocumentNumbers.h"
+#include "DocumentRows.h"
 #include "ItemLookups.h"
 #include "Logs.h"
 #include "MessageHelpers.h"
@@ -88,7 +90,7 @@ bool BilinenOdemeTipiMi(int odemeTipi)
         otNakit,        otKrediKarti,        otMusteriCeki, otSenet,
         otPuan,         otHediyeKartiSatisi, otHediyeCeki,  otHediyeKartiIadesi,
         otAcikHesap,    otSiparisAcikHesap,  otTaksit,      otTaksitIadesi,
-        otBankaHavalesi};
+        otBankaHavalesi, otUmicoPuan};
     return kTipler.contains(odemeTipi);
 }
 
@@ -123,6 +125,7 @@ QString OdemeSatiriAdi(int odemeTipi)
     case otSenet:
     case otPuan:
     case otHediyeCeki:
+    case otUmicoPuan:
     case otAcikHesap:
     case otSiparisAcikHesap:
     case otTaksit:
@@ -209,6 +212,44 @@ std::optional<qint64> Ekle(Database &db, const QString &tablo, const Kolonlar &k
     if (!key)
         hata = q.LastError();
     return key;
+}
+
+// One INSERT under this register's journal header, found by the statement
+// itself: the header's LOGICALREF, or 0 when there is none (the row is then
+// taken out again).
+std::optional<qint64> BaslikAltinaEkle(Database &db, const QString &tablo,
+                                       const Kolonlar &kolonlar, QString &hata)
+{
+    QStringList adlar, yerler;
+    SqlParams params{{QStringLiteral("KSCODE"), Session().KSCODE}};
+    for (const auto &k : kolonlar) {
+        adlar << k.first;
+        if (k.first == QLatin1String("STFICHEREF")) {
+            yerler << QStringLiteral("COALESCE((SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE "
+                                     "XXNOLOCKXX WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1), 0)");
+            continue;
+        }
+        yerler << QLatin1Char(':') + k.first;
+        params.insert(k.first, k.second);
+    }
+    QString sql = ExpandSqlPlaceholders(
+        QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
+            adlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+            yerler.join(QStringLiteral(", ")) + QLatin1Char(')'),
+        &hata, &db.GetDialect());
+    if (!hata.isEmpty())
+        return std::nullopt;
+    Query q(db);
+    const std::optional<qint64> baslik = q.InsertReturningKey(sql, params, QStringLiteral("STFICHEREF"));
+    if (!baslik) {
+        hata = q.LastError();
+        return std::nullopt;
+    }
+    if (*baslik == 0 &&
+        !Calistir(db, QStringLiteral("DELETE FROM ") + tablo + QStringLiteral(" WHERE STFICHEREF = 0"),
+                  {}, hata))
+        return std::nullopt;
+    return baslik;
 }
 
 // Runs `is` in the connection's open transaction, or in one of its own.
@@ -392,6 +433,49 @@ void BekleyenFisHataTipiniYaz(int iHataTipi, Database *baglanti)
         Session().MaliFisYazdirmaBelirsiz = true;
 }
 
+bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata)
+{
+    auto &bekleyen = belge.BekleyenSatirGuncellemeleri;
+    // One statement per hundred lines: a CASE on LINENR for each changed column.
+    constexpr int kParca = 100;
+    const QList<int> satirlar = bekleyen.keys();
+    for (int bas = 0; bas < satirlar.size(); bas += kParca) {
+        const QList<int> parca = satirlar.mid(bas, kParca);
+        QMap<QString, QStringList> kolonlar; // column -> its WHEN branches
+        QStringList numaralar;
+        SqlParams p{{QStringLiteral("KSCODE"), Session().KSCODE}};
+        for (int i = 0; i < parca.size(); ++i) {
+            const QString n = QStringLiteral("N%1").arg(i);
+            numaralar << QLatin1Char(':') + n;
+            p.insert(n, parca.at(i));
+            const auto &degisim = bekleyen.value(parca.at(i));
+            for (int k = 0; k < degisim.size(); ++k) {
+                const QString v = QStringLiteral("V%1_%2").arg(i).arg(k);
+                kolonlar[degisim.at(k).first]
+                    << QStringLiteral("WHEN :") + n + QStringLiteral(" THEN :") + v;
+                p.insert(v, degisim.at(k).second);
+            }
+        }
+        QStringList atamalar;
+        for (auto it = kolonlar.cbegin(); it != kolonlar.cend(); ++it)
+            atamalar << it.key() + QStringLiteral(" = CASE LINENR ") + it.value().join(QLatin1Char(' ')) +
+                            QStringLiteral(" ELSE ") + it.key() + QStringLiteral(" END");
+        if (atamalar.isEmpty())
+            continue;
+        if (!Calistir(db,
+                      QStringLiteral("UPDATE BV_TMPSTLINE SET ") +
+                          atamalar.join(QStringLiteral(", ")) +
+                          QStringLiteral(" WHERE STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
+                                         "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = :KSCODE AND "
+                                         "OPERATIONTYPE = 1) AND LINENR IN (") +
+                          numaralar.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                      p, hata))
+            return false;
+    }
+    bekleyen.clear();
+    return true;
+}
+
 QUuid BekleyenFisGuidiniOku(Database *baglanti)
 {
     Database *db = BaglantiSec(baglanti);
@@ -461,14 +545,21 @@ bool TFisGunlugu::dxMemSatisBeforePost(MemTable &dxMemSatis)
         int baslik = -1;
         // A line that is one insert under an existing header needs no
         // transaction of its own: the statement is atomic by itself.
-        if (ekleniyor && !db->InTransaction() && TekSatirYazimiMi(dxMemSatis)
-            && BaslikBul(*db, baslik, hata) && baslik > 0) {
-            yazildi = EklenenSatiriYaz(dxMemSatis, hata, baslik);
-        } else if (hata.isEmpty()) {
-            yazildi = IslemIcinde(*db, hata, [&] {
-                return ekleniyor ? EklenenSatiriYaz(dxMemSatis, hata, baslik)
-                                 : DegisenSatiriYaz(dxMemSatis, hata);
-            });
+        const bool tekSatir = ekleniyor && !db->InTransaction() && TekSatirYazimiMi(dxMemSatis);
+        // With a header seen before, the insert finds it itself; without one
+        // (`m_baslikVar` false again) the whole write follows.
+        if (tekSatir && m_baslikVar)
+            yazildi = EklenenSatiriYaz(dxMemSatis, hata, kBaslikInsertte);
+        if (!yazildi && hata.isEmpty()) {
+            if (tekSatir && BaslikBul(*db, baslik, hata) && baslik > 0) {
+                m_baslikVar = true;
+                yazildi = EklenenSatiriYaz(dxMemSatis, hata, baslik);
+            } else if (hata.isEmpty()) {
+                yazildi = IslemIcinde(*db, hata, [&] {
+                    return ekleniyor ? EklenenSatiriYaz(dxMemSatis, hata, baslik)
+                                     : DegisenSatiriYaz(dxMemSatis, hata);
+                });
+            }
         }
     }
     if (yazildi)
@@ -505,10 +596,13 @@ bool TFisGunlugu::EklenenSatiriYaz(MemTable &t, QString &hata, int baslik)
     if (m_ekran.DurumPaneliniYaz)
         m_ekran.DurumPaneliniYaz(SatisDevamEdiyor());
     Database &db = *Baglanti();
+    if (baslik == kBaslikInsertte)
+        return SatirYaz(t, baslik, hata);
     if (baslik < 0 && !BaslikBul(db, baslik, hata))
         return false;
     if (baslik == 0 && !BaslikYaz(baslik, hata))
         return false;
+    m_baslikVar = true;
 
     switch (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger()) {
     case stOdemeBilgiSatiri:
@@ -528,6 +622,9 @@ bool TFisGunlugu::EklenenSatiriYaz(MemTable &t, QString &hata, int baslik)
 bool TFisGunlugu::BaslikYaz(int &baslik, QString &hata)
 {
     TSatisBelgesi &b = m_belge;
+    // A new receipt reads its factors and currency types afresh.
+    b.BarkodKatsayilari.clear();
+    b.DovizTipleri.clear();
     const SessionValues &s = Session();
     Database &db = *Baglanti();
     const QDateTime simdi = Clock::CurrentNow();
@@ -690,7 +787,7 @@ bool TFisGunlugu::SatirYaz(MemTable &t, int baslik, QString &hata)
         k.append({Ad("SHIPDATE"), f("SHIPDATE").AsDateTime()});
     if (MalzemeSatiriMi(bellekTipi)) {
         const QString barkod = f("BARCODE").AsString();
-        const auto [katsayi1, katsayi2] = BarkodKatsayilariGetir(barkod, &db);
+        const auto [katsayi1, katsayi2] = SatirKatsayilari(m_belge, barkod, db);
         k.append({Ad("CONVFACT1"), katsayi1});
         k.append({Ad("CONVFACT2"), katsayi2});
     } else {
@@ -698,6 +795,12 @@ bool TFisGunlugu::SatirYaz(MemTable &t, int baslik, QString &hata)
         k.append({Ad("CONVFACT2"), 0.0});
     }
 
+    if (baslik == kBaslikInsertte) {
+        const std::optional<qint64> bulunan =
+            BaslikAltinaEkle(db, QStringLiteral("BV_TMPSTLINE"), k, hata);
+        m_baslikVar = bulunan && *bulunan > 0;
+        return m_baslikVar;
+    }
     const std::optional<qint64> satirRef = Ekle(db, QStringLiteral("BV_TMPSTLINE"), k, hata);
     if (!satirRef)
         return false;
@@ -921,91 +1024,105 @@ bool TFisGunlugu::PuanIndirimiSatiriYaz(int baslik, QString &hata)
 bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
 {
     Database &db = *Baglanti();
-    // The register's header is found in the same statement: one round trip less
-    // for every line an operation rewrites. No header, no row: nothing to mirror.
-    Query j(db);
-    if (!Ac(db, j,
-            QStringLiteral(
-                "SELECT LOGICALREF, DELIVERYTYPE, TRANSCODE, SALESMANCODE, SHIPDATE, "
-                "NETAMOUNT, AMOUNT, PRICE, DISC1, TOTAL, VATMATRAH, VATAMNT, CURRTOTAL, "
-                "ADDTAXAMOUNT, VAT, DISC1CODE, DISCTYPE, SELLCURRCODE, SELLCURRTYPE, "
-                "CURRSELLPRICE, SELLCURRRATE FROM BV_TMPSTLINE "
-                "WHERE STFICHEREF = (SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE XXNOLOCKXX "
-                "WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1) AND LINENR = :LINENR "
-                "ORDER BY LOGICALREF"),
-            {{QStringLiteral("KSCODE"), Session().KSCODE}, {QStringLiteral("LINENR"), t.RecId()}},
-            hata))
-        return false;
-    if (j.IsEmpty())
-        return true;
-    j.First();
-
-    const auto f = [&t](const char *alan) { return t.FieldByName(Ad(alan)); };
-    const int bellekTipi = f("LINETYPE").AsInteger();
+    // The journal row holds what the line held before this edit, so the changed
+    // columns come from memory and the update is the only round trip. No
+    // header, no row: the update finds nothing to mirror.
     struct Degisim
     {
         const char *kolon;
         QVariant deger;
         FieldType tip;
     };
-    QList<Degisim> degisimler;
-    const auto karsilastir = [&](const char *kolon, const QVariant &deger, FieldType tip) {
-        if (Farkli(j.FieldByName(Ad(kolon)).Value(), deger, tip))
-            degisimler.append({kolon, deger, tip});
+    const int bellekTipi = t.FieldByName(Ad("LINETYPE")).AsInteger();
+    const auto degerler = [&t, bellekTipi](bool yeni) {
+        const auto v = [&t, yeni](const char *alan) {
+            const int i = t.FieldIndex(Ad(alan));
+            return yeni ? t.FieldByIndex(i).Value() : t.StoredValue(i);
+        };
+        const auto sayisal = [](const QVariant &d, auto f) {
+            return d.isNull() ? QVariant() : QVariant(f(d.toDouble()));
+        };
+        QList<Degisim> d;
+        d.append({"DELIVERYTYPE", v("TESLIM").toInt(), FieldType::Integer});
+        d.append({"TRANSCODE", v("TRANSCODE"), FieldType::String});
+        d.append({"SALESMANCODE", v("SALESMANCODE"), FieldType::String});
+        d.append({"SHIPDATE", Tarih(v("SHIPDATE").toDateTime()), FieldType::DateTime});
+        d.append({"NETAMOUNT", v("NETAMOUNT"), FieldType::Float});
+        d.append({"AMOUNT", v("AMOUNT"), FieldType::Float});
+        d.append({"PRICE", v("PRICE"), FieldType::Float});
+        // Cancellation lines keep positive amounts in the journal like the discount
+        // kinds, so the reload's negation gives them back as they were.
+        if (IndirimSatiriMi(bellekTipi) || bellekTipi == stIptal) {
+            const auto mutlak = [](double x) { return MutlakDeger(x); };
+            const auto mutlakYuvarlak = [](double x) { return MutlakDeger(R2(x)); };
+            d.append({"DISC1", IndirimSatiriMi(bellekTipi) ? sayisal(v("RATE"), R6) : v("DISC1"),
+                      FieldType::Float});
+            d.append({"TOTAL", sayisal(v("TOTAL"), mutlak), FieldType::Float});
+            d.append({"VATMATRAH", sayisal(v("VATMATRAH"), mutlakYuvarlak), FieldType::Float});
+            d.append({"VATAMNT", sayisal(v("VATAMNT"), mutlakYuvarlak), FieldType::Float});
+            d.append({"CURRTOTAL", sayisal(v("CURRTOTAL"), mutlak), FieldType::Float});
+            d.append(
+                {"ADDTAXAMOUNT", sayisal(v("ADDTAXAMOUNT"), mutlakYuvarlak), FieldType::Float});
+        } else {
+            for (const char *kolon :
+                 {"DISC1", "TOTAL", "VATMATRAH", "VATAMNT", "CURRTOTAL", "ADDTAXAMOUNT"})
+                d.append({kolon, v(kolon), FieldType::Float});
+        }
+        // The VAT rate changes with the customer (wholesale VAT): the reload must see the new one.
+        if (bellekTipi == stSatis || bellekTipi == stIptal || bellekTipi == stSiparis ||
+            bellekTipi == stSatirMasrafi || bellekTipi == stBelgeMasrafi)
+            d.append({"VAT", v("RATE"), FieldType::Float});
+        d.append({"DISC1CODE", v("DISC1CODE"), FieldType::String});
+        d.append({"DISCTYPE", v("DISCTYPE"), FieldType::Integer});
+        d.append({"SELLCURRCODE", v("SELLCURRCODE"), FieldType::String});
+        d.append({"SELLCURRTYPE", v("SELLCURRTYPE"), FieldType::Integer});
+        d.append({"CURRSELLPRICE", v("CURRSELLPRICE"), FieldType::Float});
+        d.append({"SELLCURRRATE", v("SELLCURRRATE"), FieldType::Float});
+        return d;
     };
-
-    const QVariant teslim = f("TESLIM").AsInteger();
-    if (Farkli(j.FieldByName(QStringLiteral("DELIVERYTYPE")).Value(), teslim, FieldType::Integer)) {
-        degisimler.append({"DELIVERYTYPE", teslim, FieldType::Integer});
-        degisimler.append({"LINETYPE", bellekTipi, FieldType::Integer});
-    }
-    karsilastir("TRANSCODE", Aynen(f("TRANSCODE")), FieldType::String);
-    karsilastir("SALESMANCODE", Aynen(f("SALESMANCODE")), FieldType::String);
-    karsilastir("SHIPDATE", Tarih(f("SHIPDATE").AsDateTime()), FieldType::DateTime);
-    karsilastir("NETAMOUNT", Aynen(f("NETAMOUNT")), FieldType::Float);
-    karsilastir("AMOUNT", Aynen(f("AMOUNT")), FieldType::Float);
-    karsilastir("PRICE", Aynen(f("PRICE")), FieldType::Float);
-    // Cancellation lines keep positive amounts in the journal like the discount kinds,
-    // so the reload's negation gives them back as they were.
-    if (IndirimSatiriMi(bellekTipi) || bellekTipi == stIptal) {
-        const auto mutlak = [](double v) { return MutlakDeger(v); };
-        const auto mutlakYuvarlak = [](double v) { return MutlakDeger(R2(v)); };
-        karsilastir("DISC1", IndirimSatiriMi(bellekTipi) ? Sayisal(f("RATE"), R6) : Aynen(f("DISC1")),
-                    FieldType::Float);
-        karsilastir("TOTAL", Sayisal(f("TOTAL"), mutlak), FieldType::Float);
-        karsilastir("VATMATRAH", Sayisal(f("VATMATRAH"), mutlakYuvarlak), FieldType::Float);
-        karsilastir("VATAMNT", Sayisal(f("VATAMNT"), mutlakYuvarlak), FieldType::Float);
-        karsilastir("CURRTOTAL", Sayisal(f("CURRTOTAL"), mutlak), FieldType::Float);
-        karsilastir("ADDTAXAMOUNT", Sayisal(f("ADDTAXAMOUNT"), mutlakYuvarlak), FieldType::Float);
-    } else {
-        for (const char *kolon :
-             {"DISC1", "TOTAL", "VATMATRAH", "VATAMNT", "CURRTOTAL", "ADDTAXAMOUNT"})
-            karsilastir(kolon, Aynen(f(kolon)), FieldType::Float);
-    }
-    // The VAT rate changes with the customer (wholesale VAT): the reload must see the new one.
-    if (bellekTipi == stSatis || bellekTipi == stIptal || bellekTipi == stSiparis ||
-        bellekTipi == stSatirMasrafi || bellekTipi == stBelgeMasrafi)
-        karsilastir("VAT", Aynen(f("RATE")), FieldType::Float);
-    karsilastir("DISC1CODE", Aynen(f("DISC1CODE")), FieldType::String);
-    karsilastir("DISCTYPE", Aynen(f("DISCTYPE")), FieldType::Integer);
-    karsilastir("SELLCURRCODE", Aynen(f("SELLCURRCODE")), FieldType::String);
-    karsilastir("SELLCURRTYPE", Aynen(f("SELLCURRTYPE")), FieldType::Integer);
-    karsilastir("CURRSELLPRICE", Aynen(f("CURRSELLPRICE")), FieldType::Float);
-    karsilastir("SELLCURRRATE", Aynen(f("SELLCURRRATE")), FieldType::Float);
-    if (degisimler.isEmpty())
-        return true;
-
-    // One statement for the changed columns: the same end state as one update each.
+    const QList<Degisim> eski = degerler(false);
+    const QList<Degisim> yeni = degerler(true);
     QStringList atamalar;
-    SqlParams p{{QStringLiteral("SATIRREF"), j.FieldByName(QStringLiteral("LOGICALREF")).Value()}};
-    for (const Degisim &d : degisimler) {
-        atamalar << Ad(d.kolon) + QStringLiteral(" = :") + Ad(d.kolon);
-        p.insert(Ad(d.kolon), d.deger);
+    SqlParams p{{QStringLiteral("KSCODE"), Session().KSCODE},
+                {QStringLiteral("LINENR"), t.RecId()}};
+    const auto ata = [&](const char *kolon, const QVariant &deger) {
+        atamalar << Ad(kolon) + QStringLiteral(" = :") + Ad(kolon);
+        p.insert(Ad(kolon), deger);
+    };
+    QList<QPair<QString, QVariant>> bekleyen;
+    for (int i = 0; i < yeni.size(); ++i) {
+        if (!Farkli(eski.at(i).deger, yeni.at(i).deger, yeni.at(i).tip))
+            continue;
+        ata(yeni.at(i).kolon, yeni.at(i).deger);
+        bekleyen.append({Ad(yeni.at(i).kolon), yeni.at(i).deger});
+        if (i == 0) { // a changed delivery also gives the line its kind
+            ata("LINETYPE", bellekTipi);
+            bekleyen.append({Ad("LINETYPE"), bellekTipi});
+        }
     }
+    if (atamalar.isEmpty())
+        return true;
+    if (m_belge.SatirGuncellemeleriBiriktir && db.InTransaction()) {
+        auto &satir = m_belge.BekleyenSatirGuncellemeleri[t.RecId()];
+        for (const auto &d : bekleyen) {
+            auto eski = std::find_if(satir.begin(), satir.end(),
+                                     [&d](const auto &x) { return x.first == d.first; });
+            if (eski != satir.end())
+                eski->second = d.second;
+            else
+                satir.append(d);
+        }
+        return true;
+    }
+    // One statement for the changed columns: the same end state as one update each.
     return Calistir(db,
                     QStringLiteral("UPDATE BV_TMPSTLINE SET ") +
                         atamalar.join(QStringLiteral(", ")) +
-                        QStringLiteral(" WHERE LOGICALREF = :SATIRREF"),
+                        QStringLiteral(
+                            " WHERE LOGICALREF = (SELECT MIN(LOGICALREF) FROM BV_TMPSTLINE "
+                            "WHERE STFICHEREF = (SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE "
+                            "XXNOLOCKXX WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1) "
+                            "AND LINENR = :LINENR)"),
                     p, hata);
 }
 

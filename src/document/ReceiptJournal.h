@@ -32,6 +32,9 @@ bool BekleyenFiseKartNoYaz(const QString &strKartNo, Database *baglanti = nullpt
 void BekleyenFisHataTipiniYaz(int iHataTipi, Database *baglanti = nullptr);
 // The `CONTROLGUID` of this register's journal header; null without one.
 QUuid BekleyenFisGuidiniOku(Database *baglanti = nullptr);
+// Writes the line changes the journal kept back during a change of several
+// lines (a few statements for all of them) and empties the list.
+bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata);
 // The `LOGICALREF` of this register's journal header; 0 without one, -1 when it
 // could not be read (the error has been shown).
 int BekleyenFisReferansiGetir(Database *baglanti = nullptr);
@@ -62,6 +65,8 @@ struct TFisGunluguEkrani
 // The mirror and the reload of one sale document.
 class TFisGunlugu
 {
+    static constexpr int kBaslikInsertte = -2;
+
 public:
     explicit TFisGunlugu(TSatisBelgesi &belge, TFisGunluguEkrani ekran = {});
 
@@ -86,7 +91,8 @@ public:
     bool MaliFisSorusunuSor();
 
 private:
-    // `baslik` is the header found before, 0 for none, -1 when it is still to be read.
+    // `baslik` is the header found before, 0 for none, -1 when it is still to be
+    // read, kBaslikInsertte for the one the line's insert finds.
     bool EklenenSatiriYaz(MemTable &t, QString &hata, int baslik = -1);
     // Whether adding line `t` to the existing header is one insert and nothing else.
     bool TekSatirYazimiMi(MemTable &t) const;
@@ -105,5 +111,8 @@ private:
     TFisGunluguEkrani m_ekran;
     // While the reload runs, a refused line fails the whole reload with one message.
     bool m_yukleniyor = false;
+    // A header was there at the last write: a plain line then finds it in its
+    // own insert. Only a hint; the insert itself tells.
+    bool m_baslikVar = false;
     QString m_yuklemeHatasi;
 };

@@ -382,7 +382,7 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
             {S("SALEITEMID"), f("SALEITEMID").Value()},
             {S("RESERVEDTEXT"), ecrGuid},
         };
-        satir << SatirKopyaKolonlari(t) << BarkodKatsayiKolonlari(barkod, malzeme, c.db)
+        satir << SatirKopyaKolonlari(t) << BarkodKatsayiKolonlari(b, barkod, malzeme, c.db)
               << SatirTutarKolonlari(t, tip);
         const auto ref = BelgeSatiriEkle(c.db, S("BV_STLINE"), satir, hata);
         if (!ref)
@@ -822,6 +822,8 @@ void GosterimSatirlariniGeriAl(TSatisBelgesi &belge, int enBuyukRecId)
 // The sale state after a committed posting, as the next receipt starts.
 void BelgeyiSifirla(TSatisBelgesi &b)
 {
+    b.BarkodKatsayilari.clear();
+    b.DovizTipleri.clear();
     b.iMusteriKartReferansi = 0;
     b.iMusteriKartCariRef = 0;
     b.iMusteriKartCrmRef = 0;

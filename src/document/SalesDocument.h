@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -150,6 +151,16 @@ public:
     double fltMevcutMusteriPuanTutari = 0;
     double fltPuanIskOrani = 0;
     double fltPuanIskTutari = 0;
+    // Unit factors (CONVFACT1, CONVFACT2) of the barcodes on the open receipt,
+    // as the item read found them; the journal and the posting take them from
+    // here. Emptied when a receipt starts and after its posting.
+    QHash<QString, std::pair<double, double>> BarkodKatsayilari;
+    QHash<QString, int> DovizTipleri; // CURRTYPE by currency code, the same way
+    // While a change of several lines runs in its own transaction, the journal
+    // keeps the changed columns of each line (by LINENR) here and writes them
+    // together before the commit.
+    bool SatirGuncellemeleriBiriktir = false;
+    QMap<int, QList<QPair<QString, QVariant>>> BekleyenSatirGuncellemeleri;
     bool boolAraToplamdaPromosyonUygulandi = false;
 
     // The text of the screen's customer card field; none: no card.

@@ -21,6 +21,8 @@
 #include "app/FormatSettings.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "peripherals/UnitECRPrintUmico.h"
+#include "peripherals/Umico.h"
 
 namespace {
 
@@ -503,6 +505,75 @@ bool TKaydet::CihazaGonder()
     return VukTerminalineGonder() && CashBoxaGonder();
 }
 
+// The returned sale's order at the loyalty service: its EXTID, found by the
+// return's parent receipt.
+QString TKaydet::IadeEdilenSiparisExtId() const
+{
+    const TSatisBelgesi &b = m_belge;
+    Database *db = b.LokalBaglanti();
+    if (!db || b.guidHizliIadeControlGuid.isNull())
+        return QString();
+    Query q(*db);
+    if (!q.OpenSql(S("SELECT EXTID FROM BV_STFICHE XXNOLOCKXX WHERE CONTROLGUID = :G"),
+                   {{S("G"), Dialect::GuidText(b.guidHizliIadeControlGuid)}}) ||
+        q.Eof())
+        return QString();
+    return q.FieldByName(S("EXTID")).AsString().trimmed();
+}
+
+// Reports the receipt of a loyalty card to the loyalty service before any
+// device has it. A refused points spend stops the save, so the cashier can take
+// that payment off; without a spend the receipt is saved all the same.
+bool TKaydet::SadakatServisineGonder()
+{
+    TSatisBelgesi &b = m_belge;
+    const QUuid fisGuid = BekleyenFisGuidiniOku(b.LokalBaglanti());
+    if (!m_umicoExtId.isEmpty() && m_umicoFisGuid == fisGuid)
+        return true;
+    m_umicoExtId.clear();
+    m_umicoFisGuid = QUuid();
+    if (b.FBelgeTipi < btPerakendeSatisFaturasi || b.FBelgeTipi > btToptanSatisIadeIrsaliyesi)
+        return true;
+    bool puanHarca = false;
+    MemTable &o = b.dxMemOdeme;
+    const int fTip = o.FieldIndex(S("TYPE_"));
+    for (int row = 0; fTip >= 0 && row < o.RecordCount(); ++row)
+        puanHarca = puanHarca || o.ValueAt(row, fTip).toInt() == otUmicoPuan;
+    const QString kartNo = m_ekran.Sonlandirma.MusteriKartNo.trimmed();
+    if (kartNo.isEmpty() || !UmicoAyarlariniOku().Kullanilir()) {
+        if (puanHarca)
+            ShowNoticeMessage(Tr("Umico puanı ile ödeme bu belgede kullanılamaz. "
+                                 "Ödemeyi silip tekrar deneyiniz."));
+        return !puanHarca;
+    }
+    QString iadeSiparisi;
+    if (UmicoIadeBelgesiMi(b.FBelgeTipi)) {
+        iadeSiparisi = IadeEdilenSiparisExtId();
+        // A return of no known order has nothing to refund at the service.
+        if (iadeSiparisi.isEmpty()) {
+            WriteDebugLog(S("Umico: returned order unknown, refund not sent."));
+            return true;
+        }
+    }
+    QString extId, guid, hata;
+    double paraIadesi = 0, biriken = 0;
+    const int satir = b.dxMemSatis.RecNo();
+    const int odeme = o.RecNo();
+    const bool tamam = TformECRPrintUmico::UmicoBelgesiGonder(
+        b.FBelgeTipi, b.dxMemSatis, o, kartNo, iadeSiparisi, puanHarca, extId, guid, paraIadesi,
+        biriken, hata);
+    b.dxMemSatis.SetRecNo(satir);
+    o.SetRecNo(odeme);
+    if (tamam) {
+        m_umicoExtId = extId;
+        m_umicoFisGuid = fisGuid;
+        return true;
+    }
+    if (!hata.isEmpty())
+        ShowNoticeMessage(hata);
+    return !puanHarca;
+}
+
 bool TKaydet::lblPayment_KaydetClick()
 {
     ButonEtkinlestirici buton(m_ekran.KaydetButonuEtkin);
@@ -513,8 +584,10 @@ bool TKaydet::lblPayment_KaydetClick()
         return false;
     // After a posting that failed once a device had the receipt, post at once
     // with what that device answered.
-    if (!Session().KayitBekliyor && !CihazaGonder())
+    if (!Session().KayitBekliyor && (!SadakatServisineGonder() || !CihazaGonder()))
         return false;
+    if (m_cihaz.strExtID.isEmpty() && !m_umicoExtId.isEmpty())
+        m_cihaz.strExtID = m_umicoExtId; // a later return finds the order by it
 
     const SessionValues &s = Session();
     b.dxMemSatis.Last();
@@ -542,6 +615,8 @@ bool TKaydet::lblPayment_KaydetClick()
         m_vuk507Barkodu.clear();
         m_vuk509Barkodu.clear();
         m_vuk507KismiKart = m_vuk509KismiKart = false;
+        m_umicoExtId.clear();
+        m_umicoFisGuid = QUuid();
         b.SatisDurumu = 0;
         if (AyarDosyasindanSayiOku(S("GenelParametreler"), S("CASHDRVTYPE"), S("0")) != 5) {
             WriteDebugLog(S("LokalSatisSonlandir CekmeceAc Begin"));

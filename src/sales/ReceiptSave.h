@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QUuid>
 
 #include "SalePosting.h"
 
@@ -65,6 +66,8 @@ private:
     bool MaliYaziciyaGonder();
     bool VukTerminalineGonder();
     bool CashBoxaGonder();
+    bool SadakatServisineGonder();
+    QString IadeEdilenSiparisExtId() const;
     bool MaliYaziciKosuluVar() const;
     void MusteriTablosunuDoldur(MemTable &musteri, bool vuk) const;
 
@@ -75,4 +78,8 @@ private:
     bool m_vuk509KismiKart = false;
     QString m_vuk507Barkodu;
     QString m_vuk509Barkodu;
+    // The loyalty service's order or refund of the open receipt, kept so that
+    // a save repeated after a failure does not report the receipt twice.
+    QString m_umicoExtId;
+    QUuid m_umicoFisGuid;
 };

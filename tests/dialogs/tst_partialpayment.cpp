@@ -580,6 +580,71 @@ TEST_P(PartialPayment, PointsNeedAUsableRule)
     }
 }
 
+TEST_P(PartialPayment, LoyaltyServicePointsPayAtMostTheirBalanceOnce)
+{
+    bool inUse = true;
+    double balance = 30;
+    QStringList asked;
+    const auto wire = [&] {
+        m_hesap->Diyaloglar.UmicoKullanilir = [&] { return inUse; };
+        m_hesap->Diyaloglar.UmicoPuaniGetir = [&](const QString &card, double &points) {
+            asked << card;
+            points = balance;
+            return balance >= 0;
+        };
+    };
+    wire();
+
+    // No card, not in use, and an empty balance add nothing.
+    m_hesap->lblButtons_UmicoClick();
+    EXPECT_EQ(m_messages.Texts(),
+              QStringList{"Puanla ödeme yalnız müşteri kartlı satışlarda yapılabilir."});
+    m_kart = QStringLiteral("5000111122223333");
+    inUse = false;
+    m_hesap->lblButtons_UmicoClick();
+    inUse = true;
+    balance = 0;
+    m_messages.Clear();
+    m_hesap->lblButtons_UmicoClick();
+    EXPECT_EQ(m_messages.Texts(), QStringList{"Kartta kullanılabilir puan bulunmamaktadır."});
+    balance = -1; // the service failed and said so itself
+    m_messages.Clear();
+    m_hesap->lblButtons_UmicoClick();
+    EXPECT_TRUE(m_messages.Texts().isEmpty());
+    EXPECT_EQ(Payments().RecordCount(), 0);
+
+    // More than the balance is refused; the balance itself is booked.
+    balance = 30;
+    m_amount = 30.01;
+    m_messages.Clear();
+    m_hesap->lblButtons_UmicoClick();
+    EXPECT_EQ(m_messages.Texts(),
+              QStringList{"Girilen tutar kullanılabilir puandan fazla olamaz."});
+    m_amount = 30;
+    m_hesap->lblButtons_UmicoClick();
+    MemTable &o = Payments();
+    ASSERT_EQ(o.RecordCount(), 1);
+    EXPECT_EQ(I(o, "TYPE_"), otUmicoPuan);
+    EXPECT_DOUBLE_EQ(F(o, "TOTAL"), 30);
+    EXPECT_EQ(S(o, "ODEMETIPIADI"), QStringLiteral("Umico ile Ödeme"));
+    EXPECT_DOUBLE_EQ(F(Grid(kTry), "KALAN"), 70);
+    EXPECT_EQ(asked.last(), m_kart);
+    // One spend per document.
+    m_hesap->lblButtons_UmicoClick();
+    EXPECT_EQ(o.RecordCount(), 1);
+    EXPECT_EQ(m_closed, 0);
+
+    // A balance above the rest pays the rest and completes.
+    NewReceipt(20, 20, 0);
+    wire();
+    balance = 50;
+    m_amount = 20;
+    m_hesap->lblButtons_UmicoClick();
+    ASSERT_EQ(Payments().RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(F(Payments(), "TOTAL"), 20);
+    EXPECT_EQ(m_closed, 1);
+}
+
 RUVO_ENGINE_TEST_SUITE(PartialPayment);
 
 } // namespace

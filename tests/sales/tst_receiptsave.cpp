@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "DevsimHttp.h"
 #include "ReceiptSave.h"
+#include "peripherals/PeripheralSettings.h"
 #include "RoutinesText.h"
 #include "SaleDevice.h"
 #include "UserRights.h"
@@ -398,6 +400,117 @@ TEST_P(Save, TheDocumentCancelGoesToTheFiscalDeviceFirst)
         EXPECT_EQ(m_device.cancels.size(), c.deviceCalls);
         EXPECT_EQ(m_messages.Texts(), c.messages);
     }
+}
+
+// A receipt of a loyalty card goes to `devsim loyalty` before it is posted, once,
+// and its order stays with it for the return.
+TEST_P(Save, ALoyaltyCardReceiptIsReportedOnceAndItsOrderKept)
+{
+    const QString key = QStringLiteral("6f1c2a9e-0b4d-4c55-9a8e-3f2b7d1e4c60");
+    DevsimHttp sim(R"({"replies": []})",
+                   {QStringLiteral("--api-key"), key, QStringLiteral("--card"),
+                    QStringLiteral("5000111122223333=100"), QStringLiteral("--card"),
+                    QStringLiteral("5000999900001111=5")},
+                   "loyalty");
+    ASSERT_TRUE(sim.Ok()) << sim.Errors().toStdString();
+    QMap<QString, QString> settings{{QStringLiteral("UMICOADDRESS"), sim.Url("/api/v1/")},
+                                    {QStringLiteral("UMICOAPIKEY"), key},
+                                    {QStringLiteral("UMICOPOSID"), QStringLiteral("POS-7")},
+                                    {QStringLiteral("UMICOTIMEOUT"), QStringLiteral("5")},
+                                    {QStringLiteral("LOYALTYACTIVE"), QStringLiteral("1")},
+                                    {QStringLiteral("LOYALTYSYSTEM"), QStringLiteral("2")}};
+    CevreBirimiAyarOkuyucusunuKur(
+        {[&settings](const QString &k, const QString &d) { return settings.value(k, d).toInt(); },
+         [&settings](const QString &k, const QString &d) { return settings.value(k, d); }});
+    struct Reset
+    {
+        ~Reset() { CevreBirimiAyarOkuyucusunuKur({}); }
+    } reset;
+    const auto paths = [&sim] {
+        QStringList p;
+        for (const QJsonObject &r : sim.Journal())
+            p << r.value(QStringLiteral("path")).toString().mid(8);
+        return p;
+    };
+    // The card payment of the fixture becomes a points payment of 20.
+    const auto receipt = [this](TSatisBelgesi &b, bool points) {
+        FillReceipt(b, Store());
+        b.FEvrakTipi = evFis;
+        MemTable &o = b.dxMemOdeme;
+        o.Last();
+        o.Edit();
+        o.FieldByName(QStringLiteral("TYPE_")).SetValue(points ? int(otUmicoPuan) : 0);
+        o.Post();
+    };
+    const auto screen = [this](const char *card) {
+        TKaydetEkrani e = Screen();
+        e.Sonlandirma.MusteriKartNo = QLatin1String(card);
+        return e;
+    };
+
+    // Too few points: refused with the service's text, nothing posted.
+    {
+        TSatisBelgesi b;
+        receipt(b, true);
+        TKaydet kaydet(b, screen("5000999900001111"));
+        EXPECT_FALSE(kaydet.lblPayment_KaydetClick());
+        EXPECT_EQ(m_messages.Texts(),
+                  QStringList{"INSUFFICIENT_BONUS - Hesabda kifayət qədər bonus yoxdur.not enough points"});
+        EXPECT_EQ(Count("BV_STFICHE"), 0);
+        EXPECT_EQ(paths(), QStringList{"orders/checkout"});
+    }
+
+    // The posting fails once: the retry posts without a second report.
+    Journal(QStringLiteral("01"));
+    TSatisBelgesi b;
+    receipt(b, true);
+    TKaydet kaydet(b, screen("5000111122223333"));
+    DropTable("BV_TMPPAYTRANS");
+    m_messages.Clear();
+    EXPECT_FALSE(kaydet.lblPayment_KaydetClick());
+    RestoreTable("BV_TMPPAYTRANS");
+    m_messages.Clear();
+    EXPECT_TRUE(kaydet.lblPayment_KaydetClick()) << m_messages.Texts().join(';').toStdString();
+    EXPECT_EQ(paths(), (QStringList{"orders/checkout", "orders/checkout", "orders/pay"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT EXTID FROM BV_STFICHE WHERE TYPE_ = 0")),
+              QStringList{"ORD-1"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT TYPE_, TOTAL FROM BV_STPAYMENT ORDER BY TYPE_")),
+              (QStringList{"0|28", "8|20"}));
+    const QStringList saleGuid =
+        Rows(QStringLiteral("SELECT CONTROLGUID FROM BV_STFICHE WHERE TYPE_ = 0"));
+    ASSERT_EQ(saleGuid.size(), 1);
+
+    // Without a spend a failing service is shown and the receipt is saved all the same.
+    settings[QStringLiteral("UMICOAPIKEY")] = QStringLiteral("wrong");
+    {
+        TSatisBelgesi c;
+        receipt(c, false);
+        TKaydet k(c, screen("5000111122223333"));
+        m_messages.Clear();
+        EXPECT_TRUE(k.lblPayment_KaydetClick());
+        ASSERT_EQ(m_messages.Texts().size(), 1);
+        EXPECT_TRUE(m_messages.Texts()[0].startsWith(QStringLiteral("API_KEY_INVALID - Yanlış ApiKey")))
+            << m_messages.Texts()[0].toStdString();
+        EXPECT_EQ(Count("BV_STFICHE WHERE TYPE_ = 0"), 2);
+    }
+    settings[QStringLiteral("UMICOAPIKEY")] = key;
+
+    // A return of that sale refunds its order.
+    const int before = int(sim.Journal().size());
+    TSatisBelgesi r;
+    receipt(r, false);
+    r.FBelgeTipi = btPerakendeSatisIadeFaturasi;
+    r.guidHizliIadeControlGuid = QUuid(saleGuid[0]);
+    TKaydet iade(r, screen("5000111122223333"));
+    m_messages.Clear();
+    iade.lblPayment_KaydetClick();
+    const QList<QJsonObject> j = sim.Journal();
+    ASSERT_EQ(int(j.size()), before + 2) << m_messages.Texts().join(';').toStdString();
+    EXPECT_EQ(j[before].value(QStringLiteral("path")).toString(), QStringLiteral("/api/v1/refunds"));
+    const QJsonObject body =
+        QJsonDocument::fromJson(j[before].value(QStringLiteral("body")).toString().toUtf8())
+            .object();
+    EXPECT_EQ(body.value(QStringLiteral("order_ext_id")).toString(), QStringLiteral("ORD-1"));
 }
 
 RUVO_ENGINE_TEST_SUITE(Save);

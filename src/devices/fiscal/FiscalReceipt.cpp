@@ -632,7 +632,7 @@ TMaliFisIstekleri MaliFisIstekleriniHazirla(const TMaliFisBelgesi &belge,
             } else {
                 o.tipi = tip == otKrediKarti                                 ? S("1")
                          : (tip == otAcikHesap || tip == otSiparisAcikHesap) ? S("3")
-                         : tip == otPuan                                     ? S("5")
+                         : (tip == otPuan || tip == otUmicoPuan)             ? S("5")
                                                                              : S("0");
                 o.islemTipi = islemTipiVarsayilan;
             }

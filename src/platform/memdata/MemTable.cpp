@@ -844,6 +844,13 @@ QVariant MemTable::ValueAt(int visibleRow, int field) const
     return m_rows[m_view[visibleRow]].values.value(field);
 }
 
+QVariant MemTable::StoredValue(int field) const
+{
+    if (m_state == State::Insert || m_current < 0 || m_current >= int(m_view.size()))
+        return QVariant();
+    return m_rows[m_view[m_current]].values.value(field);
+}
+
 int MemTable::RecIdAt(int visibleRow) const
 {
     if (visibleRow < 0 || visibleRow >= int(m_view.size()))

@@ -158,6 +158,9 @@ public:
 
     // Direct access to the visible rows, for item models and exports.
     QVariant ValueAt(int visibleRow, int field) const;
+    // The current row's value as stored, before its pending edit; null for a
+    // row being inserted.
+    QVariant StoredValue(int field) const;
     int RecIdAt(int visibleRow) const;
     QString DisplayTextAt(int visibleRow, int field) const;
 
