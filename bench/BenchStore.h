@@ -27,6 +27,7 @@ struct BenchStoreKind
     int generatedItems = 0; // and this many generated items
     int generatedBarcodes = 0;
     int generatedCustomers = 0;
+    int promotions = 0;     // 1 the large promotion store, 2 the sparse one (with the demo's)
 };
 
 inline std::map<std::pair<int, int>, std::unique_ptr<BenchStore>> &BenchStores()
@@ -67,7 +68,8 @@ inline std::unique_ptr<BenchStore> MakeBenchStore(int engine, const BenchStoreKi
     if (!store->db || !CreateSchema(*store->db, SchemaSet::Store, true, error)
         || (kind.demo && !FillDemoStore(*store->db, options, error))
         || !FillGeneratedItems(*store->db, kind.generatedItems, kind.generatedBarcodes, 7, error)
-        || !FillGeneratedCustomers(*store->db, kind.generatedCustomers, 11, error)) {
+        || !FillGeneratedCustomers(*store->db, kind.generatedCustomers, 11, error)
+        || (kind.promotions && !FillPromotionStore(*store->db, kind.promotions == 2, 7, error))) {
         qWarning("bench store: %s", qPrintable(error));
         return nullptr;
     }

@@ -1,11 +1,15 @@
 #include "PromotionLookups.h"
 
+#include <atomic>
+
 #include "LookupQuery.h"
 #include "app/Clock.h"
 
 namespace {
 
 const char *const kActive = " BEGDATE <= XXNOWXX AND ENDDATE >= XXNOWXX ";
+
+std::atomic<quint64> g_nesil{1};
 
 } // namespace
 
@@ -57,4 +61,14 @@ bool IndirimYasakliMalzemeMi(int itemRef, const QString &shelfCode, const QStrin
                       {{QStringLiteral("ITEMREF"), QString::number(itemRef)},
                        {QStringLiteral("SHELF"), shelfCode},
                        {QStringLiteral("CATEGORY"), categoryCode}});
+}
+
+quint64 PromosyonKurallariNesli()
+{
+    return g_nesil.load(std::memory_order_acquire);
+}
+
+void PromosyonKurallariDegisti()
+{
+    g_nesil.fetch_add(1, std::memory_order_acq_rel);
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QtGlobal>
 
 class Database;
 
@@ -25,3 +26,8 @@ bool PromosyonluMalzemeMi(int itemRef, Database *connection = nullptr);
 // (`GROUPTYPE` 12) or its category code (`GROUPTYPE` 9) in `GROUPVALUE`.
 bool IndirimYasakliMalzemeMi(int itemRef, const QString &shelfCode, const QString &categoryCode,
                              Database *connection = nullptr);
+
+// Raised each time a promotion package replaces rows of `BV_PROMOTION`, on any
+// thread: whoever keeps rules or their look-ups reads them again when it has moved.
+quint64 PromosyonKurallariNesli();
+void PromosyonKurallariDegisti();

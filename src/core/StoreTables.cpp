@@ -109,7 +109,24 @@ QList<TableDef> CoreStoreTables()
                   "SATURDAY s, SUNDAY s, FREEGROUPTYPE s, FREEGROUPVALUE t50, CURRCODE t50, "
                   "STARTDATE d, STARTTIME d, STOPDATE d, STOPTIME d, LIMITTYPE s, "
                   "LIMITVALUE f, TRADINGGRP t50, PARAM1 t250, UNITCODE t50",
-                  {IndexDef{{"TYPE_", "LINETYPE"}}, IndexDef{{"ITEMREF"}}}),
+                  {IndexDef{{"TYPE_", "LINETYPE"}}, IndexDef{{"ITEMREF"}},
+                   IndexDef{{"TYPE_", "LINETYPE", "ITEMREF"}},
+                   IndexDef{{"TYPE_", "LINETYPE", "RYNCODE"}},
+                   IndexDef{{"TYPE_", "LINETYPE", "GROUPTYPE", "GROUPVALUE"}}}),
+        // The head office's rules as the receive job stages them; a promotion
+        // package copies them into BV_PROMOTION.
+        MakeTable("BV_TMPPROMOTION",
+                  "TYPE_ s, LINETYPE s, FIRSTTOTAL f, LASTTOTAL f, POINTRATE f, AVBLPOINT f, "
+                  "AVBLPOINTTOTAL f, SHOPPINGTOTAL f, DISCPRICE f, DISCRATE f, "
+                  "TAKENITEMAMOUNT f, GIVEITEMAMOUNT f, BEGDATE d, ENDDATE d, SELLPRICE f, "
+                  "CREATEDDATE d, MODIFIEDDATE d, PUANCALCTYPE s, RYNCODE t50, "
+                  "CUSTGRPCODE t50, PAYMENTTYPE s, DISCTYPE s, ITEMREF i, GIVEITEMREF i, "
+                  "FIRSTAMOUNT f, LASTAMOUNT f, DESCRIPTION_ t250, GROUPTYPE s, "
+                  "GROUPVALUE t50, MONDAY s, TUESDAY s, WEDNESDAY s, THURSDAY s, FRIDAY s, "
+                  "SATURDAY s, SUNDAY s, FREEGROUPTYPE s, FREEGROUPVALUE t50, CURRCODE t50, "
+                  "STARTDATE d, STARTTIME d, STOPDATE d, STOPTIME d, LIMITTYPE s, "
+                  "LIMITVALUE f, TRADINGGRP t50, PARAM1 t250, UNITCODE t50",
+                  {IndexDef{{"TYPE_"}}}),
         MakeTable("BV_PAYPLANS",
                   "TYPE_ s, LOGOPAYPLANREF i, CODE t50, DEFINITION_ t250, EARLYINTEREST f, "
                   "LATEINTEREST f, WRKDAYS i, BANKACCREF i",

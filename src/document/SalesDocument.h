@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QDateTime>
 #include <QHash>
 #include <QMap>
@@ -13,6 +16,7 @@
 #include "memdata/MemTable.h"
 
 class Database;
+struct TSatirPromosyonOnbellegi;
 
 // The open sale of a sale screen, without widgets: its memory tables, its header
 // fields and the routines that work on them. The sales, installment and canteen
@@ -161,6 +165,11 @@ public:
     bool GunlukBaslikVar = false;
     QMap<int, QList<QPair<QString, QVariant>>> BekleyenSatirGuncellemeleri;
     bool boolAraToplamdaPromosyonUygulandi = false;
+
+    // The text of the screen's customer card field; none: no card.
+    std::function<QString()> MusteriKartNo;
+    // What the line promotions keep for this receipt (the promotion library's).
+    std::shared_ptr<TSatirPromosyonOnbellegi> SatirPromosyonOnbellegi;
 
     // The sale state: 0 no sale open, 1 open without a customer card, 2 with one.
     quint8 SatisDurumu = 0;

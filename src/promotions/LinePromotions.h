@@ -1,9 +1,18 @@
 #pragma once
 
+#include <functional>
+
 #include "DocumentCodes.h"
 
 class TSatisBelgesi;
 
-// Re-evaluates the line promotions for the current line of the sale's dxMemSatis
-// (gtSatis after a new line, gtIptal after a cancellation).
+// The line promotions of the current line of the sale's dxMemSatis (the new
+// item line after gtSatis, the cancel line after gtIptal): nothing on a return
+// or on an open (on account) document; `PROMOTIONSTYLE` 0 runs the kinds in
+// their order until one gives something, 1 opens the promotion choice on an
+// entry instead. A run's journal rows are one transaction; a failure ends the
+// run with "Hata :" and its text.
 void SatiraPromosyonUygula(TSatisBelgesi &belge, TGirisTipi GirisTipi);
+
+// The promotion choice of `PROMOTIONSTYLE` 1 (the dialogs library installs it).
+void PromosyonSeciminiKaydet(std::function<void()> cokluPromosyonUygula);

@@ -192,6 +192,7 @@ TformSalesTransactions::TformSalesTransactions(QWidget *parent)
     GridiKur();
     EtiketleriBagla();
     SatisRutinleriniKur();
+    m_belge->MusteriKartNo = [this] { return ui->edtCustCardNo->text(); };
     TSatisEkraniAlanlari alanlar;
     alanlar.MusteriKartNo = [this] { return ui->edtCustCardNo->text(); };
     alanlar.CariBakiyeMetni = [this] { return ui->edtCariBakiye->text(); };

@@ -838,6 +838,29 @@ bool FillDemoStore(Database &db, const DemoStoreOptions &options, QString &error
     return true;
 }
 
+int GeneratedItemRef(int n)
+{
+    return 100000 + n;
+}
+
+QString GeneratedItemCode(int n, GeneratedCode code)
+{
+    // Per kind: a prefix, how many values the items of the rule zone share,
+    // and how many further values the other items share.
+    struct Kind
+    {
+        const char *prefix;
+        int zone;
+        int rest;
+    };
+    static const Kind kinds[] = {{"RYN", 300, 200}, {"GRP", 100, 100}, {"URT", 150, 150},
+                                 {"TDR", 50, 50},   {"OZK", 100, 100}, {"OZ2", 100, 100},
+                                 {"OZ3", 100, 100}, {"OZ4", 100, 100}, {"OZ5", 100, 100}};
+    const Kind &k = kinds[int(code)];
+    const int value = n <= kGeneratedRuleZone ? n % k.zone : k.zone + n % k.rest;
+    return QString::fromLatin1(k.prefix) + QString::number(value).rightJustified(3, QLatin1Char('0'));
+}
+
 QString GeneratedBarcode(int n)
 {
     return QStringLiteral("2") + QString::number(n).rightJustified(12, QLatin1Char('0'));
@@ -872,7 +895,9 @@ bool FillGeneratedItems(Database &db, int items, int barcodes, quint32 seed, QSt
                           QStringLiteral("UNITDIVIDED"), QStringLiteral("SELLCURRCODE"),
                           QStringLiteral("SELLCURRRATE"), QStringLiteral("CURRSELLPRICE"),
                           QStringLiteral("ADDTAXRATE"), QStringLiteral("CREATEDDATE"),
-                          QStringLiteral("MODIFIEDDATE")});
+                          QStringLiteral("MODIFIEDDATE"), QStringLiteral("RYNCODE"),
+                          QStringLiteral("GRPCODE"), QStringLiteral("PRODUCERCODE"),
+                          QStringLiteral("SUPPLIERCODE")});
     BatchInsert barcodeRows(db, QStringLiteral("BV_BARCODE"),
                             {QStringLiteral("ITEMREF"), QStringLiteral("VARIANTREF"),
                              QStringLiteral("BARCODE"), QStringLiteral("UNITCODE"),
@@ -889,7 +914,11 @@ bool FillGeneratedItems(Database &db, int items, int barcodes, quint32 seed, QSt
         if (!itemRows.Add({0, kFirstRef + n - 1,
                            QStringLiteral("G%1").arg(n, 6, 10, QLatin1Char('0')),
                            QStringLiteral("Ürün %1").arg(n), unit, vat, vat, price, 0.0, 0.0, 0.0,
-                           0.0, 0, 0, 0, 0, 0, 0, 1, currency, 1.0, price, 0.0, now, now})) {
+                           0.0, 0, 0, 0, 0, 0, 0, 1, currency, 1.0, price, 0.0, now, now,
+                           GeneratedItemCode(n, GeneratedCode::Shelf),
+                           GeneratedItemCode(n, GeneratedCode::Group),
+                           GeneratedItemCode(n, GeneratedCode::Producer),
+                           GeneratedItemCode(n, GeneratedCode::Supplier)})) {
             error = QStringLiteral("BV_ITEMS: ") + itemRows.LastError();
             return false;
         }
@@ -913,6 +942,7 @@ bool FillGeneratedItems(Database &db, int items, int barcodes, quint32 seed, QSt
         db.Exec(QStringLiteral("ANALYZE BV_ITEMS"));
     return true;
 }
+
 
 QString GeneratedCustomerCardNo(int n)
 {
@@ -973,5 +1003,327 @@ bool FillGeneratedCustomers(Database &db, int customers, quint32 seed, QString &
     }
     if (db.GetBackend() == Backend::PostgreSQL)
         db.Exec(QStringLiteral("ANALYZE BV_CUSTOMER"));
+    return true;
+}
+namespace {
+
+// One generated rule row; the columns not named stay NULL.
+class RuleWriter
+{
+public:
+    RuleWriter(Database &db, const QDateTime &now)
+        : m_rows(db, QStringLiteral("BV_PROMOTION"),
+                 {QStringLiteral("TYPE_"), QStringLiteral("LINETYPE"), QStringLiteral("ITEMREF"),
+                  QStringLiteral("GIVEITEMREF"), QStringLiteral("UNITCODE"),
+                  QStringLiteral("RYNCODE"), QStringLiteral("GROUPTYPE"),
+                  QStringLiteral("GROUPVALUE"), QStringLiteral("FREEGROUPTYPE"),
+                  QStringLiteral("FREEGROUPVALUE"), QStringLiteral("FIRSTAMOUNT"),
+                  QStringLiteral("LASTAMOUNT"), QStringLiteral("TAKENITEMAMOUNT"),
+                  QStringLiteral("GIVEITEMAMOUNT"), QStringLiteral("FIRSTTOTAL"),
+                  QStringLiteral("LASTTOTAL"), QStringLiteral("SHOPPINGTOTAL"),
+                  QStringLiteral("POINTRATE"), QStringLiteral("DISCRATE"),
+                  QStringLiteral("DISCPRICE"), QStringLiteral("SELLPRICE"),
+                  QStringLiteral("PUANCALCTYPE"), QStringLiteral("PAYMENTTYPE"),
+                  QStringLiteral("DISCTYPE"), QStringLiteral("CUSTGRPCODE"),
+                  QStringLiteral("DESCRIPTION_"), QStringLiteral("BEGDATE"),
+                  QStringLiteral("ENDDATE"), QStringLiteral("CREATEDDATE"),
+                  QStringLiteral("MODIFIEDDATE")})
+        , m_begin(now.addDays(-1))
+        , m_end(now.addDays(60))
+        , m_now(now)
+    {
+    }
+
+    struct Rule
+    {
+        int type = 1;
+        int lineType = 0;
+        QVariant itemRef, giveItemRef, unitCode, shelf, groupType, groupValue, freeGroupType,
+            freeGroupValue, firstAmount, lastAmount, taken, given, firstTotal, lastTotal,
+            shopping, pointRate, rate, price, sellPrice, calcType, paymentType;
+        int discType = 1;
+        QString group;
+    };
+
+    // Every tenth rule serves a customer group, the others every customer.
+    bool Add(Rule r, int n)
+    {
+        if (n % 10 == 0) {
+            r.discType = 0;
+            r.group = GeneratedCustomerGroup(n / 10 % 10 + 1);
+        }
+        return m_rows.Add({r.type, r.lineType, r.itemRef, r.giveItemRef, r.unitCode, r.shelf,
+                           r.groupType, r.groupValue, r.freeGroupType, r.freeGroupValue,
+                           r.firstAmount, r.lastAmount, r.taken, r.given, r.firstTotal,
+                           r.lastTotal, r.shopping, r.pointRate, r.rate, r.price, r.sellPrice,
+                           r.calcType, r.paymentType, r.discType,
+                           r.group.isEmpty() ? Empty() : r.group,
+                           QStringLiteral("Kural %1-%2").arg(r.lineType).arg(n), m_begin, m_end,
+                           m_now, m_now});
+    }
+    const QString &LastError() const { return m_rows.LastError(); }
+
+private:
+    BatchInsert m_rows;
+    QDateTime m_begin, m_end, m_now;
+};
+
+QString Code(GeneratedCode kind, int n)
+{
+    return GeneratedItemCode(n, kind);
+}
+
+} // namespace
+
+QString GeneratedCustomerGroup(int g)
+{
+    return QStringLiteral("MG%1").arg(g, 2, 10, QLatin1Char('0'));
+}
+
+QString GeneratedCustomerCard(int g)
+{
+    return QStringLiteral("90000000%1").arg(g, 2, 10, QLatin1Char('0'));
+}
+
+bool FillPromotionStore(Database &db, bool sparse, quint32 seed, QString &error)
+{
+    error.clear();
+    const QDateTime now = Clock::CurrentNow();
+    if (!FillGeneratedItems(db, kGeneratedStoreItems, 80000, seed, error))
+        return false;
+    const bool joinsCallersTransaction = db.InTransaction();
+    Transaction tx(db);
+    if (!tx.IsActive() && !joinsCallersTransaction) {
+        error = QStringLiteral("cannot start a transaction: ") + db.LastError();
+        return false;
+    }
+    const auto fail = [&error](const char *table, const QString &why) {
+        error = QString::fromLatin1(table) + QStringLiteral(": ") + why;
+        return false;
+    };
+
+    // Five special codes of every item; variants of the first 20,000.
+    BatchInsert specodes(db, QStringLiteral("BV_ITMSPECODES"),
+                         {QStringLiteral("ITEMREF"), QStringLiteral("VARIANTREF"),
+                          QStringLiteral("CODE"), QStringLiteral("CODE2"), QStringLiteral("CODE3"),
+                          QStringLiteral("CODE4"), QStringLiteral("CODE5"),
+                          QStringLiteral("CREATEDDATE"), QStringLiteral("MODIFIEDDATE")});
+    for (int n = 1; n <= kGeneratedStoreItems; ++n) {
+        if (!specodes.Add({GeneratedItemRef(n), 0, Code(GeneratedCode::Special1, n),
+                           Code(GeneratedCode::Special2, n), Code(GeneratedCode::Special3, n),
+                           Code(GeneratedCode::Special4, n), Code(GeneratedCode::Special5, n), now,
+                           now}))
+            return fail("BV_ITMSPECODES", specodes.LastError());
+    }
+    BatchInsert variants(db, QStringLiteral("BV_VARIANT"),
+                         {QStringLiteral("ITEMREF"), QStringLiteral("VARIANTREF"),
+                          QStringLiteral("VARIANTCODE"), QStringLiteral("VARIANTNAME"),
+                          QStringLiteral("MAINUNITCODE"), QStringLiteral("CREATEDDATE"),
+                          QStringLiteral("MODIFIEDDATE")});
+    for (int n = 1; n <= 20000; ++n) {
+        if (!variants.Add({GeneratedItemRef(n), 600000 + n, QStringLiteral("V%1").arg(n),
+                           QStringLiteral("Varyant %1").arg(n), QStringLiteral("ADET"), now, now}))
+            return fail("BV_VARIANT", variants.LastError());
+    }
+    BatchInsert customers(db, QStringLiteral("BV_CUSTOMER"),
+                          {QStringLiteral("TYPE_"), QStringLiteral("CARDNO"),
+                           QStringLiteral("NAME_"), QStringLiteral("SURNAME"),
+                           QStringLiteral("GRPCODE"), QStringLiteral("CREATEDDATE"),
+                           QStringLiteral("MODIFIEDDATE")});
+    for (int g = 1; g <= 10; ++g) {
+        if (!customers.Add({1, GeneratedCustomerCard(g), QStringLiteral("Grup"),
+                            QStringLiteral("Müşterisi %1").arg(g), GeneratedCustomerGroup(g), now,
+                            now}))
+            return fail("BV_CUSTOMER", customers.LastError());
+    }
+
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> zoneItem(1, kGeneratedRuleZone);
+    RuleWriter rules(db, now);
+    using Rule = RuleWriter::Rule;
+    int n = 0;
+    const auto add = [&](const Rule &r) { return rules.Add(r, ++n); };
+    // Quantity bands on the first 1,000 items: two for 50 % on the odd ones,
+    // 10 % from the first unit on the even ones; every fifth for its unit only.
+    for (int i = 1; i <= kGeneratedBandItems; ++i) {
+        Rule r;
+        r.lineType = 2;
+        r.itemRef = GeneratedItemRef(i);
+        if (i % 5 == 0)
+            r.unitCode = QStringLiteral("ADET");
+        r.firstAmount = i % 2 ? 2.0 : 1.0;
+        r.lastAmount = 1.0;
+        r.taken = r.firstAmount;
+        r.rate = i % 2 ? 50.0 : 10.0;
+        r.calcType = i % 4 == 1 ? 1 : 0;
+        if (!add(r))
+            return fail("BV_PROMOTION", rules.LastError());
+    }
+    // Shelf discounts on the rule zone's 300 shelves; every third by amount.
+    for (int i = 0; i < 300; ++i) {
+        Rule r;
+        r.lineType = 4;
+        r.shelf = QStringLiteral("RYN%1").arg(i, 3, 10, QLatin1Char('0'));
+        if (i % 3 == 0)
+            r.price = 1.0;
+        else
+            r.rate = 5.0;
+        if (!add(r))
+            return fail("BV_PROMOTION", rules.LastError());
+    }
+    // Code bands: two quantity bands per code of the rule zone.
+    struct Band
+    {
+        int groupType;
+        GeneratedCode code;
+        int values;
+    };
+    const Band bands[] = {{8, GeneratedCode::Producer, 150},
+                          {9, GeneratedCode::Group, 100},
+                          {10, GeneratedCode::Supplier, 50},
+                          {3, GeneratedCode::Special1, 100}};
+    for (const Band &b : bands) {
+        for (int v = 0; v < b.values; ++v) {
+            for (int band = 0; band < 2; ++band) {
+                Rule r;
+                r.lineType = 8;
+                r.groupType = b.groupType;
+                r.groupValue = Code(b.code, v); // items n with n % values == v share it
+                r.firstAmount = band ? 3.0 : 2.0;
+                r.lastAmount = band ? 1000.0 : 2.0;
+                r.rate = band ? 6.0 : 3.0;
+                if (!add(r))
+                    return fail("BV_PROMOTION", rules.LastError());
+            }
+        }
+    }
+    // Free items, cheapest-item groups and cross rules.
+    for (int i = 0; i < 500; ++i) {
+        Rule r;
+        r.lineType = 3;
+        r.groupType = 0;
+        r.itemRef = GeneratedItemRef(1001 + i);
+        r.freeGroupType = 11;
+        r.giveItemRef = GeneratedItemRef(zoneItem(random));
+        r.taken = 3.0;
+        r.given = 1.0;
+        r.sellPrice = 0.01;
+        if (!add(r))
+            return fail("BV_PROMOTION", rules.LastError());
+    }
+    const auto cheapest = [&](int count, int groups, bool matching) {
+        for (int i = 0; i < count; ++i) {
+            const int g = i % groups;
+            Rule r;
+            r.lineType = 6;
+            r.groupType = 1 + g % 7;
+            r.groupValue = matching ? (r.groupType.toInt() == 1
+                                           ? Code(GeneratedCode::Shelf, g % 300)
+                                           : Code(GeneratedCode::Group, g % 100))
+                                    : QStringLiteral("ZZ%1").arg(g, 4, 10, QLatin1Char('0'));
+            r.taken = 3.0;
+            r.given = 1.0;
+            r.rate = 100.0;
+            if (!add(r))
+                return false;
+        }
+        return true;
+    };
+    const auto cross = [&](int count, bool matching) {
+        for (int i = 0; i < count; ++i) {
+            Rule r;
+            r.lineType = 121;
+            r.groupType = 8;
+            r.groupValue = matching ? Code(GeneratedCode::Producer, i % 150)
+                                    : QStringLiteral("ZX%1").arg(i, 4, 10, QLatin1Char('0'));
+            r.freeGroupType = 9;
+            r.freeGroupValue = matching ? Code(GeneratedCode::Group, i % 100)
+                                        : QStringLiteral("ZY%1").arg(i, 4, 10, QLatin1Char('0'));
+            r.taken = 2.0;
+            r.given = 1.0;
+            r.rate = 20.0;
+            if (!add(r))
+                return false;
+        }
+        return true;
+    };
+    if (!cheapest(1000, 600, true) || !cross(1000, true))
+        return fail("BV_PROMOTION", rules.LastError());
+    // Document promotions by amount, points balance and subtotal.
+    for (int i = 0; i < 400; ++i) {
+        Rule r;
+        r.lineType = i < 100 ? 1 : i < 200 ? 7 : 120;
+        r.firstTotal = 100.0 * (i % 20);
+        r.lastTotal = 100.0 * (i % 20) + 99.99;
+        r.shopping = 50.0 * (i % 10);
+        r.paymentType = i % 3;
+        if (r.lineType == 120) {
+            r.itemRef = GeneratedItemRef(zoneItem(random));
+            r.rate = 5.0;
+        } else {
+            r.rate = 2.0;
+        }
+        r.calcType = 0;
+        if (!add(r))
+            return fail("BV_PROMOTION", rules.LastError());
+    }
+    // Excluded items, beyond the bench receipts' items.
+    for (int i = 0; i < 900; ++i) {
+        Rule r;
+        r.lineType = i < 300 ? 110 : i < 600 ? 113 : 111;
+        r.type = r.lineType == 111 ? 0 : 1;
+        const int item = kGeneratedRuleZone + 10001 + i;
+        if (r.lineType == 113) {
+            r.groupType = 12;
+            r.groupValue = QString::number(GeneratedItemRef(item));
+        } else {
+            r.itemRef = GeneratedItemRef(item);
+        }
+        if (!add(r))
+            return fail("BV_PROMOTION", rules.LastError());
+    }
+    // Gift cheques by amount and by group, and the item groups they name.
+    for (int i = 0; i < 200; ++i) {
+        Rule r;
+        r.lineType = i < 100 ? 114 : 125;
+        r.groupType = i < 100 ? QVariant() : QVariant(i % 2 ? 1 : 11);
+        r.groupValue = i < 100 ? QVariant() : QVariant(QString::number(1 + i % 500));
+        r.firstTotal = 100.0 * (i % 10);
+        r.lastTotal = 100.0 * (i % 10) + 99.99;
+        r.price = 10.0;
+        if (!add(r))
+            return fail("BV_PROMOTION", rules.LastError());
+    }
+    for (int i = 0; i < 5000; ++i) {
+        Rule r;
+        r.lineType = 103;
+        r.groupValue = QString::number(1 + i % 500);
+        r.itemRef = GeneratedItemRef(zoneItem(random));
+        if (!add(r))
+            return fail("BV_PROMOTION", rules.LastError());
+    }
+    // Points rules by receipt total and by item.
+    for (int i = 0; i < 60; ++i) {
+        Rule r;
+        r.type = 0;
+        r.lineType = i < 10 ? 0 : 5;
+        r.firstTotal = 0.0;
+        r.lastTotal = 100000.0;
+        r.pointRate = 1.0;
+        if (r.lineType == 5)
+            r.itemRef = GeneratedItemRef(zoneItem(random));
+        if (!add(r))
+            return fail("BV_PROMOTION", rules.LastError());
+    }
+    // The sparse store's rules match no item at all.
+    if (sparse && (!cheapest(2000, 1500, false) || !cross(2000, false)))
+        return fail("BV_PROMOTION", rules.LastError());
+
+    if (tx.IsActive() && !tx.Commit()) {
+        error = db.LastError();
+        return false;
+    }
+    if (db.GetBackend() == Backend::PostgreSQL)
+        db.Exec(QStringLiteral("ANALYZE"));
     return true;
 }

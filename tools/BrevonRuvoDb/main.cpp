@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "DemoStore.h"
 #include "StoreCreator.h"
 #include "app/PrivateFiles.h"
 
@@ -21,7 +22,9 @@ int Usage()
                "               [--home DIR] [--head-office] [--force]\n"
                "  BrevonRuvoDb ddl --backend sqlite|psql|mssql [--head-office]\n"
                "  BrevonRuvoDb demo --home DIR [--force]\n"
-               "               [--items N [--barcodes M] [--customers C] [--seed S]]\n",
+               "               [--items N [--barcodes M] [--customers C] [--seed S]]\n"
+               "  BrevonRuvoDb generate --server S --database D [--user U] [--password P]\n"
+               "               [--home DIR] --set large|sparse [--seed S] [--force]\n",
                stderr);
     return 2;
 }
@@ -53,7 +56,7 @@ int main(int argc, char **argv)
         std::fputs(SchemaDdl(set, backend).toUtf8().constData(), stdout);
         return 0;
     }
-    if (command == QLatin1String("create")) {
+    if (command == QLatin1String("create") || command == QLatin1String("generate")) {
         ConnectionSettings cs;
         cs.server = Option(args, QStringLiteral("--server"));
         cs.database = Option(args, QStringLiteral("--database"));
@@ -65,9 +68,27 @@ int main(int argc, char **argv)
         cs.createMissingFile = true; // a new SQLite store is made here
         if (cs.server.isEmpty())
             return Usage();
+        const QString dataSet = Option(args, QStringLiteral("--set"));
+        const bool generate = command == QLatin1String("generate");
+        if (generate && dataSet != QLatin1String("large") && dataSet != QLatin1String("sparse"))
+            return Usage();
+        bool ok = true;
+        const quint32 seed = args.contains(QStringLiteral("--seed"))
+                                 ? Option(args, QStringLiteral("--seed")).toUInt(&ok)
+                                 : 1;
+        if (!ok)
+            return Usage();
         auto db = Database::Connect(cs, error);
-        if (!db || !CreateSchema(*db, set, force, error))
+        if (!db || !CreateSchema(*db, generate ? SchemaSet::Store : set, force, error))
             return Fail(error);
+        if (generate) {
+            DemoStoreOptions options;
+            options.terminalName = QStringLiteral("BENCH");
+            if (!FillDemoStore(*db, options, error) ||
+                !FillPromotionStore(*db, dataSet == QLatin1String("sparse"), seed, error))
+                return Fail(error);
+            std::printf("%s promotion store generated\n", qPrintable(dataSet));
+        }
         return 0;
     }
     if (command == QLatin1String("demo")) {

@@ -383,8 +383,10 @@ bool Database::Commit()
     if (!StatementStarts(error))
         return false;
     const bool ok = Handle().commit();
-    if (ok)
+    if (ok) {
         m_inTransaction = false;
+        ++m_commitCount;
+    }
     else
         StatementFailed(ErrorText(Handle().lastError()));
     return ok;

@@ -105,8 +105,10 @@ public:
     // with "injected failure" instead of reaching the server (a commit counts
     // as a statement); 0 switches it off.
     void FailStatementForTesting(int n);
-    // Statements run on this connection so far.
+    // Statements run on this connection so far (a commit among them), and the
+    // transactions committed.
     int StatementCount() const { return m_statementCount; }
+    int CommitCount() const { return m_commitCount; }
 
     // Called on the thread of a SQLite connection that has waited 100 ms or more
     // for a lock, every few milliseconds (the program keeps its windows painted).
@@ -130,6 +132,7 @@ private:
     mutable QString m_transactionError;
     mutable QString m_lastError;
     mutable int m_statementCount = 0;
+    int m_commitCount = 0;
     mutable int m_failAt = 0;
     mutable bool m_inBusyWait = false;
     mutable QElapsedTimer m_busyTimer;

@@ -1,9 +1,12 @@
 #include "PromotionForms.h"
 
+#include "LinePromotions.h"
 #include "ProjectForms.h"
+#include "UnitActivationList.h"
 #include "UnitDiscount.h"
 #include "UnitEditDiscount.h"
 #include "UnitMultipleDiscount.h"
+#include "UnitPromotionList.h"
 #include "UnitSurcharge.h"
 
 void IndirimVePromosyonEkranlariniKaydet()
@@ -16,4 +19,7 @@ void IndirimVePromosyonEkranlariniKaydet()
     RegisterFormClass<TformMultipleDiscount>();
     RegisterFormClass<TformSurcharge>();
     RegisterFormClass<TformEditDiscount>();
+    RegisterFormClass<TformPromotionList>();
+    RegisterFormClass<TformActivationList>();
+    PromosyonSeciminiKaydet(&TformPromotionList::CokluPromosyonUygula);
 }

@@ -1,11 +1,146 @@
 #include "UnitActivationList.h"
 
-// The list is not on this till yet: no activation price is chosen.
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+#include "Connections.h"
+#include "CoreForms.h"
+#include "DiscountCurrency.h"
+#include "GridView.h"
+#include "LabelButton.h"
+#include "MessageHelpers.h"
+#include "PromotionChoice.h"
+#include "app/Text.h"
+
+namespace {
+
+// "Aktivasyon Tipi" shows the kind's name in place of its code.
+class AktivasyonTipiHucresi : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int tip = index.data(MemTableModel::ValueRole).toInt();
+        option->text = tip == 0   ? Tr("Normal Satış Fiyatı")
+                       : tip == 1 ? Tr("Aktivasyon Fiyatı")
+                                  : QString();
+        option->displayAlignment = Qt::AlignLeading | Qt::AlignVCenter;
+    }
+};
+
+LabelButton *Buton(QWidget *parent, const char *ad, const QString &metin, const QRect &yer)
+{
+    auto *b = new LabelButton(metin, parent);
+    b->setObjectName(QString::fromLatin1(ad));
+    b->setGeometry(yer);
+    b->setAlignment(Qt::AlignCenter);
+    return b;
+}
+
+} // namespace
+
+TformActivationList::TformActivationList(QWidget *parent)
+    : TfmBasicForm(parent)
+{
+    setObjectName(QStringLiteral("formActivationList"));
+    setWindowTitle(Tr("Aktivasyon Listesi"));
+    SetResizeKitEnabled(false);
+    resize(760, 520);
+    lblInheritedMenuBar->setText(windowTitle());
+    AktivasyonListesiniKur(dxMemPromosyon);
+    dxMemPromosyon.SetDisplayFormat(QStringLiteral("PRICE"), QStringLiteral("#,##0.00"));
+
+    grdAktivasyon = new GridView(this);
+    grdAktivasyon->setObjectName(QStringLiteral("grdAktivasyon"));
+    grdAktivasyon->setGeometry(10, 105, 740, 330);
+    grdAktivasyon->SetTable(&dxMemPromosyon);
+    grdAktivasyon->SetColumns({QStringLiteral("STARTDATE"), QStringLiteral("ENDDATE"),
+                               QStringLiteral("TYPE_"), QStringLiteral("PRICE"),
+                               QStringLiteral("DESCRIPTION")},
+                              {Tr("Başlangıç Tarihi"), Tr("Bitiş Tarihi"), Tr("Aktivasyon Tipi"),
+                               Tr("Fiyat"), Tr("Açıklama")},
+                              {140, 140, 150, 100, 200});
+    grdAktivasyon->setItemDelegateForColumn(2, new AktivasyonTipiHucresi(grdAktivasyon));
+    grdAktivasyon->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdAktivasyon->setSortingEnabled(false);
+    connect(grdAktivasyon, &GridView::EnterPressed, this,
+            [this](bool) { lblButtons_AktivasyonUygulaClick(); });
+    connect(grdAktivasyon, &QAbstractItemView::doubleClicked, this,
+            [this] { lblButtons_AktivasyonUygulaClick(); });
+
+    lblButtons_AktivasyonUygula = Buton(this, "lblButtons_AktivasyonUygula",
+                                        Tr("Aktivasyon Uygula"), QRect(440, 450, 150, 55));
+    lblButtons_Vazgec = Buton(this, "lblButtons_Vazgec", Tr("Vazgeç"), QRect(600, 450, 150, 55));
+    lblButtons_AktivasyonUygula->SetClickHandler([this] { lblButtons_AktivasyonUygulaClick(); });
+    lblButtons_Vazgec->SetClickHandler([this] { lblButtons_VazgecClick(); });
+    FormCreate();
+    CoreButonlariniHazirla(this);
+}
+
+TformActivationList::~TformActivationList() = default;
+
 double TformActivationList::fnAktivasyonFiyatGetir(int iItemRef, int iVariantRef,
                                                    int &iActivationRef)
 {
-    Q_UNUSED(iItemRef);
-    Q_UNUSED(iVariantRef);
-    Q_UNUSED(iActivationRef);
-    return 0;
+    TformActivationList form;
+    form.strItemRef = QString::number(iItemRef);
+    form.strVariantRef = QString::number(iVariantRef);
+    form.AktivasyonSorgula();
+    if (form.dxMemPromosyon.IsEmpty())
+        return 0;
+    EkranOrtasinaYerlestir(&form);
+    if (form.exec() != QDialog::Accepted || form.dxMemPromosyon.RecNo() <= 0)
+        return 0;
+    iActivationRef = form.dxMemPromosyon.FieldByName(QStringLiteral("ACTIVATIONREF")).AsInteger();
+    return form.dxMemPromosyon.FieldByName(QStringLiteral("PRICE")).AsFloat();
+}
+
+void TformActivationList::AktivasyonSorgula()
+{
+    QString hata;
+    if (!::AktivasyonSorgula(LocalConnection(), strItemRef.toInt(), strVariantRef.toInt(),
+                             dxMemPromosyon, hata))
+        ShowWarningMessage(HataMetni(hata));
+}
+
+void TformActivationList::lblButtons_AktivasyonUygulaClick()
+{
+    if (dxMemPromosyon.IsEmpty() || dxMemPromosyon.RecNo() <= 0)
+        return;
+    accept();
+}
+
+void TformActivationList::lblButtons_VazgecClick()
+{
+    reject();
+}
+
+void TformActivationList::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        lblButtons_AktivasyonUygulaClick();
+        return;
+    case Qt::Key_Escape:
+        lblButtons_VazgecClick();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!grdAktivasyon->hasFocus()) {
+            if (event->key() == Qt::Key_Up)
+                dxMemPromosyon.Prior();
+            else
+                dxMemPromosyon.Next();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    TfmBasicForm::keyPressEvent(event);
 }

@@ -1,0 +1,286 @@
+#include "PromotionRules.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include "PromotionLookups.h"
+#include "SalesDocument.h"
+#include "db/Query.h"
+
+namespace {
+
+const char *const kGunler[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
+                               "FRIDAY", "SATURDAY", "SUNDAY"};
+
+QString Metin(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+double Sayi(const QVariant &v)
+{
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+// At most this many references in one IN list.
+constexpr int kParca = 200;
+
+} // namespace
+
+QDateTime ZamanDegeri(const QVariant &deger)
+{
+    if (deger.isNull())
+        return {};
+    if (deger.metaType().id() == QMetaType::QDateTime)
+        return deger.toDateTime();
+    if (deger.metaType().id() == QMetaType::QDate)
+        return deger.toDate().startOfDay();
+    QString s = deger.toString().trimmed();
+    if (s.size() > 10 && s.at(10) == QLatin1Char(' '))
+        s[10] = QLatin1Char('T');
+    QDateTime z = QDateTime::fromString(s, Qt::ISODateWithMs);
+    if (!z.isValid())
+        z = QDateTime::fromString(s, Qt::ISODate);
+    if (!z.isValid()) {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        if (d.isValid())
+            z = d.startOfDay();
+    }
+    return z;
+}
+
+qint64 ZamanAnahtari(const QDateTime &zaman)
+{
+    if (!zaman.isValid())
+        return -1;
+    const QDate d = zaman.date();
+    const QTime t = zaman.time();
+    return ((((qint64(d.year()) * 100 + d.month()) * 100 + d.day()) * 100 + t.hour()) * 100 +
+            t.minute()) * 100000 + t.second() * 1000 + t.msec();
+}
+
+qint64 ZamanAnahtari(const QVariant &deger)
+{
+    if (deger.isNull())
+        return -1;
+    if (deger.metaType().id() == QMetaType::QString) {
+        // "yyyy-MM-dd[ HH:mm[:ss[.zzz]]]", read digit by digit.
+        const QString s = deger.toString();
+        const auto sayi = [&s](int bas, int boy, bool &ok) {
+            int n = 0;
+            for (int i = bas; i < bas + boy; ++i) {
+                if (i >= s.size() || !s.at(i).isDigit()) {
+                    ok = false;
+                    return 0;
+                }
+                n = n * 10 + s.at(i).digitValue();
+            }
+            return n;
+        };
+        bool ok = s.size() >= 10;
+        const int yil = sayi(0, 4, ok), ay = sayi(5, 2, ok), gun = sayi(8, 2, ok);
+        int saat = 0, dakika = 0, saniye = 0, ms = 0;
+        if (ok && s.size() >= 16) {
+            saat = sayi(11, 2, ok);
+            dakika = sayi(14, 2, ok);
+            if (s.size() >= 19)
+                saniye = sayi(17, 2, ok);
+            if (s.size() >= 21) {
+                int boy = 0;
+                while (20 + boy < s.size() && boy < 3 && s.at(20 + boy).isDigit())
+                    ++boy;
+                ms = boy ? sayi(20, boy, ok) : 0;
+                for (int i = boy; i < 3; ++i)
+                    ms *= 10;
+            }
+        }
+        if (ok)
+            return ((((qint64(yil) * 100 + ay) * 100 + gun) * 100 + saat) * 100 + dakika) * 100000 +
+                   saniye * 1000 + ms;
+    }
+    return ZamanAnahtari(ZamanDegeri(deger));
+}
+
+bool TPromosyonKurali::Aktif(qint64 simdi, int gun) const
+{
+    if (BEGDATE < 0 || ENDDATE < 0 || simdi < BEGDATE || simdi > ENDDATE)
+        return false;
+    const qint8 bayrak = gun >= 1 && gun <= 7 ? Gunler[gun - 1] : -1;
+    return bayrak == -1 || bayrak == 1;
+}
+
+const TPromosyonKurali *MusteriGrubunaGoreKuralSec(const QVector<const TPromosyonKurali *> &satirlar,
+                                                    const QString &grup, bool kartVar)
+{
+    if (!grup.isEmpty()) {
+        for (const TPromosyonKurali *k : satirlar) {
+            if (k->CUSTGRPCODE == grup && k->DISCTYPE == 0)
+                return k;
+        }
+    }
+    if (kartVar && grup.isEmpty()) {
+        for (const TPromosyonKurali *k : satirlar) {
+            if (k->CUSTGRPCODE.isEmpty() && k->DISCTYPE == 0)
+                return k;
+        }
+    }
+    for (const TPromosyonKurali *k : satirlar) {
+        if (k->DISCTYPE == 1)
+            return k;
+    }
+    return nullptr;
+}
+
+QDateTime SunucuZamaniGetir(Database &db, QString &hata)
+{
+    Query q(db);
+    if (!q.OpenSql(QStringLiteral("SELECT XXNOWXX AS SIMDI")) || q.IsEmpty()) {
+        hata = q.LastError().isEmpty() ? QStringLiteral("no server time") : q.LastError();
+        return {};
+    }
+    const QDateTime z = ZamanDegeri(q.FieldByIndex(0).Value());
+    if (!z.isValid())
+        hata = QStringLiteral("unreadable server time");
+    return z;
+}
+
+TSatirPromosyonOnbellegi *TSatirPromosyonOnbellegi::Al(TSatisBelgesi &belge, QString &hata)
+{
+    Database *db = belge.LokalBaglanti();
+    if (!db) {
+        hata = QStringLiteral("no store connection");
+        return nullptr;
+    }
+    auto &o = belge.SatirPromosyonOnbellegi;
+    const quint64 nesil = PromosyonKurallariNesli();
+    if (o && o->Nesil == nesil && o->Fis == belge.tmpCONTROLGUID && o->Baglanti == db)
+        return o.get();
+
+    auto yeni = std::make_shared<TSatirPromosyonOnbellegi>();
+    yeni->Nesil = nesil;
+    yeni->Fis = belge.tmpCONTROLGUID;
+    yeni->Baglanti = db;
+    QString gunler;
+    for (const char *g : kGunler)
+        gunler += QStringLiteral(", ") + QLatin1String(g);
+    // Rules already expired stay out; those not yet begun are kept for later lines.
+    yeni->SunucuZamani = SunucuZamaniGetir(*db, hata);
+    if (!yeni->SunucuZamani.isValid())
+        return nullptr;
+    yeni->Gecen.start();
+    SqlReader r(*db);
+    if (!r.Open(QStringLiteral("SELECT LOGICALREF, LINETYPE, DISCRATE, DISCPRICE, TAKENITEMAMOUNT, "
+                               "FIRSTAMOUNT, LASTAMOUNT, PUANCALCTYPE, DISCTYPE, ITEMREF, "
+                               "GROUPTYPE, UNITCODE, RYNCODE, GROUPVALUE, CUSTGRPCODE, BEGDATE, "
+                               "ENDDATE") +
+                    gunler +
+                    QStringLiteral(" FROM BV_PROMOTION XXNOLOCKXX WHERE TYPE_ = 1 AND LINETYPE IN "
+                                   "(2, 4, 8) AND ENDDATE >= :SIMDI ORDER BY LOGICALREF"),
+                {{QStringLiteral("SIMDI"), yeni->SunucuZamani}})) {
+        hata = r.LastError();
+        return nullptr;
+    }
+    while (r.Next()) {
+        TPromosyonKurali k;
+        k.LOGICALREF = r.Value(0).toInt();
+        k.LINETYPE = r.Value(1).toInt();
+        k.DISCRATE = Sayi(r.Value(2));
+        k.DISCPRICE = Sayi(r.Value(3));
+        k.TAKENITEMAMOUNT = Sayi(r.Value(4));
+        k.FirstAmountNull = r.Value(5).isNull();
+        k.FIRSTAMOUNT = Sayi(r.Value(5));
+        k.LastAmountNull = r.Value(6).isNull();
+        k.LASTAMOUNT = Sayi(r.Value(6));
+        k.PUANCALCTYPE = r.Value(7).toInt();
+        k.DISCTYPE = r.Value(8).toInt();
+        k.ITEMREF = r.Value(9).toInt();
+        k.GROUPTYPE = r.Value(10).toInt();
+        k.UnitCodeNull = r.Value(11).isNull();
+        k.UNITCODE = Metin(r.Value(11));
+        const QVariant reyon = r.Value(12);
+        k.RYNCODE = Metin(reyon);
+        const QVariant grupDegeri = r.Value(13);
+        k.GROUPVALUE = Metin(grupDegeri);
+        k.CUSTGRPCODE = Metin(r.Value(14));
+        k.BEGDATE = ZamanAnahtari(r.Value(15));
+        k.ENDDATE = ZamanAnahtari(r.Value(16));
+        for (int g = 0; g < 7; ++g) {
+            const QVariant v = r.Value(17 + g);
+            k.Gunler[g] = v.isNull() ? qint8(-1) : qint8(v.toInt() == 1 ? 1 : 0);
+        }
+        const int sira = int(yeni->Kurallar.size());
+        // A NULL code equals nothing, not even an empty text.
+        if (k.LINETYPE == 2)
+            yeni->MalzemeKurallari[k.ITEMREF].append(sira);
+        else if (k.LINETYPE == 4 && !reyon.isNull())
+            yeni->ReyonKurallari[k.RYNCODE].append(sira);
+        else if (k.LINETYPE == 8 && !grupDegeri.isNull())
+            yeni->KodKurallari[{k.GROUPTYPE, k.GROUPVALUE}].append(sira);
+        yeni->Kurallar.push_back(std::move(k));
+    }
+    if (!r.LastError().isEmpty()) {
+        hata = r.LastError();
+        return nullptr;
+    }
+    o = std::move(yeni);
+    return o.get();
+}
+
+bool TSatirPromosyonOnbellegi::KodlariYukle(const QList<int> &itemRefs, QString &hata)
+{
+    QList<int> eksik;
+    QSet<int> gorulen;
+    for (const int ref : itemRefs) {
+        if (!Kodlar.contains(ref) && !gorulen.contains(ref)) {
+            gorulen.insert(ref);
+            eksik.append(ref);
+        }
+    }
+    for (int bas = 0; bas < eksik.size(); bas += kParca) {
+        const QList<int> parca = eksik.mid(bas, kParca);
+        QStringList yerler;
+        SqlParams p;
+        for (int i = 0; i < parca.size(); ++i) {
+            const QString ad = QStringLiteral("R%1").arg(i);
+            yerler << QLatin1Char(':') + ad;
+            p.insert(ad, parca.at(i));
+        }
+        // The first item row and its first special-code row, as the single look-ups read them.
+        SqlReader r(*Baglanti);
+        if (!r.Open(QStringLiteral("SELECT I.ITEMREF, I.RYNCODE, I.GRPCODE, I.PRODUCERCODE, "
+                                   "I.SUPPLIERCODE, S.CODE FROM BV_ITEMS I XXNOLOCKXX "
+                                   "LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX ON S.ITEMREF = I.ITEMREF "
+                                   "WHERE I.ITEMREF IN (") +
+                        yerler.join(QStringLiteral(", ")) +
+                        QStringLiteral(") ORDER BY I.ITEMREF, I.LOGICALREF, S.LOGICALREF"),
+                    p)) {
+            hata = r.LastError();
+            return false;
+        }
+        QSet<int> okunan;
+        while (r.Next()) {
+            const int ref = r.Value(0).toInt();
+            if (okunan.contains(ref))
+                continue;
+            okunan.insert(ref);
+            Kodlar.insert(ref, {Metin(r.Value(1)), Metin(r.Value(2)), Metin(r.Value(3)),
+                                Metin(r.Value(4)), Metin(r.Value(5))});
+        }
+        if (!r.LastError().isEmpty()) {
+            hata = r.LastError();
+            return false;
+        }
+        for (const int ref : parca) {
+            if (!Kodlar.contains(ref))
+                Kodlar.insert(ref, {});
+        }
+    }
+    return true;
+}
+
+const TMalzemeKodlari &TSatirPromosyonOnbellegi::KodlariGetir(int itemRef) const
+{
+    static const TMalzemeKodlari bos;
+    const auto it = Kodlar.constFind(itemRef);
+    return it == Kodlar.constEnd() ? bos : *it;
+}

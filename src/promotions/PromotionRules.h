@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QUuid>
+#include <QVector>
+
+class Database;
+class TSatisBelgesi;
+
+// One `BV_PROMOTION` row as the line promotions read it. A NULL text or
+// quantity is kept apart from an empty one, since a condition on it is false
+// in SQL; the values themselves read as 0 and empty, as the readers take them.
+struct TPromosyonKurali
+{
+    int LOGICALREF = 0;
+    int LINETYPE = 0;
+    double DISCRATE = 0;
+    double DISCPRICE = 0;
+    double TAKENITEMAMOUNT = 0;
+    double FIRSTAMOUNT = 0;
+    double LASTAMOUNT = 0;
+    bool FirstAmountNull = true;
+    bool LastAmountNull = true;
+    int PUANCALCTYPE = 0;
+    int DISCTYPE = 0;
+    int ITEMREF = 0;
+    int GROUPTYPE = 0;
+    QString UNITCODE;
+    QString RYNCODE;
+    QString GROUPVALUE;
+    QString CUSTGRPCODE;
+    bool UnitCodeNull = true;
+    qint64 BEGDATE = -1; // as ZamanAnahtari gives them; -1 NULL
+    qint64 ENDDATE = -1;
+    std::array<qint8, 7> Gunler{}; // MONDAY .. SUNDAY; -1 NULL
+
+    // In force at the server's time `simdi` (ZamanAnahtari) on the till's
+    // weekday `gun` (1 Monday .. 7).
+    bool Aktif(qint64 simdi, int gun) const;
+};
+
+// The customer-group rule choice over rows in their reader's order: the first
+// row of the customer's group `grup` (`DISCTYPE` 0), else, with a card whose
+// customer has no group, the first row without a group (`DISCTYPE` 0), else
+// the first row for every customer (`DISCTYPE` 1); null when none fits.
+const TPromosyonKurali *MusteriGrubunaGoreKuralSec(const QVector<const TPromosyonKurali *> &satirlar,
+                                                    const QString &grup, bool kartVar);
+
+// The codes of an item that the rules compare, as the look-ups give them:
+// `RYNCODE`, `GRPCODE`, `PRODUCERCODE`, `SUPPLIERCODE` of its first `BV_ITEMS`
+// row and `CODE` of its first special-code row; empty where there is none.
+struct TMalzemeKodlari
+{
+    QString Reyon;
+    QString Grup;
+    QString Uretici;
+    QString Tedarikci;
+    QString OzelKod;
+};
+
+// What one receipt keeps between its line promotion runs: the line promotion
+// rules not yet expired when they were read, indexed the way the kinds look
+// them up, and the codes of the items on the receipt. It is read again for
+// another receipt, another connection, or when a promotion package has been
+// applied since (the promotion rule generation moved).
+struct TSatirPromosyonOnbellegi
+{
+    quint64 Nesil = 0;
+    QUuid Fis;
+    Database *Baglanti = nullptr;
+    std::vector<TPromosyonKurali> Kurallar; // LOGICALREF order
+    QHash<int, QVector<int>> MalzemeKurallari; // LINETYPE 2 by ITEMREF
+    QHash<QString, QVector<int>> ReyonKurallari; // LINETYPE 4 by RYNCODE
+    QHash<QPair<int, QString>, QVector<int>> KodKurallari; // LINETYPE 8 by (GROUPTYPE, GROUPVALUE)
+    QHash<int, TMalzemeKodlari> Kodlar;
+    // The server's time when the rules were read, and the till's time since:
+    // the server's clock now without asking it at every line.
+    QDateTime SunucuZamani;
+    QElapsedTimer Gecen;
+
+    // The server's current date and time.
+    QDateTime SunucuSimdi() const { return SunucuZamani.addMSecs(Gecen.elapsed()); }
+
+    // The receipt's cache, read again when it is stale; null with the
+    // driver's message in `hata` when the rules cannot be read.
+    static TSatirPromosyonOnbellegi *Al(TSatisBelgesi &belge, QString &hata);
+    // The codes of these items into `Kodlar`, those not yet there in one read.
+    bool KodlariYukle(const QList<int> &itemRefs, QString &hata);
+    const TMalzemeKodlari &KodlariGetir(int itemRef) const;
+};
+
+// The server's current date and time, read with one statement; invalid with
+// the driver's message in `hata` when it cannot be read.
+QDateTime SunucuZamaniGetir(Database &db, QString &hata);
+// A date-time value as the drivers give it (a value or an ISO text).
+QDateTime ZamanDegeri(const QVariant &deger);
+// A wall-clock date and time as one comparable number, yyyyMMddHHmmsszzz;
+// -1 for none. Texts in the stored form are read without a time zone.
+qint64 ZamanAnahtari(const QVariant &deger);
+qint64 ZamanAnahtari(const QDateTime &zaman);

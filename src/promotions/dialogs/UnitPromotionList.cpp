@@ -1,0 +1,145 @@
+#include "UnitPromotionList.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+#include "CoreForms.h"
+#include "DiscountCurrency.h"
+#include "GridView.h"
+#include "LabelButton.h"
+#include "MessageHelpers.h"
+#include "PromotionChoice.h"
+#include "SalesDocument.h"
+#include "app/Text.h"
+
+namespace {
+
+// "Promosyon Tipi" shows the kind's name in place of its code.
+class PromosyonTipiHucresi : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int tip = index.data(MemTableModel::ValueRole).toInt();
+        option->text = tip == 2   ? Tr("Malzeme Bazında İndirim")
+                       : tip == 4 ? Tr("Reyon Bazında İndirim")
+                                  : QString();
+        option->displayAlignment = Qt::AlignLeading | Qt::AlignVCenter;
+    }
+};
+
+LabelButton *Buton(QWidget *parent, const char *ad, const QString &metin, const QRect &yer)
+{
+    auto *b = new LabelButton(metin, parent);
+    b->setObjectName(QString::fromLatin1(ad));
+    b->setGeometry(yer);
+    b->setAlignment(Qt::AlignCenter);
+    return b;
+}
+
+} // namespace
+
+TformPromotionList::TformPromotionList(QWidget *parent)
+    : TfmBasicForm(parent)
+{
+    setObjectName(QStringLiteral("formPromotionList"));
+    setWindowTitle(Tr("Promosyon Listesi"));
+    SetResizeKitEnabled(false);
+    resize(720, 520);
+    lblInheritedMenuBar->setText(windowTitle());
+    PromosyonListesiniKur(dxMemPromosyon);
+    dxMemPromosyon.SetDisplayFormat(QStringLiteral("DISCRATE"), QStringLiteral("#,##0.00"));
+    dxMemPromosyon.SetDisplayFormat(QStringLiteral("DISCPRICE"), QStringLiteral("#,##0.00"));
+
+    grdPromosyon = new GridView(this);
+    grdPromosyon->setObjectName(QStringLiteral("grdPromosyon"));
+    grdPromosyon->setGeometry(10, 105, 700, 330);
+    grdPromosyon->SetTable(&dxMemPromosyon);
+    grdPromosyon->SetColumns({QStringLiteral("LINETYPE"), QStringLiteral("DISCRATE"),
+                              QStringLiteral("DISCPRICE"), QStringLiteral("DESCRIPTION_")},
+                             {Tr("Promosyon Tipi"), Tr("İndirim Oranı"), Tr("İndirim Tutarı"),
+                              Tr("Açıklama")},
+                             {200, 110, 110, 270});
+    grdPromosyon->setItemDelegateForColumn(0, new PromosyonTipiHucresi(grdPromosyon));
+    grdPromosyon->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdPromosyon->setSortingEnabled(false);
+    connect(grdPromosyon, &GridView::EnterPressed, this,
+            [this](bool) { lblButtons_PromosyonuUygulaClick(); });
+
+    lblButtons_PromosyonuUygula = Buton(this, "lblButtons_PromosyonuUygula",
+                                        Tr("Promosyonu Uygula"), QRect(400, 450, 150, 55));
+    lblButtons_Vazgec = Buton(this, "lblButtons_Vazgec", Tr("Vazgeç"), QRect(560, 450, 150, 55));
+    lblButtons_PromosyonuUygula->SetClickHandler([this] { lblButtons_PromosyonuUygulaClick(); });
+    lblButtons_Vazgec->SetClickHandler([this] { lblButtons_VazgecClick(); });
+    FormCreate();
+    CoreButonlariniHazirla(this);
+}
+
+TformPromotionList::~TformPromotionList() = default;
+
+void TformPromotionList::CokluPromosyonUygula()
+{
+    TSatisBelgesi *belge = AcikSatisBelgesi();
+    if (!belge)
+        return;
+    TformPromotionList form;
+    form.Belge = belge;
+    form.PromosyonSorgula();
+    if (form.dxMemPromosyon.IsEmpty())
+        return;
+    EkranOrtasinaYerlestir(&form);
+    form.exec();
+}
+
+void TformPromotionList::PromosyonSorgula()
+{
+    if (!Belge)
+        return;
+    QString hata;
+    if (!::PromosyonSorgula(*Belge, dxMemPromosyon, hata))
+        ShowWarningMessage(HataMetni(hata));
+}
+
+void TformPromotionList::lblButtons_PromosyonuUygulaClick()
+{
+    if (!Belge || dxMemPromosyon.IsEmpty() || dxMemPromosyon.RecNo() <= 0)
+        return;
+    SeciliPromosyonuUygula(*Belge, dxMemPromosyon);
+    accept();
+}
+
+void TformPromotionList::lblButtons_VazgecClick()
+{
+    reject();
+}
+
+void TformPromotionList::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        lblButtons_PromosyonuUygulaClick();
+        return;
+    case Qt::Key_Escape:
+        lblButtons_VazgecClick();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!grdPromosyon->hasFocus()) {
+            if (event->key() == Qt::Key_Up)
+                dxMemPromosyon.Prior();
+            else
+                dxMemPromosyon.Next();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    TfmBasicForm::keyPressEvent(event);
+}
