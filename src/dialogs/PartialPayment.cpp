@@ -58,6 +58,23 @@ void Yaz(MemTable &t, const char *alan, const QVariant &deger)
         t.FieldByName(ad).SetValue(deger);
 }
 
+// The columns of a payment in the local currency that is not sent to the ERP
+// (open account, loyalty points).
+void YerelOdemeAlanlariniYaz(MemTable &t, double raporKuru)
+{
+    const SessionValues &s = Session();
+    Yaz(t, "LINEEXCTYPE", s.OdemeLINEEXCTYPE);
+    Yaz(t, "TRANSCURRTYPE", s.OdemeDovizTipi);
+    Yaz(t, "TRANSCURRRATE", 1.0);
+    Yaz(t, "REPORTCURRRATE", raporKuru);
+    Yaz(t, "CURRCODE", s.YerelParaBirimiKodu);
+    for (const char *alan : {"SERIALNO", "BNNAME", "BNBRANCHNO", "BNACCOUNTNO", "OWING",
+                             "RECEIPTNR", "EXPLANATION", "LOGOPAYPLANCODE"})
+        Yaz(t, alan, QString(""));
+    Yaz(t, "POINTPAYMENTTYPE", 0);
+    Yaz(t, "SENDERP", 2);
+}
+
 // The payment types as the payment grid names them.
 QString OdemeTipiAdi(int tip)
 {
@@ -1016,17 +1033,9 @@ void TParcaliOdemeHesabi::lblButtons_UmicoClick()
     odeme.DovizTipi = s.YerelParaBirimiTipi;
     odeme.Tutar = tutar;
     odeme.Kur = 0;
-    odeme.Doldur = [&](MemTable &t) {
-        Yaz(t, "LINEEXCTYPE", s.OdemeLINEEXCTYPE);
-        Yaz(t, "TRANSCURRTYPE", s.OdemeDovizTipi);
-        Yaz(t, "TRANSCURRRATE", 1.0);
-        Yaz(t, "REPORTCURRRATE", RaporParaBirimiKuru(Db()));
-        Yaz(t, "CURRCODE", s.YerelParaBirimiKodu);
-        for (const char *alan : {"SERIALNO", "BNNAME", "BNBRANCHNO", "BNACCOUNTNO", "OWING",
-                                 "RECEIPTNR", "EXPLANATION", "LOGOPAYPLANCODE"})
-            Yaz(t, alan, QString(""));
-        Yaz(t, "POINTPAYMENTTYPE", 0);
-        Yaz(t, "SENDERP", 2);
+    const double raporKuru = RaporParaBirimiKuru(Db());
+    odeme.Doldur = [raporKuru](MemTable &t) {
+        YerelOdemeAlanlariniYaz(t, raporKuru);
         Yaz(t, "CONTROLGUID", YeniGuidMetni());
     };
     if (!OdemeyiKaydet(odeme))
@@ -1061,18 +1070,7 @@ void TParcaliOdemeHesabi::AcikHesapOdemesiEkle(int odemeTipi, double tutar)
     odeme.DovizTipi = s.YerelParaBirimiTipi;
     odeme.Tutar = tutar;
     odeme.Kur = 0;
-    odeme.Doldur = [&](MemTable &t) {
-        Yaz(t, "LINEEXCTYPE", s.OdemeLINEEXCTYPE);
-        Yaz(t, "TRANSCURRTYPE", s.OdemeDovizTipi);
-        Yaz(t, "TRANSCURRRATE", 1.0);
-        Yaz(t, "REPORTCURRRATE", 0.0);
-        Yaz(t, "CURRCODE", s.YerelParaBirimiKodu);
-        for (const char *alan : {"SERIALNO", "BNNAME", "BNBRANCHNO", "BNACCOUNTNO", "OWING",
-                                 "RECEIPTNR", "EXPLANATION", "LOGOPAYPLANCODE"})
-            Yaz(t, alan, QString(""));
-        Yaz(t, "POINTPAYMENTTYPE", 0);
-        Yaz(t, "SENDERP", 2);
-    };
+    odeme.Doldur = [](MemTable &t) { YerelOdemeAlanlariniYaz(t, 0.0); };
     if (!OdemeyiKaydet(odeme))
         return;
     DisplayeGonder(false, tutar, s.YerelParaBirimiKodu);
