@@ -144,8 +144,8 @@ std::pair<double, double> SatirKatsayilari(TSatisBelgesi &belge, const QString &
 TKolonDegerleri BarkodKatsayiKolonlari(TSatisBelgesi &belge, const QString &barkod,
                                        bool malzemeSatiri, Database &db)
 {
-    const auto katsayilar = malzemeSatiri ? SatirKatsayilari(belge, barkod, db)
-                                          : std::pair<double, double>{0.0, 0.0};
+    const auto katsayilar =
+        malzemeSatiri ? SatirKatsayilari(belge, barkod, db) : std::pair<double, double>{0.0, 0.0};
     return {
         {QStringLiteral("CONVFACT1"), katsayilar.first},
         {QStringLiteral("CONVFACT2"), katsayilar.second},

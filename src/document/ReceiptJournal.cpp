@@ -87,9 +87,9 @@ bool BilinenSatirTipiMi(int satirTipi)
 bool BilinenOdemeTipiMi(int odemeTipi)
 {
     static const QSet<int> kTipler{
-        otNakit,        otKrediKarti,        otMusteriCeki, otSenet,
-        otPuan,         otHediyeKartiSatisi, otHediyeCeki,  otHediyeKartiIadesi,
-        otAcikHesap,    otSiparisAcikHesap,  otTaksit,      otTaksitIadesi,
+        otNakit,         otKrediKarti,        otMusteriCeki, otSenet,
+        otPuan,          otHediyeKartiSatisi, otHediyeCeki,  otHediyeKartiIadesi,
+        otAcikHesap,     otSiparisAcikHesap,  otTaksit,      otTaksitIadesi,
         otBankaHavalesi, otUmicoPuan};
     return kTipler.contains(odemeTipi);
 }
@@ -217,36 +217,39 @@ std::optional<qint64> Ekle(Database &db, const QString &tablo, const Kolonlar &k
 // One INSERT under this register's journal header, found by the statement
 // itself: the header's LOGICALREF, or 0 when there is none (the row is then
 // taken out again).
-std::optional<qint64> BaslikAltinaEkle(Database &db, const QString &tablo,
-                                       const Kolonlar &kolonlar, QString &hata)
+std::optional<qint64> BaslikAltinaEkle(Database &db, const QString &tablo, const Kolonlar &kolonlar,
+                                       QString &hata)
 {
     QStringList adlar, yerler;
     SqlParams params{{QStringLiteral("KSCODE"), Session().KSCODE}};
     for (const auto &k : kolonlar) {
         adlar << k.first;
         if (k.first == QLatin1String("STFICHEREF")) {
-            yerler << QStringLiteral("COALESCE((SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE "
-                                     "XXNOLOCKXX WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1), 0)");
+            yerler << QStringLiteral(
+                "COALESCE((SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE "
+                "XXNOLOCKXX WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1), 0)");
             continue;
         }
         yerler << QLatin1Char(':') + k.first;
         params.insert(k.first, k.second);
     }
-    QString sql = ExpandSqlPlaceholders(
-        QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
-            adlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-            yerler.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        &hata, &db.GetDialect());
+    QString sql =
+        ExpandSqlPlaceholders(QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
+                                  adlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                  yerler.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                              &hata, &db.GetDialect());
     if (!hata.isEmpty())
         return std::nullopt;
     Query q(db);
-    const std::optional<qint64> baslik = q.InsertReturningKey(sql, params, QStringLiteral("STFICHEREF"));
+    const std::optional<qint64> baslik =
+        q.InsertReturningKey(sql, params, QStringLiteral("STFICHEREF"));
     if (!baslik) {
         hata = q.LastError();
         return std::nullopt;
     }
     if (*baslik == 0 &&
-        !Calistir(db, QStringLiteral("DELETE FROM ") + tablo + QStringLiteral(" WHERE STFICHEREF = 0"),
+        !Calistir(db,
+                  QStringLiteral("DELETE FROM ") + tablo + QStringLiteral(" WHERE STFICHEREF = 0"),
                   {}, hata))
         return std::nullopt;
     return baslik;
@@ -458,8 +461,9 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
         }
         QStringList atamalar;
         for (auto it = kolonlar.cbegin(); it != kolonlar.cend(); ++it)
-            atamalar << it.key() + QStringLiteral(" = CASE LINENR ") + it.value().join(QLatin1Char(' ')) +
-                            QStringLiteral(" ELSE ") + it.key() + QStringLiteral(" END");
+            atamalar << it.key() + QStringLiteral(" = CASE LINENR ") +
+                            it.value().join(QLatin1Char(' ')) + QStringLiteral(" ELSE ") +
+                            it.key() + QStringLiteral(" END");
         if (atamalar.isEmpty())
             continue;
         if (!Calistir(db,
@@ -1115,15 +1119,14 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
         return true;
     }
     // One statement for the changed columns: the same end state as one update each.
-    return Calistir(db,
-                    QStringLiteral("UPDATE BV_TMPSTLINE SET ") +
-                        atamalar.join(QStringLiteral(", ")) +
-                        QStringLiteral(
-                            " WHERE LOGICALREF = (SELECT MIN(LOGICALREF) FROM BV_TMPSTLINE "
-                            "WHERE STFICHEREF = (SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE "
-                            "XXNOLOCKXX WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1) "
-                            "AND LINENR = :LINENR)"),
-                    p, hata);
+    return Calistir(
+        db,
+        QStringLiteral("UPDATE BV_TMPSTLINE SET ") + atamalar.join(QStringLiteral(", ")) +
+            QStringLiteral(" WHERE LOGICALREF = (SELECT MIN(LOGICALREF) FROM BV_TMPSTLINE "
+                           "WHERE STFICHEREF = (SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE "
+                           "XXNOLOCKXX WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1) "
+                           "AND LINENR = :LINENR)"),
+        p, hata);
 }
 
 // ---------------------------------------------------------------------------

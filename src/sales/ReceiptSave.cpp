@@ -561,9 +561,9 @@ bool TKaydet::SadakatServisineGonder()
     double paraIadesi = 0, biriken = 0;
     const int satir = b.dxMemSatis.RecNo();
     const int odeme = o.RecNo();
-    const bool tamam = TformECRPrintUmico::UmicoBelgesiGonder(
-        b.FBelgeTipi, b.dxMemSatis, o, kartNo, iadeSiparisi, puanHarca, extId, guid, paraIadesi,
-        biriken, hata);
+    const bool tamam =
+        TformECRPrintUmico::UmicoBelgesiGonder(b.FBelgeTipi, b.dxMemSatis, o, kartNo, iadeSiparisi,
+                                               puanHarca, extId, guid, paraIadesi, biriken, hata);
     b.dxMemSatis.SetRecNo(satir);
     o.SetRecNo(odeme);
     if (tamam) {

@@ -291,7 +291,8 @@ TEST_P(PaymentDialogs, TheScreenTakesCashAndACardOrLeavesEverythingAsItWas)
             EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("lblButtons_Credit2"))->text(),
                       QStringLiteral("World Kart"));
             // The loyalty service is not in use: its key stays hidden.
-            EXPECT_FALSE(screen->findChild<QWidget *>(QStringLiteral("pnlButtons_Umico"))->isVisible());
+            EXPECT_FALSE(
+                screen->findChild<QWidget *>(QStringLiteral("pnlButtons_Umico"))->isVisible());
             AnswerModal([](QWidget *d) {
                 Type(d, "currEdtTutar", QStringLiteral("30"));
                 Tap(d, "lblButtons_Tamam");

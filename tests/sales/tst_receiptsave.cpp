@@ -455,7 +455,8 @@ TEST_P(Save, ALoyaltyCardReceiptIsReportedOnceAndItsOrderKept)
         TKaydet kaydet(b, screen("5000999900001111"));
         EXPECT_FALSE(kaydet.lblPayment_KaydetClick());
         EXPECT_EQ(m_messages.Texts(),
-                  QStringList{"INSUFFICIENT_BONUS - Hesabda kifayət qədər bonus yoxdur.not enough points"});
+                  QStringList{
+                      "INSUFFICIENT_BONUS - Hesabda kifayət qədər bonus yoxdur.not enough points"});
         EXPECT_EQ(Count("BV_STFICHE"), 0);
         EXPECT_EQ(paths(), QStringList{"orders/checkout"});
     }
@@ -489,7 +490,8 @@ TEST_P(Save, ALoyaltyCardReceiptIsReportedOnceAndItsOrderKept)
         m_messages.Clear();
         EXPECT_TRUE(k.lblPayment_KaydetClick());
         ASSERT_EQ(m_messages.Texts().size(), 1);
-        EXPECT_TRUE(m_messages.Texts()[0].startsWith(QStringLiteral("API_KEY_INVALID - Yanlış ApiKey")))
+        EXPECT_TRUE(
+            m_messages.Texts()[0].startsWith(QStringLiteral("API_KEY_INVALID - Yanlış ApiKey")))
             << m_messages.Texts()[0].toStdString();
         EXPECT_EQ(Count("BV_STFICHE WHERE TYPE_ = 0"), 2);
     }
@@ -506,7 +508,8 @@ TEST_P(Save, ALoyaltyCardReceiptIsReportedOnceAndItsOrderKept)
     iade.lblPayment_KaydetClick();
     const QList<QJsonObject> j = sim.Journal();
     ASSERT_EQ(int(j.size()), before + 2) << m_messages.Texts().join(';').toStdString();
-    EXPECT_EQ(j[before].value(QStringLiteral("path")).toString(), QStringLiteral("/api/v1/refunds"));
+    EXPECT_EQ(j[before].value(QStringLiteral("path")).toString(),
+              QStringLiteral("/api/v1/refunds"));
     const QJsonObject body =
         QJsonDocument::fromJson(j[before].value(QStringLiteral("body")).toString().toUtf8())
             .object();
