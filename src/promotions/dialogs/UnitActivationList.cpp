@@ -1,47 +1,16 @@
 #include "UnitActivationList.h"
 
 #include <QKeyEvent>
-#include <QStyledItemDelegate>
 
 #include "Connections.h"
 #include "CoreForms.h"
 #include "DiscountCurrency.h"
 #include "GridView.h"
 #include "LabelButton.h"
+#include "ListWidgets.h"
 #include "MessageHelpers.h"
 #include "PromotionChoice.h"
 #include "app/Text.h"
-
-namespace {
-
-// "Aktivasyon Tipi" shows the kind's name in place of its code.
-class AktivasyonTipiHucresi : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int tip = index.data(MemTableModel::ValueRole).toInt();
-        option->text = tip == 0   ? Tr("Normal Satış Fiyatı")
-                       : tip == 1 ? Tr("Aktivasyon Fiyatı")
-                                  : QString();
-        option->displayAlignment = Qt::AlignLeading | Qt::AlignVCenter;
-    }
-};
-
-LabelButton *Buton(QWidget *parent, const char *ad, const QString &metin, const QRect &yer)
-{
-    auto *b = new LabelButton(metin, parent);
-    b->setObjectName(QString::fromLatin1(ad));
-    b->setGeometry(yer);
-    b->setAlignment(Qt::AlignCenter);
-    return b;
-}
-
-} // namespace
 
 TformActivationList::TformActivationList(QWidget *parent)
     : TfmBasicForm(parent)
@@ -64,7 +33,13 @@ TformActivationList::TformActivationList(QWidget *parent)
                               {Tr("Başlangıç Tarihi"), Tr("Bitiş Tarihi"), Tr("Aktivasyon Tipi"),
                                Tr("Fiyat"), Tr("Açıklama")},
                               {140, 140, 150, 100, 200});
-    grdAktivasyon->setItemDelegateForColumn(2, new AktivasyonTipiHucresi(grdAktivasyon));
+    grdAktivasyon->setItemDelegateForColumn(2, new KodAdiHucresi(
+                                                   [](int tip) {
+                                                       return tip == 0 ? Tr("Normal Satış Fiyatı")
+                                                              : tip == 1 ? Tr("Aktivasyon Fiyatı")
+                                                                         : QString();
+                                                   },
+                                                   grdAktivasyon));
     grdAktivasyon->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdAktivasyon->setSortingEnabled(false);
     connect(grdAktivasyon, &GridView::EnterPressed, this,
@@ -72,9 +47,10 @@ TformActivationList::TformActivationList(QWidget *parent)
     connect(grdAktivasyon, &QAbstractItemView::doubleClicked, this,
             [this] { lblButtons_AktivasyonUygulaClick(); });
 
-    lblButtons_AktivasyonUygula = Buton(this, "lblButtons_AktivasyonUygula",
-                                        Tr("Aktivasyon Uygula"), QRect(440, 450, 150, 55));
-    lblButtons_Vazgec = Buton(this, "lblButtons_Vazgec", Tr("Vazgeç"), QRect(600, 450, 150, 55));
+    lblButtons_AktivasyonUygula = ListeButonu(this, "lblButtons_AktivasyonUygula",
+                                              Tr("Aktivasyon Uygula"), QRect(440, 450, 150, 55));
+    lblButtons_Vazgec =
+        ListeButonu(this, "lblButtons_Vazgec", Tr("Vazgeç"), QRect(600, 450, 150, 55));
     lblButtons_AktivasyonUygula->SetClickHandler([this] { lblButtons_AktivasyonUygulaClick(); });
     lblButtons_Vazgec->SetClickHandler([this] { lblButtons_VazgecClick(); });
     FormCreate();

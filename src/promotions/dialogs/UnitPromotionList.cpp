@@ -2,47 +2,16 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyledItemDelegate>
 
 #include "CoreForms.h"
 #include "DiscountCurrency.h"
 #include "GridView.h"
 #include "LabelButton.h"
+#include "ListWidgets.h"
 #include "MessageHelpers.h"
 #include "PromotionChoice.h"
 #include "SalesDocument.h"
 #include "app/Text.h"
-
-namespace {
-
-// "Promosyon Tipi" shows the kind's name in place of its code.
-class PromosyonTipiHucresi : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int tip = index.data(MemTableModel::ValueRole).toInt();
-        option->text = tip == 2   ? Tr("Malzeme Bazında İndirim")
-                       : tip == 4 ? Tr("Reyon Bazında İndirim")
-                                  : QString();
-        option->displayAlignment = Qt::AlignLeading | Qt::AlignVCenter;
-    }
-};
-
-LabelButton *Buton(QWidget *parent, const char *ad, const QString &metin, const QRect &yer)
-{
-    auto *b = new LabelButton(metin, parent);
-    b->setObjectName(QString::fromLatin1(ad));
-    b->setGeometry(yer);
-    b->setAlignment(Qt::AlignCenter);
-    return b;
-}
-
-} // namespace
 
 TformPromotionList::TformPromotionList(QWidget *parent)
     : TfmBasicForm(parent)
@@ -60,20 +29,29 @@ TformPromotionList::TformPromotionList(QWidget *parent)
     grdPromosyon->setObjectName(QStringLiteral("grdPromosyon"));
     grdPromosyon->setGeometry(10, 105, 700, 330);
     grdPromosyon->SetTable(&dxMemPromosyon);
-    grdPromosyon->SetColumns({QStringLiteral("LINETYPE"), QStringLiteral("DISCRATE"),
-                              QStringLiteral("DISCPRICE"), QStringLiteral("DESCRIPTION_")},
-                             {Tr("Promosyon Tipi"), Tr("İndirim Oranı"), Tr("İndirim Tutarı"),
-                              Tr("Açıklama")},
-                             {200, 110, 110, 270});
-    grdPromosyon->setItemDelegateForColumn(0, new PromosyonTipiHucresi(grdPromosyon));
+    grdPromosyon->SetColumns(
+        {QStringLiteral("LINETYPE"), QStringLiteral("DISCRATE"), QStringLiteral("DISCPRICE"),
+         QStringLiteral("DESCRIPTION_")},
+        {Tr("Promosyon Tipi"), Tr("İndirim Oranı"), Tr("İndirim Tutarı"), Tr("Açıklama")},
+        {200, 110, 110, 270});
+    grdPromosyon->setItemDelegateForColumn(0, new KodAdiHucresi(
+                                                  [](int tip) {
+                                                      return tip == 2
+                                                                 ? Tr("Malzeme Bazında İndirim")
+                                                             : tip == 4
+                                                                 ? Tr("Reyon Bazında İndirim")
+                                                                 : QString();
+                                                  },
+                                                  grdPromosyon));
     grdPromosyon->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPromosyon->setSortingEnabled(false);
     connect(grdPromosyon, &GridView::EnterPressed, this,
             [this](bool) { lblButtons_PromosyonuUygulaClick(); });
 
-    lblButtons_PromosyonuUygula = Buton(this, "lblButtons_PromosyonuUygula",
-                                        Tr("Promosyonu Uygula"), QRect(400, 450, 150, 55));
-    lblButtons_Vazgec = Buton(this, "lblButtons_Vazgec", Tr("Vazgeç"), QRect(560, 450, 150, 55));
+    lblButtons_PromosyonuUygula = ListeButonu(this, "lblButtons_PromosyonuUygula",
+                                              Tr("Promosyonu Uygula"), QRect(400, 450, 150, 55));
+    lblButtons_Vazgec =
+        ListeButonu(this, "lblButtons_Vazgec", Tr("Vazgeç"), QRect(560, 450, 150, 55));
     lblButtons_PromosyonuUygula->SetClickHandler([this] { lblButtons_PromosyonuUygulaClick(); });
     lblButtons_Vazgec->SetClickHandler([this] { lblButtons_VazgecClick(); });
     FormCreate();
