@@ -70,11 +70,18 @@ function(ruvo_add_test name)
     if(NOT A_LABELS)
         set(A_LABELS unit)
     endif()
+    # The window-system stories wait on a real window manager: a machine busy
+    # with the other tests makes their clicks race it, so they run alone.
+    set(serial FALSE)
+    if("e2e" IN_LIST A_LABELS)
+        set(serial TRUE)
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS "${A_LABELS}"
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   RUN_SERIAL ${serial})
 endfunction()
 
 # The sources of a folder: every .cpp, .h, .ui and .qrc beside its CMakeLists.txt
