@@ -12,6 +12,9 @@
 // signed, webkassa, restjson: the HTTP stand-in (see HttpStandIn.h) with the
 //   service behind it; the signed mode checks the signature and journals the
 //   decoded request under "decoded".
+// Every mode registers sales and money backs: a money back of a document it did
+// not register, or a document without items, is refused; the Webkassa check
+// must be JSON as it stands.
 
 #include "HttpStandIn.h"
 
@@ -26,6 +29,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 #include <QThread>
 
 #include <zmq.hpp>
@@ -43,6 +47,26 @@ struct Kasa
     int logins = 0;
     bool shiftOpen = false;
     int documents = 0;
+    QStringList documentIds; // of the sales and money backs, in order
+
+    // A sale or money back: its id, or an empty id with the refusal's text when
+    // the parent of a money back is unknown or the document has no items.
+    QString Register(const char *prefix, bool moneyBack, const QString &parent, bool hasItems,
+                     QString &refusal)
+    {
+        if (!hasItems) {
+            refusal = QStringLiteral("items missing");
+            return QString();
+        }
+        if (moneyBack && !documentIds.contains(parent)) {
+            refusal = QStringLiteral("parent document not found");
+            return QString();
+        }
+        ++documents;
+        const QString id = QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(documents);
+        documentIds << id;
+        return id;
+    }
 
     QJsonObject Identity() const
     {
@@ -114,12 +138,29 @@ QJsonObject ZmqAnswer(Kasa &k, const QJsonObject &request)
         return Coded(0, QStringLiteral("OK"), QJsonObject{{QStringLiteral("shift_open"), true}});
     }
     if (op == QLatin1String("createDocument")) {
-        ++k.documents;
-        return Coded(
-            0, QStringLiteral("OK"),
-            QJsonObject{{QStringLiteral("document_id"), QStringLiteral("DOC-%1").arg(k.documents)},
-                        {QStringLiteral("document_number"), k.documents},
-                        {QStringLiteral("shift_document_number"), k.documents}});
+        const QString type = p.value(QStringLiteral("doc_type")).toString();
+        const QJsonObject data = p.value(QStringLiteral("data")).toObject();
+        if (type == QLatin1String("deposit")) {
+            ++k.documents;
+            return Coded(0, QStringLiteral("OK"),
+                         QJsonObject{{QStringLiteral("document_id"),
+                                      QStringLiteral("DEP-%1").arg(k.documents)},
+                                     {QStringLiteral("document_number"), k.documents},
+                                     {QStringLiteral("shift_document_number"), k.documents}});
+        }
+        if (type != QLatin1String("sale") && type != QLatin1String("money_back"))
+            return Coded(8, QStringLiteral("Unknown document type"));
+        QString refusal;
+        const QString id =
+            k.Register("DOC", type == QLatin1String("money_back"),
+                       data.value(QStringLiteral("parentDocument")).toString(),
+                       data.value(QStringLiteral("items")).isArray(), refusal);
+        if (id.isEmpty())
+            return Coded(7, refusal);
+        return Coded(0, QStringLiteral("OK"),
+                     QJsonObject{{QStringLiteral("document_id"), QStringLiteral(" %1 ").arg(id)},
+                                 {QStringLiteral("document_number"), k.documents},
+                                 {QStringLiteral("shift_document_number"), k.documents}});
     }
     return Coded(99, QStringLiteral("Unknown operation"));
 }
@@ -241,6 +282,21 @@ public:
             out.insert(QStringLiteral("code"), QStringLiteral("0"));
             return HttpJsonReply(200, out);
         }
+        if (r.path == "/sale" || r.path == "/refund") {
+            QString refusal;
+            const QString id =
+                m_k.Register("SGN", r.path == "/refund",
+                             in.value(QStringLiteral("parentDocID")).toString(),
+                             in.value(QStringLiteral("items")).isArray(), refusal);
+            if (id.isEmpty())
+                return HttpJsonReply(200, Refusal(refusal, QStringLiteral("7")));
+            return HttpJsonReply(
+                200, QJsonObject{{QStringLiteral("status"), QStringLiteral("success")},
+                                 {QStringLiteral("message"), QStringLiteral("OK")},
+                                 {QStringLiteral("code"), QStringLiteral("0")},
+                                 {QStringLiteral("document_id"), id},
+                                 {QStringLiteral("fiscalNum"), QString::number(m_k.documents)}});
+        }
         if (r.path == "/open_shift") {
             if (in.value(QStringLiteral("pincode")).toString() != m_k.pin)
                 return HttpJsonReply(
@@ -338,6 +394,26 @@ public:
                                   QJsonArray{QJsonObject{{QStringLiteral("UniqueNumber"),
                                                           QStringLiteral("SWK00032685")}}}}}}});
         }
+        if (r.path == "/api/Check") {
+            // The check must be JSON as it stands: a bare unit code that is not a
+            // number breaks it.
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(r.body, &error);
+            if (!doc.isObject())
+                return HttpJsonReply(400, Errors(400, error.errorString()));
+            if (m_k.token.isEmpty() || in.value(QStringLiteral("Token")).toString() != m_k.token)
+                return HttpJsonReply(200, Errors(3, QStringLiteral("Срок действия токена истек")));
+            if (in.value(QStringLiteral("Positions")).toArray().isEmpty())
+                return HttpJsonReply(200, Errors(5, QStringLiteral("Нет позиций")));
+            ++m_k.documents;
+            return HttpJsonReply(
+                200, QJsonObject{{QStringLiteral("Data"),
+                                  QJsonObject{{QStringLiteral("CheckNumber"),
+                                               QStringLiteral("CHK%1").arg(m_k.documents)},
+                                              {QStringLiteral("CheckOrderNumber"), m_k.documents},
+                                              {QStringLiteral("ShiftNumber"), 12},
+                                              {QStringLiteral("OfflineMode"), false}}}});
+        }
         return HttpJsonReply(404, Errors(404, QStringLiteral("Not found")));
     }
 
@@ -380,6 +456,23 @@ public:
             m_k.shiftOpen = true;
             return HttpJsonReply(200, Coded(0, QStringLiteral("Shift opened"),
                                             QJsonObject{{QStringLiteral("shift_open"), true}}));
+        }
+        if (op == QLatin1String("sale") || op == QLatin1String("moneyBack")) {
+            const QJsonObject data = in.value(QStringLiteral("data")).toObject();
+            QString refusal;
+            const QString id = m_k.Register(
+                "RJ", op == QLatin1String("moneyBack"),
+                data.value(QStringLiteral("parentDocumentId")).toString(),
+                data.value(QStringLiteral("items")).isArray(), refusal);
+            if (id.isEmpty())
+                return HttpJsonReply(200, QJsonObject{{QStringLiteral("code"), 7},
+                                                      {QStringLiteral("message"), refusal}});
+            return HttpJsonReply(
+                200, Coded(0, QStringLiteral("OK"),
+                           QJsonObject{{QStringLiteral("document_id"), id},
+                                       {QStringLiteral("document_number"), m_k.documents},
+                                       {QStringLiteral("shift_document_number"),
+                                        QString::number(m_k.documents)}}));
         }
         return HttpJsonReply(
             200, QJsonObject{{QStringLiteral("code"), 99},

@@ -132,6 +132,18 @@ public:
     // Mails "TOKEN Hata Raporu" with the day's device log to the MAILSEND
     // recipients; best effort, its outcome is not reported.
     void CashBoxHatayiMailGonder(const QString &strHataMesaji);
+    // Registers a sale or, for document types 2, 3, 6 and 7, a money back of
+    // the parent document on the cash box. The tables are copied into the
+    // facade's own first; the results are set only on success.
+    bool CashBoxSatisYap(int FBelgeTipi, const MemTable &satirlar, const MemTable &odemeler,
+                         const MemTable &musteri, const QString &strParentEcrUid,
+                         QString &strEcrUid, int &iEcrFicheNo, int &iEcrZNo,
+                         int &iEcrShiftDocNo);
+    // The cash box's unit code of a till unit code (BV_CARDS TYPE_ 15), else the
+    // unit code itself.
+    QString fnTokenBirimKoduGetir(const QString &unitCode);
+    // The QR text of a receipt registered on the cash box under `ecrUid`.
+    QString CashBoxQrMetni(const QString &ecrUid) const;
 
     // The session values an operation works with: the UI thread's own, a
     // worker's published snapshot.
