@@ -23,6 +23,26 @@ struct TCashBoxBelgeSonucu
     int iEcrShiftDocNo = 0; // its number within the shift
 };
 
+// What the close-shift reply of the cash box gave for its closure record.
+struct TCashBoxKapanisi
+{
+    QString belgeId; // LASTECRUID
+    int raporNo = 0;
+    int ilkBelgeNo = 0;
+    int sonBelgeNo = 0;
+    int gonderilecekBelge = 0;
+    QString acilis;       // the shift-open text
+    bool tarihIso = true; // ISO in UTC; otherwise the system's short date
+    QString cevap;        // RECEIVEDMSG
+    int saleCount = 0;
+    double saleSum = 0, saleCashSum = 0, saleCashlessSum = 0, saleBonusSum = 0, saleVatSum = 0;
+    int moneyBackCount = 0;
+    double moneyBackSum = 0, moneyBackCashSum = 0, moneyBackCashlessSum = 0, moneyBackBonusSum = 0;
+
+    // The figures of a currency element from another closure.
+    void AlanlariAl(const TCashBoxKapanisi &o);
+};
+
 // One cash-box operation of the facade: the settings it started with, its log
 // and the facade's result fields. The operation's parts live in
 // CashBoxConnection.cpp (connection, shift, test) and CashBoxSale.cpp (documents).
@@ -41,6 +61,10 @@ public:
     bool SatisYap(int belgeTipi, const QString &ustBelgeId, TCashBoxBelgeSonucu &sonuc);
     // The Webkassa unit code of a till unit code (fnTokenBirimKoduGetir).
     QString TokenBirimKodu(const QString &unitCode);
+    // Closes the shift and writes its closure record (CashBoxZReport.cpp).
+    bool ZRaporuAl(QString &strTokenClosureGuid);
+    // Fills the control tape's header and document tables.
+    bool KontrolBandi(MemTable &baslik, MemTable &bant);
 
     static const QByteArray kJson;
     static const QByteArray kJsonUtf8;
@@ -70,6 +94,18 @@ private:
     bool WebkassaBelgesi(int belgeTipi, const QString &ustBelgeId, TCashBoxBelgeSonucu &sonuc);
     bool RestJsonBelgesi(int belgeTipi, const QString &ustBelgeId, TCashBoxBelgeSonucu &sonuc,
                          bool &mail);
+    // The close-shift exchange of each transport; true when the cash box closed
+    // the shift. `sorun` tells what of its reply could not be read.
+    bool ZmqKapat(TCashBoxKapanisi &k, bool &mail, QString &sorun);
+    bool ImzaliKapat(TCashBoxKapanisi &k, bool &mail);
+    bool WebkassaKapat(TCashBoxKapanisi &k);
+    bool RestJsonKapat(TCashBoxKapanisi &k, QString &sorun);
+    // The TYPE_ 2 row of BV_CLOSURE and the cash box's Z counter, in one transaction.
+    bool KapanisKaydiniYaz(const TCashBoxKapanisi &k, QString &strTokenClosureGuid, QString &hata);
+    bool ZmqKontrolBandi(JsonValue &veri, bool &mail);
+    bool ImzaliKontrolBandi(JsonValue &veri, bool &mail);
+    // Throws IstekHatasi when the reply has no tape; the header row stays.
+    void KontrolBandiniDoldur(const JsonValue &veri, MemTable &baslik, MemTable &bant);
     // Runs the batch file of the signed service before its document.
     void BaslangicDosyasiniCalistir();
 

@@ -144,6 +144,14 @@ public:
     QString fnTokenBirimKoduGetir(const QString &unitCode);
     // The QR text of a receipt registered on the cash box under `ecrUid`.
     QString CashBoxQrMetni(const QString &ecrUid) const;
+    // Closes the cash box's shift and stores its closure (BV_CLOSURE TYPE_ 2);
+    // `strTokenClosureGuid` then holds the row's CONTROLGUID with braces. A shift
+    // the cash box closed is recorded even when its reply lacks members, and the
+    // cashier is told. Runs on the UI thread; the screen stays painted meanwhile.
+    bool CashBoxZRaporuAl(QString &strTokenClosureGuid);
+    // Fills the control tape of the shift into the caller's tables (made by
+    // CashBoxKontrolBandiTablolariniKur); rows filled before a failure stay.
+    bool CashBoxGetControlTape(MemTable &dxMemData, MemTable &dxMemTape);
 
     // The session values an operation works with: the UI thread's own, a
     // worker's published snapshot.
@@ -160,6 +168,10 @@ private:
 
     std::recursive_mutex m_islemSirasi;
 };
+
+// The control tape's header table (dxMemControlTape) and document table
+// (dxMemControlTapeData) with their fields, empty and open.
+void CashBoxKontrolBandiTablolariniKur(MemTable &dxMemControlTape, MemTable &dxMemControlTapeData);
 
 // The instance of the run; null until it is made.
 TECRUtility *ECRUtility();

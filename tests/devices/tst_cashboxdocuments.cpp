@@ -8,6 +8,7 @@
 
 #include "DevsimHttp.h"
 #include "DevsimSmtp.h"
+#include "PinnedZone.h"
 #include "ScriptedMessages.h"
 #include "TestFixtures.h"
 
@@ -20,11 +21,14 @@
 #include "ECRPrintCashBox.h"
 #include "ECRUtility.h"
 #include "EcrRoutines.h"
+#include "ZCounters.h"
+#include "db/Query.h"
 #include "Session.h"
 #include "app/Deployment.h"
 
-// The cash-box sale and money-back documents on the four transports, against
-// `devsim cashbox` on 127.0.0.1 and a store on every engine.
+// The cash-box documents on the four transports: sales and money backs, the Z
+// report with its closure record, the control tape; against `devsim cashbox` on
+// 127.0.0.1 and a store on every engine.
 
 namespace {
 
@@ -120,6 +124,11 @@ QString Decoded(const QJsonObject &line)
 QJsonObject Body(const QJsonObject &line)
 {
     return QJsonDocument::fromJson(line.value(QStringLiteral("body")).toString().toUtf8()).object();
+}
+
+QString RestOperationOf(const QJsonObject &line)
+{
+    return Body(line).value(QStringLiteral("operation")).toString();
 }
 
 QString Raw(const QJsonObject &line)
@@ -663,6 +672,343 @@ TEST_P(CashBoxDocuments, TheReceiptQrTextFollowsTheIntegratorKind)
         PublishSession();
         EXPECT_EQ(m_u->CashBoxQrMetni(QStringLiteral("D-1")), QLatin1String(text));
     }
+}
+
+// --- Z report and closure record -------------------------------------------------------
+
+namespace {
+
+// The closure columns a test reads, as "a|b|c" texts.
+QStringList Closures(Database &db, const char *columns)
+{
+    QStringList out;
+    Query q(db);
+    if (!q.OpenSql(QStringLiteral("SELECT %1 FROM BV_CLOSURE ORDER BY LOGICALREF")
+                       .arg(QLatin1String(columns))))
+        return {q.LastError()};
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList row;
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            const QVariant v = q.FieldByIndex(i).Value();
+            if (v.isNull())
+                row << QStringLiteral("null");
+            else if (v.metaType().id() == QMetaType::Double ||
+                     v.metaType().id() == QMetaType::Float)
+                row << QString::number(v.toDouble(), 'g', 10);
+            else if (v.metaType().id() == QMetaType::QDateTime)
+                row << v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            else
+                row << v.toString();
+        }
+        out << row.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_P(CashBoxDocuments, ZeroMqZReportStoresTheClosureAndTheNextZNumber)
+{
+    PinnedZone zone("UTC-4"); // four hours ahead of UTC
+    Start(tetToken1);
+    Session().KSCODE = QStringLiteral("12");
+    Session().CashierCode = QStringLiteral("7");
+    Session().BRANCH = 3;
+    PublishSession();
+    ASSERT_TRUE(m_u->CashBoxCihazaBaglan()) << Error().toStdString();
+    ASSERT_TRUE(Send()) << Error().toStdString();
+    QString guid;
+    ASSERT_TRUE(m_u->CashBoxZRaporuAl(guid)) << Error().toStdString();
+    const QString close = Raw(m_sim->Journal().last());
+    EXPECT_EQ(
+        close,
+        QStringLiteral(
+            R"({"parameters":{"access_token":"zmq-2"},"operationId":"closeShift","version":1})"));
+    EXPECT_EQ(guid.size(), 38);
+    EXPECT_TRUE(guid.startsWith(QLatin1Char('{')));
+    EXPECT_EQ(Closures(Store(), "TYPE_, ZNO, BRANCHCODE, KSCODE, CASHIERCODE, FICHECNT, "
+                                "FICHETOTAL, FICHENETTOTAL, SALESCNT, CASHAMNT, SALESSUMMARY, "
+                                "RTRNCNT, RETURNSUMMARY, ECRREGISTERCODE, LASTECRUID, "
+                                "EMQACTIVATIONDATE, FIRSTDOCNUMBER, LASTDOCNUMBER, ISSEND, "
+                                "DISCTOTAL"),
+              QStringList{"2|57|3|12|7|1|9.5|9.5|1|9.5|9.5|0|0|FN-0001|Z-57|2024-03-01 "
+                          "09:30:00|1|2|0|0"});
+    EXPECT_EQ(Closures(Store(), "CONTROLGUID"), QStringList{guid});
+    EXPECT_EQ(Closures(Store(), "RECEIVEDMSG"), QStringList{m_u->v_Reply});
+    EXPECT_EQ(EcrZNoGetir(&Store()), 58);
+    EXPECT_TRUE(m_messages.All().isEmpty());
+}
+
+TEST_P(CashBoxDocuments, ZeroMqZReportRefusalsTimeOutsAndIncompleteReplies)
+{
+    ASSERT_NO_FATAL_FAILURE(Mails());
+    Session().CashBox.ENDDELAY = 15;
+    Session().CashBox.DetayliLog = false;
+    PublishSession();
+    const QByteArray partial = R"({"replies":[{"operation":"closeShift","code":0,"data":
+        {"document_id":" Z-9 ","reportNumber":"%1","firstDocNumber":1,"lastDocNumber":4,
+         "docCountToSend":0,"shiftOpenAtUtc":"null","currencies":[
+            {"saleCount":9,"saleSum":"99,5"},
+            {"saleCount":2,"saleSum":"12,5","saleCashSum":10,"saleCashlessSum":2.5,
+             "salePrepaymentSum":0,"saleCreditSum":0,"saleBonusSum":0,
+             "saleVatAmounts":[{"vatSum":1.5},{"vatSum":"2,25"}]}]}}]})";
+    const struct
+    {
+        const char *name;
+        QByteArray scenario;
+        bool result;
+        const char *error;
+        int mails;
+        QString row; // ZNO|FICHECNT|FICHETOTAL|CASHAMNT|SUMVATAMNT|LASTECRUID|EMQACTIVATIONDATE
+        int ecrZNo;
+        bool notice;
+    } cases[] = {
+        {"refused",
+         R"({"replies":[{"operation":"closeShift","code":3,"message":"Növbə bağlıdır"}]})",
+         false,
+         "3 - Növbə bağlıdır",
+         0,
+         {},
+         5,
+         false},
+        {"no reply",
+         R"({"replies":[{"operation":"closeShift","action":"blank"}]})",
+         false,
+         "-1002 - Vergi Token cihazına bağlantı kurulamadı.",
+         0,
+         {},
+         5,
+         false},
+        {"not JSON",
+         R"({"replies":[{"operation":"closeShift","action":"raw","raw":"<x>"}]})",
+         false,
+         " - Vergi Token cihazının yanıtı okunamadı",
+         1,
+         {},
+         5,
+         false},
+        {"members missing", QString::fromUtf8(partial).arg(QStringLiteral("57")).toUtf8(), true,
+         " - ", 0, QStringLiteral("57|2|12.5|10|3.75|Z-9|null"), 58, true},
+        {"report number not a number",
+         QString::fromUtf8(partial).arg(QStringLiteral("5a")).toUtf8(), true, " - ", 0,
+         QStringLiteral("0|2|12.5|10|3.75|Z-9|null"), 6, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Sql(QStringLiteral("DELETE FROM BV_CLOSURE"));
+        Sql(QStringLiteral("UPDATE BV_GENPARAMS SET ECRZNO = 5"));
+        m_messages.Clear();
+        Start(tetToken1, c.scenario);
+        const int before = MailCount();
+        QString guid;
+        EXPECT_EQ(m_u->CashBoxZRaporuAl(guid), c.result);
+        EXPECT_TRUE(Error().startsWith(QString::fromUtf8(c.error))) << Error().toStdString();
+        EXPECT_EQ(MailCount() - before, c.mails);
+        EXPECT_EQ(Closures(Store(), "ZNO, FICHECNT, FICHETOTAL, CASHAMNT, SUMVATAMNT, LASTECRUID, "
+                                    "EMQACTIVATIONDATE"),
+                  c.row.isEmpty() ? QStringList{} : QStringList{c.row});
+        EXPECT_EQ(EcrZNoGetir(&Store()), c.ecrZNo);
+        EXPECT_EQ(m_messages.All().size(), c.notice ? 1 : 0);
+        if (c.notice)
+            EXPECT_TRUE(
+                m_messages.Texts().first().contains(QStringLiteral("currencies[1].depositCount")))
+                << m_messages.Texts().first().toStdString();
+        if (!c.result)
+            EXPECT_TRUE(LogText().contains(Error().trimmed())) << "the error line, DETAILLOG off";
+    }
+}
+
+TEST_P(CashBoxDocuments, SignedHttpZReportReadsItsTopLevelUntilAMemberIsMissing)
+{
+    PinnedZone zone("UTC-4");
+    ASSERT_NO_FATAL_FAILURE(Mails());
+    Start(tetToken2, R"({"replies":[{"path":"/close_shift","times":1,"status":200,"body":
+        "{\"status\":\"success\",\"saleCount\":3,\"saleSum\":30,\"saleCashSum\":20,\"saleCashlessSum\":10,\"salePrepaymentSum\":0,\"saleCreditSum\":0,\"moneyBackCount\":1,\"moneyBackSum\":5,\"documentID\":\"SZ-1\",\"reportNumber\":8,\"shiftOpenAtUtc\":\"2024-03-01T05:30:00\"}"},
+        {"path":"/close_shift","status":200,"body":"{\"status\":\"error\",\"message\":\"açık değil\",\"code\":\"4\"}"}]})");
+    QString guid;
+    ASSERT_TRUE(m_u->CashBoxZRaporuAl(guid)) << Error().toStdString();
+    EXPECT_EQ(Closures(Store(), "ZNO, FICHECNT, FICHETOTAL, CASHAMNT, CARDAMNT, POINTPYMNTAMNT, "
+                                "RTRNCNT, RTRNTOTAL, SUMVATAMNT, LASTECRUID, EMQACTIVATIONDATE, "
+                                "DOCCOUNTTOSEND"),
+              QStringList{"8|3|30|20|10|0|0|0|0|SZ-1|2024-03-01 09:30:00|0"});
+    EXPECT_EQ(EcrZNoGetir(&Store()), 9);
+    EXPECT_EQ(m_sim->Journal().first().value(QStringLiteral("path")).toString(),
+              QStringLiteral("/close_shift"));
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Gönderilen (close_shift): data=")));
+
+    EXPECT_FALSE(m_u->CashBoxZRaporuAl(guid));
+    EXPECT_EQ(Error(), QStringLiteral("4 - açık değil"));
+    EXPECT_EQ(Closures(Store(), "ZNO").size(), 1);
+    EXPECT_EQ(MailCount(), 0);
+}
+
+TEST_P(CashBoxDocuments, WebkassaAndRestJsonZReports)
+{
+    ASSERT_NO_FATAL_FAILURE(Mails());
+    Start(tetToken3);
+    ASSERT_TRUE(m_u->CashBoxCihazaBaglan()) << Error().toStdString();
+    QString guid;
+    ASSERT_TRUE(m_u->CashBoxZRaporuAl(guid)) << Error().toStdString();
+    EXPECT_EQ(Body(m_sim->Journal().last()),
+              (QJsonObject{{QStringLiteral("Token"), QStringLiteral("wk-1")},
+                           {QStringLiteral("CashboxUniqueNumber"), QStringLiteral("FN-0001")}}));
+    EXPECT_EQ(Closures(Store(), "ZNO, LASTECRUID, DOCCOUNTTOSEND, FICHECNT, EMQACTIVATIONDATE"),
+              QStringList{"57|Z-57|0|0|2024-03-01 00:00:00"});
+    EXPECT_EQ(EcrZNoGetir(&Store()), 58);
+    EXPECT_FALSE(LogText().contains(QStringLiteral("wk-1")));
+
+    // Status 500: no text, no retry, a mail with an empty text.
+    Start(tetToken3, R"({"replies":[{"path":"/api/ZReport","status":500,"body":"{}"}]})");
+    EXPECT_FALSE(m_u->CashBoxZRaporuAl(guid));
+    EXPECT_EQ(Error(), QStringLiteral(" - "));
+    EXPECT_EQ(m_sim->Journal().size(), 1);
+    EXPECT_EQ(MailCount(), 1);
+
+    // REST JSON: a report without its number is stored as 0 and counts on by one;
+    // a date with a time after it is no short date.
+    Sql(QStringLiteral("DELETE FROM BV_CLOSURE"));
+    Start(tetToken4, R"({"replies":[{"operation":"closeShift","status":200,"body":
+        "{\"code\":0,\"message\":\"OK\",\"data\":{\"document_id\":\"R-1\",\"shiftOpenAtUtc\":\"01.03.2024 08:00\",\"currencies\":[]}}"}]})");
+    ASSERT_TRUE(m_u->CashBoxZRaporuAl(guid)) << Error().toStdString();
+    EXPECT_EQ(Closures(Store(), "ZNO, LASTECRUID, EMQACTIVATIONDATE"), QStringList{"0|R-1|null"});
+    EXPECT_EQ(EcrZNoGetir(&Store()), 59);
+    EXPECT_EQ(RestOperationOf(m_sim->Journal().last()), QStringLiteral("closeShift"));
+    EXPECT_EQ(m_messages.All().size(), 1) << "the missing members are told";
+}
+
+TEST_P(CashBoxDocuments, ABrokenZReportReplyIsTriedSevenTimesAndMailedEachTime)
+{
+    ASSERT_NO_FATAL_FAILURE(Mails());
+    Start(tetToken4, R"({"replies":[{"operation":"closeShift","action":"drop-mid-body",
+        "status":200,"body":"{\"code\":0,\"data\":{}}"}]})");
+    QString guid;
+    EXPECT_FALSE(m_u->CashBoxZRaporuAl(guid));
+    EXPECT_EQ(m_sim->Journal().size(), 7);
+    EXPECT_EQ(MailCount(), 7);
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains(QStringLiteral("----- CashBoxZRaporuAl Retry (6) -----")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Retry (7)")));
+    EXPECT_TRUE(Closures(Store(), "ZNO").isEmpty());
+    // Spent: the next one is not repeated until an operation succeeds.
+    EXPECT_FALSE(m_u->CashBoxZRaporuAl(guid));
+    EXPECT_EQ(m_sim->Journal().size(), 8);
+}
+
+// --- control tape ---------------------------------------------------------------------------
+
+TEST_P(CashBoxDocuments, ControlTapeFillsItsTwoTables)
+{
+    PinnedZone zone("UTC-4");
+    Start(tetToken1, R"({"replies":[{"operation":"getControlTape","code":0,"data":
+        {"documents_quantity":3,"shift_number":"12","shiftOpenAtUtc":"2024-03-01T05:30:00",
+         "shiftCloseAtUtc":"null","createdAtUtc":"2024-03-01T06:00:00Z","tape":[
+          {"type":"openshift","number":1,"item_count":0,"total_sum":0,"total_vat":0,
+           "document_id":" D1 ","short_document_id":"d1","delivered":true,"createdAtUtc":"2024-03-01T05:30:00"},
+          {"type":" sale ","number":"2","item_count":3,"total_sum":1250,"total_vat":"208,33",
+           "document_id":"D2","short_document_id":"d2","delivered":false,"createdAtUtc":null},
+          {"type":"moneyBack","number":3,"item_count":1,"total_sum":-300},
+          {"type":"deposit","number":4}]}}]})");
+    MemTable header, tape;
+    CashBoxKontrolBandiTablolariniKur(header, tape);
+    ASSERT_TRUE(m_u->CashBoxGetControlTape(header, tape)) << Error().toStdString();
+    EXPECT_EQ(Operations(m_sim->Journal()), (QStringList{"toLogin", "getControlTape"}));
+    ASSERT_EQ(header.RecordCount(), 1);
+    header.First();
+    EXPECT_EQ(header.FieldByName(QStringLiteral("documents_quantity")).AsInteger(), 3);
+    EXPECT_EQ(header.FieldByName(QStringLiteral("shift_number")).AsInteger(), 12);
+    EXPECT_EQ(header.FieldByName(QStringLiteral("shiftOpenAtUtc")).AsDateTime(),
+              QDateTime(QDate(2024, 3, 1), QTime(9, 30)));
+    EXPECT_TRUE(header.FieldByName(QStringLiteral("shiftCloseAtUtc")).IsNull());
+    EXPECT_EQ(header.FieldByName(QStringLiteral("createdAtUtc")).AsDateTime(),
+              QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+
+    ASSERT_EQ(tape.RecordCount(), 4);
+    QStringList rows;
+    for (tape.First(); !tape.Eof(); tape.Next()) {
+        QStringList r;
+        for (const char *f :
+             {"type", "number", "item_count", "total_sum", "total_vat", "document_id",
+              "short_document_id", "delivered", "delivered_str", "type_str"})
+            r << tape.FieldByName(QLatin1String(f)).AsString();
+        r << (tape.FieldByName(QStringLiteral("createdAtUtc")).IsNull()
+                  ? QStringLiteral("null")
+                  : tape.FieldByName(QStringLiteral("createdAtUtc"))
+                        .AsDateTime()
+                        .toString(QStringLiteral("hh:mm")));
+        rows << r.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(rows,
+              (QStringList{
+                  QString::fromUtf8("openshift|1|0|0|0|D1|d1|1|Göndərilib|Növbənin açılması|09:30"),
+                  QString::fromUtf8("sale|2|3|12,5|2,0833|D2|d2|0|Göndəriliməyib|Satış|null"),
+                  QString::fromUtf8("moneyBack|3|1|-300|0|||0|Göndəriliməyib|moneyBack|null"),
+                  QString::fromUtf8("deposit|4|0|0|0|||0|Göndəriliməyib|Mədaxil|null"),
+              }));
+    EXPECT_FALSE(LogText().contains(QStringLiteral("zmq-1")));
+}
+
+TEST_P(CashBoxDocuments, ControlTapeFailures)
+{
+    ASSERT_NO_FATAL_FAILURE(Mails());
+    const struct
+    {
+        const char *name;
+        TTokenEntegratorTipi kind;
+        const char *scenario;
+        const char *error;
+        int headerRows, mails;
+    } cases[] = {
+        {"login refused", tetToken1,
+         R"({"replies":[{"operation":"toLogin","code":5,"message":"x"}]})",
+         "5 - Vergi Token cihazına bağlantı kurulamadı.", 0, 0},
+        {"tape refused", tetToken1,
+         R"({"replies":[{"operation":"getControlTape","code":9,"message":"Lent yoxdur"}]})",
+         "9 - Lent yoxdur", 0, 0},
+        {"no data", tetToken1, R"({"replies":[{"operation":"getControlTape","code":0}]})",
+         "-1003 - ", 0, 1},
+        {"no tape", tetToken1,
+         R"({"replies":[{"operation":"getControlTape","code":0,"data":{"shift_number":3}}]})",
+         "-1003 - ", 1, 1},
+        {"signed refusal", tetToken2, R"({"replies":[{"path":"/control_tape","status":200,
+            "body":"{\"status\":\"error\",\"message\":\"m\",\"code\":\"2\"}"}]})",
+         "2 - m", 0, 0},
+        {"webkassa has none", tetToken3, R"({"replies":[]})", " - ", 0, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.kind, c.scenario);
+        MemTable header, tape;
+        CashBoxKontrolBandiTablolariniKur(header, tape);
+        const int before = MailCount();
+        EXPECT_FALSE(m_u->CashBoxGetControlTape(header, tape));
+        EXPECT_TRUE(Error().startsWith(QString::fromUtf8(c.error))) << Error().toStdString();
+        EXPECT_EQ(header.RecordCount(), c.headerRows);
+        EXPECT_EQ(tape.RecordCount(), 0);
+        EXPECT_EQ(MailCount() - before, c.mails);
+    }
+}
+
+TEST_P(CashBoxDocuments, TheStandInsTapeAndZReportFollowTheShift)
+{
+    for (TTokenEntegratorTipi kind : {tetToken1, tetToken2}) {
+        SCOPED_TRACE(kind);
+        Start(kind);
+        ASSERT_TRUE(m_u->CashBoxCihazaBaglan()) << Error().toStdString();
+        Satirlar(m_lines, {kFis.first()});
+        Odemeler(m_payments, {{0, 3.5}});
+        ASSERT_TRUE(Send()) << Error().toStdString();
+        MemTable header, tape;
+        CashBoxKontrolBandiTablolariniKur(header, tape);
+        ASSERT_TRUE(m_u->CashBoxGetControlTape(header, tape)) << Error().toStdString();
+        tape.Last();
+        EXPECT_EQ(tape.FieldByName(QStringLiteral("type_str")).AsString(),
+                  QString::fromUtf8("Satış"));
+        EXPECT_DOUBLE_EQ(tape.FieldByName(QStringLiteral("total_sum")).AsFloat(), 3.5);
+        QString guid;
+        ASSERT_TRUE(m_u->CashBoxZRaporuAl(guid)) << Error().toStdString();
+    }
+    EXPECT_EQ(Closures(Store(), "ZNO, FICHECNT, FICHETOTAL"),
+              (QStringList{"57|1|3.5", "57|1|3.5"}));
 }
 
 RUVO_ENGINE_TEST_SUITE(CashBoxDocuments);
