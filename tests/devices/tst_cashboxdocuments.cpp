@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "DevsimHttp.h"
 #include "DevsimSmtp.h"
@@ -737,6 +738,16 @@ TEST_P(CashBoxDocuments, ZeroMqZReportStoresTheClosureAndTheNextZNumber)
     EXPECT_EQ(Closures(Store(), "RECEIVEDMSG"), QStringList{m_u->v_Reply});
     EXPECT_EQ(EcrZNoGetir(&Store()), 58);
     EXPECT_TRUE(m_messages.All().isEmpty());
+
+    // A slow cash box: the UI thread goes on handling its events meanwhile.
+    Start(tetToken1, R"({"replies":[{"operation":"closeShift","delayMs":600,"code":0,
+        "data":{"reportNumber":58}}]})");
+    bool ticked = false;
+    QTimer::singleShot(100, [&ticked] { ticked = true; });
+    m_messages.Clear();
+    ASSERT_TRUE(m_u->CashBoxZRaporuAl(guid)) << Error().toStdString();
+    EXPECT_TRUE(ticked) << "the screen stays painted while the shift closes";
+    EXPECT_EQ(EcrZNoGetir(&Store()), 59);
 }
 
 TEST_P(CashBoxDocuments, ZeroMqZReportRefusalsTimeOutsAndIncompleteReplies)
