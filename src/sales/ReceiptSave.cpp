@@ -619,6 +619,8 @@ bool TKaydet::lblPayment_KaydetClick()
         m_vuk507KismiKart = m_vuk509KismiKart = false;
         m_umicoExtId.clear();
         m_umicoFisGuid = QUuid();
+        // The quick return's parent document has had its money back.
+        m_ekran.UstCashBoxBelgeId.clear();
         b.SatisDurumu = 0;
         if (AyarDosyasindanSayiOku(S("GenelParametreler"), S("CASHDRVTYPE"), S("0")) != 5) {
             WriteDebugLog(S("LokalSatisSonlandir CekmeceAc Begin"));

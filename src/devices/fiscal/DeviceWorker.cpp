@@ -124,6 +124,12 @@ DeviceWorker &IdThreadMaliYazarkasayaBaglanCashBox()
     return w;
 }
 
+DeviceWorker &IdThreadMaliFisYazdirCashBox()
+{
+    static DeviceWorker w("IdThreadMaliFisYazdirCashBox", "MaliFisYazdirCashBox");
+    return w;
+}
+
 void HepsiniDurdur()
 {
     for (DeviceWorker *w : {&IdThreadMaliYazarkasayaBaglan(), &IdThreadMaliFisYazdir(),
@@ -131,7 +137,8 @@ void HepsiniDurdur()
                             &IdThreadOlivettiBaslikYazdir(), &IdThreadEftPosBankaMenusu(),
                             &IdThreadEftPosPluSil(), &IdThreadEftPosSatisModundanCik(),
                             &IdThreadUmicoGetBalance(), &IdThreadUmicoSatisYap(),
-                            &IdThreadMaliYazarkasayaBaglanCashBox()})
+                            &IdThreadMaliYazarkasayaBaglanCashBox(),
+                            &IdThreadMaliFisYazdirCashBox()})
         w->Stop(2000);
 }
 

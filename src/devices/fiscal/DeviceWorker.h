@@ -52,6 +52,7 @@ DeviceWorker &IdThreadEftPosSatisModundanCik(); // "EftPosSatisModundanCik"
 DeviceWorker &IdThreadUmicoGetBalance();        // "UmicoGetBalance"
 DeviceWorker &IdThreadUmicoSatisYap();          // "UmicoSatisYap"
 DeviceWorker &IdThreadMaliYazarkasayaBaglanCashBox(); // "MaliYaziciyaBaglanCashBox"
+DeviceWorker &IdThreadMaliFisYazdirCashBox();         // "MaliFisYazdirCashBox"
 
 // At exit: stops every run still under way, waiting a moment for each.
 void HepsiniDurdur();

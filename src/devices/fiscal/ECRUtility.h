@@ -132,6 +132,26 @@ public:
     // Mails "TOKEN Hata Raporu" with the day's device log to the MAILSEND
     // recipients; best effort, its outcome is not reported.
     void CashBoxHatayiMailGonder(const QString &strHataMesaji);
+    // Registers a sale or, for document types 2, 3, 6 and 7, a money back of
+    // the parent document on the cash box. The tables are copied into the
+    // facade's own first; the results are set only on success.
+    bool CashBoxSatisYap(int FBelgeTipi, const MemTable &satirlar, const MemTable &odemeler,
+                         const MemTable &musteri, const QString &strParentEcrUid,
+                         QString &strEcrUid, int &iEcrFicheNo, int &iEcrZNo,
+                         int &iEcrShiftDocNo);
+    // The cash box's unit code of a till unit code (BV_CARDS TYPE_ 15), else the
+    // unit code itself.
+    QString fnTokenBirimKoduGetir(const QString &unitCode);
+    // The QR text of a receipt registered on the cash box under `ecrUid`.
+    QString CashBoxQrMetni(const QString &ecrUid) const;
+    // Closes the cash box's shift and stores its closure (BV_CLOSURE TYPE_ 2);
+    // `strTokenClosureGuid` then holds the row's CONTROLGUID with braces. A shift
+    // the cash box closed is recorded even when its reply lacks members, and the
+    // cashier is told. Runs on the UI thread; the screen stays painted meanwhile.
+    bool CashBoxZRaporuAl(QString &strTokenClosureGuid);
+    // Fills the control tape of the shift into the caller's tables (made by
+    // CashBoxKontrolBandiTablolariniKur); rows filled before a failure stay.
+    bool CashBoxGetControlTape(MemTable &dxMemData, MemTable &dxMemTape);
 
     // The session values an operation works with: the UI thread's own, a
     // worker's published snapshot.
@@ -148,6 +168,10 @@ private:
 
     std::recursive_mutex m_islemSirasi;
 };
+
+// The control tape's header table (dxMemControlTape) and document table
+// (dxMemControlTapeData) with their fields, empty and open.
+void CashBoxKontrolBandiTablolariniKur(MemTable &dxMemControlTape, MemTable &dxMemControlTapeData);
 
 // The instance of the run; null until it is made.
 TECRUtility *ECRUtility();
