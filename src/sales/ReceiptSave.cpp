@@ -415,12 +415,16 @@ bool TKaydet::VukTerminalineGonder()
     istek.Satirlar = &b.dxMemSatis;
     istek.Odemeler = &b.dxMemOdeme;
     istek.KismiKartOdemesi = m_vuk507KismiKart;
+    // The terminal knows the receipt by its control GUID.
+    istek.BelgeGuid =
+        b.strControlGuid.isEmpty() ? Dialect::GuidText(b.tmpCONTROLGUID) : b.strControlGuid;
 
     TSatisCihaziSonucu sonuc;
     bool gonderildi = false;
     bool tamam = true;
     if (s.Vuk507Modu) {
-        if (!s.Vuk507.VukFisBarkoduYazdir)
+        // PRINTFICHEBARCODE 0: the terminal prints a new barcode under the receipt.
+        if (s.Vuk507.VukFisBarkoduYazdir)
             m_vuk507Barkodu = FisBarkoduUret();
         istek.FisBarkodu = m_vuk507Barkodu;
         gonderildi = true;
@@ -431,12 +435,19 @@ bool TKaydet::VukTerminalineGonder()
             (s.EArchiveUserAcik && b.FEvrakTipi == evFatura && b.iMusteriKartReferansi > 0 &&
              (b.FBelgeTipi <= 2 || b.FBelgeTipi == 6));
         if (uygun) {
-            if (!s.Vuk509.VukFisBarkoduYazdir)
+            if (s.Vuk509.VukFisBarkoduYazdir)
                 m_vuk509Barkodu = FisBarkoduUret();
-            istek.FisBarkodu = m_vuk509Barkodu;
+            // The payment's reference at the terminal: the receipt's own barcode,
+            // which every attempt of the receipt keeps.
+            istek.FisBarkodu = b.strFICHEBARCODE;
             gonderildi = true;
             tamam = SatisCihazi().SatisiGonder(TSatisCihaziTuru::Vuk509, istek, sonuc);
         }
+    }
+    if (!sonuc.YeniBelgeGuid.isEmpty()) {
+        // The next attempt is a new sale at the terminal, under the new GUID.
+        b.strControlGuid = sonuc.YeniBelgeGuid;
+        b.tmpCONTROLGUID = QUuid::fromString(sonuc.YeniBelgeGuid);
     }
     if (gonderildi && !tamam) {
         ShowNoticeMessage(sonuc.HataMetni());

@@ -5,6 +5,7 @@
 #include "ECRUtility.h"
 #include "Session.h"
 #include "app/Text.h"
+#include "vuk/UnitECRPrintVuk507.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ bool TKasaCihazlari::SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi
 {
     if (tur == TSatisCihaziTuru::MaliYazici)
         return EcrFisYazdir(istek, sonuc);
+    if (tur == TSatisCihaziTuru::Vuk507)
+        return Vuk507SatisiGonder(istek, sonuc);
     return TCihazYok::SatisiGonder(tur, istek, sonuc);
 }
 
