@@ -23,6 +23,7 @@
 #include "db/Query.h"
 #include "peripherals/UnitECRPrintUmico.h"
 #include "peripherals/Umico.h"
+#include "vuk/VukTypes.h"
 
 namespace {
 
@@ -628,6 +629,7 @@ bool TKaydet::lblPayment_KaydetClick()
         m_vuk507Barkodu.clear();
         m_vuk509Barkodu.clear();
         m_vuk507KismiKart = m_vuk509KismiKart = false;
+        VukHizliIadeDegerleriniTemizle();
         m_umicoExtId.clear();
         m_umicoFisGuid = QUuid();
         b.SatisDurumu = 0;

@@ -21,6 +21,7 @@
 #include "db/Dialect.h"
 #include "db/Query.h"
 #include "vuk/UnitECRPrintVuk507.h"
+#include "vuk/UnitECRPrintVuk509.h"
 
 // The VUK 507 terminal link and sale against `devsim vuk` on 127.0.0.1: the
 // requests as the terminal reads them, the results as the save stores them.
@@ -97,6 +98,7 @@ protected:
     void TearDown() override
     {
         ECRUtilityKaldir();
+        VukHizliIadeDegerleriniTemizle();
         SetLocalConnection(nullptr);
         SetLocalConnectionSettings({});
         Session() = SessionValues{};
@@ -249,6 +251,57 @@ protected:
         istek.Odemeler = &m_belge.dxMemOdeme;
         istek.Musteri = &m_musteri;
         return Vuk507SatisiGonder(istek, sonuc);
+    }
+    // The quick return of one of the saved sale's first line, paid back in
+    // cash, with a line of no VAT that stays off the terminal.
+    void ReturnOfTheSale()
+    {
+        MemTable &t = m_belge.dxMemSatis;
+        MemTable &o = m_belge.dxMemOdeme;
+        const QVariant soldLine = t.ValueAt(0, t.FieldIndex(S("ECRGUID")));
+        VukHizliIadeDegerleri().strIadeEdilenSatisNo = S("S000001");
+        VukHizliIadeDegerleri().strNakitOdemeId = Payment(0, "BNACCOUNTNO");
+        VukHizliIadeDegerleri().strKartOdemeId = Payment(1, "BNACCOUNTNO");
+        t.EmptyTable();
+        o.EmptyTable();
+        const auto line = [&](const QVariant &guid, double vat, double base) {
+            t.Append();
+            t.FieldByName(S("LINETYPE")).SetValue(0);
+            t.FieldByName(S("ITEMNAME")).SetValue(S("Süt"));
+            t.FieldByName(S("NETAMOUNT")).SetValue(1.0);
+            t.FieldByName(S("PRICE")).SetValue(50.0);
+            t.FieldByName(S("TOTAL")).SetValue(50.0);
+            t.FieldByName(S("VATAMNT")).SetValue(vat);
+            t.FieldByName(S("VATMATRAH")).SetValue(base);
+            t.FieldByName(S("ECRGUID")).SetValue(guid);
+            t.Post();
+        };
+        line(soldLine, 4.55, 45.45);
+        line(GuidOlustur(), 0.001, 0.002);
+        o.Append();
+        o.FieldByName(S("TYPE_")).SetValue(0);
+        o.FieldByName(S("TOTAL")).SetValue(50.0);
+        o.FieldByName(S("ECRGUID")).SetValue(GuidOlustur());
+        o.Post();
+        Sql(S("UPDATE BV_TMPSTFICHE SET CONTROLGUID = :G"), {{S("G"), GuidOlustur()}});
+    }
+    void Start509(const QByteArray &scenario = R"({"replies": []})")
+    {
+        Start(scenario);
+        Session().Vuk507Modu = false;
+        Session().Vuk509Modu = true;
+        Session().Vuk509 = Session().Vuk507;
+        PublishSession();
+    }
+    bool Save509(TSatisCihaziSonucu &sonuc, int type = 0)
+    {
+        TSatisCihaziIstegi istek;
+        istek.BelgeTipi = type;
+        istek.FisBarkodu = S("2026030514300009");
+        istek.Satirlar = &m_belge.dxMemSatis;
+        istek.Odemeler = &m_belge.dxMemOdeme;
+        istek.Musteri = &m_musteri;
+        return Vuk509SatisiGonder(istek, sonuc);
     }
     QUuid JournalGuid()
     {
@@ -678,6 +731,239 @@ TEST_P(VukTest, TheReceiptCopyPrintsOnTheTerminalOnlyWhenConfirmed)
     Vuk507FisiYenidenYazdir(S("S000001"));
     EXPECT_TRUE(m_messages.Saw(S("Belge VUK507  cihazından da yazdırılacaktır.")));
     EXPECT_EQ(M(Last("/PrintOut"), "Print"), S(R"({"SaleNumber":"S000001"})"));
+}
+
+TEST_P(VukTest, AQuickReturnIsAPartialReturnOfTheSaleAtTheTerminal)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Receipt();
+    Customer(0, "Ali");
+    TSatisCihaziSonucu sale;
+    ASSERT_TRUE(Save(sale));
+    ReturnOfTheSale();
+    TSatisCihaziSonucu sonuc;
+    ASSERT_TRUE(Save(sonuc, 3)) << sonuc.HataMetni().toStdString();
+    EXPECT_EQ(Paths().mid(2), (QStringList{"/GetReturnableSale", "/PartialReturn", "/GetSaleResult",
+                                           "/GetSaleResult"}))
+        << "the return has no order number: its result is read by its sale number";
+    EXPECT_EQ(M(Last("/GetReturnableSale"), "Sale"), S(R"({"SaleNumber":"S000001"})"));
+
+    const JsonValue sale2 = *Last("/PartialReturn").Find(S("Sale"));
+    EXPECT_EQ(Names(sale2),
+              (QStringList{"RelatedSaleId",     "ReceiptInformation",    "RefererApp",
+                           "RefererAppVersion", "MainDocumentType",      "GrossPrice",
+                           "TotalPrice",        "SendPhoneNotification", "SendEMailNotification",
+                           "NotificationPhone", "NotificationEMail",     "ShowCreditCardMenu",
+                           "SkipAmountCash",    "AddedSaleItems",        "PaymentInformations",
+                           "SelectedSlots",     "CustomerParty",         "SendResponseBeforePrint",
+                           "CardReadTimeout",   "AllowDismissCardRead",  "TryAgainOnPaymentFailure",
+                           "AdditionalInfo"}));
+    EXPECT_EQ(M(sale2, "RelatedSaleId"), S("1")) << "a bare number";
+    EXPECT_EQ(M(sale2, "GrossPrice"), S("113"));
+    EXPECT_EQ(M(sale2, "TotalPrice"), S("113"));
+    ASSERT_EQ(sale2.Find(S("AddedSaleItems"))->Count(), 1) << "the line without VAT stays off";
+    const JsonValue &item = sale2.Find(S("AddedSaleItems"))->At(0);
+    EXPECT_EQ(Names(item), (QStringList{"ItemQuantity", "UnitPriceAmount", "ReturnAmount",
+                                        "ReservedText", "RelatedSaleItemId"}));
+    EXPECT_EQ(M(item, "UnitPriceAmount"), S("45")) << "the terminal's price: 90 for two";
+    EXPECT_EQ(M(item, "ReturnAmount"), S("45"));
+    EXPECT_TRUE(item.Find(S("RelatedSaleItemId"))->IsNumber());
+    const JsonValue &refund = sale2.Find(S("PaymentInformations"))->At(0);
+    EXPECT_EQ(Names(refund), (QStringList{"Mediator", "Amount", "RelatedPaymentId", "IsVoid"}));
+    EXPECT_EQ(M(refund, "RelatedPaymentId"), VukHizliIadeDegerleri().strNakitOdemeId);
+    EXPECT_EQ(M(refund, "IsVoid"), S("true"));
+    EXPECT_EQ(M(sale2, "CustomerParty.TaxOfficeName"), S("Kadıköy & Üsküdar"))
+        << "the return sends the customer as it stands";
+
+    EXPECT_EQ(sonuc.strExtID,
+              S("R000") + QString::number(sonuc.iEcrFisNo).rightJustified(3, QLatin1Char('0')));
+    EXPECT_GT(sonuc.iEcrFisNo, 1);
+    MemTable &t = m_belge.dxMemSatis;
+    EXPECT_DOUBLE_EQ(t.ValueAt(0, t.FieldIndex(S("PRICE"))).toDouble(), 50.0)
+        << "the terminal's price does not reach the return document";
+    EXPECT_GT(t.ValueAt(0, t.FieldIndex(S("SALEITEMID"))).toLongLong(), 5000000000LL);
+    EXPECT_FALSE(Payment(0, "BNACCOUNTNO").isEmpty()) << "the refund's id at the terminal";
+}
+
+TEST_P(VukTest, ReturnsTheTerminalRefusesOrDoesNotFinish)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Receipt();
+    Customer(0, "Ali");
+    TSatisCihaziSonucu sale;
+    ASSERT_TRUE(Save(sale));
+    ReturnOfTheSale();
+
+    Terminal(R"({"notEligible": true})");
+    TSatisCihaziSonucu refused;
+    ASSERT_FALSE(Save(refused, 3));
+    EXPECT_EQ(refused.HataMesaji,
+              S("Satış kısmi iadeye uygun değildir. Lütfen daha sonra tekrar deneyin.\r\n\r\n"
+                "The sale is not eligible for partial return yet."));
+
+    // The result is read again a second later while the terminal is not ready.
+    Terminal(R"({"notEligible": false, "returnStatus": "23", "returnReadFailures": 2})");
+    const int before = Paths().size();
+    TSatisCihaziSonucu incomplete;
+    ASSERT_FALSE(Save(incomplete, 3));
+    EXPECT_EQ(incomplete.HataMetni(), S("23 - Tamamlanmamış satış."));
+    EXPECT_EQ(Paths().mid(before).count(S("/GetSaleResult")), 6);
+
+    // A terminal that never gives the result: the reads stop after two minutes.
+    Terminal(R"({"returnStatus": "2", "returnReadFailures": 100000})");
+    TSatisCihaziSonucu waiting;
+    ASSERT_FALSE(Save(waiting, 3));
+    EXPECT_EQ(waiting.HataMetni(), S("2 - Ödeme bekliyor."));
+}
+
+TEST_P(VukTest, AReturnLineTheSaleDoesNotKnowStopsTheReturnBeforeItIsSent)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Receipt();
+    Customer(0, "Ali");
+    TSatisCihaziSonucu sale;
+    ASSERT_TRUE(Save(sale));
+    ReturnOfTheSale();
+    MemTable &t = m_belge.dxMemSatis;
+    t.First();
+    t.Edit();
+    t.FieldByName(S("ECRGUID")).SetValue(GuidOlustur());
+    t.FieldByName(S("SALEITEMID")).Clear();
+    t.Post();
+    TSatisCihaziSonucu sonuc;
+    ASSERT_FALSE(Save(sonuc, 3));
+    EXPECT_EQ(sonuc.HataMetni(),
+              S("-1003 - (Vuk507 PartialReturn Error) Satılan malzemenin terminaldeki numarası "
+                "sayı değil: \"\"."));
+    EXPECT_FALSE(Paths().contains(S("/PartialReturn")));
+}
+
+TEST_P(VukTest, Vuk509TakesTheCardPartOnceAndItsRefund)
+{
+    ASSERT_NO_FATAL_FAILURE(Start509());
+    Receipt();
+    Customer(0, "Ali");
+    MemTable cashOnly;
+    cashOnly.CopyStructureFrom(m_belge.dxMemOdeme);
+    cashOnly.Open();
+    cashOnly.Append();
+    cashOnly.FieldByName(S("TYPE_")).SetValue(0);
+    cashOnly.FieldByName(S("TOTAL")).SetValue(113.0);
+    cashOnly.Post();
+    TSatisCihaziSonucu cash;
+    TSatisCihaziIstegi istek;
+    istek.Satirlar = &m_belge.dxMemSatis;
+    istek.Odemeler = &cashOnly;
+    ASSERT_TRUE(Vuk509SatisiGonder(istek, cash));
+    istek.BelgeTipi = 4;
+    istek.Odemeler = &m_belge.dxMemOdeme;
+    ASSERT_TRUE(Vuk509SatisiGonder(istek, cash)) << "a dispatch goes without the terminal";
+    EXPECT_TRUE(Paths().isEmpty());
+
+    TSatisCihaziSonucu sonuc;
+    ASSERT_TRUE(Save509(sonuc)) << sonuc.HataMetni().toStdString();
+    EXPECT_EQ(Paths(), (QStringList{"/GetPaymentResult", "/StartPayment"}));
+    EXPECT_TRUE(m_messages.All().isEmpty()) << "5059, no earlier result, is not shown";
+    EXPECT_EQ(M(Last("/GetPaymentResult"), "PaymentResult"),
+              S(R"({"SaleReference":"2026030514300009"})"));
+    const JsonValue payment = *Last("/StartPayment").Find(S("Payment"));
+    EXPECT_EQ(Names(payment),
+              (QStringList{"SaleReference", "Amount", "CurrencyCode", "OperationType",
+                           "SelectedTerminals", "SelectedSlots", "PinEntryTimeout",
+                           "AllowDismissCardRead", "AdditionalInfo"}));
+    EXPECT_EQ(M(payment, "Amount"), S("70.5"));
+    EXPECT_EQ(M(payment, "SelectedTerminals"), S(R"(["GARANTI-1"])"));
+    EXPECT_EQ(M(payment, "AdditionalInfo"),
+              S(R"({"isResponseBeforePrintEnabled":true,"print":true,)"
+                R"("isCustomerReceiptPrintEnabled":true,"isMerchantReceiptPrintEnabled":true,)"
+                R"("receiptImage":false,"receiptWidth":"80mm"})"));
+    EXPECT_EQ(sonuc.strExtID, S("2026030514300009"));
+    EXPECT_EQ(sonuc.iEcrFisNo, 0);
+    EXPECT_TRUE(Payment(1, "POSACQID").startsWith(S("AQR-")));
+    EXPECT_TRUE(Payment(1, "POSAUTHCODE").startsWith(S("AU")));
+    EXPECT_TRUE(Payment(1, "POSTERMINALID").startsWith(S("TX")));
+    EXPECT_TRUE(Payment(1, "OWING").startsWith(S("RRN")));
+    EXPECT_EQ(Payment(1, "SERIALNO"), S("411111******1111"));
+
+    // A second attempt of the same receipt finds the payment taken.
+    TSatisCihaziSonucu again;
+    ASSERT_TRUE(Save509(again));
+    EXPECT_EQ(Paths().count(S("/StartPayment")), 1);
+    EXPECT_EQ(again.strExtID, S("2026030514300009"));
+
+    // The refund of two card rows cancels their sum and marks the first.
+    MemTable &o = m_belge.dxMemOdeme;
+    o.Append();
+    o.FieldByName(S("TYPE_")).SetValue(1);
+    o.FieldByName(S("TOTAL")).SetValue(5.255);
+    o.FieldByName(S("ECRGUID")).SetValue(GuidOlustur());
+    o.Post();
+    TSatisCihaziSonucu refund;
+    ASSERT_TRUE(Save509(refund, 2)) << refund.HataMetni().toStdString();
+    EXPECT_EQ(Paths().mid(Paths().size() - 2),
+              (QStringList{"/GetPaymentResult", "/CancelPayment"}));
+    const JsonValue cancel = *Last("/CancelPayment").Find(S("Cancel"));
+    EXPECT_EQ(Names(cancel), (QStringList{"Amount", "AcquirerReference", "PinEntryTimeout",
+                                          "AllowDismissCardRead", "AdditionalInfo"}));
+    EXPECT_EQ(M(cancel, "Amount"), S("75.76"));
+    // The reference, as far as the payment table's ten characters hold it.
+    EXPECT_EQ(Payment(1, "POSAUTHCODE"), S("2026030514"));
+    EXPECT_TRUE(Log().contains(S("Gonderilen : ")));
+}
+
+TEST_P(VukTest, Vuk509RefusalsAndAnEarlierResultThatIsAnError)
+{
+    ASSERT_NO_FATAL_FAILURE(Start509());
+    Receipt();
+    Customer(0, "Ali");
+    Terminal(R"({"hasAbondon": true})");
+    TSatisCihaziSonucu abandoned;
+    ASSERT_FALSE(Save509(abandoned));
+    EXPECT_EQ(abandoned.HataMetni(), S("VUK 509 odeme islemi reddedildi veya iptal edildi."));
+    Terminal(R"({"hasAbondon": false, "paymentSuccessful": false})");
+    TSatisCihaziSonucu failed;
+    ASSERT_FALSE(Save509(failed));
+    EXPECT_EQ(failed.HataMetni(), S("VUK 509 odeme islemi basarili tamamlanamadi."));
+
+    Terminal(R"({"paymentSuccessful": true, "paymentResultErrorCode": 77})");
+    TSatisCihaziSonucu sonuc;
+    ASSERT_TRUE(Save509(sonuc));
+    EXPECT_TRUE(m_messages.Saw(S("Hata [77]: Payment not found")));
+    EXPECT_EQ(Paths().last(), S("/StartPayment")) << "the payment is started all the same";
+}
+
+TEST_P(VukTest, ReportsAndEndOfDayOfBothTerminals)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(R"({"replies": [
+        {"path": "/PerformEOD", "times": 1, "status": 500, "body": "down"},
+        {"path": "/PerformEOD", "times": 1, "status": 200, "body": "{\"HasError\":false,\"Message\":\"\",\"ErrorCode\":\"\",\"Data\":{}}"},
+        {"path": "/PerformEOD", "times": 1, "status": 200, "body": "{\"HasError\":false,\"Message\":\"\",\"ErrorCode\":\"\"}"}]})"));
+    Session().Vuk509 = Session().Vuk507;
+    Session().Vuk509.VukTerminalNo = S("VK509");
+    PublishSession();
+    QString text;
+    ASSERT_TRUE(m_u->fnVuk507XRaporuAl(text));
+    EXPECT_EQ(text, S("X RAPORU\nTOPLAM 0,00\nXReport"));
+    EXPECT_EQ(Names(Last("/CreateReport")), (QStringList{"ReportType", "TransactionHandle"}));
+    ASSERT_TRUE(m_u->fnVuk509ZRaporuAl(text));
+    EXPECT_EQ(text, S("X RAPORU\nTOPLAM 0,00\nZReport"));
+    EXPECT_EQ(M(Last("/CreateReport"), "TransactionHandle.SerialNumber"), S("VK509"));
+
+    m_u->pbl_strHataKodu = S("OLD");
+    EXPECT_FALSE(m_u->fnVuk507GunsonuAl(text));
+    EXPECT_EQ(m_u->pbl_strHataMesaji, S("500 Error"));
+    EXPECT_EQ(m_u->pbl_strHataKodu, S("OLD"));
+    EXPECT_EQ(M(Last("/PerformEOD"), "PerformEOD"),
+              S(R"({"AdditionalInfo":{"print":true,"receiptImage":true,"useSummary":false,)"
+                R"("receiptWidth":"80mm","headUnmaskLength":4,"tailUnmaskLength":4}})"));
+    EXPECT_FALSE(m_u->fnVuk509GunsonuAl(text)) << "Data without gunSonu";
+    EXPECT_EQ(m_u->pbl_strHataKodu, S("-1003"));
+    EXPECT_EQ(m_u->pbl_strHataMesaji,
+              S("(Vuk509 PerformEOD Error) Terminalin yanıtında \"gunSonu\" bilgisi yok."));
+    EXPECT_TRUE(m_u->fnVuk507GunsonuAl(text)) << "no Data at all";
+    EXPECT_TRUE(text.isEmpty());
+    ASSERT_TRUE(m_u->fnVuk507GunsonuAl(text));
+    EXPECT_EQ(text, S("GUN SONU\nTOPLAM 0,00"));
 }
 
 RUVO_ENGINE_TEST_SUITE(VukTest);

@@ -187,10 +187,12 @@ private:
         }
         QJsonArray items;
         for (const Item &i : s.items)
-            items.append(QJsonObject{{QStringLiteral("Id"), i.id},
-                                     {QStringLiteral("ReservedText"), i.reserved},
-                                     {QStringLiteral("TotalPriceAmount"), i.total},
-                                     {QStringLiteral("ItemQuantity"), i.quantity - i.returned}});
+            items.append(QJsonObject{
+                {QStringLiteral("Id"), i.id},
+                {QStringLiteral("ReservedText"), i.reserved},
+                {QStringLiteral("TotalPriceAmount"),
+                 i.quantity > 0 ? i.total * (i.quantity - i.returned) / i.quantity : 0.0},
+                {QStringLiteral("ItemQuantity"), i.quantity - i.returned}});
         QJsonArray documents;
         if (!s.docType.isEmpty())
             documents.append(QJsonObject{

@@ -142,6 +142,35 @@ public:
     // when the terminal holds a completed sale under the order number.
     bool fnVuk507SatisYap(const TVukBelgeGirdisi &girdi, MemTable &musteri, MemTable &satirlar,
                           MemTable &odemeler, TVukBelgeSonucu &sonuc);
+    // GetReturnableSale: the terminal's view of a sale to take back. The lines
+    // whose ECRGUID names one of its items get the item id and its unit price;
+    // the payment ids are the terminal's when it names them.
+    bool fnVuk507GetReturnableSale(const QString &strSaleNumber, MemTable &dxMemData,
+                                   MemTable &dxMemDataOdeme, QString &strSaleId,
+                                   QString &strKartOdemeId, QString &strNakitOdemeId);
+    // A return of an earlier VUK 507 sale: GetReturnableSale, PartialReturn,
+    // then its result read until it is final (within a bound).
+    bool fnVuk507IadeYap(const TVukBelgeGirdisi &girdi, MemTable &musteri, MemTable &satirlar,
+                         MemTable &odemeler, TVukBelgeSonucu &sonuc);
+    // VUK 509: the card part of a document (StartPayment, after a check for an
+    // earlier result) and its refund (CancelPayment).
+    bool fnVuk509SatisYap(const TVukBelgeGirdisi &girdi, MemTable &musteri, MemTable &satirlar,
+                          MemTable &odemeler, TVukBelgeSonucu &sonuc);
+    bool fnVuk509IadeYap(const TVukBelgeGirdisi &girdi, MemTable &musteri, MemTable &satirlar,
+                         MemTable &odemeler, TVukBelgeSonucu &sonuc);
+    // The parsed reply of GetPaymentResult (null when it is no JSON object); an
+    // error other than "no earlier result" (5059) is shown. Throws TVukHatasi
+    // when the request failed.
+    std::unique_ptr<JsonValue> fnVuk509SatisSonucunuAlDetayli(const QString &strSaleNumber,
+                                                              const QString &OrderNoControlGuid);
+    bool fnVuk509_PrintOut(const QString &strSaleNumber);
+    // Reports and end of day of the terminals; the text to show on success.
+    bool fnVuk507XRaporuAl(QString &strXRaporMesaji);
+    bool fnVuk509XRaporuAl(QString &strXRaporMesaji);
+    bool fnVuk507ZRaporuAl(QString &strZRaporMesaji);
+    bool fnVuk509ZRaporuAl(QString &strZRaporMesaji);
+    bool fnVuk507GunsonuAl(QString &strGunsonuMesaji);
+    bool fnVuk509GunsonuAl(QString &strGunsonuMesaji);
     // The transaction sequence to send; the counter advances in the same
     // statement, so two tills never send one value.
     static QString Vuk507IslemSiraNoAl();

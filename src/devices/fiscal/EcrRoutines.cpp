@@ -6,6 +6,7 @@
 #include "Session.h"
 #include "app/Text.h"
 #include "vuk/UnitECRPrintVuk507.h"
+#include "vuk/UnitECRPrintVuk509.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ bool TKasaCihazlari::SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi
         return EcrFisYazdir(istek, sonuc);
     if (tur == TSatisCihaziTuru::Vuk507)
         return Vuk507SatisiGonder(istek, sonuc);
+    if (tur == TSatisCihaziTuru::Vuk509)
+        return Vuk509SatisiGonder(istek, sonuc);
     return TCihazYok::SatisiGonder(tur, istek, sonuc);
 }
 

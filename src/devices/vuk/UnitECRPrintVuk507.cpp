@@ -59,8 +59,24 @@ void EslesenSatirlaraYaz(MemTable &from, MemTable &to, std::initializer_list<con
 
 } // namespace
 
+TVukHizliIadeDegerleri &VukHizliIadeDegerleri()
+{
+    static TVukHizliIadeDegerleri degerler;
+    return degerler;
+}
+
+void VukHizliIadeDegerleriniTemizle()
+{
+    VukHizliIadeDegerleri() = TVukHizliIadeDegerleri();
+}
+
 TformECRPrintVuk507::TformECRPrintVuk507(QWidget *parent)
-    : DeviceWaitForm(Tr("VUK507'a gönderiliyor. Lütfen bekleyin..."), parent)
+    : TformECRPrintVuk507(Tr("VUK507'a gönderiliyor. Lütfen bekleyin..."), parent)
+{
+}
+
+TformECRPrintVuk507::TformECRPrintVuk507(const QString &caption, QWidget *parent)
+    : DeviceWaitForm(caption, parent)
 {
     setObjectName(S("formECRPrintVuk507"));
     dxMemSatis.setObjectName(S("dxMemSatis"));
@@ -76,6 +92,14 @@ bool TformECRPrintVuk507::fnMaliFisYazdir(const TVukBelgeGirdisi &girdi, MemTabl
                                           MemTable &satirlar, MemTable &odemeler,
                                           TVukBelgeSonucu &sonuc, QString &hataKodu,
                                           QString &hataMesaji)
+{
+    TformECRPrintVuk507 form;
+    return Calistir(form, girdi, musteri, satirlar, odemeler, sonuc, hataKodu, hataMesaji);
+}
+
+bool TformECRPrintVuk507::Calistir(TformECRPrintVuk507 &form, const TVukBelgeGirdisi &girdi,
+                                   MemTable &musteri, MemTable &satirlar, MemTable &odemeler,
+                                   TVukBelgeSonucu &sonuc, QString &hataKodu, QString &hataMesaji)
 {
     sonuc = TVukBelgeSonucu();
     hataKodu.clear();
@@ -107,7 +131,6 @@ bool TformECRPrintVuk507::fnMaliFisYazdir(const TVukBelgeGirdisi &girdi, MemTabl
             odemeler.SetRecNo(odeme);
     }
 
-    TformECRPrintVuk507 form;
     form.pbl_Girdi = girdi;
     form.dxMemSatis.CopyFrom(satirlar);
     form.dxMemOdeme.CopyFrom(odemeler);
@@ -139,14 +162,11 @@ void TformECRPrintVuk507::IdThreadVuk507YazdirRun()
     TECRUtility *u = ECRUtility();
     if (!u || !TECRUtility::Oturum()->Vuk507Modu)
         return;
-    bool tamam = false;
-    if (IadeBelgesi(pbl_Girdi.FBelgeTipi)) {
-        u->pbl_strHataKodu.clear();
-        u->pbl_strHataMesaji = Tr("VUK507 iadesi henüz desteklenmiyor.");
-    } else {
-        tamam = u->fnVuk507SatisYap(pbl_Girdi, dxMemMusteriBilgileri, dxMemSatis, dxMemOdeme,
-                                    pbl_Sonuc);
-    }
+    const bool tamam = IadeBelgesi(pbl_Girdi.FBelgeTipi)
+                           ? u->fnVuk507IadeYap(pbl_Girdi, dxMemMusteriBilgileri, dxMemSatis,
+                                                dxMemOdeme, pbl_Sonuc)
+                           : u->fnVuk507SatisYap(pbl_Girdi, dxMemMusteriBilgileri, dxMemSatis,
+                                                 dxMemOdeme, pbl_Sonuc);
     pbl_boolResult = tamam;
     if (!tamam) {
         pbl_strHataKodu = u->pbl_strHataKodu;
@@ -159,14 +179,7 @@ bool Vuk507SatisiGonder(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &son
     sonuc = TSatisCihaziSonucu();
     if (!istek.Satirlar || !istek.Odemeler)
         return false;
-    TVukBelgeGirdisi girdi;
-    girdi.FBelgeTipi = istek.BelgeTipi;
-    girdi.fltBelgeBrutTutar = istek.BrutToplam;
-    girdi.fltBelgeNetTutar = istek.NetToplam;
-    girdi.fltMasrafHaricBelgeNetTutari = istek.MasrafsizNetToplam;
-    girdi.strSiparisNo = istek.BelgeGuid;
-    girdi.boolKrediKartiMenusu = istek.KismiKartOdemesi;
-    girdi.strBelgeBarkodu = istek.FisBarkodu;
+    const TVukBelgeGirdisi girdi = VukGirdisiHazirla(istek);
     MemTable bos;
     MemTable &musteri = istek.Musteri ? *istek.Musteri : bos;
     TVukBelgeSonucu vuk;
@@ -183,6 +196,23 @@ bool Vuk507SatisiGonder(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &son
     sonuc.boolVuk507EFatura = vuk.boolEFatura;
     sonuc.boolVuk507EArsiv = vuk.boolEArsiv;
     return true;
+}
+
+TVukBelgeGirdisi VukGirdisiHazirla(const TSatisCihaziIstegi &istek)
+{
+    TVukBelgeGirdisi girdi;
+    girdi.FBelgeTipi = istek.BelgeTipi;
+    girdi.fltBelgeBrutTutar = istek.BrutToplam;
+    girdi.fltBelgeNetTutar = istek.NetToplam;
+    girdi.fltMasrafHaricBelgeNetTutari = istek.MasrafsizNetToplam;
+    girdi.strSiparisNo = istek.BelgeGuid;
+    girdi.boolKrediKartiMenusu = istek.KismiKartOdemesi;
+    girdi.strBelgeBarkodu = istek.FisBarkodu;
+    const TVukHizliIadeDegerleri &iade = VukHizliIadeDegerleri();
+    girdi.strIadeEdilenSatisNo = iade.strIadeEdilenSatisNo;
+    girdi.strIadeEdilenKartOdemeId = iade.strKartOdemeId;
+    girdi.strIadeEdilenNakitOdemeId = iade.strNakitOdemeId;
+    return girdi;
 }
 
 void Vuk507FisiYenidenYazdir(const QString &strSaleNumber)

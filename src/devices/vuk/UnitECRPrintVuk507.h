@@ -37,12 +37,21 @@ public:
     void IdThreadVuk507YazdirRun();
 
 protected:
+    TformECRPrintVuk507(const QString &caption, QWidget *parent);
+    // The entry routine of both terminal kinds: fills the form, runs it and
+    // hands its results back.
+    static bool Calistir(TformECRPrintVuk507 &form, const TVukBelgeGirdisi &girdi,
+                         MemTable &musteri, MemTable &satirlar, MemTable &odemeler,
+                         TVukBelgeSonucu &sonuc, QString &hataKodu, QString &hataMesaji);
+
     DeviceWorker &Worker() override;
     void WorkerBody() override;
 };
 
 // The VUK 507 path of the sale save: the request and result of the save.
 bool Vuk507SatisiGonder(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc);
+// The inputs of a terminal from the save's request and the quick-return values.
+TVukBelgeGirdisi VukGirdisiHazirla(const TSatisCihaziIstegi &istek);
 
 // The receipt copy in the VUK modes: after the cashier confirms, the terminal
 // prints the sale with this number (EXTID) once more. Nothing is read back.

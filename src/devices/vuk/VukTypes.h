@@ -38,3 +38,16 @@ struct TVukBelgeSonucu
     // at the terminal. Braced, upper case.
     QString strYeniSiparisNo;
 };
+
+// What a quick return of an earlier VUK sale leaves for the save that
+// follows: the sale's number at the terminal (its EXTID) and the terminal's
+// ids of its card and cash payments (their BNACCOUNTNO). The quick return
+// sets them; the saved document and a new sales screen clear them.
+struct TVukHizliIadeDegerleri
+{
+    QString strIadeEdilenSatisNo;
+    QString strKartOdemeId;
+    QString strNakitOdemeId;
+};
+TVukHizliIadeDegerleri &VukHizliIadeDegerleri();
+void VukHizliIadeDegerleriniTemizle();
