@@ -130,15 +130,27 @@ DeviceWorker &IdThreadMaliFisYazdirCashBox()
     return w;
 }
 
+DeviceWorker &IdThreadVuk507Yazdir()
+{
+    static DeviceWorker w("IdThreadVuk507Yazdir", "MaliFisYazdirVuk507");
+    return w;
+}
+
+DeviceWorker &IdThreadVuk509Yazdir()
+{
+    static DeviceWorker w("IdThreadVuk509Yazdir", "MaliFisYazdirVuk509");
+    return w;
+}
+
 void HepsiniDurdur()
 {
-    for (DeviceWorker *w : {&IdThreadMaliYazarkasayaBaglan(), &IdThreadMaliFisYazdir(),
-                            &IdThreadMaliFisYazdirVeIptalEt(), &IdThreadMaliFisIptali(),
-                            &IdThreadOlivettiBaslikYazdir(), &IdThreadEftPosBankaMenusu(),
-                            &IdThreadEftPosPluSil(), &IdThreadEftPosSatisModundanCik(),
-                            &IdThreadUmicoGetBalance(), &IdThreadUmicoSatisYap(),
-                            &IdThreadMaliYazarkasayaBaglanCashBox(),
-                            &IdThreadMaliFisYazdirCashBox()})
+    for (DeviceWorker *w :
+         {&IdThreadMaliYazarkasayaBaglan(), &IdThreadMaliFisYazdir(),
+          &IdThreadMaliFisYazdirVeIptalEt(), &IdThreadMaliFisIptali(),
+          &IdThreadOlivettiBaslikYazdir(), &IdThreadEftPosBankaMenusu(), &IdThreadEftPosPluSil(),
+          &IdThreadEftPosSatisModundanCik(), &IdThreadUmicoGetBalance(), &IdThreadUmicoSatisYap(),
+          &IdThreadMaliYazarkasayaBaglanCashBox(), &IdThreadMaliFisYazdirCashBox(),
+          &IdThreadVuk507Yazdir(), &IdThreadVuk509Yazdir()})
         w->Stop(2000);
 }
 

@@ -12,6 +12,9 @@
 #include "cashbox/CashBoxTransport.h"
 #include "peripherals/Umico.h"
 #include "memdata/MemTable.h"
+#include "vuk/VukTypes.h"
+
+class JsonValue;
 
 struct SessionValues;
 
@@ -109,6 +112,71 @@ public:
                         const QString &siparisExtId, const QString &kartNo, bool puanHarca,
                         QString &iadeExtId, double &paraIadesi, double &birikenSayi,
                         QString &iadeGuid);
+
+    // VUK 507 and VUK 509 terminals (vuk/). Every request reads the settings
+    // of its mode from the session values and takes the next transaction
+    // sequence from the store; set when a request of the link ran out of time.
+    std::atomic<bool> pbl_boolVukZamanAsimi{false};
+    // GetSaleResult: by the order number, once more by the sale number when the
+    // terminal does not know the order. Without `CheckOnly` the card details of
+    // the reply go into the payment rows and the item ids into the lines.
+    bool fnVuk507SatisSonucunuAl(const QString &strSaleNumber, QString &strSaleId,
+                                 QString &strStatusId, QString &strMerchantID,
+                                 QString &strTerminalID, QString &strSaleUID,
+                                 QString &strAcquirerId, MemTable &dxMemData, MemTable &dxMemOdeme,
+                                 const QString &OrderNoControlGuid, bool CheckOnly);
+    // The parsed reply of GetSaleResult by the order number, unchecked; null
+    // when no JSON object came. Throws TVukHatasi when the request failed.
+    std::unique_ptr<JsonValue> fnVuk507SatisSonucunuAlDetayli(const QString &OrderNoControlGuid);
+    bool fnVuk507FinalizeSale(const QString &strOrderNo);
+    bool fnVuk507CancelSale(const QString &strOrderNo);
+    bool fnVuk507_PrintOut(const QString &strSaleNumber);
+    static QString fnVuk507ConvertSaleStatusId(const QString &strStatusId);
+    static QString fnVuk509ConvertSaleStatusId(const QString &strStatusId);
+    // Pairing; the reason of a failure goes to `strHataMesaji` only.
+    bool Vuk507CihazEslemesi(const QString &strIPAdresi, const QString &strMaliYazarkasaSicilNo,
+                             int iMaliYazarkasaPort, QString &strHataMesaji);
+    bool Vuk509CihazEslemesi(const QString &strIPAdresi, const QString &strMaliYazarkasaSicilNo,
+                             int iMaliYazarkasaPort, QString &strHataMesaji);
+    // The whole sale as one CompleteSale, after the order-number check. True
+    // when the terminal holds a completed sale under the order number.
+    bool fnVuk507SatisYap(const TVukBelgeGirdisi &girdi, MemTable &musteri, MemTable &satirlar,
+                          MemTable &odemeler, TVukBelgeSonucu &sonuc);
+    // GetReturnableSale: the terminal's view of a sale to take back. The lines
+    // whose ECRGUID names one of its items get the item id and its unit price;
+    // the payment ids are the terminal's when it names them.
+    bool fnVuk507GetReturnableSale(const QString &strSaleNumber, MemTable &dxMemData,
+                                   MemTable &dxMemDataOdeme, QString &strSaleId,
+                                   QString &strKartOdemeId, QString &strNakitOdemeId);
+    // A return of an earlier VUK 507 sale: GetReturnableSale, PartialReturn,
+    // then its result read until it is final (within a bound).
+    bool fnVuk507IadeYap(const TVukBelgeGirdisi &girdi, MemTable &musteri, MemTable &satirlar,
+                         MemTable &odemeler, TVukBelgeSonucu &sonuc);
+    // VUK 509: the card part of a document (StartPayment, after a check for an
+    // earlier result) and its refund (CancelPayment).
+    bool fnVuk509SatisYap(const TVukBelgeGirdisi &girdi, MemTable &musteri, MemTable &satirlar,
+                          MemTable &odemeler, TVukBelgeSonucu &sonuc);
+    bool fnVuk509IadeYap(const TVukBelgeGirdisi &girdi, MemTable &musteri, MemTable &satirlar,
+                         MemTable &odemeler, TVukBelgeSonucu &sonuc);
+    // The parsed reply of GetPaymentResult (null when it is no JSON object); an
+    // error other than "no earlier result" (5059) is shown. Throws TVukHatasi
+    // when the request failed.
+    std::unique_ptr<JsonValue> fnVuk509SatisSonucunuAlDetayli(const QString &strSaleNumber,
+                                                              const QString &OrderNoControlGuid);
+    bool fnVuk509_PrintOut(const QString &strSaleNumber);
+    // Reports and end of day of the terminals; the text to show on success.
+    bool fnVuk507XRaporuAl(QString &strXRaporMesaji);
+    bool fnVuk509XRaporuAl(QString &strXRaporMesaji);
+    bool fnVuk507ZRaporuAl(QString &strZRaporMesaji);
+    bool fnVuk509ZRaporuAl(QString &strZRaporMesaji);
+    bool fnVuk507GunsonuAl(QString &strGunsonuMesaji);
+    bool fnVuk509GunsonuAl(QString &strGunsonuMesaji);
+    // The transaction sequence to send; the counter advances in the same
+    // statement, so two tills never send one value.
+    static QString Vuk507IslemSiraNoAl();
+    static QString Vuk509IslemSiraNoAl();
+    static bool Vuk507IslemSiraNoYaz(qint64 value);
+    static bool Vuk509IslemSiraNoYaz(qint64 value);
 
     // Cash box (cashbox/). The current values of the last successful login and
     // info reply: never cleared, a failed login leaves the old token in place.

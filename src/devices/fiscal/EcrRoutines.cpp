@@ -6,6 +6,8 @@
 #include "ECRUtility.h"
 #include "Session.h"
 #include "app/Text.h"
+#include "vuk/UnitECRPrintVuk507.h"
+#include "vuk/UnitECRPrintVuk509.h"
 
 namespace {
 
@@ -85,6 +87,10 @@ bool TKasaCihazlari::SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi
         return EcrFisYazdir(istek, sonuc);
     if (tur == TSatisCihaziTuru::CashBox)
         return CashBoxFisGonder(istek, sonuc);
+    if (tur == TSatisCihaziTuru::Vuk507)
+        return Vuk507SatisiGonder(istek, sonuc);
+    if (tur == TSatisCihaziTuru::Vuk509)
+        return Vuk509SatisiGonder(istek, sonuc);
     return TCihazYok::SatisiGonder(tur, istek, sonuc);
 }
 
