@@ -74,8 +74,10 @@ const QString kVaryantBaglantilari = QStringLiteral(
     "LEFT JOIN BV_ITMSPECODES SPC XXNOLOCKXX ON SPC.ITEMREF = ITM.ITEMREF "
     "AND SPC.VARIANTREF = BRK.VARIANTREF");
 
-// The columns both variant lists share, then their price columns.
-QString VaryantKolonlari(const QString &fiyatlar)
+// The columns both variant lists share, in the item half's order (a union
+// pairs its columns by position), around their four price columns.
+QString VaryantKolonlari(const QString &sellPrice1, const QString &currSellPrice,
+                         const QString &sellCurrRate, const QString &sellCurrCode)
 {
     return QStringLiteral(
                "SELECT ITM.ITEMREF AS ITEMREF, VR.VARIANTREF AS VARIANTREF, 0 AS VARIANTSTATUS, "
@@ -83,43 +85,40 @@ QString VaryantKolonlari(const QString &fiyatlar)
                "VR.VARIANTNAME AS ITEMNAME2, COALESCE(BRK.BARCODE, '') AS BARCODE, "
                "ITM.ITEMCODE AS ITM_ITEMCODE, ITM.ITEMNAME AS ITM_ITEMNAME, "
                "COALESCE(BRK_TMP.BARCODE, '') AS ITM_BARCODE, "
-               "%1, DEP.VAT AS VAT, ITM.KDVDEPNR AS KDVDEPNR, "
+               "%1 AS SELLPRICE1, DEP.VAT AS VAT, ITM.KDVDEPNR AS KDVDEPNR, "
                "CASE WHEN COALESCE(BRK.UNITCODE, '') <> '' THEN BRK.UNITCODE "
                "ELSE VR.MAINUNITCODE END AS MAINUNITCODE, %2, "
+               "%3 AS CURRSELLPRICE, %4 AS SELLCURRRATE, %5 AS SELLCURRCODE, "
                "ITM.MARKCODE AS MARKCODE, BRK.UNITCODE AS UNITCODE, BRK.LOGICALREF AS BARCODEREF, "
                "BRK_TMP.LOGICALREF AS ITM_BARCODEREF ")
-        .arg(fiyatlar, kOzelkodlar);
+        .arg(sellPrice1, kOzelkodlar, currSellPrice, sellCurrRate, sellCurrCode);
 }
 
 QString VaryantYarisi()
 {
-    const QString fiyatlar =
-        VaryantFiyati(QStringLiteral("VR.SELLPRICE1"), "SELLPRICE", QStringLiteral("VR.SELLPRICE1"),
-                      QStringLiteral("0")) +
-        QStringLiteral(" AS SELLPRICE1, ") +
-        VaryantFiyati(QStringLiteral("VR.SELLPRICE1"), "CURRSELLPRICE",
-                      QStringLiteral("VR.SELLPRICE1"), QStringLiteral("0")) +
-        QStringLiteral(" AS CURRSELLPRICE, ") +
-        VaryantFiyati(QStringLiteral("ITM.SELLCURRRATE"), "SELLCURRRATE",
-                      QStringLiteral("ITM.SELLCURRRATE"), QStringLiteral("0")) +
-        QStringLiteral(" AS SELLCURRRATE, ") +
-        VaryantFiyati(QStringLiteral("ITM.SELLCURRCODE"), "SELLCURRCODE",
-                      QStringLiteral("ITM.SELLCURRCODE"), QString()) +
-        QStringLiteral(" AS SELLCURRCODE");
-    return VaryantKolonlari(fiyatlar) + kVaryantBaglantilari;
+    return VaryantKolonlari(
+               VaryantFiyati(QStringLiteral("VR.SELLPRICE1"), "SELLPRICE",
+                             QStringLiteral("VR.SELLPRICE1"), QStringLiteral("0")),
+               VaryantFiyati(QStringLiteral("VR.SELLPRICE1"), "CURRSELLPRICE",
+                             QStringLiteral("VR.SELLPRICE1"), QStringLiteral("0")),
+               VaryantFiyati(QStringLiteral("ITM.SELLCURRRATE"), "SELLCURRRATE",
+                             QStringLiteral("ITM.SELLCURRRATE"), QStringLiteral("0")),
+               VaryantFiyati(QStringLiteral("ITM.SELLCURRCODE"), "SELLCURRCODE",
+                             QStringLiteral("ITM.SELLCURRCODE"), QString())) +
+           kVaryantBaglantilari;
 }
 
 QString TekMalzemeninVaryantlari()
 {
-    const QString fiyatlar = QStringLiteral(
-        "CASE WHEN BRK.SELLPRICE > 0 THEN BRK.SELLPRICE ELSE VR.SELLPRICE1 END AS SELLPRICE1, "
-        "CASE WHEN BRK.CURRSELLPRICE > 0 THEN BRK.CURRSELLPRICE ELSE VR.SELLPRICE1 END "
-        "AS CURRSELLPRICE, "
-        "CASE WHEN BRK.CURRSELLPRICE > 0 THEN BRK.SELLCURRRATE ELSE ITM.SELLCURRRATE END "
-        "AS SELLCURRRATE, "
-        "CASE WHEN BRK.CURRSELLPRICE > 0 THEN BRK.SELLCURRCODE ELSE ITM.SELLCURRCODE END "
-        "AS SELLCURRCODE");
-    return VaryantKolonlari(fiyatlar) + kVaryantBaglantilari;
+    return VaryantKolonlari(
+               QStringLiteral("CASE WHEN BRK.SELLPRICE > 0 THEN BRK.SELLPRICE ELSE VR.SELLPRICE1 END"),
+               QStringLiteral("CASE WHEN BRK.CURRSELLPRICE > 0 THEN BRK.CURRSELLPRICE "
+                              "ELSE VR.SELLPRICE1 END"),
+               QStringLiteral("CASE WHEN BRK.CURRSELLPRICE > 0 THEN BRK.SELLCURRRATE "
+                              "ELSE ITM.SELLCURRRATE END"),
+               QStringLiteral("CASE WHEN BRK.CURRSELLPRICE > 0 THEN BRK.SELLCURRCODE "
+                              "ELSE ITM.SELLCURRCODE END")) +
+           kVaryantBaglantilari;
 }
 
 } // namespace
