@@ -223,22 +223,40 @@ bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secen
     hedef.Open();
 
     // A value equal to the one above it in the same column shares its storage;
-    // short codes repeat across the whole list and are kept once.
+    // the short codes repeat across the whole list and are kept once.
+    enum class Tur { Oku, Kod, Ad, Barkod };
+    QList<Tur> turler;
+    QList<bool> kisaKod;
+    for (int i = 0; i < alanlar.size(); ++i) {
+        const QString &ad = alanlar[i].name;
+        turler << (kaynak[i] >= 0                         ? Tur::Oku
+                   : ad == QLatin1String("TMP_ITEMCODE") ? Tur::Kod
+                   : ad == QLatin1String("TMP_ITEMNAME") ? Tur::Ad
+                                                          : Tur::Barkod);
+        kisaKod << (ad.startsWith(QLatin1String("ITMSPECODE")) || ad == QLatin1String("KDVDEPNR") ||
+                    ad == QLatin1String("MAINUNITCODE") || ad == QLatin1String("UNITCODE") ||
+                    ad == QLatin1String("SELLCURRCODE") || ad == QLatin1String("MARKCODE"));
+    }
     QVariantList onceki(alanlar.size());
     QHash<QString, QVariant> kisaMetinler;
-    const auto paylas = [&](int alan, QVariant deger) {
-        if (deger.typeId() == QMetaType::QString) {
-            const QString metin = deger.toString();
-            if (onceki[alan].typeId() == QMetaType::QString && onceki[alan].toString() == metin)
-                return onceki[alan];
-            if (metin.size() <= 16) {
-                auto it = kisaMetinler.constFind(metin);
-                if (it != kisaMetinler.constEnd())
-                    return it.value();
-                kisaMetinler.insert(metin, deger);
-            }
+    const auto paylas = [&](int alan, QVariant &deger) {
+        if (deger.typeId() != QMetaType::QString)
+            return;
+        const QVariant &ust = onceki[alan];
+        if (ust.typeId() == QMetaType::QString &&
+            *static_cast<const QString *>(ust.constData()) ==
+                *static_cast<const QString *>(deger.constData())) {
+            deger = ust;
+            return;
         }
-        return deger;
+        if (kisaKod[alan]) {
+            const QString metin = deger.toString();
+            auto it = kisaMetinler.constFind(metin);
+            if (it != kisaMetinler.constEnd())
+                deger = it.value();
+            else
+                kisaMetinler.insert(metin, deger);
+        }
     };
     const auto birlesik = [](const QVariant &a, const QVariant &b) {
         // A NULL part makes the whole text NULL, as string concatenation does.
@@ -247,38 +265,43 @@ bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secen
         return QVariant(a.toString() + QStringLiteral(" - ") + b.toString());
     };
     QList<QVariantList> satirlar;
-    constexpr int kParti = 4096;
+    constexpr int kParti = 32768;
     satirlar.reserve(kParti);
+    QVariantList okunan(reader.FieldCount());
     while (reader.Next()) {
+        for (int i = 0; i < okunan.size(); ++i)
+            okunan[i] = reader.Value(i);
+        const bool varyant = okunan[fTur].toInt() == 1;
         QVariantList satir;
         satir.reserve(alanlar.size());
-        const bool varyant = reader.Value(fTur).toInt() == 1;
         for (int i = 0; i < alanlar.size(); ++i) {
-            const QString &ad = alanlar[i].name;
             QVariant deger;
-            if (kaynak[i] >= 0) {
-                deger = MemTable::Coerce(alanlar[i], reader.Value(kaynak[i]));
-            } else if (ad == QLatin1String("TMP_ITEMCODE")) {
-                deger = varyant ? birlesik(reader.Value(fItmKod), reader.Value(fKod))
-                                : reader.Value(fKod);
-            } else if (ad == QLatin1String("TMP_ITEMNAME")) {
-                deger = varyant ? birlesik(reader.Value(fItmAd), reader.Value(fAd))
-                                : reader.Value(fAd);
-            } else if (ad == QLatin1String("TMP_BARCODE")) {
-                deger = varyant ? birlesik(reader.Value(fItmBarkod), reader.Value(fBarkod))
-                                : reader.Value(fBarkod);
+            switch (turler[i]) {
+            case Tur::Oku:
+                deger = okunan[kaynak[i]];
+                break;
+            case Tur::Kod:
+                deger = varyant ? birlesik(okunan[fItmKod], okunan[fKod]) : okunan[fKod];
+                break;
+            case Tur::Ad:
+                deger = varyant ? birlesik(okunan[fItmAd], okunan[fAd]) : okunan[fAd];
+                break;
+            case Tur::Barkod:
+                deger = varyant ? birlesik(okunan[fItmBarkod], okunan[fBarkod]) : okunan[fBarkod];
+                break;
             }
-            deger = paylas(i, deger);
+            paylas(i, deger);
             onceki[i] = deger;
             satir.append(std::move(deger));
         }
         satirlar.append(std::move(satir));
         if (++sira % kParti == 0) {
-            hedef.AppendRows(satirlar);
+            hedef.AppendRows(std::move(satirlar));
             satirlar.clear();
+            satirlar.reserve(kParti);
         }
     }
-    hedef.AppendRows(satirlar);
+    hedef.AppendRows(std::move(satirlar));
     if (!reader.LastError().isEmpty()) {
         if (hata)
             *hata = reader.LastError();
