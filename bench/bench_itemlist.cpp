@@ -38,9 +38,9 @@ bool FillCatalogue(Database &db)
     BatchInsert barcodes(db, QStringLiteral("BV_BARCODE"),
                          {"ITEMREF", "VARIANTREF", "BARCODE", "UNITCODE", "SELLPRICE", "CONVFACT1",
                           "CONVFACT2", "SELLCURRCODE", "SELLCURRRATE", "CURRSELLPRICE"});
-    BatchInsert variants(db, QStringLiteral("BV_VARIANT"),
-                         {"ITEMREF", "VARIANTREF", "VARIANTCODE", "VARIANTNAME", "MAINUNITCODE",
-                          "SELLPRICE1"});
+    BatchInsert variants(
+        db, QStringLiteral("BV_VARIANT"),
+        {"ITEMREF", "VARIANTREF", "VARIANTCODE", "VARIANTNAME", "MAINUNITCODE", "SELLPRICE1"});
     BatchInsert specodes(db, QStringLiteral("BV_ITMSPECODES"),
                          {"ITEMREF", "VARIANTREF", "CODE", "CODE2", "CODE3", "CODE4", "CODE5"});
     std::mt19937 random(3);
@@ -191,6 +191,32 @@ void PriceCheckScan(benchmark::State &state)
     state.counters["found"] = found;
 }
 
+// The floor of the load: the statement's rows read and dropped.
+void ItemListStatement(benchmark::State &state)
+{
+    BenchStore *store = Store(state);
+    if (SkipWithoutStore(state, store))
+        return;
+    int rows = 0;
+    for (auto _ : state) {
+        SqlParams p;
+        const QString sql = MalzemeListesiSorgusu({}, p);
+        const double s = Seconds([&] {
+            SqlReader r(*store->db);
+            if (!r.Open(sql, p))
+                qFatal("list: %s", qPrintable(r.LastError()));
+            rows = 0;
+            while (r.Next()) {
+                for (int i = 0; i < r.FieldCount(); ++i)
+                    r.Value(i);
+                ++rows;
+            }
+        });
+        state.SetIterationTime(s);
+    }
+    state.counters["rows"] = rows;
+}
+
 void Engines(benchmark::internal::Benchmark *b)
 {
     b->ArgNames({"engine"})->Arg(0)->Arg(1);
@@ -198,7 +224,16 @@ void Engines(benchmark::internal::Benchmark *b)
 
 } // namespace
 
-BENCHMARK(ItemListLoad)->Apply(Engines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ItemListStatement)
+    ->Apply(Engines)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(ItemListLoad)
+    ->Apply(Engines)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(ItemListFilter)
     ->ArgNames({"engine", "fields"})
     ->Args({0, 1})
@@ -213,28 +248,3 @@ int main(int argc, char **argv)
 {
     return RunBenchmarks(argc, argv);
 }
-namespace {
-void RawQuery(benchmark::State &state)
-{
-    BenchStore *store = Store(state);
-    if (SkipWithoutStore(state, store))
-        return;
-    for (auto _ : state) {
-        SqlParams p;
-        const QString sql = MalzemeListesiSorgusu({}, p);
-        const double s = Seconds([&] {
-            SqlReader r(*store->db);
-            r.Open(sql, p);
-            int n = 0;
-            while (r.Next()) {
-                if (state.range(1))
-                    for (int i = 0; i < r.FieldCount(); ++i)
-                        r.Value(i);
-                ++n;
-            }
-        });
-        state.SetIterationTime(s);
-    }
-}
-}
-BENCHMARK(RawQuery)->Args({0, 0})->Args({0, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);

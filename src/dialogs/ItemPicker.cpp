@@ -109,22 +109,14 @@ void TMalzemeSecimEkrani::FormShow()
     ListeyiYukle();
     grdList->SetTable(&ADQueryList);
     static const std::pair<const char *, const char *> basliklar[] = {
-        {"ISVARIANT", "Türü"},
-        {"BARCODE", "Barkod"},
-        {"ITEMCODE", "Malzeme Kodu"},
-        {"ITEMNAME", "Malzeme Açıklaması"},
-        {"SELLCURRCODE", "Döviz Türü"},
-        {"CURRSELLPRICE", "Satış Fiyatı"},
-        {"SELLCURRRATE", "Kur"},
-        {"VAT", "KDV"},
-        {"KDVDEPNR", "Dep.No"},
-        {"MAINUNITCODE", "Birim"},
-        {"ITMSPECODE", "Özelkodu"},
-        {"ITMSPECODE2", "Özelkod2"},
-        {"ITMSPECODE3", "Özelkod3"},
-        {"ITMSPECODE4", "Özelkod4"},
-        {"ITMSPECODE5", "Özelkod5"},
-        {"MARKCODE", "Marka Kodu"},
+        {"ISVARIANT", "Türü"},          {"BARCODE", "Barkod"},
+        {"ITEMCODE", "Malzeme Kodu"},   {"ITEMNAME", "Malzeme Açıklaması"},
+        {"SELLCURRCODE", "Döviz Türü"}, {"CURRSELLPRICE", "Satış Fiyatı"},
+        {"SELLCURRRATE", "Kur"},        {"VAT", "KDV"},
+        {"KDVDEPNR", "Dep.No"},         {"MAINUNITCODE", "Birim"},
+        {"ITMSPECODE", "Özelkodu"},     {"ITMSPECODE2", "Özelkod2"},
+        {"ITMSPECODE3", "Özelkod3"},    {"ITMSPECODE4", "Özelkod4"},
+        {"ITMSPECODE5", "Özelkod5"},    {"MARKCODE", "Marka Kodu"},
     };
     const QStringList kolonlar = GridKolonlari();
     QStringList captions;
@@ -141,26 +133,26 @@ void TMalzemeSecimEkrani::FormShow()
     const int fVaryant = ADQueryList.FieldIndex(QStringLiteral("VARIANTREF"));
     const int fSira = ADQueryList.FieldIndex(QStringLiteral("ROWNO"));
     const int fDurum = ADQueryList.FieldIndex(QStringLiteral("VARIANTSTATUS"));
-    grdList->SetRowStyle([fVaryant, fSira, fDurum, this](MemTable &t, int satir,
-                                                         int role) -> QVariant {
-        const bool koyu = t.ValueAt(satir, fVaryant).toInt() > 0 ||
-                          (fSira >= 0 && t.ValueAt(satir, fSira).toInt() > 1);
-        if (role == Qt::ForegroundRole)
-            return koyu ? QColor(kKoyuKirmizi) : QColor(Qt::black);
-        if (role == Qt::FontRole) {
-            QFont f = grdList->font();
-            if (koyu) {
-                f.setBold(true);
-                return f;
+    grdList->SetRowStyle(
+        [fVaryant, fSira, fDurum, this](MemTable &t, int satir, int role) -> QVariant {
+            const bool koyu = t.ValueAt(satir, fVaryant).toInt() > 0 ||
+                              (fSira >= 0 && t.ValueAt(satir, fSira).toInt() > 1);
+            if (role == Qt::ForegroundRole)
+                return koyu ? QColor(kKoyuKirmizi) : QColor(Qt::black);
+            if (role == Qt::FontRole) {
+                QFont f = grdList->font();
+                if (koyu) {
+                    f.setBold(true);
+                    return f;
+                }
+                if (t.ValueAt(satir, fDurum).toInt() == 1) {
+                    f.setBold(true);
+                    f.setPointSize(9);
+                    return f;
+                }
             }
-            if (t.ValueAt(satir, fDurum).toInt() == 1) {
-                f.setBold(true);
-                f.setPointSize(9);
-                return f;
-            }
-        }
-        return QVariant();
-    });
+            return QVariant();
+        });
     ADQueryList.First();
     if (m_ilkOdak)
         m_ilkOdak->setFocus();

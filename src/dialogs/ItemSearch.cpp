@@ -44,7 +44,8 @@ const QString kOzelkodlar = QStringLiteral(
 QString MalzemeYarisi()
 {
     return QStringLiteral(
-               "SELECT ITM.ITEMREF AS ITEMREF, 0 AS VARIANTREF, ITM.VARIANTSTATUS AS VARIANTSTATUS, "
+               "SELECT ITM.ITEMREF AS ITEMREF, 0 AS VARIANTREF, ITM.VARIANTSTATUS AS "
+               "VARIANTSTATUS, "
                "0 AS ISVARIANT, ITM.ITEMCODE AS ITEMCODE, ITM.ITEMNAME AS ITEMNAME, "
                "ITM.ITEMNAME2 AS ITEMNAME2, COALESCE(BRK.BARCODE, '') AS BARCODE, "
                "ITM.ITEMCODE AS ITM_ITEMCODE, ITM.ITEMNAME AS ITM_ITEMNAME, '' AS ITM_BARCODE, "
@@ -96,22 +97,22 @@ QString VaryantKolonlari(const QString &sellPrice1, const QString &currSellPrice
 
 QString VaryantYarisi()
 {
-    return VaryantKolonlari(
-               VaryantFiyati(QStringLiteral("VR.SELLPRICE1"), "SELLPRICE",
-                             QStringLiteral("VR.SELLPRICE1"), QStringLiteral("0")),
-               VaryantFiyati(QStringLiteral("VR.SELLPRICE1"), "CURRSELLPRICE",
-                             QStringLiteral("VR.SELLPRICE1"), QStringLiteral("0")),
-               VaryantFiyati(QStringLiteral("ITM.SELLCURRRATE"), "SELLCURRRATE",
-                             QStringLiteral("ITM.SELLCURRRATE"), QStringLiteral("0")),
-               VaryantFiyati(QStringLiteral("ITM.SELLCURRCODE"), "SELLCURRCODE",
-                             QStringLiteral("ITM.SELLCURRCODE"), QString())) +
+    return VaryantKolonlari(VaryantFiyati(QStringLiteral("VR.SELLPRICE1"), "SELLPRICE",
+                                          QStringLiteral("VR.SELLPRICE1"), QStringLiteral("0")),
+                            VaryantFiyati(QStringLiteral("VR.SELLPRICE1"), "CURRSELLPRICE",
+                                          QStringLiteral("VR.SELLPRICE1"), QStringLiteral("0")),
+                            VaryantFiyati(QStringLiteral("ITM.SELLCURRRATE"), "SELLCURRRATE",
+                                          QStringLiteral("ITM.SELLCURRRATE"), QStringLiteral("0")),
+                            VaryantFiyati(QStringLiteral("ITM.SELLCURRCODE"), "SELLCURRCODE",
+                                          QStringLiteral("ITM.SELLCURRCODE"), QString())) +
            kVaryantBaglantilari;
 }
 
 QString TekMalzemeninVaryantlari()
 {
     return VaryantKolonlari(
-               QStringLiteral("CASE WHEN BRK.SELLPRICE > 0 THEN BRK.SELLPRICE ELSE VR.SELLPRICE1 END"),
+               QStringLiteral(
+                   "CASE WHEN BRK.SELLPRICE > 0 THEN BRK.SELLPRICE ELSE VR.SELLPRICE1 END"),
                QStringLiteral("CASE WHEN BRK.CURRSELLPRICE > 0 THEN BRK.CURRSELLPRICE "
                               "ELSE VR.SELLPRICE1 END"),
                QStringLiteral("CASE WHEN BRK.CURRSELLPRICE > 0 THEN BRK.SELLCURRRATE "
@@ -128,7 +129,8 @@ QString MalzemeListesiSorgusu(const TMalzemeListesiSecenekleri &secenekler, SqlP
     if (secenekler.boolVaryantListesi) {
         params.insert(QStringLiteral("ITEMREF"), secenekler.iMalzemeReferansi);
         return TekMalzemeninVaryantlari() +
-               QStringLiteral(" WHERE ITM.ITEMREF = :ITEMREF ORDER BY VR.ITEMREF, VR.VARIANTREF, ") +
+               QStringLiteral(
+                   " WHERE ITM.ITEMREF = :ITEMREF ORDER BY VR.ITEMREF, VR.VARIANTREF, ") +
                BosOnce(QStringLiteral("BRK.LOGICALREF")) + QStringLiteral(", ") +
                BosOnce(QStringLiteral("BRK_TMP.LOGICALREF"));
     }
@@ -148,8 +150,9 @@ QString MalzemeListesiSorgusu(const TMalzemeListesiSecenekleri &secenekler, SqlP
         sql += QStringLiteral(" WHERE X.CURRSELLPRICE > 0");
     if (birimBasina)
         sql += QStringLiteral(") Y WHERE Y.ROWNO2 = 1");
-    sql += QStringLiteral(" ORDER BY ITEMREF, VARIANTREF, ") + BosOnce(QStringLiteral("BARCODEREF")) +
-           QStringLiteral(", ") + BosOnce(QStringLiteral("ITM_BARCODEREF"));
+    sql += QStringLiteral(" ORDER BY ITEMREF, VARIANTREF, ") +
+           BosOnce(QStringLiteral("BARCODEREF")) + QStringLiteral(", ") +
+           BosOnce(QStringLiteral("ITM_BARCODEREF"));
     return sql;
 }
 
@@ -165,19 +168,32 @@ bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secen
     };
     // The table's fields; the three search texts are made here, not read.
     static const Kolon kKolonlar[] = {
-        {"ITEMREF", FieldType::Integer, 0},       {"VARIANTREF", FieldType::Integer, 0},
-        {"VARIANTSTATUS", FieldType::Integer, 0}, {"ISVARIANT", FieldType::Integer, 0},
-        {"ITEMCODE", FieldType::String, 50},      {"TMP_ITEMCODE", FieldType::String, 103},
-        {"ITEMNAME", FieldType::String, 200},     {"TMP_ITEMNAME", FieldType::String, 403},
-        {"ITEMNAME2", FieldType::String, 200},    {"BARCODE", FieldType::String, 50},
-        {"TMP_BARCODE", FieldType::String, 103},  {"SELLPRICE1", FieldType::Float, 0},
-        {"VAT", FieldType::Float, 0},             {"KDVDEPNR", FieldType::String, 50},
-        {"MAINUNITCODE", FieldType::String, 50},  {"ITMSPECODE", FieldType::String, 50},
-        {"ITMSPECODE2", FieldType::String, 50},   {"ITMSPECODE3", FieldType::String, 50},
-        {"ITMSPECODE4", FieldType::String, 50},   {"ITMSPECODE5", FieldType::String, 50},
-        {"CURRSELLPRICE", FieldType::Float, 0},   {"SELLCURRRATE", FieldType::Float, 0},
-        {"SELLCURRCODE", FieldType::String, 50},  {"MARKCODE", FieldType::String, 50},
-        {"UNITCODE", FieldType::String, 50},      {"BARCODEREF", FieldType::Integer, 0},
+        {"ITEMREF", FieldType::Integer, 0},
+        {"VARIANTREF", FieldType::Integer, 0},
+        {"VARIANTSTATUS", FieldType::Integer, 0},
+        {"ISVARIANT", FieldType::Integer, 0},
+        {"ITEMCODE", FieldType::String, 50},
+        {"TMP_ITEMCODE", FieldType::String, 103},
+        {"ITEMNAME", FieldType::String, 200},
+        {"TMP_ITEMNAME", FieldType::String, 403},
+        {"ITEMNAME2", FieldType::String, 200},
+        {"BARCODE", FieldType::String, 50},
+        {"TMP_BARCODE", FieldType::String, 103},
+        {"SELLPRICE1", FieldType::Float, 0},
+        {"VAT", FieldType::Float, 0},
+        {"KDVDEPNR", FieldType::String, 50},
+        {"MAINUNITCODE", FieldType::String, 50},
+        {"ITMSPECODE", FieldType::String, 50},
+        {"ITMSPECODE2", FieldType::String, 50},
+        {"ITMSPECODE3", FieldType::String, 50},
+        {"ITMSPECODE4", FieldType::String, 50},
+        {"ITMSPECODE5", FieldType::String, 50},
+        {"CURRSELLPRICE", FieldType::Float, 0},
+        {"SELLCURRRATE", FieldType::Float, 0},
+        {"SELLCURRCODE", FieldType::String, 50},
+        {"MARKCODE", FieldType::String, 50},
+        {"UNITCODE", FieldType::String, 50},
+        {"BARCODEREF", FieldType::Integer, 0},
         {"ROWNO", FieldType::Integer, 0},
     };
     SqlParams params;
@@ -229,10 +245,10 @@ bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secen
     QList<bool> kisaKod;
     for (int i = 0; i < alanlar.size(); ++i) {
         const QString &ad = alanlar[i].name;
-        turler << (kaynak[i] >= 0                         ? Tur::Oku
+        turler << (kaynak[i] >= 0                        ? Tur::Oku
                    : ad == QLatin1String("TMP_ITEMCODE") ? Tur::Kod
                    : ad == QLatin1String("TMP_ITEMNAME") ? Tur::Ad
-                                                          : Tur::Barkod);
+                                                         : Tur::Barkod);
         kisaKod << (ad.startsWith(QLatin1String("ITMSPECODE")) || ad == QLatin1String("KDVDEPNR") ||
                     ad == QLatin1String("MAINUNITCODE") || ad == QLatin1String("UNITCODE") ||
                     ad == QLatin1String("SELLCURRCODE") || ad == QLatin1String("MARKCODE"));

@@ -15,10 +15,10 @@ class MemTable;
 // Which list and with which parameters.
 struct TMalzemeListesiSecenekleri
 {
-    bool boolSadeceFiyatli = false;    // FREEPRICELIST 1: rows with a sales price only
+    bool boolSadeceFiyatli = false;        // FREEPRICELIST 1: rows with a sales price only
     bool boolBirimBasinaBirBarkod = false; // LISTALLBARCODES 1: one row per item and unit
-    bool boolVaryantListesi = false;   // the variants of one item only
-    int iMalzemeReferansi = 0;         // that item
+    bool boolVaryantListesi = false;       // the variants of one item only
+    int iMalzemeReferansi = 0;             // that item
 };
 
 // The statement of the list: the item rows and the variant rows of the store

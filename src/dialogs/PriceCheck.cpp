@@ -59,15 +59,17 @@ bool TFiyatSorgusu::MalzemeOku(const QString &kosul, const QVariant &deger, bool
         QStringLiteral("SELECT ITM.ITEMREF, ITM.ITEMNAME, ITM.ITEMCODE, ITM.ITEMSTATUS, "
                        "CASE WHEN BRK.UNITCODE IS NULL THEN ITM.MAINUNITCODE ELSE BRK.UNITCODE "
                        "END AS UNITCODE, BRK.CONVFACT1, BRK.CONVFACT2 ") +
-        (barkodla ? QStringLiteral("FROM BV_BARCODE BRK XXNOLOCKXX "
-                                   "INNER JOIN BV_ITEMS ITM XXNOLOCKXX ON BRK.ITEMREF = ITM.ITEMREF ")
-                  : QStringLiteral("FROM BV_ITEMS ITM XXNOLOCKXX "
-                                   "LEFT JOIN BV_BARCODE BRK XXNOLOCKXX ON BRK.ITEMREF = "
-                                   "ITM.ITEMREF AND BRK.VARIANTREF = 0 ")) +
+        (barkodla
+             ? QStringLiteral("FROM BV_BARCODE BRK XXNOLOCKXX "
+                              "INNER JOIN BV_ITEMS ITM XXNOLOCKXX ON BRK.ITEMREF = ITM.ITEMREF ")
+             : QStringLiteral("FROM BV_ITEMS ITM XXNOLOCKXX "
+                              "LEFT JOIN BV_BARCODE BRK XXNOLOCKXX ON BRK.ITEMREF = "
+                              "ITM.ITEMREF AND BRK.VARIANTREF = 0 ")) +
         QStringLiteral("LEFT JOIN BV_DEPARTMENT DEP XXNOLOCKXX ON DEP.CODE = ITM.KDVDEPNR "
                        "WHERE ") +
-        kosul + QStringLiteral(" = :KEY ORDER BY CASE WHEN BRK.LOGICALREF IS NULL THEN 0 ELSE 1 "
-                               "END, BRK.LOGICALREF");
+        kosul +
+        QStringLiteral(" = :KEY ORDER BY CASE WHEN BRK.LOGICALREF IS NULL THEN 0 ELSE 1 "
+                       "END, BRK.LOGICALREF");
     Query q(*db);
     if (!Ac(q, sql, {{QStringLiteral("KEY"), deger}}) || q.IsEmpty())
         return false;
@@ -286,9 +288,9 @@ TFiyatSorgusu::TSonuc TFiyatSorgusu::Tara(const QString &metin)
     if (s.Malzeme.ITEMSTATUS == 1) {
         // Unreadable digits read 0.
         bool ok = false;
-        double deger = strOrjinalBarkod
-                           .mid(m_teraziBayragi.size() + m_teraziKodHanesi, m_teraziDegerHanesi)
-                           .toDouble(&ok);
+        double deger =
+            strOrjinalBarkod.mid(m_teraziBayragi.size() + m_teraziKodHanesi, m_teraziDegerHanesi)
+                .toDouble(&ok);
         if (!ok || !std::isfinite(deger))
             deger = 0;
         if (FMalzemeTipi == mtTeraziliGramajli)
@@ -354,7 +356,8 @@ bool TFiyatSorgusu::DovizGridiniKur(MemTable &grid)
     for (int tur : {1, 2}) {
         Query q(*db);
         SqlParams p{{QStringLiteral("TYPE"), tur}};
-        QString metin = sql.arg(tur == 1 ? QStringLiteral("AND CL.CURRTYPE = :CURRTYPE") : QString());
+        QString metin =
+            sql.arg(tur == 1 ? QStringLiteral("AND CL.CURRTYPE = :CURRTYPE") : QString());
         if (tur == 1)
             p.insert(QStringLiteral("CURRTYPE"), iYerelParaBirimiTipi);
         if (!Ac(q, metin, p))
@@ -378,9 +381,10 @@ void TFiyatSorgusu::FiyatlariGoster(MemTable &grid, double fiyat) const
     const int fTur = grid.FieldIndex(QStringLiteral("CURRTYPE"));
     const int fKur = grid.FieldIndex(QStringLiteral("CURRRATE"));
     for (grid.First(); !grid.Eof(); grid.Next()) {
-        const double deger = grid.ValueAt(grid.RecNo() - 1, fTur).toInt() == iYerelParaBirimiTipi
-                                 ? RoundAmount(-6, fiyat)
-                                 : BirimBasinaTutar(fiyat, grid.ValueAt(grid.RecNo() - 1, fKur).toDouble());
+        const double deger =
+            grid.ValueAt(grid.RecNo() - 1, fTur).toInt() == iYerelParaBirimiTipi
+                ? RoundAmount(-6, fiyat)
+                : BirimBasinaTutar(fiyat, grid.ValueAt(grid.RecNo() - 1, fKur).toDouble());
         grid.Edit();
         grid.FieldByName(QStringLiteral("SELLPRICE")).SetValue(deger);
         grid.Post();

@@ -36,10 +36,10 @@ public:
     struct TSonuc
     {
         bool Bulundu = false;
-        QString Mesaj;        // the refusal shown, empty when found or cleared
+        QString Mesaj; // the refusal shown, empty when found or cleared
         TMalzemeBilgisi Malzeme;
         double fltSatisFiyati = 0;
-        QString BarkodAlani;  // the text the barcode field shows afterwards
+        QString BarkodAlani; // the text the barcode field shows afterwards
     };
 
     // `db` null: the session's store connection. Loads the scale definitions.
@@ -74,8 +74,7 @@ public:
     double fltAmount = 1;
 
 private:
-    bool MalzemeOku(const QString &kosul, const QVariant &deger, bool barkodla,
-                    TMalzemeBilgisi &m);
+    bool MalzemeOku(const QString &kosul, const QVariant &deger, bool barkodla, TMalzemeBilgisi &m);
     double NormalFiyatBarkodla(const QString &barkod, bool &kendiFiyati);
     Database *Baglanti() const;
 

@@ -64,7 +64,8 @@ void TformItemBalanceList::YanitiYaz(const QByteArray &yanit)
             .SetValue(int(VaryantiSayiyaCevir(metin("AMBARNO"))));
         dxMemBakiye.FieldByName(QStringLiteral("AMBARACIKLAMASI"))
             .SetValue(metin("AMBARACIKLAMASI").toString());
-        dxMemBakiye.FieldByName(QStringLiteral("TOTAL")).SetValue(VaryantiSayiyaCevir(metin("TOTAL")));
+        dxMemBakiye.FieldByName(QStringLiteral("TOTAL"))
+            .SetValue(VaryantiSayiyaCevir(metin("TOTAL")));
         dxMemBakiye.FieldByName(QStringLiteral("REEL_TOTAL"))
             .SetValue(VaryantiSayiyaCevir(metin("REEL_TOTAL")));
         dxMemBakiye.Post();

@@ -24,8 +24,7 @@ TformItemList::TformItemList(QWidget *parent)
     edtMarkaKodu = ui->edtMarkaKodu;
     grdItemList = ui->grdItemList;
     TasarimiBagla({edtBarkod, edtMalzemeKodu, edtMalzemeAciklamasi, edtMalzemeAciklamasi2,
-                   edtOzelkodu, edtOzelkod2, edtOzelkod3, edtOzelkod4, edtOzelkod5,
-                   edtMarkaKodu});
+                   edtOzelkodu, edtOzelkod2, edtOzelkod3, edtOzelkod4, edtOzelkod5, edtMarkaKodu});
     Bagla(grdItemList,
           {{edtBarkod, QStringLiteral("TMP_BARCODE")},
            {edtMalzemeKodu, QStringLiteral("TMP_ITEMCODE")},
@@ -58,8 +57,7 @@ void TformItemList::lblButtons_MalzemeHareketleriClick()
                                                                   GecerliTamsayi("VARIANTREF"));
 }
 
-bool TformItemList::MalzemeGetir(int &iMalzemeReferansi, int &iVaryantReferansi,
-                                 QString &strBarkod)
+bool TformItemList::MalzemeGetir(int &iMalzemeReferansi, int &iVaryantReferansi, QString &strBarkod)
 {
     TformItemList form;
     form.setWindowState(Qt::WindowMaximized);

@@ -70,7 +70,9 @@ void TformLogoMaterialTransactions::YanitiYaz(const QByteArray &yanit)
                    ? satirlar.FieldByName(QLatin1String(ad)).Value()
                    : QVariant();
     };
-    const auto harf = [&deger](const char *ad) { return AzeriHarfleriniDuzelt(deger(ad).toString()); };
+    const auto harf = [&deger](const char *ad) {
+        return AzeriHarfleriniDuzelt(deger(ad).toString());
+    };
     MemTable &t = dxMemMalzemeHareket;
     t.DisableControls();
     for (satirlar.First(); !satirlar.Eof(); satirlar.Next()) {
@@ -83,7 +85,8 @@ void TformLogoMaterialTransactions::YanitiYaz(const QByteArray &yanit)
             t.FieldByName(QStringLiteral("TARIH")).SetValue(QDateTime(tarih, QTime(0, 0)));
         t.FieldByName(QStringLiteral("ZAMAN")).SetValue(deger("FTIME").toString());
         t.FieldByName(QStringLiteral("BELGENO")).SetValue(harf("DOCODE"));
-        t.FieldByName(QStringLiteral("ISYERI_NO")).SetValue(int(VaryantiSayiyaCevir(deger("BRANCH"))));
+        t.FieldByName(QStringLiteral("ISYERI_NO"))
+            .SetValue(int(VaryantiSayiyaCevir(deger("BRANCH"))));
         t.FieldByName(QStringLiteral("ISYERI_ADI")).SetValue(harf("ISYERI_ADI"));
         t.FieldByName(QStringLiteral("AMBAR_NO"))
             .SetValue(int(VaryantiSayiyaCevir(deger("SOURCEINDEX"))));

@@ -17,8 +17,8 @@ constexpr int kZamanAsimiMs = 10000;
 
 } // namespace
 
-TMalzemeBakiyeThread::TMalzemeBakiyeThread(int iMalzemeReferansi, int iVaryantReferansi,
-                                           int iAmbar, QObject *parent)
+TMalzemeBakiyeThread::TMalzemeBakiyeThread(int iMalzemeReferansi, int iVaryantReferansi, int iAmbar,
+                                           QObject *parent)
     : QThread(parent)
     , m_iMalzemeReferansi(iMalzemeReferansi)
     , m_iVaryantReferansi(iVaryantReferansi)
@@ -35,10 +35,9 @@ void TMalzemeBakiyeThread::run()
         QString hata;
         const TMerkezCagriSonucu sonuc =
             servis.LogodanMalzemeBakiyeGetir
-                ? servis.LogodanMalzemeBakiyeGetir(kZamanAsimiMs, kZamanAsimiMs,
-                                                   QString::number(m_iMalzemeReferansi),
-                                                   QString::number(m_iVaryantReferansi),
-                                                   QString::number(m_iAmbar), yanit, hata)
+                ? servis.LogodanMalzemeBakiyeGetir(
+                      kZamanAsimiMs, kZamanAsimiMs, QString::number(m_iMalzemeReferansi),
+                      QString::number(m_iVaryantReferansi), QString::number(m_iAmbar), yanit, hata)
                 : TMerkezCagriSonucu::Ulasilamadi;
         if (sonuc == TMerkezCagriSonucu::Ulasilamadi) {
             boolMerkezBaglantiSaglanamadi = true;

@@ -66,7 +66,8 @@ void TformPriceCheck::FormShow()
             for (q.First(); !q.Eof(); q.Next()) {
                 const QString ad = q.FieldByName(QStringLiteral("NAME")).AsString();
                 if (!ad.trimmed().isEmpty())
-                    imgCmbFiyatTipi->addItem(ad, q.FieldByName(QStringLiteral("CARDTYPE")).AsInteger());
+                    imgCmbFiyatTipi->addItem(ad,
+                                             q.FieldByName(QStringLiteral("CARDTYPE")).AsInteger());
             }
         }
     }

@@ -24,11 +24,13 @@ TformSellerList::TformSellerList(QWidget *parent)
     ui->setupUi(this);
     Bagla(ui->edtKodu, ui->edtAciklamasi, ui->grdList);
     TasarimiBagla({edtKodu, edtAciklamasi});
-    Dugme("lblButtons_Tamam", [this] { QTimer::singleShot(kBekleme, this, [this] { lblButtons_TamamClick(); }); });
+    Dugme("lblButtons_Tamam",
+          [this] { QTimer::singleShot(kBekleme, this, [this] { lblButtons_TamamClick(); }); });
     Dugme("lblButtons_Vazgec", [this] { reject(); });
     Dugme("lblButtons_Temizle", [this] { lblButtons_TemizleClick(); });
-    Dugme("lblButtons_SaticiIptal",
-          [this] { QTimer::singleShot(kBekleme, this, [this] { lblButtons_SaticiIptalClick(); }); });
+    Dugme("lblButtons_SaticiIptal", [this] {
+        QTimer::singleShot(kBekleme, this, [this] { lblButtons_SaticiIptalClick(); });
+    });
     FormCreate();
 }
 

@@ -33,7 +33,8 @@ void TformUnitPrice::FormShow()
 {
     TSecimFormu::FormShow();
     if (_fltSatisFiyati > 0)
-        currEdtTutar->setText(FormatSettings::FormatFloat(QStringLiteral(",0.00"), _fltSatisFiyati));
+        currEdtTutar->setText(
+            FormatSettings::FormatFloat(QStringLiteral(",0.00"), _fltSatisFiyati));
     Odakla(currEdtTutar);
 }
 
@@ -63,8 +64,8 @@ bool TformUnitPrice::eventFilter(QObject *watched, QEvent *event)
     if (watched == currEdtTutar && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         // No negative price and no exponent.
-        if (k->text() == QLatin1String("-") || k->text().compare(QLatin1String("e"),
-                                                                  Qt::CaseInsensitive) == 0)
+        if (k->text() == QLatin1String("-") ||
+            k->text().compare(QLatin1String("e"), Qt::CaseInsensitive) == 0)
             return true;
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             lblButtons_TamamClick();

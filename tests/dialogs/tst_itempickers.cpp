@@ -101,18 +101,18 @@ TEST_P(ItemPickers, TheListHoldsItemRowsAndVariantRowsPerBarcode)
 {
     // A second barcode of the T-shirt itself repeats each variant row once more;
     // the rank goes by barcode reference, so the newest barcode ranks last.
-    Exec(QStringLiteral("INSERT INTO BV_BARCODE (ITEMREF, VARIANTREF, BARCODE, UNITCODE, SELLPRICE, "
-                        "CONVFACT1, CONVFACT2) VALUES (1401, 0, '8691234014028', 'ADET', 0, 1, 1)"));
+    Exec(
+        QStringLiteral("INSERT INTO BV_BARCODE (ITEMREF, VARIANTREF, BARCODE, UNITCODE, SELLPRICE, "
+                       "CONVFACT1, CONVFACT2) VALUES (1401, 0, '8691234014028', 'ADET', 0, 1, 1)"));
     MemTable t;
     List(t);
-    EXPECT_EQ(RowsOf(t, 1401),
-              (QStringList{"0|V0001|8691234014011|1", "0|V0001|8691234014028|5",
-                           "1|V0001 - V0001-S|8691234014011 - 8691234050019|2",
-                           "1|V0001 - V0001-S|8691234014028 - 8691234050019|2",
-                           "1|V0001 - V0001-M|8691234014011 - 8691234050026|3",
-                           "1|V0001 - V0001-M|8691234014028 - 8691234050026|3",
-                           "1|V0001 - V0001-L|8691234014011 - 8691234050033|4",
-                           "1|V0001 - V0001-L|8691234014028 - 8691234050033|4"}));
+    EXPECT_EQ(RowsOf(t, 1401), (QStringList{"0|V0001|8691234014011|1", "0|V0001|8691234014028|5",
+                                            "1|V0001 - V0001-S|8691234014011 - 8691234050019|2",
+                                            "1|V0001 - V0001-S|8691234014028 - 8691234050019|2",
+                                            "1|V0001 - V0001-M|8691234014011 - 8691234050026|3",
+                                            "1|V0001 - V0001-M|8691234014028 - 8691234050026|3",
+                                            "1|V0001 - V0001-L|8691234014011 - 8691234050033|4",
+                                            "1|V0001 - V0001-L|8691234014028 - 8691234050033|4"}));
     // The water's box barcode is its second row, in its own unit.
     EXPECT_EQ(RowsOf(t, 1011), (QStringList{"0|M0011|8691234010112|1", "0|M0011|8691234110119|2"}));
     ASSERT_TRUE(t.Locate(QStringLiteral("BARCODE"), QStringLiteral("8691234110119")));
@@ -164,14 +164,19 @@ TEST(ItemFilter, TheFilterTextAndItsMatches)
         const char *value, *pattern;
         bool match;
     } cases[] = {
-        {"Erkek Tişört Beyaz", "tişört", true}, {"Erkek Tişört Beyaz", "TİŞÖRT", false},
-        {"ABC", "b", true},                      {"ABC", "a_c", true},
-        {"ABC", "a%c", true},                    {"ABC", "a_b", false},
-        {"50%", "0%", true},                     {"", "x", false},
+        {"Erkek Tişört Beyaz", "tişört", true},
+        {"Erkek Tişört Beyaz", "TİŞÖRT", false},
+        {"ABC", "b", true},
+        {"ABC", "a_c", true},
+        {"ABC", "a%c", true},
+        {"ABC", "a_b", false},
+        {"50%", "0%", true},
+        {"", "x", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TMalzemeFiltresi::Benzer(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)),
-                  c.match)
+        EXPECT_EQ(
+            TMalzemeFiltresi::Benzer(QString::fromUtf8(c.value), QString::fromUtf8(c.pattern)),
+            c.match)
             << c.value << " / " << c.pattern;
 }
 
@@ -206,8 +211,10 @@ TEST_P(ItemPickers, ThePickerFiltersASecondAfterTypingAndEnterWaitsForIt)
     EXPECT_TRUE(variant.data(Qt::FontRole).value<QFont>().bold());
     auto *kind = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(0));
     ASSERT_NE(kind, nullptr);
-    EXPECT_EQ(kind->displayText(grid->model()->index(1, 0).data(), QLocale()), QStringLiteral("Varyant"));
-    EXPECT_EQ(kind->displayText(grid->model()->index(0, 0).data(), QLocale()), QStringLiteral("Malzeme"));
+    EXPECT_EQ(kind->displayText(grid->model()->index(1, 0).data(), QLocale()),
+              QStringLiteral("Varyant"));
+    EXPECT_EQ(kind->displayText(grid->model()->index(0, 0).data(), QLocale()),
+              QStringLiteral("Malzeme"));
 
     Key(form.edtMalzemeAciklamasi, Qt::Key_Down);
     Key(form.edtMalzemeAciklamasi, Qt::Key_Down);
@@ -302,8 +309,9 @@ TEST_P(ItemPickers, TheVariantListPricesABarcodeWithoutPriceFromTheVariant)
 {
     Exec(QStringLiteral("UPDATE BV_BARCODE SET SELLPRICE = 199.5, CURRSELLPRICE = 199.5 "
                         "WHERE BARCODE = '8691234050019'"));
-    Exec(QStringLiteral("INSERT INTO BV_VARIANT (ITEMREF, VARIANTREF, VARIANTCODE, VARIANTNAME, "
-                        "MAINUNITCODE, SELLPRICE1) VALUES (1401, 5004, 'V0001-XL', 'XL', 'ADET', 279)"));
+    Exec(QStringLiteral(
+        "INSERT INTO BV_VARIANT (ITEMREF, VARIANTREF, VARIANTCODE, VARIANTNAME, "
+        "MAINUNITCODE, SELLPRICE1) VALUES (1401, 5004, 'V0001-XL', 'XL', 'ADET', 279)"));
     TMalzemeListesiSecenekleri s;
     s.boolVaryantListesi = true;
     s.iMalzemeReferansi = 1401;
@@ -323,13 +331,16 @@ TEST_P(ItemPickers, TheVariantListPricesABarcodeWithoutPriceFromTheVariant)
 TEST_P(ItemPickers, ThePriceCheckFollowsTheSalesPriceRules)
 {
     // A box of twelve without a price of its own; a price list for the bread.
-    Exec(QStringLiteral("INSERT INTO BV_BARCODE (ITEMREF, VARIANTREF, BARCODE, UNITCODE, SELLPRICE, "
-                        "CONVFACT1, CONVFACT2) VALUES (1009, 0, '8691234190099', 'KOLI', 0, 1, 12)"));
+    Exec(QStringLiteral(
+        "INSERT INTO BV_BARCODE (ITEMREF, VARIANTREF, BARCODE, UNITCODE, SELLPRICE, "
+        "CONVFACT1, CONVFACT2) VALUES (1009, 0, '8691234190099', 'KOLI', 0, 1, 12)"));
     Exec(QStringLiteral("INSERT INTO BV_CUSTPRICES (ITEMREF, VARIANTREF, PRCLINENR, SELLPRICE) "
                         "VALUES (1001, 0, 2, 13.5)"));
-    Exec(QStringLiteral("INSERT INTO BV_SALESDEF (TYPE_, FLAG1, FLAG2, FLAG3) VALUES (1, '28', 5, 5)"));
-    Exec(QStringLiteral("INSERT INTO BV_BARCODE (ITEMREF, VARIANTREF, BARCODE, UNITCODE, SELLPRICE, "
-                        "CONVFACT1, CONVFACT2) VALUES (1101, 0, '2800001', 'KG', 0, 1, 1)"));
+    Exec(QStringLiteral(
+        "INSERT INTO BV_SALESDEF (TYPE_, FLAG1, FLAG2, FLAG3) VALUES (1, '28', 5, 5)"));
+    Exec(
+        QStringLiteral("INSERT INTO BV_BARCODE (ITEMREF, VARIANTREF, BARCODE, UNITCODE, SELLPRICE, "
+                       "CONVFACT1, CONVFACT2) VALUES (1101, 0, '2800001', 'KG', 0, 1, 1)"));
     TFiyatSorgusu q(&Store());
     q.strYerelParaBirimiKodu = QStringLiteral("TRY");
     q.iYerelParaBirimiTipi = 160;
@@ -345,14 +356,14 @@ TEST_P(ItemPickers, ThePriceCheckFollowsTheSalesPriceRules)
         {"*", 0, " koduna sahip malzeme bulunamadı."},
         {"*M'0", 0, "M'0 koduna sahip malzeme bulunamadı."},
         {"86912'34", 0, "Bu barkoda sahip malzeme bulunamadı."},
-        {"2700001012502", 34.90 * 1.25, ""},   // 1250 grams
-        {"2700001ABCDE2", 0, ""},              // unreadable digits read 0
-        {"2800001012502", 12.50, ""},          // an amount barcode
+        {"2700001012502", 34.90 * 1.25, ""},                          // 1250 grams
+        {"2700001ABCDE2", 0, ""},                                     // unreadable digits read 0
+        {"2800001012502", 12.50, ""},                                 // an amount barcode
         {"9900001012502", 0, "Bu barkoda sahip malzeme bulunamadı."}, // no definition: as scanned
-        {"8691234010129", 39.90, ""},          // an ordinary one right after
+        {"8691234010129", 39.90, ""},                                 // an ordinary one right after
         {"8691234190099", 22.50 * 12, ""},
         {"8691234190099", 0, "", 1},
-        {"8691234050033", 269.90, ""},         // a variant's own price
+        {"8691234050033", 269.90, ""}, // a variant's own price
     };
     for (const Case &c : cases) {
         m_messages.Clear();
@@ -443,8 +454,10 @@ TEST_P(ItemPickers, TheUnitPriceDialog)
 
 TEST_P(ItemPickers, PriceTypesLeaveOutBlankNamesAndTheNormalCard)
 {
-    Exec(QStringLiteral("INSERT INTO BV_CARDS (TYPE_, CODE, NAME, CARDTYPE) VALUES (11, 'x', '  ', 4)"));
-    Exec(QStringLiteral("INSERT INTO BV_CARDS (TYPE_, CODE, NAME, CARDTYPE) VALUES (11, 'x', 'Sıfır', 0)"));
+    Exec(QStringLiteral(
+        "INSERT INTO BV_CARDS (TYPE_, CODE, NAME, CARDTYPE) VALUES (11, 'x', '  ', 4)"));
+    Exec(QStringLiteral(
+        "INSERT INTO BV_CARDS (TYPE_, CODE, NAME, CARDTYPE) VALUES (11, 'x', 'Sıfır', 0)"));
     AnswerModal([](QWidget *w) {
         auto *f = qobject_cast<TformPriceTypeList *>(w);
         ASSERT_NE(f, nullptr);
@@ -517,12 +530,14 @@ TEST_P(ItemPickers, DetailsShowPicturesTextAndAlternatives)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    Exec(QStringLiteral("UPDATE BV_ITEMS SET ITEMIMAGE1 = :P, ITEMIMAGE2 = :U WHERE ITEMREF = 1002"),
-         {{QStringLiteral("P"), png}, {QStringLiteral("U"), QByteArray("not a picture at all")}});
+    Exec(
+        QStringLiteral("UPDATE BV_ITEMS SET ITEMIMAGE1 = :P, ITEMIMAGE2 = :U WHERE ITEMREF = 1002"),
+        {{QStringLiteral("P"), png}, {QStringLiteral("U"), QByteArray("not a picture at all")}});
     Exec(QStringLiteral("INSERT INTO BV_SHORTKEYDEF (TYPE_, ITEMREF, VARIANTREF, ALTITEMREF, "
                         "DESCRIPTION_) VALUES (1, 1002, 0, 0, :D)"),
          {{QStringLiteral("D"), QStringLiteral("Tam yağlı%1Günlük").arg(QChar(0x00A6))}});
-    Exec(QStringLiteral("INSERT INTO BV_ITEMS (ITEMREF, ITEMCODE, ITEMNAME) VALUES (9002, 'A2', 'Yok')"));
+    Exec(QStringLiteral(
+        "INSERT INTO BV_ITEMS (ITEMREF, ITEMCODE, ITEMNAME) VALUES (9002, 'A2', 'Yok')"));
     for (int alt : {1003, 9002})
         Exec(QStringLiteral("INSERT INTO BV_SHORTKEYDEF (TYPE_, ITEMREF, VARIANTREF, ALTITEMREF) "
                             "VALUES (2, 1002, 0, :A)"),
@@ -534,10 +549,12 @@ TEST_P(ItemPickers, DetailsShowPicturesTextAndAlternatives)
         EXPECT_FALSE(f->imgResim1->pixmap().isNull());
         EXPECT_TRUE(f->imgResim2->pixmap().isNull());
         ASSERT_EQ(f->qryAlternatifMlz.RecordCount(), 2);
-        EXPECT_EQ(f->qryAlternatifMlz.ValueAt(0, f->qryAlternatifMlz.FieldIndex("BARCODE")).toString(),
-                  QStringLiteral("8691234010037"));
-        EXPECT_TRUE(
-            f->qryAlternatifMlz.ValueAt(1, f->qryAlternatifMlz.FieldIndex("BARCODE")).toString().isEmpty());
+        EXPECT_EQ(
+            f->qryAlternatifMlz.ValueAt(0, f->qryAlternatifMlz.FieldIndex("BARCODE")).toString(),
+            QStringLiteral("8691234010037"));
+        EXPECT_TRUE(f->qryAlternatifMlz.ValueAt(1, f->qryAlternatifMlz.FieldIndex("BARCODE"))
+                        .toString()
+                        .isEmpty());
         Tap(f, "lblButtons_Kapat");
     });
     TformItemDetails::MalzemeninDetayBilgileri(1002, 0);

@@ -23,9 +23,9 @@
 namespace {
 
 const QStringList kBalanceColumns{"AMBARNO", "AMBARACIKLAMASI", "TOTAL", "REEL_TOTAL", "STOCKREF"};
-const QStringList kMovementColumns{"FICHENO",   "DATE_",     "FTIME",      "DOCODE", "BRANCH",
+const QStringList kMovementColumns{"FICHENO",    "DATE_",       "FTIME",     "DOCODE", "BRANCH",
                                    "ISYERI_ADI", "SOURCEINDEX", "AMBAR_ADI", "AMOUNT", "FIS_TIPI",
-                                   "LOGICALREF", "CARI_KODU",  "CARI_ADI"};
+                                   "LOGICALREF", "CARI_KODU",   "CARI_ADI"};
 
 class ItemServices : public ::testing::Test
 {
@@ -50,8 +50,8 @@ protected:
     }
     void Balances(const QList<QStringList> &rows)
     {
-        m_service.SetDataSet(QStringLiteral("LogodanMalzemeBakiyeGetir"),
-                             QStringLiteral("BAKIYE"), kBalanceColumns, rows);
+        m_service.SetDataSet(QStringLiteral("LogodanMalzemeBakiyeGetir"), QStringLiteral("BAKIYE"),
+                             kBalanceColumns, rows);
     }
 
     FakeIntegrationService m_service;
@@ -130,8 +130,10 @@ TEST_F(ItemServices, MovementsAreListedLastFirstWithTheirLettersPutRight)
         for (t.First(); !t.Eof(); t.Next())
             shown << QStringLiteral("%1 %2 %3 %4")
                          .arg(t.FieldByName(QStringLiteral("FATURANO")).AsString(),
-                              t.FieldByName(QStringLiteral("TARIH")).AsDateTime().date().toString(
-                                  Qt::ISODate),
+                              t.FieldByName(QStringLiteral("TARIH"))
+                                  .AsDateTime()
+                                  .date()
+                                  .toString(Qt::ISODate),
                               t.FieldByName(QStringLiteral("AMOUNT")).DisplayText(),
                               t.FieldByName(QStringLiteral("CARI_ADI")).AsString());
         Tap(f, "lblButtons_Kapat");
