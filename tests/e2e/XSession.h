@@ -104,6 +104,8 @@ public:
 
     // A value of the store read through its own connection.
     QVariant StoreValue(const QString &sql);
+    // Runs one statement on the store while the till is down; the reason on failure.
+    bool StoreExec(const QString &sql, QString &error);
 
 private:
     bool RunX(const QString &program, const QStringList &args, QString *out = nullptr,

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "SettingsFiles.h"
 #include "DemoStore.h"
@@ -143,4 +145,71 @@ TEST(SettingsScrambling, ValuesDifferEachTimeAndReadBack)
     EXPECT_EQ(AyarDegeriniCoz(b), plain);
     EXPECT_EQ(AyarAdiniKaristir(QStringLiteral("KSCODE")), AyarAdiniKaristir(QStringLiteral(" KSCODE ")));
     EXPECT_EQ(AyarDegeriniCoz(QStringLiteral("typed by hand")), QString());
+}
+
+namespace {
+
+// A digest of every row of a table in key order, the stamps left out.
+QString TableDigest(Database &db, const QString &table)
+{
+    SqlReader r(db);
+    if (!r.Open(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY LOGICALREF")))
+        return QStringLiteral("error: ") + r.LastError();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    int rows = 0;
+    while (r.Next()) {
+        ++rows;
+        for (int f = 0; f < r.FieldCount(); ++f) {
+            const QString name = r.FieldName(f);
+            if (name != QLatin1String("CREATEDDATE") && name != QLatin1String("MODIFIEDDATE"))
+                hash.addData((r.Value(f).toString() + QLatin1Char('|')).toUtf8());
+        }
+        hash.addData("\n");
+    }
+    return QString::number(rows) + QLatin1Char(' ') + QString::fromLatin1(hash.result().toHex());
+}
+
+} // namespace
+
+// Benchmarks compare runs made on different days and machines: the same seed
+// must give the same store, and another seed another one.
+TEST(GeneratedStores, TheSameSeedGivesTheSameRows)
+{
+    FixedClock clock{QDateTime(QDate(2026, 3, 5), QTime(14, 30, 0))};
+    Clock::Install(&clock);
+    const auto restore = qScopeGuard([] { Clock::Install(nullptr); });
+    const auto make = [](std::unique_ptr<TestDatabase> &store, const auto &fill) {
+        store = std::make_unique<TestDatabase>(QStringLiteral("sqlite"));
+        ASSERT_TRUE(store->Ok()) << store->Error().toStdString();
+        QString error;
+        ASSERT_TRUE(CreateSchema(store->Db(), SchemaSet::Store, true, error)) << error.toStdString();
+        ASSERT_TRUE(fill(store->Db(), error)) << error.toStdString();
+    };
+    const auto promotions = [](Database &db, QString &error) {
+        return FillPromotionStore(db, true, 5, error);
+    };
+    const auto small = [](quint32 seed) {
+        return [seed](Database &db, QString &error) {
+            return FillGeneratedItems(db, 2000, 3000, seed, error) &&
+                   FillGeneratedCustomers(db, 300, seed, error);
+        };
+    };
+    std::unique_ptr<TestDatabase> a, b, c, d;
+    ASSERT_NO_FATAL_FAILURE(make(a, promotions));
+    ASSERT_NO_FATAL_FAILURE(make(b, promotions));
+    ASSERT_NO_FATAL_FAILURE(make(c, small(5)));
+    ASSERT_NO_FATAL_FAILURE(make(d, small(6)));
+    for (const char *table :
+         {"BV_ITEMS", "BV_BARCODE", "BV_PROMOTION", "BV_ITMSPECODES", "BV_VARIANT"}) {
+        const QString first = TableDigest(a->Db(), QString::fromLatin1(table));
+        EXPECT_FALSE(first.startsWith(QLatin1String("error")) || first.startsWith(QLatin1String("0 ")))
+            << table << ": " << first.toStdString();
+        EXPECT_EQ(first, TableDigest(b->Db(), QString::fromLatin1(table))) << table;
+    }
+    for (const char *table : {"BV_ITEMS", "BV_CUSTOMER"}) {
+        const QString first = TableDigest(c->Db(), QString::fromLatin1(table));
+        EXPECT_FALSE(first.startsWith(QLatin1String("0 "))) << table;
+        EXPECT_NE(first, TableDigest(d->Db(), QString::fromLatin1(table)))
+            << table << " is the same for two seeds";
+    }
 }
