@@ -1,6 +1,19 @@
 #include "DialogsForms.h"
 
 #include "ProjectForms.h"
+#include "OperatingChecks.h"
+#include "UnitItemBalanceList.h"
+#include "UnitItemDetails.h"
+#include "UnitItemImageView.h"
+#include "UnitItemList.h"
+#include "UnitLogoMaterialTransactions.h"
+#include "UnitMalzemeBakiyeSorgula.h"
+#include "UnitPriceCheck.h"
+#include "UnitPriceTypeList.h"
+#include "UnitSellerList.h"
+#include "UnitTradeGroupList.h"
+#include "UnitUnitPrice.h"
+#include "UnitVariantList.h"
 #include "UnitCashPayment.h"
 #include "UnitCheckPayment.h"
 #include "UnitCrdtPymFromMainFrm.h"
@@ -52,4 +65,18 @@ void OdemeVeSecimEkranlariniKaydet()
     RegisterFormClass<TformInvoiceType>();
     RegisterFormClass<TformRefundSpecodeList>();
     RegisterFormClass<TformReturnType>();
+    RegisterFormClass<TformItemList>();
+    RegisterFormClass<TformVariantList>();
+    RegisterFormClass<TformPriceCheck>();
+    RegisterFormClass<TformItemDetails>();
+    RegisterFormClass<TformItemBalanceList>();
+    RegisterFormClass<TformLogoMaterialTransactions>();
+    RegisterFormClass<TformUnitPrice>();
+    RegisterFormClass<TformPriceTypeList>();
+    RegisterFormClass<TformItemImageView>();
+    RegisterFormClass<TformSellerList>();
+    RegisterFormClass<TformTradeGroupList>();
+    MerkezBakiyeSorgusunuKur([](int itemRef, int variantRef, bool &unreachable) {
+        return TformMalzemeBakiyeSorgula::fnBakiyeSorgula(itemRef, variantRef, unreachable);
+    });
 }

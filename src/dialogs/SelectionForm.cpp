@@ -44,6 +44,8 @@ void TSecimFormu::TasarimiBagla(std::initializer_list<QWidget *> tusTakimiHedefl
         lblInheritedMenuBar->setText(windowTitle());
     m_tusTakimi = findChild<TfrmKeyboard *>(QStringLiteral("frmKeyboard"));
     if (!m_tusTakimi)
+        m_tusTakimi = findChild<TfrmKeyboard *>(QStringLiteral("frmKeyboard1"));
+    if (!m_tusTakimi)
         m_tusTakimi = findChild<TfrmNumpad *>(QStringLiteral("frmNumpad1"));
     for (QWidget *w : tusTakimiHedefleri)
         w->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "CustomerSearch.h"
 #include "EInvoiceUsers.h"
 #include "HeadOfficePoints.h"
+#include "ItemServices.h"
 #include "ExchangeWorkers.h"
 #include "OperatingChecks.h"
 #include "PaymentServices.h"
@@ -92,6 +93,40 @@ void EntegrasyonServisleriniKur()
         return yanit.isEmpty() ? TMerkezCagriSonucu::YanitYok : TMerkezCagriSonucu::Tamam;
     };
     MusteriMerkezServisleriniKur(musteri);
+    // The item screens: the probe's and the operation's own time-outs, the raw answer back.
+    const auto malzemeCagrisi = [](int probeMs, int islemMs, QByteArray &yanit, QString &hata,
+                                   const auto &islem) {
+        ServiceSoap service;
+        if (!service.CagriyaHazirla(ServisZamanAsimi{probeMs, islemMs}))
+            return TMerkezCagriSonucu::Ulasilamadi;
+        const ServisSonucu<QByteArray> answer = islem(service);
+        if (!answer.Basarili) {
+            hata = answer.HataMetni;
+            return TMerkezCagriSonucu::YanitYok;
+        }
+        yanit = answer.Yanit.isEmpty() ? answer.Deger : answer.Yanit;
+        return TMerkezCagriSonucu::Tamam;
+    };
+    TMalzemeMerkezServisleri malzeme;
+    malzeme.LogodanMalzemeBakiyeGetir = [malzemeCagrisi](int probeMs, int islemMs,
+                                                         const QString &itemRef,
+                                                         const QString &variantRef,
+                                                         const QString &ambar, QByteArray &yanit,
+                                                         QString &hata) {
+        return malzemeCagrisi(probeMs, islemMs, yanit, hata, [&](ServiceSoap &service) {
+            return service.LogodanMalzemeBakiyeGetir(itemRef, variantRef, ambar);
+        });
+    };
+    malzeme.LogodanMalzemeHareketGetir = [malzemeCagrisi](int probeMs, int islemMs,
+                                                          const QString &itemRef,
+                                                          const QString &variantRef,
+                                                          const QString &isyeri, QByteArray &yanit,
+                                                          QString &hata) {
+        return malzemeCagrisi(probeMs, islemMs, yanit, hata, [&](ServiceSoap &service) {
+            return service.LogodanMalzemeHareketGetir(itemRef, variantRef, isyeri);
+        });
+    };
+    MalzemeMerkezServisleriniKur(malzeme);
     PostaKutusuServisiniKur([](const QString &address, int timeoutMs, const LoginType2 &login,
                                UserListType listType, DocumentType2 &reply, QString &error) {
         IPostBoxService service(address);

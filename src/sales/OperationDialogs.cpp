@@ -1,19 +1,5 @@
 #include "OperationDialogs.h"
 
-void TformPriceCheck::FiyatGor() {}
-
-bool TformItemList::MalzemeGetir(int &, int &, QString &)
-{
-    return false;
-}
-
-void TformItemDetails::MalzemeninDetayBilgileri(int, int) {}
-
-bool TformSellerList::SaticiGetir(int &, QString &, QString &)
-{
-    return false;
-}
-
 bool TformOrderFromMobile::MobilSiparisGirisi(QString &)
 {
     return false;

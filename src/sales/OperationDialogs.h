@@ -3,6 +3,10 @@
 #include <QString>
 
 #include "DocumentCodes.h"
+#include "UnitItemDetails.h"
+#include "UnitItemList.h"
+#include "UnitPriceCheck.h"
+#include "UnitSellerList.h"
 
 class MemTable;
 
@@ -12,31 +16,6 @@ class MemTable;
 //
 // Their subsystems are not in yet: until then every dialog answers as if the
 // cashier had cancelled it, and the apply routines change nothing.
-
-class TformPriceCheck
-{
-public:
-    static void FiyatGor();
-};
-
-class TformItemList
-{
-public:
-    static bool MalzemeGetir(int &iMalzemeReferansi, int &iVaryantReferansi, QString &strBarkod);
-};
-
-class TformItemDetails
-{
-public:
-    static void MalzemeninDetayBilgileri(int iMalzemeReferansi, int iVariantReferansi);
-};
-
-class TformSellerList
-{
-public:
-    static bool SaticiGetir(int &iSaticiReferansi, QString &strSaticiKodu,
-                            QString &strSaticiAciklamasi);
-};
 
 class TformOrderFromMobile
 {

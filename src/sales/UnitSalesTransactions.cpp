@@ -47,6 +47,7 @@
 #include "UnitOnlineScale.h"
 #include "UnitSerialNoEntrance.h"
 #include "UnitUnitPrice.h"
+#include "UnitItemImageView.h"
 #include "UnitVariantList.h"
 #include "UserRights.h"
 #include "DateUtils.h"
@@ -1347,5 +1348,8 @@ void TformSalesTransactions::Repository1SeriNoButtonClick() {}
 void TformSalesTransactions::MalzemeSeriNumaralariniGoster() {}
 void TformSalesTransactions::imgDigerBilgilerClick() {}
 void TformSalesTransactions::imgFaturaAciklamasiClick() {}
-void TformSalesTransactions::imgResim1Click() {}
+void TformSalesTransactions::imgResim1Click()
+{
+    TformItemImageView::UrunResmiGoster(imgResim1);
+}
 void TformSalesTransactions::imgRiskLimitClick() {}

@@ -409,6 +409,36 @@ TEST_P(TillWithoutWindowManager, ACashierPicksACustomerByPartOfHisNameAndSavesHi
     m_x.Screenshot(QStringLiteral("07-saved"));
 }
 
+TEST_P(TillAtDesignSize, ACashierFindsAnItemByPartOfItsNameAndRingsItUp)
+{
+    const QString picker = QStringLiteral("formItemList");
+    const QString grid = QStringLiteral("grdItemList");
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_Urun")));
+    ASSERT_TRUE(m_x.WaitForFocus(picker, QStringLiteral("edtMalzemeAciklamasi")))
+        << "the item list opens with the description field focused";
+    ExpectOnScreen(m_x.LastMap());
+    const int all = m_x.LastMap().Rows(picker, grid);
+    EXPECT_GE(all, 20);
+    m_x.Screenshot(QStringLiteral("04-item-list"));
+
+    // Part of the name in any case; the list follows a second after the last key.
+    ASSERT_TRUE(m_x.Type(QStringLiteral("KAHVE")));
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &m) { return m.Rows(picker, grid) == 1; }));
+    m_x.Screenshot(QStringLiteral("05-item-found"));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+    ASSERT_TRUE(WaitForJournalLines(1));
+    EXPECT_EQ(
+        m_x.StoreValue(QStringLiteral("SELECT BARCODE FROM BV_TMPSTLINE")).toString().toStdString(),
+        "8691234010075");
+    ASSERT_TRUE(WaitForEmptyEntry()) << "the entry field takes the next scan";
+    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+        return m.Text(kSales, QStringLiteral("edtToplam")) == QLatin1String("74,90");
+    }));
+    m_x.Screenshot(QStringLiteral("06-item-on-receipt"));
+}
+
 TEST_P(TillAtDesignSize, AScanWhileADialogIsOpenNeverTypesIntoTheScreenBeneath)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));

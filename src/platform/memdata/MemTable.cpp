@@ -837,6 +837,30 @@ void MemTable::AppendRows(const QList<QVariantList> &rows)
     FireScroll();
 }
 
+void MemTable::AppendRows(QList<QVariantList> &&rows)
+{
+    if (!Active())
+        Open();
+    RequireBrowse("AppendRows");
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (QVariantList &values : rows) {
+        Row row;
+        row.recId = m_nextRecId++;
+        values.resize(m_fields.size());
+        for (int i = 0; i < m_fields.size(); ++i)
+            values[i] = Coerce(m_fields[i], values[i]);
+        row.values = std::move(values);
+        m_rows.push_back(std::move(row));
+    }
+    rows.clear();
+    RebuildView();
+    NotifyReset();
+    MoveTo(0, false);
+    m_bof = true;
+    m_eof = m_view.empty();
+    FireScroll();
+}
+
 QVariant MemTable::ValueAt(int visibleRow, int field) const
 {
     if (visibleRow < 0 || visibleRow >= int(m_view.size()))

@@ -141,6 +141,7 @@ public:
     void CopyFrom(const MemTable &source);
     void CopyStructureFrom(const MemTable &source);
     void AppendRows(const QList<QVariantList> &rows); // fast load, no events
+    void AppendRows(QList<QVariantList> &&rows);      // the same, taking the rows over
 
     // The rows with their record ids and the next id, to put a table back as it
     // was when a change that spans several rows fails half way.
