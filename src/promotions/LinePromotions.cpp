@@ -531,6 +531,7 @@ private:
     {
         MemTable &t = m_belge.dxMemSatis;
         QHash<int, QPair<int, int>> isaretler; // RecId -> marks the run leaves
+        QVector<int> eskiler;                  // lines with a cross discount, last first
         for (int row = t.RecordCount() - 1; row >= 0; --row) {
             const int recId = t.RecIdAt(row);
             int uygulandi = t.ValueAt(row, m_fUygulandi).toInt();
@@ -539,11 +540,14 @@ private:
                 uygulandi = tipi = 0;
             isaretler.insert(recId, {uygulandi, tipi});
             const TSatir s = Oku(row);
-            if (s.Kalem() && s.NETAMOUNT > 0 && t.ValueAt(row, m_fDiscType).toInt() == 121 &&
-                !IndirimiKaldir(s.RecId))
-                return false;
+            if (s.Kalem() && s.NETAMOUNT > 0 && t.ValueAt(row, m_fDiscType).toInt() == 121)
+                eskiler.append(recId);
         }
 
+        // What the rules give depends on quantities, prices, codes and marks,
+        // none of which a cross discount changes: the discounts are worked out
+        // first, and only those that differ are taken away or given.
+        QVector<QPair<int, double>> hedef;
         QVector<const TPromosyonKurali *> kurallar;
         for (const int i : m_o.CaprazKurallari) {
             const TPromosyonKurali &k = m_o.Kurallar[size_t(i)];
@@ -555,7 +559,17 @@ private:
                              [](const TPromosyonKurali *a, const TPromosyonKurali *b) {
                                  return a->TAKENITEMAMOUNT > b->TAKENITEMAMOUNT;
                              });
-            CaprazKurallariniUygula(kurallar, isaretler);
+            CaprazKurallariniUygula(kurallar, isaretler, hedef);
+        }
+        QSet<int> verilecek;
+        for (const auto &h : hedef)
+            verilecek.insert(h.first);
+        for (const int recId : eskiler) {
+            if (!verilecek.contains(recId) && !IndirimiKaldir(recId))
+                return false;
+        }
+        for (const auto &h : hedef) {
+            IndirimVer(h.first, h.second, itMlzYuzdeInd, 121);
             if (!m_hata.isEmpty() || VeritabaniHatasi())
                 return false;
         }
@@ -601,8 +615,11 @@ private:
         }
     }
 
+    // The cross discounts the rules give, in order, into `hedef` (line, rate),
+    // and the marks they leave into `isaretler`.
     void CaprazKurallariniUygula(const QVector<const TPromosyonKurali *> &kurallar,
-                                 QHash<int, QPair<int, int>> &isaretler)
+                                 QHash<int, QPair<int, int>> &isaretler,
+                                 QVector<QPair<int, double>> &hedef)
     {
         MemTable &t = m_belge.dxMemSatis;
         struct TKayit
@@ -724,9 +741,7 @@ private:
                     break;
                 sayac = 0;
                 isaretle(i);
-                IndirimVer(kayitlar[i].recId, d, itMlzYuzdeInd, 121);
-                if (!m_hata.isEmpty() || VeritabaniHatasi())
-                    return;
+                hedef.append({kayitlar[i].recId, d});
                 adet -= 1;
                 if (kodlu) {
                     const QVector<int> &sira = sirali[y];

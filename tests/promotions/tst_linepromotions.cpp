@@ -1016,6 +1016,12 @@ TEST_P(LinePromotions, CancellingABoughtLineTakesTheCrossDiscountAway)
     EXPECT_EQ(Indirim(b, r), QStringLiteral("-|0"));
     SatKodlu(b, 9901, 1, 10, t1);
     EXPECT_EQ(Indirim(b, r), QStringLiteral("25|121"));
+    // Another run over the same lines leaves the cross discount as it is.
+    const int once = Store().StatementCount();
+    b.dxMemSatis.Last();
+    SatiraPromosyonUygula(b, gtSatis);
+    EXPECT_EQ(Store().StatementCount(), once);
+    EXPECT_EQ(Indirim(b, r), QStringLiteral("25|121"));
     Iptal(b, a, 9901);
     EXPECT_EQ(Indirim(b, r), QStringLiteral("-|0"));
     EXPECT_EQ(Isaret(b, r), QStringLiteral("0|0"));
