@@ -1,5 +1,6 @@
 #include "DialogsForms.h"
 
+#include "LinePromotions.h"
 #include "ProjectForms.h"
 #include "UnitCashPayment.h"
 #include "UnitCheckPayment.h"
@@ -20,6 +21,7 @@
 #include "UnitRefundSpecodeList.h"
 #include "UnitReturnType.h"
 #include "UnitSalesWaiting.h"
+#include "UnitSerialNoEntrance.h"
 #include "UnitTCNoDialog.h"
 #include "UnitUpdateInvoiceNumber.h"
 
@@ -52,4 +54,6 @@ void OdemeVeSecimEkranlariniKaydet()
     RegisterFormClass<TformInvoiceType>();
     RegisterFormClass<TformRefundSpecodeList>();
     RegisterFormClass<TformReturnType>();
+    // The serial numbers of a serial-tracked free item.
+    PromosyonSeriSeciminiKaydet(&TformSerialNoEntrance::SeriNoGiris);
 }
