@@ -38,11 +38,18 @@ bool OnUiThread()
            QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-bool Probe(Database &db)
+// A session that answered a few milliseconds ago (the item read of the same
+// scan) needs no round trip of its own; a server stop takes longer than that.
+constexpr int kFreshAnswerMs = 50;
+
+bool Probe(Database &db, bool acceptFresh = true)
 {
     QString ignored;
-    return db.IsOpen() &&
-           db.Exec(QStringLiteral("SELECT 1 AS EXISTSLOCALCONNECTION"), {}, &ignored);
+    if (!db.IsOpen())
+        return false;
+    if (acceptFresh && db.AnsweredWithin(kFreshAnswerMs))
+        return true;
+    return db.Exec(QStringLiteral("SELECT 1 AS EXISTSLOCALCONNECTION"), {}, &ignored);
 }
 
 void CloseInPlace(Database *db)
@@ -212,7 +219,7 @@ void EnsureLocalConnection()
         bool opened = true;
         for (Database *db : session)
             opened = opened && OpenInPlace(db);
-        if (opened && Probe(*local))
+        if (opened && Probe(*local, false))
             break;
         Pause(g_reconnectPauseMs.load());
     }

@@ -21,6 +21,9 @@ QString BugunHaftaGunuKosulu();
 bool PuanHaricMalzemeMi(int itemRef, Database *connection = nullptr);
 // The item has an active line promotion today (`TYPE_` 1, `LINETYPE` 110).
 bool PromosyonluMalzemeMi(int itemRef, Database *connection = nullptr);
+// The same test as a scalar subquery on an item column of an outer query: the
+// lowest such rule's LOGICALREF, NULL when there is none.
+QString PromosyonluMalzemeAltSorgusu(const QString &itemRefColumn);
 // No discount may be given on the item: an active no-discount rule today (`TYPE_` 1,
 // `LINETYPE` 113) naming its shelf code (`GROUPTYPE` 1), its item reference
 // (`GROUPTYPE` 12) or its category code (`GROUPTYPE` 9) in `GROUPVALUE`.

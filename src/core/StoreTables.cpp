@@ -223,6 +223,27 @@ QList<TableDef> CoreStoreTables()
                   "ECRLOGIN t100, PRINTFICHEBARCODE s, RECEIPTWIDTH t20, TRANSEQ i, "
                   "MAILSEND t500, EMQZREPCONTROL s",
                   {IndexDef{{"TYPE_"}}}),
+        // The end-of-day closures: TYPE_ 0 the till's Z report, 1 the bank terminal's
+        // end of day, 2 the cash-box shift; a cash-box Z gives its rows 0 and 2 one
+        // CONTROLGUID. Rows are never updated.
+        MakeTable("BV_CLOSURE",
+                  "TYPE_ s, DATE_ d, ZNO i, BRANCHCODE i, KSCODE i, CASHIERCODE i, "
+                  "DISCTOTAL f, DOCCANCELTOTAL f, ITMCANCELTOTAL f, TOTALCANCELAMNT f, "
+                  "GIFTCARDTOTAL f, INVCOUNT i, INVCANCELCNT i, INVTOTAL f, INVVATTOTAL f, "
+                  "INVSPCTOTAL f, INVSPCVATTOTAL f, INVCANCELTOTAL f, INVNETTOTAL f, "
+                  "DISPCNT i, DISPCANCELCNT i, DISPTOTAL f, DISPVATTOTAL f, DISPSPCTOTAL f, "
+                  "DISPSPCVATTOTAL f, DISPCANCELTOTAL f, DISPNETTOTAL f, RTRNCNT i, "
+                  "RTRNCANCELCNT i, RTRNTOTAL f, RTRNVATTOTAL f, RTRNSPCTOTAL f, "
+                  "RTRNSPCVATTOTAL f, RTRNCANCELTOTAL f, RTRNNETTOTAL f, FICHECNT i, "
+                  "FICHECANCELCNT i, FICHETOTAL f, FICHEVATTOTAL f, FICHESPCTOTAL f, "
+                  "FICHESPCVATTOTAL f, FICHECANCELTOTAL f, FICHENETTOTAL f, DOCSUMMARY f, "
+                  "SALESCNT i, CASHAMNT f, CARDAMNT f, CUSTOMERQUITY f, POINTPYMNTAMNT f, "
+                  "CASHIN f, CASHOUT f, SUMVATAMNT f, SUMSPCVATAMNT f, SALESSUMMARY f, "
+                  "RETURNSUMMARY f, ECRREGISTERCODE t50, LASTECRUID t200, EMQNO t50, "
+                  "NKAREGNO t50, ISSEND s, RECEIVEDMSG m, EMQACTIVATIONDATE d, "
+                  "FIRSTDOCNUMBER i, LASTDOCNUMBER i, DOCCOUNTTOSEND i, RTRNCASHAMNT f, "
+                  "RTRNCARDAMNT f, RTRNPOINTPYMNTAMNT f, CONTROLGUID g",
+                  {IndexDef{{"TYPE_", "ZNO"}}, IndexDef{{"CONTROLGUID"}}}),
         // One row: the till's Z counter, the cash box's and the bank terminal's.
         MakeTable("BV_GENPARAMS", "ZNO i, ECRZNO i, PBZNO i, CREATEDDATE d"),
         MakeTable("BV_PAYMENTKEY", "TYPE_ s, CODE t50, KEYNO i",

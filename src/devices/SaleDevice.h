@@ -58,6 +58,8 @@ struct TSatisCihaziSonucu
     bool boolVuk507EArsiv = false;
     QStringList OdenenOdemeler; // ECRGUID texts of the accepted payments
     QStringList OdenenSatirlar; // iTmpRecId texts of the accepted lines
+    // A VUK terminal gave the open receipt a new order number (its control GUID).
+    QString YeniBelgeGuid;
     // The gift-cheque information request the fiscal receipt leaves for the sale.
     QString XmlFisHediyeCeki;
     bool boolPrintHediyeCeki = false;

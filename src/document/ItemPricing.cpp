@@ -90,7 +90,14 @@ QString MalzemeSorgusu(int aramaTipi)
     switch (aramaTipi) {
     case 1:
         return QStringLiteral("SELECT ") + alanlar + varyantAlanlari +
-               QStringLiteral(" FROM BV_BARCODE B XXNOLOCKXX"
+               QStringLiteral(", B.SELLPRICE AS BSELLPRICE, B.CURRSELLPRICE AS BCURRSELLPRICE,"
+                              " B.SELLCURRCODE AS BSELLCURRCODE, B.SELLCURRRATE AS BSELLCURRRATE,"
+                              " I.SELLPRICE1 AS ISELLPRICE, I.CURRSELLPRICE AS ICURRSELLPRICE,"
+                              " I.SELLCURRCODE AS ISELLCURRCODE, I.SELLCURRRATE AS ISELLCURRRATE,"
+                              " V.SELLPRICE1 AS VSELLPRICE, ") +
+               PromosyonluMalzemeAltSorgusu(QStringLiteral("I.ITEMREF")) +
+               QStringLiteral(" AS PROMOREF"
+                              " FROM BV_BARCODE B XXNOLOCKXX"
                               " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = B.ITEMREF"
                               " LEFT JOIN BV_VARIANT V XXNOLOCKXX ON V.VARIANTREF = B.VARIANTREF"
                               " AND B.VARIANTREF > 0") +
@@ -177,6 +184,25 @@ void Doldur(Query &q, int aramaTipi, TMalzemeBilgisi &m)
             : 1.0;
 }
 
+// Both the item read and the price read name these columns alike.
+void BarkodFiyatiniAl(Query &q, const QString &anahtar, TMalzemeBilgisi::TBarkodFiyati &b)
+{
+    b.okundu = true;
+    b.anahtar = anahtar;
+    b.sellPrice = Sayi(q, "BSELLPRICE");
+    b.currSellPrice = Sayi(q, "BCURRSELLPRICE");
+    b.sellCurrCode = Metin(q, "BSELLCURRCODE");
+    b.sellCurrRate = Sayi(q, "BSELLCURRRATE");
+    b.unitCode = Metin(q, "BUNITCODE");
+    b.mainUnitCode = Metin(q, "MAINUNITCODE");
+    b.itemSellPrice = Sayi(q, "ISELLPRICE");
+    b.itemCurrSellPrice = Sayi(q, "ICURRSELLPRICE");
+    b.itemSellCurrCode = Metin(q, "ISELLCURRCODE");
+    b.itemSellCurrRate = Sayi(q, "ISELLCURRRATE");
+    b.varyant = !Alan(q, "VREF").isNull();
+    b.variantSellPrice = Sayi(q, "VSELLPRICE");
+}
+
 void FiyatBaslat(TFiyatBilgisi &fiyat)
 {
     fiyat.Fiyat = 0;
@@ -237,7 +263,12 @@ bool MalzemeKaydiniOku(Database *baglanti, const QString &aramaDegeri, int arama
     if (aramaTipi == 1 && Tamsayi(q, "BVARIANTREF") > 0 && Alan(q, "VREF").isNull())
         return false;
     Doldur(q, aramaTipi, malzeme);
-    malzeme.iPromoStatus = PromosyonluMalzemeMi(malzeme.iItemRef, db) ? 1 : 0;
+    if (aramaTipi == 1) {
+        BarkodFiyatiniAl(q, aramaDegeri, malzeme.BarkodFiyati);
+        malzeme.iPromoStatus = Alan(q, "PROMOREF").isNull() ? 0 : 1;
+    } else {
+        malzeme.iPromoStatus = PromosyonluMalzemeMi(malzeme.iItemRef, db) ? 1 : 0;
+    }
     return true;
 }
 
@@ -278,7 +309,7 @@ TMalzemeAramaSonucu MalzemeGetir(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran
 }
 
 double StandartFiyatGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
-                          TFiyatBilgisi &fiyat)
+                          TFiyatBilgisi &fiyat, const TMalzemeBilgisi *okunan)
 {
     Database *db = Baglanti(baglanti);
     if (!db)
@@ -297,53 +328,61 @@ double StandartFiyatGetir(Database *baglanti, const QString &aramaDegeri, int ar
 
     switch (aramaTipi) {
     case 1: {
-        if (!Oku(db,
-                 d.FirstRows(
-                     QStringLiteral(
-                         "SELECT B.SELLPRICE, B.CURRSELLPRICE, B.SELLCURRCODE, B.SELLCURRRATE,"
-                         " B.UNITCODE, I.MAINUNITCODE, I.SELLPRICE1 AS ISELLPRICE,"
-                         " I.CURRSELLPRICE AS ICURRSELLPRICE, I.SELLCURRCODE AS ISELLCURRCODE,"
-                         " I.SELLCURRRATE AS ISELLCURRRATE, V.VARIANTREF AS VREF,"
-                         " V.SELLPRICE1 AS VSELLPRICE"
-                         " FROM BV_BARCODE B XXNOLOCKXX"
-                         " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = B.ITEMREF"
-                         " LEFT JOIN BV_VARIANT V XXNOLOCKXX ON V.VARIANTREF = B.VARIANTREF"
-                         " AND B.VARIANTREF > 0"
-                         " WHERE B.BARCODE = :KEY ORDER BY B.LOGICALREF"),
-                     1),
-                 params, q))
-            return 0;
-        const double kendiFiyati = Sayi(q, "SELLPRICE");
+        TMalzemeBilgisi::TBarkodFiyati okunmus;
+        const TMalzemeBilgisi::TBarkodFiyati *b = nullptr;
+        if (okunan && okunan->BarkodFiyati.okundu && okunan->BarkodFiyati.anahtar == aramaDegeri) {
+            b = &okunan->BarkodFiyati;
+        } else {
+            if (!Oku(db,
+                     d.FirstRows(
+                         QStringLiteral(
+                             "SELECT B.SELLPRICE AS BSELLPRICE, B.CURRSELLPRICE AS BCURRSELLPRICE,"
+                             " B.SELLCURRCODE AS BSELLCURRCODE, B.SELLCURRRATE AS BSELLCURRRATE,"
+                             " B.UNITCODE AS BUNITCODE, I.MAINUNITCODE, I.SELLPRICE1 AS ISELLPRICE,"
+                             " I.CURRSELLPRICE AS ICURRSELLPRICE, I.SELLCURRCODE AS ISELLCURRCODE,"
+                             " I.SELLCURRRATE AS ISELLCURRRATE, V.VARIANTREF AS VREF,"
+                             " V.SELLPRICE1 AS VSELLPRICE"
+                             " FROM BV_BARCODE B XXNOLOCKXX"
+                             " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = B.ITEMREF"
+                             " LEFT JOIN BV_VARIANT V XXNOLOCKXX ON V.VARIANTREF = B.VARIANTREF"
+                             " AND B.VARIANTREF > 0"
+                             " WHERE B.BARCODE = :KEY ORDER BY B.LOGICALREF"),
+                         1),
+                     params, q))
+                return 0;
+            BarkodFiyatiniAl(q, aramaDegeri, okunmus);
+            b = &okunmus;
+        }
+        const double kendiFiyati = b->sellPrice;
         const bool kendiVar = kendiFiyati > 0;
-        const bool anaBirim = Metin(q, "UNITCODE") == Metin(q, "MAINUNITCODE");
-        const bool varyantVar = !Alan(q, "VREF").isNull();
+        const bool anaBirim = b->unitCode == b->mainUnitCode;
         const bool katsayiKullan = Session().CONVUSETYPE == 1;
-        const QString malzemeKodu = Metin(q, "ISELLCURRCODE");
-        const double malzemeKuru = Sayi(q, "ISELLCURRRATE");
+        const QString &malzemeKodu = b->itemSellCurrCode;
+        const double malzemeKuru = b->itemSellCurrRate;
         if (!kendiVar && anaBirim) {
-            if (varyantVar) {
-                const double varyantFiyati = Sayi(q, "VSELLPRICE");
+            if (b->varyant) {
+                const double varyantFiyati = b->variantSellPrice;
                 fiyat.Fiyat =
                     varyantFiyati > 0 && malzemeKuru > 1 && !YerelParaBirimiMi(malzemeKodu)
                         ? RoundAmount(-6, varyantFiyati * malzemeKuru)
                         : std::max(varyantFiyati, 0.0);
                 fiyat.DovizliFiyat = std::max(varyantFiyati, 0.0);
             } else {
-                fiyat.Fiyat = Sayi(q, "ISELLPRICE");
-                fiyat.DovizliFiyat = Sayi(q, "ICURRSELLPRICE");
+                fiyat.Fiyat = b->itemSellPrice;
+                fiyat.DovizliFiyat = b->itemCurrSellPrice;
             }
             fiyat.DovizKodu = malzemeKodu;
             fiyat.Kur = GecerliKur(malzemeKuru);
         } else if (!kendiVar) {
-            fiyat.Fiyat = katsayiKullan ? Sayi(q, "ISELLPRICE") : 0;
-            fiyat.DovizliFiyat = katsayiKullan ? Sayi(q, "ICURRSELLPRICE") : 0;
-            fiyat.DovizKodu = katsayiKullan ? malzemeKodu : Metin(q, "SELLCURRCODE");
-            fiyat.Kur = GecerliKur(katsayiKullan ? malzemeKuru : Sayi(q, "SELLCURRRATE"));
+            fiyat.Fiyat = katsayiKullan ? b->itemSellPrice : 0;
+            fiyat.DovizliFiyat = katsayiKullan ? b->itemCurrSellPrice : 0;
+            fiyat.DovizKodu = katsayiKullan ? malzemeKodu : b->sellCurrCode;
+            fiyat.Kur = GecerliKur(katsayiKullan ? malzemeKuru : b->sellCurrRate);
         } else {
             fiyat.Fiyat = kendiFiyati;
-            fiyat.DovizliFiyat = Sayi(q, "CURRSELLPRICE");
-            fiyat.DovizKodu = Metin(q, "SELLCURRCODE");
-            fiyat.Kur = GecerliKur(Sayi(q, "SELLCURRRATE"));
+            fiyat.DovizliFiyat = b->currSellPrice;
+            fiyat.DovizKodu = b->sellCurrCode;
+            fiyat.Kur = GecerliKur(b->sellCurrRate);
         }
         fiyat.KendiFiyati = !(!kendiVar && !anaBirim) && fiyat.Fiyat > 0;
         return fiyat.Fiyat;
@@ -397,18 +436,19 @@ double StandartFiyatGetir(Database *baglanti, const QString &aramaDegeri, int ar
 }
 
 double MusteriFiyatiGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
-                          const QString &musteriKartNo, TFiyatBilgisi &fiyat)
+                          const QString &musteriKartNo, TFiyatBilgisi &fiyat,
+                          const TMalzemeBilgisi *okunan)
 {
     Database *db = Baglanti(baglanti);
     const QString kartNo = musteriKartNo.trimmed();
     if (!db || kartNo.isEmpty() || aramaTipi < 1 || aramaTipi > 4)
-        return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat);
+        return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat, okunan);
 
     SqlParams params{{QStringLiteral("CARDNO"), kartNo}};
     int ref = 0;
     if (aramaTipi == 2 || aramaTipi == 3) {
         if (!ReferansOku(aramaDegeri, ref))
-            return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat);
+            return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat, okunan);
         params.insert(QStringLiteral("KEY"), ref);
     } else {
         params.insert(QStringLiteral("KEY"), aramaDegeri);
@@ -455,7 +495,7 @@ double MusteriFiyatiGetir(Database *baglanti, const QString &aramaDegeri, int ar
     }
     Query q(*db);
     if (!Oku(db, db->GetDialect().FirstRows(sql, 1), params, q))
-        return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat);
+        return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat, okunan);
 
     fiyat.MusteriFiyati = true;
     const bool barkodFiyati = aramaTipi == 1 && Sayi(q, "SELLPRICE") > 0;
@@ -473,20 +513,21 @@ double MusteriFiyatiGetir(Database *baglanti, const QString &aramaDegeri, int ar
     if (!(fiyat.Fiyat > 0)) {
         FiyatBaslat(fiyat);
         fiyat.MusteriFiyati = true;
-        return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat);
+        return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat, okunan);
     }
     fiyat.KendiFiyati = aramaTipi == 1 ? barkodFiyati : true;
     return fiyat.Fiyat;
 }
 
 double BirimFiyatGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
-                       int satisDurumu, const QString &musteriKartNo, TFiyatBilgisi &fiyat)
+                       int satisDurumu, const QString &musteriKartNo, TFiyatBilgisi &fiyat,
+                       const TMalzemeBilgisi *okunan)
 {
     FiyatBaslat(fiyat);
     if (satisDurumu == 1)
-        return StandartFiyatGetir(baglanti, aramaDegeri, aramaTipi, fiyat);
+        return StandartFiyatGetir(baglanti, aramaDegeri, aramaTipi, fiyat, okunan);
     if (satisDurumu == 2)
-        return MusteriFiyatiGetir(baglanti, aramaDegeri, aramaTipi, musteriKartNo, fiyat);
+        return MusteriFiyatiGetir(baglanti, aramaDegeri, aramaTipi, musteriKartNo, fiyat, okunan);
     return 0;
 }
 
@@ -532,7 +573,7 @@ TFiyatSonucu SatirBirimFiyatiniBul(TSatisBelgesi &belge, TSatirEklemeEkrani &ekr
     aktivasyonRef = 0;
 
     const auto listeFiyati = [&] {
-        BirimFiyatGetir(db, aramaDegeri, aramaTipi, belge.SatisDurumu, kartNo, fiyat);
+        BirimFiyatGetir(db, aramaDegeri, aramaTipi, belge.SatisDurumu, kartNo, fiyat, &malzeme);
         if (belge.FMalzemeTipi == mtTeraziliTutarli && teraziTutari > 0)
             YerelFiyatYaz(fiyat, teraziTutari);
     };

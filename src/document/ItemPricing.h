@@ -38,6 +38,20 @@ struct TMalzemeBilgisi
     double fltKatsayi2 = 1;
     int iVariantStatus = 0;
     int iUnitDivided = 0; // of the barcode's unit, else the variant's or the item's
+
+    // The price columns of the barcode, its item and variant, read with the
+    // barcode itself so that the standard price needs no read of its own.
+    struct TBarkodFiyati
+    {
+        bool okundu = false;
+        QString anahtar; // the barcode searched
+        double sellPrice = 0, currSellPrice = 0, sellCurrRate = 0;
+        QString sellCurrCode, unitCode, mainUnitCode;
+        double itemSellPrice = 0, itemCurrSellPrice = 0, itemSellCurrRate = 0;
+        QString itemSellCurrCode;
+        bool varyant = false;
+        double variantSellPrice = 0;
+    } BarkodFiyati;
 };
 
 // The row of an entry (1 barcode, 2 item reference, 3 variant reference, 4 item
@@ -71,14 +85,17 @@ struct TFiyatBilgisi
     bool MusteriFiyati = false; // from the customer's price list
 };
 
+// `okunan`: the item as the entry read it; its barcode prices stand in for a read.
 double StandartFiyatGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
-                          TFiyatBilgisi &fiyat);
+                          TFiyatBilgisi &fiyat, const TMalzemeBilgisi *okunan = nullptr);
 // The customer's price list (`PRCLINENR` of the card), else the standard price.
 double MusteriFiyatiGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
-                          const QString &musteriKartNo, TFiyatBilgisi &fiyat);
+                          const QString &musteriKartNo, TFiyatBilgisi &fiyat,
+                          const TMalzemeBilgisi *okunan = nullptr);
 // Sale state 1: the standard price; 2: the customer's; otherwise 0.
 double BirimFiyatGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
-                       int satisDurumu, const QString &musteriKartNo, TFiyatBilgisi &fiyat);
+                       int satisDurumu, const QString &musteriKartNo, TFiyatBilgisi &fiyat,
+                       const TMalzemeBilgisi *okunan = nullptr);
 
 // The last price at which the item was sold to the card (not cancelled, sale
 // types, dated before now), with its currency price and rate; 0, 0 and 1 when none.

@@ -23,6 +23,7 @@
 #include "db/Query.h"
 #include "peripherals/UnitECRPrintUmico.h"
 #include "peripherals/Umico.h"
+#include "vuk/VukTypes.h"
 
 namespace {
 
@@ -415,12 +416,16 @@ bool TKaydet::VukTerminalineGonder()
     istek.Satirlar = &b.dxMemSatis;
     istek.Odemeler = &b.dxMemOdeme;
     istek.KismiKartOdemesi = m_vuk507KismiKart;
+    // The terminal knows the receipt by its control GUID.
+    istek.BelgeGuid =
+        b.strControlGuid.isEmpty() ? Dialect::GuidText(b.tmpCONTROLGUID) : b.strControlGuid;
 
     TSatisCihaziSonucu sonuc;
     bool gonderildi = false;
     bool tamam = true;
     if (s.Vuk507Modu) {
-        if (!s.Vuk507.VukFisBarkoduYazdir)
+        // PRINTFICHEBARCODE 0: the terminal prints a new barcode under the receipt.
+        if (s.Vuk507.VukFisBarkoduYazdir)
             m_vuk507Barkodu = FisBarkoduUret();
         istek.FisBarkodu = m_vuk507Barkodu;
         gonderildi = true;
@@ -431,12 +436,19 @@ bool TKaydet::VukTerminalineGonder()
             (s.EArchiveUserAcik && b.FEvrakTipi == evFatura && b.iMusteriKartReferansi > 0 &&
              (b.FBelgeTipi <= 2 || b.FBelgeTipi == 6));
         if (uygun) {
-            if (!s.Vuk509.VukFisBarkoduYazdir)
+            if (s.Vuk509.VukFisBarkoduYazdir)
                 m_vuk509Barkodu = FisBarkoduUret();
-            istek.FisBarkodu = m_vuk509Barkodu;
+            // The payment's reference at the terminal: the receipt's own barcode,
+            // which every attempt of the receipt keeps.
+            istek.FisBarkodu = b.strFICHEBARCODE;
             gonderildi = true;
             tamam = SatisCihazi().SatisiGonder(TSatisCihaziTuru::Vuk509, istek, sonuc);
         }
+    }
+    if (!sonuc.YeniBelgeGuid.isEmpty()) {
+        // The next attempt is a new sale at the terminal, under the new GUID.
+        b.strControlGuid = sonuc.YeniBelgeGuid;
+        b.tmpCONTROLGUID = QUuid::fromString(sonuc.YeniBelgeGuid);
     }
     if (gonderildi && !tamam) {
         ShowNoticeMessage(sonuc.HataMetni());
@@ -617,8 +629,11 @@ bool TKaydet::lblPayment_KaydetClick()
         m_vuk507Barkodu.clear();
         m_vuk509Barkodu.clear();
         m_vuk507KismiKart = m_vuk509KismiKart = false;
+        VukHizliIadeDegerleriniTemizle();
         m_umicoExtId.clear();
         m_umicoFisGuid = QUuid();
+        // The quick return's parent document has had its money back.
+        m_ekran.UstCashBoxBelgeId.clear();
         b.SatisDurumu = 0;
         if (AyarDosyasindanSayiOku(S("GenelParametreler"), S("CASHDRVTYPE"), S("0")) != 5) {
             WriteDebugLog(S("LokalSatisSonlandir CekmeceAc Begin"));

@@ -66,6 +66,7 @@
 #include "db/Dialect.h"
 #include "db/Query.h"
 #include "sound/SoundPlayer.h"
+#include "vuk/VukTypes.h"
 
 namespace {
 
@@ -315,6 +316,7 @@ void TformSalesTransactions::FormCreate()
     Session().MaliFisYazdirmaBelirsiz = false;
     Session().MaliFisYazdir = true;
     IngenicoFisYarimKaldi = false;
+    VukHizliIadeDegerleriniTemizle();
 }
 
 void TformSalesTransactions::FormShow()

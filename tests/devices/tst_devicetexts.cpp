@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "PinnedZone.h"
 #include "QtPrinters.h"
 
 #include "DeviceDates.h"
@@ -9,31 +10,6 @@
 #include "app/FormatSettings.h"
 
 namespace {
-
-// Pins the computer's time zone for one test and puts the old one back.
-class PinnedZone
-{
-public:
-    explicit PinnedZone(const char *zone)
-        : m_had(qEnvironmentVariableIsSet("TZ"))
-        , m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~PinnedZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 QDateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 {

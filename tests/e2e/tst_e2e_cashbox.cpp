@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -16,8 +17,9 @@
 #include "XSession.h"
 
 // The till in the cash-box mode through X: the login connects the cash box
-// (`devsim cashbox`, ZeroMQ) behind its wait form, and with CHECKCONN 0 the
-// first item of a sale logs in again.
+// (`devsim cashbox`, ZeroMQ) behind its wait form, with CHECKCONN 0 the
+// first item of a sale logs in again, and "Kaydet" registers the sale on the
+// cash box behind its wait form before it is posted with the cash box's numbers.
 
 namespace {
 
@@ -41,10 +43,20 @@ protected:
                                           QStringLiteral("CASHBOXMODU"), QStringLiteral("1")));
 
         m_journal = QDir(m_x.Home()).filePath(QStringLiteral("cashbox.jsonl"));
+        // The login's deposit is answered at once, every later document after a
+        // moment, so that its wait form can be seen.
+        const QString scenario = QDir(m_x.Home()).filePath(QStringLiteral("cashbox.json"));
+        {
+            QFile f(scenario);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(R"({"replies": [{"operation": "createDocument", "times": 1},
+                                   {"operation": "createDocument", "delayMs": 1500}]})");
+        }
         m_sim.setProgram(QDir(QCoreApplication::applicationDirPath())
                              .absoluteFilePath(QStringLiteral("../../bin/devsim")));
         m_sim.setArguments({QStringLiteral("cashbox"), QStringLiteral("--mode"),
                             QStringLiteral("zmq"), QStringLiteral("--journal"), m_journal,
+                            QStringLiteral("--scenario"), scenario,
                             QStringLiteral("--max-seconds"), QStringLiteral("300")});
         m_sim.start();
         QByteArray out;
@@ -90,20 +102,37 @@ protected:
         }
     }
 
-    QStringList Operations() const
+    QList<QJsonObject> Requests() const
     {
-        QStringList out;
+        QList<QJsonObject> out;
         QFile f(m_journal);
         if (!f.open(QIODevice::ReadOnly))
             return out;
         for (const QByteArray &line : f.readAll().split('\n')) {
             if (!line.trimmed().isEmpty())
-                out << QJsonDocument::fromJson(line)
-                           .object()
-                           .value(QStringLiteral("operation"))
-                           .toString();
+                out << QJsonDocument::fromJson(line).object();
         }
         return out;
+    }
+    QStringList Operations() const
+    {
+        QStringList out;
+        for (const QJsonObject &r : Requests())
+            out << r.value(QStringLiteral("operation")).toString();
+        return out;
+    }
+    // From the start of the program to the main menu, as cashier 0001.
+    void LogIn()
+    {
+        QString error;
+        ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+        ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+        ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("123456")));
+        ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
     }
 
     XSession m_x;
@@ -133,4 +162,64 @@ TEST_F(CashBoxTillThroughX, TheLoginConnectsAndEachSaleLogsInAgain)
     }));
     EXPECT_EQ(Operations().mid(4), QStringList{"toLogin"}) << "only the login before the sale";
     m_x.Screenshot(QStringLiteral("32-sale-logged-in"));
+}
+
+TEST_F(CashBoxTillThroughX, ASaleIsRegisteredOnTheCashBoxBeforeItIsPosted)
+{
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_SatisIslemleri")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    // The first item logs in behind its wait form; the next is scanned after it.
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 1;
+    }));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 2;
+    }));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() == 1;
+    }));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    const int before = int(Operations().size());
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+
+    const QString form = QStringLiteral("formECRPrintCashBox");
+    ASSERT_TRUE(m_x.WaitForActive(form, 10000)) << "the send wait form";
+    EXPECT_EQ(m_x.LastMap().Text(form, QStringLiteral("LabelCaption")),
+              QStringLiteral("Belge Token'e gönderiliyor. Lütfen bekleyin..."));
+    m_x.Screenshot(QStringLiteral("33-sending"));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    })) << "the sale is posted after the cash box took it";
+    m_x.Screenshot(QStringLiteral("34-saved"));
+
+    // The document's own login, then the document with both items.
+    const QList<QJsonObject> requests = Requests().mid(before);
+    ASSERT_GE(requests.size(), 2);
+    EXPECT_EQ(requests[0].value(QStringLiteral("operation")).toString(), QStringLiteral("toLogin"));
+    const QJsonObject document =
+        QJsonDocument::fromJson(requests[1].value(QStringLiteral("raw")).toString().toUtf8())
+            .object()
+            .value(QStringLiteral("parameters"))
+            .toObject();
+    EXPECT_EQ(document.value(QStringLiteral("doc_type")).toString(), QStringLiteral("sale"));
+    const QJsonObject data = document.value(QStringLiteral("data")).toObject();
+    EXPECT_EQ(data.value(QStringLiteral("items")).toArray().size(), 2);
+    EXPECT_GT(data.value(QStringLiteral("cashSum")).toDouble(), 0);
+
+    const int zNo = m_x.StoreValue(QStringLiteral("SELECT MAX(ECRZNO) FROM BV_GENPARAMS")).toInt();
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRPRINT FROM BV_STFICHE")).toInt(), 1);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRUID FROM BV_STFICHE")).toString(),
+              QStringLiteral("DOC-2"));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRFICHENO FROM BV_STFICHE")).toInt(), 2);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRZNO FROM BV_STFICHE")).toInt(),
+              zNo > 0 ? zNo : 1);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRREGISTERCODE FROM BV_STFICHE")).toString(),
+              QStringLiteral("FN-0001"));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt(), 0);
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry)) << "the screen waits for the next sale";
 }

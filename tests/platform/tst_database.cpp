@@ -73,15 +73,17 @@ TEST_P(DatabaseTest, ValuesComeBackWithTheirKinds)
          {QStringLiteral("BIG"), qint64(5000000000)},
          {QStringLiteral("PIC"), picture}});
     ASSERT_TRUE(key.has_value()) << ins.LastError().toStdString();
-    const auto key2 = ins.InsertReturningKey(
-        QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES (:NAME)"), {{QStringLiteral("NAME"), QStringLiteral("b")}});
+    const auto key2 =
+        ins.InsertReturningKey(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES (:NAME)"),
+                               {{QStringLiteral("NAME"), QStringLiteral("b")}});
     ASSERT_TRUE(key2.has_value());
     EXPECT_GT(*key2, *key);
 
     Query q(db);
-    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT LOGICALREF, NAME, AMOUNT, QTY, WHEN_, GUID_, FLAG, BIG, PIC, "
-                                         "QTY * 2 AS DOUBLED FROM T_PROBE XXNOLOCKXX WHERE LOGICALREF = :K"),
-                          {{QStringLiteral("K"), *key}}))
+    ASSERT_TRUE(q.OpenSql(
+        QStringLiteral("SELECT LOGICALREF, NAME, AMOUNT, QTY, WHEN_, GUID_, FLAG, BIG, PIC, "
+                       "QTY * 2 AS DOUBLED FROM T_PROBE XXNOLOCKXX WHERE LOGICALREF = :K"),
+        {{QStringLiteral("K"), *key}}))
         << q.LastError().toStdString();
     ASSERT_EQ(q.RecordCount(), 1);
     EXPECT_EQ(q.FieldByName(QStringLiteral("LOGICALREF")).AsLargeInt(), *key);
@@ -98,12 +100,11 @@ TEST_P(DatabaseTest, ValuesComeBackWithTheirKinds)
     EXPECT_EQ(q.FieldByName(QStringLiteral("PIC")).Value().toByteArray(), picture);
     EXPECT_EQ(q.Fields().at(1).name, QStringLiteral("NAME"));
 
-
     // Dates compare as dates through the engine's literal and the bound value.
     Query byDate(db);
     const QString literal = db.GetDialect().DateTimeLiteral(when.addSecs(-1));
-    ASSERT_TRUE(byDate.OpenSql(QStringLiteral("SELECT NAME FROM T_PROBE WHERE WHEN_ > ") + literal
-                               + QStringLiteral(" AND WHEN_ <= :D AND WHEN_ < XXNOWXX"),
+    ASSERT_TRUE(byDate.OpenSql(QStringLiteral("SELECT NAME FROM T_PROBE WHERE WHEN_ > ") + literal +
+                                   QStringLiteral(" AND WHEN_ <= :D AND WHEN_ < XXNOWXX"),
                                {{QStringLiteral("D"), when}}))
         << byDate.LastError().toStdString();
     EXPECT_EQ(byDate.RecordCount(), 1);
@@ -116,11 +117,12 @@ TEST_P(DatabaseTest, ValuesComeBackWithTheirKinds)
 
     // A null text and an invalid date are stored as NULL, never as empty text.
     QString error;
-    ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME, WHEN_, PIC) VALUES (:N, :W, :P)"),
-                        {{QStringLiteral("N"), QString()},
-                         {QStringLiteral("W"), QDateTime()},
-                         {QStringLiteral("P"), QByteArray()}},
-                        &error))
+    ASSERT_TRUE(
+        db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME, WHEN_, PIC) VALUES (:N, :W, :P)"),
+                {{QStringLiteral("N"), QString()},
+                 {QStringLiteral("W"), QDateTime()},
+                 {QStringLiteral("P"), QByteArray()}},
+                &error))
         << error.toStdString();
     Query nulls(db);
     ASSERT_TRUE(nulls.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM T_PROBE WHERE NAME IS NULL "
@@ -137,7 +139,8 @@ TEST_P(DatabaseTest, RolledBackTransactionLeavesNothing)
         ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES (:N)"),
                             {{QStringLiteral("N"), QStringLiteral("gone")}}));
         QString error;
-        EXPECT_FALSE(db.Exec(QStringLiteral("INSERT INTO NO_SUCH_TABLE (X) VALUES (1)"), {}, &error));
+        EXPECT_FALSE(
+            db.Exec(QStringLiteral("INSERT INTO NO_SUCH_TABLE (X) VALUES (1)"), {}, &error));
         EXPECT_FALSE(error.isEmpty());
     } // not committed
     EXPECT_FALSE(db.InTransaction());
@@ -170,9 +173,11 @@ TEST_P(DatabaseTest, ForwardReaderAndBatchInsert)
     Database &db = Db();
     {
         Transaction tx(db);
-        BatchInsert batch(db, QStringLiteral("T_PROBE"), {QStringLiteral("NAME"), QStringLiteral("QTY")});
+        BatchInsert batch(db, QStringLiteral("T_PROBE"),
+                          {QStringLiteral("NAME"), QStringLiteral("QTY")});
         for (int i = 0; i < 250; ++i)
-            ASSERT_TRUE(batch.Add({QStringLiteral("n%1").arg(i), i})) << batch.LastError().toStdString();
+            ASSERT_TRUE(batch.Add({QStringLiteral("n%1").arg(i), i}))
+                << batch.LastError().toStdString();
         ASSERT_TRUE(tx.Commit());
     }
     SqlReader reader(db);
@@ -202,6 +207,67 @@ TEST_P(DatabaseTest, SecondConnectionSeesCommittedRows)
         Query mode(db);
         ASSERT_TRUE(mode.OpenSql(QStringLiteral("PRAGMA journal_mode")));
         EXPECT_EQ(mode.FieldByIndex(0).AsString().toLower(), QStringLiteral("wal"));
+    }
+}
+
+// A statement run again and again (as every scan runs the item read) keeps its
+// results across a new session and a table that changed under it, and a
+// faulty one reports its own fault each time, inside a transaction too.
+TEST_P(DatabaseTest, ARepeatedStatementStaysRightAcrossSessionsAndTableChanges)
+{
+    Database &db = Db();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(db.Exec(
+            QStringLiteral("INSERT INTO T_PROBE (NAME, QTY) VALUES (:N, :Q)"),
+            {{QStringLiteral("N"), QStringLiteral("n%1").arg(i)}, {QStringLiteral("Q"), i}}));
+    const QString byQty = QStringLiteral("SELECT * FROM T_PROBE WHERE QTY = :Q");
+    const auto names = [&](int qty) {
+        Query q(db);
+        if (!q.OpenSql(byQty, {{QStringLiteral("Q"), qty}}))
+            return QStringLiteral("error: ") + q.LastError();
+        QStringList out;
+        for (int row = 0; row < q.RecordCount(); ++row)
+            out << QString::number(q.FieldCount()) + QLatin1Char(':') +
+                       q.ValueAt(row, q.FieldIndex(QStringLiteral("NAME"))).toString();
+        return out.join(QLatin1Char(','));
+    };
+    Query first(db);
+    ASSERT_TRUE(first.OpenSql(byQty, {{QStringLiteral("Q"), 0}}));
+    const QString columns = QString::number(first.FieldCount());
+    for (int round = 0; round < 8; ++round)
+        EXPECT_EQ(names(round % 3), columns + QStringLiteral(":n%1").arg(round % 3)) << round;
+    if (db.GetBackend() == Backend::PostgreSQL) {
+        Query q(db);
+        ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")));
+        EXPECT_GE(q.FieldByIndex(0).AsInteger(), 1) << "the repeated text is kept prepared";
+    }
+
+    // The table made again with fewer columns.
+    ASSERT_TRUE(db.Exec(QStringLiteral("DROP TABLE T_PROBE")));
+    const TableDef narrow =
+        MakeTable(QStringLiteral("T_PROBE"), QStringLiteral("NAME t100, QTY i"));
+    for (const QString &sql : RenderDdl(narrow, db.GetBackend()))
+        ASSERT_TRUE(db.Exec(sql));
+    ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME, QTY) VALUES ('m', 4)")));
+    EXPECT_EQ(names(4), QStringLiteral("3:m"));
+    EXPECT_EQ(names(4), QStringLiteral("3:m"));
+
+    // A new session on the same connection object.
+    QString error;
+    db.Handle().close();
+    ASSERT_TRUE(db.Reopen(error)) << error.toStdString();
+    EXPECT_EQ(names(4), QStringLiteral("3:m"));
+    EXPECT_EQ(names(4), QStringLiteral("3:m"));
+
+    const QString faulty = QStringLiteral("SELECT NOSUCHCOLUMN FROM T_PROBE WHERE QTY = :Q");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(db.BeginTransaction());
+        Query q(db);
+        EXPECT_FALSE(q.OpenSql(faulty, {{QStringLiteral("Q"), 1}}));
+        EXPECT_TRUE(q.LastError().contains(QLatin1String("NOSUCHCOLUMN"), Qt::CaseInsensitive))
+            << q.LastError().toStdString();
+        db.Rollback();
     }
 }
 
@@ -276,7 +342,9 @@ namespace {
 
 QString Mode(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return QStringLiteral("missing");
     return QString::number(st.st_mode & 0777, 8);
@@ -286,7 +354,10 @@ QString Mode(const QString &path)
 class Umask
 {
 public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    explicit Umask(mode_t mask)
+        : m_old(::umask(mask))
+    {
+    }
     ~Umask() { ::umask(m_old); }
 
 private:
@@ -306,7 +377,8 @@ TEST(SqliteFile, OnlyAnExistingPlainFileIsOpened)
         const char *message;
     } cases[] = {
         {"missing", QStringLiteral("sqlite:Store.db"), "Veritabanı dosyası bulunamadı: "},
-        {"device", QStringLiteral("sqlite:/dev/null"), "Veritabanı dosyası geçerli bir dosya değil: "},
+        {"device", QStringLiteral("sqlite:/dev/null"),
+         "Veritabanı dosyası geçerli bir dosya değil: "},
         {"folder", QStringLiteral("sqlite:folder"), "Veritabanı dosyası geçerli bir dosya değil: "},
     };
     for (const auto &c : cases) {
@@ -441,7 +513,8 @@ TEST(Connection, ServerValueChoosesTheEngine)
     for (const AddressCase &c : cases) {
         ServerAddress a;
         QString error;
-        ASSERT_TRUE(ServerAddress::Parse(QString::fromUtf8(c.server), QStringLiteral("/base"), a, error))
+        ASSERT_TRUE(
+            ServerAddress::Parse(QString::fromUtf8(c.server), QStringLiteral("/base"), a, error))
             << c.server;
         EXPECT_EQ(a.backend, c.backend) << c.server;
         EXPECT_EQ(a.host, QString::fromUtf8(c.host)) << c.server;
@@ -453,20 +526,24 @@ TEST(Dialect, RendersWhatDiffersBetweenEngines)
 {
     const Dialect ms(Backend::SqlServer), pg(Backend::PostgreSQL), lite(Backend::SQLite);
     const QString sql = QStringLiteral("SELECT * FROM BV_ITEMSXXNOLOCKXX WHERE A = 1");
-    EXPECT_EQ(ms.ExpandMacros(sql), QStringLiteral("SELECT * FROM BV_ITEMS WITH (NOLOCK) WHERE A = 1"));
+    EXPECT_EQ(ms.ExpandMacros(sql),
+              QStringLiteral("SELECT * FROM BV_ITEMS WITH (NOLOCK) WHERE A = 1"));
     EXPECT_EQ(pg.ExpandMacros(sql), QStringLiteral("SELECT * FROM BV_ITEMS WHERE A = 1"));
     EXPECT_EQ(ms.FirstRows(QStringLiteral("SELECT DISTINCT A FROM T"), 5),
               QStringLiteral("SELECT DISTINCT TOP 5 A FROM T"));
-    EXPECT_EQ(lite.FirstRows(QStringLiteral("SELECT A FROM T"), 5), QStringLiteral("SELECT A FROM T LIMIT 5"));
+    EXPECT_EQ(lite.FirstRows(QStringLiteral("SELECT A FROM T"), 5),
+              QStringLiteral("SELECT A FROM T LIMIT 5"));
     const QDateTime dt(QDate(2026, 3, 5), QTime(14, 30));
-    EXPECT_EQ(ms.DateTimeLiteral(dt), QStringLiteral("convert(DATETIME,'03/05/2026 14:30:00',101)"));
+    EXPECT_EQ(ms.DateTimeLiteral(dt),
+              QStringLiteral("convert(DATETIME,'03/05/2026 14:30:00',101)"));
     EXPECT_EQ(ms.DateLiteral(dt.date()), QStringLiteral("convert(DATETIME,'03/05/2026',101)"));
     EXPECT_EQ(lite.DateTimeLiteral(dt), QStringLiteral("'2026-03-05 14:30:00.000'"));
     EXPECT_EQ(ms.InsertReturningKey(QStringLiteral("INSERT INTO T (A, B) VALUES ('x)', 2)"),
                                     QStringLiteral("LOGICALREF"))
                   .simplified(),
               QStringLiteral("INSERT INTO T (A, B) OUTPUT INSERTED.LOGICALREF VALUES ('x)', 2)"));
-    EXPECT_EQ(pg.InsertReturningKey(QStringLiteral("INSERT INTO T (A) VALUES (1)"), QStringLiteral("LOGICALREF")),
+    EXPECT_EQ(pg.InsertReturningKey(QStringLiteral("INSERT INTO T (A) VALUES (1)"),
+                                    QStringLiteral("LOGICALREF")),
               QStringLiteral("INSERT INTO T (A) VALUES (1) RETURNING LOGICALREF"));
 }
 

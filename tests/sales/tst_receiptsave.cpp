@@ -21,6 +21,8 @@ public:
     {
         kinds << tur;
         netTotals << istek.NetToplam;
+        parents << istek.UstBelgeId;
+        types << istek.BelgeTipi;
         sonuc = TSatisCihaziSonucu();
         sonuc.OdenenOdemeler = paid;
         if (!succeed) {
@@ -32,7 +34,7 @@ public:
         sonuc.iEcrZNo = 7;
         sonuc.iEcrFisNo = 42;
         sonuc.strEcrFisUid = QStringLiteral("UID-42");
-        sonuc.strKasaSicilNo = QStringLiteral("SIC1");
+        sonuc.strKasaSicilNo = sicil;
         sonuc.XmlFisHediyeCeki = giftTemplate;
         sonuc.boolPrintHediyeCeki = !giftTemplate.isEmpty();
         return true;
@@ -53,6 +55,9 @@ public:
 
     QList<TSatisCihaziTuru> kinds;
     QList<double> netTotals;
+    QStringList parents;
+    QList<int> types;
+    QString sicil = QStringLiteral("SIC1");
     QStringList paid;
     QStringList display;
     QStringList cancels;
@@ -362,6 +367,54 @@ TEST_P(Save, DeviceTypeSixTakesAtMostSixtyItemLines)
         const bool refused = extra == 59;
         EXPECT_EQ(m_messages.Saw(QStringLiteral("En fazla 60 kalem ürün satılabilir.")), refused);
         EXPECT_EQ(m_device.kinds.size(), refused ? 0 : 1);
+    }
+}
+
+TEST_P(Save, CashBoxModeRegistersDocumentTypesUpToSevenWithinTheItemLimit)
+{
+    const struct
+    {
+        const char *name;
+        int documentType, limit;
+        bool succeed;
+        QStringList messages;
+        int deviceCalls;
+        QString stored; // ECRPRINT|ECRZNO|ECRFICHENO|ECRUID|ECRREGISTERCODE; empty: nothing posted
+    } cases[] = {
+        {"one line over the limit", 0, 1, true,
+         {QStringLiteral("En fazla 1 adet ürün satılabilir.")}, 0, {}},
+        {"exactly the limit", 0, 2, true, {}, 1, QStringLiteral("1|7|42|UID-42|FN-0001-ABCD")},
+        {"a return", 2, 2, true, {}, 1, QStringLiteral("1|7|42|UID-42|FN-0001-ABCD")},
+        {"refused by the cash box", 0, 199, false, {QStringLiteral("E1 - Kağıt bitti")}, 1, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session().CashBoxModu = true;
+        Session().CashBoxMalzemeLimiti = c.limit;
+        m_device.kinds.clear();
+        m_device.succeed = c.succeed;
+        m_device.sicil = QStringLiteral("FN-0001-ABCDEFG");
+        m_messages.Clear();
+        ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_STFICHE")));
+        TSatisBelgesi b;
+        FillReceipt(b, Store());
+        b.FBelgeTipi = quint8(c.documentType);
+        TKaydetEkrani ekran = Screen();
+        ekran.UstCashBoxBelgeId = QStringLiteral("DOC-7");
+        TKaydet kaydet(b, ekran);
+        EXPECT_EQ(kaydet.lblPayment_KaydetClick(), !c.stored.isEmpty());
+        EXPECT_EQ(m_messages.Texts(), c.messages);
+        EXPECT_EQ(m_device.kinds.size(), c.deviceCalls);
+        if (c.deviceCalls) {
+            EXPECT_EQ(m_device.kinds.last(), TSatisCihaziTuru::CashBox);
+            EXPECT_EQ(m_device.parents.last(), QStringLiteral("DOC-7"));
+            EXPECT_EQ(m_device.types.last(), c.documentType);
+        }
+        EXPECT_EQ(Rows(QStringLiteral("SELECT ECRPRINT, ECRZNO, ECRFICHENO, ECRUID, "
+                                      "ECRREGISTERCODE FROM BV_STFICHE WHERE TYPE_ <> 8")),
+                  c.stored.isEmpty() ? QStringList{} : QStringList{c.stored});
+        // The parent goes with its money back only once.
+        EXPECT_EQ(kaydet.Ekran().UstCashBoxBelgeId.isEmpty(), !c.stored.isEmpty());
     }
 }
 

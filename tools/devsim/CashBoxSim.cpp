@@ -12,6 +12,10 @@
 // signed, webkassa, restjson: the HTTP stand-in (see HttpStandIn.h) with the
 //   service behind it; the signed mode checks the signature and journals the
 //   decoded request under "decoded".
+// Every mode registers sales and money backs: a money back of a document it did
+// not register, or a document without items, is refused; the Webkassa check
+// must be JSON as it stands. The close shift gives the shift's figures (report
+// number 57 first) and starts a new count; zmq and signed give the control tape.
 
 #include "HttpStandIn.h"
 
@@ -26,6 +30,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 #include <QThread>
 
 #include <zmq.hpp>
@@ -43,6 +48,99 @@ struct Kasa
     int logins = 0;
     bool shiftOpen = false;
     int documents = 0;
+    QStringList documentIds; // of the sales and money backs, in order
+    int reportNumber = 57;   // of the next Z report
+    // The shift's figures and its tape, as the Z report and the control tape give them.
+    int saleCount = 0, moneyBackCount = 0;
+    double saleSum = 0, moneyBackSum = 0;
+    QJsonArray tape;
+
+    void Note(const QString &type, const QString &id, double sum, int items)
+    {
+        if (type == QLatin1String("sale")) {
+            ++saleCount;
+            saleSum += sum;
+        } else if (type == QLatin1String("moneyBack")) {
+            ++moneyBackCount;
+            moneyBackSum += sum;
+        }
+        tape.append(QJsonObject{{QStringLiteral("type"), type},
+                                {QStringLiteral("number"), tape.size() + 1},
+                                {QStringLiteral("item_count"), items},
+                                {QStringLiteral("total_sum"), qRound64(sum * 100)},
+                                {QStringLiteral("total_vat"), 0},
+                                {QStringLiteral("document_id"), id},
+                                {QStringLiteral("short_document_id"), id.left(8)},
+                                {QStringLiteral("delivered"), true},
+                                {QStringLiteral("createdAtUtc"),
+                                 QStringLiteral("2026-12-16T06:00:00")}});
+    }
+    // The members of the one currency of the shift.
+    QJsonObject Currency() const
+    {
+        QJsonObject c;
+        const QJsonArray noVat;
+        for (const char *group : {"sale", "moneyBack", "rollback", "correction"}) {
+            const QString g = QLatin1String(group);
+            const bool sale = g == QLatin1String("sale");
+            const bool back = g == QLatin1String("moneyBack");
+            const double sum = sale ? saleSum : back ? moneyBackSum : 0;
+            c.insert(g + QStringLiteral("Count"), sale ? saleCount : back ? moneyBackCount : 0);
+            c.insert(g + QStringLiteral("Sum"), sum);
+            c.insert(g + QStringLiteral("CashSum"), sum);
+            for (const char *m : {"CashlessSum", "PrepaymentSum", "CreditSum", "BonusSum"})
+                c.insert(g + QLatin1String(m), 0);
+            c.insert(g + QStringLiteral("VatAmounts"), noVat);
+        }
+        for (const char *m : {"depositCount", "depositSum", "withdrawCount", "withdrawSum"})
+            c.insert(QLatin1String(m), 0);
+        return c;
+    }
+    // Closes the shift: the report's members, then a fresh shift count.
+    QJsonObject CloseShift()
+    {
+        QJsonObject d{{QStringLiteral("document_id"), QStringLiteral("Z-%1").arg(reportNumber)},
+                      {QStringLiteral("reportNumber"), reportNumber},
+                      {QStringLiteral("firstDocNumber"), 1},
+                      {QStringLiteral("lastDocNumber"), documents},
+                      {QStringLiteral("docCountToSend"), 0},
+                      {QStringLiteral("shiftOpenAtUtc"), QStringLiteral("2024-03-01T05:30:00")},
+                      {QStringLiteral("currencies"), QJsonArray{Currency()}}};
+        ++reportNumber;
+        shiftOpen = false;
+        saleCount = moneyBackCount = 0;
+        saleSum = moneyBackSum = 0;
+        tape = QJsonArray();
+        return d;
+    }
+    QJsonObject ControlTape() const
+    {
+        return QJsonObject{{QStringLiteral("documents_quantity"), tape.size()},
+                           {QStringLiteral("shift_number"), reportNumber},
+                           {QStringLiteral("shiftOpenAtUtc"), QStringLiteral("2024-03-01T05:30:00")},
+                           {QStringLiteral("shiftCloseAtUtc"), QStringLiteral("null")},
+                           {QStringLiteral("createdAtUtc"), QStringLiteral("2026-12-16T06:00:00")},
+                           {QStringLiteral("tape"), tape}};
+    }
+
+    // A sale or money back: its id, or an empty id with the refusal's text when
+    // the parent of a money back is unknown or the document has no items.
+    QString Register(const char *prefix, bool moneyBack, const QString &parent, bool hasItems,
+                     QString &refusal)
+    {
+        if (!hasItems) {
+            refusal = QStringLiteral("items missing");
+            return QString();
+        }
+        if (moneyBack && !documentIds.contains(parent)) {
+            refusal = QStringLiteral("parent document not found");
+            return QString();
+        }
+        ++documents;
+        const QString id = QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(documents);
+        documentIds << id;
+        return id;
+    }
 
     QJsonObject Identity() const
     {
@@ -111,15 +209,45 @@ QJsonObject ZmqAnswer(Kasa &k, const QJsonObject &request)
         if (k.shiftOpen)
             return Coded(4, QStringLiteral("Shift already opened"));
         k.shiftOpen = true;
+        k.Note(QStringLiteral("openshift"), QStringLiteral("SHIFT-%1").arg(k.reportNumber), 0, 0);
         return Coded(0, QStringLiteral("OK"), QJsonObject{{QStringLiteral("shift_open"), true}});
     }
+    if (op == QLatin1String("closeShift")) {
+        if (!k.shiftOpen)
+            return Coded(3, QStringLiteral("Shift is not opened"));
+        return Coded(0, QStringLiteral("OK"), k.CloseShift());
+    }
+    if (op == QLatin1String("getControlTape"))
+        return Coded(0, QStringLiteral("OK"), k.ControlTape());
     if (op == QLatin1String("createDocument")) {
-        ++k.documents;
-        return Coded(
-            0, QStringLiteral("OK"),
-            QJsonObject{{QStringLiteral("document_id"), QStringLiteral("DOC-%1").arg(k.documents)},
-                        {QStringLiteral("document_number"), k.documents},
-                        {QStringLiteral("shift_document_number"), k.documents}});
+        const QString type = p.value(QStringLiteral("doc_type")).toString();
+        const QJsonObject data = p.value(QStringLiteral("data")).toObject();
+        if (type == QLatin1String("deposit")) {
+            ++k.documents;
+            k.Note(QStringLiteral("deposit"), QStringLiteral("DEP-%1").arg(k.documents),
+                   data.value(QStringLiteral("sum")).toDouble(), 0);
+            return Coded(0, QStringLiteral("OK"),
+                         QJsonObject{{QStringLiteral("document_id"),
+                                      QStringLiteral("DEP-%1").arg(k.documents)},
+                                     {QStringLiteral("document_number"), k.documents},
+                                     {QStringLiteral("shift_document_number"), k.documents}});
+        }
+        if (type != QLatin1String("sale") && type != QLatin1String("money_back"))
+            return Coded(8, QStringLiteral("Unknown document type"));
+        QString refusal;
+        const QString id =
+            k.Register("DOC", type == QLatin1String("money_back"),
+                       data.value(QStringLiteral("parentDocument")).toString(),
+                       data.value(QStringLiteral("items")).isArray(), refusal);
+        if (id.isEmpty())
+            return Coded(7, refusal);
+        k.Note(type == QLatin1String("sale") ? QStringLiteral("sale") : QStringLiteral("moneyBack"),
+               id, data.value(QStringLiteral("sum")).toDouble(),
+               int(data.value(QStringLiteral("items")).toArray().size()));
+        return Coded(0, QStringLiteral("OK"),
+                     QJsonObject{{QStringLiteral("document_id"), QStringLiteral(" %1 ").arg(id)},
+                                 {QStringLiteral("document_number"), k.documents},
+                                 {QStringLiteral("shift_document_number"), k.documents}});
     }
     return Coded(99, QStringLiteral("Unknown operation"));
 }
@@ -241,6 +369,42 @@ public:
             out.insert(QStringLiteral("code"), QStringLiteral("0"));
             return HttpJsonReply(200, out);
         }
+        if (r.path == "/sale" || r.path == "/refund") {
+            QString refusal;
+            const QString id =
+                m_k.Register("SGN", r.path == "/refund",
+                             in.value(QStringLiteral("parentDocID")).toString(),
+                             in.value(QStringLiteral("items")).isArray(), refusal);
+            if (id.isEmpty())
+                return HttpJsonReply(200, Refusal(refusal, QStringLiteral("7")));
+            m_k.Note(r.path == "/sale" ? QStringLiteral("sale") : QStringLiteral("moneyBack"), id,
+                     in.value(QStringLiteral("amount")).toDouble() / 100,
+                     int(in.value(QStringLiteral("items")).toArray().size()));
+            return HttpJsonReply(
+                200, QJsonObject{{QStringLiteral("status"), QStringLiteral("success")},
+                                 {QStringLiteral("message"), QStringLiteral("OK")},
+                                 {QStringLiteral("code"), QStringLiteral("0")},
+                                 {QStringLiteral("document_id"), id},
+                                 {QStringLiteral("fiscalNum"), QString::number(m_k.documents)}});
+        }
+        if (r.path == "/close_shift") {
+            QJsonObject out = m_k.CloseShift();
+            const QJsonObject currency = out.take(QStringLiteral("currencies")).toArray().at(0).toObject();
+            out.insert(QStringLiteral("documentID"), out.take(QStringLiteral("document_id")));
+            for (auto it = currency.begin(); it != currency.end(); ++it)
+                out.insert(it.key(), it.value());
+            out.insert(QStringLiteral("status"), QStringLiteral("success"));
+            out.insert(QStringLiteral("message"), QStringLiteral("OK"));
+            out.insert(QStringLiteral("code"), QStringLiteral("0"));
+            return HttpJsonReply(200, out);
+        }
+        if (r.path == "/control_tape") {
+            QJsonObject out = m_k.ControlTape();
+            out.insert(QStringLiteral("status"), QStringLiteral("success"));
+            out.insert(QStringLiteral("message"), QStringLiteral("OK"));
+            out.insert(QStringLiteral("code"), QStringLiteral("0"));
+            return HttpJsonReply(200, out);
+        }
         if (r.path == "/open_shift") {
             if (in.value(QStringLiteral("pincode")).toString() != m_k.pin)
                 return HttpJsonReply(
@@ -338,6 +502,41 @@ public:
                                   QJsonArray{QJsonObject{{QStringLiteral("UniqueNumber"),
                                                           QStringLiteral("SWK00032685")}}}}}}});
         }
+        if (r.path == "/api/ZReport") {
+            if (m_k.token.isEmpty() || in.value(QStringLiteral("Token")).toString() != m_k.token)
+                return HttpJsonReply(200, Errors(3, QStringLiteral("Срок действия токена истек")));
+            const QJsonObject z = m_k.CloseShift();
+            return HttpJsonReply(
+                200, QJsonObject{{QStringLiteral("Data"),
+                                  QJsonObject{{QStringLiteral("ReportNumber"),
+                                               z.value(QStringLiteral("document_id"))},
+                                              {QStringLiteral("ShiftNumber"),
+                                               z.value(QStringLiteral("reportNumber"))},
+                                              {QStringLiteral("DocumentCount"),
+                                               z.value(QStringLiteral("lastDocNumber"))},
+                                              {QStringLiteral("StartOn"),
+                                               QStringLiteral("01.03.2024")}}}});
+        }
+        if (r.path == "/api/Check") {
+            // The check must be JSON as it stands: a bare unit code that is not a
+            // number breaks it.
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(r.body, &error);
+            if (!doc.isObject())
+                return HttpJsonReply(400, Errors(400, error.errorString()));
+            if (m_k.token.isEmpty() || in.value(QStringLiteral("Token")).toString() != m_k.token)
+                return HttpJsonReply(200, Errors(3, QStringLiteral("Срок действия токена истек")));
+            if (in.value(QStringLiteral("Positions")).toArray().isEmpty())
+                return HttpJsonReply(200, Errors(5, QStringLiteral("Нет позиций")));
+            ++m_k.documents;
+            return HttpJsonReply(
+                200, QJsonObject{{QStringLiteral("Data"),
+                                  QJsonObject{{QStringLiteral("CheckNumber"),
+                                               QStringLiteral("CHK%1").arg(m_k.documents)},
+                                              {QStringLiteral("CheckOrderNumber"), m_k.documents},
+                                              {QStringLiteral("ShiftNumber"), 12},
+                                              {QStringLiteral("OfflineMode"), false}}}});
+        }
         return HttpJsonReply(404, Errors(404, QStringLiteral("Not found")));
     }
 
@@ -380,6 +579,28 @@ public:
             m_k.shiftOpen = true;
             return HttpJsonReply(200, Coded(0, QStringLiteral("Shift opened"),
                                             QJsonObject{{QStringLiteral("shift_open"), true}}));
+        }
+        if (op == QLatin1String("closeShift")) {
+            QJsonObject z = m_k.CloseShift();
+            z.insert(QStringLiteral("shiftOpenAtUtc"), QStringLiteral("01.03.2024"));
+            return HttpJsonReply(200, Coded(0, QStringLiteral("OK"), z));
+        }
+        if (op == QLatin1String("sale") || op == QLatin1String("moneyBack")) {
+            const QJsonObject data = in.value(QStringLiteral("data")).toObject();
+            QString refusal;
+            const QString id = m_k.Register(
+                "RJ", op == QLatin1String("moneyBack"),
+                data.value(QStringLiteral("parentDocumentId")).toString(),
+                data.value(QStringLiteral("items")).isArray(), refusal);
+            if (id.isEmpty())
+                return HttpJsonReply(200, QJsonObject{{QStringLiteral("code"), 7},
+                                                      {QStringLiteral("message"), refusal}});
+            return HttpJsonReply(
+                200, Coded(0, QStringLiteral("OK"),
+                           QJsonObject{{QStringLiteral("document_id"), id},
+                                       {QStringLiteral("document_number"), m_k.documents},
+                                       {QStringLiteral("shift_document_number"),
+                                        QString::number(m_k.documents)}}));
         }
         return HttpJsonReply(
             200, QJsonObject{{QStringLiteral("code"), 99},

@@ -9,6 +9,7 @@ int HttpStandInMain(int argc, char **argv);
 int LoyaltyStandInMain(int argc, char **argv);
 int CashBoxStandInMain(int argc, char **argv);
 int SmtpSinkMain(int argc, char **argv);
+int VukStandInMain(int argc, char **argv);
 
 namespace {
 
@@ -26,6 +27,7 @@ const SubCommand kSubCommands[] = {
     {"cashbox", &CashBoxStandInMain,
      "the cash box: --mode zmq (REP socket), signed, webkassa or restjson (HTTP)"},
     {"smtp", &SmtpSinkMain, "an SMTP sink with STARTTLS and AUTH that keeps the mails"},
+    {"vuk", &VukStandInMain, "the VUK 507 / VUK 509 terminal service (HTTP on 127.0.0.1)"},
 };
 
 void Usage()

@@ -1,7 +1,7 @@
 // The cash-box connection, shift opening and connection test of the device
 // facade, over the four transports of the integrator kinds.
 
-#include "ECRUtility.h"
+#include "cashbox/CashBoxIslemi.h"
 
 #include <QCryptographicHash>
 
@@ -18,22 +18,9 @@ using namespace CashBox;
 
 namespace {
 
-const QByteArray kJson = "application/json";
-const QByteArray kJsonUtf8 = "application/json; charset=utf-8";
-
-bool Basarili(int status)
-{
-    return status >= 200 && status <= 202;
-}
-
 JsonValue Metin(const QString &text)
 {
     return JsonValue::String(text);
-}
-
-QString SatirSonlarsiz(const QString &text)
-{
-    return SatirSonlariniDegistir(text, QString());
 }
 
 // Which identity values a transport reads, and how.
@@ -85,167 +72,6 @@ void KimlikOku(const JsonValue &from, KimlikKaynagi kaynak, TCashBoxKimlikBilgil
 
 } // namespace
 
-// One cash-box operation: the settings it started with, its log and its
-// result fields.
-class TCashBoxIslemi
-{
-public:
-    explicit TCashBoxIslemi(TECRUtility &u)
-        : m_u(u)
-        , m_s(TECRUtility::Oturum())
-        , m_c(m_s->CashBox)
-        , m_logla(m_c.DetayliLog)
-    {
-    }
-
-    bool Baglan();
-    bool ShiftAc();
-    bool Test(TTokenEntegratorTipi tip, const QString &ip, const QString &port,
-              const QString &kullanici, const QString &sifre, QString &hata, QString &gelen);
-
-private:
-    void Log(const QString &text) const
-    {
-        if (m_logla)
-            WriteEcrLog(text);
-    }
-    void Hata(const QString &kod, const QString &mesaj)
-    {
-        m_u.pbl_strHataKodu = kod;
-        m_u.pbl_strHataMesaji = mesaj;
-    }
-    void HatalariTemizle() { Hata(QString(), QString()); }
-    // The one line a failed ZeroMQ operation writes whatever DETAILLOG says.
-    void HataSatiri() const
-    {
-        const QString &mesaj = m_u.pbl_strHataMesaji;
-        if (mesaj.isEmpty())
-            return;
-        const QString &kod = m_u.pbl_strHataKodu;
-        WriteEcrLog(kod.isEmpty() ? mesaj : kod + QStringLiteral(" - ") + mesaj);
-    }
-    void HataSatiri(const QString &islem) const
-    {
-        const QString &kod = m_u.pbl_strHataKodu;
-        const QString &mesaj = m_u.pbl_strHataMesaji;
-        Log(kod.isEmpty() ? mesaj
-                          : kod + QStringLiteral(" - (") + islem + QStringLiteral(") ") + mesaj);
-    }
-    // A broken reply of a REST transport is repeated, up to six times until a
-    // success makes repeats available again.
-    bool Tekrarla(const QString &onEk)
-    {
-        if (!m_u.pbl_strHataMesaji.contains(HttpExchange::kReceiveError) ||
-            m_u.pbl_iInlineRetryCount > 5)
-            return false;
-        ++m_u.pbl_iInlineRetryCount;
-        DeviceTiming::Duraklat(500);
-        WriteEcrLog(onEk + QString::number(m_u.pbl_iInlineRetryCount) + QStringLiteral(") -----"));
-        return true;
-    }
-
-    bool ZmqBaglan(bool &mail);
-    bool ImzaliBaglan();
-    bool WebkassaBaglan();
-    bool RestJsonBaglan();
-
-    JsonValue ZmqGiris() const
-    {
-        JsonValue p = JsonValue::Object();
-        p.Add(QStringLiteral("pin"), Metin(m_c.ECRPWD));
-        p.Add(QStringLiteral("role"), Metin(QStringLiteral("admin")));
-        p.Add(QStringLiteral("cashregister_factory_number"), Metin(m_c.TERMINALID));
-        return p;
-    }
-    JsonValue Belirtec() const
-    {
-        JsonValue p = JsonValue::Object();
-        p.Add(QStringLiteral("access_token"), Metin(m_u.CashBoxErisimAnahtari));
-        return p;
-    }
-    JsonValue RestJsonIstegi(const char *operation, const QString &kullanici,
-                             const QString &sifre) const
-    {
-        JsonValue b = JsonValue::Object();
-        b.Add(QStringLiteral("operation"), Metin(QLatin1String(operation)));
-        b.Add(QStringLiteral("username"), Metin(kullanici));
-        b.Add(QStringLiteral("password"), Metin(sifre));
-        return b;
-    }
-
-    // Sends one request on the operation's socket; false with "-1001" when no
-    // reply came within EMQDELAY.
-    bool ZmqIste(ZmqBaglantisi &z, const QString &istek, Cevap &cevap)
-    {
-        Log(QStringLiteral("Gönderilen : ") + MaskedLogText(istek));
-        QString reply;
-        if (!z.Iste(istek, m_c.EMQDELAY * 1000, reply)) {
-            Hata(kEmqZamanAsimi, BaglantiKurulamadi());
-            return false;
-        }
-        m_u.v_Reply = reply;
-        Log(QStringLiteral("Gelen : ") + MaskedLogText(reply));
-        cevap = CevabiOku(reply);
-        return true;
-    }
-
-    // A POST of the signed transport; throws IstekHatasi when nothing came back.
-    QString ImzaliGonder(const QString &host, const QString &port, const QString &yol,
-                         const QString &onEk, const JsonValue &istek) const
-    {
-        const QString compact = TECRUtility::fnBosluklariSil(istek.ToJson());
-        const ImzaliGovde g = Imzala(compact, m_c.MERCHANTID);
-        // The data is only Base64 of the request: its masked JSON goes to the log.
-        Log(QStringLiteral("Gönderilen (") + onEk + QStringLiteral("): data=") +
-            MaskedLogText(compact) + QStringLiteral("&sign=") + g.sign);
-        HttpExchange ex;
-        ex.SetUrl(QStringLiteral("http://") + host + QLatin1Char(':') + port + yol);
-        ex.SetMethod(HttpExchange::Method::Post);
-        ex.SetHeader("Content-Type", kJson);
-        ex.SetHeader("Connection", "close");
-        ex.SetTimeouts(kHttpZamanAsimiMs, kHttpZamanAsimiMs);
-        ex.SetBody(g.Govde().toUtf8());
-        const HttpReply r = ex.Execute();
-        if (!r.answered)
-            throw IstekHatasi{r.errorText};
-        const QString text = r.Text();
-        Log(QStringLiteral("Gelen (") + onEk + QStringLiteral("): ") +
-            MaskedLogText(SatirSonlarsiz(text)));
-        return text;
-    }
-
-    // A POST of a REST transport; throws IstekHatasi when nothing came back.
-    HttpReply RestGonder(const QString &url, const JsonValue &govde, const QByteArray &tur)
-    {
-        const QString body = govde.ToJson();
-        Log(QStringLiteral("Gönderilen : ") + MaskedLogText(body));
-        const HttpReply r = RestPost(url, body.toUtf8(), tur);
-        if (!r.answered)
-            throw IstekHatasi{r.errorText};
-        m_u.pbl_strDonusDegeri = SatirSonlarsiz(r.Text());
-        Log(QStringLiteral("Gelen : ") + MaskedLogText(m_u.pbl_strDonusDegeri));
-        return r;
-    }
-
-    // The last of the Webkassa errors, each trimmed.
-    void WebkassaHatalari(const JsonValue &kok, QString &kod, QString &metin) const
-    {
-        const JsonValue *errors = kok.Find(QStringLiteral("Errors"));
-        if (!errors || !errors->IsArray())
-            return;
-        for (int i = 0; i < errors->Count(); ++i) {
-            kod = MetinOku(errors->At(i), "Code").trimmed();
-            metin = MetinOku(errors->At(i), "Text").trimmed();
-        }
-    }
-
-    static JsonValue JsonNesnesi(const QString &text) { return CevabiOku(text).kok; }
-
-    TECRUtility &m_u;
-    std::shared_ptr<const SessionValues> m_s;
-    CashBoxAyarlari m_c;
-    bool m_logla;
-};
 
 // --- connection ---------------------------------------------------------------
 

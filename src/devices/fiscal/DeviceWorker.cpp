@@ -124,14 +124,33 @@ DeviceWorker &IdThreadMaliYazarkasayaBaglanCashBox()
     return w;
 }
 
+DeviceWorker &IdThreadMaliFisYazdirCashBox()
+{
+    static DeviceWorker w("IdThreadMaliFisYazdirCashBox", "MaliFisYazdirCashBox");
+    return w;
+}
+
+DeviceWorker &IdThreadVuk507Yazdir()
+{
+    static DeviceWorker w("IdThreadVuk507Yazdir", "MaliFisYazdirVuk507");
+    return w;
+}
+
+DeviceWorker &IdThreadVuk509Yazdir()
+{
+    static DeviceWorker w("IdThreadVuk509Yazdir", "MaliFisYazdirVuk509");
+    return w;
+}
+
 void HepsiniDurdur()
 {
-    for (DeviceWorker *w : {&IdThreadMaliYazarkasayaBaglan(), &IdThreadMaliFisYazdir(),
-                            &IdThreadMaliFisYazdirVeIptalEt(), &IdThreadMaliFisIptali(),
-                            &IdThreadOlivettiBaslikYazdir(), &IdThreadEftPosBankaMenusu(),
-                            &IdThreadEftPosPluSil(), &IdThreadEftPosSatisModundanCik(),
-                            &IdThreadUmicoGetBalance(), &IdThreadUmicoSatisYap(),
-                            &IdThreadMaliYazarkasayaBaglanCashBox()})
+    for (DeviceWorker *w :
+         {&IdThreadMaliYazarkasayaBaglan(), &IdThreadMaliFisYazdir(),
+          &IdThreadMaliFisYazdirVeIptalEt(), &IdThreadMaliFisIptali(),
+          &IdThreadOlivettiBaslikYazdir(), &IdThreadEftPosBankaMenusu(), &IdThreadEftPosPluSil(),
+          &IdThreadEftPosSatisModundanCik(), &IdThreadUmicoGetBalance(), &IdThreadUmicoSatisYap(),
+          &IdThreadMaliYazarkasayaBaglanCashBox(), &IdThreadMaliFisYazdirCashBox(),
+          &IdThreadVuk507Yazdir(), &IdThreadVuk509Yazdir()})
         w->Stop(2000);
 }
 

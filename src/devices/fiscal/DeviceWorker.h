@@ -52,6 +52,9 @@ DeviceWorker &IdThreadEftPosSatisModundanCik(); // "EftPosSatisModundanCik"
 DeviceWorker &IdThreadUmicoGetBalance();        // "UmicoGetBalance"
 DeviceWorker &IdThreadUmicoSatisYap();          // "UmicoSatisYap"
 DeviceWorker &IdThreadMaliYazarkasayaBaglanCashBox(); // "MaliYaziciyaBaglanCashBox"
+DeviceWorker &IdThreadMaliFisYazdirCashBox();         // "MaliFisYazdirCashBox"
+DeviceWorker &IdThreadVuk507Yazdir();                 // "MaliFisYazdirVuk507"
+DeviceWorker &IdThreadVuk509Yazdir();                 // "MaliFisYazdirVuk509"
 
 // At exit: stops every run still under way, waiting a moment for each.
 void HepsiniDurdur();

@@ -12,6 +12,9 @@
 #include "cashbox/CashBoxTransport.h"
 #include "peripherals/Umico.h"
 #include "memdata/MemTable.h"
+#include "vuk/VukTypes.h"
+
+class JsonValue;
 
 struct SessionValues;
 
@@ -110,6 +113,71 @@ public:
                         QString &iadeExtId, double &paraIadesi, double &birikenSayi,
                         QString &iadeGuid);
 
+    // VUK 507 and VUK 509 terminals (vuk/). Every request reads the settings
+    // of its mode from the session values and takes the next transaction
+    // sequence from the store; set when a request of the link ran out of time.
+    std::atomic<bool> pbl_boolVukZamanAsimi{false};
+    // GetSaleResult: by the order number, once more by the sale number when the
+    // terminal does not know the order. Without `CheckOnly` the card details of
+    // the reply go into the payment rows and the item ids into the lines.
+    bool fnVuk507SatisSonucunuAl(const QString &strSaleNumber, QString &strSaleId,
+                                 QString &strStatusId, QString &strMerchantID,
+                                 QString &strTerminalID, QString &strSaleUID,
+                                 QString &strAcquirerId, MemTable &dxMemData, MemTable &dxMemOdeme,
+                                 const QString &OrderNoControlGuid, bool CheckOnly);
+    // The parsed reply of GetSaleResult by the order number, unchecked; null
+    // when no JSON object came. Throws TVukHatasi when the request failed.
+    std::unique_ptr<JsonValue> fnVuk507SatisSonucunuAlDetayli(const QString &OrderNoControlGuid);
+    bool fnVuk507FinalizeSale(const QString &strOrderNo);
+    bool fnVuk507CancelSale(const QString &strOrderNo);
+    bool fnVuk507_PrintOut(const QString &strSaleNumber);
+    static QString fnVuk507ConvertSaleStatusId(const QString &strStatusId);
+    static QString fnVuk509ConvertSaleStatusId(const QString &strStatusId);
+    // Pairing; the reason of a failure goes to `strHataMesaji` only.
+    bool Vuk507CihazEslemesi(const QString &strIPAdresi, const QString &strMaliYazarkasaSicilNo,
+                             int iMaliYazarkasaPort, QString &strHataMesaji);
+    bool Vuk509CihazEslemesi(const QString &strIPAdresi, const QString &strMaliYazarkasaSicilNo,
+                             int iMaliYazarkasaPort, QString &strHataMesaji);
+    // The whole sale as one CompleteSale, after the order-number check. True
+    // when the terminal holds a completed sale under the order number.
+    bool fnVuk507SatisYap(const TVukBelgeGirdisi &girdi, MemTable &musteri, MemTable &satirlar,
+                          MemTable &odemeler, TVukBelgeSonucu &sonuc);
+    // GetReturnableSale: the terminal's view of a sale to take back. The lines
+    // whose ECRGUID names one of its items get the item id and its unit price;
+    // the payment ids are the terminal's when it names them.
+    bool fnVuk507GetReturnableSale(const QString &strSaleNumber, MemTable &dxMemData,
+                                   MemTable &dxMemDataOdeme, QString &strSaleId,
+                                   QString &strKartOdemeId, QString &strNakitOdemeId);
+    // A return of an earlier VUK 507 sale: GetReturnableSale, PartialReturn,
+    // then its result read until it is final (within a bound).
+    bool fnVuk507IadeYap(const TVukBelgeGirdisi &girdi, MemTable &musteri, MemTable &satirlar,
+                         MemTable &odemeler, TVukBelgeSonucu &sonuc);
+    // VUK 509: the card part of a document (StartPayment, after a check for an
+    // earlier result) and its refund (CancelPayment).
+    bool fnVuk509SatisYap(const TVukBelgeGirdisi &girdi, MemTable &musteri, MemTable &satirlar,
+                          MemTable &odemeler, TVukBelgeSonucu &sonuc);
+    bool fnVuk509IadeYap(const TVukBelgeGirdisi &girdi, MemTable &musteri, MemTable &satirlar,
+                         MemTable &odemeler, TVukBelgeSonucu &sonuc);
+    // The parsed reply of GetPaymentResult (null when it is no JSON object); an
+    // error other than "no earlier result" (5059) is shown. Throws TVukHatasi
+    // when the request failed.
+    std::unique_ptr<JsonValue> fnVuk509SatisSonucunuAlDetayli(const QString &strSaleNumber,
+                                                              const QString &OrderNoControlGuid);
+    bool fnVuk509_PrintOut(const QString &strSaleNumber);
+    // Reports and end of day of the terminals; the text to show on success.
+    bool fnVuk507XRaporuAl(QString &strXRaporMesaji);
+    bool fnVuk509XRaporuAl(QString &strXRaporMesaji);
+    bool fnVuk507ZRaporuAl(QString &strZRaporMesaji);
+    bool fnVuk509ZRaporuAl(QString &strZRaporMesaji);
+    bool fnVuk507GunsonuAl(QString &strGunsonuMesaji);
+    bool fnVuk509GunsonuAl(QString &strGunsonuMesaji);
+    // The transaction sequence to send; the counter advances in the same
+    // statement, so two tills never send one value.
+    static QString Vuk507IslemSiraNoAl();
+    static QString Vuk509IslemSiraNoAl();
+    static bool Vuk507IslemSiraNoYaz(qint64 value);
+    static bool Vuk509IslemSiraNoYaz(qint64 value);
+
     // Cash box (cashbox/). The current values of the last successful login and
     // info reply: never cleared, a failed login leaves the old token in place.
     QString CashBoxErisimAnahtari;
@@ -132,6 +200,26 @@ public:
     // Mails "TOKEN Hata Raporu" with the day's device log to the MAILSEND
     // recipients; best effort, its outcome is not reported.
     void CashBoxHatayiMailGonder(const QString &strHataMesaji);
+    // Registers a sale or, for document types 2, 3, 6 and 7, a money back of
+    // the parent document on the cash box. The tables are copied into the
+    // facade's own first; the results are set only on success.
+    bool CashBoxSatisYap(int FBelgeTipi, const MemTable &satirlar, const MemTable &odemeler,
+                         const MemTable &musteri, const QString &strParentEcrUid,
+                         QString &strEcrUid, int &iEcrFicheNo, int &iEcrZNo,
+                         int &iEcrShiftDocNo);
+    // The cash box's unit code of a till unit code (BV_CARDS TYPE_ 15), else the
+    // unit code itself.
+    QString fnTokenBirimKoduGetir(const QString &unitCode);
+    // The QR text of a receipt registered on the cash box under `ecrUid`.
+    QString CashBoxQrMetni(const QString &ecrUid) const;
+    // Closes the cash box's shift and stores its closure (BV_CLOSURE TYPE_ 2);
+    // `strTokenClosureGuid` then holds the row's CONTROLGUID with braces. A shift
+    // the cash box closed is recorded even when its reply lacks members, and the
+    // cashier is told. Runs on the UI thread; the screen stays painted meanwhile.
+    bool CashBoxZRaporuAl(QString &strTokenClosureGuid);
+    // Fills the control tape of the shift into the caller's tables (made by
+    // CashBoxKontrolBandiTablolariniKur); rows filled before a failure stay.
+    bool CashBoxGetControlTape(MemTable &dxMemData, MemTable &dxMemTape);
 
     // The session values an operation works with: the UI thread's own, a
     // worker's published snapshot.
@@ -148,6 +236,10 @@ private:
 
     std::recursive_mutex m_islemSirasi;
 };
+
+// The control tape's header table (dxMemControlTape) and document table
+// (dxMemControlTapeData) with their fields, empty and open.
+void CashBoxKontrolBandiTablolariniKur(MemTable &dxMemControlTape, MemTable &dxMemControlTapeData);
 
 // The instance of the run; null until it is made.
 TECRUtility *ECRUtility();

@@ -2,9 +2,12 @@
 
 #include "ECRCancelPrint.h"
 #include "ECRPrint.h"
+#include "ECRPrintCashBox.h"
 #include "ECRUtility.h"
 #include "Session.h"
 #include "app/Text.h"
+#include "vuk/UnitECRPrintVuk507.h"
+#include "vuk/UnitECRPrintVuk509.h"
 
 namespace {
 
@@ -38,6 +41,31 @@ bool EcrFisIptalEt()
     return TformECRCancelPrint::fnMaliFisIptali();
 }
 
+bool CashBoxFisGonder(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc)
+{
+    TECRUtility *u = ECRUtilityOlustur();
+    sonuc = TSatisCihaziSonucu();
+    MemTable bos;
+    const MemTable &musteri = istek.Musteri ? *istek.Musteri : bos;
+    if (!istek.Satirlar || !istek.Odemeler)
+        return false;
+    int belgeNo = 0, zNo = 0, vardiyaBelgeNo = 0;
+    QString uid;
+    if (!TformECRPrintCashBox::fnCashBoxCihazinaSatisGonder(istek.BelgeTipi, *istek.Satirlar,
+                                                            *istek.Odemeler, musteri,
+                                                            istek.UstBelgeId, uid, belgeNo, zNo,
+                                                            vardiyaBelgeNo)) {
+        sonuc.HataKodu = u->pbl_strHataKodu;
+        sonuc.HataMesaji = u->pbl_strHataMesaji;
+        return false;
+    }
+    sonuc.strEcrFisUid = uid;
+    sonuc.iEcrFisNo = belgeNo;
+    sonuc.iEcrZNo = zNo;
+    sonuc.strKasaSicilNo = Session().CashBox.TERMINALID;
+    return true;
+}
+
 QString AradakiMetniAl(const QString &metin, const QString &baslangic, const QString &bitis)
 {
     if (baslangic.isEmpty() || bitis.isEmpty())
@@ -57,6 +85,12 @@ bool TKasaCihazlari::SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi
 {
     if (tur == TSatisCihaziTuru::MaliYazici)
         return EcrFisYazdir(istek, sonuc);
+    if (tur == TSatisCihaziTuru::CashBox)
+        return CashBoxFisGonder(istek, sonuc);
+    if (tur == TSatisCihaziTuru::Vuk507)
+        return Vuk507SatisiGonder(istek, sonuc);
+    if (tur == TSatisCihaziTuru::Vuk509)
+        return Vuk509SatisiGonder(istek, sonuc);
     return TCihazYok::SatisiGonder(tur, istek, sonuc);
 }
 

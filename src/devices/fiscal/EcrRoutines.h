@@ -14,13 +14,16 @@ bool EcrFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc);
 bool EcrFisSatipIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc);
 // Cancels the receipt open on the device.
 bool EcrFisIptalEt();
+// Registers the sale or money back on the cash box (TformECRPrintCashBox); the
+// registration number is TERMINALID.
+bool CashBoxFisGonder(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc);
 
 // The text between the first start marker and the first end marker after
 // it; empty when either is missing.
 QString AradakiMetniAl(const QString &metin, const QString &baslangic, const QString &bitis);
 
-// The devices of the till as the sale save reaches them: the fiscal server;
-// the other kinds answer as "no device" until they are built.
+// The devices of the till as the sale save reaches them: the fiscal server and
+// the cash box; the other kinds answer as "no device" until they are built.
 class TKasaCihazlari : public TCihazYok
 {
 public:

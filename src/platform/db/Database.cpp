@@ -312,6 +312,8 @@ bool Database::StatementStarts(QString &error) const
         return false;
     }
     ++m_statementCount;
+    m_lastStatement.start();
+    m_failuresAtLastStart = m_failureCount;
     if (m_failAt > 0 && m_statementCount == m_failAt) {
         m_failAt = 0;
         error = kInjected;
@@ -323,6 +325,7 @@ bool Database::StatementStarts(QString &error) const
 
 void Database::StatementFailed(const QString &error) const
 {
+    ++m_failureCount;
     m_lastError = error;
     if (m_inTransaction && m_transactionError.isEmpty())
         m_transactionError = error.isEmpty() ? QStringLiteral("statement failed") : error;
@@ -463,6 +466,7 @@ bool Database::Exec(const QString &sql, const SqlParams &params, QString *error)
 void Database::ForgetPrepared()
 {
     m_prepared.clear();
+    m_serverStatements = {};
 }
 
 bool Database::RunPrepared(const QString &sql, const SqlParams &params, QSqlQuery *&out,

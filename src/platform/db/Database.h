@@ -109,6 +109,22 @@ public:
     // transactions committed.
     int StatementCount() const { return m_statementCount; }
     int CommitCount() const { return m_commitCount; }
+    // Statements this session has prepared on a PostgreSQL server, by their
+    // text: a text seen twice is prepared once and then only bound and run.
+    struct ServerStatements
+    {
+        QHash<QByteArray, QByteArray> names;
+        QHash<QByteArray, int> seen;
+        int next = 0;
+    };
+    ServerStatements &PreparedOnServer() const { return m_serverStatements; }
+    // The last statement started less than `ms` ago and did not fail: the
+    // session was alive a moment ago, so a probe before the next one adds nothing.
+    bool AnsweredWithin(int ms) const
+    {
+        return m_lastStatement.isValid() && m_failureCount == m_failuresAtLastStart &&
+               m_lastStatement.elapsed() < ms;
+    }
 
     // Called on the thread of a SQLite connection that has waited 100 ms or more
     // for a lock, every few milliseconds (the program keeps its windows painted).
@@ -136,6 +152,10 @@ private:
     mutable int m_failAt = 0;
     mutable bool m_inBusyWait = false;
     mutable QElapsedTimer m_busyTimer;
+    mutable QElapsedTimer m_lastStatement;
+    mutable ServerStatements m_serverStatements;
+    mutable int m_failureCount = 0;
+    mutable int m_failuresAtLastStart = 0;
 };
 
 // Commits only when told; rolls back otherwise when it goes out of scope.

@@ -1,6 +1,7 @@
 #include "PgDirect.h"
 
 #include <cmath>
+#include <vector>
 
 #include <libpq-fe.h>
 
@@ -14,8 +15,8 @@ PGconn *Connection(const Database &db)
         return nullptr;
     const QVariant handle = db.Handle().driver()->handle();
     // Qt names the pointer by the struct behind libpq's typedef.
-    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 &&
-                              qstrcmp(handle.typeName(), "pg_conn*") != 0))
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<PGconn *const *>(handle.data());
 }
@@ -109,14 +110,15 @@ QVariant ValueOf(FieldType type, const char *text, int length)
             s.truncate(zone);
         QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
         if (!dt.isValid())
-            dt = QDateTime::fromString(s.replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODateWithMs);
+            dt = QDateTime::fromString(s.replace(QLatin1Char(' '), QLatin1Char('T')),
+                                       Qt::ISODateWithMs);
         return dt;
     }
-    case FieldType::Blob:
-    {
+    case FieldType::Blob: {
         // Qt's driver switches the session to the escape output; libpq reads both forms.
         size_t length = 0;
-        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
+        unsigned char *bytes =
+            PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &length);
         if (!bytes)
             return raw;
         QByteArray out(reinterpret_cast<const char *>(bytes), qsizetype(length));
@@ -126,6 +128,61 @@ QVariant ValueOf(FieldType type, const char *text, int length)
     default:
         return QString::fromUtf8(raw);
     }
+}
+
+constexpr int kMostPrepared = 400;
+constexpr int kMostSeen = 2000;
+
+bool Succeeded(const PGresult *res)
+{
+    const ExecStatusType status = PQresultStatus(res);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+QByteArray SqlState(const PGresult *res)
+{
+    const char *state = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+    return state ? QByteArray(state) : QByteArray();
+}
+
+// The server plans a statement sent with its text on every run; one it has
+// prepared keeps its plan, which for the short lookups of a sale is most of
+// the work. A text is prepared at its second run, so one-off texts cost no
+// extra round trip, and the number kept per session is bounded.
+PGresult *Run(const Database &db, PGconn *conn, const QByteArray &text,
+              const std::vector<const char *> &values)
+{
+    const int n = int(values.size());
+    Database::ServerStatements &cache = db.PreparedOnServer();
+    const auto known = cache.names.constFind(text);
+    if (known != cache.names.constEnd()) {
+        PGresult *res =
+            PQexecPrepared(conn, known->constData(), n, values.data(), nullptr, nullptr, 0);
+        const QByteArray state = Succeeded(res) ? QByteArray() : SqlState(res);
+        // Gone with a new session, or its plan no longer fits a changed table.
+        if (state != "26000" && state != "0A000")
+            return res;
+        cache.names.remove(text);
+        if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+            return res;
+        PQclear(res);
+        return PQexecParams(conn, text.constData(), n, nullptr, values.data(), nullptr, nullptr, 0);
+    }
+    if (cache.names.size() < kMostPrepared && PQtransactionStatus(conn) != PQTRANS_INERROR) {
+        if (cache.seen.size() > kMostSeen)
+            cache.seen.clear();
+        if (++cache.seen[text] >= 2) {
+            cache.seen.remove(text);
+            const QByteArray name = "ruvo_" + QByteArray::number(++cache.next);
+            PGresult *prepared = PQprepare(conn, name.constData(), text.constData(), n, nullptr);
+            if (!Succeeded(prepared))
+                return prepared; // the statement's own fault, reported as its failure
+            PQclear(prepared);
+            cache.names.insert(text, name);
+            return PQexecPrepared(conn, name.constData(), n, values.data(), nullptr, nullptr, 0);
+        }
+    }
+    return PQexecParams(conn, text.constData(), n, nullptr, values.data(), nullptr, nullptr, 0);
 }
 
 } // namespace
@@ -153,8 +210,8 @@ QString PgDirect::ToPositional(const QString &sql, QStringList &names)
             out += c;
             continue;
         }
-        if (c == QLatin1Char(':') && i + 1 < sql.size() && IsNameChar(sql[i + 1])
-            && (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
+        if (c == QLatin1Char(':') && i + 1 < sql.size() && IsNameChar(sql[i + 1]) &&
+            (i == 0 || sql[i - 1] != QLatin1Char(':'))) {
             int j = i + 1;
             while (j < sql.size() && IsNameChar(sql[j]))
                 ++j;
@@ -198,8 +255,7 @@ PgDirect::Result PgDirect::Exec(const Database &db, const QString &sql, const Sq
         values[i] = ParameterText(v, isNull);
         pointers[i] = isNull ? nullptr : values[i].constData();
     }
-    PGresult *res = PQexecParams(conn, text.constData(), int(names.size()), nullptr,
-                                 pointers.data(), nullptr, nullptr, 0);
+    PGresult *res = Run(db, conn, text, pointers);
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         r.error = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
@@ -227,8 +283,8 @@ PgDirect::Result PgDirect::Exec(const Database &db, const QString &sql, const Sq
             if (PQgetisnull(res, row, c))
                 values.append(QVariant());
             else
-                values.append(ValueOf(r.fields[c].type, PQgetvalue(res, row, c),
-                                      PQgetlength(res, row, c)));
+                values.append(
+                    ValueOf(r.fields[c].type, PQgetvalue(res, row, c), PQgetlength(res, row, c)));
         }
         r.rows.append(std::move(values));
     }

@@ -7,7 +7,8 @@
 #include "Database.h"
 #include "memdata/FieldType.h"
 
-// Statements with values on PostgreSQL in one round trip (PQexecParams on the
+// Statements with values on PostgreSQL in one round trip (PQexecParams, or a
+// statement the session prepared at its second run, on the
 // connection Qt opened), instead of Qt's PREPARE, EXECUTE and DEALLOCATE.
 namespace PgDirect {
 

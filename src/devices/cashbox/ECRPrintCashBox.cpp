@@ -1,0 +1,70 @@
+#include "ECRPrintCashBox.h"
+
+#include "DeviceWorker.h"
+#include "ECRUtility.h"
+#include "Logs.h"
+#include "Session.h"
+#include "app/Text.h"
+
+TformECRPrintCashBox::TformECRPrintCashBox(QWidget *parent)
+    : DeviceWaitForm(Tr("Belge Token'e gönderiliyor. Lütfen bekleyin..."), parent)
+{
+    setObjectName(QStringLiteral("formECRPrintCashBox"));
+    dxMemSatis.setObjectName(QStringLiteral("dxMemSatis"));
+    dxMemOdeme.setObjectName(QStringLiteral("dxMemOdeme"));
+    dxMemMusteriBilgileri.setObjectName(QStringLiteral("dxMemMusteriBilgileri"));
+    SetKeysIgnored(true);
+    FormCreate();
+}
+
+TformECRPrintCashBox::~TformECRPrintCashBox() = default;
+
+bool TformECRPrintCashBox::fnCashBoxCihazinaSatisGonder(int belgeTipi, const MemTable &satirlar,
+                                                        const MemTable &odemeler,
+                                                        const MemTable &musteri,
+                                                        const QString &strParentEcrUid,
+                                                        QString &strEcrUid, int &iEcrFicheNo,
+                                                        int &iEcrZNo, int &iEcrShiftDocNo)
+{
+    TformECRPrintCashBox form;
+    form.dxMemSatis.CopyFrom(satirlar);
+    form.dxMemOdeme.CopyFrom(odemeler);
+    form.dxMemMusteriBilgileri.CopyFrom(musteri);
+    form.pbl_FBelgeTipi = belgeTipi;
+    form.pbl_strParentEcrUid = strParentEcrUid;
+    form.exec();
+    strEcrUid = form.pbl_strEcrUid;
+    iEcrFicheNo = form.pbl_iEcrFicheNo;
+    iEcrZNo = form.pbl_iEcrZNo;
+    iEcrShiftDocNo = form.pbl_iEcrShiftDocNo;
+    return form.pbl_boolResult;
+}
+
+bool TformECRPrintCashBox::fnCashBoxCihazinaBelgeIptaliGonder(
+    int belgeTipi, const MemTable &satirlar, const MemTable &odemeler, const MemTable &musteri,
+    const QString &strParentEcrUid, QString &strEcrUid, int &iEcrFicheNo, int &iEcrZNo,
+    int &iEcrShiftDocNo)
+{
+    return fnCashBoxCihazinaSatisGonder(belgeTipi, satirlar, odemeler, musteri, strParentEcrUid,
+                                        strEcrUid, iEcrFicheNo, iEcrZNo, iEcrShiftDocNo);
+}
+
+DeviceWorker &TformECRPrintCashBox::Worker()
+{
+    // Asked once, by the first tick, right before the thread starts.
+    WriteDebugLog(QStringLiteral("formECRPrintCashBox.tmrFormShowTimer 1"));
+    DeviceWorker &w = DeviceWorkers::IdThreadMaliFisYazdirCashBox();
+    WriteDebugLog(QStringLiteral("formECRPrintCashBox.tmrFormShowTimer 2"));
+    return w;
+}
+
+void TformECRPrintCashBox::WorkerBody()
+{
+    const std::shared_ptr<const SessionValues> s = TECRUtility::Oturum();
+    TECRUtility *utility = ECRUtility();
+    if (!s->CashBoxModu || s->CashBox.IPNO.trimmed().isEmpty() || !utility)
+        return;
+    pbl_boolResult = utility->CashBoxSatisYap(
+        pbl_FBelgeTipi, dxMemSatis, dxMemOdeme, dxMemMusteriBilgileri, pbl_strParentEcrUid,
+        pbl_strEcrUid, pbl_iEcrFicheNo, pbl_iEcrZNo, pbl_iEcrShiftDocNo);
+}

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QEventLoop>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include "SettingsFiles.h"
+#include "XSession.h"
+
+// The till in the VUK 507 mode through X: "Kaydet" hands the receipt to the
+// terminal service (`devsim vuk`) behind its wait form, and the saved receipt
+// carries what the terminal gave back.
+
+namespace {
+
+const QString kLogin = QStringLiteral("formCashierLogin");
+const QString kMenu = QStringLiteral("formMain");
+const QString kSales = QStringLiteral("formSalesTransactions");
+const QString kEntry = QStringLiteral("edtEntrance");
+
+} // namespace
+
+class VukTillThroughX : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(m_x.Start({}, error)) << error.toStdString();
+        ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
+        const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
+        ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
+                                          QStringLiteral("VUK507MODU"), QStringLiteral("1")));
+
+        m_journal = QDir(m_x.Home()).filePath(QStringLiteral("vuk.jsonl"));
+        m_sim.setProgram(QDir(QCoreApplication::applicationDirPath())
+                             .absoluteFilePath(QStringLiteral("../../bin/devsim")));
+        m_sim.setArguments({QStringLiteral("vuk"), QStringLiteral("--journal"), m_journal,
+                            QStringLiteral("--max-seconds"), QStringLiteral("300")});
+        m_sim.start();
+        QByteArray out;
+        QElapsedTimer clock;
+        clock.start();
+        while (!out.contains('\n') && clock.elapsed() < 10000 &&
+               m_sim.state() != QProcess::NotRunning) {
+            m_sim.waitForReadyRead(100);
+            out += m_sim.readAllStandardOutput();
+        }
+        const QByteArray line = out.left(out.indexOf('\n')).trimmed();
+        ASSERT_TRUE(line.startsWith("READY 127.0.0.1:")) << out.toStdString();
+        const QString port = QString::fromLatin1(line.mid(16));
+        m_port = port.toInt();
+
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_x.StorePath());
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral(
+                "INSERT INTO BV_ECRDEF (TYPE_, IPNO, PORTNO, TERMINALID, EMQDELAY, DETAILLOG, "
+                "PRINTFICHEBARCODE, RECEIPTWIDTH, TRANSEQ) "
+                "VALUES (4, '127.0.0.1', :P, 'VK0000012345', 15, 0, 0, '80mm', 1)"));
+            q.bindValue(QStringLiteral(":P"), port);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            m_x.Screenshot(QStringLiteral("failure"));
+            ADD_FAILURE() << "last control map:\n"
+                          << m_x.LastMap().Dump().toStdString() << "\ntill output:\n"
+                          << m_x.TillOutput().toStdString();
+        }
+        m_x.StopTill();
+        if (m_sim.state() != QProcess::NotRunning) {
+            m_sim.kill();
+            m_sim.waitForFinished(5000);
+        }
+    }
+
+    // What the terminal does next (`devsim vuk`'s POST /__vuk).
+    bool Terminal(const QByteArray &settings)
+    {
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/__vuk").arg(m_port)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QNetworkReply *reply = manager.post(request, settings);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return status == 204;
+    }
+
+    QStringList Paths() const
+    {
+        QStringList out;
+        QFile f(m_journal);
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (!line.trimmed().isEmpty() && !line.contains("\"/__vuk\""))
+                out << QJsonDocument::fromJson(line)
+                           .object()
+                           .value(QStringLiteral("path"))
+                           .toString();
+        }
+        return out;
+    }
+
+    XSession m_x;
+    QProcess m_sim;
+    QString m_journal;
+    int m_port = 0;
+};
+
+TEST_F(VukTillThroughX, ACashSaleIsSavedWithWhatTheTerminalGaveBack)
+{
+    QString error;
+    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+    ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+    ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("123456")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_SatisIslemleri")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 2;
+    }));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() == 1;
+    }));
+    const QString order =
+        m_x.StoreValue(QStringLiteral("SELECT CONTROLGUID FROM BV_TMPSTFICHE")).toString();
+    // The terminal takes its time, so the wait form can be seen.
+    ASSERT_TRUE(Terminal(R"({"delayMs": {"/CompleteSale": 2500}})"));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    const QString wait = QStringLiteral("formECRPrintVuk507");
+    ASSERT_TRUE(m_x.WaitForActive(wait));
+    EXPECT_EQ(m_x.LastMap().Text(wait, QStringLiteral("LabelCaption")),
+              QStringLiteral("VUK507'a gönderiliyor. Lütfen bekleyin..."));
+    m_x.Screenshot(QStringLiteral("41-vuk-wait"));
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+        },
+        30000));
+    m_x.Screenshot(QStringLiteral("41-vuk-saved"));
+
+    EXPECT_EQ(Paths(), (QStringList{"/GetSaleResult", "/CompleteSale"}));
+    const auto fiche = [&](const char *column) {
+        return m_x.StoreValue(
+            QStringLiteral("SELECT %1 FROM BV_STFICHE").arg(QLatin1String(column)));
+    };
+    EXPECT_EQ(fiche("ECRPRINT").toInt(), 1);
+    EXPECT_EQ(fiche("ECRZNO").toInt(), 1);
+    EXPECT_EQ(fiche("ECRFICHENO").toInt(), 1);
+    EXPECT_EQ(fiche("ECRUID").toString(), QStringLiteral("UID-1"));
+    EXPECT_EQ(fiche("EXTID").toString(), QStringLiteral("S000001"));
+    EXPECT_EQ(fiche("RECEIPTNR").toString(), QStringLiteral("GIB2026000000001"));
+    EXPECT_EQ(fiche("ECRREGISTERCODE").toString(), QStringLiteral("VK0000012345"));
+    EXPECT_EQ(QUuid::fromString(fiche("CONTROLGUID").toString()), QUuid::fromString(order))
+        << "the order number at the terminal";
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE WHERE LINETYPE = 0 "
+                                            "AND LENGTH(RESERVEDTEXT) = 36"))
+                  .toInt(),
+              2);
+    EXPECT_FALSE(
+        m_x.StoreValue(QStringLiteral("SELECT BNACCOUNTNO FROM BV_STPAYMENT")).toString().isEmpty())
+        << "the cash payment's id at the terminal";
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTFICHE")).toInt(), 0);
+}
