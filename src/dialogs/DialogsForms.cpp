@@ -1,5 +1,6 @@
 #include "DialogsForms.h"
 
+#include "LinePromotions.h"
 #include "ProjectForms.h"
 #include "OperatingChecks.h"
 #include "UnitItemBalanceList.h"
@@ -33,6 +34,7 @@
 #include "UnitRefundSpecodeList.h"
 #include "UnitReturnType.h"
 #include "UnitSalesWaiting.h"
+#include "UnitSerialNoEntrance.h"
 #include "UnitTCNoDialog.h"
 #include "UnitUpdateInvoiceNumber.h"
 
@@ -79,4 +81,6 @@ void OdemeVeSecimEkranlariniKaydet()
     MerkezBakiyeSorgusunuKur([](int itemRef, int variantRef, bool &unreachable) {
         return TformMalzemeBakiyeSorgula::fnBakiyeSorgula(itemRef, variantRef, unreachable);
     });
+    // The serial numbers of a serial-tracked free item.
+    PromosyonSeriSeciminiKaydet(&TformSerialNoEntrance::SeriNoGiris);
 }

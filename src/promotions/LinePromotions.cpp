@@ -5,16 +5,21 @@
 #include <optional>
 
 #include <QList>
+#include <QSet>
 
 #include "DocumentChange.h"
+#include "ItemPricing.h"
+#include "LineAdd.h"
 #include "DocumentDiscounts.h"
 #include "MessageHelpers.h"
 #include "PromotionRules.h"
+#include "RoutinesCrypto.h"
 #include "RoutinesNumbers.h"
 #include "SalesDocument.h"
 #include "Session.h"
 #include "UserRights.h"
 #include "app/Clock.h"
+#include "app/Text.h"
 #include "db/Database.h"
 
 namespace {
@@ -22,6 +27,12 @@ namespace {
 std::function<void()> &PromosyonSecimi()
 {
     static std::function<void()> secim;
+    return secim;
+}
+
+TPromosyonSeriSecimi &PromosyonSeriSecimi()
+{
+    static TPromosyonSeriSecimi secim;
     return secim;
 }
 
@@ -70,6 +81,17 @@ public:
         m_fRate = t.FieldIndex(QStringLiteral("RATE"));
         m_fDiscType = t.FieldIndex(QStringLiteral("DISCTYPE"));
         m_fDiscCode = t.FieldIndex(QStringLiteral("DISC1CODE"));
+        m_fMatrah = t.FieldIndex(QStringLiteral("VATMATRAH"));
+        m_fKdv = t.FieldIndex(QStringLiteral("VATAMNT"));
+        m_fIndirimler = t.FieldIndex(QStringLiteral("TOTALDISCOUNTS"));
+        m_fUygulandi = t.FieldIndex(QStringLiteral("iPromosyonUygulandi"));
+        m_fPromoTipi = t.FieldIndex(QStringLiteral("iPromosyonTipi"));
+        m_fPromoRef = t.FieldIndex(QStringLiteral("iMalzemePromoReferansi"));
+        const char *const kodlar[] = {"RYNCODE",      "SPECODE",      "SPECODE2",
+                                      "SPECODE3",     "SPECODE4",     "SPECODE5",
+                                      "PRODUCERCODE", "CATEGORYCODE", "SUPPLIERCODE"};
+        for (int i = 0; i < 9; ++i)
+            m_fKodlar[i] = t.FieldIndex(QString::fromLatin1(kodlar[i]));
         m_guncel = Oku(t.RecNo() - 1);
         const QString kart = belge.MusteriKartNo ? belge.MusteriKartNo().trimmed() : QString();
         m_kartVar = !kart.isEmpty();
@@ -108,6 +130,10 @@ public:
             m_tutar = 0;
             m_belge.dxMemSatis.GotoRecId(m_guncel.RecId);
             const bool verdi = (this->*tur)();
+            if (m_sessiz) {
+                m_hata.clear();
+                break;
+            }
             if (!m_hata.isEmpty() || VeritabaniHatasi()) {
                 Hata();
                 return;
@@ -125,12 +151,625 @@ private:
     bool MalzemeBirimMiktarIndirimiUygula() { return MiktarBandi(true); }
     bool MalzemeMiktarIndirimiUygula() { return MiktarBandi(false); }
 
-    // Kinds 3 and 4 (free items), 10 (cheapest item) and 11 (cross) are not on
-    // this till yet: they give nothing.
-    bool MalzemePromosyonuUygula() { return false; }
-    bool ReyonMalzemePromosyonuUygula() { return false; }
-    bool EnUcuzUrunPromosyonuUygula() { return false; }
-    bool CaprazPromosyonUygula() { return false; }
+    // Kinds 3 and 4: free items for the current line's item, or for its shelf.
+    bool MalzemePromosyonuUygula() { return MalzemePromosyonu(false); }
+    bool ReyonMalzemePromosyonuUygula() { return MalzemePromosyonu(true); }
+
+    bool MalzemePromosyonu(bool reyonlu)
+    {
+        MemTable &t = m_belge.dxMemSatis;
+        const int item = m_guncel.ITEMREF;
+        QString reyon;
+        QVector<int> adaylar;
+        if (reyonlu) {
+            reyon = m_o.KodlariGetir(item).Reyon;
+            if (reyon.trimmed().isEmpty())
+                return false;
+            adaylar = m_o.ReyonMalzemePromosyonlari.value(reyon);
+        } else {
+            adaylar = m_o.MalzemePromosyonlari.value(item);
+        }
+        QVector<const TPromosyonKurali *> kurallar;
+        for (const int i : adaylar) {
+            const TPromosyonKurali &k = m_o.Kurallar[size_t(i)];
+            if (k.Aktif(m_simdi, m_gun))
+                kurallar.append(&k);
+        }
+        if (kurallar.isEmpty())
+            return false;
+
+        const QList<TSatir> satirlar = Satirlar();
+        if (reyonlu) {
+            QList<int> itemler;
+            for (const TSatir &s : satirlar)
+                itemler.append(s.ITEMREF);
+            if (!m_o.KodlariYukle(itemler, m_hata))
+                return false;
+        }
+        const auto aliniyor = [&](const TSatir &s) {
+            return s.Kalem() &&
+                   (reyonlu ? m_o.KodlariGetir(s.ITEMREF).Reyon == reyon : s.ITEMREF == item);
+        };
+        double q = 0;
+        for (int row = 0; row < satirlar.size(); ++row) {
+            const TSatir &s = satirlar[row];
+            if (!aliniyor(s) || s.iPromoStatus != 0)
+                continue;
+            q += s.NETAMOUNT;
+            // Quantity that has already earned a given line.
+            if (t.ValueAt(row, m_fPromoTipi).toInt() == 3 &&
+                t.ValueAt(row, m_fUygulandi).toInt() == 1)
+                q -= s.NETAMOUNT;
+        }
+        q = SorguMiktari(q);
+        // A rule without a quantity to buy would divide by zero: it is skipped.
+        kurallar.removeIf([q](const TPromosyonKurali *k) {
+            return !(k->TAKENITEMAMOUNT <= q) || !(std::round(k->TAKENITEMAMOUNT) > 0);
+        });
+        if (kurallar.isEmpty())
+            return false;
+        const TPromosyonKurali *k = MusteriGrubunaGoreKuralSec(kurallar, m_grup, m_kartVar);
+        if (!k)
+            return false;
+        const double alinan = std::round(k->TAKENITEMAMOUNT);
+        const double verilen = std::round(k->GIVEITEMAMOUNT);
+        const int grupTipi = k->FREEGROUPTYPE == 0 ? 11 : k->FREEGROUPTYPE;
+        QVector<int> verilecekler;
+        if (grupTipi == 12) {
+            bool sayi = false;
+            const int grup = k->FREEGROUPVALUE.trimmed().toInt(&sayi);
+            verilecekler = m_o.GrupUyeleri.value(QString::number(sayi ? grup : 0));
+        } else {
+            verilecekler.append(k->GIVEITEMREF);
+        }
+        const double n = std::floor(q / alinan) * verilen;
+
+        bool verdi = false;
+        for (const int verilenItem : verilecekler) {
+            int verilenRecId = 0;
+            if (!BedavaSatirEkle(verilenItem, n, k->SELLPRICE, verilenRecId))
+                return verdi || m_sessiz;
+            if (verilenRecId == 0)
+                continue;
+            // The bought lines point to the given line.
+            for (int row = 0; row < t.RecordCount(); ++row) {
+                const TSatir s = Oku(row);
+                if (!aliniyor(s))
+                    continue;
+                if (t.ValueAt(row, m_fUygulandi).toInt() == 1 &&
+                    t.ValueAt(row, m_fPromoTipi).toInt() == 3 &&
+                    t.ValueAt(row, m_fPromoRef).toInt() == verilenRecId)
+                    continue;
+                t.GotoRecId(s.RecId);
+                t.Edit();
+                t.FieldByIndex(m_fUygulandi).SetValue(1);
+                t.FieldByIndex(m_fPromoTipi).SetValue(3);
+                t.FieldByIndex(m_fPromoRef).SetValue(verilenRecId);
+                if (!t.Post()) {
+                    t.Cancel();
+                    return true;
+                }
+            }
+            verdi = true;
+        }
+        return verdi;
+    }
+
+    // One given line of item `itemRef` for `n` units with its promotion
+    // discount; `recId` stays 0 when the item is not found. False ends the run:
+    // a failure, or the cashier gave up the serial numbers or the order.
+    bool BedavaSatirEkle(int itemRef, double n, double satisFiyati, int &recId)
+    {
+        Database *db = m_belge.LokalBaglanti();
+        TMalzemeBilgisi m;
+        if (!MalzemeKaydiniOku(db, QString::number(itemRef), 2, m))
+            return true;
+        double miktar = n;
+        const QUuid guid = GuidOlustur();
+        bool siparis = false;
+        if (m.iSeriNoStatus == 1) {
+            int secilen = 0, islem = 0, azami = int(n);
+            const auto &seriSecimi = PromosyonSeriSecimi();
+            if (!seriSecimi || !seriSecimi(itemRef, guid, secilen, islem, azami, true)) {
+                m_sessiz = true;
+                return false;
+            }
+            if (islem == 1) {
+                const int cevap =
+                    AskConfirmation(Tr("%s ürünü için sipariş verilecektir.")
+                                        .replace(QStringLiteral("%s"), m.strItemName));
+                if (cevap != mrOk && cevap != mrYes) {
+                    m_sessiz = true;
+                    return false;
+                }
+                siparis = true;
+            } else {
+                miktar = secilen;
+            }
+        }
+        if (miktar > n)
+            miktar = n;
+
+        const bool toptan = m_belge.iMusteriKartCrmTipi == 1;
+        const double kdv = toptan ? m.fltWholeSaleVat : m.fltVat;
+        m_belge.GirilenMiktar = miktar;
+        HesaplamayiHazirla(m_belge, m, kdv);
+        TFiyatBilgisi f;
+        const QString kart = m_belge.MusteriKartNo ? m_belge.MusteriKartNo().trimmed() : QString();
+        BirimFiyatGetir(db, QString::number(itemRef), 2, m_belge.SatisDurumu, kart, f);
+        const double fiyat = KdvHaricBirimFiyat(m_belge.FBelgeTipi, kdv, f.Fiyat);
+        const double dovizli = KdvHaricDovizliBirimFiyat(m_belge.FBelgeTipi, kdv, f.DovizliFiyat);
+        THesaplamalar &h = m_belge.Hesapla;
+        h.fltMiktar = miktar;
+        h.boolKdvDahil = m_belge.FBelgeTipi % 2 == 0;
+        h.fltBirimFiyat = fiyat;
+        h.fltDovizliBirimFiyat = dovizli;
+        h.fltDovizKuru = f.Kur;
+        if (!h.Hesapla()) {
+            m_hata = h.SonHata();
+            h.Clear();
+            m_belge.GirilenMiktar = 1;
+            return false;
+        }
+        TYeniSatisSatiri y;
+        y.Guid = guid;
+        y.SatirTipi = siparis ? stSiparis : stSatis;
+        y.Teslim = siparis ? 0 : 1;
+        y.DovizKodu = f.DovizKodu;
+        y.Kur = f.Kur;
+        y.Barkod = m.strBarcode;
+        y.Departman = toptan ? m.strWholeSaleKdvDepNr : m.strKdvDepNr;
+        y.KdvOrani = kdv;
+        y.Fiyat = fiyat;
+        y.DovizliFiyat = dovizli;
+        if (!Degisiklik() || !SatisSatiriniYaz(m_belge, m, y)) {
+            h.Clear();
+            m_belge.GirilenMiktar = 1;
+            return false;
+        }
+        MemTable &t = m_belge.dxMemSatis;
+        recId = t.RecId();
+        t.Edit();
+        t.FieldByIndex(m_fDiscType).SetValue(3);
+        t.FieldByName(QStringLiteral("SALESMANCODE")).SetValue(QString());
+        if (!t.Post()) {
+            t.Cancel();
+            return false;
+        }
+        m_belge.GenelToplamHesapla();
+        m_belge.GirilenMiktar = 1;
+        // Down to the promotional price, or free; an item already at 0 needs no rate.
+        double oran = 100;
+        if (satisFiyati > 0)
+            oran = fiyat > 0 ? RoundAmount(-6, (fiyat - satisFiyati) / fiyat * 100) : 0.0;
+        if (oran > 0)
+            IndirimVer(recId, oran, itMlzYuzdeInd, 3);
+        h.Clear();
+        return m_hata.isEmpty() && !VeritabaniHatasi();
+    }
+
+    // Kind 10: the cheapest items of every group of the cheapest-item rules.
+    // Lines are bucketed by their group codes once, so that a group costs only
+    // its own lines; the kind's answer is still that of the last group in the
+    // full order, so an empty last group lets the cross promotion run.
+    bool EnUcuzUrunPromosyonuUygula()
+    {
+        MemTable &t = m_belge.dxMemSatis;
+        for (int row = t.RecordCount() - 1; row >= 0; --row) {
+            const TSatir s = Oku(row);
+            if (s.Kalem() && s.NETAMOUNT > 0 && t.ValueAt(row, m_fDiscType).toInt() == 6 &&
+                !IndirimiKaldir(s.RecId))
+                return false;
+        }
+
+        struct TGrup
+        {
+            int tip;
+            QString deger;
+            bool bos;
+            bool operator==(const TGrup &o) const
+            {
+                return tip == o.tip && deger == o.deger && bos == o.bos;
+            }
+        };
+        QVector<TGrup> gruplar;
+        QHash<QString, QVector<const TPromosyonKurali *>> grupKurallari;
+        const auto anahtar = [](int tip, const QString &deger) {
+            return QString::number(tip) + QLatin1Char('\x1f') + deger;
+        };
+        // Newest rule first within a group.
+        for (auto it = m_o.EnUcuzKurallari.crbegin(); it != m_o.EnUcuzKurallari.crend(); ++it) {
+            const TPromosyonKurali &k = m_o.Kurallar[size_t(*it)];
+            if (!k.Aktif(m_simdi, m_gun))
+                continue;
+            const TGrup g{k.GROUPTYPE, k.GROUPVALUE, k.GroupValueNull};
+            if (!gruplar.contains(g))
+                gruplar.append(g);
+            if (!k.GroupValueNull)
+                grupKurallari[anahtar(k.GROUPTYPE, k.GROUPVALUE)].append(&k);
+        }
+        if (gruplar.isEmpty())
+            return false;
+        std::stable_sort(gruplar.begin(), gruplar.end(), [](const TGrup &a, const TGrup &b) {
+            if (a.tip != b.tip)
+                return a.tip > b.tip;
+            if (a.bos != b.bos)
+                return a.bos;
+            return a.deger < b.deger;
+        });
+
+        // The lines that a group can take, by group.
+        QList<int> itemler;
+        for (int row = 0; row < t.RecordCount(); ++row) {
+            const TSatir s = Oku(row);
+            if (s.Kalem())
+                itemler.append(s.ITEMREF);
+        }
+        if (!m_o.KodlariYukle(itemler, m_hata))
+            return false;
+        QVector<int> hepsi;
+        QHash<QString, QVector<int>> kovalar;
+        for (int row = 0; row < t.RecordCount(); ++row) {
+            const TSatir s = Oku(row);
+            if (!s.Kalem() || s.iPromoStatus != 0 || !(s.NETAMOUNT >= 1))
+                continue;
+            hepsi.append(s.RecId);
+            const TMalzemeKodlari &k = m_o.KodlariGetir(s.ITEMREF);
+            const QString *kodlar[] = {&k.Reyon,    &k.Grup,     &k.OzelKod, &k.OzelKod2,
+                                       &k.OzelKod3, &k.OzelKod4, &k.OzelKod5};
+            for (int tip = 1; tip <= 7; ++tip)
+                kovalar[anahtar(tip, *kodlar[tip - 1])].append(s.RecId);
+        }
+
+        QSet<int> hizmetEdilen; // items served by a group of this run
+        bool verdi = false;
+        for (const TGrup &g : gruplar) {
+            verdi = false;
+            if (g.bos || g.tip < 0 || g.tip > 7)
+                continue;
+            const QVector<int> &kova = g.tip == 0 ? hepsi : kovalar.value(anahtar(g.tip, g.deger));
+            if (kova.isEmpty())
+                continue;
+            struct TKalem
+            {
+                int recId, item;
+                double adet, tutar;
+                bool indirimli;
+            };
+            QVector<TKalem> kalemler;
+            QVector<int> sira; // items in order of their first line
+            QHash<int, int> ilk;
+            double toplam = 0, indirimsiz = 0;
+            for (const int recId : kova) {
+                const int row = SatirSirasi(recId);
+                const TSatir s = Oku(row);
+                if (row < 0 || hizmetEdilen.contains(s.ITEMREF))
+                    continue;
+                const double tutar =
+                    t.ValueAt(row, m_fMatrah).toDouble() + t.ValueAt(row, m_fKdv).toDouble();
+                const bool indirimli = t.ValueAt(row, m_fIndirimler).toDouble() > 0;
+                kalemler.append({recId, s.ITEMREF, s.NETAMOUNT, tutar, indirimli});
+                if (!ilk.contains(s.ITEMREF)) {
+                    ilk.insert(s.ITEMREF, kalemler.size() - 1);
+                    sira.append(s.ITEMREF);
+                }
+                toplam += s.NETAMOUNT;
+                if (!indirimli)
+                    indirimsiz += s.NETAMOUNT;
+            }
+            std::stable_sort(sira.begin(), sira.end(), [&](int a, int b) {
+                return kalemler[ilk[a]].tutar < kalemler[ilk[b]].tutar;
+            });
+
+            const TPromosyonKurali *secilen = nullptr;
+            double oran = 0;
+            int kip = 1;
+            for (const TPromosyonKurali *k : grupKurallari.value(anahtar(g.tip, g.deger))) {
+                oran = 0;
+                kip = 1;
+                if (MusteriGrubunaGoreKuralSec({k}, m_grup, m_kartVar) == k) {
+                    oran = k->DISCRATE;
+                    kip = k->PUANCALCTYPE;
+                }
+                if (oran > 0 && ((kip == 1 && toplam >= k->TAKENITEMAMOUNT) ||
+                                 (kip == 2 && indirimsiz >= k->TAKENITEMAMOUNT))) {
+                    secilen = k;
+                    break;
+                }
+            }
+            if (!secilen)
+                continue;
+            m_oran = oran;
+            const double n = std::floor(secilen->GIVEITEMAMOUNT);
+            double c = 0;
+            for (const int item : sira) {
+                if (!(c < n))
+                    break;
+                if (kip == 2 && kalemler[ilk[item]].indirimli)
+                    continue;
+                QVector<const TKalem *> satirlari;
+                for (const TKalem &k : kalemler) {
+                    if (k.item == item)
+                        satirlari.append(&k);
+                }
+                std::sort(satirlari.begin(), satirlari.end(),
+                          [](const TKalem *a, const TKalem *b) { return a->recId > b->recId; });
+                bool hizmet = false;
+                for (const TKalem *k : satirlari) {
+                    if (!(c < n))
+                        break;
+                    const double q = k->adet;
+                    double d = oran / q;
+                    if (q > 1) {
+                        d = oran / q * std::min(std::floor(n - c), q);
+                        if (d > 100)
+                            d = 100;
+                    }
+                    d = RoundAmount(-6, d);
+                    if (d > 0) {
+                        IndirimVer(k->recId, d, itMlzYuzdeInd, 6);
+                        if (!m_hata.isEmpty() || VeritabaniHatasi())
+                            return false;
+                        c += q;
+                        verdi = true;
+                        if (g.tip > 0)
+                            hizmet = true;
+                    }
+                }
+                if (hizmet)
+                    hizmetEdilen.insert(item);
+            }
+        }
+        return verdi;
+    }
+
+    // Kind 11: the cross promotions, taken away and given again over the
+    // lines as they are. The lines are read once; sums by code and the order
+    // of the given side are kept per run instead of asking a copy of the lines
+    // for every rule.
+    bool CaprazPromosyonUygula()
+    {
+        MemTable &t = m_belge.dxMemSatis;
+        QHash<int, QPair<int, int>> isaretler; // RecId -> marks the run leaves
+        QVector<int> eskiler;                  // lines with a cross discount, last first
+        for (int row = t.RecordCount() - 1; row >= 0; --row) {
+            const int recId = t.RecIdAt(row);
+            int uygulandi = t.ValueAt(row, m_fUygulandi).toInt();
+            int tipi = t.ValueAt(row, m_fPromoTipi).toInt();
+            if (uygulandi == 1 && tipi == 121)
+                uygulandi = tipi = 0;
+            isaretler.insert(recId, {uygulandi, tipi});
+            const TSatir s = Oku(row);
+            if (s.Kalem() && s.NETAMOUNT > 0 && t.ValueAt(row, m_fDiscType).toInt() == 121)
+                eskiler.append(recId);
+        }
+
+        // What the rules give depends on quantities, prices, codes and marks,
+        // none of which a cross discount changes: the discounts are worked out
+        // first, and only those that differ are taken away or given.
+        QVector<QPair<int, double>> hedef;
+        QVector<const TPromosyonKurali *> kurallar;
+        for (const int i : m_o.CaprazKurallari) {
+            const TPromosyonKurali &k = m_o.Kurallar[size_t(i)];
+            if (k.Aktif(m_simdi, m_gun))
+                kurallar.append(&k);
+        }
+        if (!kurallar.isEmpty()) {
+            std::stable_sort(kurallar.begin(), kurallar.end(),
+                             [](const TPromosyonKurali *a, const TPromosyonKurali *b) {
+                                 return a->TAKENITEMAMOUNT > b->TAKENITEMAMOUNT;
+                             });
+            CaprazKurallariniUygula(kurallar, isaretler, hedef);
+        }
+        QSet<int> verilecek;
+        for (const auto &h : hedef)
+            verilecek.insert(h.first);
+        for (const int recId : eskiler) {
+            if (!verilecek.contains(recId) && !IndirimiKaldir(recId))
+                return false;
+        }
+        for (const auto &h : hedef) {
+            IndirimVer(h.first, h.second, itMlzYuzdeInd, 121);
+            if (!m_hata.isEmpty() || VeritabaniHatasi())
+                return false;
+        }
+
+        // Only marks that differ from what the line holds are written.
+        for (auto it = isaretler.cbegin(); it != isaretler.cend(); ++it) {
+            const int row = SatirSirasi(it.key());
+            if (row < 0 || (t.ValueAt(row, m_fUygulandi).toInt() == it->first &&
+                            t.ValueAt(row, m_fPromoTipi).toInt() == it->second))
+                continue;
+            if (!Degisiklik())
+                return false;
+            t.Edit();
+            t.FieldByIndex(m_fUygulandi).SetValue(it->first);
+            t.FieldByIndex(m_fPromoTipi).SetValue(it->second);
+            if (!t.Post()) {
+                t.Cancel();
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // The line column that a cross rule compares for a code kind: 0 to 8, -1
+    // for a kind that puts no condition.
+    static int CaprazKodu(int tip)
+    {
+        switch (tip) {
+        case 1:
+            return 0;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            return tip - 2;
+        case 8:
+        case 9:
+        case 10:
+            return tip - 2;
+        default:
+            return -1;
+        }
+    }
+
+    // The cross discounts the rules give, in order, into `hedef` (line, rate),
+    // and the marks they leave into `isaretler`.
+    void CaprazKurallariniUygula(const QVector<const TPromosyonKurali *> &kurallar,
+                                 QHash<int, QPair<int, int>> &isaretler,
+                                 QVector<QPair<int, double>> &hedef)
+    {
+        MemTable &t = m_belge.dxMemSatis;
+        struct TKayit
+        {
+            int recId;
+            double net, fiyat;
+            int uygulandi, tipi;
+            QString kod[9];
+            bool kodVar[9];
+        };
+        QVector<TKayit> kayitlar;
+        for (int row = 0; row < t.RecordCount(); ++row) {
+            const TSatir s = Oku(row);
+            if (!s.Uygun())
+                continue;
+            TKayit k;
+            k.recId = s.RecId;
+            k.net = s.NETAMOUNT;
+            k.fiyat = s.PRICE;
+            const QPair<int, int> isaret = isaretler.value(s.RecId);
+            k.uygulandi = isaret.first;
+            k.tipi = isaret.second;
+            for (int i = 0; i < 9; ++i) {
+                const QVariant v = m_fKodlar[i] >= 0 ? t.ValueAt(row, m_fKodlar[i]) : QVariant();
+                k.kodVar[i] = !v.isNull();
+                k.kod[i] = v.toString();
+            }
+            kayitlar.append(k);
+        }
+        const auto anahtar = [](int kod, const QString &deger) {
+            return QString::number(kod) + QLatin1Char('\x1f') + deger;
+        };
+        QHash<QString, double> toplam, kullanilmamis;
+        QHash<QString, QVector<int>> sirali; // by table order
+        for (int i = 0; i < kayitlar.size(); ++i) {
+            const TKayit &k = kayitlar[i];
+            const auto ekle = [&](const QString &a) {
+                toplam[a] += k.net;
+                if (k.uygulandi == 0)
+                    kullanilmamis[a] += k.net;
+                sirali[a].append(i);
+            };
+            ekle(anahtar(-1, QString()));
+            for (int j = 0; j < 9; ++j) {
+                if (k.kodVar[j])
+                    ekle(anahtar(j, k.kod[j]));
+            }
+        }
+        // The given side cheapest first: price, then the larger quantity, then table order.
+        QHash<QString, QPair<QVector<int>, int>> ucuzlar;
+        QHash<QString, int> tamamlamalar;
+        double sayac = 0;
+        const auto isaretle = [&](int i) {
+            TKayit &k = kayitlar[i];
+            if (k.uygulandi == 0) {
+                kullanilmamis[anahtar(-1, QString())] -= k.net;
+                for (int j = 0; j < 9; ++j) {
+                    if (k.kodVar[j])
+                        kullanilmamis[anahtar(j, k.kod[j])] -= k.net;
+                }
+            }
+            k.uygulandi = 1;
+            k.tipi = 121;
+            isaretler[k.recId] = {1, 121};
+            sayac += k.net;
+        };
+        // The side of a rule: its key, or empty when a NULL value matches no line.
+        const auto taraf = [&](int tip, const QString &deger, bool bos) {
+            const int kod = CaprazKodu(tip);
+            if (kod < 0)
+                return anahtar(-1, QString());
+            return bos ? QString() : anahtar(kod, deger);
+        };
+
+        for (const TPromosyonKurali *k : kurallar) {
+            const double alinan = k->TAKENITEMAMOUNT, verilen = k->GIVEITEMAMOUNT;
+            // Both quantities divide: a rule without them cannot be applied.
+            if (!(alinan > 0) || !(verilen > 0))
+                continue;
+            const QString x = taraf(k->GROUPTYPE, k->GROUPVALUE, k->GroupValueNull);
+            const QString y = taraf(k->FREEGROUPTYPE, k->FREEGROUPVALUE, k->FreeGroupValueNull);
+            const double b = SorguMiktari(x.isEmpty() ? 0.0 : toplam.value(x));
+            if (b < alinan)
+                continue;
+            const double h = std::floor(b / alinan);
+            const double f = SorguMiktari(y.isEmpty() ? 0.0 : kullanilmamis.value(y));
+            if (f < verilen)
+                continue;
+            m_oran = 0;
+            double adet = std::min(std::floor(f / verilen), h);
+            if (MusteriGrubunaGoreKuralSec({k}, m_grup, m_kartVar) != k)
+                continue;
+            m_oran = k->DISCRATE == 0 ? 100.0 : k->DISCRATE;
+            auto it = ucuzlar.find(y);
+            if (it == ucuzlar.end()) {
+                QVector<int> liste = sirali.value(y);
+                std::stable_sort(liste.begin(), liste.end(), [&](int a, int b2) {
+                    if (kayitlar[a].fiyat != kayitlar[b2].fiyat)
+                        return kayitlar[a].fiyat < kayitlar[b2].fiyat;
+                    return kayitlar[a].net > kayitlar[b2].net;
+                });
+                it = ucuzlar.insert(y, {liste, 0});
+            }
+            const bool kodlu = CaprazKodu(k->FREEGROUPTYPE) >= 0;
+            while (adet >= 1) {
+                // Marks only grow within a run, so a cursor passes used lines for good.
+                QPair<QVector<int>, int> &ucuz = it.value();
+                while (ucuz.second < ucuz.first.size() &&
+                       kayitlar[ucuz.first[ucuz.second]].uygulandi != 0)
+                    ++ucuz.second;
+                if (ucuz.second >= ucuz.first.size())
+                    break;
+                const int i = ucuz.first[ucuz.second];
+                const double q = kayitlar[i].net;
+                double d = m_oran;
+                if (q > 1)
+                    d = m_oran / q * std::min(adet, q);
+                if (!(d > 0))
+                    break;
+                sayac = 0;
+                isaretle(i);
+                hedef.append({kayitlar[i].recId, d});
+                adet -= 1;
+                if (kodlu) {
+                    const QVector<int> &sira = sirali[y];
+                    int &imlec = tamamlamalar[y];
+                    while (sayac < verilen && imlec < sira.size()) {
+                        const TKayit &r = kayitlar[sira[imlec]];
+                        if (r.tipi == 0 && r.uygulandi == 0)
+                            isaretle(sira[imlec]);
+                        ++imlec;
+                    }
+                }
+                if (adet < 1)
+                    break;
+            }
+        }
+    }
+
+    // Takes away the promotion discount of an item line and computes it again;
+    // false after a failure (the run ends).
+    bool IndirimiKaldir(int recId)
+    {
+        MemTable &t = m_belge.dxMemSatis;
+        if (!t.GotoRecId(recId) || !Degisiklik())
+            return false;
+        SatirIndirimUygula(m_belge, 0, 0, QString(), itMlzIndIptal, 0);
+        t.GotoRecId(recId);
+        return m_hata.isEmpty() && !VeritabaniHatasi();
+    }
 
     bool MiktarBandi(bool birimli)
     {
@@ -156,8 +795,9 @@ private:
                 q += s.NETAMOUNT;
         }
         q = SorguMiktari(q);
-        kurallar.removeIf(
-            [q](const TPromosyonKurali *k) { return k->FirstAmountNull || !(q >= k->FIRSTAMOUNT); });
+        kurallar.removeIf([q](const TPromosyonKurali *k) {
+            return k->FirstAmountNull || !(q >= k->FIRSTAMOUNT);
+        });
         if (kurallar.isEmpty())
             return false;
         // LASTAMOUNT descending, NULL last, then the key.
@@ -306,8 +946,8 @@ private:
         if (t.ValueAt(kalem, m_fDiscType).toInt() != promosyonTipi ||
             t.ValueAt(kalem, m_fDiscCode).toString() != m_kod)
             return false;
-        const int beklenen = promosyonTipi == 6 || promosyonTipi == 121 ? stPromosyonSatirIndirimi
-                                                                         : stSatirIndirimi;
+        const int beklenen =
+            promosyonTipi == 6 || promosyonTipi == 121 ? stPromosyonSatirIndirimi : stSatirIndirimi;
         const double net = t.ValueAt(kalem, m_fNet).toDouble();
         int bulunan = 0;
         bool ayni = false;
@@ -407,7 +1047,11 @@ private:
     QString m_hata;
     std::optional<TBelgeDegisikligi> m_degisiklik;
     int m_fTip = -1, m_fItem = -1, m_fUnit = -1, m_fNet = -1, m_fPrice = -1, m_fTotal = -1,
-        m_fPromo = -1, m_fBagli = -1, m_fRate = -1, m_fDiscType = -1, m_fDiscCode = -1;
+        m_fPromo = -1, m_fBagli = -1, m_fRate = -1, m_fDiscType = -1, m_fDiscCode = -1,
+        m_fMatrah = -1, m_fKdv = -1, m_fIndirimler = -1, m_fUygulandi = -1, m_fPromoTipi = -1,
+        m_fPromoRef = -1;
+    bool m_sessiz = false; // a kind has spoken to the cashier and ended the run
+    int m_fKodlar[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 } // namespace
@@ -415,6 +1059,11 @@ private:
 void PromosyonSeciminiKaydet(std::function<void()> cokluPromosyonUygula)
 {
     PromosyonSecimi() = std::move(cokluPromosyonUygula);
+}
+
+void PromosyonSeriSeciminiKaydet(TPromosyonSeriSecimi seriNoGiris)
+{
+    PromosyonSeriSecimi() = std::move(seriNoGiris);
 }
 
 void SatiraPromosyonUygula(TSatisBelgesi &belge, TGirisTipi GirisTipi)

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QUuid>
+
 #include "DocumentCodes.h"
 
 class TSatisBelgesi;
@@ -16,3 +18,11 @@ void SatiraPromosyonUygula(TSatisBelgesi &belge, TGirisTipi GirisTipi);
 
 // The promotion choice of `PROMOTIONSTYLE` 1 (the dialogs library installs it).
 void PromosyonSeciminiKaydet(std::function<void()> cokluPromosyonUygula);
+
+// The serial-number choice of a serial-tracked free item, as
+// TformSerialNoEntrance.SeriNoGiris takes it (the dialogs library installs it);
+// without one such an item is not given.
+using TPromosyonSeriSecimi = std::function<bool(
+    int iMalzemeReferansi, const QUuid &ASatisGuid, int &iSeciliAdet, int &iIslemTipi,
+    int &iSecebilecegiMaksimumAdet, bool boolPromosyondanGelen)>;
+void PromosyonSeriSeciminiKaydet(TPromosyonSeriSecimi seriNoGiris);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char *const kGunler[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY",
+const char *const kGunler[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
                                "FRIDAY", "SATURDAY", "SUNDAY"};
 
 QString Metin(const QVariant &v)
@@ -56,7 +56,9 @@ qint64 ZamanAnahtari(const QDateTime &zaman)
     const QDate d = zaman.date();
     const QTime t = zaman.time();
     return ((((qint64(d.year()) * 100 + d.month()) * 100 + d.day()) * 100 + t.hour()) * 100 +
-            t.minute()) * 100000 + t.second() * 1000 + t.msec();
+            t.minute()) *
+               100000 +
+           t.second() * 1000 + t.msec();
 }
 
 qint64 ZamanAnahtari(const QVariant &deger)
@@ -109,8 +111,9 @@ bool TPromosyonKurali::Aktif(qint64 simdi, int gun) const
     return bayrak == -1 || bayrak == 1;
 }
 
-const TPromosyonKurali *MusteriGrubunaGoreKuralSec(const QVector<const TPromosyonKurali *> &satirlar,
-                                                    const QString &grup, bool kartVar)
+const TPromosyonKurali *
+MusteriGrubunaGoreKuralSec(const QVector<const TPromosyonKurali *> &satirlar, const QString &grup,
+                           bool kartVar)
 {
     if (!grup.isEmpty()) {
         for (const TPromosyonKurali *k : satirlar) {
@@ -169,14 +172,18 @@ TSatirPromosyonOnbellegi *TSatirPromosyonOnbellegi::Al(TSatisBelgesi &belge, QSt
         return nullptr;
     yeni->Gecen.start();
     SqlReader r(*db);
-    if (!r.Open(QStringLiteral("SELECT LOGICALREF, LINETYPE, DISCRATE, DISCPRICE, TAKENITEMAMOUNT, "
-                               "FIRSTAMOUNT, LASTAMOUNT, PUANCALCTYPE, DISCTYPE, ITEMREF, "
-                               "GROUPTYPE, UNITCODE, RYNCODE, GROUPVALUE, CUSTGRPCODE, BEGDATE, "
-                               "ENDDATE") +
-                    gunler +
-                    QStringLiteral(" FROM BV_PROMOTION XXNOLOCKXX WHERE TYPE_ = 1 AND LINETYPE IN "
-                                   "(2, 4, 8) AND ENDDATE >= :SIMDI ORDER BY LOGICALREF"),
-                {{QStringLiteral("SIMDI"), yeni->SunucuZamani}})) {
+    if (!r.Open(
+            QStringLiteral("SELECT LOGICALREF, LINETYPE, DISCRATE, DISCPRICE, TAKENITEMAMOUNT, "
+                           "FIRSTAMOUNT, LASTAMOUNT, PUANCALCTYPE, DISCTYPE, ITEMREF, "
+                           "GROUPTYPE, UNITCODE, RYNCODE, GROUPVALUE, CUSTGRPCODE, BEGDATE, "
+                           "ENDDATE") +
+                gunler +
+                QStringLiteral(
+                    ", GIVEITEMAMOUNT, SELLPRICE, GIVEITEMREF, FREEGROUPTYPE, "
+                    "FREEGROUPVALUE FROM BV_PROMOTION XXNOLOCKXX WHERE TYPE_ = 1 AND ((LINETYPE IN "
+                    "(2, 3, 4, 6, 8, 121) AND ENDDATE >= :SIMDI) OR LINETYPE = "
+                    "103) ORDER BY LOGICALREF"),
+            {{QStringLiteral("SIMDI"), yeni->SunucuZamani}})) {
         hata = r.LastError();
         return nullptr;
     }
@@ -199,8 +206,10 @@ TSatirPromosyonOnbellegi *TSatirPromosyonOnbellegi::Al(TSatisBelgesi &belge, QSt
         k.UNITCODE = Metin(r.Value(11));
         const QVariant reyon = r.Value(12);
         k.RYNCODE = Metin(reyon);
+        k.RynCodeNull = reyon.isNull();
         const QVariant grupDegeri = r.Value(13);
         k.GROUPVALUE = Metin(grupDegeri);
+        k.GroupValueNull = grupDegeri.isNull();
         k.CUSTGRPCODE = Metin(r.Value(14));
         k.BEGDATE = ZamanAnahtari(r.Value(15));
         k.ENDDATE = ZamanAnahtari(r.Value(16));
@@ -208,6 +217,12 @@ TSatirPromosyonOnbellegi *TSatirPromosyonOnbellegi::Al(TSatisBelgesi &belge, QSt
             const QVariant v = r.Value(17 + g);
             k.Gunler[g] = v.isNull() ? qint8(-1) : qint8(v.toInt() == 1 ? 1 : 0);
         }
+        k.GIVEITEMAMOUNT = Sayi(r.Value(24));
+        k.SELLPRICE = Sayi(r.Value(25));
+        k.GIVEITEMREF = r.Value(26).toInt();
+        k.FREEGROUPTYPE = r.Value(27).toInt();
+        k.FreeGroupValueNull = r.Value(28).isNull();
+        k.FREEGROUPVALUE = Metin(r.Value(28));
         const int sira = int(yeni->Kurallar.size());
         // A NULL code equals nothing, not even an empty text.
         if (k.LINETYPE == 2)
@@ -216,6 +231,16 @@ TSatirPromosyonOnbellegi *TSatirPromosyonOnbellegi::Al(TSatisBelgesi &belge, QSt
             yeni->ReyonKurallari[k.RYNCODE].append(sira);
         else if (k.LINETYPE == 8 && !grupDegeri.isNull())
             yeni->KodKurallari[{k.GROUPTYPE, k.GROUPVALUE}].append(sira);
+        else if (k.LINETYPE == 3 && k.GROUPTYPE == 0)
+            yeni->MalzemePromosyonlari[k.ITEMREF].append(sira);
+        else if (k.LINETYPE == 3 && k.GROUPTYPE == 1 && !reyon.isNull())
+            yeni->ReyonMalzemePromosyonlari[k.RYNCODE].append(sira);
+        else if (k.LINETYPE == 6)
+            yeni->EnUcuzKurallari.append(sira);
+        else if (k.LINETYPE == 121)
+            yeni->CaprazKurallari.append(sira);
+        else if (k.LINETYPE == 103 && !grupDegeri.isNull())
+            yeni->GrupUyeleri[k.GROUPVALUE].append(k.ITEMREF);
         yeni->Kurallar.push_back(std::move(k));
     }
     if (!r.LastError().isEmpty()) {
@@ -248,7 +273,8 @@ bool TSatirPromosyonOnbellegi::KodlariYukle(const QList<int> &itemRefs, QString 
         // The first item row and its first special-code row, as the single look-ups read them.
         SqlReader r(*Baglanti);
         if (!r.Open(QStringLiteral("SELECT I.ITEMREF, I.RYNCODE, I.GRPCODE, I.PRODUCERCODE, "
-                                   "I.SUPPLIERCODE, S.CODE FROM BV_ITEMS I XXNOLOCKXX "
+                                   "I.SUPPLIERCODE, S.CODE, S.CODE2, S.CODE3, S.CODE4, S.CODE5 "
+                                   "FROM BV_ITEMS I XXNOLOCKXX "
                                    "LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX ON S.ITEMREF = I.ITEMREF "
                                    "WHERE I.ITEMREF IN (") +
                         yerler.join(QStringLiteral(", ")) +
@@ -264,7 +290,8 @@ bool TSatirPromosyonOnbellegi::KodlariYukle(const QList<int> &itemRefs, QString 
                 continue;
             okunan.insert(ref);
             Kodlar.insert(ref, {Metin(r.Value(1)), Metin(r.Value(2)), Metin(r.Value(3)),
-                                Metin(r.Value(4)), Metin(r.Value(5))});
+                                Metin(r.Value(4)), Metin(r.Value(5)), Metin(r.Value(6)),
+                                Metin(r.Value(7)), Metin(r.Value(8)), Metin(r.Value(9))});
         }
         if (!r.LastError().isEmpty()) {
             hata = r.LastError();

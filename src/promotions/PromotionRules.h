@@ -24,6 +24,8 @@ struct TPromosyonKurali
     double DISCRATE = 0;
     double DISCPRICE = 0;
     double TAKENITEMAMOUNT = 0;
+    double GIVEITEMAMOUNT = 0;
+    double SELLPRICE = 0;
     double FIRSTAMOUNT = 0;
     double LASTAMOUNT = 0;
     bool FirstAmountNull = true;
@@ -32,11 +34,17 @@ struct TPromosyonKurali
     int DISCTYPE = 0;
     int ITEMREF = 0;
     int GROUPTYPE = 0;
+    int GIVEITEMREF = 0;
+    int FREEGROUPTYPE = 0;
     QString UNITCODE;
     QString RYNCODE;
     QString GROUPVALUE;
+    QString FREEGROUPVALUE;
     QString CUSTGRPCODE;
     bool UnitCodeNull = true;
+    bool RynCodeNull = true;
+    bool GroupValueNull = true;
+    bool FreeGroupValueNull = true;
     qint64 BEGDATE = -1; // as ZamanAnahtari gives them; -1 NULL
     qint64 ENDDATE = -1;
     std::array<qint8, 7> Gunler{}; // MONDAY .. SUNDAY; -1 NULL
@@ -50,8 +58,9 @@ struct TPromosyonKurali
 // row of the customer's group `grup` (`DISCTYPE` 0), else, with a card whose
 // customer has no group, the first row without a group (`DISCTYPE` 0), else
 // the first row for every customer (`DISCTYPE` 1); null when none fits.
-const TPromosyonKurali *MusteriGrubunaGoreKuralSec(const QVector<const TPromosyonKurali *> &satirlar,
-                                                    const QString &grup, bool kartVar);
+const TPromosyonKurali *
+MusteriGrubunaGoreKuralSec(const QVector<const TPromosyonKurali *> &satirlar, const QString &grup,
+                           bool kartVar);
 
 // The codes of an item that the rules compare, as the look-ups give them:
 // `RYNCODE`, `GRPCODE`, `PRODUCERCODE`, `SUPPLIERCODE` of its first `BV_ITEMS`
@@ -63,6 +72,10 @@ struct TMalzemeKodlari
     QString Uretici;
     QString Tedarikci;
     QString OzelKod;
+    QString OzelKod2;
+    QString OzelKod3;
+    QString OzelKod4;
+    QString OzelKod5;
 };
 
 // What one receipt keeps between its line promotion runs: the line promotion
@@ -75,10 +88,15 @@ struct TSatirPromosyonOnbellegi
     quint64 Nesil = 0;
     QUuid Fis;
     Database *Baglanti = nullptr;
-    std::vector<TPromosyonKurali> Kurallar; // LOGICALREF order
-    QHash<int, QVector<int>> MalzemeKurallari; // LINETYPE 2 by ITEMREF
-    QHash<QString, QVector<int>> ReyonKurallari; // LINETYPE 4 by RYNCODE
-    QHash<QPair<int, QString>, QVector<int>> KodKurallari; // LINETYPE 8 by (GROUPTYPE, GROUPVALUE)
+    std::vector<TPromosyonKurali> Kurallar;                 // LOGICALREF order
+    QHash<int, QVector<int>> MalzemeKurallari;              // LINETYPE 2 by ITEMREF
+    QHash<QString, QVector<int>> ReyonKurallari;            // LINETYPE 4 by RYNCODE
+    QHash<QPair<int, QString>, QVector<int>> KodKurallari;  // LINETYPE 8 by (GROUPTYPE, GROUPVALUE)
+    QHash<int, QVector<int>> MalzemePromosyonlari;          // LINETYPE 3, GROUPTYPE 0 by ITEMREF
+    QHash<QString, QVector<int>> ReyonMalzemePromosyonlari; // LINETYPE 3, GROUPTYPE 1 by RYNCODE
+    QVector<int> EnUcuzKurallari;                           // LINETYPE 6
+    QVector<int> CaprazKurallari;                           // LINETYPE 121
+    QHash<QString, QVector<int>> GrupUyeleri; // ITEMREF of the LINETYPE 103 rows by GROUPVALUE
     QHash<int, TMalzemeKodlari> Kodlar;
     // The server's time when the rules were read, and the till's time since:
     // the server's clock now without asking it at every line.

@@ -43,8 +43,8 @@ protected:
 
     // An item with its codes; special code `ozel` in its first special-code row.
     void Urun(int ref, const QVariant &reyon, const QString &uretici = QStringLiteral(""),
-              const QString &grup = QStringLiteral(""), const QString &tedarikci = QStringLiteral(""),
-              const QString &ozel = QString())
+              const QString &grup = QStringLiteral(""),
+              const QString &tedarikci = QStringLiteral(""), const QString &ozel = QString())
     {
         QString hata;
         ASSERT_TRUE(Store().Exec(
@@ -85,10 +85,10 @@ protected:
             yerler << QLatin1Char(':') + it.key();
         }
         QString hata;
-        ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(tablo, kolonlar.join(QLatin1Char(',')),
-                                          yerler.join(QLatin1Char(','))),
-                                 alanlar, &hata))
+        ASSERT_TRUE(Store().Exec(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(tablo, kolonlar.join(QLatin1Char(',')), yerler.join(QLatin1Char(','))),
+            alanlar, &hata))
             << hata.toStdString();
     }
 
@@ -153,15 +153,17 @@ TEST_P(LinePromotions, TheSecondUnitOfATwoForHalfRuleDiscountsTheFirstLine)
     EXPECT_EQ(Indirim(b, ilk), QStringLiteral("50|0"));
     EXPECT_EQ(Indirim(b, ikinci), QStringLiteral("-|0"));
     EXPECT_EQ(Satir(b.dxMemSatis, ilk, {QStringLiteral("DISC1CODE")}), kKod);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT RELATEDLNNR, DISC1CODE FROM BV_TMPSTLINE WHERE LINETYPE = 2")),
-              QStringList{QStringLiteral("%1|PROMO").arg(ilk)});
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT RELATEDLNNR, DISC1CODE FROM BV_TMPSTLINE WHERE LINETYPE = 2")),
+        QStringList{QStringLiteral("%1|PROMO").arg(ilk)});
     b.dxMemSatis.GotoRecId(ilk);
     b.dxMemSatis.Next();
     EXPECT_EQ(b.dxMemSatis.FieldByName(QStringLiteral("ITEMNAME")).AsString(),
               QStringLiteral("Satır indirimi %50.00"));
     b.dxMemSatis.GotoRecId(ikinci);
     EXPECT_EQ(b.dxMemSatis.RecId(), ikinci); // the entered line stays current
-    EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_mesajlar.All().isEmpty())
+        << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
 }
 
 // The item quantity bands, one rule and the quantities of the lines entered.
@@ -242,7 +244,8 @@ TEST_P(LinePromotions, ARuleWithNeitherRateNorAmountEndsTheRun)
            {QStringLiteral("ITEMREF"), 9301},
            {QStringLiteral("FIRSTAMOUNT"), 1.0},
            {QStringLiteral("LASTAMOUNT"), 1.0}});
-    Kural({{QStringLiteral("LINETYPE"), 4}, {QStringLiteral("RYNCODE"), QStringLiteral("R1")},
+    Kural({{QStringLiteral("LINETYPE"), 4},
+           {QStringLiteral("RYNCODE"), QStringLiteral("R1")},
            {QStringLiteral("DISCRATE"), 10.0}});
     TSatisBelgesi &b = *YeniBelge();
     const int s = Sat(b, 9301, 1);
@@ -254,10 +257,10 @@ TEST_P(LinePromotions, ARuleWithNeitherRateNorAmountEndsTheRun)
 struct KodBandi
 {
     const char *ad;
-    QVariant reyon;     // the item's shelf code
+    QVariant reyon;      // the item's shelf code
     QString kuralReyonu; // the shelf rule's
     double reyonOrani, reyonTutari;
-    bool uretici;       // a producer band rule as well
+    bool uretici; // a producer band rule as well
     double fiyat;
     const char *beklenen;
 };
@@ -267,8 +270,10 @@ TEST_P(LinePromotions, AShelfDiscountLetsTheCodeBandsFollow)
     const KodBandi durumlar[] = {
         {"shelf rate", QStringLiteral("R1"), QStringLiteral("R1"), 10, 0, false, 10, "10|0"},
         {"shelf amount", QStringLiteral("R1"), QStringLiteral("R1"), 0, 2, false, 10, "20|0"},
-        {"amount above the line", QStringLiteral("R1"), QStringLiteral("R1"), 0, 20, false, 10, "-|0"},
-        {"no shelf code meets the empty one", QVariant(), QStringLiteral(""), 7, 0, false, 10, "7|0"},
+        {"amount above the line", QStringLiteral("R1"), QStringLiteral("R1"), 0, 20, false, 10,
+         "-|0"},
+        {"no shelf code meets the empty one", QVariant(), QStringLiteral(""), 7, 0, false, 10,
+         "7|0"},
         {"another shelf", QStringLiteral("R2"), QStringLiteral("R1"), 10, 0, false, 10, "-|0"},
         {"a code band after the shelf", QStringLiteral("R1"), QStringLiteral("R1"), 10, 0, true, 10,
          "15|8"},
@@ -295,7 +300,8 @@ TEST_P(LinePromotions, AShelfDiscountLetsTheCodeBandsFollow)
         TSatisBelgesi &b = *YeniBelge();
         const int s = Sat(b, item, 1, c.fiyat);
         EXPECT_EQ(Indirim(b, s), QString::fromLatin1(c.beklenen));
-        EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(m_mesajlar.All().isEmpty())
+            << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
     }
 }
 
@@ -306,9 +312,12 @@ TEST_P(LinePromotions, ACodeBandCountsAndDiscountsEveryItemOfTheCode)
     Urun(9502, QStringLiteral(""), QStringLiteral(""), QStringLiteral("G2"), QStringLiteral("T1"));
     Urun(9503, QStringLiteral(""), QStringLiteral(""), QStringLiteral("G1"), QStringLiteral("T2"));
     Urun(9504, QStringLiteral(""), QStringLiteral(""), QStringLiteral("G3"), QStringLiteral("T1"));
-    Kural({{QStringLiteral("LINETYPE"), 8}, {QStringLiteral("GROUPTYPE"), 10},
-           {QStringLiteral("GROUPVALUE"), QStringLiteral("T1")}, {QStringLiteral("FIRSTAMOUNT"), 3.0},
-           {QStringLiteral("LASTAMOUNT"), 4.0}, {QStringLiteral("DISCRATE"), 5.0}});
+    Kural({{QStringLiteral("LINETYPE"), 8},
+           {QStringLiteral("GROUPTYPE"), 10},
+           {QStringLiteral("GROUPVALUE"), QStringLiteral("T1")},
+           {QStringLiteral("FIRSTAMOUNT"), 3.0},
+           {QStringLiteral("LASTAMOUNT"), 4.0},
+           {QStringLiteral("DISCRATE"), 5.0}});
     TSatisBelgesi &b = *YeniBelge();
     const int a = Sat(b, 9501, 1);
     const int haric = Sat(b, 9504, 5, 10, QStringLiteral("ADET"), 1);
@@ -329,16 +338,22 @@ TEST_P(LinePromotions, ACodeBandCountsAndDiscountsEveryItemOfTheCode)
 
 TEST_P(LinePromotions, TheCustomersGroupChoosesTheRule)
 {
-    ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO BV_CUSTOMER (TYPE_, CARDNO, NAME_, GRPCODE) "
-                                            "VALUES (1, 'K-A', 'A', 'A'), (1, 'K-0', 'B', '')")));
+    ASSERT_TRUE(
+        Store().Exec(QStringLiteral("INSERT INTO BV_CUSTOMER (TYPE_, CARDNO, NAME_, GRPCODE) "
+                                    "VALUES (1, 'K-A', 'A', 'A'), (1, 'K-0', 'B', '')")));
     Urun(9601, QStringLiteral("RG"));
     // The query order is LOGICALREF: every customer's rule first.
-    Kural({{QStringLiteral("LINETYPE"), 4}, {QStringLiteral("RYNCODE"), QStringLiteral("RG")},
+    Kural({{QStringLiteral("LINETYPE"), 4},
+           {QStringLiteral("RYNCODE"), QStringLiteral("RG")},
            {QStringLiteral("DISCRATE"), 1.0}});
-    Kural({{QStringLiteral("LINETYPE"), 4}, {QStringLiteral("RYNCODE"), QStringLiteral("RG")},
-           {QStringLiteral("DISCRATE"), 2.0}, {QStringLiteral("DISCTYPE"), 0}});
-    Kural({{QStringLiteral("LINETYPE"), 4}, {QStringLiteral("RYNCODE"), QStringLiteral("RG")},
-           {QStringLiteral("DISCRATE"), 3.0}, {QStringLiteral("DISCTYPE"), 0},
+    Kural({{QStringLiteral("LINETYPE"), 4},
+           {QStringLiteral("RYNCODE"), QStringLiteral("RG")},
+           {QStringLiteral("DISCRATE"), 2.0},
+           {QStringLiteral("DISCTYPE"), 0}});
+    Kural({{QStringLiteral("LINETYPE"), 4},
+           {QStringLiteral("RYNCODE"), QStringLiteral("RG")},
+           {QStringLiteral("DISCRATE"), 3.0},
+           {QStringLiteral("DISCTYPE"), 0},
            {QStringLiteral("CUSTGRPCODE"), QStringLiteral("A")}});
     const struct
     {
@@ -363,7 +378,7 @@ TEST_P(LinePromotions, ValidityIsTheServersAndTheWeekdayTheTills)
         const char *ad;
         int basla, bitir; // seconds from the server's now
         QVariant persembe, digerleri;
-        bool tarihSadece;  // ENDDATE is today's date without a time
+        bool tarihSadece; // ENDDATE is today's date without a time
         bool verir;
     } durumlar[] = {
         {"in force", -60, 60, QVariant(), QVariant(), false, true},
@@ -390,14 +405,16 @@ TEST_P(LinePromotions, ValidityIsTheServersAndTheWeekdayTheTills)
         alanlar.insert(QStringLiteral("THURSDAY"), c.persembe);
         Kural(alanlar);
         TSatisBelgesi &b = *YeniBelge();
-        EXPECT_EQ(Indirim(b, Sat(b, item, 1)), c.verir ? QStringLiteral("10|0") : QStringLiteral("-|0"));
+        EXPECT_EQ(Indirim(b, Sat(b, item, 1)),
+                  c.verir ? QStringLiteral("10|0") : QStringLiteral("-|0"));
     }
 }
 
 TEST_P(LinePromotions, ReturnsOpenDocumentsAndOtherStylesGetNothing)
 {
     Urun(9801, QStringLiteral("RX"));
-    Kural({{QStringLiteral("LINETYPE"), 4}, {QStringLiteral("RYNCODE"), QStringLiteral("RX")},
+    Kural({{QStringLiteral("LINETYPE"), 4},
+           {QStringLiteral("RYNCODE"), QStringLiteral("RX")},
            {QStringLiteral("DISCRATE"), 10.0}});
     int secim = 0;
     PromosyonSeciminiKaydet([&secim] { ++secim; });
@@ -431,8 +448,10 @@ TEST_P(LinePromotions, APackageAppliedBetweenTwoLinesCountsFromTheNextLine)
     TSatisBelgesi &b = *YeniBelge();
     const int ilk = Sat(b, 9901, 1);
     EXPECT_EQ(Indirim(b, ilk), QStringLiteral("-|0"));
-    Kural({{QStringLiteral("LOGICALREF"), 501}, {QStringLiteral("LINETYPE"), 4},
-           {QStringLiteral("RYNCODE"), QStringLiteral("RP")}, {QStringLiteral("DISCRATE"), 8.0}},
+    Kural({{QStringLiteral("LOGICALREF"), 501},
+           {QStringLiteral("LINETYPE"), 4},
+           {QStringLiteral("RYNCODE"), QStringLiteral("RP")},
+           {QStringLiteral("DISCRATE"), 8.0}},
           QStringLiteral("BV_TMPPROMOTION"));
     QString hata;
     ASSERT_TRUE(PromosyonPaketiniUygula(Store(), 1, hata)) << hata.toStdString();
@@ -460,9 +479,12 @@ TEST_P(LinePromotions, AFailedReadEndsTheRunWithItsMessage)
 TEST_P(LinePromotions, AFailedJournalWriteTakesTheRunBack)
 {
     Urun(9961, QStringLiteral(""), QStringLiteral("UF"));
-    Kural({{QStringLiteral("LINETYPE"), 8}, {QStringLiteral("GROUPTYPE"), 8},
-           {QStringLiteral("GROUPVALUE"), QStringLiteral("UF")}, {QStringLiteral("FIRSTAMOUNT"), 2.0},
-           {QStringLiteral("LASTAMOUNT"), 9.0}, {QStringLiteral("DISCRATE"), 5.0}});
+    Kural({{QStringLiteral("LINETYPE"), 8},
+           {QStringLiteral("GROUPTYPE"), 8},
+           {QStringLiteral("GROUPVALUE"), QStringLiteral("UF")},
+           {QStringLiteral("FIRSTAMOUNT"), 2.0},
+           {QStringLiteral("LASTAMOUNT"), 9.0},
+           {QStringLiteral("DISCRATE"), 5.0}});
     TSatisBelgesi &b = *YeniBelge();
     const int a = Sat(b, 9961, 1);
     SatirTipiniReddet(stSatirIndirimi);
@@ -475,17 +497,25 @@ TEST_P(LinePromotions, AFailedJournalWriteTakesTheRunBack)
 
 TEST_P(LinePromotions, TheChoiceListOffersTheRulesOfTheLineAndItsCustomer)
 {
-    ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO BV_CUSTOMER (TYPE_, CARDNO, NAME_, GRPCODE) "
-                                            "VALUES (1, 'K-A', 'A', 'A')")));
+    ASSERT_TRUE(
+        Store().Exec(QStringLiteral("INSERT INTO BV_CUSTOMER (TYPE_, CARDNO, NAME_, GRPCODE) "
+                                    "VALUES (1, 'K-A', 'A', 'A')")));
     Urun(9971, QVariant());
-    Kural({{QStringLiteral("LINETYPE"), 2}, {QStringLiteral("ITEMREF"), 9971},
-           {QStringLiteral("FIRSTAMOUNT"), 1.0}, {QStringLiteral("LASTAMOUNT"), 4.0},
-           {QStringLiteral("DISCPRICE"), 2.5}, {QStringLiteral("DESCRIPTION_"), QStringLiteral("bant")}});
-    Kural({{QStringLiteral("LINETYPE"), 4}, {QStringLiteral("RYNCODE"), QStringLiteral("")},
-           {QStringLiteral("DISCRATE"), 4.0}, {QStringLiteral("DISCTYPE"), 0},
+    Kural({{QStringLiteral("LINETYPE"), 2},
+           {QStringLiteral("ITEMREF"), 9971},
+           {QStringLiteral("FIRSTAMOUNT"), 1.0},
+           {QStringLiteral("LASTAMOUNT"), 4.0},
+           {QStringLiteral("DISCPRICE"), 2.5},
+           {QStringLiteral("DESCRIPTION_"), QStringLiteral("bant")}});
+    Kural({{QStringLiteral("LINETYPE"), 4},
+           {QStringLiteral("RYNCODE"), QStringLiteral("")},
+           {QStringLiteral("DISCRATE"), 4.0},
+           {QStringLiteral("DISCTYPE"), 0},
            {QStringLiteral("DESCRIPTION_"), QStringLiteral("bos grup")}});
-    Kural({{QStringLiteral("LINETYPE"), 4}, {QStringLiteral("RYNCODE"), QStringLiteral("")},
-           {QStringLiteral("DISCRATE"), 6.0}, {QStringLiteral("DISCTYPE"), 0},
+    Kural({{QStringLiteral("LINETYPE"), 4},
+           {QStringLiteral("RYNCODE"), QStringLiteral("")},
+           {QStringLiteral("DISCRATE"), 6.0},
+           {QStringLiteral("DISCTYPE"), 0},
            {QStringLiteral("CUSTGRPCODE"), QStringLiteral("A")},
            {QStringLiteral("DESCRIPTION_"), QStringLiteral("grup A")}});
     Session().PROMOTIONSTYLE = 1;
@@ -500,8 +530,11 @@ TEST_P(LinePromotions, TheChoiceListOffersTheRulesOfTheLineAndItsCustomer)
         QStringList satirlar;
         for (int row = 0; row < liste.RecordCount(); ++row)
             satirlar << QStringLiteral("%1:%2")
-                            .arg(liste.ValueAt(row, liste.FieldIndex(QStringLiteral("LOGICALREF"))).toInt())
-                            .arg(liste.ValueAt(row, liste.FieldIndex(QStringLiteral("DESCRIPTION_"))).toString());
+                            .arg(liste.ValueAt(row, liste.FieldIndex(QStringLiteral("LOGICALREF")))
+                                     .toInt())
+                            .arg(
+                                liste.ValueAt(row, liste.FieldIndex(QStringLiteral("DESCRIPTION_")))
+                                    .toString());
         return satirlar;
     };
     Sat(b, 9971, 3);
@@ -559,7 +592,8 @@ TEST_P(LinePromotions, TheActivationListOffersPricesNotYetEnded)
     ASSERT_TRUE(AktivasyonSorgula(&Store(), 9981, 0, liste, hata)) << hata.toStdString();
     QStringList satirlar;
     for (int row = 0; row < liste.RecordCount(); ++row)
-        satirlar << liste.ValueAt(row, liste.FieldIndex(QStringLiteral("ACTIVATIONREF"))).toString();
+        satirlar
+            << liste.ValueAt(row, liste.FieldIndex(QStringLiteral("ACTIVATIONREF"))).toString();
     EXPECT_EQ(satirlar, (QStringList{QStringLiteral("3"), QStringLiteral("2")}));
 
     // The dialog: the chosen row's price and reference; "Vazgeç" none.
@@ -583,7 +617,8 @@ TEST_P(LinePromotions, TheActivationListOffersPricesNotYetEnded)
 TEST_P(LinePromotions, ThePromotionListIsShownOnlyWithRowsAndApplies)
 {
     Urun(9991, QStringLiteral("RL"));
-    Kural({{QStringLiteral("LINETYPE"), 4}, {QStringLiteral("RYNCODE"), QStringLiteral("RL")},
+    Kural({{QStringLiteral("LINETYPE"), 4},
+           {QStringLiteral("RYNCODE"), QStringLiteral("RL")},
            {QStringLiteral("DISCRATE"), 9.0}});
     Session().PROMOTIONSTYLE = 1;
     PromosyonSeciminiKaydet(&TformPromotionList::CokluPromosyonUygula);
@@ -611,12 +646,15 @@ TEST_P(LinePromotions, TheSpecialCodeIsTheItemsFirstAndACancelRunsTheKindsAgain)
 {
     Urun(9985, QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
          QStringLiteral("OZ-A"));
-    ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO BV_ITMSPECODES (ITEMREF, VARIANTREF, CODE) "
-                                            "VALUES (9985, 1, 'OZ-B')")));
+    ASSERT_TRUE(
+        Store().Exec(QStringLiteral("INSERT INTO BV_ITMSPECODES (ITEMREF, VARIANTREF, CODE) "
+                                    "VALUES (9985, 1, 'OZ-B')")));
     for (const char *kod : {"OZ-A", "OZ-B"})
-        Kural({{QStringLiteral("LINETYPE"), 8}, {QStringLiteral("GROUPTYPE"), 3},
+        Kural({{QStringLiteral("LINETYPE"), 8},
+               {QStringLiteral("GROUPTYPE"), 3},
                {QStringLiteral("GROUPVALUE"), QString::fromLatin1(kod)},
-               {QStringLiteral("FIRSTAMOUNT"), 2.0}, {QStringLiteral("LASTAMOUNT"), 3.0},
+               {QStringLiteral("FIRSTAMOUNT"), 2.0},
+               {QStringLiteral("LASTAMOUNT"), 3.0},
                {QStringLiteral("DISCRATE"), kod[3] == 'A' ? 4.0 : 9.0}});
     TSatisBelgesi &b = *YeniBelge();
     const int a = Sat(b, 9985, 1);
@@ -644,7 +682,546 @@ TEST_P(LinePromotions, TheSpecialCodeIsTheItemsFirstAndACancelRunsTheKindsAgain)
     SatiraPromosyonUygula(b, gtIptal);
     EXPECT_EQ(t.RecId(), iptal);
     EXPECT_EQ(Indirim(b, a), QStringLiteral("4|8")); // stays until replaced
-    EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_mesajlar.All().isEmpty())
+        << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+static QString LinePromotions_Indirim(TSatisBelgesi &b, int kalem);
+
+// An item line with codes copied onto it, then the engine as the item entry runs it.
+static int SatKodlu(TSatisBelgesi &b, int item, double miktar, double fiyat,
+                    const QList<QPair<const char *, QString>> &kodlar)
+{
+    const int recId = Malzeme(b, item, QStringLiteral("869%1").arg(item), fiyat, miktar, 20);
+    MemTable &t = b.dxMemSatis;
+    t.GotoRecId(recId);
+    t.Edit();
+    for (const auto &k : kodlar)
+        t.FieldByName(QString::fromLatin1(k.first)).SetValue(k.second);
+    t.Post();
+    b.GenelToplamHesapla();
+    t.GotoRecId(recId);
+    SatiraPromosyonUygula(b, gtSatis);
+    return recId;
+}
+
+// The use marks of a line: "iPromosyonUygulandi|iPromosyonTipi".
+static QString Isaret(TSatisBelgesi &b, int recId)
+{
+    MemTable &t = b.dxMemSatis;
+    t.GotoRecId(recId);
+    return QStringLiteral("%1|%2")
+        .arg(t.FieldByName(QStringLiteral("iPromosyonUygulandi")).AsInteger())
+        .arg(t.FieldByName(QStringLiteral("iPromosyonTipi")).AsInteger());
+}
+
+// The cancel of a line as the sale screen leaves it for the engine: the line's
+// quantity 0 and a cancel line current.
+static void Iptal(TSatisBelgesi &b, int recId, int item)
+{
+    MemTable &t = b.dxMemSatis;
+    t.GotoRecId(recId);
+    t.Edit();
+    t.FieldByName(QStringLiteral("NETAMOUNT")).SetValue(0.0);
+    t.Post();
+    const int iptal = Malzeme(b, item, QStringLiteral("869%1").arg(item), 1, 1, 20);
+    t.GotoRecId(iptal);
+    t.Edit();
+    t.FieldByName(QStringLiteral("LINETYPE")).SetValue(int(stIptal));
+    t.FieldByName(QStringLiteral("NETAMOUNT")).SetValue(0.0);
+    t.Post();
+    b.GenelToplamHesapla();
+    t.GotoRecId(iptal);
+    SatiraPromosyonUygula(b, gtIptal);
+}
+
+TEST_P(LinePromotions, TheCheapestItemOfAShelfGroupIsFreeUntilALineIsCancelled)
+{
+    Urun(9501, QStringLiteral("S1"));
+    Urun(9502, QStringLiteral("S1"));
+    Urun(9503, QStringLiteral("S1"));
+    Kural({{QStringLiteral("LINETYPE"), 6},
+           {QStringLiteral("GROUPTYPE"), 1},
+           {QStringLiteral("GROUPVALUE"), QStringLiteral("S1")},
+           {QStringLiteral("TAKENITEMAMOUNT"), 3.0},
+           {QStringLiteral("GIVEITEMAMOUNT"), 1.0},
+           {QStringLiteral("PUANCALCTYPE"), 1},
+           {QStringLiteral("DISCRATE"), 100.0}});
+    TSatisBelgesi &b = *YeniBelge();
+    const int dokuz = Sat(b, 9503, 1, 9);
+    const int bes = Sat(b, 9501, 1, 5);
+    EXPECT_EQ(Indirim(b, bes), QStringLiteral("-|0"));
+    const int yedi = Sat(b, 9502, 1, 7);
+    EXPECT_EQ(Indirim(b, bes), QStringLiteral("100|6"));
+    EXPECT_EQ(Indirim(b, yedi), QStringLiteral("-|0"));
+    EXPECT_EQ(Indirim(b, dokuz), QStringLiteral("-|0"));
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE"), QStringLiteral("LINETYPE = 16")), 1);
+    // The same entry again gives the same result, once.
+    b.dxMemSatis.GotoRecId(yedi);
+    SatiraPromosyonUygula(b, gtSatis);
+    EXPECT_EQ(Indirim(b, bes), QStringLiteral("100|6"));
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE"), QStringLiteral("LINETYPE = 16")), 1);
+    Iptal(b, yedi, 9502);
+    EXPECT_EQ(Indirim(b, bes), QStringLiteral("-|0"));
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE"), QStringLiteral("LINETYPE = 16")), 0);
+    EXPECT_TRUE(m_mesajlar.All().isEmpty())
+        << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(LinePromotions, CheapestItemRulesByCase)
+{
+    struct Durum
+    {
+        const char *ad;
+        int grupTipi;
+        int verilen;
+        int hesap;
+        QList<double> miktarlar, fiyatlar;
+        QStringList beklenen;
+    };
+    const Durum durumlar[] = {
+        {"two of three units on one line", 0, 2, 1, {3}, {5}, {"66.666667|6"}},
+        {"the latest line of the cheapest item first",
+         0,
+         1,
+         1,
+         {1, 1, 1},
+         {5, 5, 8},
+         {"-|0", "100|6", "-|0"}},
+        {"a weighed line under one unit is not counted",
+         0,
+         1,
+         1,
+         {0.5, 1, 1},
+         {1, 6, 8},
+         {"-|0", "-|0", "-|0"}},
+        {"rate of the rule only when counted",
+         0,
+         1,
+         3,
+         {1, 1, 1},
+         {5, 6, 7},
+         {"-|0", "-|0", "-|0"}},
+    };
+    int item = 9600;
+    for (const Durum &c : durumlar) {
+        SCOPED_TRACE(c.ad);
+        QString hata;
+        ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_PROMOTION"), {}, &hata));
+        PromosyonKurallariDegisti();
+        Kural({{QStringLiteral("LINETYPE"), 6},
+               {QStringLiteral("GROUPTYPE"), c.grupTipi},
+               {QStringLiteral("GROUPVALUE"), QStringLiteral("")},
+               {QStringLiteral("TAKENITEMAMOUNT"), 3.0},
+               {QStringLiteral("GIVEITEMAMOUNT"), double(c.verilen)},
+               {QStringLiteral("PUANCALCTYPE"), c.hesap},
+               {QStringLiteral("DISCRATE"), 100.0}});
+        TSatisBelgesi &b = *YeniBelge();
+        QList<int> satirlar;
+        for (int i = 0; i < c.miktarlar.size(); ++i) {
+            ++item;
+            Urun(item, QStringLiteral("S9"));
+            satirlar << Sat(b, c.fiyatlar[i] == 5 && i == 1 ? item - 1 : item, c.miktarlar[i],
+                            c.fiyatlar[i]);
+        }
+        QStringList sonuc;
+        for (const int s : satirlar)
+            sonuc << Indirim(b, s);
+        EXPECT_EQ(sonuc, c.beklenen);
+    }
+}
+
+TEST_P(LinePromotions, AnItemServedByACodeGroupIsNotCountedByTheGroupOfAllItems)
+{
+    Urun(9701, QStringLiteral("S1"));
+    Urun(9702, QStringLiteral("S2"));
+    Urun(9703, QStringLiteral("S2"));
+    for (const int tip : {1, 0})
+        Kural({{QStringLiteral("LINETYPE"), 6},
+               {QStringLiteral("GROUPTYPE"), tip},
+               {QStringLiteral("GROUPVALUE"), tip ? QStringLiteral("S1") : QStringLiteral("")},
+               {QStringLiteral("TAKENITEMAMOUNT"), tip ? 1.0 : 3.0},
+               {QStringLiteral("GIVEITEMAMOUNT"), 1.0},
+               {QStringLiteral("PUANCALCTYPE"), 1},
+               {QStringLiteral("DISCRATE"), tip ? 10.0 : 50.0}});
+    TSatisBelgesi &b = *YeniBelge();
+    const int a = Sat(b, 9701, 1, 2);
+    const int c = Sat(b, 9702, 1, 6);
+    const int d = Sat(b, 9703, 1, 7);
+    // A (S1) took its 10 %; the group of all items sees two units only.
+    EXPECT_EQ(Indirim(b, a), QStringLiteral("10|6"));
+    EXPECT_EQ(Indirim(b, c), QStringLiteral("-|0"));
+    EXPECT_EQ(Indirim(b, d), QStringLiteral("-|0"));
+    const int e = Sat(b, 9703, 1, 7);
+    EXPECT_EQ(Indirim(b, c), QStringLiteral("50|6"));
+    EXPECT_EQ(Indirim(b, e), QStringLiteral("-|0"));
+}
+
+TEST_P(LinePromotions, TheLastCheapestItemGroupDecidesWhetherTheCrossPromotionRuns)
+{
+    Urun(9751, QStringLiteral("S1"));
+    Urun(9752, QStringLiteral("S1"));
+    Kural({{QStringLiteral("LINETYPE"), 6},
+           {QStringLiteral("GROUPTYPE"), 1},
+           {QStringLiteral("GROUPVALUE"), QStringLiteral("S1")},
+           {QStringLiteral("TAKENITEMAMOUNT"), 2.0},
+           {QStringLiteral("GIVEITEMAMOUNT"), 1.0},
+           {QStringLiteral("PUANCALCTYPE"), 1},
+           {QStringLiteral("DISCRATE"), 20.0}});
+    // Examined last, and gives nothing.
+    Kural({{QStringLiteral("LINETYPE"), 6},
+           {QStringLiteral("GROUPTYPE"), 0},
+           {QStringLiteral("GROUPVALUE"), QStringLiteral("X")},
+           {QStringLiteral("TAKENITEMAMOUNT"), 50.0},
+           {QStringLiteral("GIVEITEMAMOUNT"), 1.0},
+           {QStringLiteral("PUANCALCTYPE"), 1},
+           {QStringLiteral("DISCRATE"), 20.0}});
+    Kural({{QStringLiteral("LINETYPE"), 121},
+           {QStringLiteral("GROUPTYPE"), 1},
+           {QStringLiteral("GROUPVALUE"), QStringLiteral("S1")},
+           {QStringLiteral("FREEGROUPTYPE"), 1},
+           {QStringLiteral("FREEGROUPVALUE"), QStringLiteral("S1")},
+           {QStringLiteral("TAKENITEMAMOUNT"), 2.0},
+           {QStringLiteral("GIVEITEMAMOUNT"), 1.0},
+           {QStringLiteral("DISCRATE"), 30.0}});
+    TSatisBelgesi &b = *YeniBelge();
+    const QList<QPair<const char *, QString>> s1{{"RYNCODE", QStringLiteral("S1")}};
+    const int a = SatKodlu(b, 9751, 1, 5, s1);
+    const int c = SatKodlu(b, 9752, 1, 8, s1);
+    // The cheapest-item group gave, yet the last group did not: the cross
+    // promotion ran and replaced it on the cheapest line.
+    EXPECT_EQ(Indirim(b, a), QStringLiteral("30|121"));
+    EXPECT_EQ(Indirim(b, c), QStringLiteral("-|0"));
+    EXPECT_EQ(Isaret(b, c), QStringLiteral("0|0"));
+}
+
+// The cross promotion with a bought side by supplier and a given side by shelf.
+TEST_P(LinePromotions, CrossPromotionsDiscountTheCheapestLinesOfTheGivenSide)
+{
+    struct Durum
+    {
+        const char *ad;
+        double alinan, verilen, oran;
+        double tedarikci;                  // units bought of T1
+        QList<double> miktarlar, fiyatlar; // the R5 lines
+        QStringList beklenen;
+        QStringList isaret; // iPromosyonUygulandi|iPromosyonTipi of the R5 lines
+    };
+    const Durum durumlar[] = {
+        {"two bought give the line priced 3",
+         2,
+         1,
+         0,
+         2,
+         {1, 1},
+         {4, 3},
+         {"-|0", "100|121"},
+         {"0|0", "1|121"}},
+        {"four bought give both",
+         2,
+         1,
+         0,
+         4,
+         {1, 1},
+         {4, 3},
+         {"100|121", "100|121"},
+         {"1|121", "1|121"}},
+        {"a given side of three uses up the dearer lines",
+         1,
+         3,
+         50,
+         1,
+         {1, 1, 1},
+         {5, 3, 4},
+         {"-|0", "50|121", "-|0"},
+         {"1|121", "1|121", "1|121"}},
+        {"equal prices: the larger quantity, half of the rate",
+         1,
+         1,
+         40,
+         1,
+         {1, 2},
+         {3, 3},
+         {"-|0", "20|121"},
+         {"0|0", "1|121"}},
+        {"too little bought", 3, 1, 0, 2, {1}, {3}, {"-|0"}, {"0|0"}},
+        {"no quantity to buy skips the rule", 0, 1, 0, 2, {1}, {3}, {"-|0"}, {"0|0"}},
+    };
+    int item = 9800;
+    for (const Durum &c : durumlar) {
+        SCOPED_TRACE(c.ad);
+        QString hata;
+        ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_PROMOTION"), {}, &hata));
+        PromosyonKurallariDegisti();
+        Kural({{QStringLiteral("LINETYPE"), 121},
+               {QStringLiteral("GROUPTYPE"), 10},
+               {QStringLiteral("GROUPVALUE"), QStringLiteral("T1")},
+               {QStringLiteral("FREEGROUPTYPE"), 1},
+               {QStringLiteral("FREEGROUPVALUE"), QStringLiteral("R5")},
+               {QStringLiteral("TAKENITEMAMOUNT"), c.alinan},
+               {QStringLiteral("GIVEITEMAMOUNT"), c.verilen},
+               {QStringLiteral("DISCRATE"), c.oran}});
+        TSatisBelgesi &b = *YeniBelge();
+        ++item;
+        Urun(item, QStringLiteral(""));
+        const int alinan =
+            SatKodlu(b, item, c.tedarikci, 10, {{"SUPPLIERCODE", QStringLiteral("T1")}});
+        QList<int> satirlar;
+        for (int i = 0; i < c.miktarlar.size(); ++i) {
+            ++item;
+            Urun(item, QStringLiteral("R5"));
+            satirlar << SatKodlu(b, item, c.miktarlar[i], c.fiyatlar[i],
+                                 {{"RYNCODE", QStringLiteral("R5")}});
+        }
+        QStringList sonuc, isaret;
+        for (const int s : satirlar) {
+            sonuc << Indirim(b, s);
+            isaret << Isaret(b, s);
+        }
+        EXPECT_EQ(sonuc, c.beklenen);
+        EXPECT_EQ(isaret, c.isaret);
+        EXPECT_EQ(Indirim(b, alinan), QStringLiteral("-|0"));
+        EXPECT_TRUE(m_mesajlar.All().isEmpty())
+            << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_P(LinePromotions, CancellingABoughtLineTakesTheCrossDiscountAway)
+{
+    Urun(9901, QStringLiteral(""));
+    Urun(9902, QStringLiteral("R5"));
+    // A customer group that does not fit: passed over.
+    Kural({{QStringLiteral("LINETYPE"), 121},
+           {QStringLiteral("GROUPTYPE"), 10},
+           {QStringLiteral("GROUPVALUE"), QStringLiteral("T1")},
+           {QStringLiteral("FREEGROUPTYPE"), 1},
+           {QStringLiteral("FREEGROUPVALUE"), QStringLiteral("R5")},
+           {QStringLiteral("TAKENITEMAMOUNT"), 2.0},
+           {QStringLiteral("GIVEITEMAMOUNT"), 1.0},
+           {QStringLiteral("DISCTYPE"), 0},
+           {QStringLiteral("CUSTGRPCODE"), QStringLiteral("VIP")},
+           {QStringLiteral("DISCRATE"), 90.0}});
+    Kural({{QStringLiteral("LINETYPE"), 121},
+           {QStringLiteral("GROUPTYPE"), 10},
+           {QStringLiteral("GROUPVALUE"), QStringLiteral("T1")},
+           {QStringLiteral("FREEGROUPTYPE"), 1},
+           {QStringLiteral("FREEGROUPVALUE"), QStringLiteral("R5")},
+           {QStringLiteral("TAKENITEMAMOUNT"), 2.0},
+           {QStringLiteral("GIVEITEMAMOUNT"), 1.0},
+           {QStringLiteral("DISCRATE"), 25.0}});
+    TSatisBelgesi &b = *YeniBelge();
+    const QList<QPair<const char *, QString>> t1{{"SUPPLIERCODE", QStringLiteral("T1")}};
+    const int r = SatKodlu(b, 9902, 1, 3, {{"RYNCODE", QStringLiteral("R5")}});
+    const int a = SatKodlu(b, 9901, 1, 10, t1);
+    EXPECT_EQ(Indirim(b, r), QStringLiteral("-|0"));
+    SatKodlu(b, 9901, 1, 10, t1);
+    EXPECT_EQ(Indirim(b, r), QStringLiteral("25|121"));
+    // Another run over the same lines leaves the cross discount as it is.
+    const int once = Store().StatementCount();
+    b.dxMemSatis.Last();
+    SatiraPromosyonUygula(b, gtSatis);
+    EXPECT_EQ(Store().StatementCount(), once);
+    EXPECT_EQ(Indirim(b, r), QStringLiteral("25|121"));
+    Iptal(b, a, 9901);
+    EXPECT_EQ(Indirim(b, r), QStringLiteral("-|0"));
+    EXPECT_EQ(Isaret(b, r), QStringLiteral("0|0"));
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE"), QStringLiteral("LINETYPE = 16")), 0);
+    EXPECT_TRUE(m_mesajlar.All().isEmpty())
+        << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+// A given item: its price, VAT department and serial tracking.
+static void Verilen(Database &db, int ref, double fiyat, int seri = 0)
+{
+    QString hata;
+    db.Exec(QStringLiteral("INSERT INTO BV_DEPARTMENT (CODE, VAT) SELECT '8', 20 WHERE NOT EXISTS "
+                           "(SELECT 1 FROM BV_DEPARTMENT WHERE CODE = '8')"),
+            {}, &hata);
+    ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO BV_ITEMS (TYPE_, ITEMREF, ITEMCODE, ITEMNAME, "
+                                       "MAINUNITCODE, SELLPRICE1, KDVDEPNR, SERINOSTATUS) VALUES "
+                                       "(0, :R, :C, :C, 'ADET', :F, '8', :S)"),
+                        {{QStringLiteral("R"), ref},
+                         {QStringLiteral("C"), QStringLiteral("G%1").arg(ref)},
+                         {QStringLiteral("F"), fiyat},
+                         {QStringLiteral("S"), seri}},
+                        &hata))
+        << hata.toStdString();
+}
+
+// The given lines of item `item`: "quantity|rate|DISCTYPE|LINETYPE" each.
+static QStringList Verilenler(TSatisBelgesi &b, int item)
+{
+    MemTable &t = b.dxMemSatis;
+    QList<int> kalemler;
+    for (int row = 0; row < t.RecordCount(); ++row) {
+        const int tip = t.ValueAt(row, t.FieldIndex(QStringLiteral("LINETYPE"))).toInt();
+        if (t.ValueAt(row, t.FieldIndex(QStringLiteral("ITEMREF"))).toInt() == item &&
+            (tip == stSatis || tip == stSiparis))
+            kalemler << t.RecIdAt(row);
+    }
+    QStringList sonuc;
+    for (const int k : kalemler) {
+        t.GotoRecId(k);
+        const QString miktar = t.FieldByName(QStringLiteral("NETAMOUNT")).AsString();
+        const QString tip = t.FieldByName(QStringLiteral("LINETYPE")).AsString();
+        sonuc << miktar + QLatin1Char('|') + LinePromotions_Indirim(b, k) + QLatin1Char('|') + tip;
+    }
+    return sonuc;
+}
+
+TEST_P(LinePromotions, EveryTwoOfAnItemGiveOneFreeItemAndMarkTheLinesThatEarnedIt)
+{
+    Urun(9401, QStringLiteral(""));
+    Verilen(Store(), 9402, 10);
+    Kural({{QStringLiteral("LINETYPE"), 3},
+           {QStringLiteral("GROUPTYPE"), 0},
+           {QStringLiteral("ITEMREF"), 9401},
+           {QStringLiteral("TAKENITEMAMOUNT"), 2.0},
+           {QStringLiteral("GIVEITEMAMOUNT"), 1.0},
+           {QStringLiteral("GIVEITEMREF"), 9402}});
+    TSatisBelgesi &b = *YeniBelge();
+    b.SatisDurumu = 1;
+    const int a1 = Sat(b, 9401, 1);
+    EXPECT_EQ(Verilenler(b, 9402), QStringList{});
+    const int a2 = Sat(b, 9401, 1);
+    ASSERT_EQ(Verilenler(b, 9402), QStringList{QStringLiteral("1|100|3|0")});
+    MemTable &t = b.dxMemSatis;
+    int verilen = 0;
+    for (int row = 0; row < t.RecordCount(); ++row) {
+        if (t.ValueAt(row, t.FieldIndex(QStringLiteral("ITEMREF"))).toInt() == 9402 &&
+            t.ValueAt(row, t.FieldIndex(QStringLiteral("LINETYPE"))).toInt() == stSatis)
+            verilen = t.RecIdAt(row);
+    }
+    for (const int a : {a1, a2}) {
+        EXPECT_EQ(Isaret(b, a), QStringLiteral("1|3"));
+        EXPECT_EQ(Satir(t, a, {QStringLiteral("iMalzemePromoReferansi")}),
+                  QString::number(verilen));
+    }
+    Sat(b, 9401, 1);
+    EXPECT_EQ(Verilenler(b, 9402).size(), 1);
+    Sat(b, 9401, 1);
+    EXPECT_EQ(Verilenler(b, 9402),
+              (QStringList{QStringLiteral("1|100|3|0"), QStringLiteral("1|100|3|0")}));
+    EXPECT_EQ(b.GirilenMiktar, 1.0);
+    EXPECT_TRUE(m_mesajlar.All().isEmpty())
+        << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(LinePromotions, FreeItemRulesByCase)
+{
+    struct Durum
+    {
+        const char *ad;
+        double alinan, satisFiyati, fiyat, miktar;
+        int grupTipi;
+        bool reyon;
+        QStringList beklenen; // the lines of every given item
+    };
+    const Durum durumlar[] = {
+        {"five bought give two units on one line", 2, 0, 10, 5, 0, false, {"2|100|3|0"}},
+        {"a promotional price of 1 on 10", 1, 1, 10, 1, 0, false, {"1|90|3|0"}},
+        {"an item already at 0 gets no rate", 1, 1, 0, 1, 0, false, {"1|-|3|0"}},
+        {"no quantity to buy skips the rule", 0, 0, 10, 3, 0, false, {}},
+        {"by shelf", 2, 0, 10, 2, 0, true, {"1|100|3|0"}},
+        {"an item group gives each of its items",
+         1,
+         0,
+         10,
+         1,
+         12,
+         false,
+         {"1|100|3|0", "1|100|3|0", "1|100|3|0"}},
+    };
+    int item = 9410;
+    for (const Durum &c : durumlar) {
+        SCOPED_TRACE(c.ad);
+        QString hata;
+        ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_PROMOTION"), {}, &hata));
+        PromosyonKurallariDegisti();
+        const int alinan = ++item;
+        Urun(alinan, c.reyon ? QStringLiteral("RF") : QStringLiteral(""));
+        QList<int> verilenler;
+        for (int i = 0; i < (c.grupTipi == 12 ? 3 : 1); ++i) {
+            verilenler << ++item;
+            Verilen(Store(), item, c.fiyat);
+            if (c.grupTipi == 12)
+                Kural({{QStringLiteral("LINETYPE"), 103},
+                       {QStringLiteral("GROUPVALUE"), QStringLiteral("7")},
+                       {QStringLiteral("ITEMREF"), item}});
+        }
+        Kural({{QStringLiteral("LINETYPE"), 3},
+               {QStringLiteral("GROUPTYPE"), c.reyon ? 1 : 0},
+               {QStringLiteral("ITEMREF"), alinan},
+               {QStringLiteral("RYNCODE"), QStringLiteral("RF")},
+               {QStringLiteral("TAKENITEMAMOUNT"), c.alinan},
+               {QStringLiteral("GIVEITEMAMOUNT"), 1.0},
+               {QStringLiteral("SELLPRICE"), c.satisFiyati},
+               {QStringLiteral("FREEGROUPTYPE"), c.grupTipi},
+               {QStringLiteral("FREEGROUPVALUE"), QStringLiteral("7")},
+               {QStringLiteral("GIVEITEMREF"), verilenler.first()}});
+        TSatisBelgesi &b = *YeniBelge();
+        b.SatisDurumu = 1;
+        if (c.reyon) {
+            Sat(b, alinan, 1);
+            Sat(b, alinan, c.miktar - 1);
+        } else {
+            Sat(b, alinan, c.miktar);
+        }
+        QStringList sonuc;
+        for (const int v : verilenler)
+            sonuc << Verilenler(b, v);
+        EXPECT_EQ(sonuc, c.beklenen);
+    }
+}
+
+TEST_P(LinePromotions, ASerialTrackedFreeItemTakesTheChosenSerialsOrEndsTheRun)
+{
+    Urun(9451, QStringLiteral(""));
+    Verilen(Store(), 9452, 10, 1);
+    Kural({{QStringLiteral("LINETYPE"), 3},
+           {QStringLiteral("GROUPTYPE"), 0},
+           {QStringLiteral("ITEMREF"), 9451},
+           {QStringLiteral("TAKENITEMAMOUNT"), 1.0},
+           {QStringLiteral("GIVEITEMAMOUNT"), 1.0},
+           {QStringLiteral("GIVEITEMREF"), 9452}});
+    int sorulan = -1;
+    bool vazgec = true;
+    PromosyonSeriSeciminiKaydet(
+        [&](int item, const QUuid &, int &secilen, int &islem, int &azami, bool promosyon) {
+            EXPECT_EQ(item, 9452);
+            EXPECT_TRUE(promosyon);
+            sorulan = azami;
+            secilen = 2;
+            islem = 0;
+            return !vazgec;
+        });
+    TSatisBelgesi &b = *YeniBelge();
+    b.SatisDurumu = 1;
+    Sat(b, 9451, 3);
+    EXPECT_EQ(sorulan, 3);
+    EXPECT_EQ(Verilenler(b, 9452), QStringList{});
+    vazgec = false;
+    b.dxMemSatis.Last();
+    SatiraPromosyonUygula(b, gtSatis);
+    EXPECT_EQ(Verilenler(b, 9452), QStringList{QStringLiteral("2|100|3|0")});
+    PromosyonSeriSeciminiKaydet({});
+    EXPECT_TRUE(m_mesajlar.All().isEmpty())
+        << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+static QString LinePromotions_Indirim(TSatisBelgesi &b, int kalem)
+{
+    MemTable &t = b.dxMemSatis;
+    QString oran = QStringLiteral("-");
+    for (int row = 0; row < t.RecordCount(); ++row) {
+        const int tip = t.ValueAt(row, t.FieldIndex(QStringLiteral("LINETYPE"))).toInt();
+        if ((tip == stSatirIndirimi || tip == stPromosyonSatirIndirimi) &&
+            t.ValueAt(row, t.FieldIndex(QStringLiteral("RELATEDLINENR"))).toInt() == kalem)
+            oran = QString::number(t.ValueAt(row, t.FieldIndex(QStringLiteral("RATE"))).toDouble(),
+                                   'g', 8);
+    }
+    t.GotoRecId(kalem);
+    return oran + QLatin1Char('|') + t.FieldByName(QStringLiteral("DISCTYPE")).AsString();
 }
 
 RUVO_ENGINE_TEST_SUITE(LinePromotions);
