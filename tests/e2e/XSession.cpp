@@ -471,8 +471,8 @@ bool XSession::WaitForPlaced(const QString &window, int timeoutMs)
         Settle(100);
     } while (t.elapsed() < timeoutMs);
     ADD_FAILURE() << window.toStdString() << " is at " << real.x() << "," << real.y()
-                  << " on the screen, the till thinks " << thought.x() << "," << thought.y()
-                  << "\n" << out.toStdString();
+                  << " on the screen, the till thinks " << thought.x() << "," << thought.y() << "\n"
+                  << out.toStdString();
     return false;
 }
 
@@ -617,4 +617,25 @@ bool XSession::StoreExec(const QString &sql, QString &error)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+int XSession::StartDevsim(QProcess &sim, const QStringList &args, QString &error)
+{
+    sim.setProgram(QDir(QCoreApplication::applicationDirPath())
+                       .absoluteFilePath(QStringLiteral("../../bin/devsim")));
+    sim.setArguments(args);
+    sim.start();
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (!out.contains('\n') && clock.elapsed() < 10000 && sim.state() != QProcess::NotRunning) {
+        sim.waitForReadyRead(100);
+        out += sim.readAllStandardOutput();
+    }
+    const QByteArray line = out.left(out.indexOf('\n')).trimmed();
+    if (!line.startsWith("READY 127.0.0.1:")) {
+        error = QStringLiteral("devsim did not start: ") + QString::fromUtf8(out);
+        return 0;
+    }
+    return line.mid(16).toInt();
 }

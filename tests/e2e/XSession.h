@@ -104,6 +104,9 @@ public:
 
     // A value of the store read through its own connection.
     QVariant StoreValue(const QString &sql);
+    // Starts the device stand-in `devsim` with these arguments and gives back
+    // the loopback port of its READY line; 0 with the reason.
+    static int StartDevsim(QProcess &sim, const QStringList &args, QString &error);
     // Runs one statement on the store while the till is down; the reason on failure.
     bool StoreExec(const QString &sql, QString &error);
 

@@ -52,24 +52,14 @@ protected:
             f.write(R"({"replies": [{"operation": "createDocument", "times": 1},
                                    {"operation": "createDocument", "delayMs": 1500}]})");
         }
-        m_sim.setProgram(QDir(QCoreApplication::applicationDirPath())
-                             .absoluteFilePath(QStringLiteral("../../bin/devsim")));
-        m_sim.setArguments({QStringLiteral("cashbox"), QStringLiteral("--mode"),
-                            QStringLiteral("zmq"), QStringLiteral("--journal"), m_journal,
-                            QStringLiteral("--scenario"), scenario,
-                            QStringLiteral("--max-seconds"), QStringLiteral("300")});
-        m_sim.start();
-        QByteArray out;
-        QElapsedTimer clock;
-        clock.start();
-        while (!out.contains('\n') && clock.elapsed() < 10000 &&
-               m_sim.state() != QProcess::NotRunning) {
-            m_sim.waitForReadyRead(100);
-            out += m_sim.readAllStandardOutput();
-        }
-        const QByteArray line = out.left(out.indexOf('\n')).trimmed();
-        ASSERT_TRUE(line.startsWith("READY 127.0.0.1:")) << out.toStdString();
-        const QString port = QString::fromLatin1(line.mid(16));
+        const int simPort = XSession::StartDevsim(
+            m_sim,
+            {QStringLiteral("cashbox"), QStringLiteral("--mode"), QStringLiteral("zmq"),
+             QStringLiteral("--journal"), m_journal, QStringLiteral("--scenario"), scenario,
+             QStringLiteral("--max-seconds"), QStringLiteral("300")},
+            error);
+        ASSERT_GT(simPort, 0) << error.toStdString();
+        const QString port = QString::number(simPort);
 
         const QString name = QUuid::createUuid().toString();
         {

@@ -45,22 +45,13 @@ protected:
                                           QStringLiteral("VUK507MODU"), QStringLiteral("1")));
 
         m_journal = QDir(m_x.Home()).filePath(QStringLiteral("vuk.jsonl"));
-        m_sim.setProgram(QDir(QCoreApplication::applicationDirPath())
-                             .absoluteFilePath(QStringLiteral("../../bin/devsim")));
-        m_sim.setArguments({QStringLiteral("vuk"), QStringLiteral("--journal"), m_journal,
-                            QStringLiteral("--max-seconds"), QStringLiteral("300")});
-        m_sim.start();
-        QByteArray out;
-        QElapsedTimer clock;
-        clock.start();
-        while (!out.contains('\n') && clock.elapsed() < 10000 &&
-               m_sim.state() != QProcess::NotRunning) {
-            m_sim.waitForReadyRead(100);
-            out += m_sim.readAllStandardOutput();
-        }
-        const QByteArray line = out.left(out.indexOf('\n')).trimmed();
-        ASSERT_TRUE(line.startsWith("READY 127.0.0.1:")) << out.toStdString();
-        const QString port = QString::fromLatin1(line.mid(16));
+        const int simPort =
+            XSession::StartDevsim(m_sim,
+                                  {QStringLiteral("vuk"), QStringLiteral("--journal"), m_journal,
+                                   QStringLiteral("--max-seconds"), QStringLiteral("300")},
+                                  error);
+        ASSERT_GT(simPort, 0) << error.toStdString();
+        const QString port = QString::number(simPort);
         m_port = port.toInt();
 
         const QString name = QUuid::createUuid().toString();
