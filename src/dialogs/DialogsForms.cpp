@@ -31,7 +31,7 @@
 #include "UnitPartialPaying.h"
 #include "UnitPayment.h"
 #include "UnitPuanPayment.h"
-#include "UnitRefundSpecodeList.h"
+#include "UnitRefundSpecialCodeList.h"
 #include "UnitReturnType.h"
 #include "UnitSalesWaiting.h"
 #include "UnitSerialNoEntrance.h"

@@ -8,7 +8,7 @@
 
 #include "CardLookups.h"
 #include "UnitDocTypes.h"
-#include "UnitRefundSpecodeList.h"
+#include "UnitRefundSpecialCodeList.h"
 #include "CurrencyGrid.h"
 #include "DocumentDiscounts.h"
 #include "DocumentPromotions.h"

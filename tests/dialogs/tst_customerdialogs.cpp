@@ -29,7 +29,7 @@
 #include "UnitDocTypes.h"
 #include "UnitFindInvoice.h"
 #include "UnitInvoiceType.h"
-#include "UnitRefundSpecodeList.h"
+#include "UnitRefundSpecialCodeList.h"
 #include "UnitSalesWaiting.h"
 #include "UnitTCNoDialog.h"
 #include "UnitUpdateInvoiceNumber.h"

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 
 #include "GridView.h"
@@ -38,4 +39,32 @@ inline LabelButton *ListeButonu(QWidget *parent, const char *ad, const QString &
     b->setGeometry(yer);
     b->setAlignment(Qt::AlignCenter);
     return b;
+}
+
+// The keys of the list screens: Enter applies, Escape cancels, the arrows move
+// the list while the grid does not hold the focus. False: not one of them.
+inline bool ListeTusunuIsle(QKeyEvent *event, GridView *grid, MemTable &liste,
+                            const std::function<void()> &uygula,
+                            const std::function<void()> &vazgec)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        uygula();
+        return true;
+    case Qt::Key_Escape:
+        vazgec();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (grid->hasFocus())
+            return false;
+        if (event->key() == Qt::Key_Up)
+            liste.Prior();
+        else
+            liste.Next();
+        return true;
+    default:
+        return false;
+    }
 }

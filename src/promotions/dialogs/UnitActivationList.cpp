@@ -97,26 +97,8 @@ void TformActivationList::lblButtons_VazgecClick()
 
 void TformActivationList::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        lblButtons_AktivasyonUygulaClick();
-        return;
-    case Qt::Key_Escape:
-        lblButtons_VazgecClick();
-        return;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (!grdAktivasyon->hasFocus()) {
-            if (event->key() == Qt::Key_Up)
-                dxMemPromosyon.Prior();
-            else
-                dxMemPromosyon.Next();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    TfmBasicForm::keyPressEvent(event);
+    if (!ListeTusunuIsle(
+            event, grdAktivasyon, dxMemPromosyon, [this] { lblButtons_AktivasyonUygulaClick(); },
+            [this] { lblButtons_VazgecClick(); }))
+        TfmBasicForm::keyPressEvent(event);
 }

@@ -98,26 +98,8 @@ void TformPromotionList::lblButtons_VazgecClick()
 
 void TformPromotionList::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        lblButtons_PromosyonuUygulaClick();
-        return;
-    case Qt::Key_Escape:
-        lblButtons_VazgecClick();
-        return;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (!grdPromosyon->hasFocus()) {
-            if (event->key() == Qt::Key_Up)
-                dxMemPromosyon.Prior();
-            else
-                dxMemPromosyon.Next();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    TfmBasicForm::keyPressEvent(event);
+    if (!ListeTusunuIsle(
+            event, grdPromosyon, dxMemPromosyon, [this] { lblButtons_PromosyonuUygulaClick(); },
+            [this] { lblButtons_VazgecClick(); }))
+        TfmBasicForm::keyPressEvent(event);
 }

@@ -1,4 +1,4 @@
-#include "UnitRefundSpecodeList.h"
+#include "UnitRefundSpecialCodeList.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,7 +9,7 @@
 #include "SalesDocument.h"
 #include "UserRights.h"
 #include "app/Text.h"
-#include "ui_UnitRefundSpecodeList.h"
+#include "ui_UnitRefundSpecialCodeList.h"
 
 TformRefundSpecodeList::TformRefundSpecodeList(QWidget *parent)
     : TSecimFormu(parent)
