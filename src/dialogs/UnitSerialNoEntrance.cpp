@@ -1,5 +1,8 @@
 #include "UnitSerialNoEntrance.h"
 
+#include <algorithm>
+
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -48,6 +51,7 @@ TformSerialNoEntrance::TformSerialNoEntrance(QWidget *parent)
         reject();
     });
     SeriNoListesiniKur(dxMemSeriNo);
+    dxMemSeriNo.SetDisplayFormat(QStringLiteral("SONKULLANMATARIHI"), QStringLiteral("dd.mm.yyyy"));
     dxMemSeriNo.OnFilterRecord = [this](MemTable &t) {
         return t.FieldByName(QStringLiteral("SERINO"))
             .AsString()
@@ -61,8 +65,10 @@ TformSerialNoEntrance::TformSerialNoEntrance(QWidget *parent)
                           {Tr("Seç"), Tr("Seri No"), Tr("Açıklama"), Tr("Son Kullanma Tarihi")},
                           {70, 380, 330, 200});
     grdSeriNo->setItemDelegateForColumn(0, new TSecimKutusu(grdSeriNo));
+    // The large titles of a touch list, in pixels as the screen scaler expects.
     QFont baslik = grdSeriNo->horizontalHeader()->font();
-    baslik.setPointSize(baslik.pointSize() + 4);
+    const int px = baslik.pixelSize() > 0 ? baslik.pixelSize() : QFontInfo(baslik).pixelSize();
+    baslik.setPixelSize(std::max(12, px * 13 / 10));
     baslik.setBold(true);
     grdSeriNo->horizontalHeader()->setFont(baslik);
     connect(grdSeriNo, &QAbstractItemView::clicked, this,
