@@ -152,6 +152,12 @@ int ControlMapView::Rows(const QString &window, const QString &control) const
     return ControlObject(window, control).value(QStringLiteral("rows")).toInt(-1);
 }
 
+QRect ControlMapView::GridRow(const QString &window, const QString &control, int row) const
+{
+    const QRect first = RectOf(ControlObject(window, control).value(QStringLiteral("row0")));
+    return first.isValid() ? first.translated(0, row * first.height()) : QRect();
+}
+
 QRect ControlMapView::MenuItem(const QString &item) const
 {
     for (const QJsonValue &v : m_root.value(QStringLiteral("windows")).toArray()) {

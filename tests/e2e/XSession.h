@@ -35,6 +35,8 @@ public:
     QRect Control(const QString &window, const QString &control) const;
     QString Text(const QString &window, const QString &control) const;
     int Rows(const QString &window, const QString &control) const;
+    // Row `row` of a grid as shown (rows below the first are as high as it).
+    QRect GridRow(const QString &window, const QString &control, int row) const;
     QString Dump() const;
     // Where the item of that text is on an open popup menu; empty when none.
     QRect MenuItem(const QString &item) const;

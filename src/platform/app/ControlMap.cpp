@@ -47,8 +47,15 @@ QJsonObject Control(const QWidget *w)
         if (button->isCheckable())
             c[QStringLiteral("checked")] = button->isChecked();
     } else if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {
-        if (view->model())
+        if (view->model()) {
             c[QStringLiteral("rows")] = view->model()->rowCount();
+            // Where the first row lies, so a driver can touch a row.
+            const QRect first = view->visualRect(view->model()->index(0, 0));
+            if (first.isValid())
+                c[QStringLiteral("row0")] = Rect(QRect(
+                    view->viewport()->mapToGlobal(QPoint(0, first.top())),
+                    QSize(view->viewport()->width(), first.height())));
+        }
     }
     return c;
 }
