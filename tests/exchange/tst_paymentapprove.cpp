@@ -292,6 +292,25 @@ TEST_P(PaymentApprove, ACollectionIsPostedToTheErpBeforeItsApprovalIsWritten)
     EXPECT_TRUE(QFile::exists(m_folder.File(QStringLiteral("Temp/TaksitOdemesi.xml"))));
 }
 
+TEST_P(PaymentApprove, TheErpPostingWaitsLongerForItsProbeThanTheSaleScreenCalls)
+{
+    // With the tests' time-out scale the 10 s probe gives up after 0.5 s, the
+    // 120 s probe of the approval after 1.2 s: a probe answering in 0.7 s
+    // reaches only the approval.
+    WaitingCollection(200);
+    m_service.SetMode(FakeIntegrationService::Mode::Slow);
+    m_service.SetSlowOperations({QStringLiteral("WebConnecitonControl")});
+    m_service.SetSlowDelay(700);
+    m_service.SetResult(QStringLiteral("LogoyaTaksitOdemesiGonder"), QStringLiteral("true"));
+    EXPECT_FALSE(WebServisErisimKontrol());
+    TOnayBekleyenBelgeler b;
+    ASSERT_TRUE(b.OnayBekleyenleriYukle(&Store()));
+    Approve(b, QStringLiteral("S-1"));
+    EXPECT_EQ(m_messages.Texts(), (QStringList{QStringLiteral("Belge onaylanacaktır."),
+                                               QStringLiteral("İşlem tamamlandı.")}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT APPROVETYPE FROM BV_APPAYTRANS")), QStringList{"2"});
+}
+
 TEST_P(PaymentApprove, WithApprovalOffACollectionIsLeftAlone)
 {
     WaitingCollection(200);
