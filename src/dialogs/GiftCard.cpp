@@ -87,8 +87,8 @@ int CrmReferansi(Database &db, const QString &kartNo)
 // The empty document of the sales screen's ClearAll, for a sale without a screen.
 void BelgeyiBosalt(TSatisBelgesi &b)
 {
-    for (MemTable *t : {&b.dxMemSatis, &b.dxMemOdeme, &b.dxMemTotals, &b.dxMemSLTrans,
-                        &b.dxMemPuanHarca}) {
+    for (MemTable *t :
+         {&b.dxMemSatis, &b.dxMemOdeme, &b.dxMemTotals, &b.dxMemSLTrans, &b.dxMemPuanHarca}) {
         if (t->Active())
             t->EmptyTable();
     }
@@ -100,8 +100,7 @@ void BelgeyiBosalt(TSatisBelgesi &b)
 }
 
 SqlParams PuanSatiriDegerleri(int tip, int iSTFicheRef, int logoRef, int crmRef,
-                              const QString &kartNo, double puan, double tutar,
-                              double birimFiyat)
+                              const QString &kartNo, double puan, double tutar, double birimFiyat)
 {
     const SessionValues &s = Session();
     const QDateTime simdi = Clock::CurrentNow();
@@ -200,10 +199,9 @@ bool HediyeKartiPuanKaydiYaz(Database &db, double tutar, int iSTFicheRef, const 
         return false;
     if (!kural.Kullanilabilir() || !(tutar > 0))
         return true;
-    const SqlParams degerler =
-        PuanSatiriDegerleri(0, iSTFicheRef, 0, 0, kartNo,
-                            HediyeKartiPuani(tutar, kural.AvblPointTotal), tutar,
-                            kural.AvblPointTotal);
+    const SqlParams degerler = PuanSatiriDegerleri(0, iSTFicheRef, 0, 0, kartNo,
+                                                   HediyeKartiPuani(tutar, kural.AvblPointTotal),
+                                                   tutar, kural.AvblPointTotal);
     Query q(db);
     if (!q.ExecSql(InsertMetni("BV_PUANLINE", degerler), degerler)) {
         if (hata)
@@ -254,8 +252,8 @@ THediyeKartiSonucu HediyeKartiSat(const QString &kartNoGirilen, double tutar)
     }
     const SessionValues &s = Session();
     TMalzemeBilgisi m;
-    if (s.ITEMPUANCARD <= 0 ||
-        !MalzemeKaydiniOku(db, QString::number(s.ITEMPUANCARD), 2, m) || m.iItemRef <= 0) {
+    if (s.ITEMPUANCARD <= 0 || !MalzemeKaydiniOku(db, QString::number(s.ITEMPUANCARD), 2, m) ||
+        m.iItemRef <= 0) {
         ShowNoticeMessage(Tr("Hediye kartı için kullanılacak malzeme bulunamadı."));
         return THediyeKartiSonucu::Reddedildi;
     }
@@ -547,8 +545,8 @@ THediyeKartiSonucu HediyeKartiIadesiniYap(const QString &kartNoGirilen, double t
         Query q(*db);
         bool yazildi = tx.IsActive() && q.ExecSql(InsertMetni("BV_STPAYMENT", odeme), odeme);
         if (yazildi) {
-            const auto key = q.InsertReturningKey(InsertMetni("BV_PUANLINE", puanSatiri),
-                                                  puanSatiri);
+            const auto key =
+                q.InsertReturningKey(InsertMetni("BV_PUANLINE", puanSatiri), puanSatiri);
             yazildi = key.has_value();
             puanRef = key.value_or(0);
         }

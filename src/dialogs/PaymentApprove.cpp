@@ -38,6 +38,32 @@ QString Metin(MemTable &t, const char *alan)
     return t.FieldByName(QString::fromLatin1(alan)).AsString();
 }
 
+QString OdemeTipiAdi(int tip)
+{
+    switch (tip) {
+    case 0:
+        return Tr("Nakit");
+    case 1:
+        return Tr("Banka Kartı");
+    case 2:
+        return Tr("Müşteri Çeki");
+    case 3:
+        return Tr("Müşteri Senedi");
+    case 4:
+        return Tr("Puanla Ödeme");
+    case 6:
+        return Tr("Hediye Çeki");
+    case 10:
+        return Tr("Açık Hesap");
+    case 11:
+        return Tr("Sipariş Açık Hsp.");
+    case 9000:
+        return Tr("Taksit");
+    default:
+        return QString();
+    }
+}
+
 void HataGoster(const QString &metin)
 {
     ShowWarningMessage(Tr("Hata") + S(" :") + metin);
@@ -135,6 +161,7 @@ TOnayBekleyenBelgeler::TOnayBekleyenBelgeler()
 bool TOnayBekleyenBelgeler::OnayBekleyenleriYukle(Database *db)
 {
     m_db = db ? db : LocalConnection();
+    m_yukleniyor = true;
     for (MemTable *t : {&dxMemDocs, &dxMemParcaliOdeme, &dxMemTaksitOdemesi}) {
         t->SetFiltered(false);
         t->EmptyTable();
@@ -145,6 +172,7 @@ bool TOnayBekleyenBelgeler::OnayBekleyenleriYukle(Database *db)
         TOnayBekleyenBelgeler *b;
         ~Serbest()
         {
+            b->m_yukleniyor = false;
             for (MemTable *t : {&b->dxMemDocs, &b->dxMemParcaliOdeme, &b->dxMemTaksitOdemesi})
                 t->EnableControls();
         }
@@ -231,6 +259,8 @@ bool TOnayBekleyenBelgeler::OnayBekleyenleriYukle(Database *db)
         const int dovizTipi = odeme.FieldByName(S("TRANSCURRTYPE")).AsInteger();
         dxMemParcaliOdeme.Append();
         Yaz(dxMemParcaliOdeme, "TYPE_", odeme.FieldByName(S("TYPE_")).AsInteger());
+        Yaz(dxMemParcaliOdeme, "ODEMETIPIADI",
+            OdemeTipiAdi(odeme.FieldByName(S("TYPE_")).AsInteger()));
         Yaz(dxMemParcaliOdeme, "TOTAL", odeme.FieldByName(S("TOTAL")).AsFloat());
         if (!odeme.FieldByName(S("DUEDATE")).IsNull())
             Yaz(dxMemParcaliOdeme, "DUEDATE", odeme.FieldByName(S("DUEDATE")).AsDateTime());
@@ -253,6 +283,7 @@ bool TOnayBekleyenBelgeler::OnayBekleyenleriYukle(Database *db)
         const double tutar = taksit.FieldByName(S("TOTAL")).AsFloat();
         dxMemParcaliOdeme.Append();
         Yaz(dxMemParcaliOdeme, "TYPE_", 9000);
+        Yaz(dxMemParcaliOdeme, "ODEMETIPIADI", OdemeTipiAdi(9000));
         Yaz(dxMemParcaliOdeme, "TOTAL", tutar);
         if (!taksit.FieldByName(S("DUEDATE")).IsNull())
             Yaz(dxMemParcaliOdeme, "DUEDATE", taksit.FieldByName(S("DUEDATE")).AsDateTime());
@@ -272,6 +303,7 @@ bool TOnayBekleyenBelgeler::OnayBekleyenleriYukle(Database *db)
         const int ref = a("LOGICALREF").AsInteger();
         dxMemParcaliOdeme.Append();
         Yaz(dxMemParcaliOdeme, "TYPE_", 9000);
+        Yaz(dxMemParcaliOdeme, "ODEMETIPIADI", OdemeTipiAdi(9000));
         Yaz(dxMemParcaliOdeme, "TOTAL", tutar);
         if (!a("PAYMENTDATE").IsNull())
             Yaz(dxMemParcaliOdeme, "DUEDATE", a("PAYMENTDATE").AsDateTime());
@@ -309,6 +341,7 @@ bool TOnayBekleyenBelgeler::OnayBekleyenleriYukle(Database *db)
         Yaz(t, "MASTERFICHETYPE", 2);
         t.Post();
     }
+    m_yukleniyor = false;
     for (MemTable *t : {&dxMemDocs, &dxMemParcaliOdeme, &dxMemTaksitOdemesi}) {
         if (!t->IsEmpty())
             t->First();
@@ -319,6 +352,8 @@ bool TOnayBekleyenBelgeler::OnayBekleyenleriYukle(Database *db)
 
 void TOnayBekleyenBelgeler::OdemeleriFiltrele()
 {
+    if (m_yukleniyor)
+        return;
     if (dxMemDocs.IsEmpty()) {
         m_ficheRef = 0;
         m_ficheType = 0;
@@ -387,11 +422,12 @@ void TOnayBekleyenBelgeler::SatisiOnayla(Database &db, int ref, const QString &m
     {
         // Only the till whose update finds the sale still waiting approves it.
         Transaction tx(db);
-        bool tamam = tx.IsActive() &&
-                     GuncelleVeSay(db,
-                                   S("UPDATE BV_STFICHE SET APPROVETYPE = 2 WHERE LOGICALREF = :REF "
-                                     "AND CANCELLED = 2 AND APPROVETYPE = 1"),
-                                   params, satir, hata);
+        bool tamam =
+            tx.IsActive() &&
+            GuncelleVeSay(db,
+                          S("UPDATE BV_STFICHE SET APPROVETYPE = 2 WHERE LOGICALREF = :REF "
+                            "AND CANCELLED = 2 AND APPROVETYPE = 1"),
+                          params, satir, hata);
         if (tamam && satir == 1) {
             int odemeler = 0;
             tamam = GuncelleVeSay(db,

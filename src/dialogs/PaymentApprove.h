@@ -42,6 +42,7 @@ private:
     void SatiriYazdir();
 
     Database *m_db = nullptr;
+    bool m_yukleniyor = false;
     int m_ficheRef = 0;
     int m_ficheType = 0;
     // Collections the ERP took whose approval could not be written here.

@@ -166,7 +166,7 @@ bool TformOrderFromMobile::MobilSiparisGirisi(QString &strSiparisBarkodu)
 {
     TformOrderFromMobile form;
     const bool tamam = form.exec() == QDialog::Accepted;
-    strSiparisBarkodu = MobilSiparisSonucu(form.edtSiparisBarkodu->text(),
-                                           form.dxMemMobilSiparisListesi);
+    strSiparisBarkodu =
+        MobilSiparisSonucu(form.edtSiparisBarkodu->text(), form.dxMemMobilSiparisListesi);
     return tamam;
 }

@@ -6,26 +6,6 @@
 #include "app/Text.h"
 #include "ui_UnitPaymentApprove.h"
 
-namespace {
-
-QString OdemeTipiAdi(int tip)
-{
-    switch (tip) {
-    case 0: return Tr("Nakit");
-    case 1: return Tr("Banka Kartı");
-    case 2: return Tr("Müşteri Çeki");
-    case 3: return Tr("Müşteri Senedi");
-    case 4: return Tr("Puanla Ödeme");
-    case 6: return Tr("Hediye Çeki");
-    case 10: return Tr("Açık Hesap");
-    case 11: return Tr("Sipariş Açık Hsp.");
-    case 9000: return Tr("Taksit");
-    default: return QString();
-    }
-}
-
-} // namespace
-
 TformPaymentApprove::TformPaymentApprove(QWidget *parent)
     : TSecimFormu(parent)
     , ui(std::make_unique<Ui::TformPaymentApprove>())
@@ -63,16 +43,14 @@ void TformPaymentApprove::FormShow()
          QStringLiteral("NAME_"), QStringLiteral("SURNAME"), QStringLiteral("CASHIERCODE"),
          QStringLiteral("NETTOTAL"), QStringLiteral("ONAYLA"), QStringLiteral("YAZDIR")},
         {Tr("Sıra No"), Tr("Belge Tipi"), Tr("Müşteri Kart No"), Tr("Müşteri Adı"),
-         Tr("Müşteri Soyadı"), Tr("Kasiyer Kodu"), Tr("Belge Tutarı"), Tr("Onayla"),
-         Tr("Yazdır")},
+         Tr("Müşteri Soyadı"), Tr("Kasiyer Kodu"), Tr("Belge Tutarı"), Tr("Onayla"), Tr("Yazdır")},
         {70, 120, 130, 130, 130, 110, 110, 90, 90});
     grdOdemeler->SetTable(&Belgeler.dxMemParcaliOdeme);
-    grdOdemeler->SetColumns({QStringLiteral("ODEMETIPIADI"), QStringLiteral("DUEDATE"),
-                             QStringLiteral("TOTAL"), QStringLiteral("CURRCODE"),
-                             QStringLiteral("CURRTOTAL")},
-                            {Tr("Ödeme Tipi"), Tr("Vade Tarihi"), Tr("Tutarı"),
-                             Tr("İşlem Dövizi"), Tr("Döviz Tutarı")},
-                            {200, 150, 150, 150, 150});
+    grdOdemeler->SetColumns(
+        {QStringLiteral("ODEMETIPIADI"), QStringLiteral("DUEDATE"), QStringLiteral("TOTAL"),
+         QStringLiteral("CURRCODE"), QStringLiteral("CURRTOTAL")},
+        {Tr("Ödeme Tipi"), Tr("Vade Tarihi"), Tr("Tutarı"), Tr("İşlem Dövizi"), Tr("Döviz Tutarı")},
+        {200, 150, 150, 150, 150});
     grdBelgeler->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdOdemeler->setEditTriggers(QAbstractItemView::NoEditTriggers);
     OnayBekleyenleriYukle();
@@ -81,17 +59,6 @@ void TformPaymentApprove::FormShow()
 void TformPaymentApprove::OnayBekleyenleriYukle()
 {
     Belgeler.OnayBekleyenleriYukle();
-    // The payment kind's name beside its code, for the lower grid.
-    MemTable &o = Belgeler.dxMemParcaliOdeme;
-    o.SetFiltered(false);
-    for (o.First(); !o.Eof(); o.Next()) {
-        o.Edit();
-        o.FieldByName(QStringLiteral("ODEMETIPIADI"))
-            .SetValue(OdemeTipiAdi(o.FieldByName(QStringLiteral("TYPE_")).AsInteger()));
-        o.Post();
-    }
-    Belgeler.dxMemDocs.First();
-    Belgeler.OdemeleriFiltrele();
 }
 
 void TformPaymentApprove::HucreTiklandi(const QModelIndex &index)

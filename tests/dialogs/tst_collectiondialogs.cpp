@@ -111,10 +111,10 @@ TEST_P(CollectionDialogs, OnlyACodeThatCanMoveMoneyIsTaken)
         bool valid;
     };
     const Case cases[] = {
-        {"15-C001-S01-125,50-CashIn-F1-n", true},  {"15--S01-1-CashOut", true},
-        {"15-C001-S01-0-CashIn", false},           {"15-C001-S01--3-CashIn", false},
-        {"16-C001-S01-5-CashIn", false},           {"0-C001-S01-5-CashIn", false},
-        {"15-C045-S01-5-CashIn", false},           {"15-C001-S01-5-Other", false},
+        {"15-C001-S01-125,50-CashIn-F1-n", true}, {"15--S01-1-CashOut", true},
+        {"15-C001-S01-0-CashIn", false},          {"15-C001-S01--3-CashIn", false},
+        {"16-C001-S01-5-CashIn", false},          {"0-C001-S01-5-CashIn", false},
+        {"15-C045-S01-5-CashIn", false},          {"15-C001-S01-5-Other", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -161,7 +161,9 @@ TEST_P(CollectionDialogs, APlanSpreadsTheAmountOverItsLines)
     for (const Line &l : {Line{1, 0, 0}, Line{2, 0, 2}, Line{3, 15, 1}})
         Exec(QStringLiteral("INSERT INTO BV_PAYLINES (LOGOPAYPLANREF, LINENO_, DAY_, MONTH_) "
                             "VALUES (70, :N, :D, :M)"),
-             {{QStringLiteral("N"), l.no}, {QStringLiteral("D"), l.day}, {QStringLiteral("M"), l.month}});
+             {{QStringLiteral("N"), l.no},
+              {QStringLiteral("D"), l.day},
+              {QStringLiteral("M"), l.month}});
     MemTable t;
     const QDate today(2026, 3, 5);
     ASSERT_TRUE(OdemePlaniniTaksitlendir(Store(), 70, 100, today, t));
@@ -198,7 +200,8 @@ TEST_P(CollectionDialogs, APlanSpreadsTheAmountOverItsLines)
         Tap(d, "lblButtons_Vazgec");
     });
     EXPECT_FALSE(TformInstallment::Taksitlendir(100, 0, out));
-    EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("Taksit hareketleri hesaplanmalıdır.")});
+    EXPECT_EQ(m_messages.Texts(),
+              QStringList{QStringLiteral("Taksit hareketleri hesaplanmalıdır.")});
 }
 
 TEST_P(CollectionDialogs, MobileOrdersAreListedWhateverTheCaseOfTheirNames)
@@ -231,10 +234,14 @@ TEST_P(CollectionDialogs, MobileOrdersAreListedWhateverTheCaseOfTheirNames)
     {
         const char *asked, *found;
     };
-    const Case cases[] = {{"123456_45", "123456_45.TXT"}, {"123456_45.txt", "123456_45.TXT"},
-                          {"789", "789.txt"},             {"999", ""},
-                          {"../123456_45", ""},           {"x/789", ""},
-                          {"..", ""},                     {"sub", ""},
+    const Case cases[] = {{"123456_45", "123456_45.TXT"},
+                          {"123456_45.txt", "123456_45.TXT"},
+                          {"789", "789.txt"},
+                          {"999", ""},
+                          {"../123456_45", ""},
+                          {"x/789", ""},
+                          {"..", ""},
+                          {"sub", ""},
                           {"789\\", ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.asked);
@@ -262,7 +269,8 @@ TEST_P(CollectionDialogs, MobileOrdersAreListedWhateverTheCaseOfTheirNames)
     EXPECT_EQ(chosen, QStringLiteral("555_abc"));
 
     AnswerModal([](QWidget *d) {
-        d->findChild<QLineEdit *>(QStringLiteral("edtSiparisBarkodu"))->setText(QStringLiteral("789"));
+        d->findChild<QLineEdit *>(QStringLiteral("edtSiparisBarkodu"))
+            ->setText(QStringLiteral("789"));
         Tap(d, "lblButtons_Vazgec");
     });
     EXPECT_FALSE(TformOrderFromMobile::MobilSiparisGirisi(chosen));

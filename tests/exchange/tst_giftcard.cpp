@@ -58,8 +58,12 @@ protected:
         PublishSession();
         EntegrasyonServisleriniKur();
         TMakbuzYazdirmaServisleri slips;
-        slips.HediyeKartiSatisFisiYazdir = [this](int ref) { m_printed << QStringLiteral("sale %1").arg(ref); };
-        slips.HediyeKartiYazdir = [this](int ref) { m_printed << QStringLiteral("card %1").arg(ref); };
+        slips.HediyeKartiSatisFisiYazdir = [this](int ref) {
+            m_printed << QStringLiteral("sale %1").arg(ref);
+        };
+        slips.HediyeKartiYazdir = [this](int ref) {
+            m_printed << QStringLiteral("card %1").arg(ref);
+        };
         MakbuzYazdirmaServisleriniKur(slips);
         Rule(0, 1000, 0.5);
     }
@@ -103,8 +107,9 @@ protected:
             QStringList cells;
             for (int i = 0; i < q.FieldCount(); ++i) {
                 const QVariant v = q.FieldByIndex(i).Value();
-                cells << (v.typeId() == QMetaType::QString ? v.toString()
-                                                           : QString::number(v.toDouble(), 'g', 10));
+                cells << (v.typeId() == QMetaType::QString
+                              ? v.toString()
+                              : QString::number(v.toDouble(), 'g', 10));
             }
             rows << cells.join(QLatin1Char('|'));
         }
@@ -156,9 +161,9 @@ TEST_P(GiftCard, ASoldCardStoresTheReceiptItsPointsAndPrintsTheSlip)
         ASSERT_EQ(receipt.size(), 1);
         const QString ref = receipt.first().section(QLatin1Char('|'), 0, 0);
         EXPECT_EQ(receipt.first().section(QLatin1Char('|'), 1), QStringLiteral("0"));
-        EXPECT_EQ(Rows(QStringLiteral("SELECT TYPE_, TOTAL FROM BV_STPAYMENT WHERE STFICHEREF = ") +
-                       ref),
-                  QStringList{QStringLiteral("5|%1").arg(c.amount)});
+        EXPECT_EQ(
+            Rows(QStringLiteral("SELECT TYPE_, TOTAL FROM BV_STPAYMENT WHERE STFICHEREF = ") + ref),
+            QStringList{QStringLiteral("5|%1").arg(c.amount)});
         EXPECT_EQ(Rows(QStringLiteral("SELECT ITEMREF, PRICE, VAT FROM BV_STLINE WHERE "
                                       "STFICHEREF = ") +
                        ref),
@@ -218,7 +223,8 @@ TEST_P(GiftCard, RefusalsWriteNothing)
     Session().ITEMPUANCARD = kCardItem;
     EXPECT_EQ(HediyeKartiSat(QStringLiteral("YENI"), 50), THediyeKartiSonucu::Reddedildi)
         << "a rule without money per point would divide by zero";
-    EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("Hediye kartı tanımları bulunamadı.")});
+    EXPECT_EQ(m_messages.Texts(),
+              QStringList{QStringLiteral("Hediye kartı tanımları bulunamadı.")});
 }
 
 TEST_P(GiftCard, AFailedStoreFreesTheCardNumber)
@@ -253,8 +259,8 @@ TEST_P(GiftCard, ARefundBooksAtTheHeadOfficeThenPaysOutAndPrints)
               QStringLiteral("1|555|80|40|0.5|HK9"));
     EXPECT_EQ(m_printed,
               QStringList{QStringLiteral("card ") + points.first().section(QLatin1Char('|'), 6)});
-    QStringList sent =
-        m_service.ReceivedDocuments(QStringLiteral("LogoyaPuanGonder"), QStringLiteral("fxmlMaster"));
+    QStringList sent = m_service.ReceivedDocuments(QStringLiteral("LogoyaPuanGonder"),
+                                                   QStringLiteral("fxmlMaster"));
     ASSERT_EQ(sent.size(), 1);
     sent.first().remove(QStringLiteral(" xmlns=\"\""));
     EXPECT_TRUE(sent.first().contains(QStringLiteral("<CUSTCARDNO>HK9</CUSTCARDNO>")))
@@ -274,7 +280,8 @@ TEST_P(GiftCard, ARefundTheHeadOfficeDoesNotTakePaysNothing)
         const char *message;
     };
     const Case cases[] = {
-        {"refused", false, "0\u00A9Yetersiz puan", "Merkeze bağlantı kurulamadı. Puanla ödeme yapılamaz."},
+        {"refused", false, "0\u00A9Yetersiz puan",
+         "Merkeze bağlantı kurulamadı. Puanla ödeme yapılamaz."},
         {"not a number", false, "abc", "Merkeze bağlantı kurulamadı. Puanla ödeme yapılamaz."},
         {"down", true, "", "Merkeze bağlantı kurulamadı. Puanla ödeme yapılamaz."},
     };
@@ -312,14 +319,15 @@ TEST_P(GiftCard, TheDialogSellsAndRefundsAsACashierTouchesIt)
 {
     AnswerModal([](QWidget *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Hediye Kartı"));
-        EXPECT_FALSE(d->findChild<QWidget *>(QStringLiteral("pnlOperation_PuanGetir"))->isVisible());
+        EXPECT_FALSE(
+            d->findChild<QWidget *>(QStringLiteral("pnlOperation_PuanGetir"))->isVisible());
         d->findChild<QLineEdit *>(QStringLiteral("edtCustCardNo"))->setText(QStringLiteral("D1"));
         d->findChild<QLineEdit *>(QStringLiteral("currEdtTutar"))->setText(QStringLiteral("75,00"));
         Tap(d, "lblButtons_Tamam");
     });
     TformGiftCard::HediyeKartiAc();
-    EXPECT_EQ(Count(QStringLiteral("BV_PUANLINE"), QStringLiteral("CUSTCARDNO = 'D1' AND TYPE_ = 0")),
-              1)
+    EXPECT_EQ(
+        Count(QStringLiteral("BV_PUANLINE"), QStringLiteral("CUSTCARDNO = 'D1' AND TYPE_ = 0")), 1)
         << m_messages.Texts().join(';').toStdString();
 
     Balance(QStringLiteral("75"));

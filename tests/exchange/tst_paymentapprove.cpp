@@ -91,9 +91,10 @@ protected:
             QStringList cells;
             for (int i = 0; i < q.FieldCount(); ++i) {
                 const QVariant v = q.FieldByIndex(i).Value();
-                cells << (v.isNull()                          ? QStringLiteral("null")
-                          : v.typeId() == QMetaType::QString ? v.toString()
-                                                             : QString::number(v.toDouble(), 'g', 10));
+                cells << (v.isNull() ? QStringLiteral("null")
+                          : v.typeId() == QMetaType::QString
+                              ? v.toString()
+                              : QString::number(v.toDouble(), 'g', 10));
             }
             rows << cells.join(QLatin1Char('|'));
         }
@@ -104,13 +105,13 @@ protected:
     // A held sale waiting for approval: cash 30 and card 20.
     qint64 WaitingSale(const QString &card, double total, int approve = 1, int cancelled = 2)
     {
-        const qint64 ref = Insert(
-            QStringLiteral("INSERT INTO BV_STFICHE (CUSTCARDNO, CASHIERCODE, NETTOTAL, "
-                           "CANCELLED, APPROVETYPE) VALUES (:C, '0001', :T, :X, :A)"),
-            {{QStringLiteral("C"), card},
-             {QStringLiteral("T"), total},
-             {QStringLiteral("X"), cancelled},
-             {QStringLiteral("A"), approve}});
+        const qint64 ref =
+            Insert(QStringLiteral("INSERT INTO BV_STFICHE (CUSTCARDNO, CASHIERCODE, NETTOTAL, "
+                                  "CANCELLED, APPROVETYPE) VALUES (:C, '0001', :T, :X, :A)"),
+                   {{QStringLiteral("C"), card},
+                    {QStringLiteral("T"), total},
+                    {QStringLiteral("X"), cancelled},
+                    {QStringLiteral("A"), approve}});
         Insert(QStringLiteral("INSERT INTO BV_STPAYMENT (STFICHEREF, TYPE_, TOTAL, CURTOTAL, "
                               "TRANSCURRTYPE, RECEIPTNR) VALUES (:R, 0, 30, 30, 0, '')"),
                {{QStringLiteral("R"), ref}});
@@ -151,7 +152,8 @@ TEST_P(PaymentApprove, ListsWaitingSalesThenCollectionsWithTheirPayments)
     Insert(QStringLiteral("INSERT INTO BV_CUSTOMER (TYPE_, CARDNO, NAME_, SURNAME) "
                           "VALUES (1, 'K1', 'Ayşe', 'Yılmaz')"));
     const qint64 sale = WaitingSale(QStringLiteral("K1"), 50);
-    Insert(QStringLiteral("INSERT INTO BV_INSTALLLINE (STFICHEREF, TOTAL, LINENR) VALUES (:R, 12.5, 1)"),
+    Insert(QStringLiteral(
+               "INSERT INTO BV_INSTALLLINE (STFICHEREF, TOTAL, LINENR) VALUES (:R, 12.5, 1)"),
            {{QStringLiteral("R"), sale}});
     WaitingSale(QStringLiteral("K1"), 70, 2);    // approved already
     WaitingSale(QStringLiteral("K1"), 80, 1, 0); // a completed sale
@@ -176,12 +178,16 @@ TEST_P(PaymentApprove, ListsWaitingSalesThenCollectionsWithTheirPayments)
             rows << QStringLiteral("%1 %2 %3")
                         .arg(b.dxMemParcaliOdeme.FieldByName(QStringLiteral("TYPE_")).AsInteger())
                         .arg(b.dxMemParcaliOdeme.FieldByName(QStringLiteral("TOTAL")).AsFloat())
-                        .arg(b.dxMemParcaliOdeme.FieldByName(QStringLiteral("CURRCODE")).AsString());
+                        .arg(
+                            b.dxMemParcaliOdeme.FieldByName(QStringLiteral("CURRCODE")).AsString());
         return rows;
     };
     b.dxMemDocs.First();
     b.OdemeleriFiltrele();
     EXPECT_EQ(payments(), (QStringList{"0 30 TRY", "1 20 TRY", "9000 12.5 TRY"}));
+    b.dxMemParcaliOdeme.First();
+    EXPECT_EQ(b.dxMemParcaliOdeme.FieldByName(QStringLiteral("ODEMETIPIADI")).AsString(),
+              QStringLiteral("Nakit"));
     b.dxMemDocs.Last();
     b.OdemeleriFiltrele();
     EXPECT_EQ(payments(), QStringList{"9000 200 TRY"});
@@ -204,7 +210,8 @@ TEST_P(PaymentApprove, ASaleIsApprovedOnceAndOnlyItsCashGetsTheReceiptNumber)
 
     m_messages.Clear();
     Approve(b, QStringLiteral("M-18"));
-    EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("Onaylanmış belge yeniden onaylanamaz.")});
+    EXPECT_EQ(m_messages.Texts(),
+              QStringList{QStringLiteral("Onaylanmış belge yeniden onaylanamaz.")});
     m_printed.clear();
     b.Yazdir();
     EXPECT_EQ(m_printed, QStringList{QStringLiteral("payment %1").arg(sale)});
@@ -223,8 +230,9 @@ TEST_P(PaymentApprove, TwoTillsCannotBothApproveTheSameSale)
     m_messages.Clear();
     m_printed.clear();
     Approve(second, QStringLiteral("B2"));
-    EXPECT_EQ(m_messages.Texts(), (QStringList{QStringLiteral("Belge onaylanacaktır."),
-                                               QStringLiteral("Onaylanmış belge yeniden onaylanamaz.")}));
+    EXPECT_EQ(m_messages.Texts(),
+              (QStringList{QStringLiteral("Belge onaylanacaktır."),
+                           QStringLiteral("Onaylanmış belge yeniden onaylanamaz.")}));
     EXPECT_TRUE(m_printed.isEmpty());
     EXPECT_EQ(Rows(QStringLiteral("SELECT RECEIPTNR FROM BV_STPAYMENT WHERE TYPE_ = 0")),
               QStringList{QStringLiteral("A1")});
@@ -238,8 +246,9 @@ TEST_P(PaymentApprove, ADeletedOrRecalledSaleIsNotApproved)
     ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_STFICHE WHERE LOGICALREF = :R"),
                              {{QStringLiteral("R"), sale}}));
     Approve(b, QStringLiteral("X"));
-    EXPECT_EQ(m_messages.Texts(), (QStringList{QStringLiteral("Belge onaylanacaktır."),
-                                               QStringLiteral("Belge kullanıcı tarafından iptal edilmiş.")}));
+    EXPECT_EQ(m_messages.Texts(),
+              (QStringList{QStringLiteral("Belge onaylanacaktır."),
+                           QStringLiteral("Belge kullanıcı tarafından iptal edilmiş.")}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT RECEIPTNR FROM BV_STPAYMENT WHERE TYPE_ = 0")),
               QStringList{QStringLiteral("")});
     m_messages.Clear();
@@ -333,7 +342,8 @@ TEST_P(PaymentApprove, TheScreenAsksForTheReceiptNumberAndApproves)
         ASSERT_EQ(grid->model()->rowCount(), 1);
         AnswerModal([screen](QWidget *receipt) {
             EXPECT_EQ(receipt->windowTitle(), QStringLiteral("Makbuz Numarası"));
-            receipt->findChild<QLineEdit *>(QStringLiteral("edtKasaIslemNo"))->setText(QStringLiteral("  "));
+            receipt->findChild<QLineEdit *>(QStringLiteral("edtKasaIslemNo"))
+                ->setText(QStringLiteral("  "));
             Tap(receipt, "lblButtons_Tamam");
             QTimer::singleShot(0, screen, [screen] { Tap(screen, "lblButtons_Kapat"); });
         });

@@ -31,8 +31,9 @@ TEST_P(GiftCardSale, TheOpenScreenSellsTheCardAndIsEmptiedAfterwards)
 {
     QString error;
     ASSERT_TRUE(Store().Exec(
-        QStringLiteral("INSERT INTO BV_PROMOTION (TYPE_, LINETYPE, BEGDATE, ENDDATE, FIRSTTOTAL, "
-                       "LASTTOTAL, POINTRATE, AVBLPOINTTOTAL) VALUES (0, 9, :B, :E, 0, 1000, 1, 2)"),
+        QStringLiteral(
+            "INSERT INTO BV_PROMOTION (TYPE_, LINETYPE, BEGDATE, ENDDATE, FIRSTTOTAL, "
+            "LASTTOTAL, POINTRATE, AVBLPOINTTOTAL) VALUES (0, 9, :B, :E, 0, 1000, 1, 2)"),
         {{QStringLiteral("B"), QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
          {QStringLiteral("E"), QDateTime(QDate(2100, 1, 1), QTime(0, 0))}},
         &error))
@@ -49,7 +50,8 @@ TEST_P(GiftCardSale, TheOpenScreenSellsTheCardAndIsEmptiedAfterwards)
 
     EXPECT_EQ(HediyeKartiSat(QStringLiteral("GC-1"), 60), THediyeKartiSonucu::Bitti);
     EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join(';').toStdString();
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE CUSTCARDNO = 'GC-1'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE CUSTCARDNO = 'GC-1'")),
+              1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STPAYMENT WHERE TYPE_ = 5")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT PUAN FROM BV_PUANLINE WHERE CUSTCARDNO = 'GC-1'")), 30);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")), 0);
@@ -66,8 +68,9 @@ TEST_P(GiftCardSale, TheOpenScreenSellsTheCardAndIsEmptiedAfterwards)
     m_messages.Clear();
     EXPECT_FALSE(HediyeKartiMenusuAcilabilirMi(false));
     EXPECT_FALSE(HediyeKartiMenusuAcilabilirMi(true));
-    EXPECT_EQ(m_messages.Texts(), (QStringList{QStringLiteral("Ekranda işlem varken hediye kartı açılamaz."),
-                                               QStringLiteral("Ekranda işlem varken hediye kartı iade edilemez.")}));
+    EXPECT_EQ(m_messages.Texts(),
+              (QStringList{QStringLiteral("Ekranda işlem varken hediye kartı açılamaz."),
+                           QStringLiteral("Ekranda işlem varken hediye kartı iade edilemez.")}));
     MakbuzYazdirmaServisleriniKur({});
 }
 
