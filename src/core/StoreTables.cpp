@@ -248,6 +248,14 @@ QList<TableDef> CoreStoreTables()
         MakeTable("BV_GENPARAMS", "ZNO i, ECRZNO i, PBZNO i, CREATEDDATE d"),
         MakeTable("BV_PAYMENTKEY", "TYPE_ s, CODE t50, KEYNO i",
                   {IndexDef{{"TYPE_", "CODE"}}}),
+        // Installment collections that wait for payment approval (APPROVETYPE 1, then 2).
+        MakeTable("BV_APPAYTRANS",
+                  "INSTALLREF i, FICHEREF i, FICHETYPE s, INSTALLTYPE s, INSDATE d, "
+                  "PAYMENTTYPE s, PAYMENTDATE d, TOTAL f, TRANSCURRTYPE i, TRANSCURRRATE f, "
+                  "ACCCODE t200, REPAYPLANCODE t50, KSCODE t50, CASHIERCODE t50, "
+                  "RECEIPTNR t50, CLIENTDEF t200, APPROVETYPE s, LOGOCLREF i, DOCNO t50, "
+                  "FICHENO t50",
+                  {IndexDef{{"APPROVETYPE"}}}),
         MakeTable("BV_INSTALLLINE",
                   "TYPE_ s, FIRMNR i, PERIODNR i, DATE_ d, DUEDATE d, STFICHEREF i, "
                   "LOGOFICHEREF i, LOGOCLREF i, LOGOCRMREF i, BRANCH i, WHOUSE i, FACTORY i, "

@@ -23,7 +23,6 @@
 #include "db/Query.h"
 #include "installments/UnitInstallmentOperations.h"
 #include "printing/UnitReportsMenu.h"
-#include "dialogs/UnitPaymentApprove.h"
 #include "ui_UnitMain.h"
 
 namespace {
@@ -89,7 +88,6 @@ void TformMain::VarsayilanMenuServisleriniKur()
     s.RaporlarMenusu = &TformReportsMenu::RaporlarMenusu;
     s.MaliYazarkasaRaporlarMenusu = &TformCashRegisterReportsMenu::MaliYazarkasaRaporlarMenusu;
     s.EftPosIslemlerMenusu = &TformEftPosOperationsMenu::IslemlerMenusu;
-    s.OnayBekleyenBelgeler = &TformPaymentApprove::OnayBekleyenBelgeler;
     TCihazMenuServisleri &cihaz = CihazMenuServisleri();
     cihaz.CheckUserRight = &CheckUserRight;
     cihaz.ButonlariHazirla = &CoreButonlariniHazirla;

@@ -30,6 +30,13 @@
 #include "UnitMakePayment.h"
 #include "UnitPartialPaying.h"
 #include "UnitPayment.h"
+#include "UnitPaymentApprove.h"
+#include "UnitCollectionWithQR.h"
+#include "UnitGiftCard.h"
+#include "UnitInstallment.h"
+#include "UnitMain.h"
+#include "UnitOrderFromMobile.h"
+#include "UnitReceiptNr.h"
 #include "UnitPuanPayment.h"
 #include "UnitRefundSpecialCodeList.h"
 #include "UnitReturnType.h"
@@ -44,6 +51,13 @@ void OdemeVeSecimEkranlariniKaydet()
     if (kaydedildi)
         return;
     kaydedildi = true;
+    RegisterFormClass<TformGiftCard>();
+    RegisterFormClass<TformPaymentApprove>();
+    RegisterFormClass<TformReceiptNr>();
+    RegisterFormClass<TformCollectionWithQR>();
+    RegisterFormClass<TformInstallment>();
+    RegisterFormClass<TformOrderFromMobile>();
+    TformMain::MenuServisleri().OnayBekleyenBelgeler = &TformPaymentApprove::OnayBekleyenBelgeler;
     RegisterFormClass<TformPartialPaying>();
     RegisterFormClass<TformMakePayment>();
     RegisterFormClass<TformPayment>();

@@ -30,6 +30,12 @@ struct THediyeCekiBilgisi
     double LimitDegeri = 0;
 };
 
+enum class TTaksitOdemesiSonucu {
+    Ulasilamadi, // the probe failed or was not answered
+    Reddedildi,  // the ERP answered false, or the call failed after the probe
+    Tamam,
+};
+
 // The head-office calls of the payments; the exchange library installs them.
 // Each answers whether the call completed.
 struct TOdemeMerkezServisleri
@@ -38,6 +44,9 @@ struct TOdemeMerkezServisleri
     std::function<bool(const QString &xml, int timeoutMs, QString &cevap)> PuanHarcamasiGonder;
     std::function<bool(const QString &cekNo, int timeoutMs, THediyeCekiBilgisi &bilgi)>
         HediyeCekiGetir;
+    // `LogoyaTaksitOdemesiGonder` with the installment payment document, on a client
+    // that first answered the probe (120000 ms; the operation 1200000 ms).
+    std::function<TTaksitOdemesiSonucu(const QString &xml)> TaksitOdemesiGonder;
 };
 void OdemeMerkezServisleriniKur(TOdemeMerkezServisleri servisler);
 const TOdemeMerkezServisleri &OdemeMerkezServisleri();

@@ -58,6 +58,14 @@ void EntegrasyonServisleriniKur()
         bilgi.LimitDegeri = c.outdbLimitValue;
         return true;
     };
+    odeme.TaksitOdemesiGonder = [](const QString &xml) {
+        ServiceSoap service;
+        if (!service.CagriyaHazirla(ServisZamanAsimlari::ArkaPlan))
+            return TTaksitOdemesiSonucu::Ulasilamadi;
+        const ServisSonucu<bool> answer = service.LogoyaTaksitOdemesiGonder(xml);
+        return answer.Basarili && answer.Deger ? TTaksitOdemesiSonucu::Tamam
+                                               : TTaksitOdemesiSonucu::Reddedildi;
+    };
     OdemeMerkezServisleriniKur(odeme);
     // The customer look-ups probe first, then take the operation's raw reply.
     const auto hazirla = [](ServiceSoap &service, QByteArray &yanit) {

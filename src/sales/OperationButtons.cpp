@@ -596,6 +596,9 @@ void TIslemButonlari::lblOperation_MobilSiparisClick()
     QString barkod;
     if (!m_ekran.MobilSiparisGirisi || !m_ekran.MobilSiparisGirisi(barkod))
         return;
+    // The order file as it is named in the folder, whatever the case of its name.
+    const QString dosya = MobilSiparisDosyasiniBul(Session().ELTERMINALDIR, barkod);
+    barkod = dosya.isEmpty() ? barkod.trimmed() + QStringLiteral(".txt") : dosya;
     {
         BeklemePaneliKapatici panel(
             Tr("Elterminal sipariş dosyası yorumlanıyor. Lütfen bekleyin..."));

@@ -1,10 +1,5 @@
 #include "OperationDialogs.h"
 
-bool TformOrderFromMobile::MobilSiparisGirisi(QString &)
-{
-    return false;
-}
-
 void TformSalesMenu::SatisMenusu(QString &) {}
 
 void TformQuickReturn::HizliIadeFisi() {}

@@ -5,6 +5,7 @@
 #include "DocumentCodes.h"
 #include "UnitItemDetails.h"
 #include "UnitItemList.h"
+#include "UnitOrderFromMobile.h"
 #include "UnitPriceCheck.h"
 #include "UnitSellerList.h"
 
@@ -16,12 +17,6 @@ class MemTable;
 //
 // Their subsystems are not in yet: until then every dialog answers as if the
 // cashier had cancelled it, and the apply routines change nothing.
-
-class TformOrderFromMobile
-{
-public:
-    static bool MobilSiparisGirisi(QString &strSiparisBarkodu);
-};
 
 // The sales menu; on close it may hand back an alteration slip barcode.
 class TformSalesMenu

@@ -1,6 +1,8 @@
 #include "UnitSalesTransactions.h"
 #include "ui_UnitSalesTransactions.h"
 
+#include "GiftCard.h"
+
 #include <cmath>
 
 #include <QAction>
@@ -202,6 +204,21 @@ TformSalesTransactions::TformSalesTransactions(QWidget *parent)
     alanlar.CariBakiyeMetni = [this] { return ui->edtCariBakiye->text(); };
     alanlar.CariRiskLimiti = [this] { return BakiyeMetniniSayiyaCevir(ui->edtRiskLimit->text()); };
     SatisEkraniAlanlariniKur(alanlar);
+    THediyeKartiSatisEkrani hediyeKarti;
+    hediyeKarti.SatisaHazirla = [this] { return SatisaHazirla(); };
+    hediyeKarti.ClearAll = [this] { ClearAll(); };
+    hediyeKarti.Sonlandirma = [this] {
+        SonlandirmaDegerleriniYenile();
+        return m_kaydet->Ekran().Sonlandirma;
+    };
+    hediyeKarti.KartNoGoster = [this](const QString &kartNo) {
+        ui->edtCustCardNo->setText(kartNo);
+    };
+    hediyeKarti.BekleyenVerileriIsle = [this] {
+        if (m_kaydet->Ekran().BekleyenVerileriIsle)
+            m_kaydet->Ekran().BekleyenVerileriIsle();
+    };
+    HediyeKartiSatisEkraniniKur(hediyeKarti);
     FormCreate();
 }
 
@@ -210,6 +227,7 @@ TformSalesTransactions::~TformSalesTransactions()
     if (g_formSalesTransactions == this)
         g_formSalesTransactions = nullptr;
     SatisEkraniAlanlariniKur({});
+    HediyeKartiSatisEkraniniKur({});
     AcikSatisBelgesiKaydiniSil(m_belge.get());
 }
 

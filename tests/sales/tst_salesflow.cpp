@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "Connections.h"
@@ -246,6 +247,36 @@ TEST_P(SalesFlow, CancelModeTakesTheScannedItemBack)
         << satirlar.last().toStdString();
     EXPECT_EQ(m_form->Belge().FGirisTipi, gtSatis);
     EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")), 3);
+}
+
+TEST_P(SalesFlow, AMobileOrderOpensUnderTheRealNameOfItsFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Session().ELTERMINALDIR = folder.path() + QLatin1Char('/');
+    Session().PointInfCntAcik = false;
+    PublishSession();
+    {
+        QFile f(folder.filePath(QStringLiteral("4711_0.TXT")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(";;8691234010013;2;15;;;0;0;0;0;0;0;0;\r\n");
+    }
+    ASSERT_TRUE(Ac());
+    ScriptedMessages mesajlar;
+    QString istenen;
+    m_form->IslemButonlari().Ekran().MobilSiparisGirisi = [&istenen](QString &barkod) {
+        barkod = istenen;
+        return true;
+    };
+    istenen = QStringLiteral("../4711_0");
+    Dokun("lblOperation_MobilSiparis");
+    EXPECT_TRUE(m_form->Belge().dxMemSatis.IsEmpty()) << "a name outside the folder is refused";
+    EXPECT_FALSE(mesajlar.All().isEmpty());
+    istenen = QStringLiteral("4711_0");
+    Dokun("lblOperation_MobilSiparis");
+    EXPECT_EQ(m_form->Belge().dxMemSatis.RecordCount(), 1) << mesajlar.Texts().join(';').toStdString();
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("4711_0.TXT"))))
+        << "the order file moves to the log folder once read";
 }
 
 RUVO_ENGINE_TEST_SUITE(SalesFlow);

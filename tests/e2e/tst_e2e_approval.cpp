@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "XSession.h"
+
+// Payment approval through X: the main menu's "Onay Bekleyen Belgeler" opens
+// the list, the supervisor touches "Onayla" on the waiting sale, types the
+// receipt number and confirms; the store then holds the approval.
+
+namespace {
+
+const QString kLogin = QStringLiteral("formCashierLogin");
+const QString kMenu = QStringLiteral("formMain");
+const QString kApprove = QStringLiteral("formPaymentApprove");
+const QString kReceipt = QStringLiteral("formReceiptNr");
+const QString kMessage = QStringLiteral("TfmMessageBox");
+
+} // namespace
+
+class ApprovalThroughX : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(m_x.Start({}, error)) << error.toStdString();
+        ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            m_x.Screenshot(QStringLiteral("failure"));
+            ADD_FAILURE() << "last control map:\n"
+                          << m_x.LastMap().Dump().toStdString() << "\ntill output:\n"
+                          << m_x.TillOutput().toStdString();
+        }
+    }
+    void Exec(const QString &sql)
+    {
+        QString error;
+        ASSERT_TRUE(m_x.StoreExec(sql, error)) << sql.toStdString() << ": " << error.toStdString();
+    }
+
+    XSession m_x;
+};
+
+TEST_F(ApprovalThroughX, ASupervisorApprovesAWaitingSaleFromTheMainMenu)
+{
+    Exec(QStringLiteral("UPDATE BV_PARAMETERS SET APPROVETYPE = 1"));
+    Exec(QStringLiteral("INSERT INTO BV_STFICHE (CUSTCARDNO, CASHIERCODE, NETTOTAL, CANCELLED, "
+                        "APPROVETYPE) VALUES ('', '0001', 45, 2, 1)"));
+    Exec(QStringLiteral("INSERT INTO BV_STPAYMENT (STFICHEREF, TYPE_, TOTAL, RECEIPTNR) "
+                        "SELECT MAX(LOGICALREF), 0, 45, '' FROM BV_STFICHE"));
+
+    QString error;
+    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+    ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+    ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("123456")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_OnayBekleyenBelgeler")));
+    ASSERT_TRUE(m_x.WaitForActive(kApprove));
+    ASSERT_TRUE(m_x.WaitForPlaced(kApprove));
+    m_x.Screenshot(QStringLiteral("31-waiting"));
+
+    // "Onayla" is the eighth column (after 800 pixels of columns) of the first row.
+    const QRect grid = m_x.LastMap().Control(kApprove, QStringLiteral("grdBelgeler"));
+    ASSERT_FALSE(grid.isEmpty());
+    ASSERT_TRUE(m_x.ClickAt(QPoint(grid.x() + 845, grid.y() + 40)));
+    ASSERT_TRUE(m_x.WaitForFocus(kReceipt, QStringLiteral("edtKasaIslemNo")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("M55")));
+    ASSERT_TRUE(m_x.Click(kReceipt, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForActive(kMessage));
+    EXPECT_EQ(m_x.LastMap().Text(kMessage, QStringLiteral("lbMessage")),
+              QStringLiteral("Belge onaylanacaktır."));
+    ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT APPROVETYPE FROM BV_STFICHE")).toInt() == 2;
+    }));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT RECEIPTNR FROM BV_STPAYMENT")).toString(),
+              QStringLiteral("M55"));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT CANCELLED FROM BV_STFICHE")).toInt(), 2);
+    ASSERT_TRUE(m_x.WaitForActive(kApprove));
+    ASSERT_TRUE(m_x.Click(kApprove, QStringLiteral("lblButtons_Kapat")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu));
+}

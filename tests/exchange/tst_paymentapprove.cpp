@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "FakeIntegrationService.h"
+#include "ModalHelpers.h"
+#include "ScriptedMessages.h"
+#include "TestFixtures.h"
+
+#include "Connections.h"
+#include "DemoStore.h"
+#include "GridView.h"
+#include "IntegrationServices.h"
+#include "OperatingChecks.h"
+#include "PaymentApprove.h"
+#include "PaymentServices.h"
+#include "Session.h"
+#include "SlipPrinting.h"
+#include "UnitPaymentApprove.h"
+#include "UnitReceiptNr.h"
+#include "db/Query.h"
+
+// Payment approval of held sales and installment collections: on two
+// connections for two tills, against the fake integration service for the
+// ERP posting; the slips are caught at the print interface.
+
+namespace {
+
+class PaymentApprove : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        DemoStoreOptions options;
+        options.terminalName = QStringLiteral("TILL1");
+        QString error;
+        ASSERT_TRUE(FillDemoStore(Store(), options, error)) << error.toStdString();
+        SetLocalConnection(&Store());
+        SetLocalConnectionSettings(Store().Settings());
+        ASSERT_TRUE(m_service.Start());
+        Session() = SessionValues{};
+        SessionValues &s = Session();
+        s.WEBSERVICEADDR = m_service.Address();
+        s.YerelParaBirimiTipi = 160;
+        s.YerelParaBirimiKodu = QStringLiteral("TRY");
+        s.AuthGroup = QStringLiteral("Z");
+        s.ApproveTypeAcik = false; // APPROVETYPE 1: approval in use
+        PublishSession();
+        EntegrasyonServisleriniKur();
+        TMakbuzYazdirmaServisleri slips;
+        slips.BelgeOdemeMakbuzuYazdir = [this](int ref) {
+            m_printed << QStringLiteral("payment %1").arg(ref);
+        };
+        slips.TahsilatMakbuzuYazdir = [this](int clRef, int type, const QString &receipt,
+                                             const QString &invoice, const QString &docNo,
+                                             double amount) {
+            m_printed << QStringLiteral("collection %1 %2 %3 %4 %5 %6")
+                             .arg(clRef)
+                             .arg(type)
+                             .arg(receipt, invoice, docNo)
+                             .arg(amount);
+        };
+        MakbuzYazdirmaServisleriniKur(slips);
+    }
+    void TearDown() override
+    {
+        MakbuzYazdirmaServisleriniKur({});
+        OdemeMerkezServisleriniKur({});
+        WebServisProbunuKur(nullptr);
+        SetLocalConnection(nullptr);
+        SetLocalConnectionSettings({});
+        Session() = SessionValues{};
+        PublishSession();
+        EngineTest::TearDown();
+    }
+
+    qint64 Insert(const QString &sql, const SqlParams &params = {})
+    {
+        Query q(Store());
+        const auto key = q.InsertReturningKey(sql, params);
+        EXPECT_TRUE(key.has_value()) << q.LastError().toStdString();
+        return key.value_or(0);
+    }
+    QStringList Rows(Database &db, const QString &sql)
+    {
+        Query q(db);
+        EXPECT_TRUE(q.OpenSql(sql)) << q.LastError().toStdString();
+        QStringList rows;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList cells;
+            for (int i = 0; i < q.FieldCount(); ++i) {
+                const QVariant v = q.FieldByIndex(i).Value();
+                cells << (v.isNull() ? QStringLiteral("null")
+                          : v.typeId() == QMetaType::QString
+                              ? v.toString()
+                              : QString::number(v.toDouble(), 'g', 10));
+            }
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    QStringList Rows(const QString &sql) { return Rows(Store(), sql); }
+
+    // A held sale waiting for approval: cash 30 and card 20.
+    qint64 WaitingSale(const QString &card, double total, int approve = 1, int cancelled = 2)
+    {
+        const qint64 ref =
+            Insert(QStringLiteral("INSERT INTO BV_STFICHE (CUSTCARDNO, CASHIERCODE, NETTOTAL, "
+                                  "CANCELLED, APPROVETYPE) VALUES (:C, '0001', :T, :X, :A)"),
+                   {{QStringLiteral("C"), card},
+                    {QStringLiteral("T"), total},
+                    {QStringLiteral("X"), cancelled},
+                    {QStringLiteral("A"), approve}});
+        Insert(QStringLiteral("INSERT INTO BV_STPAYMENT (STFICHEREF, TYPE_, TOTAL, CURTOTAL, "
+                              "TRANSCURRTYPE, RECEIPTNR) VALUES (:R, 0, 30, 30, 0, '')"),
+               {{QStringLiteral("R"), ref}});
+        Insert(QStringLiteral("INSERT INTO BV_STPAYMENT (STFICHEREF, TYPE_, TOTAL, CURTOTAL, "
+                              "TRANSCURRTYPE, RECEIPTNR) VALUES (:R, 1, 20, 20, 0, '')"),
+               {{QStringLiteral("R"), ref}});
+        return ref;
+    }
+    qint64 WaitingCollection(double total)
+    {
+        return Insert(
+            QStringLiteral("INSERT INTO BV_APPAYTRANS (INSTALLREF, FICHEREF, FICHETYPE, "
+                           "INSTALLTYPE, PAYMENTTYPE, PAYMENTDATE, TOTAL, TRANSCURRTYPE, "
+                           "TRANSCURRRATE, ACCCODE, REPAYPLANCODE, KSCODE, CASHIERCODE, RECEIPTNR, "
+                           "CLIENTDEF, APPROVETYPE, LOGOCLREF, DOCNO, FICHENO) VALUES (501, 601, "
+                           "8, 1, 0, :D, :T, 0, 0, 'A.01', 'P1', '01', '0002', 'R0', "
+                           "'Ali Veli', 1, 45, 'DOC9', 'F9')"),
+            {{QStringLiteral("D"), QDateTime(QDate(2026, 3, 5), QTime(0, 0))},
+             {QStringLiteral("T"), total}});
+    }
+    // Approves the current row with this receipt number and a yes to the question.
+    void Approve(TOnayBekleyenBelgeler &b, const QString &receipt)
+    {
+        b.MakbuzNoGirisi = [receipt](QString &nr) {
+            nr = receipt;
+            return true;
+        };
+        b.Onayla();
+    }
+
+    FakeIntegrationService m_service;
+    ScriptedMessages m_messages;
+    QStringList m_printed;
+};
+
+TEST_P(PaymentApprove, ListsWaitingSalesThenCollectionsWithTheirPayments)
+{
+    Insert(QStringLiteral("INSERT INTO BV_CUSTOMER (TYPE_, CARDNO, NAME_, SURNAME) "
+                          "VALUES (1, 'K1', 'Ayşe', 'Yılmaz')"));
+    const qint64 sale = WaitingSale(QStringLiteral("K1"), 50);
+    Insert(QStringLiteral(
+               "INSERT INTO BV_INSTALLLINE (STFICHEREF, TOTAL, LINENR) VALUES (:R, 12.5, 1)"),
+           {{QStringLiteral("R"), sale}});
+    WaitingSale(QStringLiteral("K1"), 70, 2);    // approved already
+    WaitingSale(QStringLiteral("K1"), 80, 1, 0); // a completed sale
+    const qint64 collection = WaitingCollection(200);
+
+    TOnayBekleyenBelgeler b;
+    ASSERT_TRUE(b.OnayBekleyenleriYukle(&Store()));
+    QStringList docs;
+    for (b.dxMemDocs.First(); !b.dxMemDocs.Eof(); b.dxMemDocs.Next())
+        docs << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(b.dxMemDocs.FieldByName(QStringLiteral("LINENR")).AsInteger())
+                    .arg(b.dxMemDocs.FieldByName(QStringLiteral("FICHETYPE")).AsInteger())
+                    .arg(b.dxMemDocs.FieldByName(QStringLiteral("FICHEREF")).AsInteger())
+                    .arg(b.dxMemDocs.FieldByName(QStringLiteral("NAME_")).AsString() +
+                         b.dxMemDocs.FieldByName(QStringLiteral("SURNAME")).AsString())
+                    .arg(b.dxMemDocs.FieldByName(QStringLiteral("NETTOTAL")).AsFloat());
+    EXPECT_EQ(docs, (QStringList{QStringLiteral("1 1 %1 AyşeYılmaz 50").arg(sale),
+                                 QStringLiteral("2 2 %1 Ali Veli 200").arg(collection)}));
+    const auto payments = [&b] {
+        QStringList rows;
+        for (b.dxMemParcaliOdeme.First(); !b.dxMemParcaliOdeme.Eof(); b.dxMemParcaliOdeme.Next())
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(b.dxMemParcaliOdeme.FieldByName(QStringLiteral("TYPE_")).AsInteger())
+                        .arg(b.dxMemParcaliOdeme.FieldByName(QStringLiteral("TOTAL")).AsFloat())
+                        .arg(
+                            b.dxMemParcaliOdeme.FieldByName(QStringLiteral("CURRCODE")).AsString());
+        return rows;
+    };
+    b.dxMemDocs.First();
+    b.OdemeleriFiltrele();
+    EXPECT_EQ(payments(), (QStringList{"0 30 TRY", "1 20 TRY", "9000 12.5 TRY"}));
+    b.dxMemParcaliOdeme.First();
+    EXPECT_EQ(b.dxMemParcaliOdeme.FieldByName(QStringLiteral("ODEMETIPIADI")).AsString(),
+              QStringLiteral("Nakit"));
+    b.dxMemDocs.Last();
+    b.OdemeleriFiltrele();
+    EXPECT_EQ(payments(), QStringList{"9000 200 TRY"});
+    EXPECT_EQ(b.dxMemTaksitOdemesi.RecordCount(), 1);
+}
+
+TEST_P(PaymentApprove, ASaleIsApprovedOnceAndOnlyItsCashGetsTheReceiptNumber)
+{
+    const qint64 sale = WaitingSale(QStringLiteral(""), 50);
+    TOnayBekleyenBelgeler b;
+    ASSERT_TRUE(b.OnayBekleyenleriYukle(&Store()));
+    Approve(b, QStringLiteral("M-17"));
+    EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("Belge onaylanacaktır.")});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT APPROVETYPE, CANCELLED FROM BV_STFICHE")),
+              QStringList{QStringLiteral("2|2")})
+        << "approval does not complete the sale";
+    EXPECT_EQ(Rows(QStringLiteral("SELECT TYPE_, RECEIPTNR FROM BV_STPAYMENT ORDER BY TYPE_")),
+              (QStringList{QStringLiteral("0|M-17"), QStringLiteral("1|")}));
+    EXPECT_EQ(m_printed, QStringList{QStringLiteral("payment %1").arg(sale)});
+
+    m_messages.Clear();
+    Approve(b, QStringLiteral("M-18"));
+    EXPECT_EQ(m_messages.Texts(),
+              QStringList{QStringLiteral("Onaylanmış belge yeniden onaylanamaz.")});
+    m_printed.clear();
+    b.Yazdir();
+    EXPECT_EQ(m_printed, QStringList{QStringLiteral("payment %1").arg(sale)});
+}
+
+TEST_P(PaymentApprove, TwoTillsCannotBothApproveTheSameSale)
+{
+    WaitingSale(QStringLiteral(""), 50);
+    QString error;
+    std::unique_ptr<Database> secondTill = Database::Connect(Store().Settings(), error);
+    ASSERT_NE(secondTill, nullptr) << error.toStdString();
+    TOnayBekleyenBelgeler first, second;
+    ASSERT_TRUE(first.OnayBekleyenleriYukle(&Store()));
+    ASSERT_TRUE(second.OnayBekleyenleriYukle(secondTill.get()));
+    Approve(first, QStringLiteral("A1"));
+    m_messages.Clear();
+    m_printed.clear();
+    Approve(second, QStringLiteral("B2"));
+    EXPECT_EQ(m_messages.Texts(),
+              (QStringList{QStringLiteral("Belge onaylanacaktır."),
+                           QStringLiteral("Onaylanmış belge yeniden onaylanamaz.")}));
+    EXPECT_TRUE(m_printed.isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT RECEIPTNR FROM BV_STPAYMENT WHERE TYPE_ = 0")),
+              QStringList{QStringLiteral("A1")});
+}
+
+TEST_P(PaymentApprove, ADeletedOrRecalledSaleIsNotApproved)
+{
+    const qint64 sale = WaitingSale(QStringLiteral(""), 50);
+    TOnayBekleyenBelgeler b;
+    ASSERT_TRUE(b.OnayBekleyenleriYukle(&Store()));
+    ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_STFICHE WHERE LOGICALREF = :R"),
+                             {{QStringLiteral("R"), sale}}));
+    Approve(b, QStringLiteral("X"));
+    EXPECT_EQ(m_messages.Texts(),
+              (QStringList{QStringLiteral("Belge onaylanacaktır."),
+                           QStringLiteral("Belge kullanıcı tarafından iptal edilmiş.")}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT RECEIPTNR FROM BV_STPAYMENT WHERE TYPE_ = 0")),
+              QStringList{QStringLiteral("")});
+    m_messages.Clear();
+    b.Yazdir();
+    EXPECT_EQ(m_messages.Texts(),
+              QStringList{QStringLiteral("Ödemesi onaylanmamış belgeler yazdırılamaz.")});
+    EXPECT_TRUE(m_printed.isEmpty());
+}
+
+TEST_P(PaymentApprove, ACollectionIsPostedToTheErpBeforeItsApprovalIsWritten)
+{
+    const qint64 ref = WaitingCollection(200);
+    struct Case
+    {
+        const char *what;
+        FakeIntegrationService::Mode mode;
+        const char *answer;
+        const char *message;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"down", FakeIntegrationService::Mode::ProbeFalse, "true", "Merkeze bağlantı kurulamadı.",
+         "1|R0"},
+        {"refused", FakeIntegrationService::Mode::Normal, "false", "Taksit ödemesi yapılamadı.",
+         "1|R0"},
+        {"taken", FakeIntegrationService::Mode::Normal, "true", "İşlem tamamlandı.", "2|T-5"},
+    };
+    TOnayBekleyenBelgeler b;
+    ASSERT_TRUE(b.OnayBekleyenleriYukle(&Store()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.Clear();
+        m_service.SetMode(c.mode);
+        m_service.SetResult(QStringLiteral("LogoyaTaksitOdemesiGonder"), QLatin1String(c.answer));
+        Approve(b, QStringLiteral("T-5"));
+        EXPECT_EQ(m_messages.Texts(), (QStringList{QStringLiteral("Belge onaylanacaktır."),
+                                                   QString::fromUtf8(c.message)}));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT APPROVETYPE, RECEIPTNR FROM BV_APPAYTRANS")),
+                  QStringList{QLatin1String(c.stored)});
+    }
+    EXPECT_EQ(m_printed, QStringList{QStringLiteral("collection 45 0 T-5 F9 DOC9 200")});
+    QStringList sent = m_service.ReceivedDocuments(QStringLiteral("LogoyaTaksitOdemesiGonder"),
+                                                   QStringLiteral("fxmlTaksit"));
+    ASSERT_FALSE(sent.isEmpty());
+    sent.last().remove(QStringLiteral(" xmlns=\"\""));
+    for (const char *part : {"<TAKSITREF>501</TAKSITREF>", "<FISREFERANSI>601</FISREFERANSI>",
+                             "<MAKBUZNO>T-5</MAKBUZNO>", "<HESAPKODU>A.01</HESAPKODU>"})
+        EXPECT_TRUE(sent.last().contains(QLatin1String(part))) << part << sent.last().toStdString();
+    EXPECT_TRUE(sent.last().contains(QStringLiteral("<MASTERREF>%1</MASTERREF>").arg(ref)));
+    EXPECT_TRUE(QFile::exists(m_folder.File(QStringLiteral("Temp/TaksitOdemesi.xml"))));
+}
+
+TEST_P(PaymentApprove, TheErpPostingWaitsLongerForItsProbeThanTheSaleScreenCalls)
+{
+    // With the tests' time-out scale the 10 s probe gives up after 0.5 s, the
+    // 120 s probe of the approval after 1.2 s: a probe answering in 0.7 s
+    // reaches only the approval.
+    WaitingCollection(200);
+    m_service.SetMode(FakeIntegrationService::Mode::Slow);
+    m_service.SetSlowOperations({QStringLiteral("WebConnecitonControl")});
+    m_service.SetSlowDelay(700);
+    m_service.SetResult(QStringLiteral("LogoyaTaksitOdemesiGonder"), QStringLiteral("true"));
+    EXPECT_FALSE(WebServisErisimKontrol());
+    TOnayBekleyenBelgeler b;
+    ASSERT_TRUE(b.OnayBekleyenleriYukle(&Store()));
+    Approve(b, QStringLiteral("S-1"));
+    EXPECT_EQ(m_messages.Texts(), (QStringList{QStringLiteral("Belge onaylanacaktır."),
+                                               QStringLiteral("İşlem tamamlandı.")}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT APPROVETYPE FROM BV_APPAYTRANS")), QStringList{"2"});
+}
+
+TEST_P(PaymentApprove, WithApprovalOffACollectionIsLeftAlone)
+{
+    WaitingCollection(200);
+    Session().ApproveTypeAcik = true;
+    TOnayBekleyenBelgeler b;
+    ASSERT_TRUE(b.OnayBekleyenleriYukle(&Store()));
+    Approve(b, QStringLiteral("T"));
+    EXPECT_TRUE(m_service.RequestsFor(QStringLiteral("LogoyaTaksitOdemesiGonder")).isEmpty());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT APPROVETYPE FROM BV_APPAYTRANS")), QStringList{"1"});
+}
+
+TEST_P(PaymentApprove, TheScreenAsksForTheReceiptNumberAndApproves)
+{
+    const qint64 sale = WaitingSale(QStringLiteral(""), 50);
+    // A blank number once confirmed is written as an empty text.
+    AnswerModal([](QWidget *screen) {
+        EXPECT_EQ(screen->windowTitle(), QStringLiteral("Onay Bekleyen Belgeler"));
+        auto *grid = screen->findChild<GridView *>(QStringLiteral("grdBelgeler"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->model()->rowCount(), 1);
+        AnswerModal([screen](QWidget *receipt) {
+            EXPECT_EQ(receipt->windowTitle(), QStringLiteral("Makbuz Numarası"));
+            receipt->findChild<QLineEdit *>(QStringLiteral("edtKasaIslemNo"))
+                ->setText(QStringLiteral("  "));
+            Tap(receipt, "lblButtons_Tamam");
+            QTimer::singleShot(0, screen, [screen] { Tap(screen, "lblButtons_Kapat"); });
+        });
+        const QModelIndex approve =
+            grid->model()->index(0, grid->ColumnOfField(QStringLiteral("ONAYLA")));
+        emit grid->clicked(approve);
+    });
+    TformPaymentApprove::OnayBekleyenBelgeler();
+    EXPECT_EQ(m_messages.Texts(),
+              (QStringList{QStringLiteral("Makbuz no girilmemiş. İşleme devam edilecektir."),
+                           QStringLiteral("Belge onaylanacaktır.")}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT APPROVETYPE FROM BV_STFICHE")), QStringList{"2"});
+    EXPECT_EQ(m_printed, QStringList{QStringLiteral("payment %1").arg(sale)});
+}
+
+RUVO_ENGINE_TEST_SUITE(PaymentApprove);
+
+} // namespace
