@@ -1,6 +1,7 @@
 #include "UnitSalesWaiting.h"
 
 #include "CurrencyLookups.h"
+#include "GridFilterRow.h"
 #include "GridView.h"
 #include "LookupQuery.h"
 #include "Session.h"
@@ -22,6 +23,8 @@ TformSalesWaiting::TformSalesWaiting(QWidget *parent)
     connect(grdBekleyenBelgeler, &GridView::EnterPressed, this,
             [this] { lblButtons_TamamClick(); });
     dxMemBekleyenBelgeler.setObjectName(QStringLiteral("dxMemBekleyenBelgeler"));
+    grdBekleyenBelgeler->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdBekleyenBelgeler->setSelectionBehavior(QAbstractItemView::SelectRows);
     FormCreate();
 }
 
@@ -85,11 +88,19 @@ void TformSalesWaiting::FormShow()
     grdBekleyenBelgeler->SetTable(&dxMemBekleyenBelgeler);
     grdBekleyenBelgeler->SetColumns(
         {QStringLiteral("LINENR"), QStringLiteral("CUSTCARDNO"), QStringLiteral("NAME_"),
-         QStringLiteral("SURNAME"), QStringLiteral("CASHIERCODE"), QStringLiteral("CREATEDDATE"),
-         QStringLiteral("NETTOTAL_DISPLAY"), QStringLiteral("ONAYDURUMU")},
+         QStringLiteral("SURNAME"), QStringLiteral("EXPLANATION"), QStringLiteral("CASHIERCODE"),
+         QStringLiteral("CREATEDDATE"), QStringLiteral("NETTOTAL_DISPLAY"),
+         QStringLiteral("ONAYDURUMU")},
         {Tr("Sıra No"), Tr("Müşteri Kart No"), Tr("Müşteri Adı"), Tr("Müşteri Soyadı"),
-         Tr("Kasiyer Kodu"), Tr("Oluşturma Tarihi"), Tr("Belge Tutarı"), Tr("Onay Durumu")},
-        {70, 140, 140, 140, 110, 160, 120, 110});
+         Tr("Açıklama"), Tr("Kasiyer Kodu"), Tr("Oluşturma Tarihi"), Tr("Belge Tutarı"),
+         Tr("Onay Durumu")},
+        {70, 140, 140, 140, 200, 110, 160, 120, 110});
+    // The description is there to be shown through the column menu.
+    grdBekleyenBelgeler->setColumnHidden(grdBekleyenBelgeler->ColumnOfField(QStringLiteral("EXPLANATION")),
+                                         true);
+    if (!filtreSatiri)
+        filtreSatiri = new TGridFiltreSatiri(grdBekleyenBelgeler);
+    filtreSatiri->Yerlestir();
     dxMemBekleyenBelgeler.First();
 }
 

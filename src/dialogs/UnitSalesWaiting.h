@@ -10,6 +10,7 @@ class TformSalesWaiting;
 }
 
 class GridView;
+class TGridFiltreSatiri;
 
 // "Bekleyen Belge Listesi": the held documents of one operation type.
 class TformSalesWaiting : public TSecimFormu
@@ -26,6 +27,7 @@ public:
     int iSTFicheRef = 0;
     GridView *grdBekleyenBelgeler = nullptr;
     MemTable dxMemBekleyenBelgeler;
+    TGridFiltreSatiri *filtreSatiri = nullptr;
 
     void FormShow() override;
     void lblButtons_TamamClick();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include "CustomerSearch.h"
 #include "DemoStore.h"
 #include "DocumentCodes.h"
+#include "GridFilterRow.h"
 #include "GridView.h"
 #include "SalesDocument.h"
 #include "SolarDatePicker.h"
@@ -603,6 +605,44 @@ TEST_P(CustomerDialogs, HeldDocumentsOfOneOperationType)
               QStringLiteral("Onay Bekliyor"));
     EXPECT_DOUBLE_EQ(f.dxMemBekleyenBelgeler.FieldByName(QStringLiteral("NETTOTAL_DISPLAY")).AsFloat(),
                      20);
+}
+
+TEST_P(CustomerDialogs, TheHeldDocumentListFiltersByAnyShownColumnIgnoringCase)
+{
+    Exec(QStringLiteral("INSERT INTO BV_STFICHE (CANCELLED, OPERATIONTYPE, CUSTCARDNO, NETTOTAL, "
+                        "CASHIERCODE, EXPLANATION) VALUES (2, 1, '900000000001', 20, '0001', "
+                        "'Akşam gelecek'), (2, 1, '', 40, '0002', '')"));
+    TformSalesWaiting f;
+    f.iOperationType = 1;
+    f.show();
+    QApplication::processEvents();
+    ASSERT_EQ(f.dxMemBekleyenBelgeler.RecordCount(), 2);
+    GridView *grid = f.grdBekleyenBelgeler;
+    EXPECT_TRUE(grid->isColumnHidden(grid->ColumnOfField(QStringLiteral("EXPLANATION"))))
+        << "the description is hidden until asked for";
+    ASSERT_NE(f.filtreSatiri, nullptr);
+    EXPECT_EQ(f.filtreSatiri->Kutu(QStringLiteral("EXPLANATION")), nullptr);
+    QLineEdit *ad = f.filtreSatiri->Kutu(QStringLiteral("NAME_"));
+    ASSERT_NE(ad, nullptr);
+    // The box lies above its own column.
+    const QHeaderView *baslik = grid->horizontalHeader();
+    EXPECT_EQ(ad->x(), grid->viewport()->x() +
+                           baslik->sectionViewportPosition(grid->ColumnOfField(QStringLiteral("NAME_"))));
+    ad->setText(QStringLiteral("AYŞ"));
+    EXPECT_EQ(f.dxMemBekleyenBelgeler.RecordCount(), 2) << "applied a moment after the last key";
+    QTRY_COMPARE_WITH_TIMEOUT(f.dxMemBekleyenBelgeler.RecordCount(), 1, 3000);
+    EXPECT_EQ(f.dxMemBekleyenBelgeler.FieldByName(QStringLiteral("CASHIERCODE")).AsString(),
+              QStringLiteral("0001"));
+    f.filtreSatiri->Kutu(QStringLiteral("CASHIERCODE"))->setText(QStringLiteral("2"));
+    f.filtreSatiri->Uygula();
+    EXPECT_EQ(f.dxMemBekleyenBelgeler.RecordCount(), 0) << "every filled box must match";
+    ad->clear();
+    f.filtreSatiri->Uygula();
+    ASSERT_EQ(f.dxMemBekleyenBelgeler.RecordCount(), 1);
+    f.lblButtons_TamamClick();
+    EXPECT_GT(f.iSTFicheRef, 0);
+    EXPECT_EQ(f.iSTFicheRef,
+              f.dxMemBekleyenBelgeler.FieldByName(QStringLiteral("LOGICALREF")).AsInteger());
 }
 
 RUVO_ENGINE_TEST_SUITE(CustomerDialogs);
