@@ -54,3 +54,9 @@ void SatisCihaziniKur(TSatisCihazi *cihaz)
 {
     g_cihaz = cihaz;
 }
+
+bool TSatisCihazi::HediyeCekiFisiYazdir(const QString &istek)
+{
+    Q_UNUSED(istek);
+    return false;
+}

@@ -83,6 +83,9 @@ public:
     // store: device type 8 prints the receipt and cancels it at once, the
     // others cancel the receipt open on the device. True when the device did.
     virtual bool MaliFisiIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc);
+    // Sends the filled gift-cheque request (ISLEMTIPI 72) to the fiscal device
+    // on the UI thread, without a wait form; true when the device took it.
+    virtual bool HediyeCekiFisiYazdir(const QString &istek);
     // Opens the till's own cash drawer as CASHDRVTYPE says, on the sale
     // screens' serial port.
     virtual void KasaCekmecesiniAc();

@@ -46,7 +46,7 @@ const TOdemeMerkezServisleri &OdemeMerkezServisleri()
 THediyeCekiBilgisi MerkezdenHediyeCekiSorgula(const QString &cekNo)
 {
     THediyeCekiBilgisi bilgi;
-    BeklemePaneliKapatici panel(Tr("Hediye çeki sorgulanıyor. Lütfen bekleyin..."));
+    BeklemePaneliKapatici panel(Tr("Hediye çeki kontrol ediliyor. Lütfen bekleyin..."));
     if (!WebServisErisimKontrol()) {
         BeklemePaneliKapat();
         ShowNoticeMessage(Tr("Merkeze bağlantı kurulamadı."));

@@ -144,7 +144,8 @@ bool BelgePuaniHesapla(TSatisBelgesi &belge, const QString &kartNo, Database &db
         return true;
     belge.dxMemTotals.First();
     const double netToplam = belge.dxMemTotals.FieldByName(QStringLiteral("NETTOTAL")).AsFloat();
-    if (!(netToplam > 0))
+    // Points come only with a card: no rule could be chosen, so nothing is read.
+    if (!(netToplam > 0) || kartNo.trimmed().isEmpty())
         return true;
     const QDateTime simdi = Clock::CurrentNow();
     const QString grup = PuanIcinMusteriGrubu(kartNo, db);

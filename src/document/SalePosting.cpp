@@ -997,6 +997,26 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
 
     // The slip is written after the reset but carries the saved sale's values.
     const TTadilatFisiDegerleri tadilatDegerleri = TadilatFisiDegerleriniAl(belge, ekran);
+    // The gift-cheque promotion reads the stored sale after the reset.
+    const bool hediyeCekiPromosyonu = iCancelled == bkTamamlandi && boolPuanKazandir &&
+                                      !hediyeCekiOdemesi && ekran.HediyeCekiPromosyonu;
+    TKaydedilenSatis kaydedilen;
+    if (hediyeCekiPromosyonu) {
+        kaydedilen.FBelgeTipi = postBelgeTipi;
+        kaydedilen.Satirlar.CopyFrom(belge.dxMemSatis);
+        kaydedilen.Odemeler.CopyFrom(belge.dxMemOdeme);
+        if (belge.dxMemTotals.Active() && !belge.dxMemTotals.IsEmpty()) {
+            belge.dxMemTotals.First();
+            kaydedilen.NetToplam = belge.dxMemTotals.FieldByName(S("NETTOTAL")).AsFloat();
+        }
+        kaydedilen.MusteriKartNo = ekran.MusteriKartNo;
+        kaydedilen.TicariIslemGrubu = belge.prv_strTicariIslemGrubu;
+        kaydedilen.XmlFisHediyeCeki = belge.XmlFisHediyeCeki;
+        kaydedilen.boolPrintHediyeCeki = belge.boolPrintHediyeCeki;
+        kaydedilen.iBranch = s.BRANCH;
+        kaydedilen.iLogoCrmRef = Deger(c.baslik, S("LOGOCRMREF")).toInt();
+        kaydedilen.dtTarih = Deger(c.baslik, S("DATE_")).toDateTime();
+    }
     BilgiSatiriEkle(belge, Tr("Satış Sonlandı"), 0, false);
     BelgeyiSifirla(belge);
     if (ekran.EkraniSifirla)
@@ -1029,8 +1049,8 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
             if (SatisBelgeTipiMi(postBelgeTipi) && ekran.MasrafFisiYazdir)
                 ekran.MasrafFisiYazdir(iSTFicheRef);
         }
-        if (boolPuanKazandir && !hediyeCekiOdemesi && ekran.HediyeCekiPromosyonu)
-            ekran.HediyeCekiPromosyonu(iSTFicheRef);
+        if (hediyeCekiPromosyonu)
+            ekran.HediyeCekiPromosyonu(iSTFicheRef, kaydedilen);
         WriteDebugLog(S("LokalSatisSonlandir Statusbar Updating"));
         if (ekran.DurumCubugunaYaz)
             ekran.DurumCubugunaYaz(durum);

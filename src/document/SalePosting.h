@@ -3,9 +3,11 @@
 #include <functional>
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include "AlterationSlip.h"
+#include "memdata/MemTable.h"
 
 class Database;
 class TSatisBelgesi;
@@ -39,6 +41,24 @@ struct TFisYazdirmaBilgisi
     double MusteriPuanTutari = 0;
 };
 
+// The stored sale as the gift-cheque promotion reads it once the screen has
+// been reset for the next sale: copies of its lines and payments, its totals
+// and the fields of the screen.
+struct TKaydedilenSatis
+{
+    int FBelgeTipi = 0;
+    MemTable Satirlar;
+    MemTable Odemeler;
+    double NetToplam = 0;
+    QString MusteriKartNo;
+    QString TicariIslemGrubu;
+    QString XmlFisHediyeCeki;
+    bool boolPrintHediyeCeki = false;
+    int iBranch = 0;
+    int iLogoCrmRef = 0;
+    QDateTime dtTarih;
+};
+
 // What the posting needs of the sales screen: the values of its fields and
 // the hooks for what only the screen or a later subsystem can do. An empty
 // hook does nothing (no print, no alteration slip).
@@ -68,7 +88,7 @@ struct TSatisSonlandirmaEkrani
     // Called after the commit with the sale's values taken before the reset.
     std::function<bool(TSatisBelgesi &, const TTadilatFisiDegerleri &)> TadilatFisiOlustur =
         &::TadilatFisiOlustur;
-    std::function<void(int iSTFicheRef)> HediyeCekiPromosyonu;
+    std::function<void(int iSTFicheRef, TKaydedilenSatis &satis)> HediyeCekiPromosyonu;
 };
 
 // The values the alteration slip takes from the sale and the screen's fields,

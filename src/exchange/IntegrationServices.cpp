@@ -2,6 +2,7 @@
 
 #include "CustomerSearch.h"
 #include "EInvoiceUsers.h"
+#include "GiftChequeStates.h"
 #include "HeadOfficePoints.h"
 #include "ItemServices.h"
 #include "ExchangeWorkers.h"
@@ -30,6 +31,13 @@ void EntegrasyonServisleriniKur()
         sonuc.CariBakiye = answer.Deger.outdbCariBakiye;
         sonuc.KartLimiti = answer.Deger.outdbCartLimit;
         return true;
+    });
+    HediyeCekiDurumServisiniKur([](int iTipi, const QString &cekNo, int timeoutMs, bool &kabul) {
+        ServiceSoap service;
+        service.SetTimeouts(timeoutMs);
+        const auto answer = service.LogodaHediyeCekiDurumunuDegistir(iTipi, cekNo);
+        kabul = answer.Basarili && answer.Deger;
+        return answer.Basarili;
     });
     TOdemeMerkezServisleri odeme;
     odeme.PuanHarcamasiGonder = [](const QString &xml, int timeoutMs, QString &cevap) {

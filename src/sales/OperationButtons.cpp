@@ -14,6 +14,7 @@
 #include "DocumentPromotions.h"
 #include "ECRUtility.h"
 #include "EntryParsing.h"
+#include "GiftChequeStates.h"
 #include "LineAdd.h"
 #include "LinePromotions.h"
 #include "MessageHelpers.h"
@@ -940,8 +941,10 @@ QStringList TIslemButonlari::GeciciHediyeCekleri()
     Query q(*db);
     if (!q.OpenSql(QStringLiteral("SELECT P.SERIALNO FROM BV_TMPSTPAYMENT P XXNOLOCKXX "
                                   "JOIN BV_TMPSTFICHE F XXNOLOCKXX ON F.LOGICALREF = P.STFICHEREF "
-                                  "WHERE F.KSCODE = :KSCODE ORDER BY P.LOGICALREF"),
-                   {{QStringLiteral("KSCODE"), Session().KSCODE}}))
+                                  "WHERE F.KSCODE = :KSCODE AND P.TYPE_ = :TIP "
+                                  "ORDER BY P.LOGICALREF"),
+                   {{QStringLiteral("KSCODE"), Session().KSCODE},
+                    {QStringLiteral("TIP"), int(otHediyeCeki)}}))
         return seriler;
     for (q.First(); !q.Eof(); q.Next()) {
         const QString seri = q.FieldByName(QStringLiteral("SERIALNO")).AsString().trimmed();
@@ -1065,12 +1068,13 @@ void TIslemButonlari::lblOperation_OdemeleriSilClick()
         SondakiAyiraclariSil();
         if (sonTip() == stPromosyonBelgeIndirimi)
             odemeButonlari.BelgePromosyonIndiriminiGeriAl();
-        // Gift cheques are cancelled by the discounts subsystem once it is in.
         if (sonTip() == stHediyeCekiIndirimi)
             odemeButonlari.BelgePromosyonIndiriminiGeriAl();
-        Q_UNUSED(hediyeCekleri);
         SondakiAyiraclariSil();
     }
+    // The cheques of the deleted payments are usable again.
+    if (!hediyeCekleri.isEmpty())
+        HediyeCekiOdemeleriniIptalEt(hediyeCekleri, b.LokalBaglanti());
 
     MemTable &tt = b.dxMemTotals;
     if (tt.Active() && !tt.IsEmpty()) {

@@ -142,20 +142,7 @@ bool TKaydet::Kontroller(bool &puanKazandir)
         }
     }
     puanKazandir = !(b.TaksitOdemesiVarMi() && !s.InsSalesPointAcik);
-
     const bool iade = IadeBelgeTipiMi(b.FBelgeTipi);
-    if (OdemeTipiVar(b.dxMemOdeme, otHediyeCeki)) {
-        if (!m_ekran.HediyeCekliOdemeVarsaUpdateEt || !m_ekran.HediyeCekliOdemeVarsaUpdateEt())
-            return false;
-    } else if (b.iHizliIadeFisReferansi > 0 && iade) {
-        if (!m_ekran.HediyeCekliIadeEt || !m_ekran.HediyeCekliIadeEt(b.iHizliIadeFisReferansi))
-            return false;
-    } else if (iade && SatirTipiVar(b.dxMemSatis, stHediyeCekiIndirimi)) {
-        if (m_ekran.HediyeCekiIndirimleriniOdemeyeCevir)
-            m_ekran.HediyeCekiIndirimleriniOdemeyeCevir();
-        if (!m_ekran.HediyeCekliOdemeVarsaUpdateEt || !m_ekran.HediyeCekliOdemeVarsaUpdateEt())
-            return false;
-    }
 
     if (ZorunlulukVarMi(28) && b.prv_strTicariIslemGrubu.trimmed().isEmpty()) {
         ShowNoticeMessage(Tr("Ticari işlem grubu seçilmelidir."));
@@ -177,7 +164,39 @@ bool TKaydet::Kontroller(bool &puanKazandir)
             }
         }
     }
-    return true;
+    // The last check: what the head office changes is put back when the save stops.
+    return HediyeCekleriniMerkezeIlet();
+}
+
+bool TKaydet::HediyeCekleriniMerkezeIlet()
+{
+    TSatisBelgesi &b = m_belge;
+    const QUuid fis = BekleyenFisGuidiniOku(b.LokalBaglanti());
+    // A save repeated after a device took the receipt: the head office has them.
+    if (!m_cekDegisiklikleri.isEmpty() && m_cekFisGuid == fis)
+        return true;
+    HediyeCekiDegisiklikleriniBirak();
+    const bool iade = IadeBelgeTipiMi(b.FBelgeTipi);
+    bool tamam = true;
+    if (OdemeTipiVar(b.dxMemOdeme, otHediyeCeki)) {
+        tamam = HediyeCekliOdemeVarsaUpdateEt(b, m_cekDegisiklikleri);
+    } else if (b.iHizliIadeFisReferansi > 0 && iade) {
+        tamam = HediyeCekliIadeEt(b, b.iHizliIadeFisReferansi, m_cekDegisiklikleri);
+    } else if (iade && SatirTipiVar(b.dxMemSatis, stHediyeCekiIndirimi)) {
+        if (m_ekran.HediyeCekiIndirimleriniOdemeyeCevir)
+            m_ekran.HediyeCekiIndirimleriniOdemeyeCevir();
+        tamam = HediyeCekliOdemeVarsaUpdateEt(b, m_cekDegisiklikleri);
+    }
+    m_cekFisGuid = fis;
+    return tamam;
+}
+
+// The save did not happen and no device has the receipt: the cheques go back.
+void TKaydet::HediyeCekiDegisiklikleriniBirak()
+{
+    if (!m_cekDegisiklikleri.isEmpty())
+        HediyeCekiDegisiklikleriniGeriAl(m_cekDegisiklikleri, m_belge.LokalBaglanti());
+    m_cekFisGuid = QUuid();
 }
 
 bool TKaydet::MaliYaziciKosuluVar() const
@@ -598,8 +617,12 @@ bool TKaydet::lblPayment_KaydetClick()
         return false;
     // After a posting that failed once a device had the receipt, post at once
     // with what that device answered.
-    if (!Session().KayitBekliyor && (!SadakatServisineGonder() || !CihazaGonder()))
+    if (!Session().KayitBekliyor && (!SadakatServisineGonder() || !CihazaGonder())) {
+        // What a device already printed keeps its cheques for the repeated save.
+        if (!m_cihaz.boolMaliFisYazdirildi)
+            HediyeCekiDegisiklikleriniBirak();
         return false;
+    }
     if (m_cihaz.strExtID.isEmpty() && !m_umicoExtId.isEmpty())
         m_cihaz.strExtID = m_umicoExtId; // a later return finds the order by it
 
@@ -624,6 +647,8 @@ bool TKaydet::lblPayment_KaydetClick()
     QString paraUstuDovizi;
     if (kaydedildi) {
         WriteDebugLog(S("LokalSatisSonlandir true"));
+        m_cekDegisiklikleri.clear();
+        m_cekFisGuid = QUuid();
         m_cihaz = TCihazSonuclari();
         IngenicoFisYarimKaldi = false;
         m_vuk507Barkodu.clear();
@@ -644,6 +669,8 @@ bool TKaydet::lblPayment_KaydetClick()
         if (m_ekran.BekleyenVerileriIsle)
             m_ekran.BekleyenVerileriIsle();
         WriteDebugLog(S("LokalSatisSonlandir AlinacakVeriVarsaVerileriAl End"));
+    } else if (!cihaz.boolMaliFisYazdirildi) {
+        HediyeCekiDegisiklikleriniBirak(); // nothing printed: the cheques go back
     }
     WriteDebugLog(S("LokalSatisSonlandir End"));
     if (!b.dxMemTotals.IsEmpty()) {

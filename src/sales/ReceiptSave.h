@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUuid>
 
+#include "GiftChequeStates.h"
 #include "SalePosting.h"
 
 class MemTable;
@@ -21,8 +22,7 @@ bool MaliYaziciyaGonderilirMi(const TSatisBelgesi &belge, bool belgeIptali);
 bool MaliCihazdaBelgeyiIptalEt(TSatisBelgesi &belge, const QString &belgeNo);
 
 // What the save needs of the sales screen besides the posting's values and
-// hooks. Unset hooks of a subsystem not there yet count as failed (gift
-// cheques) or do nothing (staged data, daily file, focus).
+// hooks. Unset hooks do nothing (staged data, daily file, focus).
 struct TKaydetEkrani
 {
     TSatisSonlandirmaEkrani Sonlandirma;
@@ -31,8 +31,6 @@ struct TKaydetEkrani
 
     // Disables (false) and enables again (true) lblPayment_Kaydet and its panel.
     std::function<void(bool)> KaydetButonuEtkin;
-    std::function<bool()> HediyeCekliOdemeVarsaUpdateEt;
-    std::function<bool(int iHizliIadeFisReferansi)> HediyeCekliIadeEt;
     std::function<void()> HediyeCekiIndirimleriniOdemeyeCevir;
     // What is still to pay; unset: the net total less every payment's TOTAL.
     std::function<double()> KalanOdemeTutari;
@@ -62,6 +60,8 @@ public:
 
 private:
     bool Kontroller(bool &puanKazandir);
+    bool HediyeCekleriniMerkezeIlet();
+    void HediyeCekiDegisiklikleriniBirak();
     bool CihazaGonder();
     bool MaliYaziciyaGonder();
     bool VukTerminalineGonder();
@@ -82,4 +82,9 @@ private:
     // a save repeated after a failure does not report the receipt twice.
     QString m_umicoExtId;
     QUuid m_umicoFisGuid;
+    // The cheque states the head office took for the open receipt: put back
+    // when the save does not happen, kept while a device has the receipt so
+    // that the repeated save does not send them again.
+    THediyeCekiDegisiklikleri m_cekDegisiklikleri;
+    QUuid m_cekFisGuid;
 };

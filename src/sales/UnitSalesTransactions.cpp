@@ -27,6 +27,7 @@
 #include "ECRConnectCashBox.h"
 #include "ECRUtility.h"
 #include "EntryParsing.h"
+#include "GiftCheques.h"
 #include "HandTerminalOrder.h"
 #include "ErrorDispatcher.h"
 #include "ItemPricing.h"
@@ -36,6 +37,7 @@
 #include "OperationButtons.h"
 #include "PaymentButtons.h"
 #include "PaymentServices.h"
+#include "PrintRequests.h"
 #include "ReceiptJournal.h"
 #include "ReceiptNumbers.h"
 #include "ReceiptSave.h"
@@ -64,6 +66,7 @@
 #include "RoutinesPictures.h"
 #include "SalesGrid.h"
 #include "Session.h"
+#include "SettingsFiles.h"
 #include "app/Clock.h"
 #include "app/FormatSettings.h"
 #include "app/ProgramFolder.h"
@@ -1056,6 +1059,26 @@ void TformSalesTransactions::SatisRutinleriniKur()
     k.Sonlandirma.EkraniSifirla = [this] { EkraniSifirla(); };
     k.Sonlandirma.DurumCubugunaYaz = [this](const QString &metin) { PanelMetniniYaz(5, metin); };
     k.Sonlandirma.OdemeleriSil = [this] { lblOperation_OdemeleriSilClick(); };
+    k.Sonlandirma.HediyeCekiPromosyonu = [this](int iSTFicheRef, TKaydedilenSatis &satis) {
+        Database *db = m_belge->LokalBaglanti();
+        if (!db)
+            return;
+        THediyeCekiCiktilari c;
+        c.BilgiSatiriEkle = [this](double adet, double tutar) {
+            KazanilanHediyeCekiSatiriEkle(*m_belge, adet, tutar);
+        };
+        c.HediyeCekleriniYazdir = [](int ref) { ::HediyeCekleriniYazdir(ref); };
+        c.MaliFisYazdir = [](const QString &istek) { SatisCihazi().HediyeCekiFisiYazdir(istek); };
+        c.FooterBarkodTipi = ParametredenSayiOku(QStringLiteral("FOOTERBARCODETYPE"),
+                                                 QStringLiteral("0"));
+        c.FooterBarkodDegeri = ParametredenSayiOku(QStringLiteral("FOOTERBARCODEVALUE"),
+                                                   QStringLiteral("0"));
+        const SessionValues &s = Session();
+        HediyeCekiPromosyonu(satis, *db, iSTFicheRef, satis.iBranch, satis.iLogoCrmRef,
+                             satis.dtTarih, s.KSCODE, s.CashierCode, satis.MusteriKartNo.trimmed(),
+                             c);
+        m_belge->boolPrintHediyeCeki = satis.boolPrintHediyeCeki;
+    };
     // A quick return from the head office goes ahead only while it answers.
     k.Sonlandirma.MerkezBaglantiKontrol = [] {
         return MerkezBaglantisiAc(Session().MerkezBaglantiAyarlari) != nullptr;

@@ -334,3 +334,17 @@ TEST(AradakiMetniAl, TextBetweenTheMarkers)
     EXPECT_EQ(AradakiMetniAl(S("]a[x"), S("["), S("]")), QString());
     EXPECT_EQ(AradakiMetniAl(S("[a]b]"), S("["), S("]")), S("a"));
 }
+
+TEST_F(FiscalPrint, TheGiftChequeRequestReachesTheFiscalServerAsFilled)
+{
+    SetType(3);
+    const QString request =
+        S("<ISTEK><ISLEMTIPI>72</ISLEMTIPI><HEDIYECEKI><BARKODTIPI>QR</BARKODTIPI>"
+          "<BARKOD>1234567890123456</BARKOD></HEDIYECEKI></ISTEK>");
+    TKasaCihazlari cihaz;
+    cihaz.HediyeCekiFisiYazdir(request);
+    ASSERT_FALSE(m_sim.Requests().isEmpty());
+    const QString sent = m_sim.Requests().last().value(S("text")).toString();
+    EXPECT_TRUE(sent.contains(S("<ISLEMTIPI>72</ISLEMTIPI>"))) << sent.toStdString();
+    EXPECT_TRUE(sent.contains(S("<BARKOD>1234567890123456</BARKOD>"))) << sent.toStdString();
+}

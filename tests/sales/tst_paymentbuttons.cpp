@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QLineEdit>
 #include <QVariantMap>
 
 #include "ModalHelpers.h"
@@ -16,6 +17,7 @@
 #include "DemoStore.h"
 #include "MessageHelpers.h"
 #include "PaymentButtons.h"
+#include "PromotionRules.h"
 #include "SalesDocument.h"
 #include "Session.h"
 #include "UserRights.h"
@@ -558,3 +560,49 @@ TEST_P(PaymentButtons, GiftChequeDiscountsBecomePayments)
 }
 
 RUVO_ENGINE_TEST_SUITE(PaymentButtons);
+
+namespace {
+
+// "Ara Toplam" with a real band rule of 10 % over 10: given once, taken back
+// when the entry is left, and not given again by the cash key after it.
+TEST_P(PaymentButtons, TheSubTotalGivesTheDocumentPromotionOnce)
+{
+    Session().PROMODISCCODE = QStringLiteral("PROMO");
+    QString error;
+    const QDateTime now = SunucuZamaniGetir(StoreDb(), error);
+    ASSERT_TRUE(now.isValid()) << error.toStdString();
+    ASSERT_TRUE(StoreDb().Exec(
+        QStringLiteral("INSERT INTO BV_PROMOTION (TYPE_, LINETYPE, SHOPPINGTOTAL, DISCRATE, "
+                       "DISCTYPE, PAYMENTTYPE, CUSTGRPCODE, BEGDATE, ENDDATE) VALUES (1, 1, 10, "
+                       "10, 1, 0, '', :B, :E)"),
+        {{QStringLiteral("B"), now.addSecs(-3600)}, {QStringLiteral("E"), now.addSecs(3600)}},
+        &error))
+        << error.toStdString();
+    const auto promotionLines = [this] {
+        return LineTypes(b->dxMemSatis).count(int(stPromosyonBelgeIndirimi));
+    };
+
+    RingUp();
+    TOdemeButonlari buttons = Buttons();
+    CancelDialog();
+    buttons.lblPayment_AraToplamClick();
+    EXPECT_EQ(promotionLines(), 0);
+    EXPECT_DOUBLE_EQ(Total("NETTOTAL"), 79.10);
+    EXPECT_FALSE(b->boolAraToplamdaPromosyonUygulandi);
+
+    AnswerModal([](QWidget *dialog) {
+        auto *paid = dialog->findChild<QLineEdit *>(QStringLiteral("dbFltEdtPaidTotal"));
+        ASSERT_TRUE(paid);
+        paid->setText(QStringLiteral("100"));
+        Tap(dialog, "lblButtons_Tamam");
+    });
+    buttons.lblPayment_AraToplamClick();
+    EXPECT_EQ(promotionLines(), 1);
+    EXPECT_DOUBLE_EQ(Total("NETTOTAL"), 71.19);
+    ASSERT_EQ(b->dxMemOdeme.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(Field(b->dxMemOdeme, "TOTAL"), 71.19);
+    EXPECT_EQ(promotionLines(), 1);
+    EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join(';').toStdString();
+}
+
+} // namespace

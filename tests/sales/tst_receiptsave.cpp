@@ -2,7 +2,13 @@
 
 #include <functional>
 
+#include <QTemporaryDir>
+
 #include "DevsimHttp.h"
+#include "FakeIntegrationService.h"
+#include "GiftChequeStates.h"
+#include "IntegrationServices.h"
+#include "OperatingChecks.h"
 #include "ReceiptSave.h"
 #include "peripherals/PeripheralSettings.h"
 #include "RoutinesText.h"
@@ -570,3 +576,91 @@ TEST_P(Save, ALoyaltyCardReceiptIsReportedOnceAndItsOrderKept)
 }
 
 RUVO_ENGINE_TEST_SUITE(Save);
+
+namespace {
+
+// The save of a receipt paid partly with a gift cheque, against the fake head
+// office and its cheque table.
+class GiftChequeSave : public Save
+{
+protected:
+    void SetUp() override
+    {
+        Save::SetUp();
+        ASSERT_TRUE(m_service.Start());
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_service.UseChequeStore(m_folder.filePath(QStringLiteral("cheques.db"))));
+        ASSERT_TRUE(m_service.AddCheque(QStringLiteral("HC1"), 20));
+        Session().WEBSERVICEADDR = m_service.Address();
+        PublishSession();
+        EntegrasyonServisleriniKur();
+    }
+    void TearDown() override
+    {
+        WebServisProbunuKur(nullptr);
+        HediyeCekiDurumServisiniKur(nullptr);
+        Save::TearDown();
+    }
+    static void PaidWithTheCheque(TSatisBelgesi &b)
+    {
+        MemTable &o = b.dxMemOdeme;
+        ASSERT_TRUE(o.Locate(QStringLiteral("TYPE_"), 1));
+        o.Edit();
+        o.FieldByName(QStringLiteral("TYPE_")).SetValue(int(otHediyeCeki));
+        o.FieldByName(QStringLiteral("SERIALNO")).SetValue(QStringLiteral("HC1"));
+        ASSERT_TRUE(o.Post());
+    }
+
+    FakeIntegrationService m_service;
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST_P(GiftChequeSave, TheChequeIsSpentOnlyWithTheStoredReceipt)
+{
+    Journal(QStringLiteral("01"));
+    TSatisBelgesi b;
+    FillReceipt(b, Store());
+    PaidWithTheCheque(b);
+    TKaydet kaydet(b, Screen());
+
+    // The head office is down: blocked with its message, nothing stored.
+    m_service.SetMode(FakeIntegrationService::Mode::ProbeFalse);
+    EXPECT_FALSE(kaydet.lblPayment_KaydetClick());
+    EXPECT_TRUE(m_messages.Saw(QStringLiteral("Merkeze bağlantı kurulamadı. Hediye çeki ödemesi "
+                                              "silinmelidir.")));
+    EXPECT_EQ(Count("BV_STFICHE"), 0);
+    EXPECT_EQ(m_service.ChequeState(QStringLiteral("HC1")), 0);
+
+    // It answers, but the posting fails: the cheque is usable again.
+    m_service.SetMode(FakeIntegrationService::Mode::Normal);
+    DropTable("BV_TMPPAYTRANS");
+    m_messages.Clear();
+    EXPECT_FALSE(kaydet.lblPayment_KaydetClick());
+    EXPECT_EQ(Count("BV_STFICHE"), 0);
+    EXPECT_EQ(m_service.ChequeState(QStringLiteral("HC1")), 0);
+    EXPECT_EQ(m_service.RequestsFor("LogodaHediyeCekiDurumunuDegistir").size(), 2);
+
+    // Saved: spent once, with the receipt.
+    RestoreTable("BV_TMPPAYTRANS");
+    m_messages.Clear();
+    EXPECT_TRUE(kaydet.lblPayment_KaydetClick()) << m_messages.Texts().join(';').toStdString();
+    EXPECT_EQ(m_service.ChequeState(QStringLiteral("HC1")), 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT SERIALNO FROM BV_STPAYMENT WHERE TYPE_ = 6")),
+              QStringList{"HC1"});
+
+    // Another till's receipt with the same cheque is refused.
+    Journal(QStringLiteral("01"));
+    TSatisBelgesi ikinci;
+    FillReceipt(ikinci, Store());
+    PaidWithTheCheque(ikinci);
+    TKaydet kaydet2(ikinci, Screen());
+    m_messages.Clear();
+    EXPECT_FALSE(kaydet2.lblPayment_KaydetClick());
+    EXPECT_TRUE(m_messages.Saw(QStringLiteral("Hediye çeki merkezde kabul edilmedi: HC1. Hediye "
+                                              "çeki ödemesi silinmelidir.")));
+    EXPECT_EQ(Count("BV_STFICHE WHERE TYPE_ <> 8"), 1);
+}
+
+RUVO_ENGINE_TEST_SUITE(GiftChequeSave);

@@ -1,5 +1,9 @@
 #include "FakeIntegrationService.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
 #include <QtDebug>
 
 namespace {
@@ -209,6 +213,109 @@ FakeIntegrationService::FakeIntegrationService(QObject *parent)
 {
 }
 
+FakeIntegrationService::~FakeIntegrationService()
+{
+    if (!m_chequeConnection.isEmpty()) {
+        QSqlDatabase::database(m_chequeConnection, false).close();
+        QSqlDatabase::removeDatabase(m_chequeConnection);
+    }
+}
+
+bool FakeIntegrationService::UseChequeStore(const QString &path)
+{
+    const QString name = QStringLiteral("fakecheques-") + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        QSqlQuery q(db);
+        if (!db.open() ||
+            !q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS CHEQUES (CHEQUENO TEXT PRIMARY KEY, "
+                                   "AMOUNT REAL, STATUS INTEGER, GIVETYPE INTEGER, "
+                                   "GIVEVALUE TEXT, STARTTIME TEXT, STOPTIME TEXT, "
+                                   "STARTDATE TEXT, STOPDATE TEXT, LIMITTYPE INTEGER, "
+                                   "LIMITVALUE REAL)"))) {
+            qWarning().noquote() << "FakeIntegrationService: cheque store" << path
+                                 << db.lastError().text() << q.lastError().text();
+            db.close();
+            QSqlDatabase::removeDatabase(name);
+            return false;
+        }
+    }
+    m_chequeConnection = name;
+    return true;
+}
+
+bool FakeIntegrationService::AddCheque(const QString &chequeNo, double amount, int state,
+                                       int giveType, const QString &giveValue, int limitType,
+                                       double limitValue)
+{
+    QSqlQuery q(QSqlDatabase::database(m_chequeConnection, false));
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO CHEQUES VALUES (?, ?, ?, ?, ?, '00:00:00', "
+                             "'23:59:59', '20000101', '29991231', ?, ?)"));
+    for (const QVariant &v : {QVariant(chequeNo), QVariant(amount), QVariant(state),
+                              QVariant(giveType), QVariant(giveValue), QVariant(limitType),
+                              QVariant(limitValue)})
+        q.addBindValue(v);
+    return q.exec();
+}
+
+int FakeIntegrationService::ChequeState(const QString &chequeNo) const
+{
+    QSqlQuery q(QSqlDatabase::database(m_chequeConnection, false));
+    q.prepare(QStringLiteral("SELECT STATUS FROM CHEQUES WHERE CHEQUENO = ?"));
+    q.addBindValue(chequeNo);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
+bool FakeIntegrationService::ChequeAnswer(const FakeSoapRequest &request, QString &result,
+                                          QList<QPair<QString, QString>> &outs)
+{
+    if (m_chequeConnection.isEmpty())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_chequeConnection, false);
+    const QString no = request.Parameter(QStringLiteral("fszCekNo"));
+    if (request.operation == QLatin1String("LogodanHediyeCekiGetir")) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT STATUS, AMOUNT, GIVETYPE, GIVEVALUE, STARTTIME, "
+                                 "STOPTIME, STARTDATE, STOPDATE, LIMITTYPE, LIMITVALUE "
+                                 "FROM CHEQUES WHERE CHEQUENO = ?"));
+        q.addBindValue(no);
+        if (!q.exec() || !q.next()) {
+            outs = {{QStringLiteral("outiCekDurumu"), QStringLiteral("-1")}};
+            return true;
+        }
+        const char *names[] = {"outiCekDurumu",          "outdbCekTutar",
+                               "outiVerilecekTip",       "outszVerilecekDeger",
+                               "outszCekBaslangicSaati", "outszCekBitisSaati",
+                               "outszCekBaslangicTarihi", "outszCekBitisTarihi",
+                               "outiLimitType",          "outdbLimitValue"};
+        for (int i = 0; i < 10; ++i)
+            outs.append({QString::fromLatin1(names[i]), q.value(i).toString()});
+        return true;
+    }
+    if (request.operation == QLatin1String("LogodaHediyeCekiDurumunuDegistir")) {
+        const int target = request.Parameter(QStringLiteral("fiTipi")).toInt();
+        const char *from = target == 1 ? "0, 2" : target == 2 ? "0, 1" : target == 0 ? "1, 2" : "";
+        bool changed = false;
+        if (*from) {
+            // One statement: the check and the change cannot be split by another till.
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("UPDATE CHEQUES SET STATUS = ? WHERE CHEQUENO = ? AND "
+                                     "STATUS IN (%1)")
+                          .arg(QLatin1String(from)));
+            q.addBindValue(target);
+            q.addBindValue(no);
+            changed = q.exec() && q.numRowsAffected() == 1;
+        }
+        result = QStringLiteral("<LogodaHediyeCekiDurumunuDegistirResult>%1"
+                                "</LogodaHediyeCekiDurumunuDegistirResult>")
+                     .arg(QLatin1String(changed ? "true" : "false"));
+        return true;
+    }
+    return false;
+}
+
 void FakeIntegrationService::SetResult(const QString &operation, const QString &text)
 {
     m_resultMarkup.insert(operation, Escaped(text));
@@ -344,7 +451,10 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
 
     const QString resultName = op + QLatin1String("Result");
     QString result;
-    if (m_resultMarkup.contains(op)) {
+    QList<QPair<QString, QString>> chequeOuts;
+    if (ChequeAnswer(request, result, chequeOuts)) {
+        // answered from the cheque store
+    } else if (m_resultMarkup.contains(op)) {
         result = QStringLiteral("<%1>%2</%1>").arg(resultName, m_resultMarkup.value(op));
     } else {
         switch (shape->kind) {
@@ -370,7 +480,8 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
         result = QStringLiteral("<%1>false</%1>").arg(resultName);
 
     // Every out parameter comes back; scripted values take the place of the empty ones.
-    QList<QPair<QString, QString>> scripted = m_outValues.value(op);
+    QList<QPair<QString, QString>> scripted =
+        chequeOuts.isEmpty() ? m_outValues.value(op) : chequeOuts;
     QString outs;
     for (const OutParameter &out : shape->outs) {
         QString value = out.number ? QStringLiteral("0") : QString();

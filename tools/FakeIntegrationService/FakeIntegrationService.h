@@ -26,6 +26,7 @@ public:
     };
 
     explicit FakeIntegrationService(QObject *parent = nullptr);
+    ~FakeIntegrationService() override;
 
     QString Address() const { return Url(QStringLiteral("/Service.asmx")); }
     void SetNamespace(const QString &ns) { m_namespace = ns; }
@@ -61,6 +62,21 @@ public:
     // points spends of LogoyaPuanGonder are its "fxmlMaster").
     QStringList ReceivedDocuments(const QString &operation, const QString &parameter) const;
 
+    // Keeps the gift cheques in an SQLite file, which several services (and
+    // processes) may share: LogodanHediyeCekiGetir answers from it and
+    // LogodaHediyeCekiDurumunuDegistir changes a state in one conditional
+    // update, so that of two tills spending one cheque only the first gets
+    // true: a state is only ever changed into another one (used from usable,
+    // or back from cancelled; cancelled from usable or used; usable again from
+    // used or cancelled). False when the file cannot be used.
+    bool UseChequeStore(const QString &path);
+    // A cheque in the store (replacing one of that number); false on failure.
+    bool AddCheque(const QString &chequeNo, double amount, int state = 0,
+                   int giveType = 0, const QString &giveValue = QString(), int limitType = 0,
+                   double limitValue = 0);
+    // The cheque's state in the store; -1 when there is none.
+    int ChequeState(const QString &chequeNo) const;
+
     // Why each refused request was refused, in order.
     QStringList Refusals() const { return m_refusals; }
 
@@ -77,6 +93,9 @@ private:
     QMap<QString, QString> m_rawBodies;
     QMap<QString, QString> m_faults;
     QStringList m_refusals;
+    QString m_chequeConnection;
 
     QString Refusal(const FakeSoapRequest &request) const;
+    bool ChequeAnswer(const FakeSoapRequest &request, QString &result,
+                      QList<QPair<QString, QString>> &outs);
 };

@@ -20,6 +20,10 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("delay"), QStringLiteral("Delay of the slow mode in ms."),
                       QStringLiteral("ms"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("postbox"), QStringLiteral("Run the postbox service.")});
+    parser.addOption({QStringLiteral("cheques"),
+                      QStringLiteral("Keep the gift cheques in this SQLite file (shared by every "
+                                     "service started with it)."),
+                      QStringLiteral("file")});
     parser.process(app);
     const quint16 port = quint16(parser.value(QStringLiteral("port")).toUInt());
 
@@ -43,6 +47,11 @@ int main(int argc, char **argv)
         else if (mode == QLatin1String("slow"))
             integration.SetMode(FakeIntegrationService::Mode::Slow);
         integration.SetSlowDelay(parser.value(QStringLiteral("delay")).toInt());
+        if (parser.isSet(QStringLiteral("cheques")) &&
+            !integration.UseChequeStore(parser.value(QStringLiteral("cheques")))) {
+            std::fprintf(stderr, "cannot use the cheque store\n");
+            return 1;
+        }
     }
     if (!server->Start(port)) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", unsigned(port));

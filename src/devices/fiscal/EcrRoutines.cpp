@@ -104,3 +104,9 @@ bool TKasaCihazlari::MaliFisiIptalEt(const TSatisCihaziIstegi &istek, TSatisCiha
     sonuc.HataMesaji = Tr("Mali yazarkasadan fiş iptal edilemedi.");
     return false;
 }
+
+bool TKasaCihazlari::HediyeCekiFisiYazdir(const QString &istek)
+{
+    TECRUtility *u = ECRUtility();
+    return u && u->FisYazdir(istek);
+}

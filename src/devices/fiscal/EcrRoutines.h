@@ -30,4 +30,5 @@ public:
     bool SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi &istek,
                       TSatisCihaziSonucu &sonuc) override;
     bool MaliFisiIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc) override;
+    bool HediyeCekiFisiYazdir(const QString &istek) override;
 };

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+class TSatisBelgesi;
+
+// The state change of one gift cheque at the head office
+// (`LogodaHediyeCekiDurumunuDegistir`), installed by the exchange library: true
+// when the call completed, with the head office's answer in `kabul`.
+using HediyeCekiDurumServisi =
+    std::function<bool(int iTipi, const QString &cekNo, int timeoutMs, bool &kabul)>;
+void HediyeCekiDurumServisiniKur(HediyeCekiDurumServisi servis);
+
+// A state the head office took for a cheque during a save, with the state it
+// had before, so that a save that does not happen can put it back.
+struct THediyeCekiDegisikligi
+{
+    QString CekNo;
+    int OncekiDurum = 0;
+    int YeniDurum = 0;
+    int STFICHEREF = 0; // the local rows of this receipt only; 0 every row of the number
+};
+using THediyeCekiDegisiklikleri = QList<THediyeCekiDegisikligi>;
+
+// Every gift-cheque payment (`TYPE_` 6) of the open document becomes used (1,
+// a sale) or cancelled (2, a return) at the head office, then in the local rows.
+// The first cheque that cannot be changed (head office down, refusing or
+// failing) stops the save with its notice, and the states already changed are
+// put back. On success `degisiklikler` holds what was changed.
+bool HediyeCekliOdemeVarsaUpdateEt(TSatisBelgesi &belge,
+                                   THediyeCekiDegisiklikleri &degisiklikler);
+
+// The quick return of receipt `iIadeEdilenFisReferansi`: the cheques it earned
+// and those it was paid with (gift-cheque payments only) become cancelled, with
+// the same stop and put-back as above.
+bool HediyeCekliIadeEt(TSatisBelgesi &belge, int iIadeEdilenFisReferansi,
+                       THediyeCekiDegisiklikleri &degisiklikler);
+
+// The payments of the open document were deleted: their cheques become usable
+// again, one by one, until the head office stops answering. True when every
+// number was handled.
+bool HediyeCekiOdemeleriniIptalEt(const QStringList &cekNolari, Database *db);
+
+// Puts back the states of `degisiklikler` (last first) at the head office and
+// locally; the numbers that could not be put back are named in a notice. The
+// list is emptied.
+void HediyeCekiDegisiklikleriniGeriAl(THediyeCekiDegisiklikleri &degisiklikler, Database *db);
+
+// The local mirror of a cheque's state: every gift-cheque row of that number,
+// or only those of one receipt. False when the update failed.
+bool HediyeCekiYerelDurumunuYaz(Database *db, const QString &cekNo, int durum,
+                                int stFicheRef = 0);
