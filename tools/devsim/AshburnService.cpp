@@ -200,7 +200,7 @@ private:
             const QString idle = p.value(S("idleText")).toString();
             const int operation = p.value(S("posOperation")).toInt();
             // The void unlocks with operation 0 and an amount; it needs no card.
-            const bool forCard = idle == QLatin1String("Kartı Daxil Edin") &&
+            const bool forCard = idle == S("Kartı Daxil Edin") &&
                                  (operation != 0 || p.value(S("amount")).toDouble() == 0);
             if (forCard) {
                 if (C("card") == QLatin1String("present"))

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Connections.h"
+#include "DocumentCodes.h"
 #include "DeviceThreads.h"
 #include "RoutinesCrypto.h"
 #include "RoutinesNumbers.h"
@@ -139,19 +140,6 @@ TKartSlipiYazdirmaServisi &KartSlipiYazdirmaServisi()
 {
     static TKartSlipiYazdirmaServisi servis;
     return servis;
-}
-
-QString BelgeTipiAdi(int belgeTipi)
-{
-    static const char *const kAdlar[] = {
-        "Perakende Satış Faturası",        "Toptan Satış Faturası",
-        "Perakende Satış İade Faturası",   "Toptan Satış İade Faturası",
-        "Perakende Satış İrsaliyesi",      "Toptan Satış İrsaliyesi",
-        "Perakende Satış İade İrsaliyesi", "Toptan Satış İade İrsaliyesi",
-    };
-    if (belgeTipi < 0 || belgeTipi > 7)
-        return QString();
-    return Tr(kAdlar[belgeTipi]);
 }
 
 QList<TSlipYanitSatiri> SlipYanitSatirlari(const QString &responseText)

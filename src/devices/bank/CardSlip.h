@@ -77,9 +77,6 @@ struct TKartSlipiYazdirmaServisi
 };
 TKartSlipiYazdirmaServisi &KartSlipiYazdirmaServisi();
 
-// The name of a document type (0-7) on the slip; empty for any other.
-QString BelgeTipiAdi(int belgeTipi);
-
 // The response text laid out in rows under the bilingual labels.
 QList<TSlipYanitSatiri> SlipYanitSatirlari(const QString &responseText);
 
