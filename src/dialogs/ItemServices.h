@@ -24,6 +24,10 @@ struct TMalzemeMerkezServisleri
                                      const QString &variantRef, const QString &isyeri,
                                      QByteArray &yanit, QString &hata)>
         LogodanMalzemeHareketGetir;
+    std::function<TMerkezCagriSonucu(int probeMs, int islemMs, const QString &itemRef,
+                                     const QString &ambar, int belgeTipi, QByteArray &yanit,
+                                     QString &hata)>
+        LogodanSeriNoGirisHaretleriGetir;
 };
 void MalzemeMerkezServisleriniKur(TMalzemeMerkezServisleri servisler);
 TMalzemeMerkezServisleri MalzemeMerkezServisleri();

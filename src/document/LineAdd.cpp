@@ -14,6 +14,7 @@
 #include "RoutinesCrypto.h"
 #include "RoutinesNumbers.h"
 #include "SalesDocument.h"
+#include "SerialStock.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "UserRights.h"
@@ -184,18 +185,11 @@ TSeriSonucu SeriNoBilgisiniAl(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran,
     return sonuc;
 }
 
-// The serial rows the dialog appended for a line that was not added.
+// The serial rows the dialog appended for a line that was not added: their
+// serials go back into stock.
 void SeriSatirlariniSil(TSatisBelgesi &belge, const QUuid &satirGuid)
 {
-    MemTable &seri = belge.dxMemSLTrans;
-    if (!seri.Active())
-        return;
-    for (int row = seri.RecordCount() - 1; row >= 0; --row) {
-        if (seri.ValueAt(row, seri.FieldIndex(QStringLiteral("SatisGuid"))).toUuid() == satirGuid) {
-            seri.SetRecNo(row + 1);
-            seri.Delete();
-        }
-    }
+    SatirSerileriniStogaGeriVer(belge.LokalBaglanti(), belge.dxMemSLTrans, satirGuid, true);
 }
 
 double R2(double deger)

@@ -383,16 +383,18 @@ bool Farkli(const QVariant &kayit, const QVariant &hedef, FieldType tip)
 bool GeciciSatiriSil(int iSatirNo, Database *baglanti)
 {
     Database *db = BaglantiSec(baglanti);
-    int baslik = 0;
-    if (!AcikBaslikBul(db, baslik))
-        return false;
-    if (baslik == 0)
-        return true;
+    if (!db)
+        return HatayiGoster(QString());
+    BaglantiyiDenetle(*db);
+    // The statement finds the open header itself; with none it removes nothing.
     QString hata;
-    if (!Calistir(
-            *db,
-            QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE STFICHEREF = :REF AND LINENR = :LINENR"),
-            {{QStringLiteral("REF"), baslik}, {QStringLiteral("LINENR"), iSatirNo}}, hata))
+    if (!Calistir(*db,
+                  QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE LINENR = :LINENR AND STFICHEREF = "
+                                 "(SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE XXNOLOCKXX "
+                                 "WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1)"),
+                  {{QStringLiteral("KSCODE"), Session().KSCODE},
+                   {QStringLiteral("LINENR"), iSatirNo}},
+                  hata))
         return HatayiGoster(hata);
     return true;
 }
@@ -548,8 +550,9 @@ bool TFisGunlugu::dxMemSatisBeforePost(MemTable &dxMemSatis)
         const bool ekleniyor = dxMemSatis.GetState() == MemTable::State::Insert;
         int baslik = -1;
         // A line that is one insert under an existing header needs no
-        // transaction of its own: the statement is atomic by itself.
-        const bool tekSatir = ekleniyor && !db->InTransaction() && TekSatirYazimiMi(dxMemSatis);
+        // transaction of its own: the statement is atomic by itself, and inside
+        // the caller's transaction it is one statement of it.
+        const bool tekSatir = ekleniyor && TekSatirYazimiMi(dxMemSatis);
         // With a header seen before, the insert finds it itself; without one
         // (`GunlukBaslikVar` false again) the whole write follows.
         if (tekSatir && m_belge.GunlukBaslikVar)

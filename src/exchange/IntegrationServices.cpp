@@ -126,6 +126,15 @@ void EntegrasyonServisleriniKur()
             return service.LogodanMalzemeHareketGetir(itemRef, variantRef, isyeri);
         });
     };
+    malzeme.LogodanSeriNoGirisHaretleriGetir = [malzemeCagrisi](int probeMs, int islemMs,
+                                                                const QString &itemRef,
+                                                                const QString &ambar,
+                                                                int belgeTipi, QByteArray &yanit,
+                                                                QString &hata) {
+        return malzemeCagrisi(probeMs, islemMs, yanit, hata, [&](ServiceSoap &service) {
+            return service.LogodanSeriNoGirisHaretleriGetir(itemRef, ambar, belgeTipi);
+        });
+    };
     MalzemeMerkezServisleriniKur(malzeme);
     PostaKutusuServisiniKur([](const QString &address, int timeoutMs, const LoginType2 &login,
                                UserListType listType, DocumentType2 &reply, QString &error) {

@@ -16,6 +16,7 @@
 #include "RoutinesCrypto.h"
 #include "RoutinesNumbers.h"
 #include "SalesDocument.h"
+#include "SerialStock.h"
 #include "Session.h"
 #include "UserRights.h"
 #include "app/Clock.h"
@@ -309,6 +310,7 @@ private:
             m_hata = h.SonHata();
             h.Clear();
             m_belge.GirilenMiktar = 1;
+            SatirSerileriniStogaGeriVer(db, m_belge.dxMemSLTrans, guid, true);
             return false;
         }
         TYeniSatisSatiri y;
@@ -325,6 +327,7 @@ private:
         if (!Degisiklik() || !SatisSatiriniYaz(m_belge, m, y)) {
             h.Clear();
             m_belge.GirilenMiktar = 1;
+            SatirSerileriniStogaGeriVer(db, m_belge.dxMemSLTrans, guid, true);
             return false;
         }
         MemTable &t = m_belge.dxMemSatis;

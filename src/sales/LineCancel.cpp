@@ -14,6 +14,7 @@
 #include "RoutinesNumbers.h"
 #include "SaleDevice.h"
 #include "SalesDocument.h"
+#include "SerialStock.h"
 #include "Session.h"
 #include "app/Text.h"
 #include "db/Database.h"
@@ -251,6 +252,7 @@ bool MalzemeIptalEt(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, MemTable &c
     double alinanToplam = 0;
     int alinanSayisi = 0;
     int promosyonOrtagi = 0;
+    QList<QUuid> serisiDonenler;
     t.DisableControls();
     for (const int recId : alinacaklar) {
         if (!t.GotoRecId(recId))
@@ -280,6 +282,8 @@ bool MalzemeIptalEt(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, MemTable &c
             promosyonOrtagi = f("iMalzemePromoReferansi").AsInteger();
 
         if (yeniMiktar == 0) {
+            if (f("SERINOSTATUS").AsInteger() == 1)
+                serisiDonenler << f("GUID").AsGuid();
             for (const int bagliTip :
                  {int(stSatirMasrafi), int(stSatirIndirimi), int(stPromosyonSatirIndirimi)}) {
                 const int bagli = BagliSatirBul(t, bagliTip, recId);
@@ -416,6 +420,9 @@ bool MalzemeIptalEt(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, MemTable &c
         if (t.GotoRecId(recId))
             t.Delete();
     }
+    // A line cancelled whole hands its serials back to the store's stock.
+    for (const QUuid &guid : std::as_const(serisiDonenler))
+        SatirSerileriniStogaGeriVer(db, belge.dxMemSLTrans, guid, true);
 
     t.GotoRecId(iptalSatiri);
     belge.GenelToplamHesapla();

@@ -25,6 +25,7 @@
 #include "SalesDocument.h"
 #include "Session.h"
 #include "UnitDiscount.h"
+#include "SerialStock.h"
 #include "UnitSerialNoEntrance.h"
 #include "UnitSurcharge.h"
 #include "UnitWaitPanel.h"
@@ -762,6 +763,8 @@ bool TIslemButonlari::SonSatiriIptalEt()
         return t.Post();
     };
 
+    MemTable &sl = b.dxMemSLTrans;
+    QList<QVariantList> iadeSeriler;
     Database *db = b.LokalBaglanti();
     const bool kendiIslemi = db && !db->InTransaction() && db->BeginTransaction();
     bool basarili = true;
@@ -792,13 +795,17 @@ bool TIslemButonlari::SonSatiriIptalEt()
         basarili = false;
 
     if (basarili) {
-        // The line's serial movements go with it.
-        MemTable &sl = b.dxMemSLTrans;
+        // The line's serial movements go with it, back into stock once committed.
         for (sl.First(); !sl.Eof();) {
-            if (Tam(sl, "STLINEREF") == malzemeSatiri)
+            if (Tam(sl, "STLINEREF") == malzemeSatiri) {
+                QVariantList satir;
+                for (int i = 0; i < sl.FieldCount(); ++i)
+                    satir.append(MemField(&sl, i).Value());
+                iadeSeriler.append(satir);
                 sl.Delete();
-            else
+            } else {
                 sl.Next();
+            }
         }
 
         const QVariant barkod = t.FieldByName(QStringLiteral("BARCODE")).Value();
@@ -887,12 +894,19 @@ bool TIslemButonlari::SonSatiriIptalEt()
     if (t.IsEditing())
         t.Cancel();
 
-    if (basarili && (!kendiIslemi || db->Commit()))
+    if (basarili && (!kendiIslemi || db->Commit())) {
+        const int fItem = sl.FieldIndex(QStringLiteral("ITEMREF"));
+        const int fSeri = sl.FieldIndex(QStringLiteral("SERIALNO"));
+        for (const QVariantList &seri : std::as_const(iadeSeriler))
+            SeriyiStogaGeriVer(db, seri.value(fItem), seri.value(fSeri));
         return true;
+    }
 
     // Back to what the journal holds.
     if (kendiIslemi)
         db->Rollback();
+    if (!iadeSeriler.isEmpty())
+        sl.AppendRows(iadeSeriler);
     const auto oncekiPost = t.BeforePost;
     t.BeforePost = nullptr;
     for (int recId : eklenenler) {

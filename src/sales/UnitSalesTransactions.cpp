@@ -46,6 +46,8 @@
 #include "UnitLineDescription.h"
 #include "UnitOnlineScale.h"
 #include "UnitSerialNoEntrance.h"
+#include "UnitTradeGroupList.h"
+#include "UnitViewItemSerial.h"
 #include "UnitUnitPrice.h"
 #include "UnitItemImageView.h"
 #include "UnitVariantList.h"
@@ -1344,9 +1346,35 @@ void TformSalesTransactions::SatirIndiriminiDuzenle()
                        tur, 0);
     edtEntrance->setFocus();
 }
-void TformSalesTransactions::Repository1SeriNoButtonClick() {}
-void TformSalesTransactions::MalzemeSeriNumaralariniGoster() {}
-void TformSalesTransactions::imgDigerBilgilerClick() {}
+void TformSalesTransactions::Repository1SeriNoButtonClick()
+{
+    MalzemeSeriNumaralariniGoster();
+}
+
+void TformSalesTransactions::MalzemeSeriNumaralariniGoster()
+{
+    MemTable &t = m_belge->dxMemSatis;
+    if (t.IsEmpty())
+        return;
+    TformViewItemSerial::MalzemeyeGirilenSerileriGoster(
+        t.FieldByName(QStringLiteral("GUID")).AsGuid(), m_belge->dxMemSLTrans);
+    edtEntrance->setFocus();
+}
+
+void TformSalesTransactions::imgDigerBilgilerClick()
+{
+    auto *imgDigerBilgiler = ui->imgDigerBilgiler;
+    if (!imgDigerBilgiler->isEnabled())
+        return;
+    imgDigerBilgiler->setEnabled(false);
+    if (GirisKilitleriniGec(*m_belge, *m_satirEkleme) && SatisiHazirla(*m_belge, *m_satirEkleme)) {
+        QString kodu, aciklamasi;
+        if (TformTradeGroupList::fnTicariIslemGrubuGetir(kodu, aciklamasi))
+            m_belge->prv_strTicariIslemGrubu = kodu;
+    }
+    imgDigerBilgiler->setEnabled(true);
+    edtEntrance->setFocus();
+}
 void TformSalesTransactions::imgFaturaAciklamasiClick() {}
 void TformSalesTransactions::imgResim1Click()
 {

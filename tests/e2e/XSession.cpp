@@ -152,6 +152,12 @@ int ControlMapView::Rows(const QString &window, const QString &control) const
     return ControlObject(window, control).value(QStringLiteral("rows")).toInt(-1);
 }
 
+QRect ControlMapView::GridRow(const QString &window, const QString &control, int row) const
+{
+    const QRect first = RectOf(ControlObject(window, control).value(QStringLiteral("row0")));
+    return first.isValid() ? first.translated(0, row * first.height()) : QRect();
+}
+
 QRect ControlMapView::MenuItem(const QString &item) const
 {
     for (const QJsonValue &v : m_root.value(QStringLiteral("windows")).toArray()) {
@@ -430,6 +436,21 @@ bool XSession::RunX(const QString &program, const QStringList &args, QString *ou
 
 bool XSession::Click(const QString &window, const QString &control)
 {
+    return ClickIn(window, control, [&](const ControlMapView &m) {
+        return m.Control(window, control).center();
+    });
+}
+
+bool XSession::ClickRow(const QString &window, const QString &grid, int row)
+{
+    return ClickIn(window, grid, [&](const ControlMapView &m) {
+        return m.GridRow(window, grid, row).center();
+    });
+}
+
+bool XSession::ClickIn(const QString &window, const QString &control,
+                       const std::function<QPoint(const ControlMapView &)> &point)
+{
     const auto ready = [&](const ControlMapView &m) {
         return m.Active() == window && m.HasControl(window, control);
     };
@@ -439,39 +460,54 @@ bool XSession::Click(const QString &window, const QString &control)
     }
     // A person's finger comes a moment after the window: it is drawn by then.
     Settle(250);
-    if (!WaitForPlaced(window))
+    QPoint shift;
+    if (!WaitForPlaced(window, 10000, &shift))
         return false;
     if (!ready(m_lastMap)) {
         ADD_FAILURE() << window.toStdString() << " is no longer active";
         return false;
     }
-    return ClickAt(m_lastMap.Control(window, control).center());
+    return ClickAt(point(m_lastMap) + shift);
 }
 
-bool XSession::WaitForPlaced(const QString &window, int timeoutMs)
+bool XSession::WaitForPlaced(const QString &window, int timeoutMs, QPoint *shift)
 {
     QElapsedTimer t;
     t.start();
-    QPoint real;
-    QPoint thought;
+    QRect real;
+    QRect thought;
     QString out;
     do {
         const QJsonObject w = m_lastMap.Window(window);
         const QString wid = w.value(QStringLiteral("wid")).toString();
         if (wid.isEmpty())
             return true; // not a native window of its own: nothing to ask
-        thought = RectOf(w.value(QStringLiteral("geometry"))).topLeft();
+        // The control rectangles are worked out from where the till maps its
+        // window's corner. Under a window manager that can stay the place the
+        // window had before the manager framed it, though the window is drawn
+        // where it is: what a finger touches is the window's real place.
+        thought = RectOf(w.value(QStringLiteral("origin")));
+        if (!thought.isValid())
+            thought = RectOf(w.value(QStringLiteral("geometry")));
         if (RunX(QStringLiteral("xwininfo"), {QStringLiteral("-id"), wid}, &out)) {
             static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
             static const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
-            real = QPoint(x.match(out).captured(1).toInt(), y.match(out).captured(1).toInt());
-            if (real == thought)
+            static const QRegularExpression wd(QStringLiteral("Width:\\s+(\\d+)"));
+            static const QRegularExpression ht(QStringLiteral("Height:\\s+(\\d+)"));
+            real = QRect(x.match(out).captured(1).toInt(), y.match(out).captured(1).toInt(),
+                         wd.match(out).captured(1).toInt(), ht.match(out).captured(1).toInt());
+            if (real.size() == thought.size() && (shift || real == thought)) {
+                if (shift)
+                    *shift = real.topLeft() - thought.topLeft();
                 return true;
+            }
         }
         Settle(100);
     } while (t.elapsed() < timeoutMs);
-    ADD_FAILURE() << window.toStdString() << " is at " << real.x() << "," << real.y()
-                  << " on the screen, the till thinks " << thought.x() << "," << thought.y() << "\n"
+    ADD_FAILURE() << window.toStdString() << " is at " << real.x() << "," << real.y() << " "
+                  << real.width() << "x" << real.height() << " on the screen, the till thinks "
+                  << thought.x() << "," << thought.y() << " " << thought.width() << "x"
+                  << thought.height() << "\n"
                   << out.toStdString();
     return false;
 }

@@ -35,6 +35,8 @@ public:
     QRect Control(const QString &window, const QString &control) const;
     QString Text(const QString &window, const QString &control) const;
     int Rows(const QString &window, const QString &control) const;
+    // Row `row` of a grid as shown (rows below the first are as high as it).
+    QRect GridRow(const QString &window, const QString &control, int row) const;
     QString Dump() const;
     // Where the item of that text is on an open popup menu; empty when none.
     QRect MenuItem(const QString &item) const;
@@ -86,8 +88,12 @@ public:
 
     // Input through the X server.
     bool Click(const QString &window, const QString &control);
+    // A touch on row `row` of a grid as it is shown.
+    bool ClickRow(const QString &window, const QString &grid, int row);
     // True once the window system has the window where the till thinks it is.
-    bool WaitForPlaced(const QString &window, int timeoutMs = 10000);
+    // With `shift` the window only has to have its size: `shift` is then what
+    // moves a point of the control map to the window's real place.
+    bool WaitForPlaced(const QString &window, int timeoutMs = 10000, QPoint *shift = nullptr);
     bool ClickAt(const QPoint &point, int count = 1);
     bool RightClickAt(const QPoint &point);
     // Presses the left button at `from`, moves to `to` in steps and lets go.
@@ -111,6 +117,8 @@ public:
     bool StoreExec(const QString &sql, QString &error);
 
 private:
+    bool ClickIn(const QString &window, const QString &control,
+                 const std::function<QPoint(const ControlMapView &)> &point);
     bool RunX(const QString &program, const QStringList &args, QString *out = nullptr,
               int timeoutMs = 15000);
     QProcessEnvironment DisplayEnvironment() const;

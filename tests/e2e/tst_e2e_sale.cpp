@@ -178,12 +178,6 @@ class TillAtDesignSize : public TillThroughX
 {
 };
 
-// Under openbox a click never reaches the open-or-closed question that the
-// customer picker asks over itself; until that is settled this story runs bare.
-class TillWithoutWindowManager : public TillThroughX
-{
-};
-
 } // namespace
 
 TEST_P(TillThroughX, ACashierRingsUpPaysCashAndSaves)
@@ -364,7 +358,7 @@ TEST_P(TillAtDesignSize, AReceiptIsPaidWithCashAndACardThroughTheMixedPayment)
         201);
 }
 
-TEST_P(TillWithoutWindowManager, ACashierPicksACustomerByPartOfHisNameAndSavesHisReceipt)
+TEST_P(TillAtDesignSize, ACashierPicksACustomerByPartOfHisNameAndSavesHisReceipt)
 {
     const QString picker = QStringLiteral("formCustomerList");
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
@@ -437,6 +431,39 @@ TEST_P(TillAtDesignSize, ACashierFindsAnItemByPartOfItsNameAndRingsItUp)
         return m.Text(kSales, QStringLiteral("edtToplam")) == QLatin1String("74,90");
     }));
     m_x.Screenshot(QStringLiteral("06-item-on-receipt"));
+}
+
+TEST_P(TillAtDesignSize, ACashierTicksTheSerialsOfAPhoneAndSellsThem)
+{
+    const QString dialog = QStringLiteral("formSerialNoEntrance");
+    const QString grid = QStringLiteral("grdSeriNo");
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    // The head office does not answer here: the store's own serials are offered.
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234013014")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Active() == dialog && m.Rows(dialog, grid) == 4;
+    })) << "the serials in stock";
+    ExpectOnScreen(m_x.LastMap());
+    ASSERT_TRUE(m_x.ClickRow(dialog, grid, 0));
+    ASSERT_TRUE(m_x.ClickRow(dialog, grid, 2));
+    m_x.Screenshot(QStringLiteral("04-serials-ticked"));
+    ASSERT_TRUE(m_x.Click(dialog, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(WaitForJournalLines(1));
+    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+        return m.Text(kSales, QStringLiteral("edtToplam")) == QLatin1String("25.998,00");
+    })) << "two phones, one per ticked serial";
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSLTRANS")).toInt(), 2);
+    ASSERT_TRUE(WaitForEmptyEntry());
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(WaitForEmptyEntry());
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    }));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_SLTRANS")).toInt(), 2);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_ITMSERIALS WHERE STATUS = 1"))
+                  .toInt(),
+              2);
 }
 
 TEST_P(TillAtDesignSize, AScanWhileADialogIsOpenNeverTypesIntoTheScreenBeneath)
@@ -569,5 +596,3 @@ INSTANTIATE_TEST_SUITE_P(Displays, TillThroughX,
 INSTANTIATE_TEST_SUITE_P(Displays, TillAtDesignSize,
                          ::testing::Values(Display{1024, 768, true}, Display{1024, 768, false}),
                          DisplayName);
-INSTANTIATE_TEST_SUITE_P(Displays, TillWithoutWindowManager,
-                         ::testing::Values(Display{1024, 768, false}), DisplayName);

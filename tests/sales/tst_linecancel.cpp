@@ -226,4 +226,50 @@ TEST_P(LineCancel, AnItemNotOnTheReceipt)
     EXPECT_EQ(b->FGirisTipi, gtIptal); // an unknown item leaves cancel mode on
 }
 
+TEST_P(LineCancel, ALineCancelledWholeGivesItsSerialsBackToStock)
+{
+    const QString kTelefon = QStringLiteral("8691234013014");
+    for (const char *seri : {"SN-1", "SN'2", "SN-3"})
+        ASSERT_TRUE(Store().Exec(
+            QStringLiteral("INSERT INTO BV_ITMSERIALS (TYPE_, STATUS, SERIALNO, ITEMREF) "
+                           "VALUES (0, 1, :S, 1301)"),
+            {{QStringLiteral("S"), QString::fromUtf8(seri)}}));
+    Belge &b = YeniBelge();
+    const int satir = Malzeme(*b, 1301, kTelefon, 12999.00, 2, 20);
+    MemTable &t = b->dxMemSatis;
+    ASSERT_TRUE(t.GotoRecId(satir));
+    t.Edit();
+    t.FieldByName(QStringLiteral("SERINOSTATUS")).SetValue(1);
+    ASSERT_TRUE(t.Post());
+    const QUuid guid = t.FieldByName(QStringLiteral("GUID")).AsGuid();
+    MemTable &sl = b->dxMemSLTrans;
+    for (const char *seri : {"SN-1", "SN'2"}) {
+        sl.Append();
+        sl.FieldByName(QStringLiteral("TYPE_")).SetValue(0);
+        sl.FieldByName(QStringLiteral("ITEMREF")).SetValue(1301);
+        sl.FieldByName(QStringLiteral("SERIALNO")).SetValue(QString::fromUtf8(seri));
+        sl.FieldByName(QStringLiteral("SatisGuid")).SetValue(guid);
+        ASSERT_TRUE(sl.Post());
+    }
+    const auto durumlar = [this] {
+        Query q(Store());
+        EXPECT_TRUE(q.OpenSql(QStringLiteral("SELECT SERIALNO, STATUS FROM BV_ITMSERIALS "
+                                             "WHERE SERIALNO LIKE 'SN%'")));
+        QStringList out;
+        for (q.First(); !q.Eof(); q.Next())
+            out << q.FieldByName(QStringLiteral("SERIALNO")).AsString() + QLatin1Char('=') +
+                       QString::number(q.FieldByName(QStringLiteral("STATUS")).AsInteger());
+        out.sort();
+        return out.join(QLatin1Char(' '));
+    };
+    // Part of the line: which unit came back is not known, the serials stay sold.
+    ASSERT_TRUE(Iptal(*b, kTelefon, 1));
+    EXPECT_EQ(durumlar(), QStringLiteral("SN'2=1 SN-1=1 SN-3=1"));
+    EXPECT_EQ(sl.RecordCount(), 2);
+    // The rest: both serials are in stock again and off the receipt.
+    ASSERT_TRUE(Iptal(*b, kTelefon, 1));
+    EXPECT_EQ(durumlar(), QStringLiteral("SN'2=0 SN-1=0 SN-3=1"));
+    EXPECT_EQ(sl.RecordCount(), 0);
+}
+
 RUVO_ENGINE_TEST_SUITE(LineCancel);

@@ -47,8 +47,15 @@ QJsonObject Control(const QWidget *w)
         if (button->isCheckable())
             c[QStringLiteral("checked")] = button->isChecked();
     } else if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {
-        if (view->model())
+        if (view->model()) {
             c[QStringLiteral("rows")] = view->model()->rowCount();
+            // Where the first row lies, so a driver can touch a row.
+            const QRect first = view->visualRect(view->model()->index(0, 0));
+            if (first.isValid())
+                c[QStringLiteral("row0")] = Rect(QRect(
+                    view->viewport()->mapToGlobal(QPoint(0, first.top())),
+                    QSize(view->viewport()->width(), first.height())));
+        }
     }
     return c;
 }
@@ -61,6 +68,10 @@ QJsonObject Window(const QWidget *w)
     o[QStringLiteral("title")] = w->windowTitle();
     o[QStringLiteral("geometry")] = Rect(w->geometry());
     o[QStringLiteral("frame")] = Rect(w->frameGeometry());
+    // Where the window's own corner maps to on the screen: the control
+    // rectangles are worked out from it, and for a moment after a window
+    // manager has placed a window it can still be the old place.
+    o[QStringLiteral("origin")] = Rect(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
     o[QStringLiteral("modal")] = w->isModal();
     // Lets a driver ask the window system where the window really is.
     if (const QWindow *h = w->windowHandle(); h && h->handle())
