@@ -54,6 +54,7 @@ struct BankaTerminaliAyarlari
     QString MERCHANTID;
     QString IPNO;
     QString PORTNO;
+    QString BANKACCCODE; // the bank account whose card payments the terminal takes
     int OdemeTusNo = 0; // payment key of BANKACCCODE
     int EMQDELAY = 15;  // seconds, 15 to 300
 };

@@ -595,6 +595,7 @@ bool BankaTerminaliOku(Query &q, SessionValues &v, Hata &error)
         !row.MetinZorunlu("BANKACCCODE", account, error) ||
         !row.SayiZorunlu("EMQDELAY", delay, error))
         return false;
+    b.BANKACCCODE = account;
     b.OdemeTusNo = OdemeTusNoGetir(account);
     b.EMQDELAY = delay >= 15 && delay <= 300 ? delay : 15;
     b.Tipi = kind >= 1 && kind <= 3 && b.OdemeTusNo != 0 ? kind : 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CardLookups.h"
+#include "bank/CardSlip.h"
 #include "Connections.h"
 #include "CurrencyLookups.h"
 #include "DocumentCodes.h"
@@ -674,6 +675,26 @@ void TParcaliOdemeHesabi::lblButtons_CreditGeneralClick(const TOdemeDugmesi &dug
     tutar = Sayi(tutar);
     if (!(R2(tutar) > 0))
         return;
+    // The bank account of the terminal takes its card payments on the terminal.
+    const BankaTerminaliAyarlari &terminal = s.BankaTerminali;
+    const bool terminalde = terminal.Tipi != 0 && !terminal.BANKACCCODE.trimmed().isEmpty() &&
+                            dugme.strBankaHesapKodu == terminal.BANKACCCODE;
+    TBankaPOSSonucu pos;
+    QString slipDetay;
+    if (terminalde) {
+        const int belgeTipi = m_belge ? m_belge->FBelgeTipi : 0;
+        const double yerelTutar = yerel ? tutar : DovizTutariniCevir(kur, tutar);
+        if (!Diyaloglar.BankaPOSIslemi ||
+            !Diyaloglar.BankaPOSIslemi(R2(yerelTutar), quint8(belgeTipi), 0, pos))
+            return;
+        KrediKartiSlipiYazdir(slipDetay, quint8(belgeTipi), pos.pbl_strKrediKartNo,
+                              pos.pbl_strKartSahibi, pos.pbl_strAID,
+                              pos.pbl_strKartSonKullanimTarihi, pos.pbl_strAuthCode,
+                              pos.pbl_strReferenceNumber, pos.pbl_strResponseCodeHost,
+                              terminal.TERMINALID, pos.pbl_strMerchantID, pos.pbl_strStatus,
+                              pos.pbl_strGelenCevap, pos.pbl_strKartAdi, pos.pbl_dtSunucuTarihi,
+                              pos.pbl_dtTerminalTarihi, R2(yerelTutar));
+    }
     const double raporKuru = RaporParaBirimiKuru(Db());
     Odeme odeme;
     odeme.Tip = otKrediKarti;
@@ -697,6 +718,17 @@ void TParcaliOdemeHesabi::lblButtons_CreditGeneralClick(const TOdemeDugmesi &dug
         Yaz(o, "BANKACCNAME", dugme.Baslik);
         Yaz(o, "SENDERP", 1);
         Yaz(o, "CONTROLGUID", YeniGuidMetni());
+        if (terminalde) {
+            // What a later refund on the terminal needs, and the slip's copy.
+            Yaz(o, "SERIALNO", pos.pbl_strKrediKartNo);
+            Yaz(o, "BNACCOUNTNO", pos.pbl_strMerchantID);
+            Yaz(o, "POSAUTHCODE", pos.pbl_strAuthCode);
+            Yaz(o, "POSCARDTYPE", pos.pbl_strKartAdi);
+            Yaz(o, "POSTERMINALID", terminal.TERMINALID);
+            Yaz(o, "POSINSTCNT", 0);
+            Yaz(o, "KEYNO", terminal.OdemeTusNo);
+            Yaz(o, "SLIPDTL", slipDetay);
+        }
     };
     if (!OdemeyiKaydet(odeme))
         return;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "memdata/MemTable.h"
+#include "bank/UnitPOSDevicePrint.h"
 
 class Database;
 class TSatisBelgesi;
@@ -63,6 +64,10 @@ struct TParcaliOdemeDiyaloglari
     // (false: not in use, or the failure has been shown).
     std::function<bool()> UmicoKullanilir;
     std::function<bool(const QString &strKartNo, double &fltPuan)> UmicoPuaniGetir;
+    // A card payment or refund on the bank terminal (its wait form).
+    std::function<bool(double fltTutar, quint8 FBelgeTipi, int iTaksitSayisi,
+                       TBankaPOSSonucu &sonuc)>
+        BankaPOSIslemi;
 
     static TParcaliOdemeDiyaloglari Varsayilan();
 };

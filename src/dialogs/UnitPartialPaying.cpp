@@ -118,6 +118,7 @@ TParcaliOdemeDiyaloglari TParcaliOdemeDiyaloglari::Varsayilan()
     d.PuanlaOdeme = &TformPuanPayment::PuanlaOdeme;
     d.UmicoKullanilir = [] { return UmicoAyarlariniOku().Kullanilir(); };
     d.UmicoPuaniGetir = &TformUmicoGetBalance::UmicoBakiyesiGetir;
+    d.BankaPOSIslemi = &TformPOSDevicePrint::BankaPOSIslemi;
     return d;
 }
 

@@ -85,7 +85,7 @@ QList<TableDef> SalesStoreTables()
                   "ADDTAXAMOUNT f, RELATEDLINEREF i, POINTAMOUNT f, SALEITEMID l, "
                   "RESERVEDTEXT t250",
                   {IndexDef{{"STFICHEREF"}}}),
-        // SLIPDTL and KEYNO come from the bank terminal; the posting leaves them and ZNO empty.
+        // SLIPDTL and KEYNO come from the bank terminal with the payment row; ZNO stays empty.
         MakeTable("BV_STPAYMENT",
                   "STFICHEREF i, TYPE_ s, TOTAL f, RECEIPTNR t50, BNACCREF i, DUEDATE d, "
                   "SERIALNO t50, BNNAME t200, CHANGETOTAL f, SENDERP s, EXPLANATION t250, "

@@ -517,6 +517,8 @@ bool OdemeleriYaz(PostingContext &c, QString &hata)
             {S("POSINSTCNT"), f("POSINSTCNT").Value()},
             {S("POSTERMINALID"), f("POSTERMINALID").Value()},
             {S("POSISSUERID"), f("POSISSUERID").Value()},
+            {S("SLIPDTL"), o.HasField(S("SLIPDTL")) ? f("SLIPDTL").Value() : QVariant()},
+            {S("KEYNO"), o.HasField(S("KEYNO")) ? f("KEYNO").Value() : QVariant()},
             {S("CURTOTAL"), f("CURRTOTAL").Value()},
             {S("LOGOCLREF"), s.DEFAULTCLREF},
             {S("LOGOFICHEREF"), 0},

@@ -118,7 +118,7 @@ void TSatisBelgesi::TablolariKur()
              "OKCCihazinaGonderildi o, POSACQID t10, POSAUTHCODE t10, POSBATCHNUM t10, "
              "POSTERMINALID t10, POSISSUERID t10, POSCARDTYPE t4, POSINSTCNT s, "
              "FROMPARTIALPAYMENT s, CONTROLGUID t38, PAIDTOTAL f, PuanIndOrani f, "
-             "KALANTLTUTAR f, BANKACCNAME t30");
+             "KALANTLTUTAR f, BANKACCNAME t30, SLIPDTL m, KEYNO i");
     TabloKur(dxMemTotals, "dxMemTotals", kToplamAlanlari);
     TabloKur(dxMemKonsinyeTotals, "dxMemKonsinyeTotals", kKonsinyeToplamAlanlari);
     TabloKur(dxMemDovizGrid, "dxMemDovizGrid",

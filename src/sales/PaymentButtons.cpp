@@ -815,7 +815,10 @@ void TOdemeButonlari::lblPayment_EvraklaOdemeClick()
         "LOGOPAYPLANCODE", "POINTPAYMENTTYPE", "BNBRANCHNO",    "BNACCOUNTNO",    "OWING",
         "GENEXCTYPE",      "LINEEXCTYPE",      "TRANSCURRTYPE", "TRANSCURRRATE",  "REPORTCURRTYPE",
         "REPORTCURRRATE",  "CURRTOTAL",        "CURRCODE",      "LOGOPAYPLANREF", "SENDERP",
-        "CONTROLGUID"};
+        "CONTROLGUID",
+        // What the bank terminal gave a card payment.
+        "POSAUTHCODE",     "POSCARDTYPE",      "POSTERMINALID", "POSINSTCNT",     "SLIPDTL",
+        "KEYNO"};
     MemTable &o = b.dxMemOdeme;
     MemTable &t = b.dxMemSatis;
     const int sonSatir = sonuc.RecordCount();

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <QScopeGuard>
+
+#include "DevsimHttp.h"
 #include "ScriptedMessages.h"
 #include "TestFixtures.h"
 
@@ -16,6 +19,10 @@
 #include "SaleDevice.h"
 #include "SalesDocument.h"
 #include "Session.h"
+#include "DeviceTiming.h"
+#include "ECRUtility.h"
+#include "bank/Ashburn.h"
+#include "bank/CardSlip.h"
 
 // The multi-payment screen's bookkeeping on a demo store: a receipt of 100 TRY,
 // 2,42 USD at 41,35 and 2,08 EUR at 48,05; the dialogs answer from a script.
@@ -643,6 +650,72 @@ TEST_P(PartialPayment, LoyaltyServicePointsPayAtMostTheirBalanceOnce)
     ASSERT_EQ(Payments().RecordCount(), 1);
     EXPECT_DOUBLE_EQ(F(Payments(), "TOTAL"), 20);
     EXPECT_EQ(m_closed, 1);
+}
+
+TEST_P(PartialPayment, TheTerminalsBankAccountTakesItsCardPaymentsOnTheTerminal)
+{
+    DevsimHttp sim(R"({"replies": []})", {}, "ashburn");
+    ASSERT_TRUE(sim.Ok()) << sim.Errors().toStdString();
+    DeviceTiming::SetScale(0.01);
+    Exec(QStringLiteral("INSERT INTO BV_DESIGN (TYPE_, NAME_) VALUES (15, 'slip')"));
+    QList<TKartSlipiBaskisi> slips;
+    KartSlipiYazdirmaServisi().SlipYazdir = [&slips](const TKartSlipiBaskisi &b) { slips << b; };
+    BankaTerminaliAyarlari &b = Session().BankaTerminali;
+    b.Tipi = 2;
+    b.IPNO = QStringLiteral("127.0.0.1");
+    b.PORTNO = QString::number(sim.Port());
+    b.MERCHANTID = QStringLiteral("LIC");
+    b.TERMINALID = QStringLiteral("ASH01");
+    b.CURRCODE = QStringLiteral("949");
+    b.BANKACCCODE = Card(0).strBankaHesapKodu;
+    b.OdemeTusNo = 4;
+    PublishSession();
+    ECRUtilityOlustur();
+    const auto done = qScopeGuard([] {
+        ECRUtilityKaldir();
+        KartSlipiYazdirmaServisi() = TKartSlipiYazdirmaServisi();
+        IadeEdilenKartOdemesiniTemizle();
+        DeviceTiming::SetScale(1);
+    });
+
+    // Another account's card stays off the terminal.
+    m_amount = 40;
+    m_hesap->lblButtons_CreditGeneralClick(Card(1));
+    EXPECT_TRUE(sim.Journal().isEmpty());
+    MemTable &o = Payments();
+    ASSERT_EQ(o.RecordCount(), 1);
+    EXPECT_EQ(S(o, "SLIPDTL"), QString());
+
+    m_amount = 60;
+    m_hesap->lblButtons_CreditGeneralClick(Card(0));
+    ASSERT_EQ(o.RecordCount(), 2) << m_messages.Texts().join(QLatin1Char('|')).toStdString();
+    o.Last();
+    EXPECT_EQ(I(o, "KEYNO"), 4);
+    EXPECT_EQ(S(o, "POSAUTHCODE"), QStringLiteral("A1B2"));
+    EXPECT_EQ(S(o, "POSTERMINALID"), QStringLiteral("ASH01"));
+    EXPECT_TRUE(S(o, "BNACCOUNTNO").startsWith(QStringLiteral("OP-AUTHORIZE-")));
+    const QString detail = S(o, "SLIPDTL");
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("RefNo=000123;1;1;3;"))) << detail.toStdString();
+    EXPECT_EQ(detail.split(QLatin1Char(';')).size(), 23);
+    ASSERT_EQ(slips.size(), 1);
+    EXPECT_DOUBLE_EQ(slips[0].Kayit.AMOUNT, 60);
+    EXPECT_EQ(slips[0].Kayit.TERMINALID, QStringLiteral("ASH01"));
+    bool amountSent = false;
+    for (const QJsonObject &r : sim.Journal())
+        amountSent = amountSent || r.value(QStringLiteral("body")).toString().contains(
+                                       QStringLiteral("\"amount\":6000"));
+    EXPECT_TRUE(amountSent);
+    EXPECT_EQ(m_closed, 1);
+
+    // A return with no refundable card payment known: a clear message, no row.
+    NewReceipt();
+    m_belge->FBelgeTipi = 2;
+    Open();
+    m_amount = 10;
+    m_messages.Clear();
+    m_hesap->lblButtons_CreditGeneralClick(Card(0));
+    EXPECT_EQ(Payments().RecordCount(), 0);
+    EXPECT_EQ(m_messages.Texts(), QStringList{IadeEdilecekKartOdemesiYokMesaji()});
 }
 
 RUVO_ENGINE_TEST_SUITE(PartialPayment);

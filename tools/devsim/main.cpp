@@ -10,6 +10,7 @@ int LoyaltyStandInMain(int argc, char **argv);
 int CashBoxStandInMain(int argc, char **argv);
 int SmtpSinkMain(int argc, char **argv);
 int VukStandInMain(int argc, char **argv);
+int AshburnStandInMain(int argc, char **argv);
 
 namespace {
 
@@ -28,6 +29,8 @@ const SubCommand kSubCommands[] = {
      "the cash box: --mode zmq (REP socket), signed, webkassa or restjson (HTTP)"},
     {"smtp", &SmtpSinkMain, "an SMTP sink with STARTTLS and AUTH that keeps the mails"},
     {"vuk", &VukStandInMain, "the VUK 507 / VUK 509 terminal service (HTTP on 127.0.0.1)"},
+    {"ashburn", &AshburnStandInMain,
+     "the PashaBank Ashburn terminal service: sessions, event queue, card flows"},
 };
 
 void Usage()

@@ -142,6 +142,12 @@ DeviceWorker &IdThreadVuk509Yazdir()
     return w;
 }
 
+DeviceWorker &IdThreadBankaPOSOdemeAl()
+{
+    static DeviceWorker w("IdThreadBankaPOSOdemeAl", "BankaPOSOdemeAl");
+    return w;
+}
+
 void HepsiniDurdur()
 {
     for (DeviceWorker *w :
@@ -150,7 +156,7 @@ void HepsiniDurdur()
           &IdThreadOlivettiBaslikYazdir(), &IdThreadEftPosBankaMenusu(), &IdThreadEftPosPluSil(),
           &IdThreadEftPosSatisModundanCik(), &IdThreadUmicoGetBalance(), &IdThreadUmicoSatisYap(),
           &IdThreadMaliYazarkasayaBaglanCashBox(), &IdThreadMaliFisYazdirCashBox(),
-          &IdThreadVuk507Yazdir(), &IdThreadVuk509Yazdir()})
+          &IdThreadVuk507Yazdir(), &IdThreadVuk509Yazdir(), &IdThreadBankaPOSOdemeAl()})
         w->Stop(2000);
 }
 

@@ -55,6 +55,7 @@ DeviceWorker &IdThreadMaliYazarkasayaBaglanCashBox(); // "MaliYaziciyaBaglanCash
 DeviceWorker &IdThreadMaliFisYazdirCashBox();         // "MaliFisYazdirCashBox"
 DeviceWorker &IdThreadVuk507Yazdir();                 // "MaliFisYazdirVuk507"
 DeviceWorker &IdThreadVuk509Yazdir();                 // "MaliFisYazdirVuk509"
+DeviceWorker &IdThreadBankaPOSOdemeAl();              // "BankaPOSOdemeAl"
 
 // At exit: stops every run still under way, waiting a moment for each.
 void HepsiniDurdur();

@@ -138,7 +138,8 @@ void TECRUtility::WaitMsgAltMesajGoster(const QString &text)
 {
     try {
         pbl_strAltLabelCaption = text;
-        // The card-payment wait form, which shows it, comes with the bank terminals.
+        // The bank payment wait form shows it, queued onto the UI thread.
+        emit AltMesajDegisti(text);
     } catch (...) {
     }
 }

@@ -221,6 +221,46 @@ public:
     // CashBoxKontrolBandiTablolariniKur); rows filled before a failure stay.
     bool CashBoxGetControlTape(MemTable &dxMemData, MemTable &dxMemTape);
 
+    // PashaBank Ashburn terminal (bank/). Every operation opens its own session,
+    // reads the settings of the bank terminal row from the session values and
+    // the amount (and installment count) from the open bank payment wait form.
+    bool fnPashaBankAshburnOpenPos(QString &strToken);
+    bool fnPashaBankAshburnClosePos(const QString &strToken);
+    bool fnPashaBankAshburnGetEvent(const QString &strToken, QString &strEventName,
+                                    QString &strPropertiesJson, bool &boolQueueIsEmpty);
+    bool fnPashaBankAshburnCloseDoc(const QString &strToken, const QString &strDocumentNr,
+                                    const QString &strOperationId);
+    void PashaBankAshburnLockDevice(const QString &strToken);
+    bool fnPashaBankAshburnRemoveCard(const QString &strToken);
+    bool fnPashaBankAshburnMesajGoster(const QString &strMesaj, const QString &strToken);
+    bool fnPashaBankAshburnUnlockDevice(double fltAmount, const QString &strToken);
+    bool fnPashaBankAshburnUnlockDeviceTaksit(const QString &strToken);
+    bool fnPashaBankAshburnUnlockDeviceVoid(double fltAmount, const QString &strToken);
+    bool fnPashaBankAshburnUnlockDeviceIade(double fltAmount, const QString &strToken);
+    bool fnPashaBankAshburnAuthorize(double fltAmount, const QString &strToken);
+    bool fnPashaBankAshburnInstallment(double fltAmount, int iInstallmentCount,
+                                       const QString &strToken);
+    bool fnPashaBankAshburnRefund(double fltAmount, const QString &strDocumentNr,
+                                  const QString &strRRN, const QString &strToken);
+    bool fnPashaBankAshburnVoid(const QString &strOperationId, const QString &strToken);
+    bool fnPashaBankAshburnVoidPartial(double fltVoidAmount, double fltOriginalAmount,
+                                       const QString &strOperationId, const QString &strToken);
+    bool fnPashaBankAshburnCloseDay(const QString &strToken);
+    bool fnPashaBankAshburnOdemeAl(int iInstallmentCount, QString &strReceiptText,
+                                   QString &strDocumentNr, QString &strCloseDocReceiptText,
+                                   QString &strOperationId, QString &strAuthCode,
+                                   QString &strRRN, QString &strStan, QString &strCardType,
+                                   QString &strText, QString &strState);
+    bool fnPashaBankAshburnIadeAl(QString &strReceiptText, QString &strDocumentNr,
+                                  QString &strCloseDocReceiptText, QString &strOperationId,
+                                  QString &strAuthCode, QString &strRRN, QString &strStan,
+                                  QString &strCardType, QString &strText, QString &strState);
+    bool fnPashaBankAshburnGunsonu(QString &strGelenCevap);
+    // The amount and installment count of the payment under way (the bank
+    // payment wait form's fields; set before an operation starts).
+    double pbl_fltBankaTutari = 0;
+    int pbl_iBankaTaksitSayisi = 0;
+
     // The session values an operation works with: the UI thread's own, a
     // worker's published snapshot.
     static std::shared_ptr<const SessionValues> Oturum();
@@ -235,6 +275,10 @@ private:
     QString GovdesizIstek(int islemTipi) const;
 
     std::recursive_mutex m_islemSirasi;
+
+signals:
+    // The lower line of the bank payment wait form changed (any thread).
+    void AltMesajDegisti(const QString &text);
 };
 
 // The control tape's header table (dxMemControlTape) and document table

@@ -7,6 +7,8 @@
 #include "RegisterWorkers.h"
 #include "Session.h"
 #include "app/Text.h"
+#include "DeviceThreads.h"
+#include "bank/CardSlip.h"
 #include "ui_UnitEftPosOperationsMenu.h"
 
 TformEftPosOperationsMenu::TformEftPosOperationsMenu(QWidget *parent)
@@ -125,8 +127,21 @@ bool TformEftPosOperationsMenu::BankaGunsonuYapilabilir()
 
 void TformEftPosOperationsMenu::lblMenu_BankaGunsonuClick()
 {
-    // The end of day itself comes with the bank terminals.
-    BankaGunsonuYapilabilir();
+    if (!BankaGunsonuYapilabilir())
+        return;
+    // The other terminal kinds bring their own end of day.
+    if (Session().BankaTerminali.Tipi != 2)
+        return;
+    TECRUtility *u = ECRUtilityOlustur();
+    QString metin;
+    bool sonuc = false;
+    EkranDonmadanCalistir([&] { sonuc = u->fnPashaBankAshburnGunsonu(metin); },
+                          Tr("Lütfen bekleyin..."));
+    if (!sonuc) {
+        ShowNoticeMessage(u->pbl_strHataKodu + QStringLiteral(" - ") + u->pbl_strHataMesaji);
+        return;
+    }
+    KrediKartiGunSonuYazdir(metin, true);
 }
 
 void TformEftPosOperationsMenu::lblMenu_BankaGunsonuYazdirClick()
