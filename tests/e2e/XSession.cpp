@@ -594,6 +594,14 @@ bool XSession::Scan(const QString &barcode)
     return RunX(QStringLiteral("xdotool"), args);
 }
 
+void XSession::ReportFailure()
+{
+    Screenshot(QStringLiteral("failure"));
+    ADD_FAILURE() << "last control map:\n"
+                  << m_lastMap.Dump().toStdString() << "\ntill output:\n"
+                  << TillOutput().toStdString();
+}
+
 QString XSession::Screenshot(const QString &name)
 {
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();

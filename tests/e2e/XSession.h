@@ -105,6 +105,9 @@ public:
     bool Scan(const QString &barcode); // every character without delay, then Enter
     // Saves a picture of the whole display as PNG under screens/ beside the test.
     QString Screenshot(const QString &name);
+    // After a failed story: a screenshot, and the last control map and the
+    // till's output as one more failure.
+    void ReportFailure();
     bool MouseDown(const QPoint &point);
     bool MouseUp();
 

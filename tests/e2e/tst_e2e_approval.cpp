@@ -27,12 +27,8 @@ protected:
     }
     void TearDown() override
     {
-        if (HasFailure()) {
-            m_x.Screenshot(QStringLiteral("failure"));
-            ADD_FAILURE() << "last control map:\n"
-                          << m_x.LastMap().Dump().toStdString() << "\ntill output:\n"
-                          << m_x.TillOutput().toStdString();
-        }
+        if (HasFailure())
+            m_x.ReportFailure();
     }
     void Exec(const QString &sql)
     {

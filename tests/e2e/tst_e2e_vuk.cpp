@@ -72,12 +72,8 @@ protected:
     }
     void TearDown() override
     {
-        if (HasFailure()) {
-            m_x.Screenshot(QStringLiteral("failure"));
-            ADD_FAILURE() << "last control map:\n"
-                          << m_x.LastMap().Dump().toStdString() << "\ntill output:\n"
-                          << m_x.TillOutput().toStdString();
-        }
+        if (HasFailure())
+            m_x.ReportFailure();
         m_x.StopTill();
         if (m_sim.state() != QProcess::NotRunning) {
             m_sim.kill();
