@@ -59,17 +59,7 @@ QDateTime Bugun()
 
 void HataGoster(const QString &metin)
 {
-    ShowWarningMessage(Tr("Hata") + S(" :") + metin);
-}
-
-// The working folder of the service files: Temp under the program folder, or
-// the system's temporary folder when it cannot be made.
-QString CalismaKlasoru()
-{
-    const QString klasor = ProgramFolder::File(S("Temp"));
-    if (QDir().mkpath(klasor))
-        return klasor;
-    return QDir::tempPath();
+    ShowWarningMessage(HataMetni(metin));
 }
 
 int CrmReferansi(Database &db, const QString &kartNo)
@@ -474,7 +464,7 @@ THediyeKartiSonucu HediyeKartiIadesiniYap(const QString &kartNoGirilen, double t
     int referans = 0;
     const auto &gonder = OdemeMerkezServisleri().PuanHarcamasiGonder;
     if (gonder) {
-        const QString dosya = CalismaKlasoru() + S("/HediyeKartiIade.xml");
+        const QString dosya = ServisDosyalariKlasoru() + S("/HediyeKartiIade.xml");
         QString xml;
         if (DatasetiXmlDosyasinaYaz(&dxMemPuanHarca, dosya, QString(), &hata)) {
             QFile f(dosya);

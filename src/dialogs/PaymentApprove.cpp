@@ -66,15 +66,7 @@ QString OdemeTipiAdi(int tip)
 
 void HataGoster(const QString &metin)
 {
-    ShowWarningMessage(Tr("Hata") + S(" :") + metin);
-}
-
-QString CalismaKlasoru()
-{
-    const QString klasor = ProgramFolder::File(S("Temp"));
-    if (QDir().mkpath(klasor))
-        return klasor;
-    return QDir::tempPath();
+    ShowWarningMessage(HataMetni(metin));
 }
 
 // An approval is a single step on the row: true when the statement changed it.
@@ -466,7 +458,7 @@ void TOnayBekleyenBelgeler::SatisiOnayla(Database &db, int ref, const QString &m
 void TOnayBekleyenBelgeler::TaksitOdemesiniOnayla(Database &db, int ref, const QString &makbuzNo)
 {
     const auto &gonder = OdemeMerkezServisleri().TaksitOdemesiGonder;
-    const QString dosya = CalismaKlasoru() + S("/TaksitOdemesi.xml");
+    const QString dosya = ServisDosyalariKlasoru() + S("/TaksitOdemesi.xml");
     QString hata;
     QString xml;
     if (DatasetiXmlDosyasinaYaz(&dxMemTaksitOdemesi, dosya, S("NewDataSet"), &hata)) {

@@ -1,8 +1,11 @@
 #include "PaymentServices.h"
 
+#include <QDir>
+
 #include "MessageHelpers.h"
 #include "OperatingChecks.h"
 #include "WaitPanel.h"
+#include "app/ProgramFolder.h"
 #include "app/Text.h"
 
 namespace {
@@ -58,4 +61,12 @@ THediyeCekiBilgisi MerkezdenHediyeCekiSorgula(const QString &cekNo)
     if (!Servisler().HediyeCekiGetir(cekNo, kCekSorguSuresiMs, cevap))
         return bilgi;
     return cevap;
+}
+
+QString ServisDosyalariKlasoru()
+{
+    const QString klasor = ProgramFolder::File(QStringLiteral("Temp"));
+    if (QDir().mkpath(klasor))
+        return klasor;
+    return QDir::tempPath();
 }

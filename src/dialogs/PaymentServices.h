@@ -55,3 +55,7 @@ const TOdemeMerkezServisleri &OdemeMerkezServisleri();
 // service shows "Merkeze bağlantı kurulamadı." and gives state -99, as does a
 // call that fails after a good probe (without a message).
 THediyeCekiBilgisi MerkezdenHediyeCekiSorgula(const QString &cekNo);
+
+// The working folder of the files sent to the service: Temp under the program
+// folder, or the system's temporary folder when it cannot be made.
+QString ServisDosyalariKlasoru();
