@@ -1,9 +1,12 @@
 #include "DualConnectorSimulator.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 #include "app/Deployment.h"
 #include "app/ProgramFolder.h"
@@ -114,6 +117,7 @@ TDualConnectorSenaryosu TDualConnectorSenaryosu::JsondanOku(const QJsonObject &o
     s.ExchangeSonucu = o.value(S("exchange")).toInt(s.ExchangeSonucu);
     s.HataKodu = o.value(S("errorCode")).toInt(s.HataKodu);
     s.HataMetni = o.value(S("errorText")).toString(s.HataMetni);
+    s.GecikmeMs = o.value(S("delayMs")).toInt(s.GecikmeMs);
     Yaz(s.Yanit, Alanlar(o.value(S("response")).toObject()));
     Yaz(s.GunsonuYaniti, Alanlar(o.value(S("endOfDay")).toObject()));
     s.Gunluk = o.value(S("journal")).toString();
@@ -179,6 +183,8 @@ int DualConnectorSimulator::Initialise()
 int DualConnectorSimulator::Exchange(const SaPacket &request, SaPacket &response, int timeoutMs)
 {
     m_durum->Kaydet({S("exchange"), request.Fields(), timeoutMs});
+    if (m_senaryo.GecikmeMs > 0)
+        QThread::msleep(ulong(std::min(m_senaryo.GecikmeMs, timeoutMs)));
     if (m_senaryo.ExchangeSonucu != 0)
         return m_senaryo.ExchangeSonucu;
     const bool gunsonu = request.Int(SaAlan::OperationCode) == 59;

@@ -18,6 +18,7 @@ struct TDualConnectorSenaryosu
     int ExchangeSonucu = 0; // Exchange's result
     int HataKodu = 0;       // the last error the link reports
     QString HataMetni;
+    int GecikmeMs = 0;      // how long an exchange takes
     // The response fields of a sale or refund and of the end of day (59).
     QMap<int, QVariant> Yanit;
     QMap<int, QVariant> GunsonuYaniti;
@@ -27,7 +28,7 @@ struct TDualConnectorSenaryosu
     // An approved card payment and an end of day with the terminal's printout.
     static TDualConnectorSenaryosu Varsayilan();
     // The default with the members of a scenario file laid over it:
-    // {"packetMissing", "init", "exchange", "errorCode", "errorText",
+    // {"packetMissing", "init", "exchange", "errorCode", "errorText", "delayMs",
     //  "response": {"15": 1, "45": "...", ...}, "endOfDay": {...}, "journal"}.
     static TDualConnectorSenaryosu JsondanOku(const QJsonObject &o);
 };
