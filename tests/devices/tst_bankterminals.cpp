@@ -84,7 +84,8 @@ protected:
         };
         IadeEdilenKartOdemesiniTemizle();
         Deployment::SetValue(S("NbaApiKey"), kApiKey);
-        m_dc = std::make_shared<TDualConnectorSimulatorDurumu>(TDualConnectorSenaryosu::Varsayilan());
+        m_dc =
+            std::make_shared<TDualConnectorSimulatorDurumu>(TDualConnectorSenaryosu::Varsayilan());
         DualConnectorKaynaginiKur(
             [dc = m_dc] { return std::make_unique<DualConnectorSimulator>(dc); });
         m_u = ECRUtilityOlustur();
@@ -160,23 +161,21 @@ protected:
     struct NbaResult
     {
         bool ok = false;
-        QString status, receipt, trnId, pan, batchDate, batchId, terminalId, merchantId,
-            bankRefNo, rrn, responseCode, approvalCode, stan, entryMode;
+        QString status, receipt, trnId, pan, batchDate, batchId, terminalId, merchantId, bankRefNo,
+            rrn, responseCode, approvalCode, stan, entryMode;
     };
     NbaResult NbaPay(double amount, bool refund = false)
     {
         m_u->pbl_fltBankaTutari = amount;
         NbaResult r;
-        r.ok = refund ? m_u->fnPashaBankNBAIadeAl(r.status, r.receipt, r.trnId, r.pan,
-                                                  r.batchDate, r.batchId, r.terminalId,
-                                                  r.merchantId, r.bankRefNo, r.rrn,
-                                                  r.responseCode, r.approvalCode, r.stan,
-                                                  r.entryMode)
+        r.ok = refund ? m_u->fnPashaBankNBAIadeAl(r.status, r.receipt, r.trnId, r.pan, r.batchDate,
+                                                  r.batchId, r.terminalId, r.merchantId,
+                                                  r.bankRefNo, r.rrn, r.responseCode,
+                                                  r.approvalCode, r.stan, r.entryMode)
                       : m_u->fnPashaBankNBAOdemeAl(2, r.status, r.receipt, r.trnId, r.pan,
                                                    r.batchDate, r.batchId, r.terminalId,
-                                                   r.merchantId, r.bankRefNo, r.rrn,
-                                                   r.responseCode, r.approvalCode, r.stan,
-                                                   r.entryMode);
+                                                   r.merchantId, r.bankRefNo, r.rrn, r.responseCode,
+                                                   r.approvalCode, r.stan, r.entryMode);
         return r;
     }
 
@@ -229,7 +228,8 @@ TEST_P(BankTerminals, AnNbaSaleIsStartedAndPolledUntilApproved)
 
     const QList<QJsonObject> starts = Requests("/transaction/start");
     ASSERT_EQ(starts.size(), 1);
-    EXPECT_EQ(starts[0].value(S("body")).toString(), S("{\"type\": \"sale\", \t\"amount\": \"1250\"}"));
+    EXPECT_EQ(starts[0].value(S("body")).toString(),
+              S("{\"type\": \"sale\", \t\"amount\": \"1250\"}"));
     EXPECT_EQ(DevsimHttp::Header(starts[0], "apikey"), kApiKey);
     EXPECT_EQ(DevsimHttp::Header(starts[0], "Content-Type"), S("application/json"));
     // Two polls running, the third final.
@@ -279,23 +279,34 @@ TEST_P(BankTerminals, AnNbaSaleFailsAsTheServiceAnswers)
         int polls;
         const char *receipt;
     } cases[] = {
-        {"no transaction id", R"({"replies": []})", R"({"noTrnid": true})", false,
-         "error - busy", 0, ""},
-        {"unknown API key", R"({"replies": []})", {}, false,
-         "401 - Unauthorized (Access token)", 0, ""},
-        {"server error", R"({"replies": [{"path": "/transaction/start", "status": 500}]})", {},
-         false, "500 - Error", 0, ""},
+        {"no transaction id", R"({"replies": []})", R"({"noTrnid": true})", false, "error - busy",
+         0, ""},
+        {"unknown API key",
+         R"({"replies": []})",
+         {},
+         false,
+         "401 - Unauthorized (Access token)",
+         0,
+         ""},
+        {"server error",
+         R"({"replies": [{"path": "/transaction/start", "status": 500}]})",
+         {},
+         false,
+         "500 - Error",
+         0,
+         ""},
         {"declined", R"({"replies": []})", R"({"flow": "decline", "polls": 0})", false,
          "51 - not approved", 1, "DECLINED\r\n51 INSUFFICIENT FUNDS\r\n"},
         // 38 × 400 ms reach the 15 s.
-        {"cancelled to the limit", R"({"replies": []})", R"({"flow": "cancel", "polls": 0})",
-         false, "-1005 - Sorğu vaxtı bitdı. Ödəniş əməliyyatını təkrarlayın.", 38, ""},
+        {"cancelled to the limit", R"({"replies": []})", R"({"flow": "cancel", "polls": 0})", false,
+         "-1005 - Sorğu vaxtı bitdı. Ödəniş əməliyyatını təkrarlayın.", 38, ""},
         {"running to the limit", R"({"replies": []})", R"({"flow": "running"})", false,
          "-1005 - Sorğu vaxtı bitdı. Ödəniş əməliyyatını təkrarlayın.", 38, ""},
         {"approved on the last poll", R"({"replies": []})", R"({"polls": 37})", true, " - ", 38,
          nullptr},
         // A busy service is asked again; the final status decides.
-        {"busy twice", R"({"replies": [{"path": "/transaction/status", "status": 400, "times": 2}]})",
+        {"busy twice",
+         R"({"replies": [{"path": "/transaction/status", "status": 400, "times": 2}]})",
          R"({"polls": 0})", true, " - ", 3, nullptr},
     };
     for (const auto &c : cases) {
@@ -327,7 +338,8 @@ TEST_P(BankTerminals, NbaTransportFailuresAreRepeatedSixTimesAtMost)
     for (const auto &c : cases) {
         QDir(Session().LogFolder).removeRecursively();
         QDir().mkpath(Session().LogFolder);
-        Nba(QStringLiteral(R"({"replies": [{"path": "/transaction/start", "action": "%1", "times": %2}]})")
+        Nba(QStringLiteral(
+                R"({"replies": [{"path": "/transaction/start", "action": "%1", "times": %2}]})")
                 .arg(QLatin1String(c.action))
                 .arg(c.times)
                 .toUtf8(),
@@ -363,10 +375,8 @@ TEST_P(BankTerminals, AnNbaRefundIsAVoidOnlyForTheWholePaymentOfTheSameDayAndTer
         double amount;
         const char *type;
     } cases[] = {
-        {7, "NBA00017", 25.0, "void"},
-        {7, "NBA00017", 25.004, "void"},
-        {7, "NBA00017", 10.5, "refund"},
-        {6, "NBA00017", 25.0, "refund"},
+        {7, "NBA00017", 25.0, "void"},   {7, "NBA00017", 25.004, "void"},
+        {7, "NBA00017", 10.5, "refund"}, {6, "NBA00017", 25.0, "refund"},
         {7, "NBA00099", 25.0, "refund"},
     };
     for (const auto &c : cases) {
@@ -458,33 +468,44 @@ TEST_P(BankTerminals, ADualConnectorPaymentFailsWithTheLinksOrTheTerminalsReason
         const char *error;
         QStringList calls;
     } cases[] = {
-        {"no packet", [](TDualConnectorSenaryosu &s) { s.PaketYok = true; }, "-1 - COM init error",
+        {"no packet",
+         [](TDualConnectorSenaryosu &s) { s.PaketYok = true; },
+         "-1 - COM init error",
          {S("release")}},
         {"init",
          [](TDualConnectorSenaryosu &s) {
              s.InitSonucu = 1;
              s.HataKodu = 2001;
          },
-         "2001 - Terminal not connected", {S("init"), S("release")}},
+         "2001 - Terminal not connected",
+         {S("init"), S("release")}},
         {"exchange",
          [](TDualConnectorSenaryosu &s) {
              s.ExchangeSonucu = 5;
              s.HataKodu = 3005;
              s.HataMetni = S("Timeout");
          },
-         "3005 - Timeout", {S("init"), S("exchange"), S("release")}},
-        {"status 53", [](TDualConnectorSenaryosu &s) { s.Yanit[SaAlan::Status] = 53; },
-         "53 - Ödeme alınamadı.", {S("init"), S("exchange"), S("release")}},
-        {"status 16", [](TDualConnectorSenaryosu &s) { s.Yanit[SaAlan::Status] = 16; },
-         "16 - Reddedildi.", {S("init"), S("exchange"), S("release")}},
-        {"status 17", [](TDualConnectorSenaryosu &s) { s.Yanit[SaAlan::Status] = 17; },
-         "17 - Onaylandı (Çevrimdışı).", {S("init"), S("exchange"), S("release")}},
+         "3005 - Timeout",
+         {S("init"), S("exchange"), S("release")}},
+        {"status 53",
+         [](TDualConnectorSenaryosu &s) { s.Yanit[SaAlan::Status] = 53; },
+         "53 - Ödeme alınamadı.",
+         {S("init"), S("exchange"), S("release")}},
+        {"status 16",
+         [](TDualConnectorSenaryosu &s) { s.Yanit[SaAlan::Status] = 16; },
+         "16 - Reddedildi.",
+         {S("init"), S("exchange"), S("release")}},
+        {"status 17",
+         [](TDualConnectorSenaryosu &s) { s.Yanit[SaAlan::Status] = 17; },
+         "17 - Onaylandı (Çevrimdışı).",
+         {S("init"), S("exchange"), S("release")}},
         {"status 99",
          [](TDualConnectorSenaryosu &s) {
              s.Yanit[SaAlan::Status] = 99;
              s.Yanit[SaAlan::ResponseText] = S("CARD BLOCKED");
          },
-         "99 - CARD BLOCKED", {S("init"), S("exchange"), S("release")}},
+         "99 - CARD BLOCKED",
+         {S("init"), S("exchange"), S("release")}},
     };
     for (const auto &c : cases) {
         Scenario(c.change);
@@ -637,8 +658,7 @@ TEST_P(BankTerminals, TheEftPosMenuTakesTheEndOfDayOfEveryTerminal)
         TformEftPosOperationsMenu::IslemlerMenusu();
     }
     EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join(S("|")).toStdString();
-    EXPECT_EQ(m_endOfDays,
-              (QStringList{kDualConnectorEndOfDay, kNbaEndOfDay}));
+    EXPECT_EQ(m_endOfDays, (QStringList{kDualConnectorEndOfDay, kNbaEndOfDay}));
     Query q(Store());
     ASSERT_TRUE(q.OpenSql(S("SELECT ZNO FROM BV_CLOSURE WHERE TYPE_ = 1 ORDER BY LOGICALREF")));
     QList<int> numbers;
@@ -668,8 +688,7 @@ TEST(NbaTexts, RequestsAmountsAndReceipts)
         QStringList arrays;
         const char *text;
     } receipts[] = {
-        {{S(R"([{"font":"logo","line":"X"},{"font":"normal","line":"A\\nB\\clC"}])")},
-         "A\r\nB"},
+        {{S(R"([{"font":"logo","line":"X"},{"font":"normal","line":"A\\nB\\clC"}])")}, "A\r\nB"},
         {{S(R"([{"font":" logo ","line":"X"},{"line":"\\mcA\\bl"}])"), S(R"([{"line":"B"}])")},
          "A\r\nB\r\n"},
         {{S(R"({"font":"normal","line":"A"})"), S(""), S("not json")}, ""},
@@ -723,14 +742,20 @@ TEST(DualConnectorTexts, PrintoutCardAndDates)
         EXPECT_EQ(out, expected) << text;
     }
 
-    const std::pair<int, const char *> payment[] = {
-        {1, "Onaylandı."}, {16, "Reddedildi."}, {17, "Onaylandı (Çevrimdışı)."},
-        {34, "Bağlantı kurulamadı."}, {53, "Ödeme alınamadı."}, {2, "metin"}};
+    const std::pair<int, const char *> payment[] = {{1, "Onaylandı."},
+                                                    {16, "Reddedildi."},
+                                                    {17, "Onaylandı (Çevrimdışı)."},
+                                                    {34, "Bağlantı kurulamadı."},
+                                                    {53, "Ödeme alınamadı."},
+                                                    {2, "metin"}};
     for (const auto &[code, text] : payment)
         EXPECT_EQ(DualConnectorOdemeDurumMetni(code, S("metin")), S(text)) << code;
-    const std::pair<int, const char *> endOfDay[] = {
-        {1, "Onaylandı"}, {16, "Reddedildi"}, {17, "Onaylandı Çevrimdışı"},
-        {34, "Bağlantı kurulamadı"}, {53, "Ödeme ALınamadı"}, {2, "metin"}};
+    const std::pair<int, const char *> endOfDay[] = {{1, "Onaylandı"},
+                                                     {16, "Reddedildi"},
+                                                     {17, "Onaylandı Çevrimdışı"},
+                                                     {34, "Bağlantı kurulamadı"},
+                                                     {53, "Ödeme ALınamadı"},
+                                                     {2, "metin"}};
     for (const auto &[code, text] : endOfDay)
         EXPECT_EQ(DualConnectorGunsonuDurumMetni(code, S("metin")), S(text)) << code;
 }

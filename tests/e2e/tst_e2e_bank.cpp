@@ -44,13 +44,33 @@ struct Terminal
 };
 
 const Terminal kTerminals[] = {
-    {"Ashburn", 2, "ashburn", R"({"cardPolls": 5})", "Kartı Daxil Edin",
-     {"UNLOCKDEVICE", "AUTHORIZE", "CLOSEDOC", "REMOVECARD", "LOCKDEVICE"}, "", "A1B2", "000123"},
-    {"Nba", 3, "nba", R"({"polls": 5})", nullptr,
-     {"/transaction/start", "/transaction/status×6"}, "416973******5678", "AP1234",
+    {"Ashburn",
+     2,
+     "ashburn",
+     R"({"cardPolls": 5})",
+     "Kartı Daxil Edin",
+     {"UNLOCKDEVICE", "AUTHORIZE", "CLOSEDOC", "REMOVECARD", "LOCKDEVICE"},
+     "",
+     "A1B2",
+     "000123"},
+    {"Nba",
+     3,
+     "nba",
+     R"({"polls": 5})",
+     nullptr,
+     {"/transaction/start", "/transaction/status×6"},
+     "416973******5678",
+     "AP1234",
      "634912000321"},
-    {"DualConnector", 1, nullptr, R"({"delayMs": 2000})", nullptr,
-     {"init", "exchange 1", "release"}, "**** **** **** **** 1111", "A1B2C3", "634912000123"},
+    {"DualConnector",
+     1,
+     nullptr,
+     R"({"delayMs": 2000})",
+     nullptr,
+     {"init", "exchange 1", "release"},
+     "**** **** **** **** 1111",
+     "A1B2C3",
+     "634912000123"},
 };
 
 void PrintTo(const Terminal &t, std::ostream *out)
@@ -130,8 +150,8 @@ protected:
         if (!t.devsim)
             return true;
         QNetworkAccessManager manager;
-        QNetworkRequest request(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/__%2").arg(m_port).arg(QLatin1String(t.devsim))));
+        QNetworkRequest request(QUrl(
+            QStringLiteral("http://127.0.0.1:%1/__%2").arg(m_port).arg(QLatin1String(t.devsim))));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         QNetworkReply *reply = manager.post(request, t.slow);
         QEventLoop loop;
@@ -224,9 +244,8 @@ TEST_P(BankTerminalThroughX, ACardOfTheTerminalsAccountIsTakenOnTheTerminal)
     ASSERT_TRUE(m_x.WaitForFocus(amount, QStringLiteral("currEdtTutar")));
     ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
-        return m.Active() == wait &&
-               (!t.caption ||
-                m.Text(wait, QStringLiteral("lblCaptionAlt")) == QString::fromUtf8(t.caption));
+        return m.Active() == wait && (!t.caption || m.Text(wait, QStringLiteral("lblCaptionAlt")) ==
+                                                        QString::fromUtf8(t.caption));
     }));
     EXPECT_EQ(m_x.LastMap().Text(wait, QStringLiteral("LabelCaption")),
               QStringLiteral("Ödeme alınıyor. Lütfen bekleyin..."));
@@ -242,8 +261,8 @@ TEST_P(BankTerminalThroughX, ACardOfTheTerminalsAccountIsTakenOnTheTerminal)
     }));
     EXPECT_EQ(Steps(), t.steps);
     const auto payment = [&](const char *column) {
-        return m_x.StoreValue(
-            QStringLiteral("SELECT %1 FROM BV_STPAYMENT WHERE TYPE_ = 1").arg(QLatin1String(column)));
+        return m_x.StoreValue(QStringLiteral("SELECT %1 FROM BV_STPAYMENT WHERE TYPE_ = 1")
+                                  .arg(QLatin1String(column)));
     };
     EXPECT_EQ(payment("KEYNO").toInt(), 4);
     EXPECT_TRUE(payment("SLIPDTL").toString().startsWith(

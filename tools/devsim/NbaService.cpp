@@ -54,12 +54,9 @@ public:
     NbaDevice()
     {
         m_config = QJsonObject{
-            {S("flow"), S("approve")},
-            {S("polls"), 2},
-            {S("noTrnid"), false},
-            {S("customerReceipt"), S("array")},
-            {S("settlement"), S("approve")},
-            {S("pan"), S("4169738812345678")},
+            {S("flow"), S("approve")},       {S("polls"), 2},
+            {S("noTrnid"), false},           {S("customerReceipt"), S("array")},
+            {S("settlement"), S("approve")}, {S("pan"), S("4169738812345678")},
         };
     }
 
@@ -121,10 +118,11 @@ private:
             !digits)
             return HttpJsonReply(422, QJsonObject{{S("message"), S("Invalid request")}});
         if (m_config.value(S("noTrnid")).toBool())
-            return HttpJsonReply(200, QJsonObject{{S("status"), S("error")}, {S("state"), S("busy")}});
+            return HttpJsonReply(200,
+                                 QJsonObject{{S("status"), S("error")}, {S("state"), S("busy")}});
         const QString id = S("TRN-%1").arg(++m_next, 6, 10, QLatin1Char('0'));
-        m_transactions.insert(id, Transaction{type, amount, C("flow"),
-                                              m_config.value(S("polls")).toInt()});
+        m_transactions.insert(
+            id, Transaction{type, amount, C("flow"), m_config.value(S("polls")).toInt()});
         return HttpJsonReply(200, QJsonObject{{S("trnid"), id},
                                               {S("status"), S("in progress")},
                                               {S("state"), S("started")}});
@@ -160,23 +158,22 @@ private:
             reply.insert(S("state"), S("51"));
             reply.insert(S("responsecode"), S("51"));
             reply.insert(S("approvalcode"), QString());
-            reply.insert(S("errorreceipt"),
-                         Lines({{"logo", "PASHA"}, {"normal", "\\mcDECLINED\\n51 INSUFFICIENT FUNDS"}}));
+            reply.insert(
+                S("errorreceipt"),
+                Lines({{"logo", "PASHA"}, {"normal", "\\mcDECLINED\\n51 INSUFFICIENT FUNDS"}}));
             return Raw(200, reply);
         }
         reply.insert(S("status"), S("approved"));
         reply.insert(S("state"), S("00"));
         reply.insert(S("responsecode"), S("00"));
         reply.insert(S("approvalcode"), S("AP1234"));
-        reply.insert(S("merchantreceipt"),
-                     Lines({{"logo", "PASHA"},
-                            {"normal", "\\mc\"PASHA\" BANK\\nMERCHANT COPY"},
-                            {" bold ", "TOTAL 12.50 AZN"}}));
+        reply.insert(S("merchantreceipt"), Lines({{"logo", "PASHA"},
+                                                  {"normal", "\\mc\"PASHA\" BANK\\nMERCHANT COPY"},
+                                                  {" bold ", "TOTAL 12.50 AZN"}}));
         const QString customer = C("customerReceipt");
         if (customer == QLatin1String("array"))
-            reply.insert(S("customerreceipt"),
-                         Lines({{"normal", "KASSİR QƏBZİ CUSTOMER COPY"},
-                                {"normal", "THANK YOU\\clCUT HERE"}}));
+            reply.insert(S("customerreceipt"), Lines({{"normal", "KASSİR QƏBZİ CUSTOMER COPY"},
+                                                      {"normal", "THANK YOU\\clCUT HERE"}}));
         else if (customer == QLatin1String("object"))
             reply.insert(S("customerreceipt"),
                          QJsonObject{{S("font"), S("normal")}, {S("line"), S("NOT A LIST")}});
@@ -186,14 +183,14 @@ private:
     QJsonObject Settlement()
     {
         if (C("settlement") != QLatin1String("approve"))
-            return HttpJsonReply(200, QJsonObject{{S("status"), S("not approved")},
-                                                  {S("state"), S("batch open")}});
-        return Raw(200, QJsonObject{{S("status"), S("approved")},
-                                    {S("state"), S("closed")},
-                                    {S("settlementreceipt"),
-                                     Lines({{"logo", "PASHA"},
-                                            {"normal", "END OF DAY\\nBATCH 42"},
-                                            {"normal", "SALES 3 37.50 AZN"}})}});
+            return HttpJsonReply(
+                200, QJsonObject{{S("status"), S("not approved")}, {S("state"), S("batch open")}});
+        return Raw(200,
+                   QJsonObject{{S("status"), S("approved")},
+                               {S("state"), S("closed")},
+                               {S("settlementreceipt"), Lines({{"logo", "PASHA"},
+                                                               {"normal", "END OF DAY\\nBATCH 42"},
+                                                               {"normal", "SALES 3 37.50 AZN"}})}});
     }
 
     QCommandLineOption m_apiKeyOption{S("api-key"), S("nba: the apikey it accepts"), S("key"),

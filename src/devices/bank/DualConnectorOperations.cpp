@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "Ashburn.h"
 #include "AshburnLink.h"
 #include "DualConnectorLink.h"
 #include "ECRUtility.h"
@@ -213,12 +212,11 @@ QString DualConnectorGunsonuMetni(const QString &printout)
     return out;
 }
 
-bool TECRUtility::BankaPOSOdemeAl(QString &strKrediKartNo, QString &strKartSahibi,
-                                  QString &strAID, QString &strKartSonKullanimTarihi,
-                                  QString &strAuthCode, QString &strReferenceNumber,
-                                  QString &strResponseCodeHost, QString &strTerminalID,
-                                  QString &strMerchantID, QString &strStatus,
-                                  QString &strGelenCevap, QString &strKartAdi,
+bool TECRUtility::BankaPOSOdemeAl(QString &strKrediKartNo, QString &strKartSahibi, QString &strAID,
+                                  QString &strKartSonKullanimTarihi, QString &strAuthCode,
+                                  QString &strReferenceNumber, QString &strResponseCodeHost,
+                                  QString &strTerminalID, QString &strMerchantID,
+                                  QString &strStatus, QString &strGelenCevap, QString &strKartAdi,
                                   QDateTime &dtSunucuTarihi, QDateTime &dtTerminalTarihi)
 {
     DonusDegerleriniTemizle();

@@ -18,7 +18,7 @@ struct TDualConnectorSenaryosu
     int ExchangeSonucu = 0; // Exchange's result
     int HataKodu = 0;       // the last error the link reports
     QString HataMetni;
-    int GecikmeMs = 0;      // how long an exchange takes
+    int GecikmeMs = 0; // how long an exchange takes
     // The response fields of a sale or refund and of the end of day (59).
     QMap<int, QVariant> Yanit;
     QMap<int, QVariant> GunsonuYaniti;

@@ -4,7 +4,6 @@
 
 #include "Ashburn.h"
 #include "AshburnLink.h"
-#include "DeviceTexts.h"
 #include "DeviceTiming.h"
 #include "ECRUtility.h"
 #include "HttpExchange.h"
@@ -151,8 +150,8 @@ bool TNbaBaglami::Exchange(Cagri cagri, const QString &body, JsonValue &reply, Q
         const QString masked = MaskJsonSecrets(text);
         u.pbl_strDonusDegeri = masked;
         log(S("Gelen : ") + (cagri == Cagri::Durum
-                                  ? MaskedLogText(SatirSonlariniDegistir(text, QString()))
-                                  : masked));
+                                 ? MaskedLogText(SatirSonlariniDegistir(text, QString()))
+                                 : masked));
         if (r.status >= 200 && r.status <= 202) {
             QString error;
             if (!JsonReader::Parse(text, reply, &error) || !reply.IsObject()) {
@@ -203,8 +202,8 @@ bool TNbaBaglami::Tekrarla(const QString &name, const std::function<bool()> &cal
 struct TNbaSonucu
 {
     QString &strStatus, &strReceiptText, &strTrnID, &strPan, &strBatchDate, &strBatchID,
-        &strTerminalID, &strMerchantID, &strBankRefNo, &strRRN, &strResponseCode,
-        &strApprovalCode, &strStan, &strEntryMode;
+        &strTerminalID, &strMerchantID, &strBankRefNo, &strRRN, &strResponseCode, &strApprovalCode,
+        &strStan, &strEntryMode;
 };
 
 // Polls the transaction until it is final or the limit has passed.
@@ -331,8 +330,7 @@ bool TECRUtility::fnPashaBankNBATransactionStart(const QString &strType, double 
 }
 
 bool TECRUtility::fnPashaBankNBATransactionStatus(const QString &strTrnID, QString &strStatus,
-                                                  QString &strResultJson,
-                                                  QString &strErrorReceipt,
+                                                  QString &strResultJson, QString &strErrorReceipt,
                                                   QString &strMerchantReceipt,
                                                   QString &strCustomerReceipt)
 {
@@ -357,8 +355,8 @@ bool TECRUtility::fnPashaBankNBATransactionStatus(const QString &strTrnID, QStri
 }
 
 bool TECRUtility::fnPashaBankNBASettlementStart(QString &strGelenCevap,
-                                                QString &strSettlementReceipt,
-                                                QString &strStatus, QString &strState)
+                                                QString &strSettlementReceipt, QString &strStatus,
+                                                QString &strState)
 {
     TNbaBaglami b(*this);
     return b.Tekrarla(S("Settlement"), [&] {
@@ -380,36 +378,33 @@ bool TECRUtility::fnPashaBankNBASettlementStart(QString &strGelenCevap,
 }
 
 bool TECRUtility::fnPashaBankNBAOdemeAl(int iInstallmentCount, QString &strStatus,
-                                        QString &strReceiptText, QString &strTrnID,
-                                        QString &strPan, QString &strBatchDate,
-                                        QString &strBatchID, QString &strTerminalID,
-                                        QString &strMerchantID, QString &strBankRefNo,
-                                        QString &strRRN, QString &strResponseCode,
-                                        QString &strApprovalCode, QString &strStan,
-                                        QString &strEntryMode)
+                                        QString &strReceiptText, QString &strTrnID, QString &strPan,
+                                        QString &strBatchDate, QString &strBatchID,
+                                        QString &strTerminalID, QString &strMerchantID,
+                                        QString &strBankRefNo, QString &strRRN,
+                                        QString &strResponseCode, QString &strApprovalCode,
+                                        QString &strStan, QString &strEntryMode)
 {
     // The service takes no installment count.
     Q_UNUSED(iInstallmentCount);
     pbl_iInlineRetryCount = 0;
     strTrnID.clear();
     QString state;
-    if (!fnPashaBankNBATransactionStart(S("sale"), pbl_fltBankaTutari, strTrnID, strStatus,
-                                        state))
+    if (!fnPashaBankNBATransactionStart(S("sale"), pbl_fltBankaTutari, strTrnID, strStatus, state))
         return false;
-    TNbaSonucu o{strStatus,     strReceiptText, strTrnID,        strPan,
-                 strBatchDate,  strBatchID,     strTerminalID,   strMerchantID,
-                 strBankRefNo,  strRRN,         strResponseCode, strApprovalCode,
-                 strStan,       strEntryMode};
+    TNbaSonucu o{strStatus,       strReceiptText,  strTrnID,      strPan,       strBatchDate,
+                 strBatchID,      strTerminalID,   strMerchantID, strBankRefNo, strRRN,
+                 strResponseCode, strApprovalCode, strStan,       strEntryMode};
     return SonucuBekle(*this, o);
 }
 
 bool TECRUtility::fnPashaBankNBAIadeAl(QString &strStatus, QString &strReceiptText,
-                                       QString &strTrnID, QString &strPan,
-                                       QString &strBatchDate, QString &strBatchID,
-                                       QString &strTerminalID, QString &strMerchantID,
-                                       QString &strBankRefNo, QString &strRRN,
-                                       QString &strResponseCode, QString &strApprovalCode,
-                                       QString &strStan, QString &strEntryMode)
+                                       QString &strTrnID, QString &strPan, QString &strBatchDate,
+                                       QString &strBatchID, QString &strTerminalID,
+                                       QString &strMerchantID, QString &strBankRefNo,
+                                       QString &strRRN, QString &strResponseCode,
+                                       QString &strApprovalCode, QString &strStan,
+                                       QString &strEntryMode)
 {
     pbl_iInlineRetryCount = 0;
     strTrnID.clear();
@@ -425,13 +420,12 @@ bool TECRUtility::fnPashaBankNBAIadeAl(QString &strStatus, QString &strReceiptTe
                        b.Ayarlar().BankaTerminali.TERMINALID == iade.TerminalId &&
                        RoundAmount(-2, iade.Amount) == RoundAmount(-2, tutar);
     QString state;
-    if (!fnPashaBankNBATransactionStart(iptal ? S("void") : S("refund"), tutar, strTrnID,
-                                        strStatus, state))
+    if (!fnPashaBankNBATransactionStart(iptal ? S("void") : S("refund"), tutar, strTrnID, strStatus,
+                                        state))
         return false;
-    TNbaSonucu o{strStatus,     strReceiptText, strTrnID,        strPan,
-                 strBatchDate,  strBatchID,     strTerminalID,   strMerchantID,
-                 strBankRefNo,  strRRN,         strResponseCode, strApprovalCode,
-                 strStan,       strEntryMode};
+    TNbaSonucu o{strStatus,       strReceiptText,  strTrnID,      strPan,       strBatchDate,
+                 strBatchID,      strTerminalID,   strMerchantID, strBankRefNo, strRRN,
+                 strResponseCode, strApprovalCode, strStan,       strEntryMode};
     return SonucuBekle(*this, o);
 }
 

@@ -81,18 +81,17 @@ void TformPOSDevicePrint::IdThreadBankaPOSOdemeAlRun()
     const bool odeme = BankaPOSOdemeBelgesi(pbl_FBelgeTipi);
     bool ok = false;
     if (tip == 1) {
-        ok = u->BankaPOSOdemeAl(r.pbl_strKrediKartNo, r.pbl_strKartSahibi, r.pbl_strAID,
-                                r.pbl_strKartSonKullanimTarihi, r.pbl_strAuthCode,
-                                r.pbl_strReferenceNumber, r.pbl_strResponseCodeHost,
-                                r.pbl_strTerminalID, r.pbl_strMerchantID, r.pbl_strStatus,
-                                r.pbl_strGelenCevap, r.pbl_strKartAdi, r.pbl_dtSunucuTarihi,
-                                r.pbl_dtTerminalTarihi);
+        ok = u->BankaPOSOdemeAl(
+            r.pbl_strKrediKartNo, r.pbl_strKartSahibi, r.pbl_strAID, r.pbl_strKartSonKullanimTarihi,
+            r.pbl_strAuthCode, r.pbl_strReferenceNumber, r.pbl_strResponseCodeHost,
+            r.pbl_strTerminalID, r.pbl_strMerchantID, r.pbl_strStatus, r.pbl_strGelenCevap,
+            r.pbl_strKartAdi, r.pbl_dtSunucuTarihi, r.pbl_dtTerminalTarihi);
     } else if (tip == 2) {
         QString receipt, documentNr, closeDoc, operationId, authCode, rrn, stan, cardType, text,
             state;
-        ok = odeme ? u->fnPashaBankAshburnOdemeAl(pbl_iTaksitSayisi, receipt, documentNr,
-                                                  closeDoc, operationId, authCode, rrn, stan,
-                                                  cardType, text, state)
+        ok = odeme ? u->fnPashaBankAshburnOdemeAl(pbl_iTaksitSayisi, receipt, documentNr, closeDoc,
+                                                  operationId, authCode, rrn, stan, cardType, text,
+                                                  state)
                    : u->fnPashaBankAshburnIadeAl(receipt, documentNr, closeDoc, operationId,
                                                  authCode, rrn, stan, cardType, text, state);
         r.pbl_strKrediKartNo.clear();
@@ -107,15 +106,14 @@ void TformPOSDevicePrint::IdThreadBankaPOSOdemeAlRun()
         r.pbl_strDocumentNr = documentNr;
         r.pbl_strCloseDocReceiptText.clear();
     } else if (tip == 3) {
-        QString status, receipt, trnId, pan, batchDate, batchId, terminalId, merchantId,
-            bankRefNo, rrn, responseCode, approvalCode, stan, entryMode;
+        QString status, receipt, trnId, pan, batchDate, batchId, terminalId, merchantId, bankRefNo,
+            rrn, responseCode, approvalCode, stan, entryMode;
         ok = odeme ? u->fnPashaBankNBAOdemeAl(pbl_iTaksitSayisi, status, receipt, trnId, pan,
-                                              batchDate, batchId, terminalId, merchantId,
-                                              bankRefNo, rrn, responseCode, approvalCode, stan,
-                                              entryMode)
+                                              batchDate, batchId, terminalId, merchantId, bankRefNo,
+                                              rrn, responseCode, approvalCode, stan, entryMode)
                    : u->fnPashaBankNBAIadeAl(status, receipt, trnId, pan, batchDate, batchId,
-                                             terminalId, merchantId, bankRefNo, rrn,
-                                             responseCode, approvalCode, stan, entryMode);
+                                             terminalId, merchantId, bankRefNo, rrn, responseCode,
+                                             approvalCode, stan, entryMode);
         // Only the first six and the last four digits go on to the payment row.
         r.pbl_strKrediKartNo = MaskCardNumber(pan);
         r.pbl_strKartSahibi = batchId;
@@ -136,9 +134,10 @@ void TformPOSDevicePrint::IdThreadBankaPOSOdemeAlRun()
     }
     pbl_boolResult = ok;
     if (!ok) {
-        const QString metin = u->pbl_strHataKodu.trimmed().isEmpty()
-                                  ? u->pbl_strHataMesaji
-                                  : u->pbl_strHataKodu + QStringLiteral(" - ") + u->pbl_strHataMesaji;
+        const QString metin =
+            u->pbl_strHataKodu.trimmed().isEmpty()
+                ? u->pbl_strHataMesaji
+                : u->pbl_strHataKodu + QStringLiteral(" - ") + u->pbl_strHataMesaji;
         UiThreadindeCalistir([&metin] { ShowNoticeMessage(metin); });
     }
 }
