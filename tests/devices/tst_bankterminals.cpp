@@ -288,6 +288,13 @@ TEST_P(BankTerminals, AnNbaSaleFailsAsTheServiceAnswers)
          "401 - Unauthorized (Access token)",
          0,
          ""},
+        {"busy",
+         R"({"replies": [{"path": "/transaction/start", "status": 400}]})",
+         {},
+         false,
+         "400 - Busy",
+         0,
+         ""},
         {"server error",
          R"({"replies": [{"path": "/transaction/start", "status": 500}]})",
          {},
@@ -408,10 +415,17 @@ TEST_P(BankTerminals, TheNbaEndOfDayRaisesTheBankDayCounter)
     EXPECT_EQ(Requests("/settlement/start").value(0).value(S("body")).toString(), S("{}"));
     EXPECT_TRUE(Log().contains(S("----- Pasabank NBA Settlement End -----")));
 
+    // A cut connection is tried again.
+    Nba(R"({"replies": [{"path": "/settlement/start", "action": "drop", "times": 1}]})");
+    ASSERT_TRUE(BankaTerminaliGunsonuAl(text)) << Error().toStdString();
+    EXPECT_EQ(Requests("/settlement/start").size(), 2);
+    EXPECT_TRUE(Log().contains(S("----- Pasabank NBA Settlement Retry (1) -----")));
+    EXPECT_EQ(PBZNo(), 9);
+
     Nba(R"({"replies": []})", R"({"settlement": "decline"})");
     EXPECT_FALSE(BankaTerminaliGunsonuAl(text));
     EXPECT_EQ(Error(), S("batch open - not approved"));
-    EXPECT_EQ(PBZNo(), 8);
+    EXPECT_EQ(PBZNo(), 9);
 }
 
 // --- DualConnector -----------------------------------------------------------
