@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 
@@ -13,12 +14,14 @@
 #include "ModalHelpers.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
+#include "SolarDatePicker.h"
 #include "TestFixtures.h"
 #include "UnitCashRegisterReportsMenu.h"
 #include "UnitEftPosOperationsMenu.h"
 #include "UnitLastCreditCardEndDayPrint.h"
 #include "UnitLastCreditCardSlipPrint.h"
 #include "UnitLastZReportPrint.h"
+#include "UnitMonthlyZReportFilter.h"
 #include "db/Query.h"
 #include "printing/PrintRequests.h"
 
@@ -156,7 +159,10 @@ protected:
                                  .toString();
             }
             if (serial.isEmpty())
-                serial = body.value(S("TransactionHandle")).toObject().value(S("SerialNumber")).toString();
+                serial = body.value(S("TransactionHandle"))
+                             .toObject()
+                             .value(S("SerialNumber"))
+                             .toString();
             out << path + QLatin1Char(' ') + serial;
         }
         return out;
@@ -206,13 +212,31 @@ TEST_P(ReportsMenus, TheVukTerminalsTakeTheReportsAndTheEndOfDay)
         QStringList reports;
         int notices;
     } cases[] = {
-        {"Z 507", true, false, "lblMenu_ZRaporu", {S("/CreateReport VK507")}, 5,
-         {S("ZRaporuYazdir 0 0")}, 1},
-        {"Z 509 wins", true, true, "lblMenu_ZRaporu", {S("/CreateReport VK509")}, 5,
-         {S("ZRaporuYazdir 0 0")}, 1},
+        {"Z 507",
+         true,
+         false,
+         "lblMenu_ZRaporu",
+         {S("/CreateReport VK507")},
+         5,
+         {S("ZRaporuYazdir 0 0")},
+         1},
+        {"Z 509 wins",
+         true,
+         true,
+         "lblMenu_ZRaporu",
+         {S("/CreateReport VK509")},
+         5,
+         {S("ZRaporuYazdir 0 0")},
+         1},
         {"X 509", false, true, "lblMenu_XRaporu", {S("/CreateReport VK509")}, 4, {}, 1},
-        {"end of day of both", true, true, "lblMenu_BankaGunsonu",
-         {S("/PerformEOD VK507"), S("/PerformEOD VK509")}, 4, {}, 2},
+        {"end of day of both",
+         true,
+         true,
+         "lblMenu_BankaGunsonu",
+         {S("/PerformEOD VK507"), S("/PerformEOD VK509")},
+         4,
+         {},
+         2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,7 +251,8 @@ TEST_P(ReportsMenus, TheVukTerminalsTakeTheReportsAndTheEndOfDay)
         EXPECT_EQ(Traffic(), c.traffic);
         EXPECT_EQ(ZNo(), c.zNo);
         EXPECT_EQ(Reports(), c.reports);
-        EXPECT_EQ(m_messages.All().size(), c.notices) << m_messages.Texts().join(S("|")).toStdString();
+        EXPECT_EQ(m_messages.All().size(), c.notices)
+            << m_messages.Texts().join(S("|")).toStdString();
     }
 }
 
@@ -282,7 +307,8 @@ TEST_P(ReportsMenus, TheCashBoxZReportWaitsForHeldDocumentsAndReopensTheShift)
         held(sql);
         m_messages.Clear();
         EXPECT_TRUE(Touch("lblMenu_ZRaporu"));
-        EXPECT_EQ(m_messages.Texts(), QStringList{S("Beklemede evraklar varken z raporu alınamaz.")});
+        EXPECT_EQ(m_messages.Texts(),
+                  QStringList{S("Beklemede evraklar varken z raporu alınamaz.")});
         EXPECT_TRUE(Traffic().isEmpty());
         EXPECT_EQ(ZNo(), 4);
     }
@@ -322,8 +348,8 @@ TEST_P(ReportsMenus, TheControlTapeGoesToThePrintUnderTheHeaderLines)
                        : (QStringList{S("Şişli Çarşı"), S("İstanbul")}));
         EXPECT_EQ(m_reports.first().BaslikSatirlari.mid(6), (QStringList{S("3"), S("01"), S("7")}));
     }
-    EXPECT_EQ(Traffic(), (QStringList{S("toLogin"), S("getControlTape"), S("toLogin"),
-                                      S("getControlTape")}));
+    EXPECT_EQ(Traffic(),
+              (QStringList{S("toLogin"), S("getControlTape"), S("toLogin"), S("getControlTape")}));
 
     // Settings that cannot reach the cash box: its notice, no request.
     Session().CashBox.IPNO.clear();
@@ -362,6 +388,34 @@ TEST_P(ReportsMenus, TheCashBoxZCopyLeavesOutTheCurrentZ)
     EXPECT_EQ(m_reports.first().strCashBoxClosureGuid.toUpper(),
               S("{11111111-2222-3333-4444-555555555555}"));
     EXPECT_EQ(m_reports.first().strNKAUretimNo, S("NKA-1"));
+}
+
+TEST_P(ReportsMenus, TheCashBoxMonthlyReportIsTheTillsOwnInEitherCalendar)
+{
+    Session().CashBoxModu = true;
+    for (const int calendar : {0, 2}) {
+        SCOPED_TRACE(calendar);
+        Session().CALENDARTYPE = calendar;
+        PublishSession();
+        m_reports.clear();
+        bool pickers = false;
+        AnswerModal([&](QWidget *menu) {
+            AnswerModalOf<TformMonthlyZReportFilter>([&](TformMonthlyZReportFilter *f) {
+                pickers = f->dtSolarIlkTarih->isVisible() && !f->dtIlkTarih->isVisible();
+                Tap(f, "lblButtons_Tamam");
+            });
+            Tap(menu, "lblMenu_AylikZRaporu");
+            Tap(menu, "lblMenu_Cikis");
+        });
+        TformCashRegisterReportsMenu::MaliYazarkasaRaporlarMenusu();
+        EXPECT_EQ(pickers, calendar == 2);
+        ASSERT_EQ(Reports(), QStringList{S("AylikZRaporuYazdir 0 1")});
+        // The solar pickers both start on today.
+        EXPECT_EQ(m_reports.first().dtIlkTarih,
+                  calendar == 2 ? QDate(2026, 3, 5) : QDate(2026, 3, 1));
+        EXPECT_EQ(m_reports.first().dtSonTarih,
+                  calendar == 2 ? QDate(2026, 3, 5) : QDate(2026, 3, 31));
+    }
 }
 
 TEST_P(ReportsMenus, TheEndOfDayCopyPrintsTheChosenRecordAgainWithoutANewOne)

@@ -52,8 +52,9 @@ TformLastCreditCardSlipPrint::TformLastCreditCardSlipPrint(QWidget *parent)
     qrySlipler.AddField(QStringLiteral("REFNO"), FieldType::String, 50);
     qrySlipler.Open();
     grdSlipler->SetTable(&qrySlipler);
-    grdSlipler->SetColumns({QStringLiteral("DATE_"), QStringLiteral("TOTAL"), QStringLiteral("REFNO")},
-                           {Tr("Tarih"), Tr("Slip Tutarı"), Tr("Referans No")}, {300, 200, 300});
+    grdSlipler->SetColumns(
+        {QStringLiteral("DATE_"), QStringLiteral("TOTAL"), QStringLiteral("REFNO")},
+        {Tr("Tarih"), Tr("Slip Tutarı"), Tr("Referans No")}, {300, 200, 300});
     grdSlipler->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdSlipler->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(grdSlipler, &QAbstractItemView::doubleClicked, this, [this] { lblButtons_SecClick(); });

@@ -58,12 +58,9 @@ TformLastZReportPrint::TformLastZReportPrint(QWidget *parent)
 
 TformLastZReportPrint::~TformLastZReportPrint() = default;
 
-bool TformLastZReportPrint::ZRaporuYenidenYazdir(const QString &strNKAUretimNo,
-                                                 const QString &strEMQVergiNo,
-                                                 const QString &strNKAKayitNo,
-                                                 const QString &strEMQNo,
-                                                 const QDateTime &dtAktivasyonTarihi,
-                                                 bool boolSonZLeriGizle)
+bool TformLastZReportPrint::ZRaporuYenidenYazdir(
+    const QString &strNKAUretimNo, const QString &strEMQVergiNo, const QString &strNKAKayitNo,
+    const QString &strEMQNo, const QDateTime &dtAktivasyonTarihi, bool boolSonZLeriGizle)
 {
     TformLastZReportPrint form;
     form.strNKAUretimNo = strNKAUretimNo;
@@ -128,11 +125,11 @@ void TformLastZReportPrint::lblButtons_TamamClick()
                 *q, {{QStringLiteral("CURRENTZNO"), ZNoGetir(db)}, {QStringLiteral("ZNO"), zNo}},
                 true, false, &hata);
         else
-            bulundu = OpenQuery(
-                QStringLiteral("SELECT STF.ECRZNO, ") + QLatin1String(kSatisToplami) +
-                    QStringLiteral("AND STF.ECRZNO = :ZNO GROUP BY STF.ECRZNO "
-                                   "ORDER BY STF.ECRZNO DESC"),
-                *q, {{QStringLiteral("ZNO"), zNo}}, true, false, &hata);
+            bulundu =
+                OpenQuery(QStringLiteral("SELECT STF.ECRZNO, ") + QLatin1String(kSatisToplami) +
+                              QStringLiteral("AND STF.ECRZNO = :ZNO GROUP BY STF.ECRZNO "
+                                             "ORDER BY STF.ECRZNO DESC"),
+                          *q, {{QStringLiteral("ZNO"), zNo}}, true, false, &hata);
     }
     if (!hata.isEmpty()) {
         ShowWarningMessage(Tr("Hata") + QStringLiteral(" :") + hata);

@@ -43,9 +43,9 @@ TformMonthlyZReportFilter::TformMonthlyZReportFilter(QWidget *parent)
         e->setSpecialValueText(QStringLiteral(" "));
     dtSolarIlkTarih->hide();
     dtSolarSonTarih->hide();
-    for (QWidget *w : {static_cast<QWidget *>(dtIlkTarih), static_cast<QWidget *>(dtSonTarih),
-                       static_cast<QWidget *>(dtSolarIlkTarih),
-                       static_cast<QWidget *>(dtSolarSonTarih)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(dtIlkTarih), static_cast<QWidget *>(dtSonTarih),
+          static_cast<QWidget *>(dtSolarIlkTarih), static_cast<QWidget *>(dtSolarSonTarih)})
         w->installEventFilter(this);
     ui->lblButtons_Tamam->SetClickHandler([this] { lblButtons_TamamClick(); });
     ui->lblButtons_Vazgec->SetClickHandler([this] { reject(); });
