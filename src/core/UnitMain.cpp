@@ -190,8 +190,12 @@ void TformMain::FormShow()
     TfmBasicForm::FormShow();
     const SessionValues &s = Session();
     setWindowTitle(QStringLiteral("Brevon Ruvo ") + ProgramVersiyonuGetir());
-    MenuGirisiEtkin(QStringLiteral("MaliRaporlar"), s.MaliSunucuModu || s.CashBoxMaliRaporModu);
-    MenuGirisiEtkin(QStringLiteral("EftPosIslemleri"), s.MaliSunucuModu);
+    // The reports menu also serves the VUK terminals, and the EFT-POS menu the
+    // bank card terminal of any mode.
+    MenuGirisiEtkin(QStringLiteral("MaliRaporlar"), s.MaliSunucuModu || s.CashBoxMaliRaporModu ||
+                                                        s.Vuk507Modu || s.Vuk509Modu);
+    MenuGirisiEtkin(QStringLiteral("EftPosIslemleri"),
+                    s.MaliSunucuModu || s.BankaTerminali.Tipi != 0);
     if (s.SagdanSolaGorunum) {
         Image1->hide();
         Image2->setGeometry(0, Image1->y(), width(), Image2->height());

@@ -171,16 +171,28 @@ TEST_P(MainMenu, ModesEnableTheDeviceMenusAndApprovalDisablesItsList)
     {
         bool fiscalServer, cashBoxReports, approval;
         bool fiscalReports, eftPos, approvalList;
+        bool vuk507 = false, vuk509 = false;
+        int bankTerminal = 0;
     } cases[] = {
         {false, false, false, false, false, true}, {true, false, false, true, true, true},
         {false, true, false, true, false, true},   {true, true, true, true, true, false},
         {false, false, true, false, false, false},
+        // The VUK terminals take their reports from the reports menu, and a bank
+        // terminal of any mode its end of day from the EFT-POS menu.
+        {false, false, false, true, false, true, true, false, 0},
+        {false, false, false, true, false, true, false, true, 0},
+        {false, false, false, false, true, true, false, false, 3},
+        {false, true, false, true, true, true, false, false, 1},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.fiscalServer << c.cashBoxReports << c.approval);
+        SCOPED_TRACE(::testing::Message() << c.fiscalServer << c.cashBoxReports << c.approval
+                                          << c.vuk507 << c.vuk509 << c.bankTerminal);
         Session().MaliSunucuModu = c.fiscalServer;
         Session().CashBoxMaliRaporModu = c.cashBoxReports;
         Session().ApproveTypeAcik = c.approval;
+        Session().Vuk507Modu = c.vuk507;
+        Session().Vuk509Modu = c.vuk509;
+        Session().BankaTerminali.Tipi = c.bankTerminal;
         Show();
         EXPECT_EQ(Enabled("MaliRaporlar"), c.fiscalReports);
         EXPECT_EQ(Enabled("EftPosIslemleri"), c.eftPos);

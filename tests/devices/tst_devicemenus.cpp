@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "DeviceMenuServices.h"
 #include "DeviceWorker.h"
@@ -10,7 +13,10 @@
 #include "StoreCreator.h"
 #include "UnitCashRegisterReportsMenu.h"
 #include "UnitEftPosOperationsMenu.h"
+#include "UnitLastZReportPrint.h"
+#include "UnitMonthlyZReportFilter.h"
 #include "db/Query.h"
+#include "printing/PrintRequests.h"
 
 // The reports menu and the EFT-POS operations menu on the fiscal-server
 // device, touched as the cashier touches them.
@@ -58,10 +64,15 @@ protected:
             m_rights << right;
             return m_denied.contains(right);
         };
+        MaliRaporHizmetiniKur([this](const TMaliRaporIstegi &r) {
+            m_reports << r;
+            return QString();
+        });
         ECRUtilityOlustur();
     }
     void TearDown() override
     {
+        MaliRaporHizmetiniKur({});
         ECRUtilityKaldir();
         CihazMenuServisleri() = TCihazMenuServisleri{};
         m_sim.Stop();
@@ -94,7 +105,21 @@ protected:
         return open_after;
     }
 
+    void Sql(const QString &sql, const SqlParams &params = {})
+    {
+        QString error;
+        ASSERT_TRUE(Store().Exec(sql, params, &error)) << error.toStdString();
+    }
+    QStringList Reports() const
+    {
+        QStringList out;
+        for (const TMaliRaporIstegi &r : m_reports)
+            out << QStringLiteral("%1 %2 %3").arg(r.Rutin).arg(r.iZNo).arg(r.boolYazdir);
+        return out;
+    }
+
     PrivateRuntimeFolder m_runtime;
+    QList<TMaliRaporIstegi> m_reports;
     ScriptedMessages m_messages;
     FiscalSim m_sim{m_runtime.Path()};
     QList<qint16> m_rights;
@@ -256,6 +281,134 @@ TEST_P(DeviceMenus, TheBankEndOfDayNeedsTheAuthorityGroup)
     Use<TformEftPosOperationsMenu>(&TformEftPosOperationsMenu::IslemlerMenusu,
                                    [](QWidget *menu) { Tap(menu, "lblMenu_BankaGunsonu"); });
     EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("Bu işlem için yetkili değilsiniz.")});
+}
+
+TEST_P(DeviceMenus, TheReportsOfEachDeviceType)
+{
+    // Types without reports send nothing; type 11 also prints the till's own
+    // report of the Z just closed or of the current Z.
+    const struct
+    {
+        int type;
+        const char *entry;
+        QList<int> codes;
+        int zNo;
+        QStringList reports;
+    } cases[] = {
+        {0, "lblMenu_ZRaporu", {}, 4, {}},
+        {10, "lblMenu_ZRaporu", {}, 4, {}},
+        {12, "lblMenu_XRaporu", {}, 4, {}},
+        {11, "lblMenu_ZRaporu", {6}, 5, {QStringLiteral("ZRaporuYazdir 0 1")}},
+        {11, "lblMenu_XRaporu", {7}, 4, {QStringLiteral("XRaporuYazdir 0 1")}},
+        {7, "lblMenu_ZRaporu", {2, 6}, 5, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.type << " " << c.entry);
+        Sql(QStringLiteral("DELETE FROM BV_GENPARAMS"));
+        Sql(QStringLiteral("INSERT INTO BV_GENPARAMS (ZNO) VALUES (4)"));
+        Session().CASHREGISTERTYPE = c.type;
+        PublishSession();
+        m_sim.ClearRecord();
+        m_reports.clear();
+        const bool open = Use<TformCashRegisterReportsMenu>(
+            &TformCashRegisterReportsMenu::MaliYazarkasaRaporlarMenusu,
+            [&c](QWidget *menu) { Tap(menu, c.entry); });
+        EXPECT_EQ(open, c.codes.isEmpty());
+        EXPECT_EQ(m_sim.Codes(), c.codes);
+        EXPECT_EQ(ZNo(), c.zNo);
+        EXPECT_EQ(Reports(), c.reports);
+    }
+}
+
+TEST_P(DeviceMenus, TheMonthlyFilterTakesTheDatesOfTheMonthAndRefusesBadOnes)
+{
+    const QDate none(1900, 1, 1);
+    const struct
+    {
+        QDate first, last;
+        QStringList messages;
+        bool sent;
+    } cases[] = {
+        {none, QDate(2026, 3, 31), {QStringLiteral("İlk tarih girilmelidir.")}, false},
+        {QDate(2026, 3, 1), none, {QStringLiteral("Son tarih girilmelidir.")}, false},
+        {QDate(2026, 3, 10), QDate(2026, 3, 9),
+         {QStringLiteral("İlk tarih son tarihten küçük veya eşit olmalıdır.")}, false},
+        {QDate(2026, 3, 9), QDate(2026, 3, 9), {}, true},
+        {QDate(), QDate(), {}, true}, // as shown: this month
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first.toString().toStdString());
+        m_sim.ClearRecord();
+        m_messages.Clear();
+        bool closed = false;
+        QString shown;
+        Use<TformCashRegisterReportsMenu>(
+            &TformCashRegisterReportsMenu::MaliYazarkasaRaporlarMenusu, [&](QWidget *menu) {
+                AnswerModalOf<TformMonthlyZReportFilter>([&](TformMonthlyZReportFilter *f) {
+                    shown = f->dtIlkTarih->date().toString(Qt::ISODate) + QLatin1Char(' ') +
+                            f->dtSonTarih->date().toString(Qt::ISODate);
+                    if (c.first.isValid() || c.last.isValid()) {
+                        f->dtIlkTarih->setDate(c.first);
+                        f->dtSonTarih->setDate(c.last);
+                    }
+                    Tap(f, "lblButtons_Tamam");
+                    closed = !f->isVisible();
+                    if (!closed)
+                        Tap(f, "lblButtons_Vazgec");
+                });
+                Tap(menu, "lblMenu_AylikZRaporu");
+            });
+        EXPECT_EQ(shown, QStringLiteral("2026-03-01 2026-03-31"));
+        EXPECT_EQ(m_messages.Texts(), c.messages);
+        EXPECT_EQ(closed, c.sent);
+        EXPECT_EQ(m_sim.Codes(), c.sent ? (QList<int>{2, 27}) : QList<int>{2});
+    }
+    const QString body = m_sim.Requests().last().value(QStringLiteral("text")).toString();
+    EXPECT_TRUE(body.contains(QStringLiteral("<BASLANGICTARIHI>20260301</BASLANGICTARIHI>")))
+        << body.toStdString();
+    EXPECT_EQ(m_rights, QList<qint16>(5, 126));
+}
+
+TEST_P(DeviceMenus, TheZCopyNeedsANumberWithSalesOfTheDevice)
+{
+    // Device Z 7 had a sale; device Z 8 only a cancelled one.
+    Sql(QStringLiteral("INSERT INTO BV_STFICHE (LOGICALREF, TYPE_, CANCELLED, NETTOTAL, ZNO, "
+                       "ECRZNO) VALUES (1, 0, 0, 10, 3, 7), (2, 0, 1, 10, 3, 8)"));
+    Sql(QStringLiteral("INSERT INTO BV_STPAYMENT (STFICHEREF, TOTAL) VALUES (1, 10), (2, 10)"));
+    const struct
+    {
+        const char *typed;
+        QString message;
+        QList<int> codes;
+    } cases[] = {
+        {"", QStringLiteral("Z Numarası girilmelidir."), {}},
+        {"8", QStringLiteral("Aranan z numarasına ait satış bulunamadı."), {}},
+        {"x", QStringLiteral("Aranan z numarasına ait satış bulunamadı."), {}},
+        {"7", QString(), {2, 55}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_sim.ClearRecord();
+        m_messages.Clear();
+        bool menuOpen = true;
+        Use<TformCashRegisterReportsMenu>(
+            &TformCashRegisterReportsMenu::MaliYazarkasaRaporlarMenusu, [&](QWidget *menu) {
+                AnswerModalOf<TformLastZReportPrint>([&](TformLastZReportPrint *f) {
+                    EXPECT_FALSE(f->grpSonZRaporlari->isVisible());
+                    f->edtZNo->setText(QString::fromLatin1(c.typed));
+                    Tap(f, "lblButtons_Tamam");
+                    if (f->isVisible())
+                        Tap(f, "lblButtons_Vazgec");
+                });
+                Tap(menu, "lblMenu_ZYenidenYazdir");
+                menuOpen = menu->isVisible();
+            });
+        EXPECT_FALSE(menuOpen) << "the menu closes after the copy screen";
+        EXPECT_EQ(m_messages.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(m_sim.Codes(), c.codes);
+    }
+    EXPECT_TRUE(m_sim.Requests().last().value(QStringLiteral("text")).toString().contains(
+        QStringLiteral("<ZNO>7</ZNO>")));
 }
 
 RUVO_ENGINE_TEST_SUITE(DeviceMenus);

@@ -304,13 +304,14 @@ bool XSession::Start(const Options &options, QString &error)
     return true;
 }
 
-bool XSession::MakeDemoStore(QString &error)
+bool XSession::MakeDemoStore(QString &error, const QStringList &options)
 {
     QProcess tool;
     tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(
-        Binary(QStringLiteral("BrevonRuvoDb")),
-        {QStringLiteral("demo"), QStringLiteral("--home"), Home(), QStringLiteral("--force")});
+    tool.start(Binary(QStringLiteral("BrevonRuvoDb")),
+               QStringList{QStringLiteral("demo"), QStringLiteral("--home"), Home(),
+                           QStringLiteral("--force")}
+                   + options);
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
         error = QStringLiteral("BrevonRuvoDb demo failed: ") + QString::fromUtf8(tool.readAll());
         return false;

@@ -64,8 +64,9 @@ public:
 
     // Starts the display (and the window manager); false with the reason.
     bool Start(const Options &options, QString &error);
-    // Makes a fresh demo store in the program folder with the real tool.
-    bool MakeDemoStore(QString &error);
+    // Makes a fresh demo store in the program folder with the real tool and
+    // its `options` ("--fiscal").
+    bool MakeDemoStore(QString &error, const QStringList &options = {});
     bool StartTill(QString &error);
     void KillTill(); // SIGKILL: none of the till's clean-up runs
     void StopTill();

@@ -8,9 +8,7 @@
 #include <QLocalSocket>
 #include <QThread>
 
-#include "SettingsFiles.h"
 #include "XSession.h"
-#include "app/IniFile.h"
 
 // The till in the fiscal-server mode through X: after the login it starts
 // the fiscal server program (the stand-in, named by the deployment
@@ -64,31 +62,11 @@ protected:
     {
         QString error;
         ASSERT_TRUE(m_x.Start({}, error)) << error.toStdString();
-        ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
-        const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
-        const struct
-        {
-            const char *key;
-            const char *value;
-        } values[] = {{"MALISUNUCUMODU", "1"},
-                      {"CASHREGISTERTYPE", "1"}, // the fiscal device type 2
-                      {"CASHREGISTERPORT", "59000"},
-                      {"ECRLOGFILE", "1"}};
-        for (const auto &v : values)
-            ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
-                                              QLatin1String(v.key), QLatin1String(v.value)));
+        // The demo's own fiscal-server till: the device stand-in is its server
+        // program, with the record and scenario files in the program folder.
+        ASSERT_TRUE(m_x.MakeDemoStore(error, {QStringLiteral("--fiscal")})) << error.toStdString();
         m_record = QDir(m_x.Home()).filePath(QStringLiteral("fiscal-record.jsonl"));
         m_scenario = QDir(m_x.Home()).filePath(QStringLiteral("fiscal-scenario.json"));
-        IniFile deployment;
-        const QString path = QDir(m_x.Home()).filePath(QStringLiteral("Deployment.cfg"));
-        deployment.Load(path);
-        deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("FiscalServerProgram"),
-                            QDir(QCoreApplication::applicationDirPath())
-                                .absoluteFilePath(QStringLiteral("../../bin/devsim")));
-        deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("FiscalServerArguments"),
-                            QStringLiteral("fiscal --record \"%1\" --scenario \"%2\"")
-                                .arg(m_record, m_scenario));
-        ASSERT_TRUE(deployment.Save(path, true));
     }
     void TearDown() override
     {

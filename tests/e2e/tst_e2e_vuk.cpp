@@ -181,3 +181,35 @@ TEST_F(VukTillThroughX, ACashSaleIsSavedWithWhatTheTerminalGaveBack)
         << "the cash payment's id at the terminal";
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTFICHE")).toInt(), 0);
 }
+
+TEST_F(VukTillThroughX, TheSupervisorTakesAnXReportOfTheTerminalFromTheReportsMenu)
+{
+    QString error;
+    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+    ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+    ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("9999999999")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
+
+    const QString zNo = QStringLiteral("SELECT ZNO FROM BV_GENPARAMS");
+    const QVariant zBefore = m_x.StoreValue(zNo);
+    // The VUK mode opens the reports menu of the terminal.
+    const QString reports = QStringLiteral("formCashRegisterReportsMenu");
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_MaliRaporlar")));
+    ASSERT_TRUE(m_x.WaitForActive(reports));
+    m_x.Screenshot(QStringLiteral("42-vuk-reports"));
+    ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_XRaporu")));
+    const QString message = QStringLiteral("TfmMessageBox");
+    ASSERT_TRUE(m_x.WaitForActive(message)) << "the terminal's X report text";
+    EXPECT_TRUE(m_x.LastMap().Text(message, QStringLiteral("lbMessage")).contains(
+        QStringLiteral("X RAPORU")));
+    m_x.Screenshot(QStringLiteral("43-vuk-x-report"));
+    ASSERT_TRUE(m_x.Click(message, QStringLiteral("lblButtons_Tamam")));
+    // The menu stays for the next report; the X report changes no counter.
+    ASSERT_TRUE(m_x.WaitForActive(reports));
+    EXPECT_EQ(Paths(), QStringList{"/CreateReport"});
+    EXPECT_EQ(m_x.StoreValue(zNo), zBefore);
+    ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_Cikis")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu));
+}

@@ -21,6 +21,19 @@ inline void AnswerModal(std::function<void(QWidget *)> answer)
     });
 }
 
+// Runs `answer` on the modal dialog of type T as soon as it is up (a dialog
+// below it that is still modal while T is being opened is passed over).
+template <typename T>
+void AnswerModalOf(std::function<void(T *)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget()))
+            answer(dialog);
+        else
+            AnswerModalOf<T>(answer);
+    });
+}
+
 // A touch on the label button `name` of `form`.
 inline void Tap(QWidget *form, const char *name)
 {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "DemoStore.h"
 #include "HeadOfficeTables.h"
@@ -194,4 +195,39 @@ bool CreateDemoStore(const QString &home, bool force, const GeneratedItems &gene
         return false;
     }
     return WriteDemoSettings(dir.filePath(QStringLiteral("BVSettings.cfg")), options, error);
+}
+
+bool AddFiscalServerSettings(const QString &home, const QString &serverProgram, QString &error)
+{
+    const QDir dir(home);
+    const QString settings = dir.filePath(QStringLiteral("BVSettings.cfg"));
+    const struct
+    {
+        const char *key;
+        const char *value;
+    } values[] = {{"MALISUNUCUMODU", "1"},
+                  {"CASHREGISTERTYPE", "1"}, // the fiscal device type 2
+                  {"CASHREGISTERPORT", "59000"},
+                  {"ECRLOGFILE", "1"}};
+    for (const auto &v : values) {
+        if (!AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
+                                   QLatin1String(v.key), QLatin1String(v.value))) {
+            error = QStringLiteral("cannot write ") + settings;
+            return false;
+        }
+    }
+    const QString path = dir.filePath(QStringLiteral("Deployment.cfg"));
+    IniFile deployment;
+    deployment.Load(path);
+    deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("FiscalServerProgram"),
+                        QFileInfo(serverProgram).absoluteFilePath());
+    deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("FiscalServerArguments"),
+                        QStringLiteral("fiscal --record \"%1\" --scenario \"%2\"")
+                            .arg(QDir(dir.absolutePath()).filePath(QStringLiteral("fiscal-record.jsonl")),
+                                 QDir(dir.absolutePath()).filePath(QStringLiteral("fiscal-scenario.json"))));
+    if (!deployment.Save(path, true)) {
+        error = QStringLiteral("cannot write ") + path;
+        return false;
+    }
+    return true;
 }

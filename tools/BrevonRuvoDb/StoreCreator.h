@@ -25,3 +25,9 @@ struct GeneratedItems
 };
 bool CreateDemoStore(const QString &home, bool force, const GeneratedItems &generated,
                      QString &error);
+
+// Turns the demo till in `home` into a fiscal-server till: the fiscal device
+// type 2 on port 59000 with its device log, served by `serverProgram` (the
+// `devsim fiscal` stand-in), which records the requests in
+// fiscal-record.jsonl and reads its scenario from fiscal-scenario.json there.
+bool AddFiscalServerSettings(const QString &home, const QString &serverProgram, QString &error);

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringList>
 
 #include "DemoStore.h"
@@ -21,7 +22,7 @@ int Usage()
                "  BrevonRuvoDb create --server S --database D [--user U] [--password P]\n"
                "               [--home DIR] [--head-office] [--force]\n"
                "  BrevonRuvoDb ddl --backend sqlite|psql|mssql [--head-office]\n"
-               "  BrevonRuvoDb demo --home DIR [--force]\n"
+               "  BrevonRuvoDb demo --home DIR [--force] [--fiscal]\n"
                "               [--items N [--barcodes M] [--customers C] [--seed S]]\n"
                "  BrevonRuvoDb generate --server S --database D [--user U] [--password P]\n"
                "               [--home DIR] --set large|sparse [--seed S] [--force]\n",
@@ -115,6 +116,12 @@ int main(int argc, char **argv)
         if (!ok)
             return Usage();
         if (!CreateDemoStore(home, force, generated, error))
+            return Fail(error);
+        // The fiscal-server till runs the device stand-in built beside this tool.
+        if (args.contains(QStringLiteral("--fiscal"))
+            && !AddFiscalServerSettings(
+                home, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("devsim")),
+                error))
             return Fail(error);
         std::printf("demo store created in %s\n", qPrintable(home));
         return 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "BASICFORM.h"
+#include "memdata/MemTable.h"
 
 class LabelButton;
 
@@ -10,10 +11,10 @@ namespace Ui {
 class TformCashRegisterReportsMenu;
 }
 
-// "Raporlar": the fiscal day's reports of the operating mode. Built so far:
-// the Z and X reports of the fiscal-server device; the entries of the cash
-// box, the VUK terminals, the monthly report and the copies check their
-// rights and do nothing more yet.
+// "Raporlar": the fiscal day's reports of the operating mode: on the VUK
+// terminals, the fiscal-server device or the cash box, together with the
+// till's own reports of its stored receipts. The till's Z counter advances
+// once per successful Z report, after the device has closed its day.
 class TformCashRegisterReportsMenu : public TfmBasicForm
 {
     Q_OBJECT
@@ -43,7 +44,13 @@ public:
     LabelButton *lblMenu_BankaGunsonu = nullptr;
     LabelButton *lblMenu_Cikis = nullptr;
 
+    // The control tape's header and documents (filled by the cash box).
+    MemTable dxMemControlTape;
+    MemTable dxMemControlTapeData;
+
 private:
+    // The end of day of the VUK 507 terminal, then of the VUK 509 one.
+    void VukGunsonuAl();
     void MenuGirisiEtkin(const QString &name, bool enabled);
     void MenuGirisiGorunur(const QString &name, bool visible);
 

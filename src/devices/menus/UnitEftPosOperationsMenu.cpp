@@ -8,6 +8,7 @@
 #include "Session.h"
 #include "app/Text.h"
 #include "DeviceThreads.h"
+#include "UnitLastCreditCardEndDayPrint.h"
 #include "bank/BankEndOfDay.h"
 #include "bank/CardSlip.h"
 #include "ui_UnitEftPosOperationsMenu.h"
@@ -45,7 +46,13 @@ TformEftPosOperationsMenu::TformEftPosOperationsMenu(QWidget *parent)
         e.label->setText(Tr(e.caption));
         e.label->setWordWrap(true);
         const auto handler = e.handler;
-        e.label->SetClickHandler([this, handler] { (this->*handler)(); });
+        const QString name = e.label->objectName().mid(8);
+        // Each entry is disabled while its handler runs.
+        e.label->SetClickHandler([this, handler, name] {
+            MenuGirisiEtkin(name, false);
+            (this->*handler)();
+            MenuGirisiEtkin(name, true);
+        });
     }
     for (const char *name : {"PluBilgileriniSil", "BankaGunsonu", "BankaGunsonuYazdir"})
         MenuGirisiEtkin(QLatin1String(name), false);
@@ -144,8 +151,10 @@ void TformEftPosOperationsMenu::lblMenu_BankaGunsonuClick()
 
 void TformEftPosOperationsMenu::lblMenu_BankaGunsonuYazdirClick()
 {
-    // The end-of-day copy screen comes with the bank terminals.
-    BankaGunsonuYapilabilir();
+    if (!BankaGunsonuYapilabilir())
+        return;
+    TformLastCreditCardEndDayPrint::KrediKartiGunsonuYenidenYazdir();
+    close();
 }
 
 void TformEftPosOperationsMenu::lblMenu_CikisClick()

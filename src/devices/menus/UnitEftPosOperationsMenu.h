@@ -13,7 +13,7 @@ class TformEftPosOperationsMenu;
 // The EFT-POS operations menu: the fiscal device's bank menu, leaving its
 // sales mode and deleting its PLU data, each started on its worker after the
 // printer check (the menu then closes at once), and the bank terminal's end
-// of day and its copy, which come with the bank terminals.
+// of day and the copy of an earlier one.
 class TformEftPosOperationsMenu : public TfmBasicForm
 {
     Q_OBJECT
