@@ -8,8 +8,22 @@ TBeklemePaneliServisi &Servis()
     return servis;
 }
 
+struct AcikPanel
+{
+    bool acik = false;
+    QString metin;
+    bool buyuk = false;
+};
+
+AcikPanel &Acik()
+{
+    static AcikPanel panel;
+    return panel;
+}
+
 void Goster(const QString &text, bool buyuk)
 {
+    Acik() = {true, text, buyuk};
     if (Servis().Goster)
         Servis().Goster(text, buyuk);
 }
@@ -33,8 +47,19 @@ void BeklemePaneliBuyukGoster(const QString &text)
 
 void BeklemePaneliKapat()
 {
+    Acik() = {};
     if (Servis().Kapat)
         Servis().Kapat();
+}
+
+bool BeklemePaneliAcikMi(QString *text, bool *buyuk)
+{
+    const AcikPanel &p = Acik();
+    if (text)
+        *text = p.metin;
+    if (buyuk)
+        *buyuk = p.buyuk;
+    return p.acik;
 }
 
 BeklemePaneliKapatici::BeklemePaneliKapatici(const QString &text, bool buyuk)

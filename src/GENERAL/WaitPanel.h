@@ -22,6 +22,9 @@ void BeklemePaneliGoster(const QString &text);
 void BeklemePaneliBuyukGoster(const QString &text);
 // Closes and frees the panel; nothing happens when none is open.
 void BeklemePaneliKapat();
+// Whether a panel is open, with its text and size, so a passing text can give
+// the panel back as it was.
+bool BeklemePaneliAcikMi(QString *text = nullptr, bool *buyuk = nullptr);
 
 // Closes the wait panel when the scope ends, on every path out of it.
 class BeklemePaneliKapatici

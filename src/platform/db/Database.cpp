@@ -287,7 +287,8 @@ bool Database::BusyWait(int count) const
     if (hook && !m_inBusyWait && m_busyTimer.elapsed() >= 100) {
         // Whatever the hook lets run must not use this connection meanwhile.
         m_inBusyWait = true;
-        hook();
+        m_waitReported = true;
+        hook(int(m_busyTimer.elapsed()));
         m_inBusyWait = false;
     }
     QThread::msleep(ulong(std::clamp<qint64>(left, 1, 20)));
@@ -323,12 +324,43 @@ bool Database::StatementStarts(QString &error) const
     return true;
 }
 
-void Database::StatementFailed(const QString &error) const
+void Database::StatementFailed(const QString &error, bool conflict) const
 {
     ++m_failureCount;
     m_lastError = error;
-    if (m_inTransaction && m_transactionError.isEmpty())
+    if (m_inTransaction && m_transactionError.isEmpty()) {
         m_transactionError = error.isEmpty() ? QStringLiteral("statement failed") : error;
+        m_transactionConflict = conflict;
+    }
+}
+
+void Database::StatementEnds() const
+{
+    if (!m_waitReported)
+        return;
+    m_waitReported = false;
+    if (const BusyWaitHook hook = g_busyWaitHook.load())
+        hook(-1);
+}
+
+bool Database::IsConflictState(const QByteArray &sqlState)
+{
+    // serialization_failure and deadlock_detected
+    return sqlState == "40001" || sqlState == "40P01";
+}
+
+bool Database::IsConflict(const QSqlError &e) const
+{
+    switch (GetBackend()) {
+    case Backend::PostgreSQL:
+        return IsConflictState(e.nativeErrorCode().toLatin1());
+    case Backend::SqlServer:
+        // 1205: chosen as the deadlock victim
+        return e.nativeErrorCode() == QLatin1String("1205");
+    case Backend::SQLite:
+        break;
+    }
+    return false;
 }
 
 void Database::FailStatementForTesting(int n)
@@ -374,6 +406,18 @@ bool Database::BeginTransaction()
     if (m_inTransaction)
         return false;
     m_transactionError.clear();
+    m_transactionConflict = false;
+    if (GetBackend() == Backend::SQLite) {
+        // The write lock is taken at the start, where a till waits for another
+        // till's commit; a deferred transaction that read first would be refused
+        // at its first write instead, without waiting.
+        QSqlQuery q(Handle());
+        m_inTransaction = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!m_inTransaction)
+            m_lastError = ErrorText(q.lastError());
+        StatementEnds();
+        return m_inTransaction;
+    }
     m_inTransaction = Handle().transaction();
     return m_inTransaction;
 }
@@ -391,7 +435,8 @@ bool Database::Commit()
         ++m_commitCount;
     }
     else
-        StatementFailed(ErrorText(Handle().lastError()));
+        StatementFailed(ErrorText(Handle().lastError()), IsConflict(Handle().lastError()));
+    StatementEnds();
     return ok;
 }
 
@@ -440,10 +485,12 @@ bool Database::Run(QSqlQuery &q, const QString &sql, const SqlParams &params,
     const bool ok = params.isEmpty() ? q.exec(m_dialect.ExpandMacros(sql))
                                      : (Prepare(q, sql, params, error) && q.exec());
     if (!ok) {
+        const bool conflict = error.isEmpty() && IsConflict(q.lastError());
         if (error.isEmpty())
             error = ErrorText(q.lastError());
-        StatementFailed(error);
+        StatementFailed(error, conflict);
     }
+    StatementEnds();
     return ok;
 }
 
@@ -501,11 +548,14 @@ bool Database::RunPrepared(const QString &sql, const SqlParams &params, QSqlQuer
         }
         q->bindValue(QLatin1Char(':') + it.key(), m_dialect.ToParameter(v));
     }
-    if (!q->exec()) {
+    const bool ran = q->exec();
+    StatementEnds();
+    if (!ran) {
         error = ErrorText(q->lastError());
+        const bool conflict = IsConflict(q->lastError());
         // Prepared again next time: the failure may have been the connection's.
         m_prepared.remove(sql);
-        StatementFailed(error);
+        StatementFailed(error, conflict);
         return false;
     }
     out = q.get();
