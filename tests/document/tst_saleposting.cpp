@@ -502,8 +502,8 @@ TEST_P(Posting, ConflictsAreRetriedABoundedNumberOfTimesAndOnlyTheLastIsReported
 {
     if (GetParam() != QLatin1String("psql"))
         GTEST_SKIP() << "serialization failures are the store server's";
-    // The server refuses the header `fails` times (a sequence counts the tries
-    // across the rollbacks).
+    // The server refuses the sale's header `fails` times (a sequence counts the
+    // tries across the rollbacks).
     struct Case
     {
         int fails;
@@ -526,7 +526,7 @@ TEST_P(Posting, ConflictsAreRetriedABoundedNumberOfTimesAndOnlyTheLastIsReported
                 .arg(c.fails)));
         ASSERT_TRUE(Store().Exec(QStringLiteral(
             "CREATE TRIGGER ruvo_conflict BEFORE INSERT ON BV_STFICHE FOR EACH ROW "
-            "EXECUTE FUNCTION ruvo_conflict()")));
+            "WHEN (NEW.TYPE_ <> 8) EXECUTE FUNCTION ruvo_conflict()")));
         Journal(QStringLiteral("01"));
         TSatisBelgesi b;
         FillReceipt(b, Store());
@@ -536,7 +536,8 @@ TEST_P(Posting, ConflictsAreRetriedABoundedNumberOfTimesAndOnlyTheLastIsReported
         EXPECT_EQ(Post(b), c.posted);
         EXPECT_EQ(Rows(QStringLiteral("SELECT last_value FROM ruvo_tries")),
                   QStringList{QString::number(c.tries)});
-        EXPECT_EQ(Count("BV_STFICHE"), c.posted ? 1 : 0);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE TYPE_ <> 8")),
+                  QStringList{c.posted ? "1" : "0"});
         EXPECT_EQ(Count("BV_TMPSTFICHE"), c.posted ? 0 : 1);
         if (c.posted) {
             EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join(';').toStdString();
