@@ -59,9 +59,9 @@ void KilitBeklerkenEkraniBoya(int waitedMs)
         BeklemePaneliGoster(KilitBeklemeMetni());
     }
     // The cashier's input, the timers and the sockets wait until the statement ends.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
-                                    | QEventLoop::ExcludeSocketNotifiers
-                                    | QEventLoop::X11ExcludeTimers);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
     calisiyor = false;
 }
 

@@ -1,5 +1,7 @@
 #include "WaitPanel.h"
 
+#include <utility>
+
 namespace {
 
 TBeklemePaneliServisi &Servis()
@@ -30,9 +32,9 @@ void Goster(const QString &text, bool buyuk)
 
 } // namespace
 
-void BeklemePaneliServisiniKur(TBeklemePaneliServisi servis)
+TBeklemePaneliServisi BeklemePaneliServisiniKur(TBeklemePaneliServisi servis)
 {
-    Servis() = std::move(servis);
+    return std::exchange(Servis(), std::move(servis));
 }
 
 void BeklemePaneliGoster(const QString &text)

@@ -13,7 +13,8 @@ struct TBeklemePaneliServisi
     std::function<void(const QString &text, bool buyuk)> Goster;
     std::function<void()> Kapat;
 };
-void BeklemePaneliServisiniKur(TBeklemePaneliServisi servis);
+// Gives back the service it replaces.
+TBeklemePaneliServisi BeklemePaneliServisiniKur(TBeklemePaneliServisi servis);
 
 // The non-modal wait panel: one line of text on top of every window, put on
 // the screen before the UI thread becomes busy. One panel at most exists.

@@ -971,8 +971,8 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
             WriteDebugLog(S("LokalSatisSonlandir Starting Transaction End"));
             // An unexpected error must still roll back and leave the receipt as it was.
             try {
-                tamam = basladi && Yaz(*baglam, cihaz, boolOnayaGonder, boolFaturaSeriNoArttir,
-                                       hata);
+                tamam =
+                    basladi && Yaz(*baglam, cihaz, boolOnayaGonder, boolFaturaSeriNoArttir, hata);
             } catch (const std::exception &e) {
                 tamam = false;
                 hata = QString::fromUtf8(e.what());

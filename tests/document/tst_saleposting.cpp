@@ -514,8 +514,7 @@ TEST_P(Posting, ConflictsAreRetriedABoundedNumberOfTimesAndOnlyTheLastIsReported
         SCOPED_TRACE(c.fails);
         for (const char *sql : {"DELETE FROM BV_STFICHE", "DELETE FROM BV_TMPSTFICHE",
                                 "DROP TRIGGER IF EXISTS ruvo_conflict ON BV_STFICHE",
-                                "DROP SEQUENCE IF EXISTS ruvo_tries",
-                                "CREATE SEQUENCE ruvo_tries"})
+                                "DROP SEQUENCE IF EXISTS ruvo_tries", "CREATE SEQUENCE ruvo_tries"})
             ASSERT_TRUE(Store().Exec(QString::fromLatin1(sql)));
         ASSERT_TRUE(Store().Exec(
             QStringLiteral("CREATE OR REPLACE FUNCTION ruvo_conflict() RETURNS trigger AS $f$ "
@@ -524,13 +523,14 @@ TEST_P(Posting, ConflictsAreRetriedABoundedNumberOfTimesAndOnlyTheLastIsReported
                            "'serialization_failure'; END IF; RETURN NEW; END $f$ "
                            "LANGUAGE plpgsql")
                 .arg(c.fails)));
-        ASSERT_TRUE(Store().Exec(QStringLiteral(
-            "CREATE TRIGGER ruvo_conflict BEFORE INSERT ON BV_STFICHE FOR EACH ROW "
-            "WHEN (NEW.TYPE_ <> 8) EXECUTE FUNCTION ruvo_conflict()")));
+        ASSERT_TRUE(Store().Exec(
+            QStringLiteral("CREATE TRIGGER ruvo_conflict BEFORE INSERT ON BV_STFICHE FOR EACH ROW "
+                           "WHEN (NEW.TYPE_ <> 8) EXECUTE FUNCTION ruvo_conflict()")));
         Journal(QStringLiteral("01"));
         TSatisBelgesi b;
         FillReceipt(b, Store());
-        const QStringList counters = Rows(QStringLiteral("SELECT LASTINVNR, DOCSEQ FROM BV_PARAMETERS"));
+        const QStringList counters =
+            Rows(QStringLiteral("SELECT LASTINVNR, DOCSEQ FROM BV_PARAMETERS"));
         m_messages.Clear();
 
         EXPECT_EQ(Post(b), c.posted);

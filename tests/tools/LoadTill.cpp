@@ -129,7 +129,8 @@ class Till
 {
 public:
     Till(TformSalesTransactions &form, quint32 seed)
-        : m_form(form), m_random(seed)
+        : m_form(form)
+        , m_random(seed)
     {
     }
 
@@ -246,7 +247,6 @@ private:
         return false;
     }
 
-
     TformSalesTransactions &m_form;
     QRandomGenerator m_random;
 };
@@ -254,8 +254,9 @@ private:
 int PostedCount(Database &db, const QString &ks)
 {
     Query q(db);
-    if (!q.OpenSql(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE KSCODE = :K AND TYPE_ <> 8"),
-                   {{QStringLiteral("K"), ks}}))
+    if (!q.OpenSql(
+            QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE KSCODE = :K AND TYPE_ <> 8"),
+            {{QStringLiteral("K"), ks}}))
         return -1;
     return q.FieldByIndex(0).AsInteger();
 }
@@ -292,8 +293,8 @@ int main(int argc, char **argv)
     ReportedMessages messages;
     SetMessageService(&messages);
     // The panel is reported instead of drawn: the test reads what a cashier would see.
-    BeklemePaneliServisiniKur({[](const QString &text, bool) { Say(QStringLiteral("PANEL ") + text); },
-                               [] {}});
+    BeklemePaneliServisiniKur(
+        {[](const QString &text, bool) { Say(QStringLiteral("PANEL ") + text); }, [] {}});
     KilitBeklemesiniKur();
     SetLocalConnection(db.get());
     SetLocalConnectionSettings(settings);

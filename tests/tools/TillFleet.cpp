@@ -7,7 +7,9 @@
 #include <QThread>
 
 TillFleet::TillFleet(QString program, ConnectionSettings store, QString root)
-    : m_program(std::move(program)), m_store(std::move(store)), m_root(std::move(root))
+    : m_program(std::move(program))
+    , m_store(std::move(store))
+    , m_root(std::move(root))
 {
 }
 
@@ -47,9 +49,8 @@ void TillFleet::Start(int index, quint32 seed)
     t.exitCode = -1;
     ++t.runs;
     QProcess *p = t.process.get();
-    QObject::connect(p, &QProcess::readyReadStandardOutput, p, [this, index] {
-        Read(m_tills[size_t(index)]);
-    });
+    QObject::connect(p, &QProcess::readyReadStandardOutput, p,
+                     [this, index] { Read(m_tills[size_t(index)]); });
     QObject::connect(p, &QProcess::finished, p, [this, index](int code, QProcess::ExitStatus st) {
         Till &till = m_tills[size_t(index)];
         Read(till);
@@ -58,9 +59,8 @@ void TillFleet::Start(int index, quint32 seed)
             till.exitCode = code;
         }
     });
-    p->start(m_program, {home, m_store.server, m_store.database, m_store.user,
-                         m_store.baseFolder, t.ks, QString::number(t.target),
-                         QString::number(seed)});
+    p->start(m_program, {home, m_store.server, m_store.database, m_store.user, m_store.baseFolder,
+                         t.ks, QString::number(t.target), QString::number(seed)});
     p->waitForStarted();
 }
 

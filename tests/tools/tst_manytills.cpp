@@ -40,9 +40,9 @@ protected:
 
     std::unique_ptr<TillFleet> Fleet(int tills, int target)
     {
-        auto fleet = std::make_unique<TillFleet>(
-            QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("load_till")),
-            Store().Settings(), m_folder.Path());
+        auto fleet = std::make_unique<TillFleet>(QDir(QCoreApplication::applicationDirPath())
+                                                     .absoluteFilePath(QStringLiteral("load_till")),
+                                                 Store().Settings(), m_folder.Path());
         for (int i = 1; i <= tills; ++i)
             fleet->Add(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), target);
         return fleet;
@@ -113,7 +113,8 @@ protected:
         // The receipt series and the document-number counter: each number once, none left out.
         QStringList receipts = Column(QStringLiteral("SELECT RECEIPTNR FROM BV_STFICHE"));
         receipts.sort();
-        const QString series = receipts.value(0).chopped(qMin<qsizetype>(6, receipts.value(0).size()));
+        const QString series =
+            receipts.value(0).chopped(qMin<qsizetype>(6, receipts.value(0).size()));
         QStringList expected;
         for (int n = 1; n <= total; ++n)
             expected << series + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
@@ -154,9 +155,10 @@ protected:
 
     QString JournalGuid(const QString &ks)
     {
-        return Guid(Column(QStringLiteral("SELECT CONTROLGUID FROM BV_TMPSTFICHE WHERE KSCODE = :K"),
-                           {{QStringLiteral("K"), ks}})
-                        .value(0));
+        return Guid(
+            Column(QStringLiteral("SELECT CONTROLGUID FROM BV_TMPSTFICHE WHERE KSCODE = :K"),
+                   {{QStringLiteral("K"), ks}})
+                .value(0));
     }
 };
 
@@ -241,8 +243,8 @@ TEST_P(ManyTills, TwoTillsOnOneStoreFileWaitForEachOtherWithAMessage)
     fleet->Start(1, 2);
     // Once both sell, a third program holds the file for a while: both wait,
     // say so, and go on.
-    for (int n = 0; n < 600 && (fleet->Tills()[0].started.isEmpty() ||
-                                fleet->Tills()[1].started.isEmpty());
+    for (int n = 0;
+         n < 600 && (fleet->Tills()[0].started.isEmpty() || fleet->Tills()[1].started.isEmpty());
          ++n)
         QTest::qWait(50);
     ASSERT_TRUE(Store().BeginTransaction());

@@ -355,8 +355,9 @@ bool Database::IsConflict(const QSqlError &e) const
     case Backend::PostgreSQL:
         return IsConflictState(e.nativeErrorCode().toLatin1());
     case Backend::SqlServer:
-        // 1205: chosen as the deadlock victim
-        return e.nativeErrorCode() == QLatin1String("1205");
+        // The deadlock victim (native 1205) reaches ODBC as SQLSTATE 40001.
+        return e.nativeErrorCode() == QLatin1String("1205")
+               || e.nativeErrorCode().contains(QLatin1String("40001"));
     case Backend::SQLite:
         break;
     }
