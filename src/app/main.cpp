@@ -26,6 +26,7 @@
 #include "StoreLockWait.h"
 #include "UnitCashierLogin.h"
 #include "app/ControlMap.h"
+#include "app/HeapTuning.h"
 #include "app/InstanceLock.h"
 #include "app/PrivateFiles.h"
 #include "app/ProgramFolder.h"
@@ -114,6 +115,7 @@ void LocalizerKur()
 
 int main(int argc, char **argv)
 {
+    HeapTuning::RestartWithHugePages(argv);
     PrivateFiles::RestrictNewFiles();
     if (HasOption(argc, argv, "--version")) {
         std::printf("BrevonRuvo %s\n", RUVO_VERSION);

@@ -281,7 +281,7 @@ bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secen
         return QVariant(a.toString() + QStringLiteral(" - ") + b.toString());
     };
     QList<QVariantList> satirlar;
-    constexpr int kParti = 32768;
+    constexpr int kParti = 4096; // small parts: their memory is used again for the next
     satirlar.reserve(kParti);
     QVariantList okunan(reader.FieldCount());
     while (reader.Next()) {

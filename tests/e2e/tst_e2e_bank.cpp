@@ -15,11 +15,13 @@
 #include <QUuid>
 
 #include "XSession.h"
+#include "app/IniFile.h"
 
-// The till with a PashaBank Ashburn terminal through X: a card of the
-// terminal's bank account on the mixed-payment screen is taken on the terminal
-// (`devsim ashburn`) behind the bank payment wait form, and the saved payment
-// carries the terminal's slip detail.
+// The till with a bank card terminal through X: a card of the terminal's bank
+// account on the mixed-payment screen is taken on the terminal behind the bank
+// payment wait form, and the saved payment carries the terminal's details.
+// Each terminal kind once: Ashburn and NBA on their `devsim` services, the
+// DualConnector on its simulator, which a setting names.
 
 namespace {
 
@@ -28,23 +30,88 @@ const QString kMenu = QStringLiteral("formMain");
 const QString kSales = QStringLiteral("formSalesTransactions");
 const QString kEntry = QStringLiteral("edtEntrance");
 
+struct Terminal
+{
+    const char *name;
+    int posType;
+    const char *devsim;   // null: the DualConnector simulator
+    QByteArray slow;      // settings that keep the wait form up for a while
+    const char *caption;  // the wait form's lower line, when the terminal writes one
+    QStringList steps;    // what the terminal was asked, in order
+    const char *serialNo; // the card number stored with the payment
+    const char *authCode;
+    const char *refNo;
+};
+
+const Terminal kTerminals[] = {
+    {"Ashburn",
+     2,
+     "ashburn",
+     R"({"cardPolls": 5})",
+     "Kartı Daxil Edin",
+     {"UNLOCKDEVICE", "AUTHORIZE", "CLOSEDOC", "REMOVECARD", "LOCKDEVICE"},
+     "",
+     "A1B2",
+     "000123"},
+    {"Nba",
+     3,
+     "nba",
+     R"({"polls": 5})",
+     nullptr,
+     {"/transaction/start", "/transaction/status×6"},
+     "416973******5678",
+     "AP1234",
+     "634912000321"},
+    {"DualConnector",
+     1,
+     nullptr,
+     R"({"delayMs": 2000})",
+     nullptr,
+     {"init", "exchange 1", "release"},
+     "**** **** **** **** 1111",
+     "A1B2C3",
+     "634912000123"},
+};
+
+void PrintTo(const Terminal &t, std::ostream *out)
+{
+    *out << t.name;
+}
+
 } // namespace
 
-class BankTerminalThroughX : public ::testing::Test
+class BankTerminalThroughX : public ::testing::TestWithParam<Terminal>
 {
 protected:
     void SetUp() override
     {
+        const Terminal &t = GetParam();
         QString error;
         ASSERT_TRUE(m_x.Start({}, error)) << error.toStdString();
         ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
-        m_journal = QDir(m_x.Home()).filePath(QStringLiteral("ashburn.jsonl"));
-        m_port = XSession::StartDevsim(m_sim,
-                                       {QStringLiteral("ashburn"), QStringLiteral("--journal"),
-                                        m_journal, QStringLiteral("--max-seconds"),
-                                        QStringLiteral("300")},
-                                       error);
-        ASSERT_GT(m_port, 0) << error.toStdString();
+        m_journal = QDir(m_x.Home()).filePath(QStringLiteral("terminal.jsonl"));
+        IniFile deployment;
+        const QString path = QDir(m_x.Home()).filePath(QStringLiteral("Deployment.cfg"));
+        deployment.Load(path);
+        if (t.devsim) {
+            QStringList args{QLatin1String(t.devsim), QStringLiteral("--journal"), m_journal,
+                             QStringLiteral("--max-seconds"), QStringLiteral("300")};
+            if (t.posType == 3)
+                args << QStringLiteral("--api-key") << kApiKey;
+            m_port = XSession::StartDevsim(m_sim, args, error);
+            ASSERT_GT(m_port, 0) << error.toStdString();
+            deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("NbaApiKey"), kApiKey);
+        } else {
+            QJsonObject scenario = QJsonDocument::fromJson(t.slow).object();
+            scenario.insert(QStringLiteral("journal"), m_journal);
+            QFile file(QDir(m_x.Home()).filePath(QStringLiteral("dualconnector.json")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(scenario).toJson());
+            deployment.SetValue(QStringLiteral("Deployment"),
+                                QStringLiteral("DualConnectorSimulator"),
+                                QStringLiteral("dualconnector.json"));
+        }
+        ASSERT_TRUE(deployment.Save(path, true));
         const QString name = QUuid::createUuid().toString();
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -54,7 +121,8 @@ protected:
             q.prepare(QStringLiteral(
                 "INSERT INTO BV_ECRDEF (TYPE_, POSTYPE, IPNO, PORTNO, TERMINALID, MERCHANTID, "
                 "CURRCODE, BANKACCCODE, EMQDELAY) "
-                "VALUES (2, 2, '127.0.0.1', :P, 'ASH01', 'LIC-1', '949', 'BONUS', 15)"));
+                "VALUES (2, :T, '127.0.0.1', :P, 'ASH01', 'LIC-1', '949', 'BONUS', 15)"));
+            q.bindValue(QStringLiteral(":T"), t.posType);
             q.bindValue(QStringLiteral(":P"), QString::number(m_port));
             ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
             ASSERT_TRUE(q.exec(QStringLiteral(
@@ -75,14 +143,17 @@ protected:
         }
     }
 
-    // What the terminal does next (`devsim ashburn`'s POST /__ashburn).
-    bool Terminal(const QByteArray &settings)
+    // What the terminal does next (the service's settings path).
+    bool Slow()
     {
+        const Terminal &t = GetParam();
+        if (!t.devsim)
+            return true;
         QNetworkAccessManager manager;
-        QNetworkRequest request(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/__ashburn").arg(m_port)));
+        QNetworkRequest request(QUrl(
+            QStringLiteral("http://127.0.0.1:%1/__%2").arg(m_port).arg(QLatin1String(t.devsim))));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        QNetworkReply *reply = manager.post(request, settings);
+        QNetworkReply *reply = manager.post(request, t.slow);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
@@ -91,35 +162,61 @@ protected:
         return status == 204;
     }
 
-    QStringList Commands() const
+    // The journal as steps: Ashburn's commands, NBA's paths (repeats counted),
+    // the simulator's calls with the operation code of an exchange.
+    QStringList Steps() const
     {
-        QStringList out;
+        QList<QPair<QString, int>> runs;
+        const auto add = [&runs](const QString &step) {
+            if (!runs.isEmpty() && runs.last().first == step)
+                ++runs.last().second;
+            else
+                runs.append({step, 1});
+        };
         QFile f(m_journal);
-        if (!f.open(QIODevice::ReadOnly))
-            return out;
-        for (const QByteArray &line : f.readAll().split('\n')) {
-            const QJsonObject r = QJsonDocument::fromJson(line).object();
-            const QJsonObject body =
-                QJsonDocument::fromJson(r.value(QStringLiteral("body")).toString().toUtf8())
-                    .object();
-            const QString command = body.value(QStringLiteral("header"))
-                                        .toObject()
-                                        .value(QStringLiteral("command"))
-                                        .toString();
-            if (!command.isEmpty())
-                out << command;
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : f.readAll().split('\n')) {
+                const QJsonObject r = QJsonDocument::fromJson(line).object();
+                if (r.contains(QStringLiteral("call"))) {
+                    const QJsonValue code =
+                        r.value(QStringLiteral("request")).toObject().value(QStringLiteral("14"));
+                    add(r.value(QStringLiteral("call")).toString() +
+                        (code.isUndefined() ? QString()
+                                            : QLatin1Char(' ') + QString::number(code.toInt())));
+                    continue;
+                }
+                const QString path = r.value(QStringLiteral("path")).toString();
+                if (path.startsWith(QLatin1String("/transaction/"))) {
+                    add(path);
+                    continue;
+                }
+                const QString command =
+                    QJsonDocument::fromJson(r.value(QStringLiteral("body")).toString().toUtf8())
+                        .object()
+                        .value(QStringLiteral("header"))
+                        .toObject()
+                        .value(QStringLiteral("command"))
+                        .toString();
+                if (!command.isEmpty())
+                    add(command);
+            }
         }
+        QStringList out;
+        for (const auto &[step, count] : runs)
+            out << (count > 1 ? step + QStringLiteral("×") + QString::number(count) : step);
         return out;
     }
 
+    static inline const QString kApiKey = QStringLiteral("6f1c2a4e-0b7d-4c1e-9a51-3d2f8e7b9c10");
     XSession m_x;
     QProcess m_sim;
     QString m_journal;
     int m_port = 0;
 };
 
-TEST_F(BankTerminalThroughX, ACardOfTheTerminalsAccountIsTakenOnTheTerminal)
+TEST_P(BankTerminalThroughX, ACardOfTheTerminalsAccountIsTakenOnTheTerminal)
 {
+    const Terminal &t = GetParam();
     QString error;
     ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
     ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
@@ -136,8 +233,8 @@ TEST_F(BankTerminalThroughX, ACardOfTheTerminalsAccountIsTakenOnTheTerminal)
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
         return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 1;
     }));
-    // The card comes two seconds after the unlock, so the wait form can be seen.
-    ASSERT_TRUE(Terminal(R"({"cardPolls": 5})"));
+    // The terminal answers after about two seconds, so the wait form can be seen.
+    ASSERT_TRUE(Slow());
     const QString screen = QStringLiteral("formPartialPaying");
     const QString amount = QStringLiteral("formMakePayment");
     const QString wait = QStringLiteral("formPOSDevicePrint");
@@ -147,12 +244,13 @@ TEST_F(BankTerminalThroughX, ACardOfTheTerminalsAccountIsTakenOnTheTerminal)
     ASSERT_TRUE(m_x.WaitForFocus(amount, QStringLiteral("currEdtTutar")));
     ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
-        return m.Active() == wait &&
-               m.Text(wait, QStringLiteral("lblCaptionAlt")) == QStringLiteral("Kartı Daxil Edin");
+        return m.Active() == wait && (!t.caption || m.Text(wait, QStringLiteral("lblCaptionAlt")) ==
+                                                        QString::fromUtf8(t.caption));
     }));
     EXPECT_EQ(m_x.LastMap().Text(wait, QStringLiteral("LabelCaption")),
               QStringLiteral("Ödeme alınıyor. Lütfen bekleyin..."));
-    m_x.Screenshot(QStringLiteral("43-bank-wait"));
+    if (t.posType == 2)
+        m_x.Screenshot(QStringLiteral("43-bank-wait"));
     ASSERT_TRUE(m_x.WaitForActive(kSales, 30000));
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
         return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() == 1;
@@ -161,14 +259,20 @@ TEST_F(BankTerminalThroughX, ACardOfTheTerminalsAccountIsTakenOnTheTerminal)
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
         return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
     }));
-    EXPECT_EQ(Commands(), (QStringList{"UNLOCKDEVICE", "AUTHORIZE", "CLOSEDOC", "REMOVECARD",
-                                       "LOCKDEVICE"}));
+    EXPECT_EQ(Steps(), t.steps);
     const auto payment = [&](const char *column) {
-        return m_x.StoreValue(
-            QStringLiteral("SELECT %1 FROM BV_STPAYMENT WHERE TYPE_ = 1").arg(QLatin1String(column)));
+        return m_x.StoreValue(QStringLiteral("SELECT %1 FROM BV_STPAYMENT WHERE TYPE_ = 1")
+                                  .arg(QLatin1String(column)));
     };
     EXPECT_EQ(payment("KEYNO").toInt(), 4);
-    EXPECT_TRUE(payment("SLIPDTL").toString().startsWith(QStringLiteral("RefNo=000123;")))
+    EXPECT_TRUE(payment("SLIPDTL").toString().startsWith(
+        QStringLiteral("RefNo=%1;").arg(QLatin1String(t.refNo))))
         << payment("SLIPDTL").toString().toStdString();
-    EXPECT_EQ(payment("POSAUTHCODE").toString(), QStringLiteral("A1B2"));
+    EXPECT_EQ(payment("POSAUTHCODE").toString(), QLatin1String(t.authCode));
+    EXPECT_EQ(payment("SERIALNO").toString(), QString::fromUtf8(t.serialNo));
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, BankTerminalThroughX, ::testing::ValuesIn(kTerminals),
+                         [](const ::testing::TestParamInfo<Terminal> &i) {
+                             return std::string(i.param.name);
+                         });

@@ -212,3 +212,57 @@ TEST(MemTable, DisabledControlsHoldBackOneReset)
     AddLine(t, QStringLiteral("B"), 1);
     EXPECT_EQ(inserted.count(), 1);
 }
+
+// A row's cells give back each value with its own type and content, and a
+// copy keeps its values when the original is written to.
+TEST(MemTable, RowCellsKeepEveryKindOfValue)
+{
+    QString cutAtFront = QStringLiteral("xxÜrün çeşit").repeated(3);
+    cutAtFront.remove(0, 2);
+    QString spare;
+    spare.reserve(100);
+    spare += QStringLiteral("ağ");
+    const QList<QVariant> values = {
+        QVariant(),
+        QVariant(42),
+        QVariant(qlonglong(1) << 40),
+        QVariant(-2.5),
+        QVariant(true),
+        QVariant(QString()),
+        QVariant(QStringLiteral("")),
+        QVariant(QStringLiteral("sabit")),
+        QVariant(QString::number(123456789)),
+        QVariant(cutAtFront),
+        QVariant(spare),
+        QVariant(QDateTime(QDate(2026, 12, 16), QTime(10, 30))),
+        QVariant(QByteArray("\x00\x01", 2)),
+        QVariant(uint(7)),
+    };
+    CellRow row(values.size());
+    for (int i = 0; i < values.size(); ++i)
+        row.set(i, values[i]);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant got = row.value(i);
+        EXPECT_EQ(got.typeId(), values[i].typeId()) << i;
+        EXPECT_EQ(got, values[i]) << i;
+        EXPECT_EQ(got.isNull(), values[i].isNull()) << i;
+        if (values[i].typeId() == QMetaType::QString)
+            EXPECT_EQ(got.toString().isNull(), values[i].toString().isNull()) << i;
+    }
+    EXPECT_FALSE(row.value(-1).isValid());
+    EXPECT_FALSE(row.value(values.size()).isValid());
+
+    CellRow copy = row;
+    row.set(9, QStringLiteral("yeni"));
+    row.set(11, 5);
+    EXPECT_EQ(copy.value(9), values[9]);
+    EXPECT_EQ(copy.value(11), values[11]);
+    EXPECT_EQ(row.value(9).toString(), QStringLiteral("yeni"));
+    EXPECT_EQ(copy.toList(), values);
+
+    // The text outlives the row that held it, and the row the text it was given.
+    QString kept = row.value(8).toString();
+    row = CellRow();
+    copy = CellRow();
+    EXPECT_EQ(kept, QStringLiteral("123456789"));
+}

@@ -11,6 +11,7 @@ int CashBoxStandInMain(int argc, char **argv);
 int SmtpSinkMain(int argc, char **argv);
 int VukStandInMain(int argc, char **argv);
 int AshburnStandInMain(int argc, char **argv);
+int NbaStandInMain(int argc, char **argv);
 
 namespace {
 
@@ -31,6 +32,8 @@ const SubCommand kSubCommands[] = {
     {"vuk", &VukStandInMain, "the VUK 507 / VUK 509 terminal service (HTTP on 127.0.0.1)"},
     {"ashburn", &AshburnStandInMain,
      "the PashaBank Ashburn terminal service: sessions, event queue, card flows"},
+    {"nba", &NbaStandInMain,
+     "the PashaBank NBA terminal service: API key, transactions polled to their end"},
 };
 
 void Usage()

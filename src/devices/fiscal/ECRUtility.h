@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -256,10 +257,48 @@ public:
                                   QString &strAuthCode, QString &strRRN, QString &strStan,
                                   QString &strCardType, QString &strText, QString &strState);
     bool fnPashaBankAshburnGunsonu(QString &strGelenCevap);
-    // The amount and installment count of the payment under way (the bank
-    // payment wait form's fields; set before an operation starts).
+    // PashaBank NBA terminal (bank/). Each call goes to "http://" + IPNO + ":" +
+    // PORTNO + its path with the service's API key ("NbaApiKey" of
+    // Deployment.cfg); the payment and the refund poll the transaction until it
+    // is final or EMQDELAY seconds have passed.
+    bool fnPashaBankNBATransactionStart(const QString &strType, double fltAmount,
+                                        QString &strTrnID, QString &strStatus, QString &strState);
+    bool fnPashaBankNBATransactionStatus(const QString &strTrnID, QString &strStatus,
+                                         QString &strResultJson, QString &strErrorReceipt,
+                                         QString &strMerchantReceipt,
+                                         QString &strCustomerReceipt);
+    bool fnPashaBankNBASettlementStart(QString &strGelenCevap, QString &strSettlementReceipt,
+                                       QString &strStatus, QString &strState);
+    bool fnPashaBankNBAOdemeAl(int iInstallmentCount, QString &strStatus,
+                               QString &strReceiptText, QString &strTrnID, QString &strPan,
+                               QString &strBatchDate, QString &strBatchID,
+                               QString &strTerminalID, QString &strMerchantID,
+                               QString &strBankRefNo, QString &strRRN, QString &strResponseCode,
+                               QString &strApprovalCode, QString &strStan,
+                               QString &strEntryMode);
+    bool fnPashaBankNBAIadeAl(QString &strStatus, QString &strReceiptText, QString &strTrnID,
+                              QString &strPan, QString &strBatchDate, QString &strBatchID,
+                              QString &strTerminalID, QString &strMerchantID,
+                              QString &strBankRefNo, QString &strRRN, QString &strResponseCode,
+                              QString &strApprovalCode, QString &strStan, QString &strEntryMode);
+    bool fnPashaBankNBAGunsonu(QString &strGelenCevap);
+
+    // DualConnector terminal (bank/): the payment, or a refund for the return
+    // document types, and the end of day with its printout. The link is made
+    // per call (DualConnectorLink.h); without one "-1" / "COM init error".
+    bool BankaPOSOdemeAl(QString &strKrediKartNo, QString &strKartSahibi, QString &strAID,
+                         QString &strKartSonKullanimTarihi, QString &strAuthCode,
+                         QString &strReferenceNumber, QString &strResponseCodeHost,
+                         QString &strTerminalID, QString &strMerchantID, QString &strStatus,
+                         QString &strGelenCevap, QString &strKartAdi, QDateTime &dtSunucuTarihi,
+                         QDateTime &dtTerminalTarihi);
+    bool BankaPOSGunsonu(QString &strStatus, QString &strGelenCevap);
+
+    // The amount, installment count and document type of the payment under
+    // way (the bank payment wait form's fields; set before an operation starts).
     double pbl_fltBankaTutari = 0;
     int pbl_iBankaTaksitSayisi = 0;
+    quint8 pbl_FBankaBelgeTipi = 0;
 
     // The session values an operation works with: the UI thread's own, a
     // worker's published snapshot.

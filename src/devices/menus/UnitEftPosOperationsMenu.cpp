@@ -8,6 +8,7 @@
 #include "Session.h"
 #include "app/Text.h"
 #include "DeviceThreads.h"
+#include "bank/BankEndOfDay.h"
 #include "bank/CardSlip.h"
 #include "ui_UnitEftPosOperationsMenu.h"
 
@@ -129,13 +130,10 @@ void TformEftPosOperationsMenu::lblMenu_BankaGunsonuClick()
 {
     if (!BankaGunsonuYapilabilir())
         return;
-    // The other terminal kinds bring their own end of day.
-    if (Session().BankaTerminali.Tipi != 2)
-        return;
     TECRUtility *u = ECRUtilityOlustur();
     QString metin;
     bool sonuc = false;
-    EkranDonmadanCalistir([&] { sonuc = u->fnPashaBankAshburnGunsonu(metin); },
+    EkranDonmadanCalistir([&] { sonuc = BankaTerminaliGunsonuAl(metin); },
                           Tr("Lütfen bekleyin..."));
     if (!sonuc) {
         ShowNoticeMessage(u->pbl_strHataKodu + QStringLiteral(" - ") + u->pbl_strHataMesaji);

@@ -259,6 +259,9 @@ bool Database::AfterOpen(QString &error)
     QString ignored;
     Exec(QStringLiteral("PRAGMA journal_mode=WAL"), {}, &ignored);
     Exec(QStringLiteral("PRAGMA synchronous=FULL"), {}, &ignored);
+    // Sorts of the big lists (the item picker's 160,000 rows) stay in memory
+    // instead of spilling to temporary files.
+    Exec(QStringLiteral("PRAGMA temp_store=MEMORY"), {}, &ignored);
     return true;
 }
 

@@ -390,7 +390,7 @@ bool MemTable::Locate(const QString &fields, const QVariantList &values, int opt
         const Row &row = m_rows[m_view[v]];
         bool all = true;
         for (int i = 0; i < idx.size() && all; ++i) {
-            const QVariant &have = row.values[idx[i]];
+            const QVariant have = row.values.value(idx[i]);
             const QVariant &want = wanted[i];
             const FieldType t = m_fields[idx[i]].type;
             if (t == FieldType::String || t == FieldType::Memo || t == FieldType::Guid) {
@@ -416,7 +416,7 @@ void MemTable::BeginEditRow(State state, bool append)
 {
     RequireBrowse(state == State::Insert ? "Insert" : "Edit");
     m_buffer = Row{};
-    m_buffer.values = QVariantList(m_fields.size());
+    m_buffer.values = CellRow(m_fields.size());
     m_buffer.recId = m_nextRecId;
     if (append || m_current < 0)
         m_insertAt = int(m_rows.size());
@@ -565,7 +565,7 @@ void MemTable::WriteValue(int field, const QVariant &value)
     if (!IsEditing())
         throw MemTableError("table is not in edit or insert state: " +
                             m_fields.value(field).name.toStdString());
-    m_buffer.values[field] = Coerce(m_fields[field], value);
+    m_buffer.values.set(field, Coerce(m_fields[field], value));
 }
 
 QVariant MemTable::Coerce(const FieldDef &def, const QVariant &value)
@@ -689,7 +689,8 @@ void MemTable::RebuildView()
     if (!keys.isEmpty()) {
         std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
             for (int k = 0; k < keys.size(); ++k) {
-                const int c = Compare(m_rows[a].values[keys[k]], m_rows[b].values[keys[k]]);
+                const int c = Compare(m_rows[a].values.value(keys[k]),
+                                      m_rows[b].values.value(keys[k]));
                 if (c != 0)
                     return m_sortDescending.value(k, false) ? c > 0 : c < 0;
             }
@@ -781,7 +782,7 @@ void MemTable::CopyFrom(const MemTable &source)
     QList<QVariantList> rows;
     rows.reserve(source.RecordCount());
     for (int v = 0; v < int(source.m_view.size()); ++v)
-        rows.append(source.m_rows[source.m_view[v]].values);
+        rows.append(source.m_rows[source.m_view[v]].values.toList());
     AppendRows(rows);
 }
 
@@ -815,18 +816,26 @@ void MemTable::RestoreSnapshot(const Snapshot &snapshot)
         FireScroll();
 }
 
+// Loads in parts grow the rows geometrically, not by each part.
+void MemTable::ReserveRows(qsizetype more)
+{
+    const size_t needed = m_rows.size() + size_t(more);
+    if (needed > m_rows.capacity())
+        m_rows.reserve(std::max(needed, m_rows.capacity() * 2));
+}
+
 void MemTable::AppendRows(const QList<QVariantList> &rows)
 {
     if (!Active())
         Open();
     RequireBrowse("AppendRows");
-    m_rows.reserve(m_rows.size() + rows.size());
+    ReserveRows(rows.size());
     for (const QVariantList &values : rows) {
         Row row;
         row.recId = m_nextRecId++;
-        row.values = QVariantList(m_fields.size());
+        row.values = CellRow(m_fields.size());
         for (int i = 0; i < m_fields.size() && i < values.size(); ++i)
-            row.values[i] = Coerce(m_fields[i], values[i]);
+            row.values.set(i, Coerce(m_fields[i], values[i]));
         m_rows.push_back(std::move(row));
     }
     RebuildView();
@@ -842,14 +851,14 @@ void MemTable::AppendRows(QList<QVariantList> &&rows)
     if (!Active())
         Open();
     RequireBrowse("AppendRows");
-    m_rows.reserve(m_rows.size() + rows.size());
+    ReserveRows(rows.size());
     for (QVariantList &values : rows) {
         Row row;
         row.recId = m_nextRecId++;
-        values.resize(m_fields.size());
-        for (int i = 0; i < m_fields.size(); ++i)
-            values[i] = Coerce(m_fields[i], values[i]);
-        row.values = std::move(values);
+        row.values = CellRow(m_fields.size());
+        for (int i = 0; i < m_fields.size() && i < values.size(); ++i)
+            row.values.set(i, Coerce(m_fields[i], values[i]));
+        values = QVariantList(); // the loaded rows' memory goes back as it is copied
         m_rows.push_back(std::move(row));
     }
     rows.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellRow.h"
 #include "FieldType.h"
 
 #include <functional>
@@ -57,7 +58,7 @@ class MemTable : public QObject
     struct Row
     {
         int recId = 0;
-        QVariantList values;
+        CellRow values;
     };
 
 public:
@@ -182,6 +183,7 @@ private:
     QVariant ReadValue(int field) const;
     void WriteValue(int field, const QVariant &value);
     void RequireBrowse(const char *what);
+    void ReserveRows(qsizetype more);
     void CheckActive(const char *what) const;
     void RebuildView();
     int PhysicalRow(int visible) const;

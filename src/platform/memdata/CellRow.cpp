@@ -1,0 +1,252 @@
+#include "CellRow.h"
+
+#include <atomic>
+#include <limits>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+enum Kind : quint32 {
+    Null = 0,
+    Int,
+    LongLong,
+    Double,
+    Bool,
+    Text,       // a QString with its own buffer: data is the buffer's header
+    StaticText, // a QString over text it does not own (literals): data is the text
+    NullText,   // QString()
+    Boxed,      // data is a heap QVariant
+};
+
+using TextData = QString::DataPointer;
+using TextHeader = QTypedArrayData<char16_t>;
+
+// Where a QString's characters start after its buffer's header.
+qptrdiff TextOffset()
+{
+    static const qptrdiff offset = [] {
+        QString probe(QLatin1Char('x'));
+        TextData &d = probe.data_ptr();
+        return reinterpret_cast<const char *>(d.data()) -
+               reinterpret_cast<const char *>(d.d_ptr());
+    }();
+    return offset;
+}
+
+char16_t *Characters(void *header)
+{
+    return reinterpret_cast<char16_t *>(static_cast<char *>(header) + TextOffset());
+}
+
+} // namespace
+
+struct CellRow::Block
+{
+    std::atomic<int> ref;
+    int count;
+    Cell cells[1];
+
+    static Block *Make(int count)
+    {
+        const size_t bytes = sizeof(Block) + sizeof(Cell) * size_t(count > 0 ? count - 1 : 0);
+        void *memory = std::malloc(bytes);
+        if (!memory)
+            throw std::bad_alloc();
+        Block *b = static_cast<Block *>(memory);
+        new (&b->ref) std::atomic<int>(1);
+        b->count = count;
+        for (int i = 0; i < count; ++i)
+            new (&b->cells[i]) Cell();
+        return b;
+    }
+    static void Drop(Block *b)
+    {
+        if (!b || b->ref.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        for (int i = 0; i < b->count; ++i)
+            Release(b->cells[i]);
+        std::free(b);
+    }
+};
+
+CellRow::CellRow(int count) : m_block(count > 0 ? Block::Make(count) : nullptr) {}
+
+CellRow::CellRow(const CellRow &other) noexcept : m_block(other.m_block)
+{
+    if (m_block)
+        m_block->ref.fetch_add(1, std::memory_order_relaxed);
+}
+
+CellRow &CellRow::operator=(const CellRow &other) noexcept
+{
+    if (other.m_block)
+        other.m_block->ref.fetch_add(1, std::memory_order_relaxed);
+    Block::Drop(m_block);
+    m_block = other.m_block;
+    return *this;
+}
+
+CellRow &CellRow::operator=(CellRow &&other) noexcept
+{
+    if (this != &other) {
+        Block::Drop(m_block);
+        m_block = other.m_block;
+        other.m_block = nullptr;
+    }
+    return *this;
+}
+
+CellRow::~CellRow()
+{
+    Block::Drop(m_block);
+}
+
+int CellRow::size() const
+{
+    return m_block ? m_block->count : 0;
+}
+
+QVariant CellRow::value(int index) const
+{
+    if (!m_block || index < 0 || index >= m_block->count)
+        return QVariant();
+    return Read(m_block->cells[index]);
+}
+
+void CellRow::set(int index, const QVariant &value)
+{
+    if (!m_block || index < 0 || index >= m_block->count)
+        return;
+    Detach();
+    Cell &cell = m_block->cells[index];
+    Release(cell);
+    Write(cell, value);
+}
+
+QVariantList CellRow::toList() const
+{
+    QVariantList list;
+    list.reserve(size());
+    for (int i = 0; i < size(); ++i)
+        list.append(Read(m_block->cells[i]));
+    return list;
+}
+
+void CellRow::Detach()
+{
+    if (m_block->ref.load(std::memory_order_acquire) == 1)
+        return;
+    Block *copy = Block::Make(m_block->count);
+    for (int i = 0; i < m_block->count; ++i)
+        CopyInto(copy->cells[i], m_block->cells[i]);
+    Block::Drop(m_block);
+    m_block = copy;
+}
+
+void CellRow::Release(Cell &cell)
+{
+    if (cell.kind == Text) {
+        // Adopted without a new reference: the QString's end drops ours.
+        TextData adopted(static_cast<TextHeader *>(cell.data), Characters(cell.data),
+                         cell.length);
+        QString last(std::move(adopted));
+    } else if (cell.kind == Boxed) {
+        delete static_cast<QVariant *>(cell.data);
+    }
+    cell.kind = Null;
+    cell.number = 0;
+    cell.length = 0;
+}
+
+void CellRow::CopyInto(Cell &target, const Cell &source)
+{
+    target = source;
+    if (source.kind == Text)
+        static_cast<TextHeader *>(source.data)->ref();
+    else if (source.kind == Boxed)
+        target.data = new QVariant(*static_cast<const QVariant *>(source.data));
+}
+
+QVariant CellRow::Read(const Cell &cell)
+{
+    switch (cell.kind) {
+    case Int:
+        return QVariant(int(cell.number));
+    case LongLong:
+        return QVariant(qlonglong(cell.number));
+    case Double:
+        return QVariant(cell.real);
+    case Bool:
+        return QVariant(cell.number != 0);
+    case Text: {
+        auto *header = static_cast<TextHeader *>(cell.data);
+        header->ref();
+        return QVariant(QString(TextData(header, Characters(header), cell.length)));
+    }
+    case StaticText:
+        return QVariant(QString::fromRawData(reinterpret_cast<const QChar *>(cell.data),
+                                             cell.length));
+    case NullText:
+        return QVariant(QString());
+    case Boxed:
+        return *static_cast<const QVariant *>(cell.data);
+    default:
+        return QVariant();
+    }
+}
+
+void CellRow::Write(Cell &cell, const QVariant &value)
+{
+    cell.number = 0;
+    cell.length = 0;
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        cell.kind = Null;
+        return;
+    case QMetaType::Int:
+        cell.kind = Int;
+        cell.number = *static_cast<const int *>(value.constData());
+        return;
+    case QMetaType::LongLong:
+        cell.kind = LongLong;
+        cell.number = *static_cast<const qlonglong *>(value.constData());
+        return;
+    case QMetaType::Double:
+        cell.kind = Double;
+        cell.real = *static_cast<const double *>(value.constData());
+        return;
+    case QMetaType::Bool:
+        cell.kind = Bool;
+        cell.number = *static_cast<const bool *>(value.constData()) ? 1 : 0;
+        return;
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(value.constData());
+        if (text.size() > std::numeric_limits<qint32>::max())
+            break;
+        if (text.isNull()) {
+            cell.kind = NullText;
+            return;
+        }
+        TextData &d = const_cast<TextData &>(text.data_ptr());
+        cell.length = qint32(text.size());
+        if (!d.d_ptr()) {
+            cell.kind = StaticText;
+            cell.data = const_cast<char16_t *>(d.data());
+            return;
+        }
+        // A text that does not start at its buffer's beginning (cut at the
+        // front) gets a buffer of its own, so that the header alone finds it.
+        QString own = d.data() == Characters(d.d_ptr()) ? text : QString(text.constData(), text.size());
+        TextData &o = own.data_ptr();
+        cell.kind = Text;
+        cell.data = o.d_ptr();
+        o.d_ptr()->ref();
+        return;
+    }
+    default:
+        break;
+    }
+    cell.kind = Boxed;
+    cell.data = new QVariant(value);
+}
