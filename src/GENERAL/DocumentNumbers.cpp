@@ -303,6 +303,14 @@ QString BarkodUret(qint64 lowest, qint64 highest, int width)
 
 } // namespace
 
+bool SayacSatiriniKilitle(Database &db, QString *error)
+{
+    // An update that changes nothing still takes the row's write lock, on every engine.
+    return db.Exec(QStringLiteral("UPDATE BV_PARAMETERS SET DOCSEQ = DOCSEQ WHERE LOGICALREF ="
+                                  " (SELECT MIN(LOGICALREF) FROM BV_PARAMETERS)"),
+                   {}, error);
+}
+
 QString BelgeNumarasiUret(Database *connection, QString *error)
 {
     return SablonNumarasiUret(7, QStringLiteral("DOCSEQ"), connection, error);

@@ -96,6 +96,11 @@ int SayfaSayisiBul(int lineCount, int pageSize);
 int FaturaSatirSayisiGetir();
 void FaturaSatirSayisiOkuyucusunuKur(std::function<int()> reader);
 
+// Holds the parameter row of the counters until the transaction on `db` ends, so
+// that a series number read after it is the one this document advances: tills
+// posting at once take their turns instead of printing the same number.
+bool SayacSatiriniKilitle(Database &db, QString *error = nullptr);
+
 // Writes a text into one of the number and series columns of `BV_PARAMETERS`;
 // false, without a message, for any other column or on failure (the reason in `error`).
 bool ParametreGuncelle(const QString &column, const QString &value,

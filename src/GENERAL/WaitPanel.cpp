@@ -1,5 +1,7 @@
 #include "WaitPanel.h"
 
+#include <utility>
+
 namespace {
 
 TBeklemePaneliServisi &Servis()
@@ -8,17 +10,31 @@ TBeklemePaneliServisi &Servis()
     return servis;
 }
 
+struct AcikPanel
+{
+    bool acik = false;
+    QString metin;
+    bool buyuk = false;
+};
+
+AcikPanel &Acik()
+{
+    static AcikPanel panel;
+    return panel;
+}
+
 void Goster(const QString &text, bool buyuk)
 {
+    Acik() = {true, text, buyuk};
     if (Servis().Goster)
         Servis().Goster(text, buyuk);
 }
 
 } // namespace
 
-void BeklemePaneliServisiniKur(TBeklemePaneliServisi servis)
+TBeklemePaneliServisi BeklemePaneliServisiniKur(TBeklemePaneliServisi servis)
 {
-    Servis() = std::move(servis);
+    return std::exchange(Servis(), std::move(servis));
 }
 
 void BeklemePaneliGoster(const QString &text)
@@ -33,8 +49,19 @@ void BeklemePaneliBuyukGoster(const QString &text)
 
 void BeklemePaneliKapat()
 {
+    Acik() = {};
     if (Servis().Kapat)
         Servis().Kapat();
+}
+
+bool BeklemePaneliAcikMi(QString *text, bool *buyuk)
+{
+    const AcikPanel &p = Acik();
+    if (text)
+        *text = p.metin;
+    if (buyuk)
+        *buyuk = p.buyuk;
+    return p.acik;
 }
 
 BeklemePaneliKapatici::BeklemePaneliKapatici(const QString &text, bool buyuk)

@@ -13,7 +13,8 @@ struct TBeklemePaneliServisi
     std::function<void(const QString &text, bool buyuk)> Goster;
     std::function<void()> Kapat;
 };
-void BeklemePaneliServisiniKur(TBeklemePaneliServisi servis);
+// Gives back the service it replaces.
+TBeklemePaneliServisi BeklemePaneliServisiniKur(TBeklemePaneliServisi servis);
 
 // The non-modal wait panel: one line of text on top of every window, put on
 // the screen before the UI thread becomes busy. One panel at most exists.
@@ -22,6 +23,9 @@ void BeklemePaneliGoster(const QString &text);
 void BeklemePaneliBuyukGoster(const QString &text);
 // Closes and frees the panel; nothing happens when none is open.
 void BeklemePaneliKapat();
+// Whether a panel is open, with its text and size, so a passing text can give
+// the panel back as it was.
+bool BeklemePaneliAcikMi(QString *text = nullptr, bool *buyuk = nullptr);
 
 // Closes the wait panel when the scope ends, on every path out of it.
 class BeklemePaneliKapatici

@@ -23,6 +23,7 @@
 #include "Session.h"
 #include "SessionDump.h"
 #include "Startup.h"
+#include "StoreLockWait.h"
 #include "UnitCashierLogin.h"
 #include "app/ControlMap.h"
 #include "app/HeapTuning.h"
@@ -84,21 +85,6 @@ bool HasOption(int argc, char **argv, const char *name)
             return true;
     }
     return false;
-}
-
-// While the store file is locked by another program the windows stay painted;
-// the cashier's input, the timers and the sockets wait until the statement ends.
-void BeklerkenEkraniBoya()
-{
-    static bool running = false;
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (running || !app || QThread::currentThread() != app->thread())
-        return;
-    running = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
-                                    | QEventLoop::ExcludeSocketNotifiers
-                                    | QEventLoop::X11ExcludeTimers);
-    running = false;
 }
 
 // An unattended run ends when its time is up, also while a start-up question
@@ -184,7 +170,7 @@ int main(int argc, char **argv)
     if (mapIndex > 0 && mapIndex + 1 < QApplication::arguments().size())
         ControlMap::Start(QApplication::arguments().at(mapIndex + 1));
 
-    Database::SetBusyWaitHook(&BeklerkenEkraniBoya);
+    KilitBeklemesiniKur();
 
     // A quit before the message loop runs does nothing, so the timer goes on
     // until the loop has taken it.

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include "CardLookups.h"
 #include "CurrencyLookups.h"
@@ -36,6 +38,10 @@
 namespace {
 
 using Satir = TKolonDegerleri;
+
+// Tries of one posting that the server refused for a deadlock or a
+// serialization failure.
+constexpr int kCakismaDenemeSayisi = 5;
 
 QString S(const char *text)
 {
@@ -197,6 +203,11 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
 
     WriteDebugLog(S("LokalSatisSonlandir ReceiptNR Set Begin"));
     const TBelgeSerisi seri = BelgeSerisiSec(b).Seri;
+    // The number read below is advanced further down in this transaction: read
+    // and advance must not interleave with another till's.
+    if (seri != TBelgeSerisi::Yok && c.iCancelled == bkTamamlandi && boolFaturaSeriNoArttir &&
+        !SayacSatiriniKilitle(c.db, &hata))
+        return false;
     QString receiptNr = SeriBelgeNoGetir(seri, &c.db, &hata);
     WriteDebugLog(S("LokalSatisSonlandir ReceiptNR Set End"));
     if (!hata.isEmpty())
@@ -908,7 +919,6 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
     }
     Database &db = *dbp;
     const SessionValues &s = Session();
-    PostingContext c{belge, ekran, db, iCancelled, boolPuanKazandir, Clock::CurrentNow()};
     WriteDebugLog(S("LokalSatisSonlandir Query Initialize"));
 
     // The head-office write-back cannot be undone with the store, so it runs
@@ -937,14 +947,9 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
                 {{S("K"), s.KSCODE}}, &yoksay);
     }
 
-    WriteDebugLog(S("LokalSatisSonlandir Starting Transaction Begin"));
     QString hata;
-    bool basladi = db.BeginTransaction();
-    if (!basladi)
-        hata = db.LastError();
-    WriteDebugLog(S("LokalSatisSonlandir Starting Transaction End"));
-
     bool tamam = false;
+    std::optional<PostingContext> baglam;
     {
         BeklemePaneliKapatici panel(Tr("Belge kaydediliyor. Lütfen bekleyin..."), true);
         belge.dxMemSatis.DisableControls();
@@ -953,28 +958,50 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
             enBuyukRecId = qMax(enBuyukRecId, belge.dxMemSatis.RecIdAt(row));
         const int sonSatir = belge.dxMemSatis.RecId();
         const int sonOdeme = belge.dxMemOdeme.RecId();
-        // An unexpected error must still roll back and leave the receipt as it was.
-        try {
-            tamam = basladi && Yaz(c, cihaz, boolOnayaGonder, boolFaturaSeriNoArttir, hata);
-        } catch (const std::exception &e) {
-            tamam = false;
-            hata = QString::fromUtf8(e.what());
-        }
-        if (!tamam) {
+        // A deadlock or serialization failure on the server says nothing about
+        // the sale: the same sale is written again in a new transaction, a few
+        // times at most, and only the last failure is reported.
+        for (int deneme = 1;; ++deneme) {
+            baglam.emplace(belge, ekran, db, iCancelled, boolPuanKazandir, Clock::CurrentNow());
+            WriteDebugLog(S("LokalSatisSonlandir Starting Transaction Begin"));
+            hata.clear();
+            const bool basladi = db.BeginTransaction();
+            if (!basladi)
+                hata = db.LastError();
+            WriteDebugLog(S("LokalSatisSonlandir Starting Transaction End"));
+            // An unexpected error must still roll back and leave the receipt as it was.
+            try {
+                tamam =
+                    basladi && Yaz(*baglam, cihaz, boolOnayaGonder, boolFaturaSeriNoArttir, hata);
+            } catch (const std::exception &e) {
+                tamam = false;
+                hata = QString::fromUtf8(e.what());
+            }
+            if (tamam)
+                break;
+            const bool cakisma = basladi && db.TransactionConflict();
             WriteDebugLog(S("LokalSatisSonlandir Exception : ") + hata);
             if (db.InTransaction()) {
                 WriteDebugLog(S("LokalSatisSonlandir Rollback Begin"));
                 db.Rollback();
                 WriteDebugLog(S("LokalSatisSonlandir Rollback End"));
             }
+            GosterimSatirlariniGeriAl(belge, enBuyukRecId);
+            if (!cakisma || deneme >= kCakismaDenemeSayisi)
+                break;
+            WriteDebugLog(S("LokalSatisSonlandir Retry ") + QString::number(deneme + 1));
+            // Apart again, the tills that collided take their turns.
+            QThread::msleep(ulong(QRandomGenerator::global()->bounded(10, 40) * deneme));
+        }
+        if (!tamam) {
             // After the rollback, or the mark would be undone with the rest.
             BekleyenFisHataTipiniYaz(1, &db);
-            GosterimSatirlariniGeriAl(belge, enBuyukRecId);
         }
         belge.dxMemSatis.GotoRecId(sonSatir);
         belge.dxMemOdeme.GotoRecId(sonOdeme);
         belge.dxMemSatis.EnableControls();
     }
+    PostingContext &c = *baglam;
     WriteDebugLog(S("LokalSatisSonlandir Finally Begin"));
     const bool tadilat = tamam && iCancelled == bkTamamlandi && c.tadilatVar;
     if (!tamam) {

@@ -331,9 +331,10 @@ TEST(DamagedInputsWithoutStore, ScreenSettingsRegistryAndLanguageFiles)
 // its windows painted, then names the cause.
 namespace {
 int g_busyCalls = 0;
-void CountBusyCall()
+void CountBusyCall(int waitedMs)
 {
-    ++g_busyCalls;
+    if (waitedMs >= 0)
+        ++g_busyCalls;
 }
 } // namespace
 

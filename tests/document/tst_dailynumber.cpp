@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "DailyNumber.h"
 #include "ScriptedMessages.h"
 #include "TestFixtures.h"
@@ -56,12 +58,20 @@ TEST_P(DailyNumber, TwoTillsAskingTogetherGetANumberEach)
     std::unique_ptr<Database> ikinci = Database::Connect(Store().Settings(), error);
     ASSERT_TRUE(ikinci) << error.toStdString();
     ASSERT_TRUE(Store().BeginTransaction());
-    ASSERT_TRUE(ikinci->BeginTransaction());
+    // A transaction on the store file holds its write lock from the start, so
+    // there the second till asks outside one; the server lets both be open.
+    const bool ikinciIslemde = GetParam() != QLatin1String("sqlite");
+    if (ikinciIslemde)
+        ASSERT_TRUE(ikinci->BeginTransaction());
     // No lock is taken: both read the same largest number, and neither waits.
+    QElapsedTimer t;
+    t.start();
     EXPECT_EQ(GunlukFisNoGetir(&Store()), 4);
     EXPECT_EQ(GunlukFisNoGetir(ikinci.get()), 4);
+    EXPECT_LT(t.elapsed(), 2000);
     Store().Rollback();
-    ikinci->Rollback();
+    if (ikinciIslemde)
+        ikinci->Rollback();
 }
 
 TEST_P(DailyNumber, AFailingQueryIsShownAndGivesOne)

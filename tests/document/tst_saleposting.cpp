@@ -2,8 +2,12 @@
 
 #include <functional>
 
+#include <atomic>
+#include <thread>
+
 #include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
 
 #include "QuickReturnWriteBack.h"
 #include "SalePosting.h"
@@ -433,6 +437,118 @@ TEST_P(Posting, ALockedStoreFailsTheSaleInSecondsAndTheRetryPostsOnce)
               QStringList{"A000001"});
     EXPECT_EQ(Rows(QStringLiteral("SELECT LASTINVNR FROM BV_PARAMETERS")), QStringList{"000002"});
     SetLocalConnection(&Store());
+}
+
+TEST_P(Posting, ADeadlockOnTheServerIsRetriedAndTheSalePostsOnce)
+{
+    if (GetParam() != QLatin1String("psql"))
+        GTEST_SKIP() << "deadlocks are the store server's";
+    Journal(QStringLiteral("01"));
+    TSatisBelgesi b;
+    FillReceipt(b, Store());
+    const QString receipt =
+        Rows(QStringLiteral("SELECT LASTINVSERIES || LASTINVNR FROM BV_PARAMETERS")).first();
+
+    // Another session holds this register's journal and then wants the counter
+    // row that the posting holds by then: the server breaks the cycle by
+    // failing the posting, which waited first.
+    std::atomic<bool> holding{false}, done{false};
+    QString otherError;
+    const ConnectionSettings settings = Store().Settings();
+    std::thread other([&] {
+        QString error;
+        auto db = Database::Connect(settings, error);
+        const auto exec = [&](const char *sql) {
+            if (error.isEmpty() && db)
+                db->Exec(QString::fromLatin1(sql), {}, &error);
+        };
+        if (!db) {
+            otherError = error;
+            holding = done = true;
+            return;
+        }
+        exec("SET deadlock_timeout = '20s'");
+        exec("BEGIN");
+        exec("UPDATE BV_TMPSTFICHE SET ERRTYPE = ERRTYPE WHERE KSCODE = '01'");
+        holding = true;
+        for (int n = 0; n < 200 && error.isEmpty(); ++n) {
+            Query q(*db);
+            if (q.OpenSql(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted")) &&
+                q.FieldByIndex(0).AsInteger() > 0)
+                break;
+            QThread::msleep(25);
+        }
+        exec("UPDATE BV_PARAMETERS SET DOCSEQ = DOCSEQ");
+        QThread::msleep(200);
+        exec("COMMIT");
+        otherError = error;
+        done = true;
+    });
+    while (!holding)
+        QThread::msleep(5);
+    const bool posted = Post(b);
+    other.join();
+    ASSERT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    ASSERT_TRUE(posted) << m_messages.Texts().join(';').toStdString();
+    EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join(';').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*), MIN(RECEIPTNR) FROM BV_STFICHE "
+                                  "WHERE TYPE_ <> 8")),
+              QStringList{QStringLiteral("1|") + receipt});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT DOCSEQ FROM BV_PARAMETERS")), QStringList{"1"});
+    EXPECT_EQ(Count("BV_TMPSTFICHE"), 0);
+}
+
+TEST_P(Posting, ConflictsAreRetriedABoundedNumberOfTimesAndOnlyTheLastIsReported)
+{
+    if (GetParam() != QLatin1String("psql"))
+        GTEST_SKIP() << "serialization failures are the store server's";
+    // The server refuses the sale's header `fails` times (a sequence counts the
+    // tries across the rollbacks).
+    struct Case
+    {
+        int fails;
+        bool posted;
+        int tries;
+    };
+    for (const Case c : {Case{2, true, 3}, Case{100, false, 5}}) {
+        SCOPED_TRACE(c.fails);
+        for (const char *sql : {"DELETE FROM BV_STFICHE", "DELETE FROM BV_TMPSTFICHE",
+                                "DROP TRIGGER IF EXISTS ruvo_conflict ON BV_STFICHE",
+                                "DROP SEQUENCE IF EXISTS ruvo_tries", "CREATE SEQUENCE ruvo_tries"})
+            ASSERT_TRUE(Store().Exec(QString::fromLatin1(sql)));
+        ASSERT_TRUE(Store().Exec(
+            QStringLiteral("CREATE OR REPLACE FUNCTION ruvo_conflict() RETURNS trigger AS $f$ "
+                           "BEGIN IF nextval('ruvo_tries') <= %1 THEN RAISE EXCEPTION "
+                           "'could not serialize access' USING ERRCODE = "
+                           "'serialization_failure'; END IF; RETURN NEW; END $f$ "
+                           "LANGUAGE plpgsql")
+                .arg(c.fails)));
+        ASSERT_TRUE(Store().Exec(
+            QStringLiteral("CREATE TRIGGER ruvo_conflict BEFORE INSERT ON BV_STFICHE FOR EACH ROW "
+                           "WHEN (NEW.TYPE_ <> 8) EXECUTE FUNCTION ruvo_conflict()")));
+        Journal(QStringLiteral("01"));
+        TSatisBelgesi b;
+        FillReceipt(b, Store());
+        const QStringList counters =
+            Rows(QStringLiteral("SELECT LASTINVNR, DOCSEQ FROM BV_PARAMETERS"));
+        m_messages.Clear();
+
+        EXPECT_EQ(Post(b), c.posted);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT last_value FROM ruvo_tries")),
+                  QStringList{QString::number(c.tries)});
+        EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE TYPE_ <> 8")),
+                  QStringList{c.posted ? "1" : "0"});
+        EXPECT_EQ(Count("BV_TMPSTFICHE"), c.posted ? 0 : 1);
+        if (c.posted) {
+            EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join(';').toStdString();
+            continue;
+        }
+        // One message, the server's, once the tries are spent; the counters as they were.
+        ASSERT_EQ(m_messages.Texts().size(), 1) << m_messages.Texts().join(';').toStdString();
+        EXPECT_TRUE(m_messages.Texts().first().contains(QStringLiteral("could not serialize")));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT LASTINVNR, DOCSEQ FROM BV_PARAMETERS")), counters);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT ERRTYPE FROM BV_TMPSTFICHE")), QStringList{"1"});
+    }
 }
 
 TEST(SlipBalance, FollowsTheDocumentStateAndType)

@@ -427,9 +427,10 @@ TEST(SqliteFile, ANewStoreAndItsJournalsAreTheUsersAlone)
 
 namespace {
 int g_busyCalls = 0;
-void CountBusyCall()
+void CountBusyCall(int waitedMs)
 {
-    ++g_busyCalls;
+    if (waitedMs >= 0)
+        ++g_busyCalls;
 }
 } // namespace
 

@@ -290,7 +290,8 @@ bool Database::BusyWait(int count) const
     if (hook && !m_inBusyWait && m_busyTimer.elapsed() >= 100) {
         // Whatever the hook lets run must not use this connection meanwhile.
         m_inBusyWait = true;
-        hook();
+        m_waitReported = true;
+        hook(int(m_busyTimer.elapsed()));
         m_inBusyWait = false;
     }
     QThread::msleep(ulong(std::clamp<qint64>(left, 1, 20)));
@@ -326,12 +327,44 @@ bool Database::StatementStarts(QString &error) const
     return true;
 }
 
-void Database::StatementFailed(const QString &error) const
+void Database::StatementFailed(const QString &error, bool conflict) const
 {
     ++m_failureCount;
     m_lastError = error;
-    if (m_inTransaction && m_transactionError.isEmpty())
+    if (m_inTransaction && m_transactionError.isEmpty()) {
         m_transactionError = error.isEmpty() ? QStringLiteral("statement failed") : error;
+        m_transactionConflict = conflict;
+    }
+}
+
+void Database::StatementEnds() const
+{
+    if (!m_waitReported)
+        return;
+    m_waitReported = false;
+    if (const BusyWaitHook hook = g_busyWaitHook.load())
+        hook(-1);
+}
+
+bool Database::IsConflictState(const QByteArray &sqlState)
+{
+    // serialization_failure and deadlock_detected
+    return sqlState == "40001" || sqlState == "40P01";
+}
+
+bool Database::IsConflict(const QSqlError &e) const
+{
+    switch (GetBackend()) {
+    case Backend::PostgreSQL:
+        return IsConflictState(e.nativeErrorCode().toLatin1());
+    case Backend::SqlServer:
+        // The deadlock victim (native 1205) reaches ODBC as SQLSTATE 40001.
+        return e.nativeErrorCode() == QLatin1String("1205")
+               || e.nativeErrorCode().contains(QLatin1String("40001"));
+    case Backend::SQLite:
+        break;
+    }
+    return false;
 }
 
 void Database::FailStatementForTesting(int n)
@@ -377,6 +410,18 @@ bool Database::BeginTransaction()
     if (m_inTransaction)
         return false;
     m_transactionError.clear();
+    m_transactionConflict = false;
+    if (GetBackend() == Backend::SQLite) {
+        // The write lock is taken at the start, where a till waits for another
+        // till's commit; a deferred transaction that read first would be refused
+        // at its first write instead, without waiting.
+        QSqlQuery q(Handle());
+        m_inTransaction = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!m_inTransaction)
+            m_lastError = ErrorText(q.lastError());
+        StatementEnds();
+        return m_inTransaction;
+    }
     m_inTransaction = Handle().transaction();
     return m_inTransaction;
 }
@@ -394,7 +439,8 @@ bool Database::Commit()
         ++m_commitCount;
     }
     else
-        StatementFailed(ErrorText(Handle().lastError()));
+        StatementFailed(ErrorText(Handle().lastError()), IsConflict(Handle().lastError()));
+    StatementEnds();
     return ok;
 }
 
@@ -443,10 +489,12 @@ bool Database::Run(QSqlQuery &q, const QString &sql, const SqlParams &params,
     const bool ok = params.isEmpty() ? q.exec(m_dialect.ExpandMacros(sql))
                                      : (Prepare(q, sql, params, error) && q.exec());
     if (!ok) {
+        const bool conflict = error.isEmpty() && IsConflict(q.lastError());
         if (error.isEmpty())
             error = ErrorText(q.lastError());
-        StatementFailed(error);
+        StatementFailed(error, conflict);
     }
+    StatementEnds();
     return ok;
 }
 
@@ -504,11 +552,14 @@ bool Database::RunPrepared(const QString &sql, const SqlParams &params, QSqlQuer
         }
         q->bindValue(QLatin1Char(':') + it.key(), m_dialect.ToParameter(v));
     }
-    if (!q->exec()) {
+    const bool ran = q->exec();
+    StatementEnds();
+    if (!ran) {
         error = ErrorText(q->lastError());
+        const bool conflict = IsConflict(q->lastError());
         // Prepared again next time: the failure may have been the connection's.
         m_prepared.remove(sql);
-        StatementFailed(error);
+        StatementFailed(error, conflict);
         return false;
     }
     out = q.get();

@@ -99,7 +99,17 @@ public:
     // refuses a statement (test hook, or the connection is inside its own
     // busy wait), the second notes a failure.
     bool StatementStarts(QString &error) const;
-    void StatementFailed(const QString &error) const;
+    void StatementFailed(const QString &error, bool conflict = false) const;
+    // Every SQLite statement path calls this when the statement is over: a
+    // wait for the file that the hook was told of is reported as ended.
+    void StatementEnds() const;
+
+    // The server gave up the transaction for a deadlock or a serialization
+    // failure: the same work may be tried again in a new transaction.
+    bool TransactionConflict() const { return m_transactionConflict; }
+    // Whether `e` (or a PostgreSQL SQLSTATE) is such a failure.
+    bool IsConflict(const QSqlError &e) const;
+    static bool IsConflictState(const QByteArray &sqlState);
 
     // Test hook: the `n`th statement run on this connection from now on fails
     // with "injected failure" instead of reaching the server (a commit counts
@@ -127,8 +137,10 @@ public:
     }
 
     // Called on the thread of a SQLite connection that has waited 100 ms or more
-    // for a lock, every few milliseconds (the program keeps its windows painted).
-    using BusyWaitHook = void (*)();
+    // for a lock, every few milliseconds with the time waited so far (the
+    // program keeps its windows painted), and once with -1 when the statement
+    // that waited is over.
+    using BusyWaitHook = void (*)(int waitedMs);
     static void SetBusyWaitHook(BusyWaitHook hook);
     // The user-facing text for a store file that another program has locked.
     static QString LockedText();
@@ -146,6 +158,8 @@ private:
     Dialect m_dialect;
     bool m_inTransaction = false;
     mutable QString m_transactionError;
+    mutable bool m_transactionConflict = false;
+    mutable bool m_waitReported = false;
     mutable QString m_lastError;
     mutable int m_statementCount = 0;
     int m_commitCount = 0;

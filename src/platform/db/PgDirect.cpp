@@ -261,8 +261,9 @@ PgDirect::Result PgDirect::Exec(const Database &db, const QString &sql, const Sq
         r.error = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
         if (r.error.isEmpty())
             r.error = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        const bool conflict = Database::IsConflictState(SqlState(res));
         PQclear(res);
-        db.StatementFailed(r.error);
+        db.StatementFailed(r.error, conflict);
         return r;
     }
     r.ok = true;

@@ -114,9 +114,10 @@ bool Query::OpenSql(const QString &sql, const SqlParams &params)
             row.append(q.value(i));
         rows.append(std::move(row));
     }
+    m_db->StatementEnds();
     if (q.lastError().isValid()) {
         m_error = m_db->ErrorText(q.lastError());
-        m_db->StatementFailed(m_error);
+        m_db->StatementFailed(m_error, m_db->IsConflict(q.lastError()));
         return false;
     }
     const bool pg = m_db->GetBackend() == Backend::PostgreSQL;
@@ -274,9 +275,11 @@ bool BatchInsert::Add(const QVariantList &values)
         return false;
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, m_db.GetDialect().ToParameter(values[i]));
-    if (!m_query.exec()) {
+    const bool ran = m_query.exec();
+    m_db.StatementEnds();
+    if (!ran) {
         m_error = m_db.ErrorText(m_query.lastError());
-        m_db.StatementFailed(m_error);
+        m_db.StatementFailed(m_error, m_db.IsConflict(m_query.lastError()));
         return false;
     }
     ++m_count;

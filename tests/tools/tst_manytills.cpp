@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+
+#include "DemoStore.h"
+#include "StoreLockWait.h"
+#include "TestFixtures.h"
+#include "TillFleet.h"
+#include "db/Query.h"
+
+// Tills of one store selling at the same moment, as separate processes on the
+// real sales screen: afterwards every sale is posted once, every number series
+// is whole, every receipt adds up and every journal is empty.
+//
+// RUVO_LOAD_SALES sets the sales per till (the full run: 200); the default keeps
+// the suite quick while eight tills still write at once.
+
+namespace {
+
+int SalesPerTill(int quick)
+{
+    const int n = qEnvironmentVariableIntValue("RUVO_LOAD_SALES");
+    return n > 0 ? n : quick;
+}
+
+class ManyTills : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        QString error;
+        ASSERT_TRUE(FillDemoStore(Store(), DemoStoreOptions{}, error)) << error.toStdString();
+    }
+
+    std::unique_ptr<TillFleet> Fleet(int tills, int target)
+    {
+        auto fleet = std::make_unique<TillFleet>(QDir(QCoreApplication::applicationDirPath())
+                                                     .absoluteFilePath(QStringLiteral("load_till")),
+                                                 Store().Settings(), m_folder.Path());
+        for (int i = 1; i <= tills; ++i)
+            fleet->Add(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), target);
+        return fleet;
+    }
+
+    QStringList Column(const QString &sql, const SqlParams &params = {})
+    {
+        Query q(Store());
+        EXPECT_TRUE(q.OpenSql(sql, params)) << q.LastError().toStdString();
+        QStringList out;
+        for (q.First(); !q.Eof(); q.Next())
+            out << q.FieldByIndex(0).AsString();
+        return out;
+    }
+
+    int Count(const QString &sql) { return Column(sql).value(0).toInt(); }
+
+    static QString Guid(const QString &text) { return text.toUpper().remove(u'{').remove(u'}'); }
+
+    // What every run must leave behind, whatever happened on the way.
+    void CheckStore(TillFleet &fleet)
+    {
+        int total = 0;
+        for (const TillFleet::Till &t : fleet.Tills()) {
+            SCOPED_TRACE(t.ks.toStdString());
+            EXPECT_TRUE(t.finished);
+            EXPECT_EQ(t.exitCode, 0);
+            EXPECT_EQ(t.messages, QStringList{});
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE TYPE_ <> 8 AND "
+                                           "KSCODE = '%1'")
+                                .arg(t.ks)),
+                      t.target);
+            // One register's daily numbers rise with its receipts.
+            const QStringList own = Column(QStringLiteral("SELECT FICHENO FROM BV_STFICHE WHERE "
+                                                          "KSCODE = '%1' ORDER BY LOGICALREF")
+                                               .arg(t.ks));
+            for (int i = 1; i < own.size(); ++i)
+                EXPECT_LT(own[i - 1].toInt(), own[i].toInt()) << "receipt " << i;
+            total += t.target;
+        }
+
+        // Posted once: no sale twice, none without its guid.
+        EXPECT_EQ(Column(QStringLiteral("SELECT CONTROLGUID FROM BV_STFICHE GROUP BY CONTROLGUID "
+                                        "HAVING COUNT(*) > 1")),
+                  QStringList{});
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(DISTINCT CONTROLGUID) FROM BV_STFICHE")),
+                  total);
+        for (const TillFleet::Till &t : fleet.Tills()) {
+            for (const QString &g : t.saved)
+                EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE "
+                                               "UPPER(CONTROLGUID) LIKE '%%1%'")
+                                    .arg(g)),
+                          1)
+                    << g.toStdString();
+        }
+
+        // The daily number may repeat between tills (it is taken without a lock)
+        // but never skips one.
+        QSet<int> daily;
+        for (const QString &n : Column(QStringLiteral("SELECT FICHENO FROM BV_STFICHE")))
+            daily.insert(n.toInt());
+        for (int n = 1; n <= total; ++n) {
+            if (!daily.contains(n)) {
+                EXPECT_TRUE(false) << "no receipt has the daily number " << n;
+                break;
+            }
+        }
+        // The receipt series and the document-number counter: each number once, none left out.
+        QStringList receipts = Column(QStringLiteral("SELECT RECEIPTNR FROM BV_STFICHE"));
+        receipts.sort();
+        const QString series =
+            receipts.value(0).chopped(qMin<qsizetype>(6, receipts.value(0).size()));
+        QStringList expected;
+        for (int n = 1; n <= total; ++n)
+            expected << series + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+        EXPECT_EQ(receipts, expected);
+        QStringList counters;
+        for (const QString &d : Column(QStringLiteral("SELECT DOCNO FROM BV_STFICHE")))
+            counters << d.right(6);
+        counters.sort();
+        expected.clear();
+        for (int n = 1; n <= total; ++n)
+            expected << QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+        EXPECT_EQ(counters, expected);
+
+        // Every receipt adds up: its lines to its total (a cancellation line holds the
+        // cancelled amount as a positive one), its payments to its net total.
+        const QString lines = QStringLiteral(
+            "(SELECT COALESCE(SUM(CASE WHEN L.LINETYPE = 1 THEN -L.TOTAL ELSE L.TOTAL END), 0) "
+            "FROM BV_STLINE L WHERE L.STFICHEREF = F.LOGICALREF AND L.LINETYPE IN (0, 1))");
+        const QString paid = QStringLiteral("(SELECT COALESCE(SUM(P.TOTAL), 0) FROM BV_STPAYMENT P "
+                                            "WHERE P.STFICHEREF = F.LOGICALREF)");
+        EXPECT_EQ(Column(QStringLiteral("SELECT F.RECEIPTNR || ' ' || CAST(F.TOTAL AS VARCHAR(30)) "
+                                        "|| ' ' || CAST(F.NETTOTAL AS VARCHAR(30)) || ' lines ' || "
+                                        "CAST(%1 AS VARCHAR(30)) || ' paid ' || CAST(%2 AS "
+                                        "VARCHAR(30)) FROM BV_STFICHE F WHERE ABS(F.TOTAL - %1) > "
+                                        "0.005 OR ABS(F.NETTOTAL - %2) > 0.005")
+                             .arg(lines, paid)),
+                  QStringList{});
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE F WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM BV_STLINE L WHERE L.STFICHEREF = "
+                                       "F.LOGICALREF)")),
+                  0);
+
+        for (const char *journal : {"BV_TMPSTFICHE", "BV_TMPSTLINE", "BV_TMPSTPAYMENT",
+                                    "BV_TMPPAYTRANS", "BV_TMPSLTRANS"})
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(journal)), 0)
+                << journal;
+    }
+
+    QString JournalGuid(const QString &ks)
+    {
+        return Guid(
+            Column(QStringLiteral("SELECT CONTROLGUID FROM BV_TMPSTFICHE WHERE KSCODE = :K"),
+                   {{QStringLiteral("K"), ks}})
+                .value(0));
+    }
+};
+
+} // namespace
+
+TEST_P(ManyTills, EightTillsSellAtOnceAndNothingIsLostDoubledOrNumberedTwice)
+{
+    if (GetParam() != QLatin1String("psql"))
+        GTEST_SKIP() << "the store server of several tills is PostgreSQL";
+    auto fleet = Fleet(8, SalesPerTill(40));
+    for (int i = 0; i < 8; ++i)
+        fleet->Start(i, quint32(i + 1));
+    ASSERT_TRUE(fleet->WaitAll(20 * 60 * 1000));
+    CheckStore(*fleet);
+    int lines = Count(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE"));
+    EXPECT_GT(lines, 8 * SalesPerTill(40) * 10) << "sales of many lines";
+    EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE WHERE LINETYPE = 1")), 0)
+        << "cancelled lines";
+    EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE L JOIN BV_ITEMS I ON "
+                                   "I.ITEMREF = L.ITEMREF WHERE I.ITEMSTATUS = 1")),
+              0)
+        << "weighed lines";
+    EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STPAYMENT WHERE TYPE_ = 1")), 0)
+        << "card payments";
+}
+
+TEST_P(ManyTills, KilledTillsFindTheirSaleAgainAndPostItOnce)
+{
+    if (GetParam() != QLatin1String("psql"))
+        GTEST_SKIP() << "the store server of several tills is PostgreSQL";
+    const int tills = 8;
+    auto fleet = Fleet(tills, SalesPerTill(30));
+    for (int i = 0; i < tills; ++i)
+        fleet->Start(i, quint32(100 + i));
+    QRandomGenerator random(49);
+    int kills = 0;
+    for (;;) {
+        QTest::qWait(300 + int(random.bounded(900)));
+        QList<int> running;
+        for (int i = 0; i < tills; ++i) {
+            if (fleet->Running(i))
+                running << i;
+        }
+        if (running.isEmpty())
+            break;
+        const int i = running[int(random.bounded(running.size()))];
+        TillFleet::Till &t = fleet->Tills()[size_t(i)];
+        fleet->Kill(i);
+        ++kills;
+        // What the journal holds now must come back when the till starts again.
+        const QString waiting = JournalGuid(t.ks);
+        const int reloadedBefore = t.reloaded.size();
+        fleet->Start(i, quint32(1000 + kills));
+        if (!waiting.isEmpty()) {
+            for (int n = 0; n < 600 && t.reloaded.size() == reloadedBefore && fleet->Running(i);
+                 ++n)
+                QTest::qWait(50);
+            ASSERT_GT(t.reloaded.size(), reloadedBefore) << t.ks.toStdString();
+            EXPECT_EQ(t.reloaded.last(), waiting) << t.ks.toStdString();
+        }
+    }
+    ASSERT_TRUE(fleet->WaitAll(20 * 60 * 1000));
+    EXPECT_GE(kills, 5);
+    CheckStore(*fleet);
+    // Every sale a till began was posted once in the end: none lost on the way.
+    for (const TillFleet::Till &t : fleet->Tills()) {
+        for (const QString &g : t.started + t.reloaded)
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE "
+                                           "UPPER(CONTROLGUID) LIKE '%%1%'")
+                                .arg(g)),
+                      1)
+                << t.ks.toStdString() << " " << g.toStdString();
+    }
+}
+
+TEST_P(ManyTills, TwoTillsOnOneStoreFileWaitForEachOtherWithAMessage)
+{
+    if (GetParam() != QLatin1String("sqlite"))
+        GTEST_SKIP() << "the embedded store is a file";
+    auto fleet = Fleet(2, SalesPerTill(25));
+    fleet->Start(0, 1);
+    fleet->Start(1, 2);
+    // Once both sell, a third program holds the file for a while: both wait,
+    // say so, and go on.
+    for (int n = 0;
+         n < 600 && (fleet->Tills()[0].started.isEmpty() || fleet->Tills()[1].started.isEmpty());
+         ++n)
+        QTest::qWait(50);
+    ASSERT_TRUE(Store().BeginTransaction());
+    ASSERT_TRUE(Store().Exec(QStringLiteral("UPDATE BV_PARAMETERS SET DOCSEQ = DOCSEQ")));
+    QTest::qWait(2500);
+    ASSERT_TRUE(Store().Commit());
+    ASSERT_TRUE(fleet->WaitAll(20 * 60 * 1000));
+    CheckStore(*fleet);
+    for (const TillFleet::Till &t : fleet->Tills())
+        EXPECT_TRUE(t.panels.contains(KilitBeklemeMetni())) << t.ks.toStdString();
+    EXPECT_EQ(Column(QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
+}
+
+RUVO_ENGINE_TEST_SUITE(ManyTills);
