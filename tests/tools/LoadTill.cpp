@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ChildTill.h"
 #include "Connections.h"
 #include "ErrorDispatcher.h"
 #include "LabelButton.h"
@@ -274,13 +275,7 @@ int main(int argc, char **argv)
                      "usage: load_till HOME SERVER DATABASE USER BASEFOLDER KSCODE TARGET SEED\n");
         return 2;
     }
-    ProgramFolder::Set(args[1]);
-    ConnectionSettings settings;
-    settings.server = args[2];
-    settings.database = args[3];
-    settings.user = args[4];
-    settings.baseFolder = args[5];
-    settings.password = qEnvironmentVariable("RUVO_CHILD_PASSWORD");
+    const ConnectionSettings settings = ChildConnectionSettings(args);
     const QString ks = args[6];
     const int target = args[7].toInt();
     const quint32 seed = args[8].toUInt();
@@ -298,26 +293,10 @@ int main(int argc, char **argv)
     KilitBeklemesiniKur();
     SetLocalConnection(db.get());
     SetLocalConnectionSettings(settings);
-    SessionValues &s = Session();
-    s.KSCODE = ks;
-    s.CashierCode = QStringLiteral("0001");
-    s.CashierName = QStringLiteral("Elif Şahin");
-    s.AuthGroup = QStringLiteral("Z");
-    s.FIRMNR = 1;
-    s.PERIODNR = 1;
-    s.YerelParaBirimiTipi = 160;
-    s.YerelParaBirimiKodu = QStringLiteral("TRY");
+    SessionValues &s = ChildSession(ks);
     s.YerelParaBirimiAdi = QStringLiteral("Türk Lirası");
     s.DEFAULTBNACCREF = 101;
-    PublishSession();
-    YetkileriYukle();
-    ZorunluluklariYukle();
-    WebServisProbunuKur([](int) { return false; });
-    SatisEkranlariniKaydet();
-    TfmBasicForm::Services().EkranBoyutu = [] { return TfmBasicForm::TasarimBoyutu(); };
-
-    auto *form = qobject_cast<TformSalesTransactions *>(
-        FormGoster(QStringLiteral("TformSalesTransactions")));
+    auto *form = OpenChildSalesScreen();
     if (!form)
         return 4;
     int posted = PostedCount(*db, ks);

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include "ChildTill.h"
 #include "Connections.h"
 #include "DocumentCodes.h"
 #include "ErrorDispatcher.h"
@@ -94,13 +95,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: sale_child HOME SERVER DATABASE USER BASEFOLDER\n");
         return 2;
     }
-    ProgramFolder::Set(args[1]);
-    ConnectionSettings settings;
-    settings.server = args[2];
-    settings.database = args[3];
-    settings.user = args[4];
-    settings.baseFolder = args[5];
-    settings.password = qEnvironmentVariable("RUVO_CHILD_PASSWORD");
+    const ConnectionSettings settings = ChildConnectionSettings(args);
     QString error;
     std::unique_ptr<Database> db = Database::Connect(settings, error);
     if (!db) {
@@ -111,24 +106,8 @@ int main(int argc, char **argv)
     SetMessageService(&messages);
     SetLocalConnection(db.get());
     SetLocalConnectionSettings(settings);
-    SessionValues &s = Session();
-    s.KSCODE = QStringLiteral("01");
-    s.CashierCode = QStringLiteral("0001");
-    s.CashierName = QStringLiteral("Elif Şahin");
-    s.AuthGroup = QStringLiteral("Z");
-    s.FIRMNR = 1;
-    s.PERIODNR = 1;
-    s.YerelParaBirimiTipi = 160;
-    s.YerelParaBirimiKodu = QStringLiteral("TRY");
-    PublishSession();
-    YetkileriYukle();
-    ZorunluluklariYukle();
-    WebServisProbunuKur([](int) { return false; });
-    SatisEkranlariniKaydet();
-    TfmBasicForm::Services().EkranBoyutu = [] { return TfmBasicForm::TasarimBoyutu(); };
-
-    auto *form = qobject_cast<TformSalesTransactions *>(
-        FormGoster(QStringLiteral("TformSalesTransactions")));
+    ChildSession(QStringLiteral("01"));
+    auto *form = OpenChildSalesScreen();
     if (!form)
         return 4;
     for (const char *barkod : {"8691234010013", "8691234010020", "8691234010051"}) {
