@@ -219,6 +219,8 @@ TEST(MemTable, RowCellsKeepEveryKindOfValue)
 {
     QString cutAtFront = QStringLiteral("xxÜrün çeşit").repeated(3);
     cutAtFront.remove(0, 2);
+    QString emptiedAtFront = QStringLiteral("ab").repeated(2);
+    emptiedAtFront.remove(0, 4);
     QString spare;
     spare.reserve(100);
     spare += QStringLiteral("ağ");
@@ -233,6 +235,7 @@ TEST(MemTable, RowCellsKeepEveryKindOfValue)
         QVariant(QStringLiteral("sabit")),
         QVariant(QString::number(123456789)),
         QVariant(cutAtFront),
+        QVariant(emptiedAtFront),
         QVariant(spare),
         QVariant(QDateTime(QDate(2026, 12, 16), QTime(10, 30))),
         QVariant(QByteArray("\x00\x01", 2)),
@@ -254,9 +257,9 @@ TEST(MemTable, RowCellsKeepEveryKindOfValue)
 
     CellRow copy = row;
     row.set(9, QStringLiteral("yeni"));
-    row.set(11, 5);
+    row.set(12, 5);
     EXPECT_EQ(copy.value(9), values[9]);
-    EXPECT_EQ(copy.value(11), values[11]);
+    EXPECT_EQ(copy.value(12), values[12]);
     EXPECT_EQ(row.value(9).toString(), QStringLiteral("yeni"));
     EXPECT_EQ(copy.toList(), values);
 

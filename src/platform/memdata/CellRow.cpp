@@ -230,6 +230,12 @@ void CellRow::Write(Cell &cell, const QVariant &value)
         }
         TextData &d = const_cast<TextData &>(text.data_ptr());
         cell.length = qint32(text.size());
+        if (text.isEmpty()) {
+            static const char16_t kEmpty[1] = {0};
+            cell.kind = StaticText;
+            cell.data = const_cast<char16_t *>(kEmpty);
+            return;
+        }
         if (!d.d_ptr()) {
             cell.kind = StaticText;
             cell.data = const_cast<char16_t *>(d.data());
