@@ -9,7 +9,10 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 #include "DemoStore.h"
 #include "StoreCreator.h"
@@ -123,6 +126,83 @@ public:
 private:
     double m_headline = 0, m_floor = 0;
     int m_headlines = 0, m_floors = 0;
+};
+
+// Rows a path wrote, read back and written again through one statement
+// prepared once: the floor of a path is the database storing exactly the rows
+// that path stored, column for column. The key column is left to the table.
+class RowReplay
+{
+public:
+    RowReplay(Database &db, QString table, QString key = QStringLiteral("LOGICALREF"))
+        : m_db(db), m_table(std::move(table)), m_key(std::move(key)), m_insert(db.Handle())
+    {
+    }
+
+    // Keeps the rows `where` selects (a condition on the table's columns).
+    bool Capture(const QString &where)
+    {
+        m_rows.clear();
+        QSqlQuery q(m_db.Handle());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE ") + where
+                    + QStringLiteral(" ORDER BY ") + m_key))
+            return false;
+        const QSqlRecord r = q.record();
+        QStringList columns;
+        QList<int> indexes;
+        for (int i = 0; i < r.count(); ++i)
+            if (r.fieldName(i).compare(m_key, Qt::CaseInsensitive) != 0)
+                columns << r.fieldName(i).toUpper(), indexes << i;
+        while (q.next()) {
+            QVariantList row;
+            for (int i : indexes)
+                row << q.value(i);
+            m_rows << row;
+        }
+        if (columns != m_columns) {
+            m_columns = columns;
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i)
+                marks << QStringLiteral("?");
+            const QString sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (")
+                                + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                                + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+            m_insert = QSqlQuery(m_db.Handle());
+            if (!m_insert.prepare(m_db.GetDialect().InsertReturningKey(sql, m_key)))
+                return false;
+        }
+        return true;
+    }
+
+    // Inserts the kept rows again, `column` set to `value` when given; the key
+    // of the last row written, or 0 on failure.
+    qint64 Insert(const QString &column = QString(), const QVariant &value = QVariant())
+    {
+        const int replaced = column.isEmpty() ? -1 : int(m_columns.indexOf(column));
+        qint64 key = -1;
+        for (const QVariantList &row : std::as_const(m_rows)) {
+            for (int i = 0; i < row.size(); ++i)
+                m_insert.bindValue(i, i == replaced ? value : row.at(i));
+            if (!m_insert.exec())
+                return 0;
+            if (m_insert.next())
+                key = m_insert.value(0).toLongLong();
+            else if (const QVariant id = m_insert.lastInsertId(); id.isValid())
+                key = id.toLongLong();
+            m_insert.finish();
+        }
+        return key;
+    }
+
+    int Rows() const { return int(m_rows.size()); }
+
+private:
+    Database &m_db;
+    QString m_table, m_key;
+    QStringList m_columns;
+    QList<QVariantList> m_rows;
+    QSqlQuery m_insert;
 };
 
 // Runs the benchmarks and frees the stores while the application still exists.

@@ -1,6 +1,7 @@
 // Mirroring one posted sale line into the receipt journal (its own transaction:
 // the header look-up, the line insert and the unit factors) on SQLite and,
-// with RUVO_TEST_PG, PostgreSQL.
+// with RUVO_TEST_PG, PostgreSQL; the floor is the same row stored by one
+// committed single-row insert.
 #include "BenchStore.h"
 
 #include <QUuid>
@@ -38,14 +39,10 @@ void PostOneLine(TSatisBelgesi &b, int itemRef)
         t.Cancel();
 }
 
-// The floor: one committed single-row insert into the same table.
-void FloorLine(Database &db, int line)
-{
-    db.Exec(QStringLiteral("INSERT INTO BV_TMPSTLINE (STFICHEREF, LINENR, LINETYPE, ITEMREF, "
-                           "BARCODE, UNITCODE, AMOUNT, PRICE, TOTAL, VAT) VALUES (-1, :L, 0, :L, "
-                           "'8690000000001', 'ADET', 1, 12.5, 12.5, 20)"),
-            {{QStringLiteral("L"), line}});
-}
+// The row the journal stored last; the floor stores it again by one committed
+// single-row insert, under no receipt.
+const QString kLastJournalLine = QStringLiteral(
+    "LOGICALREF = (SELECT MAX(LOGICALREF) FROM BV_TMPSTLINE WHERE STFICHEREF <> -1)");
 
 void MirrorOneLine(benchmark::State &state)
 {
@@ -60,6 +57,7 @@ void MirrorOneLine(benchmark::State &state)
     b.dxMemSatis.BeforePost = [&gunluk](MemTable &t) { return gunluk.dxMemSatisBeforePost(t); };
     PostOneLine(b, 1); // the header exists from the first line on
     FloorRatio ratio;
+    RowReplay journalLine(db, QStringLiteral("BV_TMPSTLINE"));
     int line = 1;
     for (auto _ : state) {
         if (++line > kLinesPerReceipt) {
@@ -69,8 +67,17 @@ void MirrorOneLine(benchmark::State &state)
             line = 2;
         }
         const double s = Seconds([&] { PostOneLine(b, line); });
+        if (!journalLine.Capture(kLastJournalLine) || journalLine.Rows() != 1) {
+            state.SkipWithError("the journal line could not be read back");
+            break;
+        }
         ratio.Headline(s);
-        ratio.Floor(Seconds([&] { FloorLine(db, line); }));
+        qint64 copied = 0;
+        ratio.Floor(Seconds([&] { copied = journalLine.Insert(QStringLiteral("STFICHEREF"), -1); }));
+        if (!copied) {
+            state.SkipWithError(qPrintable(db.LastError()));
+            break;
+        }
         state.SetIterationTime(s);
     }
     db.Exec(QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE STFICHEREF = -1"));

@@ -2,7 +2,8 @@
 // look-up, price, line calculation, append, totals and the line's journal
 // write, on a store of 100,000 items and 150,000 barcodes. Lines 6-15 and
 // 191-200 of each 200-line receipt are timed; the floor, timed in turns with
-// them, is the barcode's select plus one committed single-row journal insert.
+// them, is the barcode's select plus the scan's journal row stored again by
+// one committed single-row insert.
 #include "BenchStore.h"
 
 #include <QUuid>
@@ -41,7 +42,9 @@ QString Barcode(int n)
     return GeneratedBarcode(n * 7919 % kBarcodes + 1);
 }
 
-void Floor(Database &db, int n)
+// The barcode's select, then the journal row the scan stored, stored again by
+// one committed single-row insert under no receipt.
+bool Floor(Database &db, RowReplay &journalLine, int n)
 {
     Query q(db);
     q.OpenSql(QStringLiteral("SELECT B.ITEMREF, B.UNITCODE, B.CONVFACT1, B.CONVFACT2, I.ITEMNAME, "
@@ -49,10 +52,7 @@ void Floor(Database &db, int n)
                              "ON I.ITEMREF = B.ITEMREF WHERE B.BARCODE = :B"),
               {{QStringLiteral("B"), Barcode(n)}});
     benchmark::DoNotOptimize(q.RecordCount());
-    db.Exec(QStringLiteral("INSERT INTO BV_TMPSTLINE (STFICHEREF, LINENR, LINETYPE, ITEMREF, "
-                           "BARCODE, UNITCODE, AMOUNT, PRICE, TOTAL, VAT) VALUES (-1, :L, 0, :I, "
-                           ":B, 'ADET', 1, 12.5, 12.5, 20)"),
-            {{QStringLiteral("L"), n}, {QStringLiteral("I"), n}, {QStringLiteral("B"), Barcode(n)}});
+    return journalLine.Insert(QStringLiteral("STFICHEREF"), -1) != 0;
 }
 
 void ScanToLine(benchmark::State &state)
@@ -63,6 +63,7 @@ void ScanToLine(benchmark::State &state)
     Database &db = *store->db;
     StartSession(&db);
     FloorRatio line10, line200;
+    RowReplay journalLine(db, QStringLiteral("BV_TMPSTLINE"));
     int scanned = 0;
     for (auto _ : state) {
         TSatisBelgesi belge;
@@ -86,8 +87,19 @@ void ScanToLine(benchmark::State &state)
                 return;
             }
             if (window) {
+                if (!journalLine.Capture(QStringLiteral("LOGICALREF = (SELECT MAX(LOGICALREF) "
+                                                        "FROM BV_TMPSTLINE WHERE STFICHEREF <> -1)"))
+                    || journalLine.Rows() != 1) {
+                    state.SkipWithError("the journal line could not be read back");
+                    return;
+                }
+                bool floored = false;
                 window->Headline(s);
-                window->Floor(Seconds([&] { Floor(db, scanned); }));
+                window->Floor(Seconds([&] { floored = Floor(db, journalLine, scanned); }));
+                if (!floored) {
+                    state.SkipWithError("the floor's insert failed");
+                    return;
+                }
                 timed += s;
             }
         }

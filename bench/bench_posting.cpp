@@ -1,8 +1,8 @@
 // Posting a 100-line receipt paid three ways (header, lines, payments, numbers,
 // journal delete) in one transaction, on SQLite and (with RUVO_TEST_PG)
-// PostgreSQL. The floor, timed in turns with it, is the raw inserts of the same
-// header, lines and payments through statements prepared once, in one
-// transaction.
+// PostgreSQL. The floor, timed in turns with it, is the raw inserts of exactly
+// the header, lines and payments it stored, through statements prepared once,
+// in one transaction.
 #include "BenchStore.h"
 
 #include <QSqlQuery>
@@ -76,62 +76,36 @@ void FillReceipt(TSatisBelgesi &b, Database &db)
     tp.Post();
 }
 
-// The same rows as plain prepared inserts; the header's key comes back as the
-// posting's does.
-bool RawInserts(Database &db)
+// The rows one posting stored (header, lines, payments), written again by
+// statements prepared once, in one transaction.
+struct PostedRows
 {
-    Transaction tx(db);
-    QString error;
-    QSqlQuery header(db.Handle());
-    const QString headerSql = db.GetDialect().InsertReturningKey(
-        QStringLiteral("INSERT INTO BV_STFICHE (KSCODE, DATE_, FICHENO, TYPE_, TOTAL, NETTOTAL, "
-                       "VATAMNT, CASHIERCODE, CONTROLGUID) VALUES (:K, :D, :F, 0, :T, :T, :V, "
-                       ":C, :G)"),
-        QStringLiteral("LOGICALREF"));
-    if (!db.Run(header, headerSql,
-                {{QStringLiteral("K"), QStringLiteral("01")},
-                 {QStringLiteral("D"), QDateTime::currentDateTime()},
-                 {QStringLiteral("F"), 1},
-                 {QStringLiteral("T"), kLines * kPrice},
-                 {QStringLiteral("V"), kLines * 2.08},
-                 {QStringLiteral("C"), QStringLiteral("0001")},
-                 {QStringLiteral("G"), QUuid::createUuid()}},
-                error))
-        return false;
-    const qint64 ref = header.next() ? header.value(0).toLongLong() : header.lastInsertId().toLongLong();
-    header.finish();
-    QSqlQuery line(db.Handle());
-    if (!line.prepare(QStringLiteral(
-            "INSERT INTO BV_STLINE (STFICHEREF, LINETYPE, ITEMREF, UNITCODE, AMOUNT, NETAMOUNT, "
-            "PRICE, TOTAL, CURRTOTAL, VAT, VATAMNT, VATMATRAH, RESERVEDTEXT) VALUES (?, 0, ?, "
-            "'ADET', 1, 1, ?, ?, ?, 20, ?, ?, ?)")))
-        return false;
-    for (int i = 1; i <= kLines; ++i) {
-        line.bindValue(0, ref);
-        line.bindValue(1, 1001 + i % 20);
-        line.bindValue(2, kPrice);
-        line.bindValue(3, kPrice);
-        line.bindValue(4, kPrice);
-        line.bindValue(5, 2.08);
-        line.bindValue(6, 10.42);
-        line.bindValue(7, Dialect::GuidText(QUuid::createUuid()));
-        if (!line.exec())
-            return false;
+    explicit PostedRows(Database &db)
+        : db(db), header(db, QStringLiteral("BV_STFICHE")), lines(db, QStringLiteral("BV_STLINE")),
+          payments(db, QStringLiteral("BV_STPAYMENT"))
+    {
     }
-    QSqlQuery payment(db.Handle());
-    if (!payment.prepare(QStringLiteral(
-            "INSERT INTO BV_STPAYMENT (STFICHEREF, TYPE_, TOTAL, CHANGETOTAL) VALUES (?, ?, ?, ?)")))
-        return false;
-    for (int i = 0; i < 3; ++i) {
-        payment.bindValue(0, ref);
-        payment.bindValue(1, i == 1 ? 1 : 0);
-        payment.bindValue(2, 416.67);
-        payment.bindValue(3, 0.0);
-        if (!payment.exec())
-            return false;
+
+    bool Capture(int ref)
+    {
+        const QString r = QString::number(ref);
+        return header.Capture(QStringLiteral("LOGICALREF = ") + r)
+               && lines.Capture(QStringLiteral("STFICHEREF = ") + r)
+               && payments.Capture(QStringLiteral("STFICHEREF = ") + r) && header.Rows() == 1
+               && lines.Rows() == kLines && payments.Rows() == 3;
     }
-    return tx.Commit();
-}
+
+    bool Insert()
+    {
+        Transaction tx(db);
+        const qint64 ref = header.Insert();
+        return ref > 0 && lines.Insert(QStringLiteral("STFICHEREF"), ref)
+               && payments.Insert(QStringLiteral("STFICHEREF"), ref) && tx.Commit();
+    }
+
+    Database &db;
+    RowReplay header, lines, payments;
+};
 
 void PostReceipt(benchmark::State &state)
 {
@@ -145,6 +119,7 @@ void PostReceipt(benchmark::State &state)
     QuietMessages messages;
     SetMessageService(&messages);
     TSatisSonlandirmaEkrani screen;
+    PostedRows rows(db);
     FloorRatio ratio;
     for (auto _ : state) {
         TSatisBelgesi b;
@@ -158,9 +133,13 @@ void PostReceipt(benchmark::State &state)
             state.SkipWithError(qPrintable(messages.last));
             break;
         }
+        if (!rows.Capture(ref)) {
+            state.SkipWithError("the posted rows could not be read back");
+            break;
+        }
         bool raw = false;
         ratio.Headline(s);
-        ratio.Floor(Seconds([&] { raw = RawInserts(db); }));
+        ratio.Floor(Seconds([&] { raw = rows.Insert(); }));
         if (!raw) {
             state.SkipWithError(qPrintable(db.LastError()));
             break;
