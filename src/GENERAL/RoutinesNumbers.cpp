@@ -1,6 +1,9 @@
 #include "RoutinesNumbers.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <QLocale>
 #include <QMutex>
@@ -38,6 +41,87 @@ double Finite(double value)
     return std::isfinite(value) ? value : 0.0;
 }
 
+// The rounding below without texts of its own, for the amounts a sale rounds
+// many times a line: the 15 significant digits are taken from a 17-digit
+// print, and only a print that ends in exactly "50" there (a half that two
+// more digits cannot decide) goes the long way. False when it must.
+bool RoundQuickly(double a, int decimals, double &out)
+{
+    if (!(a < 1e15) || decimals < 0 || decimals > 15)
+        return false;
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    // Below a billion after scaling, the 15-digit text and the binary value
+    // lie within 1e-6 of each other there: unless the part after the point is
+    // that close to a half, both round to the same whole number, and that
+    // number over the power of ten is the double nearest the rounded text.
+    if (const double scaled = a * kTens[decimals]; scaled < 1e9) {
+        const double whole = std::floor(scaled);
+        const double part = scaled - whole;
+        if (std::fabs(part - 0.5) > 1e-5) {
+            out = (part > 0.5 ? whole + 1 : whole) / kTens[decimals];
+            return true;
+        }
+    }
+    char buf[40];
+    if (std::snprintf(buf, sizeof buf, "%.16e", a) < 21 || buf[1] != '.')
+        return false;
+    char digits[18];
+    digits[0] = buf[0];
+    std::memcpy(digits + 1, buf + 2, 16);
+    int exponent = std::atoi(buf + 19); // of the first digit
+    if (digits[15] == '5' && digits[16] == '0')
+        return false;
+    // The 15 digits a person reads.
+    bool carry = digits[15] >= '5';
+    for (int i = 14; carry && i >= 0; --i) {
+        if (digits[i] == '9') {
+            digits[i] = '0';
+        } else {
+            ++digits[i];
+            carry = false;
+        }
+    }
+    if (carry) {
+        std::memmove(digits + 1, digits, 14);
+        digits[0] = '1';
+        ++exponent;
+    }
+    // Digits before the one that decides the rounding.
+    int kept = exponent + decimals + 1;
+    if (kept >= 15) {
+        kept = 15;
+    } else if (kept < 0) {
+        out = 0.0;
+        return true;
+    } else {
+        bool up = digits[kept] >= '5';
+        for (int i = kept - 1; up && i >= 0; --i) {
+            if (digits[i] == '9') {
+                digits[i] = '0';
+            } else {
+                ++digits[i];
+                up = false;
+            }
+        }
+        if (up) { // every kept digit was 9, or none was kept
+            std::memmove(digits + 1, digits, std::size_t(kept));
+            digits[0] = '1';
+            ++kept;
+            ++exponent;
+        }
+    }
+    if (kept == 0) {
+        out = 0.0;
+        return true;
+    }
+    char text[40];
+    std::memcpy(text, digits, std::size_t(kept));
+    std::snprintf(text + kept, sizeof text - std::size_t(kept), "e%d", exponent - kept + 1);
+    out = std::strtod(text, nullptr);
+    return true;
+}
+
 } // namespace
 
 double RoundAmount(int exponent, double value)
@@ -46,6 +130,8 @@ double RoundAmount(int exponent, double value)
         return 0.0;
     // Decimal rounding of the value's 15-digit text, so binary noise never
     // decides a half: 1.005 is rounded as the 1.005 a person reads.
+    if (double quick = 0; RoundQuickly(std::fabs(value), -exponent, quick))
+        return quick == 0.0 ? 0.0 : (value < 0 ? -quick : quick);
     const QString text = FormatSettings::RoundedDecimalText(value, -qBound(-400, exponent, 400));
     bool ok = false;
     const double rounded = QLocale::c().toDouble(text, &ok);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <vector>
+
+#include <QLocale>
 
 #include "QtPrinters.h"
 
@@ -70,6 +75,32 @@ TEST_F(Numbers, RoundAmountIsDecimalAndHalfAwayFromZero)
     EXPECT_EQ(RoundAmount(-2, std::numeric_limits<double>::infinity()), 0.0);
     EXPECT_EQ(RoundAmount(400, 5.0), 0.0);
     EXPECT_EQ(RoundAmount(-400, 1.5), 1.5);
+}
+
+// The quick rounding of everyday amounts gives what the rounding of the
+// 15-digit text gives, halves and long runs of nines included.
+TEST_F(Numbers, RoundAmountAgreesWithTheRoundedText)
+{
+    const auto byText = [](int exponent, double v) {
+        const double r = QLocale::c().toDouble(FormatSettings::RoundedDecimalText(v, -exponent));
+        return r == 0.0 ? 0.0 : (v < 0 ? -std::fabs(r) : std::fabs(r));
+    };
+    std::vector<double> values = {1234567890123.125, 0.125,  2.675,  1.005, 1e14 + 0.5,
+                                  0.9999999999999999, 999999999999999.4, 99.995, 0.0049999,
+                                  0.005, 0.0005, 9.9999999999999995, 4.35, 1e-20, 5e-16, 12.5};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, int(random() % 30) - 15);
+        values.push_back(double(random() % 2000000001) / 1000 * scale);
+        values.push_back(double(random() % 100000) / 1000 - 50); // cents and halves
+    }
+    for (double v : values)
+        for (int exponent : {0, -1, -2, -4, -6, -8, -9, -15})
+            for (double signedValue : {v, -v}) {
+                const double r = RoundAmount(exponent, signedValue);
+                ASSERT_EQ(r, byText(exponent, signedValue))
+                    << exponent << " " << std::setprecision(17) << signedValue;
+            }
 }
 
 TEST_F(Numbers, RoundAmountIgnoresTheSessionSeparators)
