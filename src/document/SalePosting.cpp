@@ -43,9 +43,9 @@ using Satir = TKolonDegerleri;
 // serialization failure.
 constexpr int kCakismaDenemeSayisi = 5;
 
-QString S(const char *text)
+const QString &S(const char *text)
 {
-    return QString::fromLatin1(text);
+    return Name(text);
 }
 
 double R2(double value)

@@ -189,6 +189,9 @@ void MemTable::SetFields(const QList<FieldDef> &fields)
 
 int MemTable::FieldIndex(const QString &name) const
 {
+    // Names are nearly always written as they are kept, in capitals.
+    if (const auto it = m_index.constFind(name); it != m_index.constEnd())
+        return *it;
     return m_index.value(KeyOf(name), -1);
 }
 
