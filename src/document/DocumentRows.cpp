@@ -1,5 +1,6 @@
 #include "DocumentRows.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include "CurrencyLookups.h"
@@ -8,26 +9,62 @@
 #include "SalesDocument.h"
 #include "RoutinesNumbers.h"
 #include "Session.h"
+#include "app/Text.h"
 #include "db/Query.h"
 #include "memdata/MemTable.h"
+
+namespace {
+
+// The insert text of one table and column list, built once: a document's lines
+// all have the same columns, so only their values change from row to row.
+const QString &EklemeMetni(const QString &tablo, const TKolonDegerleri &satir)
+{
+    struct Metin
+    {
+        QString tablo;
+        QStringList kolonlar;
+        QString sql;
+    };
+    static thread_local QHash<size_t, Metin> metinler;
+    size_t anahtar = qHash(tablo);
+    for (const auto &p : satir)
+        anahtar = anahtar * 31 + qHash(p.first);
+    const auto ayni = [&](const Metin &m) {
+        if (m.tablo != tablo || m.kolonlar.size() != satir.size())
+            return false;
+        for (int i = 0; i < satir.size(); ++i)
+            if (m.kolonlar[i] != satir[i].first)
+                return false;
+        return true;
+    };
+    if (const auto it = metinler.constFind(anahtar); it != metinler.constEnd() && ayni(*it))
+        return it->sql;
+    if (metinler.size() >= 64)
+        metinler.clear();
+    Metin m;
+    m.tablo = tablo;
+    QStringList yerler;
+    for (const auto &p : satir) {
+        m.kolonlar << p.first;
+        yerler << QLatin1Char(':') + p.first;
+    }
+    m.sql = QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
+            m.kolonlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+            yerler.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return metinler.insert(anahtar, m)->sql;
+}
+
+} // namespace
 
 std::optional<qint64> BelgeSatiriEkle(Database &db, const QString &tablo,
                                       const TKolonDegerleri &satir, QString &hata)
 {
-    QStringList kolonlar;
-    QStringList yerler;
-    SqlParams degerler;
-    for (const auto &p : satir) {
-        kolonlar << p.first;
-        yerler << QLatin1Char(':') + p.first;
-        degerler.insert(p.first, p.second);
-    }
+    SqlValues degerler;
+    degerler.reserve(satir.size());
+    for (const auto &p : satir)
+        degerler << p.second;
     Query q(db);
-    const auto ref = q.InsertReturningKey(
-        QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
-            kolonlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-            yerler.join(QStringLiteral(", ")) + QLatin1Char(')'),
-        degerler);
+    const auto ref = q.InsertValuesReturningKey(EklemeMetni(tablo, satir), degerler);
     if (!ref)
         hata = tablo + QStringLiteral(": ") + q.LastError();
     return ref;
@@ -54,7 +91,7 @@ TKolonDegerleri SatirTutarKolonlari(MemTable &t, int yazilanTip)
 {
     const bool mutlak = MutlakTutarliSatirMi(yazilanTip);
     const auto deger = [&](const char *alan) {
-        const double v = t.FieldByName(QLatin1String(alan)).AsFloat();
+        const double v = t.FieldByName(Name(alan)).AsFloat();
         return mutlak ? MutlakDeger(v) : v;
     };
     const auto r2 = [](double v) { return RoundAmount(-2, v); };
@@ -124,7 +161,7 @@ TKolonDegerleri SatirKopyaKolonlari(MemTable &satirlar)
     for (const char *ad : {"ITEMREF", "VARIANTREF", "ITEMSERIALNO", "UNITCODE", "BARCODE",
                            "ACTIVATIONREF", "SALESMANCODE", "VATDEPCODE", "AMOUNT", "NETAMOUNT",
                            "DISCTYPE", "DISC1CODE", "TRANSCODE", "SELLCURRCODE", "ADDTAXRATE"}) {
-        const QString kolon = QLatin1String(ad);
+        const QString &kolon = Name(ad);
         kolonlar.append({kolon, satirlar.FieldByName(kolon).Value()});
     }
     return kolonlar;

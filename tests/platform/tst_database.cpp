@@ -130,6 +130,77 @@ TEST_P(DatabaseTest, ValuesComeBackWithTheirKinds)
     EXPECT_EQ(nulls.FieldByName(QStringLiteral("N")).AsInteger(), 1);
 }
 
+// Values given in the order of their placeholders are stored as the same
+// values given by name; the counts must agree, and a statement keeps the
+// engine's rules (one statement per text, names it does not use left out).
+TEST_P(DatabaseTest, ValuesInOrderAreStoredAsValuesByName)
+{
+    Database &db = Db();
+    const QString insert =
+        QStringLiteral("INSERT INTO T_PROBE (NAME, AMOUNT, QTY, WHEN_, GUID_, FLAG, BIG, PIC) "
+                       "VALUES (:NAME, :AMOUNT, :QTY, :WHEN_, :GUID_, :FLAG, :BIG, :PIC)");
+    const QStringList names{QStringLiteral("NAME"),  QStringLiteral("AMOUNT"),
+                            QStringLiteral("QTY"),   QStringLiteral("WHEN_"),
+                            QStringLiteral("GUID_"), QStringLiteral("FLAG"),
+                            QStringLiteral("BIG"),   QStringLiteral("PIC")};
+    const QList<SqlValues> rows{
+        {QStringLiteral("Şeker"), 12.75, 3, QDateTime(QDate(2026, 3, 5), QTime(14, 30, 15, 120)),
+         QUuid::createUuid(), true, qint64(5000000000), QByteArray("\x00\x89PNG", 5)},
+        {QString(), QVariant(), 0, QDateTime(), QVariant(), false, qint64(-1), QByteArray()},
+        {QStringLiteral(""), -0.5, -7, QDate(2026, 1, 2), QUuid(), QVariant(), 0, QByteArray("")}};
+    const auto stored = [&](qint64 key) {
+        Query q(db);
+        EXPECT_TRUE(q.OpenSql(QStringLiteral("SELECT NAME, AMOUNT, QTY, WHEN_, GUID_, FLAG, BIG, "
+                                             "PIC FROM T_PROBE WHERE LOGICALREF = :K"),
+                              {{QStringLiteral("K"), key}}));
+        QStringList out;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            out << (q.FieldByIndex(i).IsNull() ? QStringLiteral("<null>")
+                                               : q.FieldByIndex(i).Value().toString());
+        return out;
+    };
+    for (int twice = 0; twice < 2; ++twice) // the second time on the kept statements
+        for (const SqlValues &row : rows) {
+            SqlParams byName;
+            for (int i = 0; i < names.size(); ++i)
+                byName.insert(names[i], row[i]);
+            Query q(db);
+            const auto named = q.InsertReturningKey(insert, byName);
+            ASSERT_TRUE(named) << q.LastError().toStdString();
+            const auto ordered = q.InsertValuesReturningKey(insert, row);
+            ASSERT_TRUE(ordered) << q.LastError().toStdString();
+            EXPECT_GT(*ordered, *named);
+            EXPECT_EQ(stored(*ordered), stored(*named));
+        }
+
+    Query q(db);
+    QString error;
+    const auto count = [&] {
+        Query c(db);
+        EXPECT_TRUE(c.OpenSql(QStringLiteral("SELECT COUNT(*) FROM T_PROBE")));
+        return c.FieldByIndex(0).AsInteger();
+    };
+    const int before = count();
+    EXPECT_FALSE(q.InsertValuesReturningKey(insert, rows[0].mid(0, 7)));
+    EXPECT_FALSE(q.LastError().isEmpty());
+    SqlValues notANumber = rows[0];
+    notANumber[1] = std::nan("");
+    EXPECT_FALSE(q.InsertValuesReturningKey(insert, notANumber));
+    EXPECT_FALSE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES (:N); "
+                                        "DELETE FROM T_PROBE WHERE NAME <> :N"),
+                         {{QStringLiteral("N"), QStringLiteral("x")}}, &error));
+    EXPECT_EQ(count(), before) << "nothing written by a refused statement";
+
+    EXPECT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME, QTY) VALUES (:N, 41)"),
+                        {{QStringLiteral("N"), QStringLiteral("y")},
+                         {QStringLiteral("UNUSED"), 1}},
+                        &error))
+        << error.toStdString();
+    ASSERT_TRUE(q.ExecSql(QStringLiteral("UPDATE T_PROBE SET QTY = QTY + :D WHERE QTY <= :M"),
+                          {{QStringLiteral("D"), 1}, {QStringLiteral("M"), 3}}));
+    EXPECT_EQ(q.RowsAffected(), 12) << "every row written above but the one with 41";
+}
+
 TEST_P(DatabaseTest, RolledBackTransactionLeavesNothing)
 {
     Database &db = Db();

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include "PgDirect.h"
+#include "SqliteDirect.h"
 #include "app/Text.h"
 
 namespace {
@@ -468,8 +469,7 @@ bool Database::Prepare(QSqlQuery &q, const QString &sql, const SqlParams &params
     }
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         const QVariant &v = it.value();
-        if ((v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-            && !std::isfinite(v.toDouble())) {
+        if (!StorableNumber(v)) {
             // Never write NaN or infinity into a document.
             error = QStringLiteral("invalid number for :") + it.key();
             return false;
@@ -506,6 +506,14 @@ bool Database::Exec(const QString &sql, const SqlParams &params, QString *error)
             *error = r.error;
         return r.ok;
     }
+    if (!params.isEmpty() && SqliteDirect::Available(*this)) {
+        int rows = 0;
+        QString err;
+        const bool ok = SqliteDirect::Exec(*this, sql, params, rows, err);
+        if (error)
+            *error = err;
+        return ok;
+    }
     QSqlQuery q(Handle());
     QString err;
     const bool ok = Run(q, sql, params, err);
@@ -514,14 +522,23 @@ bool Database::Exec(const QString &sql, const SqlParams &params, QString *error)
     return ok;
 }
 
+void Database::SqliteStatements::Clear()
+{
+    for (sqlite3_stmt *st : std::as_const(byText))
+        sqlite3_finalize(st);
+    byText.clear();
+    connection = nullptr;
+}
+
 void Database::ForgetPrepared()
 {
     m_prepared.clear();
+    m_sqliteStatements.Clear();
     m_serverStatements = {};
 }
 
-bool Database::RunPrepared(const QString &sql, const SqlParams &params, QSqlQuery *&out,
-                           QString &error)
+template <typename Bind>
+bool Database::RunPreparedWith(const QString &sql, Bind &&bind, QSqlQuery *&out, QString &error)
 {
     error.clear();
     out = nullptr;
@@ -542,15 +559,9 @@ bool Database::RunPrepared(const QString &sql, const SqlParams &params, QSqlQuer
         slot = q;
     }
     std::shared_ptr<QSqlQuery> q = slot;
-    for (auto it = params.cbegin(); it != params.cend(); ++it) {
-        const QVariant &v = it.value();
-        if ((v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-            && !std::isfinite(v.toDouble())) {
-            error = QStringLiteral("invalid number for :") + it.key();
-            StatementFailed(error);
-            return false;
-        }
-        q->bindValue(QLatin1Char(':') + it.key(), m_dialect.ToParameter(v));
+    if (!bind(*q, error)) {
+        StatementFailed(error);
+        return false;
     }
     const bool ran = q->exec();
     StatementEnds();
@@ -564,6 +575,48 @@ bool Database::RunPrepared(const QString &sql, const SqlParams &params, QSqlQuer
     }
     out = q.get();
     return true;
+}
+
+bool Database::StorableNumber(const QVariant &v)
+{
+    const int type = v.metaType().id();
+    return (type != QMetaType::Double && type != QMetaType::Float) || std::isfinite(v.toDouble());
+}
+
+bool Database::RunPrepared(const QString &sql, const SqlParams &params, QSqlQuery *&out,
+                           QString &error)
+{
+    return RunPreparedWith(
+        sql,
+        [&](QSqlQuery &q, QString &e) {
+            for (auto it = params.cbegin(); it != params.cend(); ++it) {
+                if (!StorableNumber(it.value())) {
+                    e = QStringLiteral("invalid number for :") + it.key();
+                    return false;
+                }
+                q.bindValue(QLatin1Char(':') + it.key(), m_dialect.ToParameter(it.value()));
+            }
+            return true;
+        },
+        out, error);
+}
+
+bool Database::RunPreparedValues(const QString &sql, const SqlValues &values, QSqlQuery *&out,
+                                 QString &error)
+{
+    return RunPreparedWith(
+        sql,
+        [&](QSqlQuery &q, QString &e) {
+            for (int i = 0; i < values.size(); ++i) {
+                if (!StorableNumber(values[i])) {
+                    e = QStringLiteral("invalid number for value %1").arg(i + 1);
+                    return false;
+                }
+                q.bindValue(i, m_dialect.ToParameter(values[i]));
+            }
+            return true;
+        },
+        out, error);
 }
 
 QStringList Database::Tables() const

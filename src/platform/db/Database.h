@@ -12,7 +12,12 @@
 #include <QString>
 #include <QVariantMap>
 
+struct sqlite3_stmt;
+
 using SqlParams = QVariantMap; // bound as :NAME
+// Values in the order their :NAME placeholders first appear in the text (each
+// name once): rows written in a loop bind them without looking names up.
+using SqlValues = QVariantList;
 
 struct ConnectionSettings
 {
@@ -84,6 +89,11 @@ public:
     // and text (rows written in a loop skip the parsing); `out` points at it
     // until the next call with the same text. Callers reading rows finish() it.
     bool RunPrepared(const QString &sql, const SqlParams &params, QSqlQuery *&out, QString &error);
+    bool RunPreparedValues(const QString &sql, const SqlValues &values, QSqlQuery *&out,
+                           QString &error);
+
+    // False for a NaN or an infinite number, which is never written to a store.
+    static bool StorableNumber(const QVariant &v);
 
     // Table names present, upper-case.
     QStringList Tables() const;
@@ -126,8 +136,24 @@ public:
         QHash<QByteArray, QByteArray> names;
         QHash<QByteArray, int> seen;
         int next = 0;
+        // Texts with their macros expanded and their names numbered ($1 …).
+        struct Numbered
+        {
+            QByteArray text;
+            QStringList names;
+        };
+        QHash<QString, Numbered> numbered;
     };
     ServerStatements &PreparedOnServer() const { return m_serverStatements; }
+    // Statements prepared straight on this SQLite connection, by their text;
+    // finalized before the connection closes.
+    struct SqliteStatements
+    {
+        void *connection = nullptr;
+        QHash<QString, sqlite3_stmt *> byText;
+        void Clear();
+    };
+    SqliteStatements &DirectSqliteStatements() { return m_sqliteStatements; }
     // The last statement started less than `ms` ago and did not fail: the
     // session was alive a moment ago, so a probe before the next one adds nothing.
     bool AnsweredWithin(int ms) const
@@ -151,6 +177,8 @@ private:
     bool BusyWait(int count) const;
 
     void ForgetPrepared();
+    template <typename Bind>
+    bool RunPreparedWith(const QString &sql, Bind &&bind, QSqlQuery *&out, QString &error);
 
     QString m_name;
     ConnectionSettings m_settings;
@@ -168,6 +196,7 @@ private:
     mutable QElapsedTimer m_busyTimer;
     mutable QElapsedTimer m_lastStatement;
     mutable ServerStatements m_serverStatements;
+    SqliteStatements m_sqliteStatements;
     mutable int m_failureCount = 0;
     mutable int m_failuresAtLastStart = 0;
 };

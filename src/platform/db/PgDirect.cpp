@@ -230,8 +230,27 @@ QString PgDirect::ToPositional(const QString &sql, QStringList &names)
     return out;
 }
 
-PgDirect::Result PgDirect::Exec(const Database &db, const QString &sql, const SqlParams &params)
+namespace {
+
+// The text as the server reads it, converted once per session and text.
+Database::ServerStatements::Numbered Numbered(const Database &db, const QString &sql)
 {
+    auto &texts = db.PreparedOnServer().numbered;
+    if (const auto known = texts.constFind(sql); known != texts.constEnd())
+        return *known;
+    if (texts.size() >= 512)
+        texts.clear();
+    Database::ServerStatements::Numbered n;
+    n.text = PgDirect::ToPositional(db.GetDialect().ExpandMacros(sql), n.names).toUtf8();
+    texts.insert(sql, n);
+    return n;
+}
+
+template <typename ValueAt>
+PgDirect::Result ExecWith(const Database &db, const QString &sql, int given, ValueAt &&valueAt)
+{
+    using PgDirect::Result;
+
     Result r;
     PGconn *conn = Connection(db);
     if (!conn) {
@@ -240,13 +259,19 @@ PgDirect::Result PgDirect::Exec(const Database &db, const QString &sql, const Sq
     }
     if (!db.StatementStarts(r.error))
         return r;
-    QStringList names;
-    const QByteArray text = ToPositional(db.GetDialect().ExpandMacros(sql), names).toUtf8();
+    const auto numbered = Numbered(db, sql);
+    const QByteArray &text = numbered.text;
+    const QStringList &names = numbered.names;
+    if (given >= 0 && given != names.size()) {
+        r.error = QStringLiteral("%1 values for %2 placeholders").arg(given).arg(names.size());
+        db.StatementFailed(r.error);
+        return r;
+    }
     std::vector<QByteArray> values(names.size());
     std::vector<const char *> pointers(names.size(), nullptr);
     for (int i = 0; i < names.size(); ++i) {
-        const QVariant v = db.GetDialect().ToParameter(params.value(names[i]));
-        if ((v.metaType().id() == QMetaType::Double) && !std::isfinite(v.toDouble())) {
+        const QVariant v = db.GetDialect().ToParameter(valueAt(i, names[i]));
+        if (!Database::StorableNumber(v)) {
             r.error = QStringLiteral("invalid number for :") + names[i];
             db.StatementFailed(r.error);
             return r;
@@ -291,4 +316,17 @@ PgDirect::Result PgDirect::Exec(const Database &db, const QString &sql, const Sq
     }
     PQclear(res);
     return r;
+}
+
+} // namespace
+
+PgDirect::Result PgDirect::Exec(const Database &db, const QString &sql, const SqlParams &params)
+{
+    return ExecWith(db, sql, -1, [&](int, const QString &name) { return params.value(name); });
+}
+
+PgDirect::Result PgDirect::ExecValues(const Database &db, const QString &sql,
+                                      const SqlValues &values)
+{
+    return ExecWith(db, sql, int(values.size()), [&](int i, const QString &) { return values[i]; });
 }

@@ -23,6 +23,7 @@ struct Result
 
 bool Available(const Database &db);
 Result Exec(const Database &db, const QString &sql, const SqlParams &params);
+Result ExecValues(const Database &db, const QString &sql, const SqlValues &values);
 
 // ":NAME" placeholders outside quotes become $1, $2 … (a name used twice keeps
 // its number); `names` receives the names in number order.

@@ -1,6 +1,7 @@
 #include "Query.h"
 
 #include "PgDirect.h"
+#include "SqliteDirect.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -100,37 +101,44 @@ bool Query::OpenSql(const QString &sql, const SqlParams &params)
         return true;
     }
 
-    QSqlQuery q(m_db->Handle());
-    q.setForwardOnly(true);
-    if (!m_db->Run(q, sql, params, m_error))
-        return false;
-    const QSqlRecord record = q.record();
-    const int count = record.count();
+    QList<SqliteDirect::Column> columns;
     QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(count);
+    if (SqliteDirect::Available(*m_db)) {
+        if (!SqliteDirect::Select(*m_db, sql, params, columns, rows, m_error))
+            return false;
+    } else {
+        QSqlQuery q(m_db->Handle());
+        q.setForwardOnly(true);
+        if (!m_db->Run(q, sql, params, m_error))
+            return false;
+        const QSqlRecord record = q.record();
+        const int count = record.count();
         for (int i = 0; i < count; ++i)
-            row.append(q.value(i));
-        rows.append(std::move(row));
-    }
-    m_db->StatementEnds();
-    if (q.lastError().isValid()) {
-        m_error = m_db->ErrorText(q.lastError());
-        m_db->StatementFailed(m_error, m_db->IsConflict(q.lastError()));
-        return false;
+            columns.append({record.field(i).name(), record.field(i).metaType().id()});
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(count);
+            for (int i = 0; i < count; ++i)
+                row.append(q.value(i));
+            rows.append(std::move(row));
+        }
+        m_db->StatementEnds();
+        if (q.lastError().isValid()) {
+            m_error = m_db->ErrorText(q.lastError());
+            m_db->StatementFailed(m_error, m_db->IsConflict(q.lastError()));
+            return false;
+        }
     }
     const bool pg = m_db->GetBackend() == Backend::PostgreSQL;
     QList<FieldDef> fields;
-    fields.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const QSqlField f = record.field(i);
+    fields.reserve(columns.size());
+    for (int i = 0; i < columns.size(); ++i) {
         FieldDef def;
-        def.name = f.name();
+        def.name = columns[i].name;
         // PostgreSQL folds unquoted names to lower case; the system's names are upper case.
         if (pg && def.name == def.name.toLower())
             def.name = def.name.toUpper();
-        def.type = TypeOfMeta(f.metaType().id());
+        def.type = TypeOfMeta(columns[i].metaType);
         if (m_db->GetBackend() == Backend::SQLite) {
             if (def.type == FieldType::String)
                 def.type = InferFromValues(rows, i, def.type);
@@ -163,6 +171,8 @@ bool Query::ExecSql(const QString &sql, const SqlParams &params)
         m_rowsAffected = r.rowsAffected;
         return r.ok;
     }
+    if (!params.isEmpty() && SqliteDirect::Available(*m_db))
+        return SqliteDirect::Exec(*m_db, sql, params, m_rowsAffected, m_error);
     if (!params.isEmpty()) {
         QSqlQuery *prepared = nullptr;
         if (!m_db->RunPrepared(sql, params, prepared, m_error))
@@ -181,11 +191,31 @@ bool Query::ExecSql(const QString &sql, const SqlParams &params)
 std::optional<qint64> Query::InsertReturningKey(const QString &insert, const SqlParams &params,
                                                 const QString &keyColumn)
 {
+    return InsertReturningKeyWith(insert, params, keyColumn);
+}
+
+std::optional<qint64> Query::InsertValuesReturningKey(const QString &insert,
+                                                      const SqlValues &values,
+                                                      const QString &keyColumn)
+{
+    return InsertReturningKeyWith(insert, values, keyColumn);
+}
+
+template <typename Values>
+std::optional<qint64> Query::InsertReturningKeyWith(const QString &insert, const Values &params,
+                                                    const QString &keyColumn)
+{
+    constexpr bool kInOrder = std::is_same_v<Values, SqlValues>;
     m_sql = insert;
     m_error.clear();
     const QString sql = m_db->GetDialect().InsertReturningKey(insert, keyColumn);
     if (PgDirect::Available(*m_db)) {
-        const PgDirect::Result r = PgDirect::Exec(*m_db, sql, params);
+        const PgDirect::Result r = [&] {
+            if constexpr (kInOrder)
+                return PgDirect::ExecValues(*m_db, sql, params);
+            else
+                return PgDirect::Exec(*m_db, sql, params);
+        }();
         m_error = r.error;
         if (!r.ok)
             return std::nullopt;
@@ -194,8 +224,28 @@ std::optional<qint64> Query::InsertReturningKey(const QString &insert, const Sql
         m_error = QStringLiteral("no key returned");
         return std::nullopt;
     }
+    if (SqliteDirect::Available(*m_db)) {
+        std::optional<qint64> key;
+        const bool ran = [&] {
+            if constexpr (kInOrder)
+                return SqliteDirect::Exec(*m_db, sql, params, key, m_error);
+            else
+                return SqliteDirect::Exec(*m_db, sql, params, m_rowsAffected, m_error, &key);
+        }();
+        if (!ran)
+            return std::nullopt;
+        if (!key)
+            m_error = QStringLiteral("no key returned");
+        return key;
+    }
     QSqlQuery *prepared = nullptr;
-    if (!m_db->RunPrepared(sql, params, prepared, m_error))
+    const bool ran = [&] {
+        if constexpr (kInOrder)
+            return m_db->RunPreparedValues(sql, params, prepared, m_error);
+        else
+            return m_db->RunPrepared(sql, params, prepared, m_error);
+    }();
+    if (!ran)
         return std::nullopt;
     std::optional<qint64> key;
     if (prepared->next())

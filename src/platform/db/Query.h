@@ -25,12 +25,18 @@ public:
     // Runs an INSERT and returns the key the server gave the row.
     std::optional<qint64> InsertReturningKey(const QString &insert, const SqlParams &params = {},
                                              const QString &keyColumn = QStringLiteral("LOGICALREF"));
+    // The same with the values in the order of their placeholders.
+    std::optional<qint64> InsertValuesReturningKey(const QString &insert, const SqlValues &values,
+                                             const QString &keyColumn = QStringLiteral("LOGICALREF"));
 
     const QString &LastError() const { return m_error; }
     int RowsAffected() const { return m_rowsAffected; }
     const QString &Sql() const { return m_sql; }
 
 private:
+    template <typename Values>
+    std::optional<qint64> InsertReturningKeyWith(const QString &insert, const Values &values,
+                                                 const QString &keyColumn);
     void Load(const QList<FieldDef> &fields, const QList<QVariantList> &rows);
 
     Database *m_db;

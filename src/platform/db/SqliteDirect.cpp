@@ -1,0 +1,326 @@
+#include "SqliteDirect.h"
+
+#include <cmath>
+#include <vector>
+
+#include <sqlite3.h>
+
+#include <QSqlDriver>
+
+namespace {
+
+sqlite3 *Connection(const Database &db)
+{
+    if (db.GetBackend() != Backend::SQLite || !db.IsOpen())
+        return nullptr;
+    const QVariant handle = db.Handle().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// The message as Qt's driver words it, so callers see one form whichever path ran.
+QString ErrorText(sqlite3 *conn, int code, const char *stage)
+{
+    const QString text = QString::fromUtf8(sqlite3_errmsg(conn)) + QLatin1Char(' ')
+                         + QLatin1String(stage);
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return Database::LockedText() + QStringLiteral(" (") + text + QLatin1Char(')');
+    return text;
+}
+
+bool IsNull(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
+// The value bound as Qt's SQLite driver binds it.
+int Bind(sqlite3_stmt *st, int i, const QVariant &v)
+{
+    if (IsNull(v))
+        return sqlite3_bind_null(st, i);
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+        return sqlite3_bind_blob(st, i, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDateTime:
+        return sqlite3_bind_text16(st, i,
+                                   v.toDateTime().toString(Qt::ISODateWithMs).utf16(), -1,
+                                   SQLITE_TRANSIENT);
+    case QMetaType::QString: {
+        const QString *s = static_cast<const QString *>(v.constData());
+        return sqlite3_bind_text16(st, i, s->utf16(), int(s->size() * sizeof(QChar)),
+                                   SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString s = v.toString();
+        return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * sizeof(QChar)),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+bool SqliteDirect::Available(const Database &db)
+{
+    return Connection(db) != nullptr;
+}
+
+namespace {
+
+// Runs `sql` on its cached statement; `bind` binds its values and returns an
+// error text, empty when they are bound; `onRow` sees each row, `onEnd` the
+// statement once it is done.
+template <typename BindAll, typename OnRow, typename OnEnd>
+bool Run(Database &db, const QString &sql, BindAll &&bind, OnRow &&onRow, OnEnd &&onEnd,
+         int &rowsAffected, QString &error)
+{
+    rowsAffected = 0;
+    error.clear();
+    sqlite3 *conn = Connection(db);
+    if (!conn) {
+        error = QStringLiteral("no SQLite connection");
+        return false;
+    }
+    if (!db.StatementStarts(error))
+        return false;
+    Database::SqliteStatements &cache = db.DirectSqliteStatements();
+    if (cache.connection != conn) {
+        cache.Clear();
+        cache.connection = conn;
+    }
+    sqlite3_stmt *st = cache.byText.value(sql);
+    if (!st) {
+        if (cache.byText.size() >= 64)
+            cache.Clear(), cache.connection = conn;
+        const QString text = db.GetDialect().ExpandMacros(sql);
+        const void *tail = nullptr;
+        const int rc = sqlite3_prepare16_v3(conn, text.utf16(), int(text.size() * sizeof(QChar)),
+                                            SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        if (rc != SQLITE_OK || !st) {
+            error = ErrorText(conn, rc, "Unable to execute statement");
+            sqlite3_finalize(st);
+            db.StatementFailed(error);
+            return false;
+        }
+        // Qt's driver refuses a second statement in the text; so does this path.
+        const qsizetype used = static_cast<const QChar *>(tail) - text.constData();
+        if (!QStringView(text).mid(used).trimmed().isEmpty()) {
+            sqlite3_finalize(st);
+            error = QStringLiteral("Unable to execute multiple statements at a time");
+            db.StatementFailed(error);
+            return false;
+        }
+        cache.byText.insert(sql, st);
+    }
+    const auto fail = [&](const QString &text) {
+        error = text;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        db.StatementEnds();
+        db.StatementFailed(error);
+        return false;
+    };
+    if (const QString e = bind(conn, st); !e.isEmpty())
+        return fail(e);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        onRow(st);
+    if (rc != SQLITE_DONE)
+        return fail(ErrorText(conn, rc, "Unable to fetch row"));
+    onEnd(st);
+    rowsAffected = sqlite3_changes(conn);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    db.StatementEnds();
+    return true;
+}
+
+// The first column of the first row, read as a key.
+auto KeyOfFirstRow(std::optional<qint64> &key)
+{
+    return [&key](sqlite3_stmt *st) {
+        if (!key && sqlite3_column_count(st) > 0)
+            key = sqlite3_column_int64(st, 0);
+    };
+}
+
+// Binds :NAME values; a name the text does not use is left out, and one it
+// uses without a value fails, as with Qt's driver.
+auto BindByName(Database &db, const SqlParams &params)
+{
+    return [&db, &params](sqlite3 *conn, sqlite3_stmt *st) -> QString {
+        const int count = sqlite3_bind_parameter_count(st);
+        std::vector<bool> bound(std::size_t(count) + 1, false);
+        int boundCount = 0;
+        for (auto it = params.cbegin(); it != params.cend(); ++it) {
+            const int i = sqlite3_bind_parameter_index(
+                st, (QLatin1Char(':') + it.key()).toUtf8().constData());
+            if (i <= 0)
+                continue;
+            if (!Database::StorableNumber(it.value()))
+                return QStringLiteral("invalid number for :") + it.key();
+            if (const int rc = Bind(st, i, db.GetDialect().ToParameter(it.value()));
+                rc != SQLITE_OK)
+                return ErrorText(conn, rc, "Unable to bind parameters");
+            if (!bound[std::size_t(i)])
+                bound[std::size_t(i)] = true, ++boundCount;
+        }
+        if (boundCount != count)
+            return QStringLiteral("Parameter count mismatch");
+        return {};
+    };
+}
+
+// The kind Qt's driver gives a column: by its declared type, else by the
+// first row's value (none when there is no row).
+int ColumnMetaType(sqlite3_stmt *st, int i, bool empty)
+{
+    const char *declared = sqlite3_column_decltype(st, i);
+    if (declared && *declared) {
+        const QByteArray t = QByteArray(declared).toLower();
+        if (t == "integer" || t == "int")
+            return QMetaType::Int;
+        if (t == "double" || t == "float" || t == "real" || t.startsWith("numeric"))
+            return QMetaType::Double;
+        if (t == "blob")
+            return QMetaType::QByteArray;
+        if (t == "boolean" || t == "bool")
+            return QMetaType::Bool;
+        return QMetaType::QString;
+    }
+    switch (empty ? -1 : sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QMetaType::Int;
+    case SQLITE_FLOAT:
+        return QMetaType::Double;
+    case SQLITE_BLOB:
+        return QMetaType::QByteArray;
+    case SQLITE_TEXT:
+        return QMetaType::QString;
+    default:
+        return QMetaType::UnknownType;
+    }
+}
+
+QVariant ColumnValue(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, i);
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(st, i);
+        return QByteArray(static_cast<const char *>(data), sqlite3_column_bytes(st, i));
+    }
+    default: {
+        const void *text = sqlite3_column_text16(st, i);
+        return QString(static_cast<const QChar *>(text),
+                       sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
+    }
+    }
+}
+
+} // namespace
+
+bool SqliteDirect::Exec(Database &db, const QString &sql, const SqlValues &values,
+                        std::optional<qint64> &key, QString &error)
+{
+    key.reset();
+    int rows = 0;
+    return Run(
+        db, sql,
+        [&](sqlite3 *conn, sqlite3_stmt *st) -> QString {
+            if (sqlite3_bind_parameter_count(st) != values.size())
+                return QStringLiteral("%1 values for %2 placeholders")
+                    .arg(values.size())
+                    .arg(sqlite3_bind_parameter_count(st));
+            for (int i = 0; i < values.size(); ++i) {
+                if (!Database::StorableNumber(values[i]))
+                    return QStringLiteral("invalid number for value %1").arg(i + 1);
+                if (const int rc = Bind(st, i + 1, db.GetDialect().ToParameter(values[i]));
+                    rc != SQLITE_OK)
+                    return ErrorText(conn, rc, "Unable to bind parameters");
+            }
+            return {};
+        },
+        KeyOfFirstRow(key), [](sqlite3_stmt *) {}, rows, error);
+}
+
+bool SqliteDirect::Exec(Database &db, const QString &sql, const SqlParams &params,
+                        int &rowsAffected, QString &error, std::optional<qint64> *key)
+{
+    std::optional<qint64> ignored;
+    if (key)
+        key->reset();
+    return Run(
+        db, sql,
+        BindByName(db, params),
+        KeyOfFirstRow(key ? *key : ignored), [](sqlite3_stmt *) {}, rowsAffected, error);
+}
+
+bool SqliteDirect::Select(Database &db, const QString &sql, const SqlParams &params,
+                          QList<Column> &columns, QList<QVariantList> &rows, QString &error)
+{
+    columns.clear();
+    rows.clear();
+    const auto describe = [&](sqlite3_stmt *st, bool empty) {
+        const int n = sqlite3_column_count(st);
+        columns.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            QString name = QString::fromUtf8(sqlite3_column_name(st, i));
+            name.remove(QLatin1Char('"'));
+            columns.append({name, ColumnMetaType(st, i, empty)});
+        }
+    };
+    int ignored = 0;
+    return Run(
+        db, sql, BindByName(db, params),
+        [&](sqlite3_stmt *st) {
+            if (rows.isEmpty())
+                describe(st, false);
+            const int n = int(columns.size());
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row.append(ColumnValue(st, i));
+            rows.append(std::move(row));
+        },
+        [&](sqlite3_stmt *st) {
+            if (rows.isEmpty())
+                describe(st, true);
+        },
+        ignored, error);
+}
