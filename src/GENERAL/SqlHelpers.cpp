@@ -1,5 +1,7 @@
 #include "SqlHelpers.h"
 
+#include <QHash>
+
 #include <cmath>
 
 #include <QCoreApplication>
@@ -24,6 +26,8 @@ struct MacroValues
     QString firmDatabase;
     int firm = -1;
     int period = -1;
+
+    bool operator==(const MacroValues &) const = default;
 };
 
 // Workers read the published values, the UI thread its own.
@@ -86,6 +90,18 @@ QString ExpandSqlPlaceholders(const QString &sql, QString *error, const Dialect 
     if (error)
         error->clear();
     const MacroValues v = CurrentMacroValues();
+    const Dialect d = DialectOr(dialect);
+    // The texts of a sale come again on every line, with the same values.
+    struct Expanded
+    {
+        MacroValues values;
+        Backend backend;
+        QString text;
+    };
+    static thread_local QHash<QString, Expanded> expanded;
+    if (const auto it = expanded.constFind(sql);
+        it != expanded.constEnd() && it->backend == d.GetBackend() && it->values == v)
+        return it->text;
     QString out = sql;
     QString reason;
     const struct
@@ -111,7 +127,11 @@ QString ExpandSqlPlaceholders(const QString &sql, QString *error, const Dialect 
     out.replace(QLatin1String("XXFPXX"), firm + QLatin1Char('_') + period, Qt::CaseInsensitive);
     out.replace(QLatin1String("XXTBLXX"), QStringLiteral("BV_"), Qt::CaseInsensitive);
     out.replace(QLatin1String("XXPXX"), period, Qt::CaseInsensitive);
-    return DialectOr(dialect).ExpandMacros(out);
+    out = d.ExpandMacros(out);
+    if (expanded.size() >= 256)
+        expanded.clear();
+    expanded.insert(sql, {v, d.GetBackend(), out});
+    return out;
 }
 
 bool OpenQuery(const QString &sql, Query &query, const SqlParams &params, bool checkConnection,
