@@ -349,7 +349,7 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
     int satisSatiri = 0, siparisSatiri = 0;
     double miktar = 0;
 
-    auto deger = [&t](int row, int field) { return t.ValueAt(row, field).toDouble(); };
+    auto deger = [&t](int row, int field) { return t.NumberAt(row, field); };
     auto bagliSatirSiparisMi = [&](int recId) {
         for (int row = 0; row < t.RecordCount(); ++row) {
             if (t.RecIdAt(row) == recId)

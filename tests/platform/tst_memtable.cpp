@@ -251,8 +251,10 @@ TEST(MemTable, RowCellsKeepEveryKindOfValue)
         EXPECT_EQ(got.isNull(), values[i].isNull()) << i;
         if (values[i].typeId() == QMetaType::QString)
             EXPECT_EQ(got.toString().isNull(), values[i].toString().isNull()) << i;
+        EXPECT_EQ(row.number(i), values[i].toDouble()) << i;
     }
     EXPECT_FALSE(row.value(-1).isValid());
+    EXPECT_EQ(row.number(values.size()), 0.0);
     EXPECT_FALSE(row.value(values.size()).isValid());
 
     CellRow copy = row;

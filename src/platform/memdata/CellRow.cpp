@@ -114,6 +114,25 @@ QVariant CellRow::value(int index) const
     return Read(m_block->cells[index]);
 }
 
+double CellRow::number(int index) const
+{
+    if (!m_block || index < 0 || index >= m_block->count)
+        return 0.0;
+    const Cell &cell = m_block->cells[index];
+    switch (cell.kind) {
+    case Null:
+        return 0.0;
+    case Int:
+    case LongLong:
+    case Bool:
+        return double(cell.number);
+    case Double:
+        return cell.real;
+    default:
+        return Read(cell).toDouble();
+    }
+}
+
 void CellRow::set(int index, const QVariant &value)
 {
     if (!m_block || index < 0 || index >= m_block->count)

@@ -22,6 +22,8 @@ public:
     int size() const;
     // An invalid QVariant outside the row, as QList::value gives.
     QVariant value(int index) const;
+    // value(index).toDouble() without making the QVariant of a number.
+    double number(int index) const;
     void set(int index, const QVariant &value);
     QVariantList toList() const;
 

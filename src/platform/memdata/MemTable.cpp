@@ -880,6 +880,13 @@ QVariant MemTable::ValueAt(int visibleRow, int field) const
     return m_rows[m_view[visibleRow]].values.value(field);
 }
 
+double MemTable::NumberAt(int visibleRow, int field) const
+{
+    if (visibleRow < 0 || visibleRow >= int(m_view.size()))
+        return 0.0;
+    return m_rows[m_view[visibleRow]].values.number(field);
+}
+
 QVariant MemTable::StoredValue(int field) const
 {
     if (m_state == State::Insert || m_current < 0 || m_current >= int(m_view.size()))

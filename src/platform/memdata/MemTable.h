@@ -160,6 +160,9 @@ public:
 
     // Direct access to the visible rows, for item models and exports.
     QVariant ValueAt(int visibleRow, int field) const;
+    // ValueAt(...).toDouble() without the QVariant, for sums over many rows.
+    double NumberAt(int visibleRow, int field) const;
+    
     // The current row's value as stored, before its pending edit; null for a
     // row being inserted.
     QVariant StoredValue(int field) const;
