@@ -17,7 +17,7 @@ namespace {
 
 // The insert text of one table and column list, built once: a document's lines
 // all have the same columns, so only their values change from row to row.
-const QString &EklemeMetni(const QString &tablo, const TKolonDegerleri &satir)
+QString EklemeMetni(const QString &tablo, const TKolonDegerleri &satir)
 {
     struct Metin
     {

@@ -1,7 +1,8 @@
 #include "Text.h"
 
+#include <unordered_map>
+
 #include <QCoreApplication>
-#include <QHash>
 
 QString Tr(const char *turkish)
 {
@@ -10,9 +11,10 @@ QString Tr(const char *turkish)
 
 const QString &Name(const char *literal)
 {
-    static thread_local QHash<const char *, QString> names;
+    // Node-based: a name handed out stays where it is when others are added.
+    static thread_local std::unordered_map<const char *, QString> names;
     auto it = names.find(literal);
     if (it == names.end())
-        it = names.insert(literal, QString::fromLatin1(literal));
-    return *it;
+        it = names.emplace(literal, QString::fromLatin1(literal)).first;
+    return it->second;
 }
