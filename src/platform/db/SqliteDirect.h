@@ -8,9 +8,10 @@
 
 #include "Database.h"
 
-// Rows written in a loop on SQLite (a document's lines) through statements
-// prepared once on the connection Qt opened, bound and run without Qt's
-// per-value bookkeeping.
+// Statements with values and reads on SQLite through statements prepared once
+// on the connection Qt opened (a document's lines, a sale's look-ups), bound
+// and run without Qt's per-value bookkeeping; values go in and come out as
+// Qt's driver gives them.
 namespace SqliteDirect {
 
 bool Available(const Database &db);
