@@ -42,9 +42,9 @@ double Finite(double value)
 }
 
 // The rounding below without texts of its own, for the amounts a sale rounds
-// many times a line: the 15 significant digits are taken from a 17-digit
-// print, and only a print that ends in exactly "50" there (a half that two
-// more digits cannot decide) goes the long way. False when it must.
+// many times a line: by scaling when the value is small enough, else from the
+// 15 significant digits of a 17-digit print. Only a half too close to call
+// (a print that ends in exactly "50" there) goes the long way: false then.
 bool RoundQuickly(double a, int decimals, double &out)
 {
     if (!(a < 1e15) || decimals < 0 || decimals > 15)

@@ -1,10 +1,9 @@
 #include "SqlHelpers.h"
 
-#include <QHash>
-
 #include <cmath>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLocale>
 #include <QThread>
 

@@ -19,39 +19,23 @@ namespace {
 // all have the same columns, so only their values change from row to row.
 QString EklemeMetni(const QString &tablo, const TKolonDegerleri &satir)
 {
-    struct Metin
-    {
-        QString tablo;
-        QStringList kolonlar;
-        QString sql;
-    };
-    static thread_local QHash<size_t, Metin> metinler;
-    size_t anahtar = qHash(tablo);
+    QStringList anahtar{tablo};
+    anahtar.reserve(satir.size() + 1);
     for (const auto &p : satir)
-        anahtar = anahtar * 31 + qHash(p.first);
-    const auto ayni = [&](const Metin &m) {
-        if (m.tablo != tablo || m.kolonlar.size() != satir.size())
-            return false;
-        for (int i = 0; i < satir.size(); ++i)
-            if (m.kolonlar[i] != satir[i].first)
-                return false;
-        return true;
-    };
-    if (const auto it = metinler.constFind(anahtar); it != metinler.constEnd() && ayni(*it))
-        return it->sql;
+        anahtar << p.first;
+    static thread_local QHash<QStringList, QString> metinler;
+    if (const auto it = metinler.constFind(anahtar); it != metinler.constEnd())
+        return *it;
     if (metinler.size() >= 64)
         metinler.clear();
-    Metin m;
-    m.tablo = tablo;
     QStringList yerler;
-    for (const auto &p : satir) {
-        m.kolonlar << p.first;
+    for (const auto &p : satir)
         yerler << QLatin1Char(':') + p.first;
-    }
-    m.sql = QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
-            m.kolonlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-            yerler.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return metinler.insert(anahtar, m)->sql;
+    const QString sql = QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
+                        anahtar.mid(1).join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                        yerler.join(QStringLiteral(", ")) + QLatin1Char(')');
+    metinler.insert(anahtar, sql);
+    return sql;
 }
 
 } // namespace

@@ -527,7 +527,6 @@ void Database::SqliteStatements::Clear()
     for (sqlite3_stmt *st : std::as_const(byText))
         sqlite3_finalize(st);
     byText.clear();
-    connection = nullptr;
 }
 
 void Database::ForgetPrepared()

@@ -146,7 +146,8 @@ public:
     };
     ServerStatements &PreparedOnServer() const { return m_serverStatements; }
     // Statements prepared straight on this SQLite connection, by their text;
-    // finalized before the connection closes.
+    // finalized before the connection closes. `connection` is the handle they
+    // were prepared on.
     struct SqliteStatements
     {
         void *connection = nullptr;

@@ -121,7 +121,7 @@ bool Run(Database &db, const QString &sql, BindAll &&bind, OnRow &&onRow, OnEnd 
     sqlite3_stmt *st = cache.byText.value(sql);
     if (!st) {
         if (cache.byText.size() >= 64)
-            cache.Clear(), cache.connection = conn;
+            cache.Clear();
         const QString text = db.GetDialect().ExpandMacros(sql);
         const void *tail = nullptr;
         const int rc = sqlite3_prepare16_v3(conn, text.utf16(), int(text.size() * sizeof(QChar)),
