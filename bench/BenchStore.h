@@ -31,7 +31,7 @@ struct BenchStoreKind
     int generatedItems = 0; // and this many generated items
     int generatedBarcodes = 0;
     int generatedCustomers = 0;
-    int promotions = 0;     // 1 the large promotion store, 2 the sparse one (with the demo's)
+    int promotions = 0; // 1 the large promotion store, 2 the sparse one (with the demo's)
 };
 
 inline std::map<std::pair<int, int>, std::unique_ptr<BenchStore>> &BenchStores()
@@ -59,9 +59,8 @@ inline std::unique_ptr<BenchStore> MakeBenchStore(int engine, const BenchStoreKi
         if (!admin)
             return nullptr;
         static int made = 0;
-        const QString name = QStringLiteral("ruvo_bench_%1_%2")
-                                 .arg(QCoreApplication::applicationPid())
-                                 .arg(++made);
+        const QString name =
+            QStringLiteral("ruvo_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
         admin->Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
         admin->Exec(QStringLiteral("CREATE DATABASE ") + name);
         cs.database = name;
@@ -69,11 +68,11 @@ inline std::unique_ptr<BenchStore> MakeBenchStore(int engine, const BenchStoreKi
     store->db = Database::Connect(cs, error);
     DemoStoreOptions options;
     options.terminalName = QStringLiteral("BENCH");
-    if (!store->db || !CreateSchema(*store->db, SchemaSet::Store, true, error)
-        || (kind.demo && !FillDemoStore(*store->db, options, error))
-        || !FillGeneratedItems(*store->db, kind.generatedItems, kind.generatedBarcodes, 7, error)
-        || !FillGeneratedCustomers(*store->db, kind.generatedCustomers, 11, error)
-        || (kind.promotions && !FillPromotionStore(*store->db, kind.promotions == 2, 7, error))) {
+    if (!store->db || !CreateSchema(*store->db, SchemaSet::Store, true, error) ||
+        (kind.demo && !FillDemoStore(*store->db, options, error)) ||
+        !FillGeneratedItems(*store->db, kind.generatedItems, kind.generatedBarcodes, 7, error) ||
+        !FillGeneratedCustomers(*store->db, kind.generatedCustomers, 11, error) ||
+        (kind.promotions && !FillPromotionStore(*store->db, kind.promotions == 2, 7, error))) {
         qWarning("bench store: %s", qPrintable(error));
         return nullptr;
     }
@@ -135,7 +134,10 @@ class RowReplay
 {
 public:
     RowReplay(Database &db, QString table, QString key = QStringLiteral("LOGICALREF"))
-        : m_db(db), m_table(std::move(table)), m_key(std::move(key)), m_insert(db.Handle())
+        : m_db(db)
+        , m_table(std::move(table))
+        , m_key(std::move(key))
+        , m_insert(db.Handle())
     {
     }
 
@@ -145,8 +147,8 @@ public:
         m_rows.clear();
         QSqlQuery q(m_db.Handle());
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE ") + where
-                    + QStringLiteral(" ORDER BY ") + m_key))
+        if (!q.exec(QStringLiteral("SELECT * FROM ") + m_table + QStringLiteral(" WHERE ") + where +
+                    QStringLiteral(" ORDER BY ") + m_key))
             return false;
         const QSqlRecord r = q.record();
         QStringList columns;
@@ -165,9 +167,9 @@ public:
             QStringList marks;
             for (int i = 0; i < columns.size(); ++i)
                 marks << QStringLiteral("?");
-            const QString sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (")
-                                + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                                + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+            const QString sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") +
+                                columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                marks.join(QStringLiteral(", ")) + QLatin1Char(')');
             m_insert = QSqlQuery(m_db.Handle());
             if (!m_insert.prepare(m_db.GetDialect().InsertReturningKey(sql, m_key)))
                 return false;

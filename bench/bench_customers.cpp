@@ -38,8 +38,7 @@ double Floor(Database &db, qint64 r)
     });
 }
 
-template <typename Query>
-void Measure(benchmark::State &state, Database &db, Query &&query)
+template <typename Query> void Measure(benchmark::State &state, Database &db, Query &&query)
 {
     std::mt19937 random(5);
     std::uniform_int_distribution<qint64> ref(1, kCustomers - 100);
@@ -95,8 +94,9 @@ void CustomerSortedPage(benchmark::State &state)
     Measure(state, db, [&](qint64 r) {
         SqlParams p;
         return Rows(db,
-                    TMusteriSayfaSorgusu::SayfaSorgusu(db.GetDialect(), {}, QStringLiteral("SURNAME"),
-                                                       true, r, QStringLiteral("Kaya"), p),
+                    TMusteriSayfaSorgusu::SayfaSorgusu(db.GetDialect(), {},
+                                                       QStringLiteral("SURNAME"), true, r,
+                                                       QStringLiteral("Kaya"), p),
                     p);
     });
 }

@@ -26,9 +26,10 @@ void BarcodeLookup(benchmark::State &state)
     int i = 0;
     for (auto _ : state) {
         const QString code = GeneratedBarcode(++i * 7919 % kBarcodes + 1);
-        q.OpenSql(QStringLiteral("SELECT B.ITEMREF, B.UNITCODE, I.ITEMNAME, I.SELLPRICE1 FROM BV_BARCODE B "
-                                 "XXNOLOCKXX JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = B.ITEMREF "
-                                 "WHERE B.BARCODE = :B"),
+        q.OpenSql(QStringLiteral(
+                      "SELECT B.ITEMREF, B.UNITCODE, I.ITEMNAME, I.SELLPRICE1 FROM BV_BARCODE B "
+                      "XXNOLOCKXX JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = B.ITEMREF "
+                      "WHERE B.BARCODE = :B"),
                   {{QStringLiteral("B"), code}});
         benchmark::DoNotOptimize(q.RecordCount());
     }
@@ -36,12 +37,17 @@ void BarcodeLookup(benchmark::State &state)
 
 SqlParams LineParams(qint64 header, int line)
 {
-    return {{QStringLiteral("STFICHEREF"), header}, {QStringLiteral("LINENR"), line},
-            {QStringLiteral("LINETYPE"), 0}, {QStringLiteral("ITEMREF"), line},
+    return {{QStringLiteral("STFICHEREF"), header},
+            {QStringLiteral("LINENR"), line},
+            {QStringLiteral("LINETYPE"), 0},
+            {QStringLiteral("ITEMREF"), line},
             {QStringLiteral("BARCODE"), QStringLiteral("8690000000001")},
-            {QStringLiteral("UNITCODE"), QStringLiteral("ADET")}, {QStringLiteral("AMOUNT"), 1.0},
-            {QStringLiteral("PRICE"), 12.5}, {QStringLiteral("TOTAL"), 12.5},
-            {QStringLiteral("VAT"), 20.0}, {QStringLiteral("VATAMNT"), 2.08},
+            {QStringLiteral("UNITCODE"), QStringLiteral("ADET")},
+            {QStringLiteral("AMOUNT"), 1.0},
+            {QStringLiteral("PRICE"), 12.5},
+            {QStringLiteral("TOTAL"), 12.5},
+            {QStringLiteral("VAT"), 20.0},
+            {QStringLiteral("VATAMNT"), 2.08},
             {QStringLiteral("VATMATRAH"), 10.42}};
 }
 
@@ -70,10 +76,14 @@ void ReceiptTransaction(benchmark::State &state)
         Transaction tx(db);
         Query q(db);
         const auto header = q.InsertReturningKey(
-            QStringLiteral("INSERT INTO BV_STFICHE (KSCODE, DATE_, FICHENO, TYPE_, NETTOTAL, CONTROLGUID) "
-                           "VALUES (:K, :D, :F, 0, :N, :G)"),
-            {{QStringLiteral("K"), QStringLiteral("01")}, {QStringLiteral("D"), QDateTime::currentDateTime()},
-             {QStringLiteral("F"), 1}, {QStringLiteral("N"), 1250.0}, {QStringLiteral("G"), QUuid::createUuid()}});
+            QStringLiteral(
+                "INSERT INTO BV_STFICHE (KSCODE, DATE_, FICHENO, TYPE_, NETTOTAL, CONTROLGUID) "
+                "VALUES (:K, :D, :F, 0, :N, :G)"),
+            {{QStringLiteral("K"), QStringLiteral("01")},
+             {QStringLiteral("D"), QDateTime::currentDateTime()},
+             {QStringLiteral("F"), 1},
+             {QStringLiteral("N"), 1250.0},
+             {QStringLiteral("G"), QUuid::createUuid()}});
         // The posted lines have no line number; the journal's have.
         QString lineSql = kLineInsert;
         lineSql.replace(QLatin1String("BV_TMPSTLINE"), QLatin1String("BV_STLINE"))
@@ -88,8 +98,11 @@ void ReceiptTransaction(benchmark::State &state)
             }
         }
         for (int i = 0; i < 3; ++i)
-            db.Exec(QStringLiteral("INSERT INTO BV_STPAYMENT (STFICHEREF, TYPE_, TOTAL) VALUES (:S, :T, :A)"),
-                    {{QStringLiteral("S"), *header}, {QStringLiteral("T"), i}, {QStringLiteral("A"), 416.67}});
+            db.Exec(QStringLiteral(
+                        "INSERT INTO BV_STPAYMENT (STFICHEREF, TYPE_, TOTAL) VALUES (:S, :T, :A)"),
+                    {{QStringLiteral("S"), *header},
+                     {QStringLiteral("T"), i},
+                     {QStringLiteral("A"), 416.67}});
         if (!tx.Commit()) {
             state.SkipWithError(qPrintable(db.LastError()));
             return;

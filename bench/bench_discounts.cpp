@@ -144,7 +144,8 @@ void RecomputeOf200Lines(benchmark::State &state)
         b.YenidenHesapla();
     }
     if (gunluk)
-        GeciciBelgeyiSil(BekleyenFisReferansiGetir(StoreOf(false)->db.get()), StoreOf(false)->db.get());
+        GeciciBelgeyiSil(BekleyenFisReferansiGetir(StoreOf(false)->db.get()),
+                         StoreOf(false)->db.get());
 }
 
 } // namespace

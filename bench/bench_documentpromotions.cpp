@@ -96,7 +96,9 @@ bool ExtraRules(Database &db, bool on)
         // 400 more gift-cheque rules with conditions, to 500.
         for (int i = 0; i < 400 && ok; ++i)
             ok = rule({{QStringLiteral("LINETYPE"), 125},
-                       {QStringLiteral("GROUPTYPE"), i % 3 == 0 ? 0 : i % 3 == 1 ? 1 : 11},
+                       {QStringLiteral("GROUPTYPE"), i % 3 == 0   ? 0
+                                                     : i % 3 == 1 ? 1
+                                                                  : 11},
                        {QStringLiteral("GROUPVALUE"), QString::number(1 + i % 500)},
                        {QStringLiteral("FIRSTTOTAL"), 0.0},
                        {QStringLiteral("LASTTOTAL"), 100000.0 + i},
@@ -210,8 +212,18 @@ void BM6_GiftChequesAfterTheSave(benchmark::State &state)
     SetLocalConnection(nullptr);
 }
 
-BENCHMARK(BM5_SubtotalKey)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM6_GiftChequesAfterTheSave)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM5_SubtotalKey)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM6_GiftChequesAfterTheSave)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -56,8 +56,8 @@ void EnvelopeAndRoundTrip(benchmark::State &state)
     }
     const SessionValues s = Device();
     for (auto _ : state) {
-        const FiscalServerLink::Exchange x = FiscalServerLink::Send(
-            socket, GovdesizMaliIstek(OturumZarfDegerleri(s, 7)), 5000);
+        const FiscalServerLink::Exchange x =
+            FiscalServerLink::Send(socket, GovdesizMaliIstek(OturumZarfDegerleri(s, 7)), 5000);
         if (x.result != FiscalServerLink::Result::Reply) {
             state.SkipWithError("no reply");
             break;
@@ -81,7 +81,8 @@ void DeviceLogAppend(benchmark::State &state)
                                    Clock::CurrentNow().date()));
     file.open(QIODevice::WriteOnly);
     for (int i = 0; i < state.range(0); ++i)
-        file.write((QStringLiteral("01.01.2026 10:00:00 - ") + line + QStringLiteral("\r\n")).toUtf8());
+        file.write(
+            (QStringLiteral("01.01.2026 10:00:00 - ") + line + QStringLiteral("\r\n")).toUtf8());
     file.close();
     for (auto _ : state)
         WriteEcrLog(line);

@@ -73,7 +73,8 @@ void MirrorOneLine(benchmark::State &state)
         }
         ratio.Headline(s);
         qint64 copied = 0;
-        ratio.Floor(Seconds([&] { copied = journalLine.Insert(QStringLiteral("STFICHEREF"), -1); }));
+        ratio.Floor(
+            Seconds([&] { copied = journalLine.Insert(QStringLiteral("STFICHEREF"), -1); }));
         if (!copied) {
             state.SkipWithError(qPrintable(db.LastError()));
             break;

@@ -87,9 +87,10 @@ void ScanToLine(benchmark::State &state)
                 return;
             }
             if (window) {
-                if (!journalLine.Capture(QStringLiteral("LOGICALREF = (SELECT MAX(LOGICALREF) "
-                                                        "FROM BV_TMPSTLINE WHERE STFICHEREF <> -1)"))
-                    || journalLine.Rows() != 1) {
+                if (!journalLine.Capture(
+                        QStringLiteral("LOGICALREF = (SELECT MAX(LOGICALREF) "
+                                       "FROM BV_TMPSTLINE WHERE STFICHEREF <> -1)")) ||
+                    journalLine.Rows() != 1) {
                     state.SkipWithError("the journal line could not be read back");
                     return;
                 }
@@ -116,7 +117,12 @@ void ScanToLine(benchmark::State &state)
         line10.FloorMicros() > 0 ? line10.HeadlineMicros() / line10.FloorMicros() : 0;
     SetLocalConnection(nullptr);
 }
-BENCHMARK(ScanToLine)->Arg(0)->Arg(1)->UseManualTime()->Iterations(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScanToLine)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(8)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -76,7 +76,8 @@ std::unique_ptr<Store> MakeStore(const QString &engine)
                           QStringLiteral("UNITCODE"), QStringLiteral("CONVFACT1"),
                           QStringLiteral("CONVFACT2")});
     for (int i = 1; i <= kBarcodes; ++i)
-        barcodes.Add({(i - 1) % kItems + 1, QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0')),
+        barcodes.Add({(i - 1) % kItems + 1,
+                      QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0')),
                       QStringLiteral("ADET"), 1.0 + i % 3, 1.0});
     tx.Commit();
     if (store->db->GetBackend() == Backend::PostgreSQL)

@@ -56,8 +56,8 @@ void FillReceipt(TSatisBelgesi &b, Database &db)
         t.Post();
     }
     const double total = kLines * kPrice;
-    for (const auto &[type, amount] : {std::pair{0, 500.0}, std::pair{1, 500.0},
-                                       std::pair{0, total - 1000.0}}) {
+    for (const auto &[type, amount] :
+         {std::pair{0, 500.0}, std::pair{1, 500.0}, std::pair{0, total - 1000.0}}) {
         b.dxMemOdeme.Append();
         b.dxMemOdeme.FieldByName(QStringLiteral("TYPE_")).SetValue(type);
         b.dxMemOdeme.FieldByName(QStringLiteral("TOTAL")).SetValue(amount);
@@ -81,26 +81,28 @@ void FillReceipt(TSatisBelgesi &b, Database &db)
 struct PostedRows
 {
     explicit PostedRows(Database &db)
-        : db(db), header(db, QStringLiteral("BV_STFICHE")), lines(db, QStringLiteral("BV_STLINE")),
-          payments(db, QStringLiteral("BV_STPAYMENT"))
+        : db(db)
+        , header(db, QStringLiteral("BV_STFICHE"))
+        , lines(db, QStringLiteral("BV_STLINE"))
+        , payments(db, QStringLiteral("BV_STPAYMENT"))
     {
     }
 
     bool Capture(int ref)
     {
         const QString r = QString::number(ref);
-        return header.Capture(QStringLiteral("LOGICALREF = ") + r)
-               && lines.Capture(QStringLiteral("STFICHEREF = ") + r)
-               && payments.Capture(QStringLiteral("STFICHEREF = ") + r) && header.Rows() == 1
-               && lines.Rows() == kLines && payments.Rows() == 3;
+        return header.Capture(QStringLiteral("LOGICALREF = ") + r) &&
+               lines.Capture(QStringLiteral("STFICHEREF = ") + r) &&
+               payments.Capture(QStringLiteral("STFICHEREF = ") + r) && header.Rows() == 1 &&
+               lines.Rows() == kLines && payments.Rows() == 3;
     }
 
     bool Insert()
     {
         Transaction tx(db);
         const qint64 ref = header.Insert();
-        return ref > 0 && lines.Insert(QStringLiteral("STFICHEREF"), ref)
-               && payments.Insert(QStringLiteral("STFICHEREF"), ref) && tx.Commit();
+        return ref > 0 && lines.Insert(QStringLiteral("STFICHEREF"), ref) &&
+               payments.Insert(QStringLiteral("STFICHEREF"), ref) && tx.Commit();
     }
 
     Database &db;

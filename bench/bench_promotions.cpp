@@ -155,8 +155,18 @@ void BM4_SparseStore(benchmark::State &state)
 {
     LinePromotions(state, kSparse, true);
 }
-BENCHMARK(BM1_LargeStore)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM4_SparseStore)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM1_LargeStore)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM4_SparseStore)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
 
 void Floor(Database &db, int n)
 {
@@ -169,7 +179,8 @@ void Floor(Database &db, int n)
     db.Exec(QStringLiteral("INSERT INTO BV_TMPSTLINE (STFICHEREF, LINENR, LINETYPE, ITEMREF, "
                            "BARCODE, UNITCODE, AMOUNT, PRICE, TOTAL, VAT) VALUES (-1, :L, 0, :I, "
                            ":B, 'ADET', 1, 12.5, 12.5, 20)"),
-            {{QStringLiteral("L"), n}, {QStringLiteral("I"), n},
+            {{QStringLiteral("L"), n},
+             {QStringLiteral("I"), n},
              {QStringLiteral("B"), GeneratedBarcode(ItemOfLine(n))}});
 }
 
@@ -198,7 +209,8 @@ void ScanToLineWithPromotions(benchmark::State &state)
         for (int line = 1; line <= kLines; ++line) {
             bool added = false;
             const double s = Seconds([&] {
-                added = MalzemeSatiraEkle(belge, ekran, GeneratedBarcode(ItemOfLine(line)), 0, 13, 1);
+                added =
+                    MalzemeSatiraEkle(belge, ekran, GeneratedBarcode(ItemOfLine(line)), 0, 13, 1);
             });
             if (!added) {
                 state.SkipWithError("line refused");
@@ -217,7 +229,12 @@ void ScanToLineWithPromotions(benchmark::State &state)
     line200.Report(state);
     SetLocalConnection(nullptr);
 }
-BENCHMARK(ScanToLineWithPromotions)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScanToLineWithPromotions)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
 
 // The dense receipt: 60 distinct items of the no-rule zone, made one shelf and
 // one producer for the run, and the three rules that name them.
@@ -271,9 +288,9 @@ bool DenseRules(Database &db, bool on)
             columns << it.key();
             places << QLatin1Char(':') + it.key();
         }
-        return db.Exec(QStringLiteral("INSERT INTO BV_PROMOTION (") + columns.join(QLatin1Char(',')) +
-                           QStringLiteral(") VALUES (") + places.join(QLatin1Char(',')) +
-                           QLatin1Char(')'),
+        return db.Exec(QStringLiteral("INSERT INTO BV_PROMOTION (") +
+                           columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                           places.join(QLatin1Char(',')) + QLatin1Char(')'),
                        p);
     };
     // The band holds for the first two units only, so that the later entries
@@ -419,8 +436,18 @@ void BM3_CancelLine100(benchmark::State &state)
 {
     DenseReceipt(state, true);
 }
-BENCHMARK(BM2_DenseReceipt)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM3_CancelLine100)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM2_DenseReceipt)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM3_CancelLine100)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -49,9 +49,9 @@ struct Home
         QProcess till;
         till.setProcessEnvironment(Environment());
         return Seconds([&] {
-            till.start(Binary("BrevonRuvo"), {QStringLiteral("--home"), Folder(),
-                                              QStringLiteral("--quit-after"), QStringLiteral("0"),
-                                              QStringLiteral("--console-messages")});
+            till.start(Binary("BrevonRuvo"),
+                       {QStringLiteral("--home"), Folder(), QStringLiteral("--quit-after"),
+                        QStringLiteral("0"), QStringLiteral("--console-messages")});
             till.waitForFinished(60000);
         });
     }

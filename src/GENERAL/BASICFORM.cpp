@@ -57,13 +57,13 @@ const char *const kUretilenResimProperty = "ruvoKeyPictureMade";
 
 // Index order of `ButonResimleri`.
 const std::array<const char *, kButonResmiSayisi> kButonResmiAdlari = {
-    "ButtonCalcUp",       "ButtonCalcDown",       "ButtonKeyboardUp",  "ButtonKeyboardDown",
-    "ButtonMenuUp",       "ButtonMenuDown",       "ButtonOperationsUp", "ButtonOperationsDown",
-    "ButtonPaymentUp",    "ButtonPaymentDown",    "ButtonPluUp",       "ButtonPluDown",
-    "ButtonPluTabUp",     "ButtonPluTabDown",     "ButtonButtonsUp",   "ButtonButtonsDown",
-    "ButtonEnterUp",      "ButtonEnterDown",      "ButtonBackUp",      "ButtonBackDown",
-    "ButtonZeroUp",       "ButtonZeroDown",       "ButtonSpaceUp",     "ButtonEnterUp2",
-    "ButtonRightKeyDown", "ButtonRightKeyUp",     "ButtonUpKeyDown",   "ButtonUpKeyUp",
+    "ButtonCalcUp",       "ButtonCalcDown",    "ButtonKeyboardUp",   "ButtonKeyboardDown",
+    "ButtonMenuUp",       "ButtonMenuDown",    "ButtonOperationsUp", "ButtonOperationsDown",
+    "ButtonPaymentUp",    "ButtonPaymentDown", "ButtonPluUp",        "ButtonPluDown",
+    "ButtonPluTabUp",     "ButtonPluTabDown",  "ButtonButtonsUp",    "ButtonButtonsDown",
+    "ButtonEnterUp",      "ButtonEnterDown",   "ButtonBackUp",       "ButtonBackDown",
+    "ButtonZeroUp",       "ButtonZeroDown",    "ButtonSpaceUp",      "ButtonEnterUp2",
+    "ButtonRightKeyDown", "ButtonRightKeyUp",  "ButtonUpKeyDown",    "ButtonUpKeyUp",
     "ButtonDownKeyDown",  "ButtonDownKeyUp"};
 
 struct ButonResimleriTablosu
@@ -79,7 +79,7 @@ ButonResimleriTablosu &ButonResimleri()
     return tablo;
 }
 
-const QColor kTuruncu(215, 107, 0); // the colour value 27607
+const QColor kTuruncu(215, 107, 0);    // the colour value 27607
 const QColor kCamgobegi(33, 208, 239); // the colour value 15716385
 const QColor kBeyaz(255, 255, 255);
 
@@ -107,12 +107,12 @@ const ButonRolu kEnter{"lblEnter_", "imgEnter_", 16, 17, kBeyaz, kTuruncu};
 const ButonRolu kBack{"lblBack_", "imgBack_", 18, 19, {}, {}};
 const ButonRolu kZero{"lblZero_", "imgZero_", 20, 21, kCamgobegi, kBeyaz};
 
-const std::array<const ButonRolu *, 11> kBasmaSirasi = {
-    &kCalc, &kZero, &kBack, &kKeyboard, &kMenu, &kEnter, &kOperation, &kPayment, &kPlu,
-    &kPluTab, &kButtons};
+const std::array<const ButonRolu *, 11> kBasmaSirasi = {&kCalc, &kZero,   &kBack,      &kKeyboard,
+                                                        &kMenu, &kEnter,  &kOperation, &kPayment,
+                                                        &kPlu,  &kPluTab, &kButtons};
 const std::array<const ButonRolu *, 11> kBirakmaSirasi = {
-    &kCalc, &kKeyboard, &kMenu, &kEnter, &kOperation, &kPayment, &kPlu, &kZero, &kBack,
-    &kPluTab, &kButtons};
+    &kCalc, &kKeyboard, &kMenu, &kEnter,  &kOperation, &kPayment,
+    &kPlu,  &kZero,     &kBack, &kPluTab, &kButtons};
 
 template <size_t N>
 const ButonRolu *RolBul(const QString &name, const std::array<const ButonRolu *, N> &order)
@@ -125,13 +125,17 @@ const ButonRolu *RolBul(const QString &name, const std::array<const ButonRolu *,
 }
 
 // Screens whose menus offer the screen and grid design (to group "Z" only).
-const QStringList kTasarimEkranlari = {
-    QStringLiteral("formSalesTransactions"),     QStringLiteral("formPartialPaying"),
-    QStringLiteral("formCustomerList"),          QStringLiteral("formCustomerBrowser"),
-    QStringLiteral("formItemList"),              QStringLiteral("formItemVariantList"),
-    QStringLiteral("formLastDocPrint"),          QStringLiteral("formInstallmentTransactions"),
-    QStringLiteral("formCustomer"),              QStringLiteral("formCanteenTransactions"),
-    QStringLiteral("formCustomerDisplayPanel")};
+const QStringList kTasarimEkranlari = {QStringLiteral("formSalesTransactions"),
+                                       QStringLiteral("formPartialPaying"),
+                                       QStringLiteral("formCustomerList"),
+                                       QStringLiteral("formCustomerBrowser"),
+                                       QStringLiteral("formItemList"),
+                                       QStringLiteral("formItemVariantList"),
+                                       QStringLiteral("formLastDocPrint"),
+                                       QStringLiteral("formInstallmentTransactions"),
+                                       QStringLiteral("formCustomer"),
+                                       QStringLiteral("formCanteenTransactions"),
+                                       QStringLiteral("formCustomerDisplayPanel")};
 const QStringList kGonderEkranlari = {
     QStringLiteral("formCountingFicheDtl"), QStringLiteral("formUserDefinedInputSlipDtl"),
     QStringLiteral("formUserDefinedOutputSlipDtl"), QStringLiteral("formDocumentBasedReport")};
@@ -182,8 +186,8 @@ bool RenkMetniniCoz(const QString &text, QColor &colour)
         return true;
     }
     bool ok = false;
-    const qlonglong v = t.startsWith(QLatin1Char('$')) ? t.mid(1).toLongLong(&ok, 16)
-                                                       : t.toLongLong(&ok, 10);
+    const qlonglong v =
+        t.startsWith(QLatin1Char('$')) ? t.mid(1).toLongLong(&ok, 16) : t.toLongLong(&ok, 10);
     if (!ok || v < 0 || v > 0xFFFFFF)
         return false;
     colour = QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
@@ -209,8 +213,8 @@ void EscGonder(QWidget *target)
 // colour, lighter when released, darker and sunk when pressed.
 QImage ButonResmiCiz(const QString &name)
 {
-    const bool pressed = name.contains(QLatin1String("Down"))
-                         && !name.startsWith(QLatin1String("ButtonDownKeyUp"));
+    const bool pressed =
+        name.contains(QLatin1String("Down")) && !name.startsWith(QLatin1String("ButtonDownKeyUp"));
     QColor base(70, 80, 95);
     if (name.contains(QLatin1String("Calc")) || name.contains(QLatin1String("Zero")))
         base = QColor(20, 60, 110);
@@ -228,9 +232,10 @@ QImage ButonResmiCiz(const QString &name)
         base = QColor(170, 40, 40);
     else if (name.contains(QLatin1String("Buttons")) || name.contains(QLatin1String("Operations")))
         base = QColor(45, 50, 60);
-    const QSize size = name.contains(QLatin1String("Key")) && !name.contains(QLatin1String("Keyboard"))
-                           ? QSize(80, 80)
-                           : QSize(160, 80);
+    const QSize size =
+        name.contains(QLatin1String("Key")) && !name.contains(QLatin1String("Keyboard"))
+            ? QSize(80, 80)
+            : QSize(160, 80);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -271,7 +276,8 @@ QImage ButonResmiCiz(const QString &name)
 void ButonResminiHazirla(QWidget *form, QLabel *label, const ButonRolu *rol)
 {
     const QString name = label->objectName();
-    const QString imageName = QLatin1String(rol->resim) + name.mid(name.indexOf(QLatin1Char('_')) + 1);
+    const QString imageName =
+        QLatin1String(rol->resim) + name.mid(name.indexOf(QLatin1Char('_')) + 1);
     QLabel *image = form->findChild<QLabel *>(imageName);
     if (!image && label->parentWidget()) {
         // A key whose screen brings no picture of its own gets one beneath it,
@@ -286,8 +292,8 @@ void ButonResminiHazirla(QWidget *form, QLabel *label, const ButonRolu *rol)
         image->stackUnder(label);
     }
     // At rest every key shows its released picture and text colour.
-    if (image && image->pixmap().isNull() && TagDegeri(image) != kTagTasarimdaDuzenlendi
-        && !ButonResmi(rol->birakilmis).isNull())
+    if (image && image->pixmap().isNull() && TagDegeri(image) != kTagTasarimdaDuzenlendi &&
+        !ButonResmi(rol->birakilmis).isNull())
         image->setPixmap(ButonResmi(rol->birakilmis));
     if (TagDegeri(label) != kTagTasarimdaDuzenlendi && rol->birakilmisRenk.isValid()) {
         QPalette pal = label->palette();
@@ -373,8 +379,8 @@ void ButonResimleriniCikar()
 
 QString GosterimFormatiOlustur(int digits)
 {
-    const QString f = digits > 0 ? QStringLiteral(".") + QString(digits, QLatin1Char('0'))
-                                 : QString();
+    const QString f =
+        digits > 0 ? QStringLiteral(".") + QString(digits, QLatin1Char('0')) : QString();
     return QStringLiteral(",0") + f + QStringLiteral(";-,0") + f;
 }
 
@@ -392,8 +398,8 @@ QString DosyaAdiniTemizle(const QString &text)
 
 QString DisaAktarmaDosyaAdi(const QString &caption, const QDate &today)
 {
-    return DosyaAdiniTemizle(caption) + QStringLiteral(" Verileri_")
-           + today.toString(QStringLiteral("dd_MM_yyyy"));
+    return DosyaAdiniTemizle(caption) + QStringLiteral(" Verileri_") +
+           today.toString(QStringLiteral("dd_MM_yyyy"));
 }
 
 TfmBasicForm::Servisler &TfmBasicForm::Services()
@@ -429,7 +435,8 @@ void TfmBasicForm::VarsayilanServisleriKur()
     s.TasarimiVarsayilanaGetir = nullptr;
 }
 
-TfmBasicForm::TfmBasicForm(QWidget *parent) : QDialog(parent)
+TfmBasicForm::TfmBasicForm(QWidget *parent)
+    : QDialog(parent)
 {
     // Left empty so that a derived screen's design names it; FormCreate names
     // a screen that has no name of its own.
@@ -491,11 +498,11 @@ void TfmBasicForm::EylemleriKur()
     };
     ActionCloseForm = make("ActionCloseForm", Tr("Kapat"), QKeySequence(Qt::ALT | Qt::Key_F4),
                            &TfmBasicForm::ActionCloseFormExecute);
-    ActionHelpForm = make("ActionHelpForm", QStringLiteral("Help Form"),
-                          QKeySequence(Qt::Key_F1), &TfmBasicForm::ActionHelpFormExecute);
-    ActionFormname = make("ActionFormname", Tr("Form Adı"),
-                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12),
-                          &TfmBasicForm::ActionFormnameExecute);
+    ActionHelpForm = make("ActionHelpForm", QStringLiteral("Help Form"), QKeySequence(Qt::Key_F1),
+                          &TfmBasicForm::ActionHelpFormExecute);
+    ActionFormname =
+        make("ActionFormname", Tr("Form Adı"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12),
+             &TfmBasicForm::ActionFormnameExecute);
     ActionExceleGonder = make("ActionExceleGonder", Tr("Excele Gönder"),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
                               &TfmBasicForm::ActionExceleGonderExecute);
@@ -534,8 +541,8 @@ void TfmBasicForm::MenuleriKur()
     MenuItemKolonKaydet =
         GridTasarm1->addAction(Tr("Tasarımı Kaydet"), this, [this] { MenuItemKolonKaydetClick(); });
     MenuItemKolonKaydet->setObjectName(QStringLiteral("MenuItemKolonKaydet"));
-    InheritedKolonVarsaylan1 = GridTasarm1->addAction(
-        Tr("Tasarımı Varsayılana Getir"), this, [this] { InheritedKolonVarsaylan1Click(); });
+    InheritedKolonVarsaylan1 = GridTasarm1->addAction(Tr("Tasarımı Varsayılana Getir"), this,
+                                                      [this] { InheritedKolonVarsaylan1Click(); });
     InheritedKolonVarsaylan1->setObjectName(QStringLiteral("InheritedKolonVarsaylan1"));
     GridTasarm1->menuAction()->setVisible(false);
 }
@@ -650,8 +657,8 @@ void TfmBasicForm::ButonEtiketiMouseUp(QLabel *label)
     const QString name = label->objectName();
     const QString suffix = name.mid(name.indexOf(QLatin1Char('_')) + 1);
     QLabel *image = findChild<QLabel *>(QLatin1String(rol->resim) + suffix);
-    if (image && TagDegeri(image) != kTagTasarimdaDuzenlendi
-        && !ButonResmi(rol->birakilmis).isNull())
+    if (image && TagDegeri(image) != kTagTasarimdaDuzenlendi &&
+        !ButonResmi(rol->birakilmis).isNull())
         image->setPixmap(ButonResmi(rol->birakilmis));
     if (TagDegeri(label) != kTagTasarimdaDuzenlendi && rol->birakilmisRenk.isValid()) {
         QPalette pal = label->palette();
@@ -662,15 +669,15 @@ void TfmBasicForm::ButonEtiketiMouseUp(QLabel *label)
 
 bool TfmBasicForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show || event->type() == QEvent::Hide
-        || event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+        event->type() == QEvent::Move || event->type() == QEvent::Resize) {
         // A picture made for a key goes where the key goes.
         auto *key = qobject_cast<QLabel *>(watched);
         if (key && ButonEtiketiMi(key)) {
             const ButonRolu *rol = RolBul(key->objectName(), kBasmaSirasi);
             const QString name = key->objectName();
-            auto *image = rol ? findChild<QLabel *>(QLatin1String(rol->resim)
-                                                    + name.mid(name.indexOf(QLatin1Char('_')) + 1))
+            auto *image = rol ? findChild<QLabel *>(QLatin1String(rol->resim) +
+                                                    name.mid(name.indexOf(QLatin1Char('_')) + 1))
                               : nullptr;
             if (image && image->property(kUretilenResimProperty).toBool()) {
                 if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
@@ -683,17 +690,17 @@ bool TfmBasicForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         QObject *owner = qobject_cast<QLineEdit *>(watched) ? watched->parent() : watched;
         auto *date = qobject_cast<QDateEdit *>(owner);
-        if (date && date->property(kTarihKutusuProperty).toBool()
-            && TarihKutusuKeyDown(date, static_cast<QKeyEvent *>(event)))
+        if (date && date->property(kTarihKutusuProperty).toBool() &&
+            TarihKutusuKeyDown(date, static_cast<QKeyEvent *>(event)))
             return true;
     }
     auto *label = qobject_cast<QLabel *>(watched);
     if (label && ButonEtiketiMi(label)) {
-        if (event->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             ButonEtiketiMouseDown(label);
-        else if (event->type() == QEvent::MouseButtonRelease
-                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        else if (event->type() == QEvent::MouseButtonRelease &&
+                 static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             ButonEtiketiMouseUp(label);
     }
     return QDialog::eventFilter(watched, event);
@@ -753,7 +760,8 @@ void TfmBasicForm::FormShow()
     } catch (...) {
     }
     // 4, 5. Menus
-    const bool tasarim = s.AuthGroup == QLatin1String("Z") && kTasarimEkranlari.contains(objectName());
+    const bool tasarim =
+        s.AuthGroup == QLatin1String("Z") && kTasarimEkranlari.contains(objectName());
     MenuItemInheritedEkranTasarim->menuAction()->setVisible(tasarim);
     GridTasarm1->menuAction()->setVisible(tasarim);
     miGonder->menuAction()->setVisible(kGonderEkranlari.contains(objectName()));
@@ -776,8 +784,8 @@ void TfmBasicForm::KisayolEylemleriniEkle()
     for (const auto &kind : kinds) {
         if (kind.key.trimmed().isEmpty())
             continue;
-        const QKeySequence key = QKeySequence::fromString(kind.key.trimmed(),
-                                                          QKeySequence::PortableText);
+        const QKeySequence key =
+            QKeySequence::fromString(kind.key.trimmed(), QKeySequence::PortableText);
         if (key.isEmpty())
             continue;
         const QString actionName = objectName() + kind.suffix;
@@ -858,10 +866,9 @@ void TfmBasicForm::ResizeKit1ExitResize()
         KontrolleriTersCevir();
     for (QLabel *label : findChildren<QLabel *>()) {
         // Button labels, pictures and labels in layouts keep their place.
-        if (TagDegeri(label) == kTagBoyutuKorunur || qobject_cast<LabelButton *>(label)
-            || ButonEtiketiMi(label) || label->hasScaledContents()
-            || !label->pixmap().isNull() || !SerbestYerlesimli(label)
-            || label->parentWidget() == pnlInheritedMenuBar)
+        if (TagDegeri(label) == kTagBoyutuKorunur || qobject_cast<LabelButton *>(label) ||
+            ButonEtiketiMi(label) || label->hasScaledContents() || !label->pixmap().isNull() ||
+            !SerbestYerlesimli(label) || label->parentWidget() == pnlInheritedMenuBar)
             continue;
         label->adjustSize();
     }
@@ -929,8 +936,8 @@ bool TfmBasicForm::EnterIleIlerlesinMi() const
     QWidget *focus = QApplication::focusWidget();
     if (!focus || focus->window() != this)
         return true;
-    const bool editor = qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus)
-                        || qobject_cast<QComboBox *>(focus);
+    const bool editor = qobject_cast<QLineEdit *>(focus) ||
+                        qobject_cast<QAbstractSpinBox *>(focus) || qobject_cast<QComboBox *>(focus);
     if (!editor)
         return false;
     return TagDegeri(focus->parentWidget()) != kTagEnterIlerlemez;
@@ -988,8 +995,8 @@ void TfmBasicForm::ActionCloseFormExecute()
         EscGonder(focus);
         return;
     }
-    if (qobject_cast<QAbstractSpinBox *>(focus)
-        || qobject_cast<QAbstractSpinBox *>(focus->parentWidget())) {
+    if (qobject_cast<QAbstractSpinBox *>(focus) ||
+        qobject_cast<QAbstractSpinBox *>(focus->parentWidget())) {
         EscGonder(focus);
         return;
     }
@@ -1014,7 +1021,8 @@ void TfmBasicForm::ActionExceleGonderExecute()
     if (!grid || !grid->Model() || !Services().KayitDosyasiSec)
         return;
     const QString proposed = DisaAktarmaDosyaAdi(windowTitle(), Clock::CurrentNow().date());
-    QString path = Services().KayitDosyasiSec(this, proposed, QStringLiteral("Excel Files (*.xlsx)"));
+    QString path =
+        Services().KayitDosyasiSec(this, proposed, QStringLiteral("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
@@ -1025,7 +1033,8 @@ void TfmBasicForm::ActionExceleGonderExecute()
     if (table)
         std::swap(afterScroll, table->AfterScroll);
     QString error;
-    const bool ok = ExportModelToXlsx(*grid->Model(), path, DosyaAdiniTemizle(windowTitle()), error);
+    const bool ok =
+        ExportModelToXlsx(*grid->Model(), path, DosyaAdiniTemizle(windowTitle()), error);
     if (table)
         std::swap(afterScroll, table->AfterScroll);
     if (!ok) {
@@ -1043,8 +1052,8 @@ void TfmBasicForm::ActionSaveScreenExecute()
     QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen || !Services().MasaustuKlasoru)
         return;
-    const QString path = Services().MasaustuKlasoru() + QLatin1Char('/')
-                         + DosyaAdiniTemizle(windowTitle()) + QStringLiteral(".jpeg");
+    const QString path = Services().MasaustuKlasoru() + QLatin1Char('/') +
+                         DosyaAdiniTemizle(windowTitle()) + QStringLiteral(".jpeg");
     const QPixmap picture = screen->grabWindow(0);
     QImageWriter writer(path, "JPEG");
     if (!writer.write(picture.toImage()))
@@ -1156,8 +1165,8 @@ void TfmBasicForm::TasarimOzelliginiUygula(QObject *component, const QString &pr
             f.setFamily(value);
             widget->setFont(f);
         }
-    } else if (property == QLatin1String("Left") || property == QLatin1String("Top")
-               || property == QLatin1String("Width") || property == QLatin1String("Height")) {
+    } else if (property == QLatin1String("Left") || property == QLatin1String("Top") ||
+               property == QLatin1String("Width") || property == QLatin1String("Height")) {
         if (!widget || !IntegerMetni(value, number))
             return;
         QRect r = widget->geometry();

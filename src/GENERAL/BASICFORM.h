@@ -42,7 +42,7 @@ constexpr int kButonResmiSayisi = 30;
 QString ButonResmiDosyaAdi(int index); // "ButtonCalcUp.png" ...
 void ButonResimleriniYukle();
 const QPixmap &ButonResmi(int index);
-int ButonResmiOkumaSayisi(); // files read so far in this run
+int ButonResmiOkumaSayisi();   // files read so far in this run
 void ButonResimleriniBosalt(); // forgets them (tests)
 
 // Writes the missing button pictures into "image/Standart/" of the program
@@ -140,8 +140,7 @@ public:
     struct Servisler
     {
         // The chosen file name, empty when cancelled.
-        std::function<QString(QWidget *parent, const QString &proposedName,
-                              const QString &filter)>
+        std::function<QString(QWidget *parent, const QString &proposedName, const QString &filter)>
             KayitDosyasiSec;
         std::function<void(const QString &path)> DosyaAc;
         std::function<void(const QString &text, const QString &title)> FormAdiGoster;

@@ -18,10 +18,11 @@ QString Metin(const QVariant &value)
 // Any row of a slip-kind list whose name is not blank.
 bool AdliSatirVarMi(int type, Database *connection)
 {
-    return KayitVarMi(connection,
-                      QStringLiteral("SELECT LOGICALREF FROM BV_CARDS XXNOLOCKXX"
-                                     " WHERE TYPE_ = :TYPE_ AND LTRIM(RTRIM(COALESCE(NAME, ''))) <> ''"),
-                      {{QStringLiteral("TYPE_"), type}});
+    return KayitVarMi(
+        connection,
+        QStringLiteral("SELECT LOGICALREF FROM BV_CARDS XXNOLOCKXX"
+                       " WHERE TYPE_ = :TYPE_ AND LTRIM(RTRIM(COALESCE(NAME, ''))) <> ''"),
+        {{QStringLiteral("TYPE_"), type}});
 }
 
 } // namespace
@@ -101,20 +102,19 @@ void FiyatTipiOdemeKisitlariniYukle(int priceType, Database *connection)
     g_kisitlar = FiyatTipiOdemeKisitlari();
     g_kisitlar.FiyatTipi = priceType;
     bool found = false;
-    const QVariant code = IlkDegeriGetir(connection,
-                                         QStringLiteral("SELECT CODE FROM BV_CARDS XXNOLOCKXX"
-                                                        " WHERE TYPE_ = 11 AND CARDTYPE = :CARDTYPE"
-                                                        " ORDER BY LOGICALREF"),
-                                         {{QStringLiteral("CARDTYPE"), priceType}}, true, nullptr,
-                                         &found);
+    const QVariant code =
+        IlkDegeriGetir(connection,
+                       QStringLiteral("SELECT CODE FROM BV_CARDS XXNOLOCKXX"
+                                      " WHERE TYPE_ = 11 AND CARDTYPE = :CARDTYPE"
+                                      " ORDER BY LOGICALREF"),
+                       {{QStringLiteral("CARDTYPE"), priceType}}, true, nullptr, &found);
     if (!found)
         return; // no such price type, or unreadable: nothing is restricted
     const QString digits = Metin(code);
     for (int i = 0; i < int(g_kisitlar.Bayraklar.size()); ++i) {
         const QChar c = i < digits.size() ? digits.at(i) : QChar();
-        g_kisitlar.Bayraklar[i] = c >= QLatin1Char('0') && c <= QLatin1Char('9')
-                                      ? c.unicode() - '0'
-                                      : 0;
+        g_kisitlar.Bayraklar[i] =
+            c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : 0;
     }
 }
 
@@ -124,14 +124,14 @@ bool OdemeFiyatTipindeYasakMi(int paymentKind, Database *connection)
         return false;
     if (paymentKind < 1 || paymentKind > 9 || g_kisitlar.Bayraklar[paymentKind - 1] != 1)
         return false;
-    const QString name = Metin(IlkDegeriGetir(connection,
-                                              QStringLiteral("SELECT NAME FROM BV_CARDS XXNOLOCKXX"
-                                                             " WHERE TYPE_ = 11"
-                                                             " AND CARDTYPE = :CARDTYPE"
-                                                             " ORDER BY LOGICALREF"),
-                                              {{QStringLiteral("CARDTYPE"), g_kisitlar.FiyatTipi}},
-                                              false));
-    ShowNoticeMessage(Tr("%s fiyat tipi için bu ödeme kullanılamaz.").replace(QLatin1String("%s"),
-                                                                              name));
+    const QString name =
+        Metin(IlkDegeriGetir(connection,
+                             QStringLiteral("SELECT NAME FROM BV_CARDS XXNOLOCKXX"
+                                            " WHERE TYPE_ = 11"
+                                            " AND CARDTYPE = :CARDTYPE"
+                                            " ORDER BY LOGICALREF"),
+                             {{QStringLiteral("CARDTYPE"), g_kisitlar.FiyatTipi}}, false));
+    ShowNoticeMessage(
+        Tr("%s fiyat tipi için bu ödeme kullanılamaz.").replace(QLatin1String("%s"), name));
     return true;
 }

@@ -26,11 +26,12 @@ QString KodVeyaYerelKod(const QVariant &code)
 
 double DovizKuruGetir(const QString &currencyCode, Database *connection)
 {
-    return DegerSayiyaCevir(IlkDegeriGetir(connection,
-                                           QStringLiteral("SELECT RATES1 FROM BV_EXCHANGE XXNOLOCKXX"
-                                                          " WHERE CURCODE = :CODE"
-                                                          " ORDER BY EDATE DESC, LOGICALREF DESC"),
-                                           {{QStringLiteral("CODE"), currencyCode}}));
+    return DegerSayiyaCevir(
+        IlkDegeriGetir(connection,
+                       QStringLiteral("SELECT RATES1 FROM BV_EXCHANGE XXNOLOCKXX"
+                                      " WHERE CURCODE = :CODE"
+                                      " ORDER BY EDATE DESC, LOGICALREF DESC"),
+                       {{QStringLiteral("CODE"), currencyCode}}));
 }
 
 double DovizTipiKuruGetir(int currencyType, Database *connection)

@@ -9,23 +9,23 @@ namespace {
 
 // Text columns of a customer row that the head office expects as '' rather than NULL.
 const char *const kTextColumns[] = {
-    "SURNAME",    "TAXOFFICE",  "TAXNR",      "ADDR",       "GRPCODE",      "TOWNCODE",
-    "CITYCODE",   "COUNTRYCODE", "HOMETEL",   "MOBILETEL",  "OFFICETEL",    "EMAILADDR",
-    "ADDR2",      "TOWNCODE2",  "CITYCODE2",  "COUNTRYCODE2", "COMPANYDEF", "COMPANYTASK",
-    "JOB",        "FATHERNAME", "BIRTHPLACE", "SERIALNO",   "TCNO",         "TOWN",
-    "CITY",       "CITIZEN",    "HOMETEL2",   "MOBILETEL2", "MOBILETEL3",   "MOBILETEL4",
-    "MOBILETEL5", "MOBILETEL6", "OFFICETEL2", "GIVEPLACE",  "SPECODE",      "SPECODE1",
-    "SPECODE2",   "SPECODE3",   "SPECODE4",   "SPECODE5",   "STUDENTNR",    "STUDENTCLASS",
+    "SURNAME",     "TAXOFFICE",   "TAXNR",      "ADDR",         "GRPCODE",    "TOWNCODE",
+    "CITYCODE",    "COUNTRYCODE", "HOMETEL",    "MOBILETEL",    "OFFICETEL",  "EMAILADDR",
+    "ADDR2",       "TOWNCODE2",   "CITYCODE2",  "COUNTRYCODE2", "COMPANYDEF", "COMPANYTASK",
+    "JOB",         "FATHERNAME",  "BIRTHPLACE", "SERIALNO",     "TCNO",       "TOWN",
+    "CITY",        "CITIZEN",     "HOMETEL2",   "MOBILETEL2",   "MOBILETEL3", "MOBILETEL4",
+    "MOBILETEL5",  "MOBILETEL6",  "OFFICETEL2", "GIVEPLACE",    "SPECODE",    "SPECODE1",
+    "SPECODE2",    "SPECODE3",    "SPECODE4",   "SPECODE5",     "STUDENTNR",  "STUDENTCLASS",
     "SHIPLOC_CODE"};
 
 bool MusteriBul(Database &db, const QString &cardNo, MusteriKarti &card, bool &failed)
 {
     Query q(db);
-    failed = !q.OpenSql(db.GetDialect().FirstRows(
-                            QStringLiteral("SELECT LOGICALREF, LOGOCRMREF FROM BV_CUSTOMER"
-                                           " WHERE CARDNO = :CARDNO ORDER BY LOGICALREF"),
-                            1),
-                        {{QStringLiteral("CARDNO"), cardNo}});
+    failed = !q.OpenSql(
+        db.GetDialect().FirstRows(QStringLiteral("SELECT LOGICALREF, LOGOCRMREF FROM BV_CUSTOMER"
+                                                 " WHERE CARDNO = :CARDNO ORDER BY LOGICALREF"),
+                                  1),
+        {{QStringLiteral("CARDNO"), cardNo}});
     if (failed || q.IsEmpty())
         return false;
     card.iMusteriKartReferansi = q.FieldByIndex(0).AsLargeInt();
@@ -55,11 +55,10 @@ MusteriKarti KartNoIleMusteriGetirVeyaEkle(const QString &cardNo, Database *conn
     if (MusteriBul(*db, cardNo, card, failed) || failed)
         return card;
 
-    QStringList columns{QStringLiteral("TYPE_"),      QStringLiteral("CARDNO"),
-                        QStringLiteral("NAME_"),      QStringLiteral("LOGOCLREF"),
-                        QStringLiteral("LOGOCRMREF"), QStringLiteral("LOGOCRMTYPE"),
-                        QStringLiteral("CREATEDDATE"), QStringLiteral("TRANSFERED"),
-                        QStringLiteral("CONTROLGUID")};
+    QStringList columns{
+        QStringLiteral("TYPE_"),       QStringLiteral("CARDNO"),     QStringLiteral("NAME_"),
+        QStringLiteral("LOGOCLREF"),   QStringLiteral("LOGOCRMREF"), QStringLiteral("LOGOCRMTYPE"),
+        QStringLiteral("CREATEDDATE"), QStringLiteral("TRANSFERED"), QStringLiteral("CONTROLGUID")};
     SqlParams params{{QStringLiteral("TYPE_"), 1},
                      {QStringLiteral("CARDNO"), cardNo},
                      {QStringLiteral("NAME_"), cardNo},
@@ -76,9 +75,9 @@ MusteriKarti KartNoIleMusteriGetirVeyaEkle(const QString &cardNo, Database *conn
     QStringList values;
     for (const QString &column : columns)
         values << QLatin1Char(':') + column;
-    const QString insert = QStringLiteral("INSERT INTO BV_CUSTOMER (%1) VALUES (%2)")
-                               .arg(columns.join(QStringLiteral(", ")),
-                                    values.join(QStringLiteral(", ")));
+    const QString insert =
+        QStringLiteral("INSERT INTO BV_CUSTOMER (%1) VALUES (%2)")
+            .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
 
     // Inside a caller's transaction the row joins it; otherwise it commits on its own.
     Transaction tx(*db);

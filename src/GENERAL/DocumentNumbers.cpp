@@ -50,7 +50,7 @@ bool Gosterilsin(const QString *error)
 }
 
 QList<SablonSatiri> SablonuOku(int type, Database *connection, QString *error = nullptr,
-                              bool show = MesajGosterilebilir())
+                               bool show = MesajGosterilebilir())
 {
     QList<SablonSatiri> rows;
     Database *db = OkunacakBaglanti(connection);
@@ -59,8 +59,7 @@ QList<SablonSatiri> SablonuOku(int type, Database *connection, QString *error = 
     Query q(*db);
     if (!OpenQuery(QStringLiteral("SELECT LINETYPE, TEXTLEN, VALUE_ FROM BV_DESIGN XXNOLOCKXX"
                                   " WHERE TYPE_ = :TYPE_ ORDER BY LOGICALREF"),
-                   q, {{QStringLiteral("TYPE_"), type}}, connection == nullptr,
-                   show, error))
+                   q, {{QStringLiteral("TYPE_"), type}}, connection == nullptr, show, error))
         return rows;
     for (q.First(); !q.Eof(); q.Next()) {
         rows.append({q.FieldByIndex(0).AsInteger(), q.FieldByIndex(1).AsInteger(),
@@ -102,7 +101,9 @@ bool SabitParcaEkle(const SablonSatiri &row, const NumaraBaglami &context, const
 
 QString SayaciGenisliktenYaz(qint64 counter, int width)
 {
-    return QString::number(counter).rightJustified(qMax(0, width), QLatin1Char('0')).left(qMax(0, width));
+    return QString::number(counter)
+        .rightJustified(qMax(0, width), QLatin1Char('0'))
+        .left(qMax(0, width));
 }
 
 // Raises a counter in one statement and hands back its new value, so that two
@@ -136,12 +137,12 @@ bool ParametreSayaciArttir(Database *connection, const QString &column, qint64 &
         return false;
     }
     // BV_PARAMETERS holds one row; the lowest key stands for it should there be more.
-    return SayaciArttir(*db, connection == nullptr,
-                        QStringLiteral("UPDATE BV_PARAMETERS SET %1 = COALESCE(%1, 0) + 1").arg(column),
-                        column,
-                        QStringLiteral(" WHERE LOGICALREF = (SELECT MIN(LOGICALREF)"
-                                       " FROM BV_PARAMETERS)"),
-                        {}, value, error, show);
+    return SayaciArttir(
+        *db, connection == nullptr,
+        QStringLiteral("UPDATE BV_PARAMETERS SET %1 = COALESCE(%1, 0) + 1").arg(column), column,
+        QStringLiteral(" WHERE LOGICALREF = (SELECT MIN(LOGICALREF)"
+                       " FROM BV_PARAMETERS)"),
+        {}, value, error, show);
 }
 
 QString EnBuyukBelgeNoOku(const QString &likePattern, Database *connection, QString *error,
@@ -158,8 +159,8 @@ QString EnBuyukBelgeNoOku(const QString &likePattern, Database *connection, QStr
     Query q(*db);
     const bool rows = OpenQuery(QStringLiteral("SELECT MAX(DOCNO) FROM BV_STFICHE XXNOLOCKXX"
                                                " WHERE DOCNO LIKE :PATTERN ESCAPE '!'"),
-                                q, {{QStringLiteral("PATTERN"), likePattern}}, connection == nullptr,
-                                show, error);
+                                q, {{QStringLiteral("PATTERN"), likePattern}},
+                                connection == nullptr, show, error);
     if (!rows || q.FieldByIndex(0).IsNull())
         return QString();
     return q.FieldByIndex(0).AsString();
@@ -207,8 +208,7 @@ QString SablonNumarasiUret(int type, const QString &counterColumn, Database *con
     const QString pattern = BelgeNoDeseniKacir(number.left(runStart)) +
                             QString(runWidth, QLatin1Char('_')) +
                             BelgeNoDeseniKacir(number.mid(runStart + runWidth));
-    QString piece =
-        EnBuyukBelgeNoOku(pattern, connection, &failure, show).mid(runStart, runWidth);
+    QString piece = EnBuyukBelgeNoOku(pattern, connection, &failure, show).mid(runStart, runWidth);
     if (!failure.isEmpty()) {
         if (error)
             *error = failure;
@@ -270,10 +270,10 @@ bool NumarayiIlerlet(const char *numberColumn, MemTable &lines, Sayfalama paging
     QString number = ParametreMetniOku(numberColumn, connection, error, Gosterilsin(error));
     if (number.isEmpty())
         return false;
-    const int pages = paging == Sayfalama::Tek
-                          ? 1
-                          : SayfaSayisiBul(BelgeSatirSayisiBul(lines, isReturn),
-                                           FaturaSatirSayisiGetir());
+    const int pages =
+        paging == Sayfalama::Tek
+            ? 1
+            : SayfaSayisiBul(BelgeSatirSayisiBul(lines, isReturn), FaturaSatirSayisiGetir());
     for (int i = 0; i < pages; ++i)
         number = BelgeNoArttir(number);
     return ParametreGuncelle(QLatin1String(numberColumn), number, connection, error);
@@ -292,8 +292,8 @@ QString BarkodUret(qint64 lowest, qint64 highest, int width)
     const QDate d = now.date();
     const QTime t = now.time();
     const qint64 g = qint64(d.dayOfYear()) * 8 + d.month() * 4 + d.day() * 2 +
-                     qint64(t.hour()) * 16777216 + qint64(t.minute()) * 65536 +
-                     t.second() * 256 + t.msec() * 16;
+                     qint64(t.hour()) * 16777216 + qint64(t.minute()) * 65536 + t.second() * 256 +
+                     t.msec() * 16;
     QRandomGenerator *random = QRandomGenerator::global();
     QString text = QString::number(g) + QString::number(random->bounded(lowest, highest + 1));
     while (text.size() < width)
@@ -339,8 +339,9 @@ QString MusteriKartSayaciArttir(Database *connection)
             return QString::number(value);
         Query probe(*db);
         QString error;
-        OpenQuery(QStringLiteral("SELECT LASTNR FROM BV_SEQNO WHERE TYPE_ = 1 AND KSCODE = :KSCODE"),
-                  probe, key, false, false, &error);
+        OpenQuery(
+            QStringLiteral("SELECT LASTNR FROM BV_SEQNO WHERE TYPE_ = 1 AND KSCODE = :KSCODE"),
+            probe, key, false, false, &error);
         if (!error.isEmpty() || !probe.IsEmpty())
             return QString(); // the update itself failed
         if (ExecuteSql(QStringLiteral("INSERT INTO BV_SEQNO (TYPE_, KSCODE, LASTNR)"
@@ -379,7 +380,8 @@ QString MusteriKartNoUret(Database *connection)
                                      "Yeni kart numarası üretilemedi."));
             return QString();
         }
-        const QString number = QString(text).replace(kCardMarker, SayaciGenisliktenYaz(counter.toLongLong(), width));
+        const QString number =
+            QString(text).replace(kCardMarker, SayaciGenisliktenYaz(counter.toLongLong(), width));
         if (!KartNoMusteriVarMi(number, connection))
             return number;
     }
@@ -432,20 +434,62 @@ QString BelgeNoArttir(const QString &number)
     return out;
 }
 
-QString SonFisSerisiGetir(Database *c) { return ParametreMetniOku("LASTFICHESERIES", c); }
-QString SonFisNoGetir(Database *c) { return ParametreMetniOku("LASTFICHENR", c); }
-QString SonFaturaSerisiGetir(Database *c) { return ParametreMetniOku("LASTINVSERIES", c); }
-QString SonFaturaNoGetir(Database *c) { return ParametreMetniOku("LASTINVNR", c); }
-QString SonToptanFaturaSerisiGetir(Database *c) { return ParametreMetniOku("LASTWHOLEINVSERIES", c); }
-QString SonToptanFaturaNoGetir(Database *c) { return ParametreMetniOku("LASTWHOLEINVNR", c); }
-QString SonIadeSerisiGetir(Database *c) { return ParametreMetniOku("LASTRETURNSERIES", c); }
-QString SonIadeNoGetir(Database *c) { return ParametreMetniOku("LASTRETURNNR", c); }
-QString SonEFaturaSerisiGetir(Database *c) { return ParametreMetniOku("LASTEINVSERIES", c); }
-QString SonEFaturaNoGetir(Database *c) { return ParametreMetniOku("LASTEINVNR", c); }
-QString SonEArsivSerisiGetir(Database *c) { return ParametreMetniOku("LASTEARCHIVESERIES", c); }
-QString SonEArsivNoGetir(Database *c) { return ParametreMetniOku("LASTEARCHIVENR", c); }
-QString SonIrsaliyeSerisiGetir(Database *c) { return ParametreMetniOku("LASTDISPSERIES", c); }
-QString SonIrsaliyeNoGetir(Database *c) { return ParametreMetniOku("LASTDISPNR", c); }
+QString SonFisSerisiGetir(Database *c)
+{
+    return ParametreMetniOku("LASTFICHESERIES", c);
+}
+QString SonFisNoGetir(Database *c)
+{
+    return ParametreMetniOku("LASTFICHENR", c);
+}
+QString SonFaturaSerisiGetir(Database *c)
+{
+    return ParametreMetniOku("LASTINVSERIES", c);
+}
+QString SonFaturaNoGetir(Database *c)
+{
+    return ParametreMetniOku("LASTINVNR", c);
+}
+QString SonToptanFaturaSerisiGetir(Database *c)
+{
+    return ParametreMetniOku("LASTWHOLEINVSERIES", c);
+}
+QString SonToptanFaturaNoGetir(Database *c)
+{
+    return ParametreMetniOku("LASTWHOLEINVNR", c);
+}
+QString SonIadeSerisiGetir(Database *c)
+{
+    return ParametreMetniOku("LASTRETURNSERIES", c);
+}
+QString SonIadeNoGetir(Database *c)
+{
+    return ParametreMetniOku("LASTRETURNNR", c);
+}
+QString SonEFaturaSerisiGetir(Database *c)
+{
+    return ParametreMetniOku("LASTEINVSERIES", c);
+}
+QString SonEFaturaNoGetir(Database *c)
+{
+    return ParametreMetniOku("LASTEINVNR", c);
+}
+QString SonEArsivSerisiGetir(Database *c)
+{
+    return ParametreMetniOku("LASTEARCHIVESERIES", c);
+}
+QString SonEArsivNoGetir(Database *c)
+{
+    return ParametreMetniOku("LASTEARCHIVENR", c);
+}
+QString SonIrsaliyeSerisiGetir(Database *c)
+{
+    return ParametreMetniOku("LASTDISPSERIES", c);
+}
+QString SonIrsaliyeNoGetir(Database *c)
+{
+    return ParametreMetniOku("LASTDISPNR", c);
+}
 
 QString FisBelgeNoGetir(const QString &s, Database *c, QString *e)
 {

@@ -32,7 +32,7 @@ QString MusteriKartSayaciArttir(Database *connection = nullptr);
 // The largest `DOCNO` of `BV_STFICHE` matching a LIKE pattern written with "!" as
 // its escape character (see BelgeNoDeseniKacir); empty when none matches.
 QString EnBuyukBelgeNoGetir(const QString &likePattern, Database *connection = nullptr,
-                           QString *error = nullptr);
+                            QString *error = nullptr);
 // A fixed text made literal inside such a pattern ("%", "_", "[" and "!" escaped).
 QString BelgeNoDeseniKacir(const QString &text);
 
@@ -103,8 +103,8 @@ bool SayacSatiriniKilitle(Database &db, QString *error = nullptr);
 
 // Writes a text into one of the number and series columns of `BV_PARAMETERS`;
 // false, without a message, for any other column or on failure (the reason in `error`).
-bool ParametreGuncelle(const QString &column, const QString &value,
-                       Database *connection = nullptr, QString *error = nullptr);
+bool ParametreGuncelle(const QString &column, const QString &value, Database *connection = nullptr,
+                       QString *error = nullptr);
 // The columns ParametreGuncelle accepts.
 const QStringList &GuncellenebilirParametreler();
 

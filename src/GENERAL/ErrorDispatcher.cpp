@@ -72,7 +72,8 @@ void EkranServisleriniKur()
     BeklemePaneliniKur();
 }
 
-RuvoApplication::RuvoApplication(int &argc, char **argv) : QApplication(argc, argv)
+RuvoApplication::RuvoApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
 {
     EkranServisleriniKur();
 }

@@ -12,12 +12,12 @@
 
 namespace {
 
-const QString kSelectGrid = QStringLiteral(
-    "SELECT LOGICALREF, TEMPLATE FROM BV_DESIGN XXNOLOCKXX "
-    "WHERE TYPE_ = :TYPE AND NAME_ = :NAME AND OBJ_NAME = :OBJ ORDER BY LOGICALREF");
-const QString kSelectDesign = QStringLiteral(
-    "SELECT LOGICALREF, TEMPLATE FROM BV_DESIGN XXNOLOCKXX "
-    "WHERE TYPE_ = :TYPE AND NAME_ = :NAME ORDER BY LOGICALREF");
+const QString kSelectGrid =
+    QStringLiteral("SELECT LOGICALREF, TEMPLATE FROM BV_DESIGN XXNOLOCKXX "
+                   "WHERE TYPE_ = :TYPE AND NAME_ = :NAME AND OBJ_NAME = :OBJ ORDER BY LOGICALREF");
+const QString kSelectDesign =
+    QStringLiteral("SELECT LOGICALREF, TEMPLATE FROM BV_DESIGN XXNOLOCKXX "
+                   "WHERE TYPE_ = :TYPE AND NAME_ = :NAME ORDER BY LOGICALREF");
 
 // Updates the first row found by `select` or inserts a new one.
 bool TasarimSatiriniYaz(const QString &select, const SqlParams &key, const QString &objName,
@@ -33,12 +33,12 @@ bool TasarimSatiriniYaz(const QString &select, const SqlParams &key, const QStri
         return false;
     const QDateTime now = Clock::CurrentNow();
     if (found) {
-        return ExecuteSql(QStringLiteral("UPDATE BV_DESIGN SET TEMPLATE = :TEMPLATE, "
-                                         "MODIFIEDDATE = :NOW WHERE LOGICALREF = :REF"),
-                          {{QStringLiteral("TEMPLATE"), bytes},
-                           {QStringLiteral("NOW"), now},
-                           {QStringLiteral("REF"), q.FieldByName(QStringLiteral("LOGICALREF"))
-                                                       .AsLargeInt()}});
+        return ExecuteSql(
+            QStringLiteral("UPDATE BV_DESIGN SET TEMPLATE = :TEMPLATE, "
+                           "MODIFIEDDATE = :NOW WHERE LOGICALREF = :REF"),
+            {{QStringLiteral("TEMPLATE"), bytes},
+             {QStringLiteral("NOW"), now},
+             {QStringLiteral("REF"), q.FieldByName(QStringLiteral("LOGICALREF")).AsLargeInt()}});
     }
     SqlParams params = key;
     params.insert(QStringLiteral("TEMPLATE"), bytes);
@@ -114,8 +114,8 @@ bool EkranTasariminiCoz(const QByteArray &bytes, QList<EkranTasarimSatiri> &rows
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonObject root = doc.object();
-    if (root.value(QStringLiteral("BrevonRuvoScreenDesign")).toInt() != 1
-        || !root.value(QStringLiteral("Rows")).isArray())
+    if (root.value(QStringLiteral("BrevonRuvoScreenDesign")).toInt() != 1 ||
+        !root.value(QStringLiteral("Rows")).isArray())
         return false;
     // Texts longer than the table's 1000 characters are not a design of ours.
     const auto text = [](const QJsonObject &o, const char *key, QString &out) {
@@ -133,8 +133,8 @@ bool EkranTasariminiCoz(const QByteArray &bytes, QList<EkranTasarimSatiri> &rows
         const QJsonObject o = v.toObject();
         EkranTasarimSatiri r;
         QString image;
-        if (!text(o, "FormName", r.FormName) || !text(o, "ComponentName", r.ComponentName)
-            || !text(o, "Property", r.Property) || !text(o, "Value", r.Value)) {
+        if (!text(o, "FormName", r.FormName) || !text(o, "ComponentName", r.ComponentName) ||
+            !text(o, "Property", r.Property) || !text(o, "Value", r.Value)) {
             rows.clear();
             return false;
         }
@@ -154,20 +154,20 @@ bool EkranTasarimiOku(const QString &formClassName, QList<EkranTasarimSatiri> &r
         return false;
     Query q(*db);
     QString error;
-    if (!OpenQuery(kSelectDesign, q,
-                   {{QStringLiteral("TYPE"), kEkranTasarimiTipi},
-                    {QStringLiteral("NAME"), formClassName}},
-                   true, false, &error))
+    if (!OpenQuery(
+            kSelectDesign, q,
+            {{QStringLiteral("TYPE"), kEkranTasarimiTipi}, {QStringLiteral("NAME"), formClassName}},
+            true, false, &error))
         return false;
     return EkranTasariminiCoz(q.FieldByName(QStringLiteral("TEMPLATE")).AsBytes(), rows);
 }
 
 bool EkranTasarimiKaydet(const QString &formClassName, const QList<EkranTasarimSatiri> &rows)
 {
-    return TasarimSatiriniYaz(kSelectDesign,
-                              {{QStringLiteral("TYPE"), kEkranTasarimiTipi},
-                               {QStringLiteral("NAME"), formClassName}},
-                              QString(), EkranTasariminiYaz(rows));
+    return TasarimSatiriniYaz(
+        kSelectDesign,
+        {{QStringLiteral("TYPE"), kEkranTasarimiTipi}, {QStringLiteral("NAME"), formClassName}},
+        QString(), EkranTasariminiYaz(rows));
 }
 
 bool EkranTasarimiSil(const QString &formClassName)

@@ -25,8 +25,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         Qt::ItemFlags f = MemTableModel::flags(index);
-        if (index.isValid()
-            && editable.contains(data(index, FieldNameRole).toString().toUpper()))
+        if (index.isValid() && editable.contains(data(index, FieldNameRole).toString().toUpper()))
             f |= Qt::ItemIsEditable;
         return f;
     }
@@ -95,9 +94,8 @@ public:
             int decimals = 2;
             if (dot >= 0) {
                 int n = 0;
-                while (dot + 1 + n < format.size()
-                       && (format[dot + 1 + n] == QLatin1Char('0')
-                           || format[dot + 1 + n] == QLatin1Char('#')))
+                while (dot + 1 + n < format.size() && (format[dot + 1 + n] == QLatin1Char('0') ||
+                                                       format[dot + 1 + n] == QLatin1Char('#')))
                     ++n;
                 decimals = qMax(decimals, n);
             }
@@ -117,13 +115,14 @@ public:
 
 } // namespace
 
-GridView::GridView(QWidget *parent) : QTableView(parent)
+GridView::GridView(QWidget *parent)
+    : QTableView(parent)
 {
     setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
     // No sort until the cashier asks for one: the table keeps its own order.
@@ -222,21 +221,19 @@ QByteArray GridView::SaveLayout() const
     const int sortSection = header->sortIndicatorSection();
     if (sortSection >= 0 && sortSection < fields.size()) {
         lines << QStringLiteral("Sort=") + fields[sortSection];
-        lines << QStringLiteral("SortOrder=")
-                     + (header->sortIndicatorOrder() == Qt::DescendingOrder
-                            ? QStringLiteral("Descending")
-                            : QStringLiteral("Ascending"));
+        lines << QStringLiteral("SortOrder=") + (header->sortIndicatorOrder() == Qt::DescendingOrder
+                                                     ? QStringLiteral("Descending")
+                                                     : QStringLiteral("Ascending"));
     }
     for (int v = 0; v < header->count(); ++v) {
         const int logical = header->logicalIndex(v);
         lines << QStringLiteral("[Column%1]").arg(v);
         lines << QStringLiteral("Field=") + fields.value(logical);
-        lines << QStringLiteral("Width=%1").arg(header->sectionSize(logical) > 0
-                                                    ? header->sectionSize(logical)
-                                                    : header->defaultSectionSize());
-        lines << QStringLiteral("Visible=")
-                     + (isColumnHidden(logical) ? QStringLiteral("False")
-                                                : QStringLiteral("True"));
+        lines << QStringLiteral("Width=%1")
+                     .arg(header->sectionSize(logical) > 0 ? header->sectionSize(logical)
+                                                           : header->defaultSectionSize());
+        lines << QStringLiteral("Visible=") +
+                     (isColumnHidden(logical) ? QStringLiteral("False") : QStringLiteral("True"));
     }
     return lines.join(QLatin1Char('\n')).toUtf8() + '\n';
 }
@@ -286,8 +283,8 @@ bool GridView::RestoreLayout(const QByteArray &layout)
             else if (key == QLatin1String("Sort"))
                 sortField = value;
             else if (key == QLatin1String("SortOrder"))
-                sortOrder = value == QLatin1String("Descending") ? Qt::DescendingOrder
-                                                                 : Qt::AscendingOrder;
+                sortOrder =
+                    value == QLatin1String("Descending") ? Qt::DescendingOrder : Qt::AscendingOrder;
             continue;
         }
         Column &c = columns.last();
@@ -381,8 +378,8 @@ QMenu *GridView::ShowColumnCustomization()
 
 void GridView::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && state() != QAbstractItemView::EditingState) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        state() != QAbstractItemView::EditingState) {
         // The grid keeps Enter, so the screen does not move the focus away.
         event->accept();
         emit EnterPressed(event->modifiers() & Qt::ShiftModifier);

@@ -60,10 +60,11 @@ bool MalzemeKaydiVarMi(const QString &key, int kind, Database *connection)
             return false;
         const QString sql = kind == 2 ? QStringLiteral("SELECT LOGICALREF FROM BV_ITEMS XXNOLOCKXX"
                                                        " WHERE ITEMREF = :KEY")
-                            : kind == 3 ? QStringLiteral("SELECT LOGICALREF FROM BV_VARIANT"
-                                                         " XXNOLOCKXX WHERE VARIANTREF = :KEY")
-                                        : QStringLiteral("SELECT LOGICALREF FROM BV_ITEMS XXNOLOCKXX"
-                                                         " WHERE ITEMCODE = :KEY");
+                            : kind == 3
+                                ? QStringLiteral("SELECT LOGICALREF FROM BV_VARIANT"
+                                                 " XXNOLOCKXX WHERE VARIANTREF = :KEY")
+                                : QStringLiteral("SELECT LOGICALREF FROM BV_ITEMS XXNOLOCKXX"
+                                                 " WHERE ITEMCODE = :KEY");
         return KayitVarMi(connection, sql, {{value, kind == 4 ? QVariant(key) : QVariant(ref)}});
     }
     default:
@@ -113,24 +114,24 @@ int MalzemeDurumuGetir(int itemRef, Database *connection)
 
 QString MalzemeOzelKoduGetir(int itemRef, Database *connection)
 {
-    const QVariant value =
-        IlkDegeriGetir(connection,
-                       QStringLiteral("SELECT S.CODE FROM BV_ITEMS I XXNOLOCKXX"
-                                      " LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX"
-                                      " ON S.ITEMREF = I.ITEMREF"
-                                      " WHERE I.ITEMREF = :ITEMREF"
-                                      " ORDER BY I.LOGICALREF, S.LOGICALREF"),
-                       ItemRef(itemRef));
+    const QVariant value = IlkDegeriGetir(connection,
+                                          QStringLiteral("SELECT S.CODE FROM BV_ITEMS I XXNOLOCKXX"
+                                                         " LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX"
+                                                         " ON S.ITEMREF = I.ITEMREF"
+                                                         " WHERE I.ITEMREF = :ITEMREF"
+                                                         " ORDER BY I.LOGICALREF, S.LOGICALREF"),
+                                          ItemRef(itemRef));
     return value.isNull() ? QString() : value.toString();
 }
 
 QString VaryantAdiGetir(int variantRef, Database *connection)
 {
-    const QVariant value = IlkDegeriGetir(connection,
-                                          QStringLiteral("SELECT VARIANTNAME FROM BV_VARIANT"
-                                                         " XXNOLOCKXX WHERE VARIANTREF = :VARIANTREF"
-                                                         " ORDER BY LOGICALREF"),
-                                          {{QStringLiteral("VARIANTREF"), variantRef}});
+    const QVariant value =
+        IlkDegeriGetir(connection,
+                       QStringLiteral("SELECT VARIANTNAME FROM BV_VARIANT"
+                                      " XXNOLOCKXX WHERE VARIANTREF = :VARIANTREF"
+                                      " ORDER BY LOGICALREF"),
+                       {{QStringLiteral("VARIANTREF"), variantRef}});
     return value.isNull() ? QString() : value.toString();
 }
 

@@ -26,7 +26,7 @@ QString ReyonKoduGetir(int itemRef, Database *connection = nullptr);       // RY
 int MalzemeDurumuGetir(int itemRef, Database *connection = nullptr);       // ITEMSTATUS
 // The `CODE` of the item's first special-code row; empty without one.
 QString MalzemeOzelKoduGetir(int itemRef, Database *connection = nullptr);
-QString VaryantAdiGetir(int variantRef, Database *connection = nullptr);   // VARIANTNAME
+QString VaryantAdiGetir(int variantRef, Database *connection = nullptr); // VARIANTNAME
 
 // The unit factors `CONVFACT1` / `CONVFACT2` of a barcode. 1 for a blank or unknown
 // barcode, a factor that is empty or not above 0, and any failure (no message), so

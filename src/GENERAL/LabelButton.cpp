@@ -6,9 +6,15 @@
 
 #include "ErrorDispatcher.h"
 
-LabelButton::LabelButton(QWidget *parent) : QLabel(parent) {}
+LabelButton::LabelButton(QWidget *parent)
+    : QLabel(parent)
+{
+}
 
-LabelButton::LabelButton(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+LabelButton::LabelButton(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+}
 
 void LabelButton::SetClickHandler(std::function<void()> handler)
 {

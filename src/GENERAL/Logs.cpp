@@ -49,8 +49,7 @@ QStringList LogdaGizlenenler(const SessionValues &s)
     return out;
 }
 
-template <typename F>
-auto WithSession(F &&use)
+template <typename F> auto WithSession(F &&use)
 {
     if (OnUiThread())
         return use(Session());
@@ -70,8 +69,8 @@ void AppendLine(const QString &prefix, const QString &text)
         return Target{GunlukLogDosyasiAdi(s.LogFolder, prefix, now.date()),
                       LogMetniniMaskele(text, s.FiscalServerLoginKey, LogdaGizlenenler(s))};
     });
-    const QByteArray line = (now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
-                             + QStringLiteral(" - ") + target.text + QStringLiteral("\r\n"))
+    const QByteArray line = (now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
+                             QStringLiteral(" - ") + target.text + QStringLiteral("\r\n"))
                                 .toUtf8();
 
     QMutexLocker lock(&FileLock(target.path));
@@ -123,8 +122,7 @@ void TekBasinaOlanlariMaskele(QString &text, const QString &secret)
 
 } // namespace
 
-QString LogMetniniMaskele(const QString &text, const QString &loginKey,
-                          const QStringList &secrets)
+QString LogMetniniMaskele(const QString &text, const QString &loginKey, const QStringList &secrets)
 {
     QString out = text;
     if (!loginKey.isEmpty())
@@ -163,13 +161,12 @@ QString ProgramVersiyonuBicimle(int major, int minor, int release, int build)
     const auto twoDigits = [](int n) {
         return QString::number(n).left(2).rightJustified(2, QLatin1Char('0'));
     };
-    return QStringLiteral("v") + QString::number(major) + QLatin1Char('.') + twoDigits(minor)
-           + QLatin1Char('.') + twoDigits(release) + QLatin1Char('.') + twoDigits(build);
+    return QStringLiteral("v") + QString::number(major) + QLatin1Char('.') + twoDigits(minor) +
+           QLatin1Char('.') + twoDigits(release) + QLatin1Char('.') + twoDigits(build);
 }
 
 QString ProgramVersiyonuGetir()
 {
     const QVersionNumber v = QVersionNumber::fromString(QStringLiteral(RUVO_VERSION));
-    return ProgramVersiyonuBicimle(v.segmentAt(0), v.segmentAt(1), v.segmentAt(2),
-                                   v.segmentAt(3));
+    return ProgramVersiyonuBicimle(v.segmentAt(0), v.segmentAt(1), v.segmentAt(2), v.segmentAt(3));
 }

@@ -18,8 +18,7 @@ void WriteDebugLog(const QString &text);
 QString GunlukLogDosyasiAdi(const QString &folder, const QString &prefix, const QDate &day);
 // `text` with every occurrence of the login key masked, and each secret
 // wherever it stands alone (not inside a longer word or number).
-QString LogMetniniMaskele(const QString &text, const QString &loginKey,
-                          const QStringList &secrets);
+QString LogMetniniMaskele(const QString &text, const QString &loginKey, const QStringList &secrets);
 
 // "v" + major + "." + minor + "." + release + "." + build of the program's
 // version, the last three in two digits ("v3.01.02.45").

@@ -16,8 +16,7 @@ bool OpenFirstRow(Database *connection, const QString &select, const SqlParams &
 {
     QString error;
     const bool rows = OpenQuery(q.GetDatabase().GetDialect().FirstRows(select, 1), q, params,
-                                connection == nullptr, showErrors && MesajGosterilebilir(),
-                                &error);
+                                connection == nullptr, showErrors && MesajGosterilebilir(), &error);
     if (failed)
         *failed = !error.isEmpty();
     return rows;
@@ -62,8 +61,8 @@ QVariant IlkDegeriGetir(Database *connection, const QString &select, const SqlPa
     return q.FieldByIndex(0).Value();
 }
 
-bool IlkSatiriGetir(Database *connection, const QString &select, const SqlParams &params,
-                    Query &q, bool showErrors, bool *failed)
+bool IlkSatiriGetir(Database *connection, const QString &select, const SqlParams &params, Query &q,
+                    bool showErrors, bool *failed)
 {
     return OpenFirstRow(connection, select, params, showErrors, failed, q);
 }

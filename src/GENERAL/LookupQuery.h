@@ -17,8 +17,8 @@ class Query;
 QVariant IlkDegeriGetir(Database *connection, const QString &select, const SqlParams &params,
                         bool showErrors = true, bool *failed = nullptr, bool *found = nullptr);
 // The first row of `select` in `q` (a query on the connection read); false when none.
-bool IlkSatiriGetir(Database *connection, const QString &select, const SqlParams &params,
-                    Query &q, bool showErrors = true, bool *failed = nullptr);
+bool IlkSatiriGetir(Database *connection, const QString &select, const SqlParams &params, Query &q,
+                    bool showErrors = true, bool *failed = nullptr);
 // Whether `select` gives at least one row.
 bool KayitVarMi(Database *connection, const QString &select, const SqlParams &params,
                 bool showErrors = true, bool *failed = nullptr);

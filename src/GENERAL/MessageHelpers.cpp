@@ -35,8 +35,8 @@ std::atomic<MessageService *> g_service{nullptr};
 // Workers never show dialogs: a message from another thread is only logged.
 bool OnUiThread()
 {
-    return QCoreApplication::instance()
-           && QThread::currentThread() == QCoreApplication::instance()->thread();
+    return QCoreApplication::instance() &&
+           QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 } // namespace

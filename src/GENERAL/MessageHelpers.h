@@ -13,8 +13,8 @@ public:
     virtual ~MessageService() = default;
     virtual void Notice(const QString &text) = 0;
     virtual void Warning(const QString &text) = 0;
-    virtual int Confirm(const QString &text) = 0;  // Tamam / Vazgeç
-    virtual int YesNo(const QString &text) = 0;    // Evet / Hayır
+    virtual int Confirm(const QString &text) = 0; // Tamam / Vazgeç
+    virtual int YesNo(const QString &text) = 0;   // Evet / Hayır
 };
 
 // Installs the service (not owned); nullptr restores the default one.

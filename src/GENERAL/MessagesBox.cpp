@@ -129,7 +129,8 @@ QPixmap PaylasilanButonResmi(const QString &dosya)
 } // namespace
 
 TfmMessageBox::TfmMessageBox(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfmMessageBox>())
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TfmMessageBox>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -205,23 +206,23 @@ void TfmMessageBox::MesajiHazirla(MesajKutusuTipi tip, const QString &text)
 
 bool TfmMessageBox::HataSesliMesajMi(const QString &text)
 {
-    return text == Tr("Bu barkoda sahip malzeme bulunamadı.")
-           || text == Tr("Hatalı KDV departmanı.")
-           || text == Tr("Fiyat sıfır olduğu için satış yapılamaz.")
-           || text == Tr("Girilen miktar tamsayı olmalıdır.");
+    return text == Tr("Bu barkoda sahip malzeme bulunamadı.") ||
+           text == Tr("Hatalı KDV departmanı.") ||
+           text == Tr("Fiyat sıfır olduğu için satış yapılamaz.") ||
+           text == Tr("Girilen miktar tamsayı olmalıdır.");
 }
 
 bool TfmMessageBox::EnterYokSayilanMesajMi(const QString &text)
 {
-    return HataSesliMesajMi(text) || text == Tr("Cari kartı seçilmelidir.")
-           || text == Tr("Öğrenci kartı seçilmelidir.");
+    return HataSesliMesajMi(text) || text == Tr("Cari kartı seçilmelidir.") ||
+           text == Tr("Öğrenci kartı seçilmelidir.");
 }
 
 QString TfmMessageBox::HataSesiDosyasi() const
 {
     const SessionValues &s = Session();
-    const QString klasor = s.SoundsFolder.isEmpty() ? ProgramFolder::File(QStringLiteral("Sounds/"))
-                                                    : s.SoundsFolder;
+    const QString klasor =
+        s.SoundsFolder.isEmpty() ? ProgramFolder::File(QStringLiteral("Sounds/")) : s.SoundsFolder;
     return SoundPlayer::SoundFile(klasor, s.SOUNDNAME);
 }
 
@@ -263,8 +264,8 @@ void TfmMessageBox::BekleyenKarakteriAtmayiBitir()
 
 bool TfmMessageBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_karakterAtilacak && event->type() == QEvent::KeyPress
-        && !static_cast<QKeyEvent *>(event)->text().isEmpty()) {
+    if (m_karakterAtilacak && event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent *>(event)->text().isEmpty()) {
         BekleyenKarakteriAtmayiBitir();
         return true;
     }

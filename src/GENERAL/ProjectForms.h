@@ -59,8 +59,7 @@ TProjectForms &ProjectForms();
 // Registers a screen class and makes it creatable by its class name
 // (FormBulVeyaOlustur).
 void RegisterFormClass(const QString &className, FormFabrikasi factory);
-template <typename Form>
-void RegisterFormClass()
+template <typename Form> void RegisterFormClass()
 {
     RegisterFormClass(QString::fromLatin1(Form::staticMetaObject.className()),
                       [] { return new Form; });

@@ -55,8 +55,8 @@ struct BankaTerminaliAyarlari
     QString IPNO;
     QString PORTNO;
     QString BANKACCCODE; // the bank account whose card payments the terminal takes
-    int OdemeTusNo = 0; // payment key of BANKACCCODE
-    int EMQDELAY = 15;  // seconds, 15 to 300
+    int OdemeTusNo = 0;  // payment key of BANKACCCODE
+    int EMQDELAY = 15;   // seconds, 15 to 300
 };
 
 // The integrator kind of the cash box: which of the four transports it speaks.
@@ -75,23 +75,23 @@ struct CashBoxAyarlari
     QString ECRPWD;
     QString ECRLOGIN;
     QString TERMINALID;
-    QString MERCHANTID;        // the signing key of the signed HTTP transport
-    bool DetayliLog = false;   // DETAILLOG 1
-    bool BaslikSatirlari = false; // POSTYPE 1: documents carry the header lines
+    QString MERCHANTID;                              // the signing key of the signed HTTP transport
+    bool DetayliLog = false;                         // DETAILLOG 1
+    bool BaslikSatirlari = false;                    // POSTYPE 1: documents carry the header lines
     TTokenEntegratorTipi EntegratorTipi = tetToken1; // INTEGRATORTYPE 2-4; anything else tetToken1
-    bool SatisOncesiBaglan = false; // CHECKCONN 0: log in again before every sale
-    int EMQDELAY = 15;         // seconds, 15 to 300
-    int ENDDELAY = 60;         // seconds, 15 to 600
+    bool SatisOncesiBaglan = false;                  // CHECKCONN 0: log in again before every sale
+    int EMQDELAY = 15;                               // seconds, 15 to 300
+    int ENDDELAY = 60;                               // seconds, 15 to 600
 };
 
 // A VUK 507 or VUK 509 terminal (`BV_ECRDEF` TYPE_ 4).
 struct VukAyarlari
 {
-    QString ServisAdresi; // IPNO + ":" + PORTNO
-    QString VukTerminalNo; // TERMINALID
-    int Gecikme = 0;       // EMQDELAY
-    QString FisGenisligi;  // RECEIPTWIDTH, "58mm" when empty
-    bool DetayliLog = false;        // DETAILLOG 0
+    QString ServisAdresi;             // IPNO + ":" + PORTNO
+    QString VukTerminalNo;            // TERMINALID
+    int Gecikme = 0;                  // EMQDELAY
+    QString FisGenisligi;             // RECEIPTWIDTH, "58mm" when empty
+    bool DetayliLog = false;          // DETAILLOG 0
     bool VukFisBarkoduYazdir = false; // PRINTFICHEBARCODE 0
 };
 
@@ -117,8 +117,8 @@ struct SessionValues
     int AMOUNTPENNYDIGIT = 2;
 
     // Logs
-    bool DebugLogAcik = false;   // DEBUGLOG not 0
-    bool EcrLogAcik = false;     // ECRLOGFILE is 1
+    bool DebugLogAcik = false; // DEBUGLOG not 0
+    bool EcrLogAcik = false;   // ECRLOGFILE is 1
     // Sent to the fiscal server with each request (device layer); the logs mask it.
     QString FiscalServerLoginKey;
     // Device and service passwords the logs mask (filled with the parameters).
@@ -149,9 +149,9 @@ struct SessionValues
     QString CashierCode;
     QString CashierName;
     QString AuthGroup;
-    QString CashierWhouseNr;        // WHOUSENR of the cashier's row
-    double DiscRateLimit = 0;       // DISCRATELIMIT; 0 for the group "Z"
-    double DiscTotalLimit = 0;      // DISCTOTALLIMIT; 0 for the group "Z"
+    QString CashierWhouseNr;   // WHOUSENR of the cashier's row
+    double DiscRateLimit = 0;  // DISCRATELIMIT; 0 for the group "Z"
+    double DiscTotalLimit = 0; // DISCTOTALLIMIT; 0 for the group "Z"
 
     // Store connection ("DBConn.cfg") and this computer
     QString Local_ServerName;
@@ -160,9 +160,9 @@ struct SessionValues
     QString Local_Password;
     QString UpdateDir;
     QString CheckVersion = QStringLiteral("1");
-    bool WorkingModeAcik = false;  // WorkingMode 1 (0 off, other values keep it)
-    QString YerelIPAdresi;         // the local address in the connections' names
-    QString TempFolder;            // the system's temporary folder, with "/"
+    bool WorkingModeAcik = false; // WorkingMode 1 (0 off, other values keep it)
+    QString YerelIPAdresi;        // the local address in the connections' names
+    QString TempFolder;           // the system's temporary folder, with "/"
 
     // Operating modes of the till ("BVSettings.cfg" GenelParametreler, 1 = on)
     bool KantinModu = false;           // KANTINMODU
@@ -176,24 +176,24 @@ struct SessionValues
     int ROUNDMTD = 0;
     int CUSTCARDCUTFIRST = 0;
     int CUSTCARDCUTLAST = 0;
-    int MSGCONTPERIOD = 0;            // receive period in ms (the setting x 1000)
-    int MesajKontrolAraligi = 10000;  // interval of TimerMesajKontrol in ms
-    QString ELTERMINALDIR;            // with a trailing "/" when set
+    int MSGCONTPERIOD = 0;           // receive period in ms (the setting x 1000)
+    int MesajKontrolAraligi = 10000; // interval of TimerMesajKontrol in ms
+    QString ELTERMINALDIR;           // with a trailing "/" when set
     QString WEBSERVICEADDR;
     int DEFAULTDOCTYPE = 0;
-    bool PrintYesNoAcik = false;      // PRINTYESNO 0: print the slip
-    bool AskOpenCloseAcik = false;    // ASKOPENCLOSE 0
+    bool PrintYesNoAcik = false;   // PRINTYESNO 0: print the slip
+    bool AskOpenCloseAcik = false; // ASKOPENCLOSE 0
     int ASKUNITPRICE = 0;
     int SENDMATERIALSLIP = 0;
     int DESIGNRESOURCE = 0;
-    bool AskPrinterAcik = false;      // ASKPRINTER not 1
+    bool AskPrinterAcik = false; // ASKPRINTER not 1
     int IMGPLACE = 0;
     int CALENDARTYPE = 0;
     int INVDISCCALCTYPE = 0;
     int PROMOTIONSTYLE = 0;
-    int CASHREGISTERTYPE = 0;         // fiscal device kind, mapped; 0 outside fiscal-server mode
+    int CASHREGISTERTYPE = 0;            // fiscal device kind, mapped; 0 outside fiscal-server mode
     bool CashRegisterVatMapAcik = false; // CASHREGISTERVATMAP not 1
-    int CASHREGISTERCONTYPE = 1;      // 1 or 2; another setting keeps the last one
+    int CASHREGISTERCONTYPE = 1;         // 1 or 2; another setting keeps the last one
     QString CASHREGISTERIP;
     int CASHREGISTERPORT = 0;
     int ECRSENDDATATYPE = 0;
@@ -222,7 +222,7 @@ struct SessionValues
     QString DEFAULTFINKSCODE;
     QString DEFAULTCLCODE;
     int CLOSEWAIT = 1;
-    int DEFAULTDELIVERYCHECK = 0;     // 2: new sale lines start not delivered
+    int DEFAULTDELIVERYCHECK = 0; // 2: new sale lines start not delivered
     int ITEMPUANCARD = 0;
     int BNFICHETYPE = 0;
     int SCALECOMPORT = 0;
@@ -243,24 +243,24 @@ struct SessionValues
     QString DEFTOWNCODE;
     double INSSRVCARDVAT = 0;
     double INSDUERATE = 0;
-    bool InsSalesPointAcik = true;    // INSSALESPOINT not 2
-    bool SalePriceActListAcik = false; // SALEPRICEACTLIST 1
-    bool FreePriceListAcik = false;   // FREEPRICELIST 1
-    bool SellerListAcik = false;      // SELLERLIST 1
-    bool CustChangeAcik = false;      // CUSTCHANGE 1
-    bool TaxNrCntAcik = false;        // TAXNRCNT 1
+    bool InsSalesPointAcik = true;      // INSSALESPOINT not 2
+    bool SalePriceActListAcik = false;  // SALEPRICEACTLIST 1
+    bool FreePriceListAcik = false;     // FREEPRICELIST 1
+    bool SellerListAcik = false;        // SELLERLIST 1
+    bool CustChangeAcik = false;        // CUSTCHANGE 1
+    bool TaxNrCntAcik = false;          // TAXNRCNT 1
     bool EInvCustFicheTypeAcik = false; // EINVCUSTFICHETYPE 1
-    bool TemlikAcik = false;          // TEMLIK 1
-    bool EArchiveUserAcik = false;    // EARCHIVEUSER of BV_PARAMETERS 1 (not the sending switch)
-    bool WTransferStatusAcik = false; // WTRANSFERSTATUS 1: transfer slips start with status 1
-    bool CreditViewTypeAcik = false;  // CREDITVIEWTYPE 2
-    bool PointPaymentTypeAcik = false; // POINTPAYMENTTYPE 2
-    bool AppCustProAcik = false;      // APPCUSTPRO 2
-    bool ApproveTypeAcik = true;      // APPROVETYPE not 1
-    bool PointInfCntAcik = true;      // POINTINFCNT not 2
-    bool PointNegReturnAcik = true;   // POINTNEGRETURN not 1
-    bool CustomerScrAcik = true;      // CUSTOMERSCR not 1
-    bool ListAllBarcodesAcik = true;  // LISTALLBARCODES not 1
+    bool TemlikAcik = false;            // TEMLIK 1
+    bool EArchiveUserAcik = false;      // EARCHIVEUSER of BV_PARAMETERS 1 (not the sending switch)
+    bool WTransferStatusAcik = false;   // WTRANSFERSTATUS 1: transfer slips start with status 1
+    bool CreditViewTypeAcik = false;    // CREDITVIEWTYPE 2
+    bool PointPaymentTypeAcik = false;  // POINTPAYMENTTYPE 2
+    bool AppCustProAcik = false;        // APPCUSTPRO 2
+    bool ApproveTypeAcik = true;        // APPROVETYPE not 1
+    bool PointInfCntAcik = true;        // POINTINFCNT not 2
+    bool PointNegReturnAcik = true;     // POINTNEGRETURN not 1
+    bool CustomerScrAcik = true;        // CUSTOMERSCR not 1
+    bool ListAllBarcodesAcik = true;    // LISTALLBARCODES not 1
     int POINTKSREF = -1;
     int INSCOUNT = 5;
     int INSBEGDAY = 1;
@@ -276,24 +276,24 @@ struct SessionValues
     QString SatisRaporParaBirimiKodu; // its code
     int LOCALCURRTYPE = 0;            // the till's document currency type
     int NEGLEVELCTRL = 0;
-    bool PrintTrSupportAcik = false;  // PRINTTRSUPPORT 0
-    bool DocTransCloseAcik = false;   // DOCTRANSCLOSE 0: no exit while documents wait
-    bool CloseWindowAcik = false;     // CLOSEWINDOW 1
+    bool PrintTrSupportAcik = false; // PRINTTRSUPPORT 0
+    bool DocTransCloseAcik = false;  // DOCTRANSCLOSE 0: no exit while documents wait
+    bool CloseWindowAcik = false;    // CLOSEWINDOW 1
     int RECEIVEDATATYPE = 1;
     QString LOCALDATAPROVIDER = QStringLiteral("SQLOLEDB.1");
     QString SRVDATAPROVIDER = QStringLiteral("SQLOLEDB.1");
     double FICHELIMIT = 0;
     QString DATACODEPAGE = QStringLiteral("1254");
     int CONVUSETYPE = 0;
-    bool CashPriceAppAcik = true;     // CASHPRICEAPP not 0: price-type payment limits off
-    bool AskDocTypeAcik = false;      // ASKDOCTYPE 0
+    bool CashPriceAppAcik = true; // CASHPRICEAPP not 0: price-type payment limits off
+    bool AskDocTypeAcik = false;  // ASKDOCTYPE 0
     int PLUVIEWTYPE = 0;
     int RISKLIMITTYPE = 0;
     int SCALETYPE = 0;
     int QUICKRTRNDAYLIMIT = 0;
     int ASKQUICKRTRN = 0;
     int DEFPRCLINENR = 0;
-    bool IsSendErpAcik = true;        // ISSENDERP not 0
+    bool IsSendErpAcik = true; // ISSENDERP not 0
 
     // Local currency (set when the main menu is created)
     int YerelParaBirimiTipi = 0;
@@ -325,7 +325,7 @@ struct SessionValues
     // Devices (`BV_ECRDEF`)
     BankaTerminaliAyarlari BankaTerminali;
     CashBoxAyarlari CashBox;
-    int CashBoxMalzemeLimiti = 199;   // ITEMCOUNT when above 0
+    int CashBoxMalzemeLimiti = 199; // ITEMCOUNT when above 0
     VukAyarlari Vuk507;
     VukAyarlari Vuk509;
 
@@ -366,8 +366,8 @@ struct SessionValues
     QMap<int, QString> KisayolTuslari; // every loaded operation (ITEMREF) with its key
 
     // Save state carried by the receipt journal between two saves
-    bool KayitBekliyor = false;          // posting-pending: journal ERRTYPE 1, skip the devices
-    bool MaliFisYazdir = true;           // fiscal-print: false once the cashier says it printed
+    bool KayitBekliyor = false;           // posting-pending: journal ERRTYPE 1, skip the devices
+    bool MaliFisYazdir = true;            // fiscal-print: false once the cashier says it printed
     bool MaliFisYazdirmaBelirsiz = false; // fiscal-print-uncertain: journal ERRTYPE 2
 
     // The payment currency (OdemeDovizTipi and its exchange kinds) is kept with the

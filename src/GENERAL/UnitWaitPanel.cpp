@@ -64,12 +64,13 @@ void BeklemePaneliniKur()
 }
 
 TformWaitPanel::TformWaitPanel(QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TformWaitPanel>())
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TformWaitPanel>())
 {
     ui->setupUi(this);
     // It never takes the keyboard from the screen the cashier works on.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                   | Qt::WindowDoesNotAcceptFocus);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::StrongFocus);
 

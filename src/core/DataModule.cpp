@@ -109,7 +109,8 @@ QWidget *GirisEkrani()
     return g_girisEkrani;
 }
 
-TDM::TDM(QObject *parent) : QObject(parent)
+TDM::TDM(QObject *parent)
+    : QObject(parent)
 {
     setObjectName(QStringLiteral("DM"));
     TimerMesajKontrol = ZamanlayiciYap("TimerMesajKontrol", kMesajKontrolVarsayilan);
@@ -153,8 +154,8 @@ QTimer *TDM::ZamanlayiciYap(const char *name, int interval)
 }
 
 bool TDM::VeritabaninaBaglan(const QString &programFolder, const QString &server,
-                             const QString &database, const QString &user,
-                             const QString &password, QString *error)
+                             const QString &database, const QString &user, const QString &password,
+                             QString *error)
 {
     if (!programFolder.isEmpty() && programFolder != ProgramFolder::Path())
         ProgramFolder::Set(programFolder);
@@ -222,8 +223,8 @@ void TDM::GonderimZamanlayicilariniAc()
     if (s.WEBSERVICEADDR.indexOf(QLatin1String("http")) >= 0)
         TimerVeriGonder->start();
     const SqlSunucuParametreleri &m = s.MerkezSql;
-    if (!m.SQLSRVNAME.trimmed().isEmpty() && !m.SQLDBNAME.trimmed().isEmpty()
-        && !m.SQLUSERNAME.trimmed().isEmpty() && !m.SQLUSERPWD.trimmed().isEmpty())
+    if (!m.SQLSRVNAME.trimmed().isEmpty() && !m.SQLDBNAME.trimmed().isEmpty() &&
+        !m.SQLUSERNAME.trimmed().isEmpty() && !m.SQLUSERPWD.trimmed().isEmpty())
         TimerVeriGonderMerkezDB->start();
     if (s.EArsivGonderimAcik && !s.EFaturaGonderimModu.isEmpty() && s.EntegratorTipi != 0)
         TimerVeriGonderEArsiv->start();
@@ -232,10 +233,9 @@ void TDM::GonderimZamanlayicilariniAc()
 void TDM::MesajKontrolZamanlayicisiniAc(const QString &terminalAdi)
 {
     const SessionValues &s = Session();
-    TimerMesajKontrol->setInterval(s.MSGCONTPERIOD > 0 ? s.MSGCONTPERIOD
-                                                       : kMesajKontrolVarsayilan);
-    m_mesajKontrolAcik = s.MSGCONTPERIOD > 0 && !terminalAdi.isEmpty()
-                         && terminalAdi == s.GETINFOTERMINAL;
+    TimerMesajKontrol->setInterval(s.MSGCONTPERIOD > 0 ? s.MSGCONTPERIOD : kMesajKontrolVarsayilan);
+    m_mesajKontrolAcik =
+        s.MSGCONTPERIOD > 0 && !terminalAdi.isEmpty() && terminalAdi == s.GETINFOTERMINAL;
     if (m_mesajKontrolAcik)
         TimerMesajKontrol->start();
 }
@@ -367,12 +367,10 @@ void TDM::TimerVerileriAnaTabloyaIsleTimer()
     if (sonuc == 1) {
         LoadParameters();
         if ((satisEkrani || taksitEkrani) && d.MesajMemosunuYaz) {
-            const QString zaman =
-                FormatSettings::FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn:ss"),
-                                               Clock::CurrentNow());
-            d.MesajMemosunuYaz(satisEkrani, {Tr("Bilgiler başarıyla alındı.")
-                                                 + QStringLiteral(" (") + zaman
-                                                 + QLatin1Char(')'),
+            const QString zaman = FormatSettings::FormatDateTime(
+                QStringLiteral("dd.mm.yyyy hh:nn:ss"), Clock::CurrentNow());
+            d.MesajMemosunuYaz(satisEkrani, {Tr("Bilgiler başarıyla alındı.") +
+                                                 QStringLiteral(" (") + zaman + QLatin1Char(')'),
                                              EkranMesajiGetir()});
         }
     }
@@ -407,8 +405,8 @@ void TDM::ReportPrintppDBBarCodePrint(TEtiketBarkodu &barkod)
                                   "WHERE _INDEX=5"),
                    q, {}, true, true))
         return;
-    if (q.FieldByName(QStringLiteral("_VALUE")).AsString().trimmed() != QLatin1String("1")
-        || barkod.Tag != 1)
+    if (q.FieldByName(QStringLiteral("_VALUE")).AsString().trimmed() != QLatin1String("1") ||
+        barkod.Tag != 1)
         return;
     const double genislik = barkod.BarWidth;
     barkod.Symbology = BarkodTipiBelirle(barkod.Data);

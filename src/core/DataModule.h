@@ -16,13 +16,13 @@ class QTimer;
 class QWidget;
 
 // Flags shared by the UI thread and the exchange workers.
-inline std::atomic<bool> boolVeriHazirlandi{false};         // a job's data is staged
-inline std::atomic<quint8> bytBekleyenIsTipi{255};          // type of the pending job, 255 none
-inline std::atomic<int> iBekleyenIsReferansi{0};            // its reference
-inline std::atomic<bool> boolZamanlayiciVeriIsliyor{false}; // the apply timer applies
+inline std::atomic<bool> boolVeriHazirlandi{false};            // a job's data is staged
+inline std::atomic<quint8> bytBekleyenIsTipi{255};             // type of the pending job, 255 none
+inline std::atomic<int> iBekleyenIsReferansi{0};               // its reference
+inline std::atomic<bool> boolZamanlayiciVeriIsliyor{false};    // the apply timer applies
 inline std::atomic<bool> boolKayitSonrasiVeriIsleniyor{false}; // a sale screen applies after a save
-inline std::atomic<bool> boolCariAktarimiSuruyor{false};    // the ERP worker transfers customers
-inline std::atomic<bool> boolProgramKapaniyor{false};       // the exit has begun
+inline std::atomic<bool> boolCariAktarimiSuruyor{false};       // the ERP worker transfers customers
+inline std::atomic<bool> boolProgramKapaniyor{false};          // the exit has begun
 
 // The work of the exchange timers, installed by the exchange library
 // (EntegrasyonServisleriniKur). The four bodies run on worker threads and
@@ -81,8 +81,8 @@ public:
     // Opens the store connection and the session around it, then LoadParameters.
     // False with the reason in `error` when the server does not answer.
     bool VeritabaninaBaglan(const QString &programFolder, const QString &server,
-                            const QString &database, const QString &user,
-                            const QString &password, QString *error = nullptr);
+                            const QString &database, const QString &user, const QString &password,
+                            QString *error = nullptr);
     bool LokalBaglantilariKur(QString *error = nullptr);
     Database *ADOConnectionLocal() const { return m_local.get(); }
     void BaglantilariKapat();

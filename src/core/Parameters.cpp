@@ -229,8 +229,8 @@ void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile
         if (f.Var())
             duzeltmeler << Tr("%1 = %2 geçersiz; %3").arg(QLatin1String(key)).arg(stored).arg(done);
     };
-    const auto sinirla = [&](const QString &section, const char *key, const char *fallback,
-                             int low, int high) {
+    const auto sinirla = [&](const QString &section, const char *key, const char *fallback, int low,
+                             int high) {
         const int stored = sayi(section, key, fallback);
         const int used = qBound(low, stored, high);
         if (used != stored)
@@ -305,8 +305,7 @@ void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile
     v.AskOpenCloseAcik = sayi(kGenel, "ASKOPENCLOSE", "0") == 0;
     listede(kGenel, "ASKUNITPRICE", "0", {0, 1, 2}, true, v.ASKUNITPRICE);
     listede(kGenel, "SENDMATERIALSLIP", "0", {0, 1, 2}, false, v.SENDMATERIALSLIP);
-    listede(kGenel, "DESIGNRESOURCE", "0", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false,
-            v.DESIGNRESOURCE);
+    listede(kGenel, "DESIGNRESOURCE", "0", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, false, v.DESIGNRESOURCE);
     v.AskPrinterAcik = sayi(kGenel, "ASKPRINTER", "1") != 1;
     v.IMGPLACE = sayi(kGenel, "IMGPLACE", "0") == 1 ? 1 : 0;
     listede(kGenel, "LANGUAGEID", "0", {0, 1, 2, 3, 4, 5, 6, 7, 8}, false, v.LANGUAGEID);
@@ -649,8 +648,8 @@ bool Yukle(Hata &error)
     // defaults do, and says so instead of passing silently.
     if (!ayarlar.Hata().isEmpty()) {
         duzeltmeler << ayarlar.Hata();
-        ShowWarningMessage(ayarlar.Hata() + QLatin1Char('\n')
-                           + Tr("Ayarların varsayılan değerleri kullanılıyor."));
+        ShowWarningMessage(ayarlar.Hata() + QLatin1Char('\n') +
+                           Tr("Ayarların varsayılan değerleri kullanılıyor."));
     }
     AyarDosyasiniOku(ayarlar, v, bankFromFile, duzeltmeler);
 

@@ -290,9 +290,9 @@ bool OturumDokumuAl(QStringList &lines, QString &error)
     lines.clear();
     QString reason;
     if (!VeritabaniAyarlariniOku(&reason)) {
-        error = reason.isEmpty() ? Tr("Veritabanı bağlantı ayarları yapılmalıdır.")
-                                 : Tr("Veritabanı bağlantısı sağlanamadı.") + QLatin1Char(' ')
-                                       + reason;
+        error = reason.isEmpty()
+                    ? Tr("Veritabanı bağlantı ayarları yapılmalıdır.")
+                    : Tr("Veritabanı bağlantısı sağlanamadı.") + QLatin1Char(' ') + reason;
         return false;
     }
     Session().YerelIPAdresi = YerelIPAdresiGetir();

@@ -91,14 +91,14 @@ QString AyarDegeriYazilamazsaNedeni(const QString &value)
     const QString scrambled = Shift(plain, kShift);
     for (qsizetype i = 0; i < plain.size(); ++i) {
         const QChar c = scrambled.at(i);
-        const bool pair = plain.at(i).isHighSurrogate() && i + 1 < plain.size()
-                          && plain.at(i + 1).isLowSurrogate();
+        const bool pair = plain.at(i).isHighSurrogate() && i + 1 < plain.size() &&
+                          plain.at(i + 1).isLowSurrogate();
         const char32_t original = pair ? QChar::surrogateToUcs4(plain.at(i), plain.at(i + 1))
                                        : char32_t(plain.at(i).unicode());
         if (c == QChar(0) || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             return neden(original);
-        if (c.isLowSurrogate() || (c.isHighSurrogate()
-                                   && !(i + 1 < plain.size() && scrambled.at(i + 1).isLowSurrogate())))
+        if (c.isLowSurrogate() || (c.isHighSurrogate() &&
+                                   !(i + 1 < plain.size() && scrambled.at(i + 1).isLowSurrogate())))
             return neden(original);
         if (c.isHighSurrogate())
             ++i; // its low half was checked with it
@@ -114,8 +114,8 @@ bool AyarDosyasinaMetinYaz(const QString &filePath, const QString &section, cons
 {
     const QString neden = AyarDegeriYazilamazsaNedeni(value);
     if (!neden.isEmpty()) {
-        WriteDebugLog(QStringLiteral("AyarDosyasinaMetinYaz ") + section + QLatin1Char('/') + key
-                      + QStringLiteral(" : ") + neden);
+        WriteDebugLog(QStringLiteral("AyarDosyasinaMetinYaz ") + section + QLatin1Char('/') + key +
+                      QStringLiteral(" : ") + neden);
         if (MesajGosterilebilir())
             ShowWarningMessage(neden);
         if (error)
@@ -181,8 +181,8 @@ QString VeritabaniAyarDosyasiYolu()
 AyarDosyasi::AyarDosyasi(const QString &filePath)
 {
     // A broken link counts as there: it is not the missing file of the defaults.
-    m_loaded = (QFileInfo::exists(filePath) || QFileInfo(filePath).isSymLink())
-               && AyarDosyasiniYukle(filePath, m_ini, m_error);
+    m_loaded = (QFileInfo::exists(filePath) || QFileInfo(filePath).isSymLink()) &&
+               AyarDosyasiniYukle(filePath, m_ini, m_error);
 }
 
 bool AyarDosyasi::DegerVar(const QString &section, const QString &key, QString &value) const
@@ -216,8 +216,8 @@ int AyarDosyasi::SayiOku(const QString &section, const QString &key,
     return ok ? value : 0;
 }
 
-bool AyarDosyasi::MetinOku(const QString &section, const QString &key,
-                           const QString &defaultText, QString &result) const
+bool AyarDosyasi::MetinOku(const QString &section, const QString &key, const QString &defaultText,
+                           QString &result) const
 {
     if (!m_loaded)
         return false;
@@ -230,8 +230,8 @@ int AyarDosyasindanSayiOku(const QString &section, const QString &key, const QSt
     return AyarDosyasi(AyarDosyasiYolu()).SayiOku(section, key, defaultText);
 }
 
-bool AyarDosyasindanMetinOku(const QString &section, const QString &key,
-                             const QString &defaultText, QString &result)
+bool AyarDosyasindanMetinOku(const QString &section, const QString &key, const QString &defaultText,
+                             QString &result)
 {
     return AyarDosyasi(AyarDosyasiYolu()).MetinOku(section, key, defaultText, result);
 }
@@ -319,8 +319,8 @@ bool ReadParameter(const QString &column, QVariant &value, QString *error)
         return ParameterFail(Tr("Bağlantı Başarısız"), true, error);
     Query q(*db);
     QString err;
-    const bool rows = OpenQuery(QStringLiteral("SELECT ") + name
-                                    + QStringLiteral(" FROM BV_PARAMETERS XXNOLOCKXX"),
+    const bool rows = OpenQuery(QStringLiteral("SELECT ") + name +
+                                    QStringLiteral(" FROM BV_PARAMETERS XXNOLOCKXX"),
                                 q, {}, true, true, &err);
     if (!err.isEmpty()) {
         if (error)
@@ -380,8 +380,8 @@ bool KayitaDegerYaz(const QString &keyPath, const QString &valueName, const QStr
 
 namespace {
 
-SqlParams PropertyKey(const QString &userKey, const QString &formName,
-                      const QString &componentName, const QString &propertyName)
+SqlParams PropertyKey(const QString &userKey, const QString &formName, const QString &componentName,
+                      const QString &propertyName)
 {
     return SqlParams{{QStringLiteral("USER_NAME"), userKey},
                      {QStringLiteral("FORM_NAME"), formName},
@@ -402,8 +402,9 @@ QString KullaniciAyariOku(const QString &userKey, const QString &formName,
     if (!db)
         return QString();
     Query q(*db);
-    const QString sql = QStringLiteral("SELECT VALUE FROM LK_CLNT_APPLICATION_PROPERTY XXNOLOCKXX")
-                        + QLatin1String(kPropertyWhere) + QStringLiteral(" ORDER BY LOGICALREF");
+    const QString sql =
+        QStringLiteral("SELECT VALUE FROM LK_CLNT_APPLICATION_PROPERTY XXNOLOCKXX") +
+        QLatin1String(kPropertyWhere) + QStringLiteral(" ORDER BY LOGICALREF");
     if (!OpenQuery(sql, q, PropertyKey(userKey, formName, componentName, propertyName)))
         return QString();
     return q.FieldByIndex(0).AsString();
@@ -425,10 +426,10 @@ bool KullaniciAyariKaydet(const QString &userKey, const QString &formName,
     SqlParams row = key;
     row.insert(QStringLiteral("VALUE"), value);
     const bool written =
-        BaglantidaSqlCalistirSessiz(QStringLiteral("DELETE FROM LK_CLNT_APPLICATION_PROPERTY")
-                                        + QLatin1String(kPropertyWhere),
-                                    *db, key, false)
-        && BaglantidaSqlCalistirSessiz(
+        BaglantidaSqlCalistirSessiz(QStringLiteral("DELETE FROM LK_CLNT_APPLICATION_PROPERTY") +
+                                        QLatin1String(kPropertyWhere),
+                                    *db, key, false) &&
+        BaglantidaSqlCalistirSessiz(
             QStringLiteral("INSERT INTO LK_CLNT_APPLICATION_PROPERTY "
                            "(USER_NAME, FORM_NAME, COMPONENT_NAME, PROPERTY, VALUE) "
                            "VALUES (:USER_NAME, :FORM_NAME, :COMPONENT_NAME, :PROPERTY, :VALUE)"),

@@ -62,8 +62,8 @@ private:
 
 // Readers of "BVSettings.cfg".
 int AyarDosyasindanSayiOku(const QString &section, const QString &key, const QString &defaultText);
-bool AyarDosyasindanMetinOku(const QString &section, const QString &key,
-                             const QString &defaultText, QString &result);
+bool AyarDosyasindanMetinOku(const QString &section, const QString &key, const QString &defaultText,
+                             QString &result);
 
 // Reads "DBConn.cfg" into the session (connection values, UpdateDir, CheckVersion,
 // WorkingMode); false when the file is missing, and false with `reason` set when

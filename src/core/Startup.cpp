@@ -48,8 +48,7 @@ bool IkinciMonitorAyariniOku()
         return false;
     return ini.Value(QStringLiteral("ScreenSettings"), QStringLiteral("MonitorInfo"),
                      QStringLiteral("0"))
-               .trimmed()
-           == QLatin1String("1");
+               .trimmed() == QLatin1String("1");
 }
 
 void CalismaKlasorleriniOlustur()
@@ -155,8 +154,8 @@ SurumDurumu SurumuDenetle(int major, int minor, int release)
         return SurumDurumu::SorguHatasi;
     Query q(*db);
     QString error;
-    const bool rows = OpenQuery(QStringLiteral("SELECT * FROM BV_VERSION"), q, {}, true, true,
-                                &error);
+    const bool rows =
+        OpenQuery(QStringLiteral("SELECT * FROM BV_VERSION"), q, {}, true, true, &error);
     if (!rows)
         return error.isEmpty() ? SurumDurumu::Uygun : SurumDurumu::SorguHatasi;
     q.First();

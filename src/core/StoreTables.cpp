@@ -26,8 +26,7 @@ QList<TableDef> CoreStoreTables()
                   "ITEMREF i, VARIANTREF i, CHARCODE t50, CHARVAL t200, CREATEDDATE d, "
                   "MODIFIEDDATE d",
                   {IndexDef{{"VARIANTREF"}}}),
-        MakeTable("BV_ITMCASE", "MAINITEMREF i, ITEMREF i, AMOUNT f",
-                  {IndexDef{{"MAINITEMREF"}}}),
+        MakeTable("BV_ITMCASE", "MAINITEMREF i, ITEMREF i, AMOUNT f", {IndexDef{{"MAINITEMREF"}}}),
         MakeTable("BV_ITMSPECODES",
                   "ITEMREF i, CODE t50, CREATEDDATE d, MODIFIEDDATE d, VARIANTREF i, "
                   "CODE2 t50, CODE3 t50, CODE4 t50, CODE5 t50",
@@ -79,12 +78,10 @@ QList<TableDef> CoreStoreTables()
                   "CREATEDDATE d, MODIFIEDDATE d",
                   {IndexDef{{"CUSTOMERREF"}}}),
         MakeTable("BV_COUNTRY", "TYPE_ s, CODE t50, NAME_ t200, CREATEDDATE d, MODIFIEDDATE d"),
-        MakeTable("BV_CITY",
-                  "TYPE_ s, COUNTRYCODE t50, CODE t50, NAME_ t200, CREATEDDATE d, "
-                  "MODIFIEDDATE d"),
-        MakeTable("BV_TOWN",
-                  "TYPE_ s, COUNTRYCODE t50, CITYCODE t50, CODE t50, NAME_ t200, "
-                  "CREATEDDATE d, MODIFIEDDATE d"),
+        MakeTable("BV_CITY", "TYPE_ s, COUNTRYCODE t50, CODE t50, NAME_ t200, CREATEDDATE d, "
+                             "MODIFIEDDATE d"),
+        MakeTable("BV_TOWN", "TYPE_ s, COUNTRYCODE t50, CITYCODE t50, CODE t50, NAME_ t200, "
+                             "CREATEDDATE d, MODIFIEDDATE d"),
         MakeTable("BV_CURRENCYLIST",
                   "CURRTYPE i, CURRCODE t50, CURRNAME t200, LOCALCURRTYPE i, "
                   "REPORTCURRTYPE i, SUBNAME t200, CURSYMBOL t20, TYPE_ s",
@@ -191,9 +188,8 @@ QList<TableDef> CoreStoreTables()
                   "LASTRETURNNR t50, LASTEINVSERIES t50, LASTEINVNR t50, "
                   "LASTEARCHIVESERIES t50, LASTEARCHIVENR t50, LASTDISPSERIES t50, "
                   "LASTDISPNR t50"),
-        MakeTable("BV_SQLPARAMS",
-                  "TYPE_ s, SQLSRVNAME t200, SQLDBNAME t200, SQLUSERNAME t100, "
-                  "SQLUSERPWD t100"),
+        MakeTable("BV_SQLPARAMS", "TYPE_ s, SQLSRVNAME t200, SQLDBNAME t200, SQLUSERNAME t100, "
+                                  "SQLUSERPWD t100"),
         // USERPWD holds the enciphered Base64 text, longer than the password itself.
         MakeTable("BV_EINVPARAMS",
                   "WEBSITE t250, MERSISNO t50, TAXNR t50, TAXOFFICE t200, DEFINITION_ t250, "
@@ -246,8 +242,7 @@ QList<TableDef> CoreStoreTables()
                   {IndexDef{{"TYPE_", "ZNO"}}, IndexDef{{"CONTROLGUID"}}}),
         // One row: the till's Z counter, the cash box's and the bank terminal's.
         MakeTable("BV_GENPARAMS", "ZNO i, ECRZNO i, PBZNO i, CREATEDDATE d"),
-        MakeTable("BV_PAYMENTKEY", "TYPE_ s, CODE t50, KEYNO i",
-                  {IndexDef{{"TYPE_", "CODE"}}}),
+        MakeTable("BV_PAYMENTKEY", "TYPE_ s, CODE t50, KEYNO i", {IndexDef{{"TYPE_", "CODE"}}}),
         // Installment collections that wait for payment approval (APPROVETYPE 1, then 2).
         MakeTable("BV_APPAYTRANS",
                   "INSTALLREF i, FICHEREF i, FICHETYPE s, INSTALLTYPE s, INSDATE d, "

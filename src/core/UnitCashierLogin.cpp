@@ -60,7 +60,8 @@ void TformCashierLogin::VarsayilanServisleriKur()
 }
 
 TformCashierLogin::TformCashierLogin(QWidget *parent)
-    : TfmBasicForm(parent), ui(std::make_unique<Ui::TformCashierLogin>())
+    : TfmBasicForm(parent)
+    , ui(std::make_unique<Ui::TformCashierLogin>())
 {
     setObjectName(QStringLiteral("formCashierLogin"));
     ui->setupUi(this);
@@ -175,8 +176,8 @@ void TformCashierLogin::FormShow()
 
 bool TformCashierLogin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && frmKeyboard1
-        && (watched == edtKasiyerKodu || watched == edtKasiyerSifresi))
+    if (event->type() == QEvent::FocusIn && frmKeyboard1 &&
+        (watched == edtKasiyerKodu || watched == edtKasiyerSifresi))
         frmKeyboard1->xActiveControl = static_cast<QWidget *>(watched);
     return TfmBasicForm::eventFilter(watched, event);
 }

@@ -39,8 +39,8 @@ public:
     struct Servisler
     {
         std::function<void()> AnaMenuyuAc;        // TformMain, modally
-        std::function<void()> KantinMenusunuAc;    // TformCanteenMain, modally
-        std::function<void()> GorevNumarasiniSor;  // TformClientConfig
+        std::function<void()> KantinMenusunuAc;   // TformCanteenMain, modally
+        std::function<void()> GorevNumarasiniSor; // TformClientConfig
     };
     static Servisler &Services();
     static void VarsayilanServisleriKur();

@@ -10,7 +10,8 @@
 #include "MessageHelpers.h"
 #include "SettingsFiles.h"
 
-TformClientConfig::TformClientConfig(QWidget *parent) : QDialog(parent)
+TformClientConfig::TformClientConfig(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("formClientConfig"));
     setWindowTitle(QStringLiteral("Client Configuration"));
@@ -48,8 +49,8 @@ void TformClientConfig::btnOkClick()
     const int number = edtTaskNumber->text().trimmed().toInt(&ok);
     if (!ok) {
         // Not a number: the dialog stays open.
-        ShowWarningMessage(HataMetni(QStringLiteral("'%1' is not a valid integer value")
-                                         .arg(edtTaskNumber->text())));
+        ShowWarningMessage(HataMetni(
+            QStringLiteral("'%1' is not a valid integer value").arg(edtTaskNumber->text())));
         return;
     }
     KayitaDegerYaz(QStringLiteral("SOFTWARE\\Brevon Ruvo"), QStringLiteral("CLIENTTASKNUMBER"),

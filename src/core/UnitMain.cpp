@@ -192,8 +192,8 @@ void TformMain::FormShow()
     setWindowTitle(QStringLiteral("Brevon Ruvo ") + ProgramVersiyonuGetir());
     // The reports menu also serves the VUK terminals, and the EFT-POS menu the
     // bank card terminal of any mode.
-    MenuGirisiEtkin(QStringLiteral("MaliRaporlar"), s.MaliSunucuModu || s.CashBoxMaliRaporModu ||
-                                                        s.Vuk507Modu || s.Vuk509Modu);
+    MenuGirisiEtkin(QStringLiteral("MaliRaporlar"),
+                    s.MaliSunucuModu || s.CashBoxMaliRaporModu || s.Vuk507Modu || s.Vuk509Modu);
     MenuGirisiEtkin(QStringLiteral("EftPosIslemleri"),
                     s.MaliSunucuModu || s.BankaTerminali.Tipi != 0);
     if (s.SagdanSolaGorunum) {

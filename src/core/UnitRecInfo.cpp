@@ -22,7 +22,8 @@ QLabel *Deger(QGroupBox *box, const char *name, const QString &caption, int y)
 
 } // namespace
 
-TformRecInfo::TformRecInfo(QWidget *parent) : TfmBasicForm(parent)
+TformRecInfo::TformRecInfo(QWidget *parent)
+    : TfmBasicForm(parent)
 {
     setObjectName(QStringLiteral("formRecInfo"));
     setWindowTitle(Tr("Kayıt Bilgileri"));

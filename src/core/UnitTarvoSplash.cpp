@@ -32,7 +32,8 @@ QPixmap AcilisResmi()
 
 } // namespace
 
-TformTarvoSplash::TformTarvoSplash(QWidget *parent) : QWidget(parent)
+TformTarvoSplash::TformTarvoSplash(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("formTarvoSplash"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);

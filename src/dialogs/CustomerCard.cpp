@@ -83,8 +83,7 @@ SqlParams Parametreler(const TableDef &t, const QStringList &kolonlar, const QVa
     return p;
 }
 
-bool SatiriYaz(Database &db, const TableDef &t, const QVariantMap &satir, int &ref,
-               QString &hata)
+bool SatiriYaz(Database &db, const TableDef &t, const QVariantMap &satir, int &ref, QString &hata)
 {
     const QStringList kolonlar = YazilacakKolonlar(t);
     SqlParams p = Parametreler(t, kolonlar, satir);
@@ -105,10 +104,10 @@ bool SatiriYaz(Database &db, const TableDef &t, const QVariantMap &satir, int &r
     QStringList degerler;
     for (const QString &k : kolonlar)
         degerler << QLatin1Char(':') + k;
-    const auto key = q.InsertReturningKey(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                              .arg(t.name, kolonlar.join(QStringLiteral(", ")),
-                                                   degerler.join(QStringLiteral(", "))),
-                                          p);
+    const auto key = q.InsertReturningKey(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(t.name, kolonlar.join(QStringLiteral(", ")), degerler.join(QStringLiteral(", "))),
+        p);
     if (!key) {
         hata = q.LastError();
         return false;
@@ -244,11 +243,9 @@ TMusteriKartiHatasi MusteriKartiniDenetle(const TMusteriKartiKaydi &kayit, bool 
             return hata("Vergi No / T.C. No sayısal olmalıdır.", S::GenelBilgiler, "TAXNR");
         if (!vergiNo.trimmed().isEmpty()) {
             if (tip == 0 && vergiNo.size() != 11)
-                return hata("Vergi No / T.C. No 11 karakter olmalıdır.", S::GenelBilgiler,
-                            "TAXNR");
+                return hata("Vergi No / T.C. No 11 karakter olmalıdır.", S::GenelBilgiler, "TAXNR");
             if (tip >= 1 && tip <= 3 && vergiNo.size() != 10)
-                return hata("Vergi No / T.C. No 10 karakter olmalıdır.", S::GenelBilgiler,
-                            "TAXNR");
+                return hata("Vergi No / T.C. No 10 karakter olmalıdır.", S::GenelBilgiler, "TAXNR");
         }
     }
     if (yeniKayit && !otomatikKartNo &&

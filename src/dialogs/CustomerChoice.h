@@ -8,8 +8,7 @@ class TSatisBelgesi;
 
 // The sale's document kind by the rules of the chosen customer; the cashier
 // is asked receipt or invoice where the rules say so.
-void MusteriyeGoreEvrakTipiBelirle(TSatisBelgesi &belge, int musteriReferansi,
-                                   bool evrakTipiSor);
+void MusteriyeGoreEvrakTipiBelirle(TSatisBelgesi &belge, int musteriReferansi, bool evrakTipiSor);
 
 // The document type and kind of the open sale screen (the sales screen's,
 // else the installment screen's, else the canteen screen's); false when none

@@ -15,10 +15,10 @@
 
 const QStringList &MusteriAramaKolonlari()
 {
-    static const QStringList kolonlar{
-        QStringLiteral("CARDNO"),     QStringLiteral("NAME_"),      QStringLiteral("SURNAME"),
-        QStringLiteral("MOBILETEL"),  QStringLiteral("MOBILETEL3"), QStringLiteral("MOBILETEL4"),
-        QStringLiteral("FATHERNAME"), QStringLiteral("TAXNR")};
+    static const QStringList kolonlar{QStringLiteral("CARDNO"),     QStringLiteral("NAME_"),
+                                      QStringLiteral("SURNAME"),    QStringLiteral("MOBILETEL"),
+                                      QStringLiteral("MOBILETEL3"), QStringLiteral("MOBILETEL4"),
+                                      QStringLiteral("FATHERNAME"), QStringLiteral("TAXNR")};
     return kolonlar;
 }
 
@@ -126,13 +126,13 @@ const QStringList &MusteriSiralamaKolonlari()
 const QStringList &TMusteriSayfaSorgusu::Kolonlar()
 {
     static const QStringList kolonlar{
-        QStringLiteral("LOGICALREF"), QStringLiteral("CARDNO"),     QStringLiteral("NAME_"),
-        QStringLiteral("SURNAME"),    QStringLiteral("ADDR"),       QStringLiteral("LOGOCLREF"),
+        QStringLiteral("LOGICALREF"), QStringLiteral("CARDNO"),      QStringLiteral("NAME_"),
+        QStringLiteral("SURNAME"),    QStringLiteral("ADDR"),        QStringLiteral("LOGOCLREF"),
         QStringLiteral("LOGOCRMREF"), QStringLiteral("LOGOCRMTYPE"), QStringLiteral("MOBILETEL"),
-        QStringLiteral("MOBILETEL3"), QStringLiteral("MOBILETEL4"), QStringLiteral("FATHERNAME"),
-        QStringLiteral("TAXNR"),      QStringLiteral("SALESTATUS"), QStringLiteral("DISCRATE"),
-        QStringLiteral("SPECODE"),    QStringLiteral("SPECODE1"),   QStringLiteral("SPECODE2"),
-        QStringLiteral("SPECODE3"),   QStringLiteral("SPECODE4"),   QStringLiteral("SPECODE5")};
+        QStringLiteral("MOBILETEL3"), QStringLiteral("MOBILETEL4"),  QStringLiteral("FATHERNAME"),
+        QStringLiteral("TAXNR"),      QStringLiteral("SALESTATUS"),  QStringLiteral("DISCRATE"),
+        QStringLiteral("SPECODE"),    QStringLiteral("SPECODE1"),    QStringLiteral("SPECODE2"),
+        QStringLiteral("SPECODE3"),   QStringLiteral("SPECODE4"),    QStringLiteral("SPECODE5")};
     return kolonlar;
 }
 
@@ -257,8 +257,7 @@ bool KayitlariOku(const QByteArray &yanit, const QString &kayit,
                 gecerli.clear();
             } else if (kayitDerinligi >= 0 && derinlik == kayitDerinligi + 1) {
                 const QString ad = r.name().toString();
-                const QString metin =
-                    r.readElementText(QXmlStreamReader::IncludeChildElements);
+                const QString metin = r.readElementText(QXmlStreamReader::IncludeChildElements);
                 --derinlik; // readElementText consumed the end element
                 if (r.hasError())
                     break;
@@ -285,26 +284,26 @@ bool KayitlariOku(const QByteArray &yanit, const QString &kayit,
 QList<TErpCari> CariListesiYanitiniOku(const QByteArray &yanit, bool *okundu)
 {
     QList<TErpCari> cariler;
-    const bool ok = KayitlariOku(yanit, QStringLiteral("CARILISTESI"),
-                                 [&](const QHash<QString, QString> &k) {
-                                     TErpCari c;
-                                     const auto m = [&](const char *ad, int en) {
-                                         return k.value(QLatin1String(ad)).left(en);
-                                     };
-                                     c.CARI_REFERANSI = m("LOGICALREF", 20).trimmed().toInt();
-                                     c.CARI_KODU = m("CODE", 20);
-                                     c.CARI_ACIKLAMASI = m("DEFINITION_", 300);
-                                     c.CARI_VKNTCKN = m("TCKNO", 50);
-                                     c.CARI_TAXNR = m("TAXNR", 10);
-                                     c.CARI_ADDRESS = m("ADDRESS", 255);
-                                     c.CARI_TOWN = m("TOWN", 50);
-                                     c.CARI_CITY = m("CITY", 50);
-                                     c.CARI_COUNTRY = m("COUNTRY", 50);
-                                     c.CARI_EMAILADDR = m("EMAILADDR", 100);
-                                     c.CARI_TELNRS1 = m("TELNRS1", 20);
-                                     c.CARI_ACCEPTEINV = m("ACCEPTEINV", 20).trimmed().toInt();
-                                     cariler << c;
-                                 });
+    const bool ok =
+        KayitlariOku(yanit, QStringLiteral("CARILISTESI"), [&](const QHash<QString, QString> &k) {
+            TErpCari c;
+            const auto m = [&](const char *ad, int en) {
+                return k.value(QLatin1String(ad)).left(en);
+            };
+            c.CARI_REFERANSI = m("LOGICALREF", 20).trimmed().toInt();
+            c.CARI_KODU = m("CODE", 20);
+            c.CARI_ACIKLAMASI = m("DEFINITION_", 300);
+            c.CARI_VKNTCKN = m("TCKNO", 50);
+            c.CARI_TAXNR = m("TAXNR", 10);
+            c.CARI_ADDRESS = m("ADDRESS", 255);
+            c.CARI_TOWN = m("TOWN", 50);
+            c.CARI_CITY = m("CITY", 50);
+            c.CARI_COUNTRY = m("COUNTRY", 50);
+            c.CARI_EMAILADDR = m("EMAILADDR", 100);
+            c.CARI_TELNRS1 = m("TELNRS1", 20);
+            c.CARI_ACCEPTEINV = m("ACCEPTEINV", 20).trimmed().toInt();
+            cariler << c;
+        });
     if (okundu)
         *okundu = ok;
     return ok ? cariler : QList<TErpCari>();
@@ -313,14 +312,13 @@ QList<TErpCari> CariListesiYanitiniOku(const QByteArray &yanit, bool *okundu)
 QList<TErpCari> EFaturaKullaniciYanitiniOku(const QByteArray &yanit, bool *okundu)
 {
     QList<TErpCari> kullanicilar;
-    const bool ok = KayitlariOku(yanit, QStringLiteral("TarvoEInvUsersGetirResult"),
-                                 [&](const QHash<QString, QString> &k) {
-                                     TErpCari c;
-                                     c.CARI_TAXNR = k.value(QStringLiteral("TaxNumber")).left(10);
-                                     c.CARI_ACIKLAMASI =
-                                         k.value(QStringLiteral("Definition")).left(300);
-                                     kullanicilar << c;
-                                 });
+    const bool ok = KayitlariOku(
+        yanit, QStringLiteral("TarvoEInvUsersGetirResult"), [&](const QHash<QString, QString> &k) {
+            TErpCari c;
+            c.CARI_TAXNR = k.value(QStringLiteral("TaxNumber")).left(10);
+            c.CARI_ACIKLAMASI = k.value(QStringLiteral("Definition")).left(300);
+            kullanicilar << c;
+        });
     if (okundu)
         *okundu = ok;
     return ok ? kullanicilar : QList<TErpCari>();

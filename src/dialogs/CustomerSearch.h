@@ -64,8 +64,8 @@ public:
     // The page after (`sonraki`) or before the boundary row R with value `deger`
     // of `kolon`, the boundary row included.
     static QString SayfaSorgusu(const Dialect &dialect, const TMusteriFiltresi &filtre,
-                                const QString &kolon, bool sonraki, qint64 r,
-                                const QVariant &deger, SqlParams &params);
+                                const QString &kolon, bool sonraki, qint64 r, const QVariant &deger,
+                                SqlParams &params);
     // Whether `kolon` holds numbers (compared as numbers, not text).
     static bool SayisalKolonMu(const QString &kolon);
 };

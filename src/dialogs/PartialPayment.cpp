@@ -687,13 +687,12 @@ void TParcaliOdemeHesabi::lblButtons_CreditGeneralClick(const TOdemeDugmesi &dug
         if (!Diyaloglar.BankaPOSIslemi ||
             !Diyaloglar.BankaPOSIslemi(R2(yerelTutar), quint8(belgeTipi), 0, pos))
             return;
-        KrediKartiSlipiYazdir(slipDetay, quint8(belgeTipi), pos.pbl_strKrediKartNo,
-                              pos.pbl_strKartSahibi, pos.pbl_strAID,
-                              pos.pbl_strKartSonKullanimTarihi, pos.pbl_strAuthCode,
-                              pos.pbl_strReferenceNumber, pos.pbl_strResponseCodeHost,
-                              terminal.TERMINALID, pos.pbl_strMerchantID, pos.pbl_strStatus,
-                              pos.pbl_strGelenCevap, pos.pbl_strKartAdi, pos.pbl_dtSunucuTarihi,
-                              pos.pbl_dtTerminalTarihi, R2(yerelTutar));
+        KrediKartiSlipiYazdir(
+            slipDetay, quint8(belgeTipi), pos.pbl_strKrediKartNo, pos.pbl_strKartSahibi,
+            pos.pbl_strAID, pos.pbl_strKartSonKullanimTarihi, pos.pbl_strAuthCode,
+            pos.pbl_strReferenceNumber, pos.pbl_strResponseCodeHost, terminal.TERMINALID,
+            pos.pbl_strMerchantID, pos.pbl_strStatus, pos.pbl_strGelenCevap, pos.pbl_strKartAdi,
+            pos.pbl_dtSunucuTarihi, pos.pbl_dtTerminalTarihi, R2(yerelTutar));
     }
     const double raporKuru = RaporParaBirimiKuru(Db());
     Odeme odeme;
@@ -1123,7 +1122,7 @@ void TParcaliOdemeHesabi::lblButtons_SipAcikHesapClick()
 // The two open-account keys differ only in their right, price-type ban,
 // payment kind and the total they book.
 void TParcaliOdemeHesabi::AcikHesapTusu(int hak, int yasakTipi, int odemeTipi,
-                                         const char *toplamAlani)
+                                        const char *toplamAlani)
 {
     if (CheckUserRight(hak, false, true) || OdemeFiyatTipindeYasakMi(yasakTipi, Db()))
         return;

@@ -185,9 +185,9 @@ TParaBirimiBlogu::TParaBirimiBlogu(TOdemeDiyalogu *form, Tur tur, TTutarKutusu *
     currEdtTutar = form->findChild<TTutarKutusu *>(QStringLiteral("currEdtTutar"));
     currEdtDovizliTutar = form->findChild<TTutarKutusu *>(QStringLiteral("currEdtDovizliTutar"));
     currEdtKur = form->findChild<TTutarKutusu *>(QStringLiteral("currEdtKur"));
-    for (QWidget *w : {static_cast<QWidget *>(cmbDoviz), static_cast<QWidget *>(currEdtTutar),
-                       static_cast<QWidget *>(currEdtDovizliTutar),
-                       static_cast<QWidget *>(currEdtKur)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(cmbDoviz), static_cast<QWidget *>(currEdtTutar),
+          static_cast<QWidget *>(currEdtDovizliTutar), static_cast<QWidget *>(currEdtKur)})
         w->installEventFilter(form);
     currEdtKur->OndalikAta(6);
 

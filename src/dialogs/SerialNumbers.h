@@ -31,11 +31,11 @@ TSeriNoListesiSonucu SeriNoListesiniDoldur(Database &db, int itemRef, const TSat
 // What OK does with the ticks of the list.
 struct TSeriNoOnayi
 {
-    bool Kapat = false;  // the dialog closes with `Sonuc`
+    bool Kapat = false; // the dialog closes with `Sonuc`
     bool Sonuc = false;
-    int iIslemTipi = 0;  // 1: the line goes on without serials (as an order)
+    int iIslemTipi = 0; // 1: the line goes on without serials (as an order)
     int iSeciliAdeti = 0;
-    QString Mesaj;       // shown when the dialog stays open
+    QString Mesaj; // shown when the dialog stays open
 };
 
 // Counts the ticked rows and, when they are what the line needs, appends one

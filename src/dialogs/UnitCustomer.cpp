@@ -28,14 +28,14 @@
 namespace {
 
 const QStringList kMetinKutulari{
-    "NAME_",      "SURNAME",   "TAXOFFICE",  "TAXNR",      "CARDNO",     "GRPCODE",
-    "ADDR",       "HOMETEL",   "MOBILETEL",  "MOBILETEL3", "MOBILETEL4", "OFFICETEL",
-    "ADDR2",      "HOMETEL2",  "MOBILETEL2", "MOBILETEL5", "MOBILETEL6", "OFFICETEL2",
-    "COMPANYDEF", "COMPANYTASK", "JOB",      "EMAILADDR",  "SERIALNO",   "TCNO",
-    "CITIZEN",    "FATHERNAME", "BIRTHPLACE", "TOWN",      "CITY",       "GIVEPLACE",
-    "SPECODE",    "SPECODE1",  "SPECODE2",   "SPECODE3",   "SPECODE4",   "SPECODE5"};
-const QStringList kListeler{"LOGOCRMTYPE", "COUNTRYCODE", "CITYCODE",  "TOWNCODE",
-                            "COUNTRYCODE2", "CITYCODE2",  "TOWNCODE2", "GENDER"};
+    "NAME_",      "SURNAME",     "TAXOFFICE",  "TAXNR",      "CARDNO",     "GRPCODE",
+    "ADDR",       "HOMETEL",     "MOBILETEL",  "MOBILETEL3", "MOBILETEL4", "OFFICETEL",
+    "ADDR2",      "HOMETEL2",    "MOBILETEL2", "MOBILETEL5", "MOBILETEL6", "OFFICETEL2",
+    "COMPANYDEF", "COMPANYTASK", "JOB",        "EMAILADDR",  "SERIALNO",   "TCNO",
+    "CITIZEN",    "FATHERNAME",  "BIRTHPLACE", "TOWN",       "CITY",       "GIVEPLACE",
+    "SPECODE",    "SPECODE1",    "SPECODE2",   "SPECODE3",   "SPECODE4",   "SPECODE5"};
+const QStringList kListeler{"LOGOCRMTYPE",  "COUNTRYCODE", "CITYCODE",  "TOWNCODE",
+                            "COUNTRYCODE2", "CITYCODE2",   "TOWNCODE2", "GENDER"};
 const QStringList kTarihler{"EMPDATE", "BIRTHDATE", "GIVEDATE"};
 const QStringList kAileKutulari{"NAME", "SURNAME", "FATHERNAME", "COMPANYDEF", "COMPANYTASK"};
 const QStringList kReferansKutulari{"NAME",      "SURNAME",    "FATHERNAME", "HOMETEL",
@@ -216,8 +216,9 @@ void TformCustomer::ListeleriYukle()
         if (!db)
             continue;
         Query q(*db);
-        if (q.OpenSql(QStringLiteral("SELECT CODE, NAME_ FROM BV_COUNTRY XXNOLOCKXX WHERE TYPE_ = 0 "
-                                     "ORDER BY NAME_, LOGICALREF"))) {
+        if (q.OpenSql(
+                QStringLiteral("SELECT CODE, NAME_ FROM BV_COUNTRY XXNOLOCKXX WHERE TYPE_ = 0 "
+                               "ORDER BY NAME_, LOGICALREF"))) {
             for (q.First(); !q.Eof(); q.Next())
                 c->addItem(q.FieldByIndex(1).AsString(), q.FieldByIndex(0).AsString());
         }
@@ -311,7 +312,8 @@ void TformCustomer::KaydiGoster()
         TarihYaz(Tarih(k), m.value(k));
     for (const QString &k : kAileKutulari)
         Kutu(QStringLiteral("Aile") + k)->setText(m_kayit.Aile.value(k).toString());
-    Kutu(QStringLiteral("AileINCOME"))->setText(SayiMetni(m_kayit.Aile.value(QStringLiteral("INCOME"))));
+    Kutu(QStringLiteral("AileINCOME"))
+        ->setText(SayiMetni(m_kayit.Aile.value(QStringLiteral("INCOME"))));
     TarihYaz(Tarih(QStringLiteral("AileEMPDATE")), m_kayit.Aile.value(QStringLiteral("EMPDATE")));
     for (int i = 0; i < 3; ++i)
         for (const QString &k : kReferansKutulari)
@@ -566,8 +568,9 @@ void TformCustomer::lblButtons_KaydetClick()
     }
     KaydiTopla();
     const bool otomatik = Secim(QStringLiteral("OtomatikKartNo"))->isChecked();
-    const TMusteriKartiHatasi hata = MusteriKartiniDenetle(
-        m_kayit, otomatik, boolInsertMode, TarihDegeri(Tarih(QStringLiteral("BIRTHDATE"))).isNull());
+    const TMusteriKartiHatasi hata =
+        MusteriKartiniDenetle(m_kayit, otomatik, boolInsertMode,
+                              TarihDegeri(Tarih(QStringLiteral("BIRTHDATE"))).isNull());
     if (hata.Var()) {
         HatayiGoster(hata);
         return;

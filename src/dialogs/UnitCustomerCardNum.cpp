@@ -57,9 +57,9 @@ void TformCustomerCardNum::lblButtons_TamamClick()
     Query *qp = okunan.get();
     if (!qp || !KartNoMusteriVarMi(kartNo, db) ||
         !qp->OpenSql(QStringLiteral("SELECT LOGICALREF, CARDNO, NAME_, SURNAME, LOGOCLREF, "
-                                  "LOGOCRMREF, LOGOCRMTYPE, SALESTATUS FROM BV_CUSTOMER "
-                                  "XXNOLOCKXX WHERE CARDNO = :CARDNO ORDER BY LOGICALREF"),
-                   {{QStringLiteral("CARDNO"), kartNo}}) ||
+                                    "LOGOCRMREF, LOGOCRMTYPE, SALESTATUS FROM BV_CUSTOMER "
+                                    "XXNOLOCKXX WHERE CARDNO = :CARDNO ORDER BY LOGICALREF"),
+                     {{QStringLiteral("CARDNO"), kartNo}}) ||
         qp->Eof()) {
         ShowNoticeMessage(Tr("Müşteri kart no bulunamadı."));
         edtKartNo->clear();

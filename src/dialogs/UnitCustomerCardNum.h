@@ -23,9 +23,9 @@ public:
 
     // True when a customer was found; the results are written whatever closed it.
     static bool MusteriKartiGetir(int &iMusteriLogoReferansi, int &iMusteriCrmReferansi,
-                                  int &iMusteriReferansi, int &iMusteriKartTipi,
-                                  int &iSatisDurumu, QString &strMusteriKartNo,
-                                  QString &strMusteriAdi, QString &strMusteriSoyadi);
+                                  int &iMusteriReferansi, int &iMusteriKartTipi, int &iSatisDurumu,
+                                  QString &strMusteriKartNo, QString &strMusteriAdi,
+                                  QString &strMusteriSoyadi);
 
     int iMusteriReferansi = 0;
     QString strMusteriKartNo;

@@ -145,8 +145,7 @@ bool TformCustomerList::Yukle(const QString &sql, const SqlParams &params, bool 
         dxMemCustomer.Open();
         dxMemCustomer.EmptyTable();
         m_yuklenen.clear();
-        dxMemCustomer.SetDisplayFormat(QStringLiteral("DISCRATE"),
-                                       Session().TutarGosterimFormati);
+        dxMemCustomer.SetDisplayFormat(QStringLiteral("DISCRATE"), Session().TutarGosterimFormati);
     }
     QList<QVariantList> satirlar;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -164,15 +163,15 @@ bool TformCustomerList::Yukle(const QString &sql, const SqlParams &params, bool 
     SiralamayiUygula();
     if (!grdCustomer->Table()) {
         grdCustomer->SetTable(&dxMemCustomer);
-        grdCustomer->SetColumns(
-            {QStringLiteral("CARDNO"), QStringLiteral("NAME_"), QStringLiteral("SURNAME"),
-             QStringLiteral("ADDR"), QStringLiteral("MOBILETEL"), QStringLiteral("MOBILETEL3"),
-             QStringLiteral("MOBILETEL4"), QStringLiteral("FATHERNAME"), QStringLiteral("TAXNR"),
-             QStringLiteral("DISCRATE")},
-            {Tr("Kodu"), Tr("Adı"), Tr("Soyadı"), Tr("Adresi"), Tr("Cep Telefonu"),
-             Tr("Cep Telefonu 2"), Tr("Cep Telefonu 3"), Tr("Baba Adı"), Tr("Vergi No / T.C. No"),
-             Tr("İndirim Oranı")},
-            {110, 120, 120, 180, 110, 110, 110, 100, 130, 90});
+        grdCustomer->SetColumns({QStringLiteral("CARDNO"), QStringLiteral("NAME_"),
+                                 QStringLiteral("SURNAME"), QStringLiteral("ADDR"),
+                                 QStringLiteral("MOBILETEL"), QStringLiteral("MOBILETEL3"),
+                                 QStringLiteral("MOBILETEL4"), QStringLiteral("FATHERNAME"),
+                                 QStringLiteral("TAXNR"), QStringLiteral("DISCRATE")},
+                                {Tr("Kodu"), Tr("Adı"), Tr("Soyadı"), Tr("Adresi"),
+                                 Tr("Cep Telefonu"), Tr("Cep Telefonu 2"), Tr("Cep Telefonu 3"),
+                                 Tr("Baba Adı"), Tr("Vergi No / T.C. No"), Tr("İndirim Oranı")},
+                                {110, 120, 120, 180, 110, 110, 110, 100, 130, 90});
     }
     return true;
 }
@@ -315,9 +314,8 @@ void TformCustomerList::KolonaGoreSirala(const QString &kolon)
     const int tiklama = ++m_tiklamalar[kolon];
     m_kolon = kolon;
     m_azalan = tiklama % 2 == 0;
-    grdCustomer->horizontalHeader()->setSortIndicator(grdCustomer->ColumnOfField(kolon),
-                                                      m_azalan ? Qt::DescendingOrder
-                                                               : Qt::AscendingOrder);
+    grdCustomer->horizontalHeader()->setSortIndicator(
+        grdCustomer->ColumnOfField(kolon), m_azalan ? Qt::DescendingOrder : Qt::AscendingOrder);
     if (r <= 0) {
         SiralamayiUygula();
         return;
@@ -345,9 +343,9 @@ void TformCustomerList::FormShow()
     if (db) {
         SqlParams params;
         QString hata;
-        if (Yukle(TMusteriSayfaSorgusu::TamSorgu(db->GetDialect(), m_filtre, QString(), true,
-                                                 params),
-                  params, true, &hata))
+        if (Yukle(
+                TMusteriSayfaSorgusu::TamSorgu(db->GetDialect(), m_filtre, QString(), true, params),
+                params, true, &hata))
             dxMemCustomer.Last();
         else
             ShowWarningMessage(HataMetni(hata));
@@ -360,7 +358,8 @@ void TformCustomerList::FormShow()
     AcikBelgeTipleri(FBelgeTipi, FEvrakTipi);
     BelgeNoKutusunuDoldur(edtBelgeNo, FBelgeTipi, FEvrakTipi, iKonumlanmaReferansi);
     if (boolInceleModu) {
-        for (const char *ad : {"pnlButtons_CariIptal", "pnlButtons_YeniCari", "pnlButtons_Degistir"})
+        for (const char *ad :
+             {"pnlButtons_CariIptal", "pnlButtons_YeniCari", "pnlButtons_Degistir"})
             if (QWidget *w = findChild<QWidget *>(QLatin1String(ad)))
                 w->hide();
     }
@@ -383,9 +382,9 @@ void TformCustomerList::AramaYap()
     SqlParams params;
     QString hata;
     m_yukleniyor = true;
-    const bool ok = Yukle(TMusteriSayfaSorgusu::TamSorgu(db->GetDialect(), m_filtre, QString(),
-                                                         true, params),
-                          params, true, &hata);
+    const bool ok =
+        Yukle(TMusteriSayfaSorgusu::TamSorgu(db->GetDialect(), m_filtre, QString(), true, params),
+              params, true, &hata);
     if (ok)
         dxMemCustomer.Last();
     else
@@ -397,8 +396,8 @@ void TformCustomerList::AramaYap()
     QString kontrol;
     ParametredenMetinOku(QStringLiteral("CHECKTAXNRFROMWEBSERVICE"), QStringLiteral("0"), kontrol);
     if (kontrol.trimmed() == QLatin1String("1") &&
-        AskConfirmation(Tr("Girilen Vergi NO/TC No ile Cari bulunmamaktadır ") +
-                        QLatin1Char('\n') + Tr("Yeni Cari oluşturulsun mu ? ")) == mrYes) {
+        AskConfirmation(Tr("Girilen Vergi NO/TC No ile Cari bulunmamaktadır ") + QLatin1Char('\n') +
+                        Tr("Yeni Cari oluşturulsun mu ? ")) == mrYes) {
         m_uzaktanCagri = true;
         lblButtons_YeniCariClick();
     }
@@ -500,9 +499,9 @@ void TformCustomerList::lblButtons_YeniCariClick()
         SqlParams params;
         m_yukleniyor = true;
         // A failed reload leaves the list as it is.
-        if (Yukle(TMusteriSayfaSorgusu::TamSorgu(db->GetDialect(), m_filtre, QString(), true,
-                                                 params),
-                  params, true, nullptr))
+        if (Yukle(
+                TMusteriSayfaSorgusu::TamSorgu(db->GetDialect(), m_filtre, QString(), true, params),
+                params, true, nullptr))
             KonumlanVeyaSon(eklenen);
         m_yukleniyor = false;
     }

@@ -31,11 +31,11 @@ public:
     // True when a customer was chosen or "Cari İptal" pressed; every result is
     // written whatever closed the picker.
     static bool MusteriKartiGetir(int &iMusteriLogoReferansi, int &iMusteriCrmReferansi,
-                                  int &iMusteriReferansi, int &iMusteriKartTipi,
-                                  int &iSatisDurumu, QString &strMusteriKartNo,
-                                  QString &strMusteriAdi, QString &strMusteriSoyadi,
-                                  bool &boolCariIptal, bool boolInceleModu,
-                                  int iKonumlanmaReferansi, bool boolEvrakTipiSor);
+                                  int &iMusteriReferansi, int &iMusteriKartTipi, int &iSatisDurumu,
+                                  QString &strMusteriKartNo, QString &strMusteriAdi,
+                                  QString &strMusteriSoyadi, bool &boolCariIptal,
+                                  bool boolInceleModu, int iKonumlanmaReferansi,
+                                  bool boolEvrakTipiSor);
 
     // The ERP invoice list of a customer (subsystem 13 puts it in).
     static std::function<void(const QString &kartNo, const QString &ad, const QString &soyad)> &
@@ -118,8 +118,8 @@ private:
     bool m_azalan = false;
     QHash<QString, int> m_tiklamalar;
     QSet<qint64> m_yuklenen;
-    bool m_yukleniyor = false;     // prvBoolFCalc
-    bool m_temizleniyor = false;   // boolClearingInputs
-    bool m_vergiNoTamam = false;   // findStart_edtVergiNo
-    bool m_uzaktanCagri = false;   // boolFarCallMethod
+    bool m_yukleniyor = false;   // prvBoolFCalc
+    bool m_temizleniyor = false; // boolClearingInputs
+    bool m_vergiNoTamam = false; // findStart_edtVergiNo
+    bool m_uzaktanCagri = false; // boolFarCallMethod
 };

@@ -71,8 +71,9 @@ void TformRefundSpecodeList::Filtrele()
     const QString kod = edtOzelKodu->text();
     const QString ad = edtOzelkodAciklamasi->text();
     dxMemOzelkod.OnFilterRecord = [kod, ad](MemTable &t) {
-        return (kod.isEmpty() ||
-                t.FieldByName(QStringLiteral("CODE")).AsString().contains(kod, Qt::CaseInsensitive)) &&
+        return (kod.isEmpty() || t.FieldByName(QStringLiteral("CODE"))
+                                     .AsString()
+                                     .contains(kod, Qt::CaseInsensitive)) &&
                (ad.isEmpty() ||
                 t.FieldByName(QStringLiteral("NAME")).AsString().contains(ad, Qt::CaseInsensitive));
     };

@@ -57,8 +57,7 @@ void TformSalesWaiting::FormShow()
                           "ON CUST.CARDNO = STF.CUSTCARDNO AND CUST.CARDNO <> '' "
                           "WHERE STF.CANCELLED = 2 ") +
                           filtre + QStringLiteral(" ORDER BY STF.LOGICALREF"),
-                      {{QStringLiteral("KUR"), kur}, {QStringLiteral("OPTYPE"), iOperationType}}))
-        {
+                      {{QStringLiteral("KUR"), kur}, {QStringLiteral("OPTYPE"), iOperationType}})) {
             // The rows with the approval state's text beside them.
             QList<FieldDef> alanlar = q.Fields();
             alanlar.append(FieldDef{QStringLiteral("ONAYDURUMU"), FieldType::String, 20});
@@ -96,8 +95,8 @@ void TformSalesWaiting::FormShow()
          Tr("Onay Durumu")},
         {70, 140, 140, 140, 200, 110, 160, 120, 110});
     // The description is there to be shown through the column menu.
-    grdBekleyenBelgeler->setColumnHidden(grdBekleyenBelgeler->ColumnOfField(QStringLiteral("EXPLANATION")),
-                                         true);
+    grdBekleyenBelgeler->setColumnHidden(
+        grdBekleyenBelgeler->ColumnOfField(QStringLiteral("EXPLANATION")), true);
     if (!filtreSatiri)
         filtreSatiri = new TGridFiltreSatiri(grdBekleyenBelgeler);
     filtreSatiri->Yerlestir();

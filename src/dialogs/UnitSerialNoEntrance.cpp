@@ -29,8 +29,8 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->features |= QStyleOptionViewItem::HasCheckIndicator;
-        option->checkState = index.data(MemTableModel::ValueRole).toInt() == 1 ? Qt::Checked
-                                                                               : Qt::Unchecked;
+        option->checkState =
+            index.data(MemTableModel::ValueRole).toInt() == 1 ? Qt::Checked : Qt::Unchecked;
         option->text.clear();
     }
 };
@@ -125,9 +125,9 @@ void TformSerialNoEntrance::lblButtons_TamamClick()
     }
     edtSeriNo->setFocus();
     dxMemSeriNo.SetFiltered(false);
-    const TSeriNoOnayi o = SeriNoSeciminiOnayla(LocalConnection(), dxMemSeriNo, AcikSatisBelgesi(),
-                                                iMalzemeReferansi, SatisGuid,
-                                                iSecebilecegiMaksimumAdet, boolPromosyondanGelen);
+    const TSeriNoOnayi o =
+        SeriNoSeciminiOnayla(LocalConnection(), dxMemSeriNo, AcikSatisBelgesi(), iMalzemeReferansi,
+                             SatisGuid, iSecebilecegiMaksimumAdet, boolPromosyondanGelen);
     iSeciliAdeti = o.iSeciliAdeti;
     iIslemTipi = o.iIslemTipi;
     if (!o.Kapat) {

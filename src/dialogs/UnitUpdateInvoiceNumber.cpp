@@ -71,8 +71,7 @@ void TformUpdateInvoiceNumber::lblButtons_TamamClick()
     if (sayac.Var) {
         QString hata;
         if (!ParametreGuncelle(sayac.NoKolonu, edtFaturaNo->text(), nullptr, &hata) ||
-            !ParametreGuncelle(sayac.SeriKolonu, edtFaturaSeri->text().trimmed(), nullptr,
-                               &hata)) {
+            !ParametreGuncelle(sayac.SeriKolonu, edtFaturaSeri->text().trimmed(), nullptr, &hata)) {
             // A failed write is never shown as a corrected number.
             ShowWarningMessage(HataMetni(hata));
             return;

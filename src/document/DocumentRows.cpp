@@ -113,14 +113,10 @@ TKolonDegerleri MagazaBaslikKolonlari()
 {
     const SessionValues &s = Session();
     return {
-        {QStringLiteral("FIRMNR"), s.FIRMNR},
-        {QStringLiteral("PERIODNR"), s.PERIODNR},
-        {QStringLiteral("BRANCH"), s.BRANCH},
-        {QStringLiteral("WHOUSE"), s.WHOUSE},
-        {QStringLiteral("FACTORY"), s.FACTORY},
-        {QStringLiteral("DEPARTMENT"), s.DEPARTMENT},
-        {QStringLiteral("KSCODE"), s.KSCODE},
-        {QStringLiteral("CASHIERCODE"), s.CashierCode},
+        {QStringLiteral("FIRMNR"), s.FIRMNR},   {QStringLiteral("PERIODNR"), s.PERIODNR},
+        {QStringLiteral("BRANCH"), s.BRANCH},   {QStringLiteral("WHOUSE"), s.WHOUSE},
+        {QStringLiteral("FACTORY"), s.FACTORY}, {QStringLiteral("DEPARTMENT"), s.DEPARTMENT},
+        {QStringLiteral("KSCODE"), s.KSCODE},   {QStringLiteral("CASHIERCODE"), s.CashierCode},
         {QStringLiteral("LOGOFICHEREF"), 0},
     };
 }

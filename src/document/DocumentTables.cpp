@@ -72,8 +72,8 @@ QList<TableDef> SalesStoreTables()
                   "ISSEND s, ECRFICHENO i, ECRZNO i, ECRUID t100, ECRREGISTERCODE t50, "
                   "SENDEINV s, EINVERRDESC m, ZNO i, EXTID t50, MODIFIEDDATE d, "
                   "DESTBRANCH i, DESTWHOUSE i",
-                  {IndexDef{{"DATE_"}}, IndexDef{{"CONTROLGUID"}},
-                   IndexDef{{"PARENTCONTROLGUID"}}, IndexDef{{"FICHEBARCODE"}}}),
+                  {IndexDef{{"DATE_"}}, IndexDef{{"CONTROLGUID"}}, IndexDef{{"PARENTCONTROLGUID"}},
+                   IndexDef{{"FICHEBARCODE"}}}),
         MakeTable("BV_STLINE",
                   "STFICHEREF i, LINETYPE s, VAT f, DISC1 f, ADDTAXRATE f, DELIVERYTYPE s, "
                   "ITEMREF i, ITEMSERIALNO t250, UNITCODE t50, BARCODE t50, "

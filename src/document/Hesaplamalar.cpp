@@ -311,16 +311,16 @@ bool THesaplamalar::KDVMiktariniDagit(Database &db, int iSTFicheRef, QString *er
             SqlParams p;
             for (int i = bas; i < std::min<int>(bas + kParca, degisenler.size()); ++i) {
                 const QString r = QStringLiteral("R%1").arg(i), d = QStringLiteral("V%1").arg(i);
-                durumlar += QStringLiteral(" WHEN :") + r + QStringLiteral(" THEN CAST(:") + d
-                            + QStringLiteral(" AS FLOAT)");
+                durumlar += QStringLiteral(" WHEN :") + r + QStringLiteral(" THEN CAST(:") + d +
+                            QStringLiteral(" AS FLOAT)");
                 refler += (refler.isEmpty() ? QStringLiteral(":") : QStringLiteral(", :")) + r;
                 p.insert(r, degisenler[i].first);
                 p.insert(d, degisenler[i].second);
             }
             Query guncelle(db);
-            if (!guncelle.ExecSql(QStringLiteral("UPDATE BV_STLINE SET VATAMNT = CASE LOGICALREF")
-                                      + durumlar + QStringLiteral(" END WHERE LOGICALREF IN (")
-                                      + refler + QLatin1Char(')'),
+            if (!guncelle.ExecSql(QStringLiteral("UPDATE BV_STLINE SET VATAMNT = CASE LOGICALREF") +
+                                      durumlar + QStringLiteral(" END WHERE LOGICALREF IN (") +
+                                      refler + QLatin1Char(')'),
                                   p))
                 return fail(guncelle);
         }

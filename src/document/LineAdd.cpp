@@ -359,8 +359,8 @@ bool SatisSatiriniYaz(TSatisBelgesi &belge, const TMalzemeBilgisi &m, const TYen
     return false;
 }
 
-void SatirToplaminiGoster(TSatisBelgesi &belge, const QString &malzemeAdi,
-                          const QString &dovizKodu, double dovizliFiyat)
+void SatirToplaminiGoster(TSatisBelgesi &belge, const QString &malzemeAdi, const QString &dovizKodu,
+                          double dovizliFiyat)
 {
     belge.GenelToplamHesapla();
     const double netToplam =

@@ -75,5 +75,5 @@ void HesaplamayiHazirla(TSatisBelgesi &belge, const TMalzemeBilgisi &m, double k
 // post is cancelled and gives false (the journal has shown why).
 bool SatisSatiriniYaz(TSatisBelgesi &belge, const TMalzemeBilgisi &m, const TYeniSatisSatiri &y);
 // The totals recalculated and the line with the new net total on the customer display.
-void SatirToplaminiGoster(TSatisBelgesi &belge, const QString &malzemeAdi,
-                          const QString &dovizKodu, double dovizliFiyat);
+void SatirToplaminiGoster(TSatisBelgesi &belge, const QString &malzemeAdi, const QString &dovizKodu,
+                          double dovizliFiyat);

@@ -10,9 +10,9 @@
 
 namespace {
 
-const QString kKuralSutunlari = QStringLiteral(
-    "SELECT POINTRATE, AVBLPOINTTOTAL, CUSTGRPCODE FROM BV_PROMOTION XXNOLOCKXX "
-    "WHERE TYPE_ = 0 AND BEGDATE <= :ZAMAN AND ENDDATE >= :ZAMAN AND ");
+const QString kKuralSutunlari =
+    QStringLiteral("SELECT POINTRATE, AVBLPOINTTOTAL, CUSTGRPCODE FROM BV_PROMOTION XXNOLOCKXX "
+                   "WHERE TYPE_ = 0 AND BEGDATE <= :ZAMAN AND ENDDATE >= :ZAMAN AND ");
 
 bool KurallariAc(Database &db, const QString &sql, const SqlParams &params, Query &sonuc)
 {
@@ -37,7 +37,8 @@ bool MusteriGrubuPuanKuraliSec(Query &kurallar, const QString &grupKodu, bool ka
     if (grupKodu.isEmpty() && !kartVar)
         return false;
     for (kurallar.First(); !kurallar.Eof(); kurallar.Next()) {
-        const QString grup = kurallar.FieldByName(QStringLiteral("CUSTGRPCODE")).AsString().trimmed();
+        const QString grup =
+            kurallar.FieldByName(QStringLiteral("CUSTGRPCODE")).AsString().trimmed();
         if (grup != grupKodu)
             continue;
         kural.Oran = kurallar.FieldByName(QStringLiteral("POINTRATE")).AsFloat();
@@ -49,15 +50,15 @@ bool MusteriGrubuPuanKuraliSec(Query &kurallar, const QString &grupKodu, bool ka
 
 bool BelgePuanKurallariniOku(Database &db, double tutar, const QDateTime &zaman, Query &sonuc)
 {
-    return KurallariAc(db,
-                       kKuralSutunlari + QStringLiteral("LINETYPE = 0 AND FIRSTTOTAL <= :TUTAR AND") +
-                           HaftaGunuKosulu(zaman.date()) +
-                           QStringLiteral("ORDER BY LASTTOTAL DESC, LOGICALREF"),
-                       {{QStringLiteral("ZAMAN"), zaman}, {QStringLiteral("TUTAR"), tutar}}, sonuc);
+    return KurallariAc(
+        db,
+        kKuralSutunlari + QStringLiteral("LINETYPE = 0 AND FIRSTTOTAL <= :TUTAR AND") +
+            HaftaGunuKosulu(zaman.date()) + QStringLiteral("ORDER BY LASTTOTAL DESC, LOGICALREF"),
+        {{QStringLiteral("ZAMAN"), zaman}, {QStringLiteral("TUTAR"), tutar}}, sonuc);
 }
 
-bool MalzemePuanKurallariniOku(Database &db, int malzemeRef, double tutar,
-                               const QDateTime &zaman, Query &sonuc)
+bool MalzemePuanKurallariniOku(Database &db, int malzemeRef, double tutar, const QDateTime &zaman,
+                               Query &sonuc)
 {
     return KurallariAc(db,
                        kKuralSutunlari +

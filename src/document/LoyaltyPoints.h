@@ -21,8 +21,8 @@ class TSatisBelgesi;
 // is not above 0.
 struct TPuanKurali
 {
-    double Oran = 0;        // POINTRATE: points per money unit
-    double PuanDegeri = 0;  // AVBLPOINTTOTAL: money value of one point
+    double Oran = 0;       // POINTRATE: points per money unit
+    double PuanDegeri = 0; // AVBLPOINTTOTAL: money value of one point
 };
 bool MusteriGrubuPuanKuraliSec(Query &kurallar, const QString &grupKodu, bool kartVar,
                                TPuanKurali &kural);
@@ -30,8 +30,8 @@ bool MusteriGrubuPuanKuraliSec(Query &kurallar, const QString &grupKodu, bool ka
 // The valid rules of a kind at `zaman`: the document rules with FIRSTTOTAL not
 // above `tutar` by LASTTOTAL descending, or the item's rules by BEGDATE descending.
 bool BelgePuanKurallariniOku(Database &db, double tutar, const QDateTime &zaman, Query &sonuc);
-bool MalzemePuanKurallariniOku(Database &db, int malzemeRef, double tutar,
-                               const QDateTime &zaman, Query &sonuc);
+bool MalzemePuanKurallariniOku(Database &db, int malzemeRef, double tutar, const QDateTime &zaman,
+                               Query &sonuc);
 
 // The current line's VAT-inclusive net, when it is an item or order line with a
 // positive quantity and VAT base; 0 otherwise.
@@ -54,12 +54,12 @@ bool MalzemePuanKurallariniGez(TSatisBelgesi &belge, Database &db, const QString
                                QString *hata = nullptr);
 
 // The whole points the current line of `dxMemSatis` earns by its item rule.
-bool SatirPuaniHesapla(TSatisBelgesi &belge, const QString &kartNo, Database &db,
-                       double &puan, QString *hata = nullptr);
+bool SatirPuaniHesapla(TSatisBelgesi &belge, const QString &kartNo, Database &db, double &puan,
+                       QString *hata = nullptr);
 // The whole points of the open receipt: the document rule on NETTOTAL plus the
 // item rules of the lines whose items earn points.
-bool BelgePuaniHesapla(TSatisBelgesi &belge, const QString &kartNo, Database &db,
-                       double &puan, QString *hata = nullptr);
+bool BelgePuaniHesapla(TSatisBelgesi &belge, const QString &kartNo, Database &db, double &puan,
+                       QString *hata = nullptr);
 
 // The customer group of a card number, trimmed; empty when none.
 QString PuanIcinMusteriGrubu(const QString &kartNo, Database &db);

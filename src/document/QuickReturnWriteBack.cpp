@@ -14,7 +14,11 @@ namespace {
 class KontrolDondurucu
 {
 public:
-    explicit KontrolDondurucu(MemTable &table) : m_table(table) { m_table.DisableControls(); }
+    explicit KontrolDondurucu(MemTable &table)
+        : m_table(table)
+    {
+        m_table.DisableControls();
+    }
     ~KontrolDondurucu() { m_table.EnableControls(); }
 
 private:
@@ -62,12 +66,11 @@ bool HizliIadeMerkezeYaz(TSatisBelgesi &belge, QString *hata, Database *merkez)
             RoundAmount(-6, satis.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat());
         if (!(miktar > 0))
             continue;
-        tamam = merkez->Exec(QStringLiteral("UPDATE CLNT_STLINE SET RETAMOUNT = "
-                                            "COALESCE(RETAMOUNT, 0) + :MIKTAR "
-                                            "WHERE LOGICALREF = :REF"),
-                             {{QStringLiteral("MIKTAR"), miktar},
-                              {QStringLiteral("REF"), merkezSatiri}},
-                             &neden);
+        tamam = merkez->Exec(
+            QStringLiteral("UPDATE CLNT_STLINE SET RETAMOUNT = "
+                           "COALESCE(RETAMOUNT, 0) + :MIKTAR "
+                           "WHERE LOGICALREF = :REF"),
+            {{QStringLiteral("MIKTAR"), miktar}, {QStringLiteral("REF"), merkezSatiri}}, &neden);
     }
     if (konum > 0)
         satis.GotoRecId(konum);
@@ -77,15 +80,14 @@ bool HizliIadeMerkezeYaz(TSatisBelgesi &belge, QString *hata, Database *merkez)
     // S returned, M the smallest recorded return, N sold: 0 nothing back, 1 a line
     // untouched, 2 all back, otherwise no value.
     const bool durum = merkez->Exec(
-        QStringLiteral(
-            "UPDATE CLNT_STFICHE SET RETURNSTATUS = ("
-            "SELECT CASE WHEN COALESCE(SUM(COALESCE(L.RETAMOUNT, 0)), 0) <= 0 THEN 0 "
-            "WHEN MIN(L.RETAMOUNT) = 0 THEN 1 "
-            "WHEN SUM(COALESCE(L.RETAMOUNT, 0)) >= SUM(COALESCE(L.NETAMOUNT, 0)) THEN 2 "
-            "ELSE NULL END "
-            "FROM CLNT_STLINE L WHERE L.STFICHEREF = CLNT_STFICHE.LOGICALREF "
-            "AND L.LINETYPE IN (0, 3)) "
-            "WHERE CONTROLGUID = :GUID"),
+        QStringLiteral("UPDATE CLNT_STFICHE SET RETURNSTATUS = ("
+                       "SELECT CASE WHEN COALESCE(SUM(COALESCE(L.RETAMOUNT, 0)), 0) <= 0 THEN 0 "
+                       "WHEN MIN(L.RETAMOUNT) = 0 THEN 1 "
+                       "WHEN SUM(COALESCE(L.RETAMOUNT, 0)) >= SUM(COALESCE(L.NETAMOUNT, 0)) THEN 2 "
+                       "ELSE NULL END "
+                       "FROM CLNT_STLINE L WHERE L.STFICHEREF = CLNT_STFICHE.LOGICALREF "
+                       "AND L.LINETYPE IN (0, 3)) "
+                       "WHERE CONTROLGUID = :GUID"),
         {{QStringLiteral("GUID"), belge.guidHizliIadeControlGuid}}, &neden);
     if (!durum)
         return Hata(hata, neden);

@@ -11,5 +11,4 @@ class TSatisBelgesi;
 // when given) and in one head-office transaction, so a failure leaves the head
 // office as it was and a retry never counts a line twice. False with the reason
 // in `hata`.
-bool HizliIadeMerkezeYaz(TSatisBelgesi &belge, QString *hata = nullptr,
-                         Database *merkez = nullptr);
+bool HizliIadeMerkezeYaz(TSatisBelgesi &belge, QString *hata = nullptr, Database *merkez = nullptr);

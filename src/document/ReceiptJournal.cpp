@@ -388,13 +388,13 @@ bool GeciciSatiriSil(int iSatirNo, Database *baglanti)
     BaglantiyiDenetle(*db);
     // The statement finds the open header itself; with none it removes nothing.
     QString hata;
-    if (!Calistir(*db,
-                  QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE LINENR = :LINENR AND STFICHEREF = "
-                                 "(SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE XXNOLOCKXX "
-                                 "WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1)"),
-                  {{QStringLiteral("KSCODE"), Session().KSCODE},
-                   {QStringLiteral("LINENR"), iSatirNo}},
-                  hata))
+    if (!Calistir(
+            *db,
+            QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE LINENR = :LINENR AND STFICHEREF = "
+                           "(SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE XXNOLOCKXX "
+                           "WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1)"),
+            {{QStringLiteral("KSCODE"), Session().KSCODE}, {QStringLiteral("LINENR"), iSatirNo}},
+            hata))
         return HatayiGoster(hata);
     return true;
 }

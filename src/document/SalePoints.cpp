@@ -23,8 +23,14 @@ bool Hata(QString *hata, const QString &metin)
     return false;
 }
 
-bool SatisTipi(quint8 tip) { return tip == 0 || tip == 1 || tip == 4 || tip == 5; }
-bool IadeTipi(quint8 tip) { return tip == 2 || tip == 3 || tip == 6 || tip == 7; }
+bool SatisTipi(quint8 tip)
+{
+    return tip == 0 || tip == 1 || tip == 4 || tip == 5;
+}
+bool IadeTipi(quint8 tip)
+{
+    return tip == 2 || tip == 3 || tip == 6 || tip == 7;
+}
 
 // A number as the screen shows it, thousands separators dropped; empty is 0.
 double EkranSayisi(const QString &metin)
@@ -51,32 +57,33 @@ bool PuanSatiriEkle(Database &db, int stFicheRef, const TPuanSatiri &s, QString 
 {
     const QDateTime simdi = s.Tarih;
     QString neden;
-    if (!db.Exec(QStringLiteral(
-                     "INSERT INTO BV_PUANLINE (TYPE_, STFICHEREF, PAYMENTREF, LOGOPUANLINEREF, "
-                     "DATE_, BRANCH, KSCODE, CASHIERCODE, LOGOCRMREF, CUSTCARDNO, PUAN, PUANPRICE, "
-                     "UNITPUANPRICE, PAYMENTTOTAL, CONTROLGUID, STATUS, CHEQUENO, STARTDATE, ENDDATE, "
-                     "STARTTIME, STOPTIME, GIVETYPE, GIVEVALUE, LIMITTYPE, LIMITVALUE) VALUES "
-                     "(:TIP, :FIS, :ODEME, :LOGOREF, :TARIH, :SUBE, :KS, :KASIYER, :CRM, :KART, "
-                     ":PUAN, :TUTAR, :BIRIM, :ODEMETOPLAM, :GUID, 0, '', :BASLA, :BITIS, "
-                     "'00:00:00', '00:00:00', 0, '', 0, 0)"),
-                 {{QStringLiteral("TIP"), s.Tip},
-                  {QStringLiteral("FIS"), stFicheRef},
-                  {QStringLiteral("ODEME"), s.OdemeRef},
-                  {QStringLiteral("LOGOREF"), s.LogoPuanSatirRef},
-                  {QStringLiteral("TARIH"), s.Tarih},
-                  {QStringLiteral("SUBE"), s.Sube},
-                  {QStringLiteral("KS"), s.KsKodu},
-                  {QStringLiteral("KASIYER"), s.KasiyerKodu},
-                  {QStringLiteral("CRM"), s.LogoCrmRef},
-                  {QStringLiteral("KART"), s.KartNo},
-                  {QStringLiteral("PUAN"), s.Puan},
-                  {QStringLiteral("TUTAR"), s.PuanTutari},
-                  {QStringLiteral("BIRIM"), s.BirimPuanTutari},
-                  {QStringLiteral("ODEMETOPLAM"), s.OdemeToplami},
-                  {QStringLiteral("GUID"), s.Guid.isNull() ? QUuid::createUuid() : s.Guid},
-                  {QStringLiteral("BASLA"), simdi},
-                  {QStringLiteral("BITIS"), simdi}},
-                 &neden))
+    if (!db.Exec(
+            QStringLiteral(
+                "INSERT INTO BV_PUANLINE (TYPE_, STFICHEREF, PAYMENTREF, LOGOPUANLINEREF, "
+                "DATE_, BRANCH, KSCODE, CASHIERCODE, LOGOCRMREF, CUSTCARDNO, PUAN, PUANPRICE, "
+                "UNITPUANPRICE, PAYMENTTOTAL, CONTROLGUID, STATUS, CHEQUENO, STARTDATE, ENDDATE, "
+                "STARTTIME, STOPTIME, GIVETYPE, GIVEVALUE, LIMITTYPE, LIMITVALUE) VALUES "
+                "(:TIP, :FIS, :ODEME, :LOGOREF, :TARIH, :SUBE, :KS, :KASIYER, :CRM, :KART, "
+                ":PUAN, :TUTAR, :BIRIM, :ODEMETOPLAM, :GUID, 0, '', :BASLA, :BITIS, "
+                "'00:00:00', '00:00:00', 0, '', 0, 0)"),
+            {{QStringLiteral("TIP"), s.Tip},
+             {QStringLiteral("FIS"), stFicheRef},
+             {QStringLiteral("ODEME"), s.OdemeRef},
+             {QStringLiteral("LOGOREF"), s.LogoPuanSatirRef},
+             {QStringLiteral("TARIH"), s.Tarih},
+             {QStringLiteral("SUBE"), s.Sube},
+             {QStringLiteral("KS"), s.KsKodu},
+             {QStringLiteral("KASIYER"), s.KasiyerKodu},
+             {QStringLiteral("CRM"), s.LogoCrmRef},
+             {QStringLiteral("KART"), s.KartNo},
+             {QStringLiteral("PUAN"), s.Puan},
+             {QStringLiteral("TUTAR"), s.PuanTutari},
+             {QStringLiteral("BIRIM"), s.BirimPuanTutari},
+             {QStringLiteral("ODEMETOPLAM"), s.OdemeToplami},
+             {QStringLiteral("GUID"), s.Guid.isNull() ? QUuid::createUuid() : s.Guid},
+             {QStringLiteral("BASLA"), simdi},
+             {QStringLiteral("BITIS"), simdi}},
+            &neden))
         return Hata(hata, neden);
     return true;
 }
@@ -112,8 +119,8 @@ bool TutarBandiPuanlariniHesapla(Database &db, double paraToplami, const QString
 
 // The item rules' points over the lines, with the value of the rules taken.
 bool MalzemePuanlariniTopla(TSatisBelgesi &belge, Database &db, const QString &grup, bool kartVar,
-                            const QDateTime &zaman, double &puan, double &tutar,
-                            TPuanKurali &kural, QString *hata)
+                            const QDateTime &zaman, double &puan, double &tutar, TPuanKurali &kural,
+                            QString *hata)
 {
     return MalzemePuanKurallariniGez(
         belge, db, grup, kartVar, zaman,
@@ -144,8 +151,9 @@ bool PuanHaricSatirlarToplami(TSatisBelgesi &belge, Database &db, double &toplam
         if (tip != 0 && tip != 3)
             continue;
         if (PuanHaricMalzemeMi(satirlar.FieldByName(QStringLiteral("ITEMREF")).AsInteger(), &db))
-            toplam += RoundAmount(-2, satirlar.FieldByName(QStringLiteral("VATMATRAH")).AsFloat() +
-                                          satirlar.FieldByName(QStringLiteral("VATAMNT")).AsFloat());
+            toplam +=
+                RoundAmount(-2, satirlar.FieldByName(QStringLiteral("VATMATRAH")).AsFloat() +
+                                    satirlar.FieldByName(QStringLiteral("VATAMNT")).AsFloat());
     }
     return true;
 }

@@ -11,8 +11,8 @@ class TSatisBelgesi;
 struct TPuanYazmaBaglami
 {
     Database *Baglanti = nullptr;
-    int STFicheRef = 0;   // the header being written
-    int SonOdemeRef = 0;  // the last BV_STPAYMENT row written
+    int STFicheRef = 0;     // the header being written
+    int SonOdemeRef = 0;    // the last BV_STPAYMENT row written
     double ParaToplami = 0; // what was paid with money (payment types 0-3, 5, the block 9000)
     double PuanToplami = 0; // what was paid with points (type 4)
     // The header's values the rows repeat.

@@ -727,8 +727,8 @@ bool TSatisBelgesi::YenidenHesapla(QString *hata)
         if (!CanliSatirMi(t))
             continue;
         QString metin;
-        if (!SatiriYenidenHesapla(itBelgeYuzdeInd, satirOranlari.value(t.RecId()),
-                                  &belgeOranlari, -2, &metin)) {
+        if (!SatiriYenidenHesapla(itBelgeYuzdeInd, satirOranlari.value(t.RecId()), &belgeOranlari,
+                                  -2, &metin)) {
             IlkHatayiTut(hata, basarili, metin);
             continue;
         }
@@ -782,8 +782,8 @@ bool TSatisBelgesi::KDVYiDegistirVeYenidenHesapla(QString *hata)
         t.FieldByName(QStringLiteral("RATE")).SetValue(yeniOran);
         QString metin;
         // A rate the calculator refuses is not left on a line computed with the old one.
-        if (!SatiriYenidenHesapla(itBelgeYuzdeInd, satirOranlari.value(t.RecId()),
-                                  &belgeOranlari, -2, &metin)) {
+        if (!SatiriYenidenHesapla(itBelgeYuzdeInd, satirOranlari.value(t.RecId()), &belgeOranlari,
+                                  -2, &metin)) {
             t.Cancel();
             IlkHatayiTut(hata, basarili, metin);
             continue;

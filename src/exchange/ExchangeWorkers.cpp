@@ -2,30 +2,20 @@
 
 #include "DataModule.h"
 
-void TMesajKontrolThread()
-{
-}
+void TMesajKontrolThread() {}
 
-void TVeriGonderThreadMerkezDB()
-{
-}
+void TVeriGonderThreadMerkezDB() {}
 
-void TVeriGonderThread()
-{
-}
+void TVeriGonderThread() {}
 
-void TVeriGonderThreadEArsiv()
-{
-}
+void TVeriGonderThreadEArsiv() {}
 
 int AlinanVerileriIsle()
 {
     return 0; // nothing was applied
 }
 
-void BekleyenVerileriIsle()
-{
-}
+void BekleyenVerileriIsle() {}
 
 void VeriAlisverisiIscileriniKur()
 {

@@ -29,7 +29,6 @@ QList<TableDef> HeadOfficeTables()
                              {IndexDef{{"CONTROLGUID"}}, IndexDef{{"PARENTCONTROLGUID"}},
                               IndexDef{{"FICHEBARCODE"}}, IndexDef{{"DATE_"}}}),
         // RETAMOUNT accumulates what the quick returns of every till took back from a line.
-        MerkezKopyasiOlustur("BV_STLINE", "CLNT_STLINE", "RETAMOUNT f",
-                             {IndexDef{{"STFICHEREF"}}}),
+        MerkezKopyasiOlustur("BV_STLINE", "CLNT_STLINE", "RETAMOUNT f", {IndexDef{{"STFICHEREF"}}}),
     };
 }

@@ -124,33 +124,29 @@ void EntegrasyonServisleriniKur()
         return TMerkezCagriSonucu::Tamam;
     };
     TMalzemeMerkezServisleri malzeme;
-    malzeme.LogodanMalzemeBakiyeGetir = [malzemeCagrisi](int probeMs, int islemMs,
-                                                         const QString &itemRef,
-                                                         const QString &variantRef,
-                                                         const QString &ambar, QByteArray &yanit,
-                                                         QString &hata) {
-        return malzemeCagrisi(probeMs, islemMs, yanit, hata, [&](ServiceSoap &service) {
-            return service.LogodanMalzemeBakiyeGetir(itemRef, variantRef, ambar);
-        });
-    };
-    malzeme.LogodanMalzemeHareketGetir = [malzemeCagrisi](int probeMs, int islemMs,
-                                                          const QString &itemRef,
-                                                          const QString &variantRef,
-                                                          const QString &isyeri, QByteArray &yanit,
-                                                          QString &hata) {
-        return malzemeCagrisi(probeMs, islemMs, yanit, hata, [&](ServiceSoap &service) {
-            return service.LogodanMalzemeHareketGetir(itemRef, variantRef, isyeri);
-        });
-    };
-    malzeme.LogodanSeriNoGirisHaretleriGetir = [malzemeCagrisi](int probeMs, int islemMs,
-                                                                const QString &itemRef,
-                                                                const QString &ambar,
-                                                                int belgeTipi, QByteArray &yanit,
-                                                                QString &hata) {
-        return malzemeCagrisi(probeMs, islemMs, yanit, hata, [&](ServiceSoap &service) {
-            return service.LogodanSeriNoGirisHaretleriGetir(itemRef, ambar, belgeTipi);
-        });
-    };
+    malzeme.LogodanMalzemeBakiyeGetir =
+        [malzemeCagrisi](int probeMs, int islemMs, const QString &itemRef,
+                         const QString &variantRef, const QString &ambar, QByteArray &yanit,
+                         QString &hata) {
+            return malzemeCagrisi(probeMs, islemMs, yanit, hata, [&](ServiceSoap &service) {
+                return service.LogodanMalzemeBakiyeGetir(itemRef, variantRef, ambar);
+            });
+        };
+    malzeme.LogodanMalzemeHareketGetir =
+        [malzemeCagrisi](int probeMs, int islemMs, const QString &itemRef,
+                         const QString &variantRef, const QString &isyeri, QByteArray &yanit,
+                         QString &hata) {
+            return malzemeCagrisi(probeMs, islemMs, yanit, hata, [&](ServiceSoap &service) {
+                return service.LogodanMalzemeHareketGetir(itemRef, variantRef, isyeri);
+            });
+        };
+    malzeme.LogodanSeriNoGirisHaretleriGetir =
+        [malzemeCagrisi](int probeMs, int islemMs, const QString &itemRef, const QString &ambar,
+                         int belgeTipi, QByteArray &yanit, QString &hata) {
+            return malzemeCagrisi(probeMs, islemMs, yanit, hata, [&](ServiceSoap &service) {
+                return service.LogodanSeriNoGirisHaretleriGetir(itemRef, ambar, belgeTipi);
+            });
+        };
     MalzemeMerkezServisleriniKur(malzeme);
     PostaKutusuServisiniKur([](const QString &address, int timeoutMs, const LoginType2 &login,
                                UserListType listType, DocumentType2 &reply, QString &error) {

@@ -37,8 +37,9 @@ bool PromosyonPaketiniUygula(Database &db, int tip, QString &hata)
     const bool sqlServer = db.GetBackend() == Backend::SqlServer;
     if (!db.Exec(QStringLiteral("DELETE FROM BV_PROMOTION") + kosul, p, &hata) ||
         (sqlServer && !db.Exec(QStringLiteral("SET IDENTITY_INSERT BV_PROMOTION ON"), {}, &hata)) ||
-        !db.Exec(QStringLiteral("INSERT INTO BV_PROMOTION (") + kolonlar + QStringLiteral(") SELECT ") +
-                     kolonlar + QStringLiteral(" FROM BV_TMPPROMOTION") + kosul,
+        !db.Exec(QStringLiteral("INSERT INTO BV_PROMOTION (") + kolonlar +
+                     QStringLiteral(") SELECT ") + kolonlar +
+                     QStringLiteral(" FROM BV_TMPPROMOTION") + kosul,
                  p, &hata) ||
         (sqlServer && !db.Exec(QStringLiteral("SET IDENTITY_INSERT BV_PROMOTION OFF"), {}, &hata)))
         return false;

@@ -840,7 +840,8 @@ bool TumSatirlaraIndirimUygula(TSatisBelgesi &belge, double fltIndirim, double f
         const int fTip = t.FieldIndex(QStringLiteral("LINETYPE"));
         const int fNet = t.FieldIndex(QStringLiteral("NETAMOUNT"));
         for (int row = 0; row < t.RecordCount(); ++row) {
-            if (MalzemeSatiriMi(t.ValueAt(row, fTip).toInt()) && t.ValueAt(row, fNet).toDouble() != 0)
+            if (MalzemeSatiriMi(t.ValueAt(row, fTip).toInt()) &&
+                t.ValueAt(row, fNet).toDouble() != 0)
                 kalemler << t.RecIdAt(row);
         }
     }

@@ -274,8 +274,8 @@ private:
                 QString::number(k.ITEMREF) + QChar(1) + k.RYNCODE + QChar(1) + k.CATEGORYCODE;
             auto it = yasaklar.find(anahtar);
             if (it == yasaklar.end())
-                it = yasaklar.insert(anahtar, IndirimYasakliMalzemeMi(k.ITEMREF, k.RYNCODE,
-                                                                      k.CATEGORYCODE, &m_db));
+                it = yasaklar.insert(
+                    anahtar, IndirimYasakliMalzemeMi(k.ITEMREF, k.RYNCODE, k.CATEGORYCODE, &m_db));
             if (it.value())
                 yasakli += k.Tutar;
         }
@@ -313,7 +313,8 @@ private:
         a = {};
         // The receipt's points cost a query per line: only when some band can use them.
         QVector<TBelgeKurali> kurallar;
-        if (!KurallariOku(m_db, S("LINETYPE = 7"), S("COALESCE(SHOPPINGTOTAL, 0) DESC"), {}, kurallar))
+        if (!KurallariOku(m_db, S("LINETYPE = 7"), S("COALESCE(SHOPPINGTOTAL, 0) DESC"), {},
+                          kurallar))
             return false;
         if (kurallar.isEmpty())
             return true;
@@ -331,8 +332,7 @@ private:
             });
         if (k) {
             // Like the shopping band: the net total or the undiscounted total, less the flagged.
-            const double taban =
-                (k->PUANCALCTYPE == 1 ? s.NetToplam : s.Indirimsiz) - s.Isaretli;
+            const double taban = (k->PUANCALCTYPE == 1 ? s.NetToplam : s.Indirimsiz) - s.Isaretli;
             a = BantAdayi(*k, s.Isaretli, taban);
         }
         return true;
@@ -376,7 +376,8 @@ private:
         const double netTaban = s.NetToplam - s.Isaretli;
         QVector<TBelgeKurali> kurallar;
         if (!KurallariOku(m_db, S("LINETYPE = 120 AND SHOPPINGTOTAL <= :NETBASE"),
-                          S("COALESCE(TAKENITEMAMOUNT, 0) DESC"), {{S("NETBASE"), netTaban}}, kurallar))
+                          S("COALESCE(TAKENITEMAMOUNT, 0) DESC"), {{S("NETBASE"), netTaban}},
+                          kurallar))
             return false;
         if (kurallar.isEmpty())
             return true;

@@ -51,8 +51,7 @@ int YerelDurum(Database *db, const QString &cekNo, int stFicheRef, int varsayila
         sql += S(" AND STFICHEREF = :R");
         p.insert(S("R"), stFicheRef);
     }
-    if (!q.OpenSql(sql + S(" ORDER BY LOGICALREF"), p) || q.IsEmpty() ||
-        q.FieldByIndex(0).IsNull())
+    if (!q.OpenSql(sql + S(" ORDER BY LOGICALREF"), p) || q.IsEmpty() || q.FieldByIndex(0).IsNull())
         return varsayilan;
     return q.FieldByIndex(0).AsInteger();
 }
@@ -119,8 +118,8 @@ bool HediyeCekliOdemeVarsaUpdateEt(TSatisBelgesi &belge, THediyeCekiDegisiklikle
         d.CekNo = o.ValueAt(row, fSeri).toString().trimmed();
         d.YeniDurum = yeniDurum;
         d.OncekiDurum = YerelDurum(db, d.CekNo, 0, yeniDurum == 1 ? 0 : 1);
-        if (!KaydaBagliDegistir(Tr("Hediye çek ödemesi merkeze iletiliyor. Lütfen bekleyin..."),
-                                d, db,
+        if (!KaydaBagliDegistir(Tr("Hediye çek ödemesi merkeze iletiliyor. Lütfen bekleyin..."), d,
+                                db,
                                 Tr("Merkeze bağlantı kurulamadı. Hediye çeki ödemesi "
                                    "silinmelidir."),
                                 degisiklikler)) {
@@ -180,8 +179,8 @@ bool HediyeCekiOdemeleriniIptalEt(const QStringList &cekNolari, Database *db)
 {
     bool sonuc = true;
     for (const QString &cekNo : cekNolari) {
-        switch (DurumDegistir(Tr("Hediye çeki ödeme iptal ediliyor. Lütfen bekleyin..."), 0,
-                              cekNo)) {
+        switch (
+            DurumDegistir(Tr("Hediye çeki ödeme iptal ediliyor. Lütfen bekleyin..."), 0, cekNo)) {
         case TCagriSonucu::Tamam:
             HediyeCekiYerelDurumunuYaz(db, cekNo, 0);
             break;
@@ -203,8 +202,8 @@ void HediyeCekiDegisiklikleriniGeriAl(THediyeCekiDegisiklikleri &degisiklikler, 
     QStringList kalanlar;
     for (qsizetype i = degisiklikler.size() - 1; i >= 0; --i) {
         const THediyeCekiDegisikligi &d = degisiklikler[i];
-        if (DurumDegistir(Tr("Hediye çeki durumu geri alınıyor. Lütfen bekleyin..."),
-                          d.OncekiDurum, d.CekNo) == TCagriSonucu::Tamam)
+        if (DurumDegistir(Tr("Hediye çeki durumu geri alınıyor. Lütfen bekleyin..."), d.OncekiDurum,
+                          d.CekNo) == TCagriSonucu::Tamam)
             HediyeCekiYerelDurumunuYaz(db, d.CekNo, d.OncekiDurum, d.STFICHEREF);
         else
             kalanlar.prepend(d.CekNo);

@@ -32,8 +32,7 @@ using THediyeCekiDegisiklikleri = QList<THediyeCekiDegisikligi>;
 // The first cheque that cannot be changed (head office down, refusing or
 // failing) stops the save with its notice, and the states already changed are
 // put back. On success `degisiklikler` holds what was changed.
-bool HediyeCekliOdemeVarsaUpdateEt(TSatisBelgesi &belge,
-                                   THediyeCekiDegisiklikleri &degisiklikler);
+bool HediyeCekliOdemeVarsaUpdateEt(TSatisBelgesi &belge, THediyeCekiDegisiklikleri &degisiklikler);
 
 // The quick return of receipt `iIadeEdilenFisReferansi`: the cheques it earned
 // and those it was paid with (gift-cheque payments only) become cancelled, with
@@ -53,5 +52,4 @@ void HediyeCekiDegisiklikleriniGeriAl(THediyeCekiDegisiklikleri &degisiklikler, 
 
 // The local mirror of a cheque's state: every gift-cheque row of that number,
 // or only those of one receipt. False when the update failed.
-bool HediyeCekiYerelDurumunuYaz(Database *db, const QString &cekNo, int durum,
-                                int stFicheRef = 0);
+bool HediyeCekiYerelDurumunuYaz(Database *db, const QString &cekNo, int durum, int stFicheRef = 0);

@@ -114,13 +114,12 @@ public:
     {
         kurallar.clear();
         SqlParams p = ek;
-        QString sql =
-            S("SELECT DISCTYPE, CUSTGRPCODE, PUANCALCTYPE, PAYMENTTYPE, GIVEITEMAMOUNT, "
-              "TAKENITEMAMOUNT, DISCPRICE, DISCRATE, FIRSTTOTAL, LASTTOTAL, GROUPVALUE, "
-              "STARTDATE, STOPDATE, STARTTIME, STOPTIME, FREEGROUPTYPE, FREEGROUPVALUE, "
-              "LIMITTYPE, LIMITVALUE, DESCRIPTION_ FROM BV_PROMOTION XXNOLOCKXX "
-              "WHERE TYPE_ = 1 AND BEGDATE <= XXNOWXX AND ENDDATE >= XXNOWXX AND") +
-            HaftaGunuKosulu(Clock::CurrentNow().date()) + S("AND ") + kosul;
+        QString sql = S("SELECT DISCTYPE, CUSTGRPCODE, PUANCALCTYPE, PAYMENTTYPE, GIVEITEMAMOUNT, "
+                        "TAKENITEMAMOUNT, DISCPRICE, DISCRATE, FIRSTTOTAL, LASTTOTAL, GROUPVALUE, "
+                        "STARTDATE, STOPDATE, STARTTIME, STOPTIME, FREEGROUPTYPE, FREEGROUPVALUE, "
+                        "LIMITTYPE, LIMITVALUE, DESCRIPTION_ FROM BV_PROMOTION XXNOLOCKXX "
+                        "WHERE TYPE_ = 1 AND BEGDATE <= XXNOWXX AND ENDDATE >= XXNOWXX AND") +
+                      HaftaGunuKosulu(Clock::CurrentNow().date()) + S("AND ") + kosul;
         const QString tg = m_satis.TicariIslemGrubu.trimmed();
         if (!tg.isEmpty()) {
             sql += S(" AND COALESCE(TRADINGGRP, '') <> :TG");
@@ -169,10 +168,9 @@ public:
             if (gecis == 2 && (!m_kartVar || !m_grup.isEmpty()))
                 continue;
             for (const TCekKurali &k : kurallar) {
-                const bool grupUygun =
-                    gecis == 1   ? k.CUSTGRPCODE == m_grup && k.DISCTYPE == 0
-                    : gecis == 2 ? k.CUSTGRPCODE.isEmpty() && k.DISCTYPE == 0
-                                 : k.DISCTYPE == 1;
+                const bool grupUygun = gecis == 1   ? k.CUSTGRPCODE == m_grup && k.DISCTYPE == 0
+                                       : gecis == 2 ? k.CUSTGRPCODE.isEmpty() && k.DISCTYPE == 0
+                                                    : k.DISCTYPE == 1;
                 if (grupUygun && (!uygun || uygun(k)))
                     return &k;
             }

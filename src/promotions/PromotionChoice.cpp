@@ -40,10 +40,10 @@ const TListeAlani kPromosyonAlanlari[] = {
 };
 
 const TListeAlani kAktivasyonAlanlari[] = {
-    {"LOGICALREF", FieldType::Integer, 0},   {"TYPE_", FieldType::Integer, 0},
+    {"LOGICALREF", FieldType::Integer, 0},    {"TYPE_", FieldType::Integer, 0},
     {"ACTIVATIONREF", FieldType::Integer, 0}, {"ITEMREF", FieldType::Integer, 0},
-    {"VARIANTREF", FieldType::Integer, 0},   {"PRICE", FieldType::Float, 0},
-    {"STARTDATE", FieldType::DateTime, 0},   {"ENDDATE", FieldType::DateTime, 0},
+    {"VARIANTREF", FieldType::Integer, 0},    {"PRICE", FieldType::Float, 0},
+    {"STARTDATE", FieldType::DateTime, 0},    {"ENDDATE", FieldType::DateTime, 0},
     {"DESCRIPTION", FieldType::String, 100},
 };
 
@@ -159,8 +159,7 @@ bool PromosyonSorgula(TSatisBelgesi &belge, MemTable &liste, QString &hata)
                 q += t.ValueAt(row, fNet).toDouble();
         }
         malzeme.clear();
-        if (!Oku(*db, malzemeKosulu, pItem, malzeme, hata,
-                 QString::number(q, 'g', 15).toDouble()))
+        if (!Oku(*db, malzemeKosulu, pItem, malzeme, hata, QString::number(q, 'g', 15).toDouble()))
             return false;
         satirlar += malzeme;
     }
@@ -195,8 +194,8 @@ bool PromosyonSorgula(TSatisBelgesi &belge, MemTable &liste, QString &hata)
 bool SeciliPromosyonuUygula(TSatisBelgesi &belge, MemTable &liste)
 {
     MemTable &t = belge.dxMemSatis;
-    if (!liste.Active() || liste.IsEmpty() || liste.RecNo() <= 0 || !t.Active() ||
-        t.RecNo() <= 0 || t.IsEditing())
+    if (!liste.Active() || liste.IsEmpty() || liste.RecNo() <= 0 || !t.Active() || t.RecNo() <= 0 ||
+        t.IsEditing())
         return false;
     const int tip = F(liste, "LINETYPE").AsInteger();
     const double oran = F(liste, "DISCRATE").AsFloat();
@@ -260,12 +259,12 @@ bool AktivasyonSorgula(Database *baglanti, int iItemRef, int iVariantRef, MemTab
     if (!baglanti)
         return true;
     Query q(*baglanti);
-    if (!q.OpenSql(QStringLiteral("SELECT ") + Kolonlar(kAktivasyonAlanlari) +
-                       QStringLiteral(" FROM BV_ACTITEMS XXNOLOCKXX WHERE ITEMREF = :ITEMREF"
-                                      " AND VARIANTREF = :VARIANTREF AND ENDDATE >= XXNOWXX"
-                                      " ORDER BY STARTDATE DESC, LOGICALREF"),
-                   {{QStringLiteral("ITEMREF"), iItemRef},
-                    {QStringLiteral("VARIANTREF"), iVariantRef}})) {
+    if (!q.OpenSql(
+            QStringLiteral("SELECT ") + Kolonlar(kAktivasyonAlanlari) +
+                QStringLiteral(" FROM BV_ACTITEMS XXNOLOCKXX WHERE ITEMREF = :ITEMREF"
+                               " AND VARIANTREF = :VARIANTREF AND ENDDATE >= XXNOWXX"
+                               " ORDER BY STARTDATE DESC, LOGICALREF"),
+            {{QStringLiteral("ITEMREF"), iItemRef}, {QStringLiteral("VARIANTREF"), iVariantRef}})) {
         hata = q.LastError();
         return false;
     }

@@ -11,4 +11,3 @@ bool TformOtherPrices::fnDigerFiyatlariUygula(int, const QString &, MemTable &, 
 {
     return false;
 }
-

@@ -48,4 +48,3 @@ public:
                                        MemTable &dxMemDovizGrid, int &iFiyatTipi,
                                        MemTable &dxMemSonuc);
 };
-

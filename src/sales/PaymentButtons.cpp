@@ -810,15 +810,13 @@ void TOdemeButonlari::lblPayment_EvraklaOdemeClick()
         return;
     }
     static const char *const kKopyalananlar[] = {
-        "TYPE_",           "RECEIPTNR",        "BNACCREF",      "LOGOCLREF",      "FINKSREF",
-        "DUEDATE",         "SERIALNO",         "BNNAME",        "CHANGETOTAL",    "EXPLANATION",
-        "LOGOPAYPLANCODE", "POINTPAYMENTTYPE", "BNBRANCHNO",    "BNACCOUNTNO",    "OWING",
-        "GENEXCTYPE",      "LINEEXCTYPE",      "TRANSCURRTYPE", "TRANSCURRRATE",  "REPORTCURRTYPE",
-        "REPORTCURRRATE",  "CURRTOTAL",        "CURRCODE",      "LOGOPAYPLANREF", "SENDERP",
+        "TYPE_", "RECEIPTNR", "BNACCREF", "LOGOCLREF", "FINKSREF", "DUEDATE", "SERIALNO", "BNNAME",
+        "CHANGETOTAL", "EXPLANATION", "LOGOPAYPLANCODE", "POINTPAYMENTTYPE", "BNBRANCHNO",
+        "BNACCOUNTNO", "OWING", "GENEXCTYPE", "LINEEXCTYPE", "TRANSCURRTYPE", "TRANSCURRRATE",
+        "REPORTCURRTYPE", "REPORTCURRRATE", "CURRTOTAL", "CURRCODE", "LOGOPAYPLANREF", "SENDERP",
         "CONTROLGUID",
         // What the bank terminal gave a card payment.
-        "POSAUTHCODE",     "POSCARDTYPE",      "POSTERMINALID", "POSINSTCNT",     "SLIPDTL",
-        "KEYNO"};
+        "POSAUTHCODE", "POSCARDTYPE", "POSTERMINALID", "POSINSTCNT", "SLIPDTL", "KEYNO"};
     MemTable &o = b.dxMemOdeme;
     MemTable &t = b.dxMemSatis;
     const int sonSatir = sonuc.RecordCount();

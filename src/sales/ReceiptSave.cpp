@@ -318,9 +318,7 @@ bool MaliCihazdaBelgeyiIptalEt(TSatisBelgesi &belge, const QString &belgeNo)
     if (!MaliYaziciyaGonderilirMi(belge, true))
         return true;
     const SessionValues &s = Session();
-    const auto toplam = [&belge](const char *alan) {
-        return Toplam(belge.dxMemTotals, alan);
-    };
+    const auto toplam = [&belge](const char *alan) { return Toplam(belge.dxMemTotals, alan); };
     const bool yerel = s.LOCALCURRTYPE <= 0 || s.LOCALCURRTYPE == s.YerelParaBirimiTipi;
     const double net = toplam(yerel ? "Toplamlar_NetTotal" : "Toplamlar_NetTotal_Display");
     TSatisCihaziIstegi istek;

@@ -392,10 +392,9 @@ void TformSalesTransactions::FormShow()
         kaynak.MusteriBilgisi = [ekran = QPointer<TformSalesTransactions>(this)] {
             if (!ekran)
                 return TMusteriDisplayBilgisi();
-            return TMusteriDisplayBilgisi{ekran->ui->edtCustName->text(),
-                                          ekran->ui->edtCustCardNo->text(),
-                                          ekran->ui->edtPoint->text(),
-                                          ekran->ui->edtPointPrice->text()};
+            return TMusteriDisplayBilgisi{
+                ekran->ui->edtCustName->text(), ekran->ui->edtCustCardNo->text(),
+                ekran->ui->edtPoint->text(), ekran->ui->edtPointPrice->text()};
         };
         if (QWidget *display = TformCustomerDisplayPanel::MusteriDisplayPaneliniAc(kaynak))
             display->setGeometry(QGuiApplication::screens().at(1)->geometry());
@@ -1069,10 +1068,10 @@ void TformSalesTransactions::SatisRutinleriniKur()
         };
         c.HediyeCekleriniYazdir = [](int ref) { ::HediyeCekleriniYazdir(ref); };
         c.MaliFisYazdir = [](const QString &istek) { SatisCihazi().HediyeCekiFisiYazdir(istek); };
-        c.FooterBarkodTipi = ParametredenSayiOku(QStringLiteral("FOOTERBARCODETYPE"),
-                                                 QStringLiteral("0"));
-        c.FooterBarkodDegeri = ParametredenSayiOku(QStringLiteral("FOOTERBARCODEVALUE"),
-                                                   QStringLiteral("0"));
+        c.FooterBarkodTipi =
+            ParametredenSayiOku(QStringLiteral("FOOTERBARCODETYPE"), QStringLiteral("0"));
+        c.FooterBarkodDegeri =
+            ParametredenSayiOku(QStringLiteral("FOOTERBARCODEVALUE"), QStringLiteral("0"));
         const SessionValues &s = Session();
         HediyeCekiPromosyonu(satis, *db, iSTFicheRef, satis.iBranch, satis.iLogoCrmRef,
                              satis.dtTarih, s.KSCODE, s.CashierCode, satis.MusteriKartNo.trimmed(),
@@ -1170,7 +1169,9 @@ void TformSalesTransactions::IslemRutinleriniKur()
     m.AlanlariGoster = [this](const TMusteriAlanlari &) { MusteriAlanlariniGoster(); };
     m.SatisaHazirla = [this] { return SatisaHazirla(); };
     m.FaturaNoBilgisiniGetir = [this] { FaturaNoBilgisiniGetir(); };
-    m.MusteriDisplayPanelGuncelle = [] { TformCustomerDisplayPanel::MusteriDisplayPanelGuncelle(); };
+    m.MusteriDisplayPanelGuncelle = [] {
+        TformCustomerDisplayPanel::MusteriDisplayPanelGuncelle();
+    };
     m.GirisAlaninaOdaklan = [this] { edtEntrance->setFocus(); };
     m.Odeme = m_odemeButonlari->Ekran();
     m_musteriSecimi = std::make_unique<TMusteriSecimi>(b, m);
@@ -1381,8 +1382,8 @@ void TformSalesTransactions::SatirIndiriminiDuzenle()
     // After a cancel the old value is applied again, as the key always did.
     TformEditDiscount::IndirimDuzenleme(deger, satisTutari,
                                         tutarli ? itMlzTutarInd : itMlzYuzdeInd);
-    const TIndirimTipleri tur = deger != 0 ? (tutarli ? itMlzTutarInd : itMlzYuzdeInd)
-                                           : itMlzIndIptal;
+    const TIndirimTipleri tur =
+        deger != 0 ? (tutarli ? itMlzTutarInd : itMlzYuzdeInd) : itMlzIndIptal;
     SatirIndirimUygula(b, deger, satisTutari, t.FieldByName(QStringLiteral("DISC1CODE")).AsString(),
                        tur, 0);
     edtEntrance->setFocus();

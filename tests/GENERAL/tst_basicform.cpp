@@ -233,8 +233,8 @@ TEST_F(BasicForm, HandlerThatThrowsLeavesTheButtonUsable)
 TEST_F(BasicForm, PicturesAreReadOnceAndAMissingOneLeavesTheButtonWorking)
 {
     ButonResimleriniBosalt();
-    ASSERT_TRUE(QFile::remove(ProgramFolder::File(QStringLiteral("image/Standart/"))
-                              + ButonResmiDosyaAdi(15)));
+    ASSERT_TRUE(QFile::remove(ProgramFolder::File(QStringLiteral("image/Standart/")) +
+                              ButonResmiDosyaAdi(15)));
     TformDeneme *f = Show();
     const int reads = ButonResmiOkumaSayisi();
     EXPECT_EQ(reads, kButonResmiSayisi);
@@ -248,12 +248,12 @@ TEST_F(BasicForm, PicturesAreReadOnceAndAMissingOneLeavesTheButtonWorking)
     EXPECT_EQ(ButonResmiOkumaSayisi(), reads); // the second screen reads no file
 
     // Writing the pictures again restores only the missing one.
-    const QString kept = ProgramFolder::File(QStringLiteral("image/Standart/"))
-                         + ButonResmiDosyaAdi(14);
+    const QString kept =
+        ProgramFolder::File(QStringLiteral("image/Standart/")) + ButonResmiDosyaAdi(14);
     const QDateTime keptTime = QFileInfo(kept).lastModified();
     ButonResimleriniCikar();
-    EXPECT_TRUE(QFileInfo::exists(ProgramFolder::File(QStringLiteral("image/Standart/"))
-                                  + ButonResmiDosyaAdi(15)));
+    EXPECT_TRUE(QFileInfo::exists(ProgramFolder::File(QStringLiteral("image/Standart/")) +
+                                  ButonResmiDosyaAdi(15)));
     EXPECT_EQ(QFileInfo(kept).lastModified(), keptTime);
     EXPECT_FALSE(ButonResminiCikar(QStringLiteral("../ButtonBackDown")));
 }
@@ -284,7 +284,8 @@ TEST_F(BasicForm, ExportNamesAreCleaned)
               QStringLiteral("Satış  İade Verileri_05_03_2026"));
     EXPECT_EQ(DisaAktarmaDosyaAdi(QStringLiteral("<a>\\..\\b:c|d?*\""), day),
               QStringLiteral("a..bcd Verileri_05_03_2026"));
-    EXPECT_EQ(DosyaAdiniTemizle(QStringLiteral("../../etc/passwd")), QStringLiteral("....etcpasswd"));
+    EXPECT_EQ(DosyaAdiniTemizle(QStringLiteral("../../etc/passwd")),
+              QStringLiteral("....etcpasswd"));
 }
 
 TEST_F(BasicForm, EnterMovesTheFocusUnlessTheParentSaysNo)
@@ -314,8 +315,8 @@ TEST_F(BasicForm, ConfiguredOkKeyPressesTheTamamLabelOnce)
     f->show(); // a second show adds no second action
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-    const auto actions =
-        f->ActionListInherited->findChildren<QAction *>(QStringLiteral("formDeneme_Kisayol_Genel_Tamam"));
+    const auto actions = f->ActionListInherited->findChildren<QAction *>(
+        QStringLiteral("formDeneme_Kisayol_Genel_Tamam"));
     ASSERT_EQ(actions.size(), 1);
     EXPECT_EQ(actions[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
     QTest::keyClick(f, Qt::Key_F5, Qt::ControlModifier);
@@ -366,8 +367,8 @@ TEST_F(BasicForm, ExportWritesTheFocusedGridAndOffersToOpenIt)
                                                   "Excel Files (*.xlsx)")});
     const QString file = m_saveAs + QStringLiteral(".xlsx");
     EXPECT_TRUE(QFileInfo(file).size() > 0);
-    EXPECT_TRUE(m_messages.Saw(QStringLiteral("Excel dosyası \"") + file
-                               + QStringLiteral("\" açılacaktır.")));
+    EXPECT_TRUE(m_messages.Saw(QStringLiteral("Excel dosyası \"") + file +
+                               QStringLiteral("\" açılacaktır.")));
     EXPECT_EQ(m_opened, QStringList{file});
     EXPECT_EQ(scrolls, 0);
     EXPECT_TRUE(f->table.AfterScroll); // given back

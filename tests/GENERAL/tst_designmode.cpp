@@ -436,7 +436,8 @@ TEST_P(DesignMode, AKeysClickSwitchedOffInTheInspectorStaysOffInTheStoreAndTheFi
     PickDesignMenu(QStringLiteral("Tasarım Moduna Geç"));
     TfrmObjectInspector *inspector = frmObjectInspector();
     Mode()->cmpFormDesigner()->Select(f->lblButtons_Tamam);
-    auto *list = inspector->cmpObjectInspector->findChild<QComboBox *>(QStringLiteral("cmbOlay_OnClick"));
+    auto *list =
+        inspector->cmpObjectInspector->findChild<QComboBox *>(QStringLiteral("cmbOlay_OnClick"));
     ASSERT_NE(list, nullptr) << "the event property offers its values";
     QStringList offered;
     for (int i = 0; i < list->count(); ++i)

@@ -121,8 +121,11 @@ protected:
     }
     static EkranTasarimSatiri Row(const char *component, const char *property, const char *value)
     {
-        return {QStringLiteral("formIzgara"), QLatin1String(component), QLatin1String(property),
-                QString::fromUtf8(value), {}};
+        return {QStringLiteral("formIzgara"),
+                QLatin1String(component),
+                QLatin1String(property),
+                QString::fromUtf8(value),
+                {}};
     }
 
     ScriptedMessages m_messages;
@@ -143,7 +146,8 @@ TEST_P(StoredLayouts, SavedGridLayoutIsAppliedAtTheNextOpen)
     EXPECT_EQ(Rows(kGridTasarimiTipi, QStringLiteral("grdLines")), 1);
 
     f = Open();
-    EXPECT_EQ(f->grdLines->VisibleFields(), (QStringList{QStringLiteral("C"), QStringLiteral("B")}));
+    EXPECT_EQ(f->grdLines->VisibleFields(),
+              (QStringList{QStringLiteral("C"), QStringLiteral("B")}));
     EXPECT_EQ(f->grdLines->columnWidth(1), 177);
     EXPECT_EQ(f->grdPayments->VisibleFields().size(), 3); // the other grid keeps its own
     EXPECT_TRUE(m_messages.All().isEmpty());
@@ -205,20 +209,16 @@ TEST_P(StoredLayouts, ScreenDesignRowsRestyleAndSkipWhatTheyCannot)
     logo.save(&buffer, "PNG");
     EkranTasarimSatiri image = Row("imgLogo", "Image", "");
     image.Image = png;
-    StoreDesign({Row("edtKod", "Visible", "Yes"),      // not a truth value: nothing
-                 Row("lblBilgi", "Visible", "False"),
-                 Row("edtKod", "Left", "300"),
-                 Row("edtKod", "Width", "abc"),        // not a number: nothing
-                 Row("lblBilgi", "Caption", "Yeni Bilgi"),
-                 Row("lblBilgi", "Font.Size", "14"),
-                 Row("lblBilgi", "Font.Color", "clRed"),
-                 Row("lblBilgi", "Font.Style", "Bold"),
+    StoreDesign({Row("edtKod", "Visible", "Yes"), // not a truth value: nothing
+                 Row("lblBilgi", "Visible", "False"), Row("edtKod", "Left", "300"),
+                 Row("edtKod", "Width", "abc"), // not a number: nothing
+                 Row("lblBilgi", "Caption", "Yeni Bilgi"), Row("lblBilgi", "Font.Size", "14"),
+                 Row("lblBilgi", "Font.Color", "clRed"), Row("lblBilgi", "Font.Style", "Bold"),
                  Row("ActionCloseForm", "Font.Size", "30"), // no font: nothing
-                 Row("edtEskiAd", "Left", "5"),        // renamed since: skipped
+                 Row("edtEskiAd", "Left", "5"),             // renamed since: skipped
                  Row("imgLogo", "Stretch", "True"),
-                 Row("edtKod", "objectName", "x"),     // no property of that name is made
-                 Row("edtKod", "nonsense", "1"),
-                 image});
+                 Row("edtKod", "objectName", "x"), // no property of that name is made
+                 Row("edtKod", "nonsense", "1"), image});
     TformIzgara *f = Open();
     EXPECT_TRUE(f->edtKod->isVisible());
     EXPECT_FALSE(f->lblBilgi->isVisible());
@@ -260,7 +260,8 @@ TEST(ScreenDesignText, RoundTripsAndRefusesOtherTexts)
     ASSERT_EQ(back.size(), 1);
     EXPECT_EQ(back[0].Value, rows[0].Value);
     EXPECT_EQ(back[0].Image, rows[0].Image);
-    for (const char *text : {"", "[]", "{\"Rows\":[]}", "{\"BrevonRuvoScreenDesign\":1,\"Rows\":[1]}"})
+    for (const char *text :
+         {"", "[]", "{\"Rows\":[]}", "{\"BrevonRuvoScreenDesign\":1,\"Rows\":[1]}"})
         EXPECT_FALSE(EkranTasariminiCoz(QByteArray(text), back)) << text;
     rows[0].Value = QString(1001, QLatin1Char('x'));
     EXPECT_FALSE(EkranTasariminiCoz(EkranTasariminiYaz(rows), back));

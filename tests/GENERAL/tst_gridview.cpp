@@ -159,8 +159,8 @@ TEST_F(GridViewTest, UnreadableLayoutsChangeNothingAndMissingFieldsAreSkipped)
     const char *const broken[] = {
         "",
         "garbage",
-        "[Column0]\nField=KOD\n",                                  // no header
-        "[GridLayout]\nVersion=2\n[Column0]\nField=ADI\n",          // unknown version
+        "[Column0]\nField=KOD\n",                                    // no header
+        "[GridLayout]\nVersion=2\n[Column0]\nField=ADI\n",           // unknown version
         "[GridLayout]\nVersion=1\n[Column0]\nField=ADI\nWidth=-5\n", // bad width
         "[GridLayout]\nVersion=1\n[Column0]\nField=ADI\nVisible=Yes\n",
         "[GridLayout]\nVersion=1\n[Other]\nField=ADI\n"};
@@ -180,7 +180,8 @@ TEST_F(GridViewTest, ColumnMenuHidesAndShowsColumns)
     QAction *adi = menu->findChild<QAction *>(QStringLiteral("ADI"));
     ASSERT_TRUE(adi);
     adi->setChecked(false);
-    EXPECT_EQ(m_grid.VisibleFields(), (QStringList{QStringLiteral("KOD"), QStringLiteral("TUTAR")}));
+    EXPECT_EQ(m_grid.VisibleFields(),
+              (QStringList{QStringLiteral("KOD"), QStringLiteral("TUTAR")}));
     adi->setChecked(true);
     EXPECT_EQ(m_grid.VisibleFields().size(), 3);
     menu->close();

@@ -115,16 +115,19 @@ TEST(LogMasking, SecretsBecomeStars)
         const char *expected;
     };
     const QList<Case> cases{
-        {"<Login Key=\"K3Y\"/><Sale Key=\"K3Y\"/>", "K3Y", {},
+        {"<Login Key=\"K3Y\"/><Sale Key=\"K3Y\"/>",
+         "K3Y",
+         {},
          "<Login Key=\"******\"/><Sale Key=\"******\"/>"},
         {"anahtar yok K3Y", "", {}, "anahtar yok K3Y"},
-        {"kasiyer 1234 admin 99887766", "", {"1234", "99887766"},
-         "kasiyer ****** admin ******"},
+        {"kasiyer 1234 admin 99887766", "", {"1234", "99887766"}, "kasiyer ****** admin ******"},
         // The longer secret is masked whole, not around a shorter one inside it.
         {"pwd=123456", "", {"34", "123456"}, "pwd=******"},
         {"boş şifreler dokunmaz", "", {"", ""}, "boş şifreler dokunmaz"},
         // A short password stays readable inside amounts and words, never alone.
-        {"<Pwd>1</Pwd><Amount>12,50</Amount> 1", "", {"1"},
+        {"<Pwd>1</Pwd><Amount>12,50</Amount> 1",
+         "",
+         {"1"},
          "<Pwd>******</Pwd><Amount>12,50</Amount> ******"},
         {"sa:sa Satış sa", "", {"sa"}, "******:****** Satış ******"},
         // The login key goes wherever it is.
@@ -184,7 +187,8 @@ TEST_F(LogsTest, TwoThreadsLoseNoLine)
     QHash<QByteArray, int> next;
     for (int i = 0; i < 3 * kLines; ++i) {
         const QByteArray &line = lines[i];
-        ASSERT_TRUE(line.startsWith("02.03.2026 23:59:59 - ") && line.endsWith('\r')) << line.data();
+        ASSERT_TRUE(line.startsWith("02.03.2026 23:59:59 - ") && line.endsWith('\r'))
+            << line.data();
         const QList<QByteArray> parts = line.mid(22).chopped(1).split(' ');
         ASSERT_EQ(parts.size(), 2) << line.data();
         // Each writer's lines arrive whole and in its own order.
@@ -293,12 +297,12 @@ TEST_F(DesignLanguageTest, DileGoreKaynakMetni)
         const char *expected;
     };
     const QList<Case> cases{
-        {0, "verilen"}, {1, "Yalnız"}, {2, "Only"}, {3, "Yalnız"}, // no Azerbaijani file
+        {0, "verilen"}, {1, "Yalnız"}, {2, "Only"},    {3, "Yalnız"}, // no Azerbaijani file
         {7, "Yalnız"},  {8, "Yalnız"}, {-1, "Yalnız"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DileGoreKaynakMetni(QStringLiteral("verilen"), QStringLiteral("Yalnız"),
-                                      c.language),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(
+            DileGoreKaynakMetni(QStringLiteral("verilen"), QStringLiteral("Yalnız"), c.language),
+            QString::fromUtf8(c.expected))
             << c.language;
 }

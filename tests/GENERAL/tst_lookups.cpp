@@ -58,11 +58,11 @@ TEST_P(Lookups, ItemsBarcodesAndVariantsAreFoundLiterally)
         int kind;
         bool found;
     };
-    for (const Case &c : {Case{"869001", 1, true}, Case{"86'9%", 1, true}, Case{"86%", 1, false},
-                          Case{"869099", 1, true}, Case{"10", 2, true}, Case{"11", 2, true},
-                          Case{"12", 2, false}, Case{"abc", 2, false}, Case{"500", 3, true},
-                          Case{"10", 3, false}, Case{"M-10", 4, true}, Case{"M'11", 4, true},
-                          Case{"M-1_", 4, false}, Case{"869001", 5, false}}) {
+    for (const Case &c :
+         {Case{"869001", 1, true}, Case{"86'9%", 1, true}, Case{"86%", 1, false},
+          Case{"869099", 1, true}, Case{"10", 2, true}, Case{"11", 2, true}, Case{"12", 2, false},
+          Case{"abc", 2, false}, Case{"500", 3, true}, Case{"10", 3, false}, Case{"M-10", 4, true},
+          Case{"M'11", 4, true}, Case{"M-1_", 4, false}, Case{"869001", 5, false}}) {
         EXPECT_EQ(MalzemeKaydiVarMi(QString::fromUtf8(c.key), c.kind, &Store()), c.found)
             << c.key << " kind " << c.kind;
     }
@@ -98,8 +98,10 @@ TEST_P(Lookups, BarcodeFactorsAreNeverZero)
     };
     for (const Case &c : {Case{"KOLI", 12, 0.5}, Case{"BOS", 1, 1}, Case{"YOK", 1, 1},
                           Case{"", 1, 1}, Case{"  ", 1, 1}}) {
-        EXPECT_EQ(BarkodKatsayi1Getir(QString::fromUtf8(c.barcode), &Store()), c.first) << c.barcode;
-        EXPECT_EQ(BarkodKatsayi2Getir(QString::fromUtf8(c.barcode), &Store()), c.second) << c.barcode;
+        EXPECT_EQ(BarkodKatsayi1Getir(QString::fromUtf8(c.barcode), &Store()), c.first)
+            << c.barcode;
+        EXPECT_EQ(BarkodKatsayi2Getir(QString::fromUtf8(c.barcode), &Store()), c.second)
+            << c.barcode;
     }
     // A failing read gives 1 too, without a message.
     EXPECT_EQ(BarkodKatsayi1Getir(QStringLiteral("KOLI"), &Empty()), 1.0);
@@ -109,7 +111,8 @@ TEST_P(Lookups, BarcodeFactorsAreNeverZero)
 TEST_P(Lookups, VatRateOfRetailAndWholesaleDepartments)
 {
     Sql("INSERT INTO BV_DEPARTMENT (CODE, VAT) VALUES ('1', 20), ('2', 10)");
-    Sql("INSERT INTO BV_ITEMS (ITEMREF, KDVDEPNR, TOPKDVDEPNR) VALUES (1, '1', NULL), (2, '1', '2'),"
+    Sql("INSERT INTO BV_ITEMS (ITEMREF, KDVDEPNR, TOPKDVDEPNR) VALUES (1, '1', NULL), (2, '1', "
+        "'2'),"
         " (3, '9', '2')");
     bool ok = false;
     EXPECT_EQ(MalzemeKdvOraniGetir(1, 0, &Store(), &ok), 20.0);
@@ -163,7 +166,8 @@ TEST_P(Lookups, ACardNumberMakesItsCustomerOnce)
     // Nothing to find and nowhere to write: both references stay 0, silently.
     const MusteriKarti failed = KartNoIleMusteriGetirVeyaEkle(QStringLiteral("9"), &Empty());
     EXPECT_EQ(failed.iMusteriKartReferansi, 0);
-    EXPECT_EQ(KartNoIleMusteriGetirVeyaEkle(QStringLiteral(" "), &Store()).iMusteriKartReferansi, 0);
+    EXPECT_EQ(KartNoIleMusteriGetirVeyaEkle(QStringLiteral(" "), &Store()).iMusteriKartReferansi,
+              0);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BV_CUSTOMER").toInt(), 5);
     EXPECT_TRUE(messages.All().isEmpty());
 
@@ -187,7 +191,8 @@ TEST_P(Lookups, CodeCards)
     Sql("INSERT INTO BV_CARDS (TYPE_, CODE, NAME, CARDREF) VALUES (3, 'S01', 'Satıcı', 0),"
         " (5, 'MSF', 'Kargo', 0), (4, 'B1', 'Banka', 15), (6, 'K1', 'Kredi', 16),"
         " (3, 'X', 'X', 17), (10, 'C1', '   ', 0)");
-    Sql("INSERT INTO BV_PAYPLANS (TYPE_, LOGOPAYPLANREF, CODE) VALUES (1, 8, ' P8  '), (2, 9, 'P9')");
+    Sql("INSERT INTO BV_PAYPLANS (TYPE_, LOGOPAYPLANREF, CODE) VALUES (1, 8, ' P8  '), (2, 9, "
+        "'P9')");
     EXPECT_TRUE(SaticiKoduVarMi(QStringLiteral("S01"), &Store()));
     EXPECT_FALSE(SaticiKoduVarMi(QStringLiteral("MSF"), &Store()));
     EXPECT_EQ(MasrafKartAdiGetir(QStringLiteral("MSF"), &Store()), QStringLiteral("Kargo"));
@@ -240,9 +245,9 @@ TEST_P(Lookups, PriceTypePaymentRestrictions)
 
 TEST(PromotionConditions, WeekdayColumns)
 {
-    const char *expected[] = {" COALESCE(MONDAY,1) = 1 ",   " COALESCE(TUESDAY,1) = 1 ",
+    const char *expected[] = {" COALESCE(MONDAY,1) = 1 ",    " COALESCE(TUESDAY,1) = 1 ",
                               " COALESCE(WEDNESDAY,1) = 1 ", " COALESCE(THURSDAY,1) = 1 ",
-                              " COALESCE(FRIDAY,1) = 1 ",   " COALESCE(SATURDAY,1) = 1 ",
+                              " COALESCE(FRIDAY,1) = 1 ",    " COALESCE(SATURDAY,1) = 1 ",
                               " COALESCE(SUNDAY,1) = 1 "};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(HaftaGunuKosulu(QDate(2026, 3, 2).addDays(i)), QLatin1String(expected[i]));
@@ -283,9 +288,9 @@ TEST_P(Lookups, PromotionRulesOfOneItem)
         const char *category;
         bool forbidden;
     };
-    for (const Case &c : {Case{99, "R1", "", true}, Case{20, "", "", true},
-                          Case{5, "", "K1", true}, Case{5, "R2", "K2", false},
-                          Case{5, "R%", "K_", false}, Case{21, "R3", "K3", false}}) {
+    for (const Case &c :
+         {Case{99, "R1", "", true}, Case{20, "", "", true}, Case{5, "", "K1", true},
+          Case{5, "R2", "K2", false}, Case{5, "R%", "K_", false}, Case{21, "R3", "K3", false}}) {
         EXPECT_EQ(IndirimYasakliMalzemeMi(c.item, QString::fromUtf8(c.shelf),
                                           QString::fromUtf8(c.category), &Store()),
                   c.forbidden)

@@ -30,7 +30,8 @@ const QString kCariKart = QStringLiteral("Cari kartı seçilmelidir.");
 class Cashier
 {
 public:
-    explicit Cashier(std::function<void(TfmMessageBox *)> act) : m_act(std::move(act))
+    explicit Cashier(std::function<void(TfmMessageBox *)> act)
+        : m_act(std::move(act))
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
@@ -51,8 +52,7 @@ private:
     bool m_sawBox = false;
 };
 
-template <typename T>
-T *Child(QWidget *box, const char *name)
+template <typename T> T *Child(QWidget *box, const char *name)
 {
     return box->findChild<T *>(QString::fromLatin1(name));
 }
@@ -123,14 +123,14 @@ TEST_F(MessageBoxTest, QuestionsAnswerByKeyAndTouch)
     const QList<Case> cases{
         {"confirm Enter", AskConfirmation, Enter, mrYes},
         {"confirm Tamam", AskConfirmation, [](QWidget *b) { Click(b, "lblButtons_Tamam"); }, mrYes},
-        {"confirm Vazgeç", AskConfirmation, [](QWidget *b) { Click(b, "lblButtons_Vazgec"); }, mrNo},
+        {"confirm Vazgeç", AskConfirmation, [](QWidget *b) { Click(b, "lblButtons_Vazgec"); },
+         mrNo},
         {"confirm Esc", AskConfirmation, Esc, mrCancel},
         {"yes/no Enter", EvetHayirSor, Enter, mrYes},
         {"yes/no Evet", EvetHayirSor, [](QWidget *b) { Click(b, "lblButtons_Tamam"); }, mrYes},
         {"yes/no Hayır", EvetHayirSor, [](QWidget *b) { Click(b, "lblButtons_Vazgec"); }, mrNo},
         {"yes/no Esc", EvetHayirSor, Esc, mrCancel},
-        {"other keys are ignored",
-         AskConfirmation,
+        {"other keys are ignored", AskConfirmation,
          [](QWidget *b) {
              QTest::keyClick(b, Qt::Key_A);
              QTest::keyClick(b, Qt::Key_Space);
@@ -160,9 +160,18 @@ TEST_F(MessageBoxTest, EachKindShowsItsTitlePictureAndButtons)
         QString right; // empty: one button only
     };
     const QList<Case> cases{
-        {"notice", ShowNoticeMessage, QStringLiteral("Dikkat"), "imgWarn", QStringLiteral("Tamam"), {}},
-        {"warning", ShowWarningMessage, QStringLiteral("Uyarı"), "imgInformation",
-         QStringLiteral("Tamam"), {}},
+        {"notice",
+         ShowNoticeMessage,
+         QStringLiteral("Dikkat"),
+         "imgWarn",
+         QStringLiteral("Tamam"),
+         {}},
+        {"warning",
+         ShowWarningMessage,
+         QStringLiteral("Uyarı"),
+         "imgInformation",
+         QStringLiteral("Tamam"),
+         {}},
         {"confirmation", [](const QString &t) { AskConfirmation(t); }, QStringLiteral("Uyarı"),
          "imgSoru", QStringLiteral("Tamam"), QStringLiteral("Vazgeç")},
         {"yes/no", [](const QString &t) { EvetHayirSor(t); }, QStringLiteral("Uyarı"), "imgSoru",
@@ -200,7 +209,10 @@ TEST_F(MessageBoxTest, ScannerErrorSwallowsThePendingEnterAndPlaysTheSound)
     struct Counter : QObject
     {
         int *count;
-        explicit Counter(int *c) : count(c) {}
+        explicit Counter(int *c)
+            : count(c)
+        {
+        }
         bool eventFilter(QObject *, QEvent *e) override
         {
             if (e->type() == QEvent::KeyPress)
@@ -260,7 +272,10 @@ TEST_F(MessageBoxTest, EnterIsIgnoredForTheSixMessagesWithoutSwallowingOrSound)
         struct Spy : QObject
         {
             bool *got;
-            explicit Spy(bool *g) : got(g) {}
+            explicit Spy(bool *g)
+                : got(g)
+            {
+            }
             bool eventFilter(QObject *, QEvent *e) override
             {
                 if (e->type() == QEvent::KeyPress)

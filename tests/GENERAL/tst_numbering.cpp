@@ -88,8 +88,16 @@ MemTable *Lines(QList<QVariantList> rows)
 // LINETYPE, ITEMREF, weighed, PRICE, NETAMOUNT
 QVariantList Line(int type, int item, int weighed, double price, double net)
 {
-    return {type, item, 0, weighed, QStringLiteral("Ürün"), QStringLiteral("ADET"),
-            QStringLiteral("1"), QStringLiteral("M"), price, net};
+    return {type,
+            item,
+            0,
+            weighed,
+            QStringLiteral("Ürün"),
+            QStringLiteral("ADET"),
+            QStringLiteral("1"),
+            QStringLiteral("M"),
+            price,
+            net};
 }
 
 } // namespace
@@ -100,11 +108,16 @@ TEST(DocumentNumberText, NextNumber)
     {
         const char *in, *out;
     };
-    for (const Case &c : {Case{"A0009", "A0010"}, Case{"A9", "B0"}, Case{"Z", "A"},
-                          Case{"AZ9", "BA0"}, Case{"ab1", "AB2"}, Case{"999", "000"},
-                          Case{"", ""}, Case{"A/", "A0"}, Case{"A?", "A@"}, Case{"A@", "B:"},
-                          Case{"_", "`"}, Case{"`", "["}, Case{"A 9", "A!0"},
-                          Case{"A\x01" "B", "AC"}, Case{"\xc3\xa9" "1", "2"}}) {
+    for (const Case &c :
+         {Case{"A0009", "A0010"}, Case{"A9", "B0"}, Case{"Z", "A"}, Case{"AZ9", "BA0"},
+          Case{"ab1", "AB2"}, Case{"999", "000"}, Case{"", ""}, Case{"A/", "A0"}, Case{"A?", "A@"},
+          Case{"A@", "B:"}, Case{"_", "`"}, Case{"`", "["}, Case{"A 9", "A!0"},
+          Case{"A\x01"
+               "B",
+               "AC"},
+          Case{"\xc3\xa9"
+               "1",
+               "2"}}) {
         EXPECT_EQ(BelgeNoArttir(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
     }
 }
@@ -150,8 +163,12 @@ TEST_P(Numbering, TemplateWithCounter)
 
     // The session's parts; the cash-transaction counter is DOCSEQ2, cut to its width.
     Sql("UPDATE BV_PARAMETERS SET DOCSEQ2 = 1233");
-    Template(22, {{2, 0, nullptr}, {3, 0, nullptr}, {4, 0, nullptr}, {6, 0, nullptr},
-                  {7, 0, nullptr}, {8, 3, nullptr}});
+    Template(22, {{2, 0, nullptr},
+                  {3, 0, nullptr},
+                  {4, 0, nullptr},
+                  {6, 0, nullptr},
+                  {7, 0, nullptr},
+                  {8, 3, nullptr}});
     EXPECT_EQ(KasaIslemNoOlustur(&Store()), QStringLiteral("501000135123"));
     EXPECT_EQ(Scalar("SELECT DOCSEQ2 FROM BV_PARAMETERS").toInt(), 1234);
     EXPECT_TRUE(messages.All().isEmpty());
@@ -184,7 +201,8 @@ TEST_P(Numbering, RunningPartContinuesTheLargestNumber)
     DocNo("K_%41[");
     DocNo("K_%50X");
     EXPECT_EQ(BelgeNumarasiUret(&Store()), QStringLiteral("K_%42["));
-    EXPECT_EQ(EnBuyukBelgeNoGetir(QStringLiteral("K-01____"), &Store()), QStringLiteral("K-010099"));
+    EXPECT_EQ(EnBuyukBelgeNoGetir(QStringLiteral("K-01____"), &Store()),
+              QStringLiteral("K-010099"));
     EXPECT_EQ(EnBuyukBelgeNoGetir(QStringLiteral("Z%"), &Store()), QString());
     EXPECT_TRUE(messages.All().isEmpty());
 }
@@ -254,8 +272,8 @@ TEST_P(Numbering, CountersAndSeries)
     EXPECT_EQ(SonIadeNoGetir(&Store()), QString());
 
     // Only the number and series columns can be written; values stay values.
-    EXPECT_TRUE(ParametreGuncelle(QStringLiteral("LASTFICHESERIES"), QStringLiteral("F'1"),
-                                  &Store()));
+    EXPECT_TRUE(
+        ParametreGuncelle(QStringLiteral("LASTFICHESERIES"), QStringLiteral("F'1"), &Store()));
     EXPECT_EQ(SonFisSerisiGetir(&Store()), QStringLiteral("F'1"));
     EXPECT_FALSE(ParametreGuncelle(QStringLiteral("DOCSEQ"), QStringLiteral("1"), &Store()));
     EXPECT_FALSE(ParametreGuncelle(QStringLiteral("LASTINVNR = '1', DOCSEQ"), QStringLiteral("1"),
@@ -293,10 +311,9 @@ TEST_P(Numbering, NumbersAdvanceByPrintedPages)
 TEST(DocumentLineCount, GroupedOrEveryLine)
 {
     // Three equal lines, one other price, two weighed ones, one discount line.
-    std::unique_ptr<MemTable> lines(Lines({Line(0, 1, 0, 5, 5), Line(0, 1, 0, 5, 5),
-                                           Line(0, 1, 0, 5, 5), Line(0, 1, 0, 6, 6),
-                                           Line(3, 2, 1, 7, 7), Line(3, 2, 1, 7, 7),
-                                           Line(2, 1, 0, 5, 5)}));
+    std::unique_ptr<MemTable> lines(
+        Lines({Line(0, 1, 0, 5, 5), Line(0, 1, 0, 5, 5), Line(0, 1, 0, 5, 5), Line(0, 1, 0, 6, 6),
+               Line(3, 2, 1, 7, 7), Line(3, 2, 1, 7, 7), Line(2, 1, 0, 5, 5)}));
     lines->SetRecNo(2);
     Session().DOCPRINTROW = 1;
     EXPECT_EQ(BelgeSatirSayisiBul(*lines, false), 6);

@@ -28,14 +28,22 @@ enum class Damage { Missing, Empty, Garbage, WrongEncoding, Truncated, Folder, U
 const char *Name(Damage d)
 {
     switch (d) {
-    case Damage::Missing: return "missing";
-    case Damage::Empty: return "empty";
-    case Damage::Garbage: return "garbage";
-    case Damage::WrongEncoding: return "wrong encoding";
-    case Damage::Truncated: return "truncated";
-    case Damage::Folder: return "folder in place of the file";
-    case Damage::Unreadable: return "unreadable";
-    case Damage::Huge: return "huge";
+    case Damage::Missing:
+        return "missing";
+    case Damage::Empty:
+        return "empty";
+    case Damage::Garbage:
+        return "garbage";
+    case Damage::WrongEncoding:
+        return "wrong encoding";
+    case Damage::Truncated:
+        return "truncated";
+    case Damage::Folder:
+        return "folder in place of the file";
+    case Damage::Unreadable:
+        return "unreadable";
+    case Damage::Huge:
+        return "huge";
     }
     return "";
 }
@@ -117,7 +125,8 @@ protected:
     void Backup(const QString &name)
     {
         QFile::remove(m_folder.File(name + QStringLiteral(".good")));
-        ASSERT_TRUE(QFile::copy(m_folder.File(name), m_folder.File(name + QStringLiteral(".good"))));
+        ASSERT_TRUE(
+            QFile::copy(m_folder.File(name), m_folder.File(name + QStringLiteral(".good"))));
     }
     void Restore(const QString &name)
     {
@@ -151,7 +160,8 @@ TEST_P(DamagedInputs, ConnectionSettingsFileIsRefusedWithItsFault)
         {Damage::Garbage,
          {kFailed + QStringLiteral("DBConn.cfg beklenen biçimde değil: [DBSettings] bölümü "
                                    "bulunamadı.")}},
-        {Damage::WrongEncoding, {kFailed + QStringLiteral("DBConn.cfg geçerli bir UTF-8 metni değil.")}},
+        {Damage::WrongEncoding,
+         {kFailed + QStringLiteral("DBConn.cfg geçerli bir UTF-8 metni değil.")}},
         {Damage::Truncated,
          {kFailed + QStringLiteral("DBConn.cfg beklenen biçimde değil: Local_ServerName değeri "
                                    "okunamadı.")}},
@@ -172,7 +182,8 @@ TEST_P(DamagedInputs, ConnectionSettingsFileIsRefusedWithItsFault)
         for (int i = 0; i < shown.size(); ++i) {
             const QString &expected = c.messages.at(i);
             if (expected.endsWith(QChar(0x2026)))
-                EXPECT_TRUE(shown.at(i).startsWith(expected.chopped(1))) << shown.at(i).toStdString();
+                EXPECT_TRUE(shown.at(i).startsWith(expected.chopped(1)))
+                    << shown.at(i).toStdString();
             else
                 EXPECT_EQ(shown.at(i), expected);
         }
@@ -245,10 +256,12 @@ TEST_P(DamagedInputs, TillSettingsFileFallsBackToItsDefaultsAndSaysWhy)
         {Damage::Missing, QString()},
         {Damage::Empty, QString()},
         {Damage::Garbage, QString()},
-        {Damage::WrongEncoding, QStringLiteral("BVSettings.cfg geçerli bir UTF-8 metni değil.") + defaults},
+        {Damage::WrongEncoding,
+         QStringLiteral("BVSettings.cfg geçerli bir UTF-8 metni değil.") + defaults},
         {Damage::Truncated, QString()},
         {Damage::Folder, QStringLiteral("BVSettings.cfg bir dosya değil.") + defaults},
-        {Damage::Unreadable, QStringLiteral("BVSettings.cfg okunamadı: Permission denied") + defaults},
+        {Damage::Unreadable,
+         QStringLiteral("BVSettings.cfg okunamadı: Permission denied") + defaults},
         {Damage::Huge, QStringLiteral("BVSettings.cfg çok büyük (3145728 bayt).") + defaults},
     };
     const QString file = QStringLiteral("BVSettings.cfg");
@@ -273,15 +286,16 @@ TEST(DamagedInputsWithoutStore, ScreenSettingsRegistryAndLanguageFiles)
 {
     TempProgramFolder folder;
     ScriptedMessages messages;
-    const Damage all[] = {Damage::Missing,   Damage::Empty,  Damage::Garbage,
+    const Damage all[] = {Damage::Missing,       Damage::Empty,     Damage::Garbage,
                           Damage::WrongEncoding, Damage::Truncated, Damage::Folder,
-                          Damage::Unreadable, Damage::Huge};
+                          Damage::Unreadable,    Damage::Huge};
     const QString misc = folder.File(QStringLiteral("MiscSettings.cfg"));
     const QString registry = UserRegistry::FilePath();
     const QString resource = folder.File(QStringLiteral("Resource"));
     ASSERT_TRUE(QDir().mkpath(resource));
     Localizer::SetFolder(resource + QLatin1Char('/'));
-    const QString language = resource + QLatin1Char('/') + Localizer::FileName(QStringLiteral("EN"));
+    const QString language =
+        resource + QLatin1Char('/') + Localizer::FileName(QStringLiteral("EN"));
     for (const Damage d : all) {
         SCOPED_TRACE(Name(d));
         if (d == Damage::Unreadable && !CanMakeUnreadable())
@@ -398,10 +412,12 @@ TEST(FileModes, TheTillsFoldersAndDataFilesAreItsUsersAloneWhateverTheUmask)
         const QDir h(home);
         for (const QString &file :
              {h.filePath(QStringLiteral("Store.db")), h.filePath(QStringLiteral("Store.db-wal")),
-              h.filePath(QStringLiteral("Store.db-shm")), h.filePath(QStringLiteral("HeadOffice.db")),
-              h.filePath(QStringLiteral("DBConn.cfg")), h.filePath(QStringLiteral("BVSettings.cfg")),
+              h.filePath(QStringLiteral("Store.db-shm")),
+              h.filePath(QStringLiteral("HeadOffice.db")), h.filePath(QStringLiteral("DBConn.cfg")),
+              h.filePath(QStringLiteral("BVSettings.cfg")),
               h.filePath(QStringLiteral("MiscSettings.cfg")),
-              GunlukLogDosyasiAdi(Session().LogFolder, QStringLiteral("EcrLog"), QDate::currentDate()),
+              GunlukLogDosyasiAdi(Session().LogFolder, QStringLiteral("EcrLog"),
+                                  QDate::currentDate()),
               registry})
             EXPECT_EQ(Mode(file), QStringLiteral("600")) << file.toStdString();
         for (const QString &dir :

@@ -43,20 +43,33 @@ struct GateCase
 };
 
 const GateCase kGateCases[] = {
-    // name                 stg type  cust  tApp  sApp  sal   open  card  inst  iopen res  on     app    memo
-    {"nothing staged",      false, 1, false, false, false, false, false, false, false, false, 1, false, false, 0},
-    {"job type none",       true, 255, false, false, false, false, false, false, false, false, 1, false, false, 0},
-    {"customer transfer",   true, 1, true, false, false, false, false, false, false, false, 1, true, false, 0},
-    {"timer apply runs",    true, 1, false, true, false, false, false, false, false, false, 1, false, false, 0},
-    {"after-save apply",    true, 1, false, false, true, false, false, false, false, false, 1, false, false, 0},
-    {"sale open",           true, 1, false, false, false, true, true, false, false, false, 1, true, false, 0},
-    {"customer card open",  true, 1, false, false, false, true, false, true, false, false, 1, true, false, 0},
-    {"sales screen idle",   true, 1, false, false, false, true, false, false, false, false, 1, false, true, 1},
-    {"sales before inst.",  true, 1, false, false, false, true, true, false, true, false, 1, true, false, 0},
-    {"installment open",    true, 1, false, false, false, false, false, false, true, true, 1, true, false, 0},
-    {"installment card ok", true, 1, false, false, false, false, false, true, true, false, 1, false, true, 2},
-    {"no sale screen",      true, 1, false, false, false, false, false, false, false, false, 1, false, true, 0},
-    {"apply failed",        true, 1, false, false, false, true, false, false, false, false, 0, true, true, 0},
+    // name                 stg type  cust  tApp  sApp  sal   open  card  inst  iopen res  on app
+    // memo
+    {"nothing staged", false, 1, false, false, false, false, false, false, false, false, 1, false,
+     false, 0},
+    {"job type none", true, 255, false, false, false, false, false, false, false, false, 1, false,
+     false, 0},
+    {"customer transfer", true, 1, true, false, false, false, false, false, false, false, 1, true,
+     false, 0},
+    {"timer apply runs", true, 1, false, true, false, false, false, false, false, false, 1, false,
+     false, 0},
+    {"after-save apply", true, 1, false, false, true, false, false, false, false, false, 1, false,
+     false, 0},
+    {"sale open", true, 1, false, false, false, true, true, false, false, false, 1, true, false, 0},
+    {"customer card open", true, 1, false, false, false, true, false, true, false, false, 1, true,
+     false, 0},
+    {"sales screen idle", true, 1, false, false, false, true, false, false, false, false, 1, false,
+     true, 1},
+    {"sales before inst.", true, 1, false, false, false, true, true, false, true, false, 1, true,
+     false, 0},
+    {"installment open", true, 1, false, false, false, false, false, false, true, true, 1, true,
+     false, 0},
+    {"installment card ok", true, 1, false, false, false, false, false, true, true, false, 1, false,
+     true, 2},
+    {"no sale screen", true, 1, false, false, false, false, false, false, false, false, 1, false,
+     true, 0},
+    {"apply failed", true, 1, false, false, false, true, false, false, false, false, 0, true, true,
+     0},
 };
 
 class DataModuleTest : public ::testing::Test
@@ -126,7 +139,8 @@ TEST_F(DataModuleTest, ApplyTimerChecksFlagsThenScreensInOrder)
         }
         if (memo) {
             ASSERT_FALSE(lines.isEmpty());
-            EXPECT_EQ(lines.first(), QStringLiteral("Bilgiler başarıyla alındı. (05.03.2026 14:30:00)"));
+            EXPECT_EQ(lines.first(),
+                      QStringLiteral("Bilgiler başarıyla alındı. (05.03.2026 14:30:00)"));
         }
         PaylasilanBayraklariSifirla();
     }
@@ -143,7 +157,8 @@ TEST_F(DataModuleTest, TimerIntervalsAndSwitchOnRules)
 
     SessionValues &s = Session();
     s.WEBSERVICEADDR = QStringLiteral("ftp://merkez");
-    s.MerkezSql = {QStringLiteral("srv"), QStringLiteral("db"), QStringLiteral("sa"), QStringLiteral(" ")};
+    s.MerkezSql = {QStringLiteral("srv"), QStringLiteral("db"), QStringLiteral("sa"),
+                   QStringLiteral(" ")};
     s.EArsivGonderimAcik = true;
     s.EntegratorTipi = 0;
     s.EFaturaGonderimModu = QStringLiteral("ELEKTRONIK");
@@ -288,14 +303,17 @@ TEST_F(DataModuleTest, GridTextsTurnTurkish)
 {
     TDM dm;
     dm.SetcxResourcetoTurkish();
-    EXPECT_EQ(GridKutuphanesiMetni(QStringLiteral("Invalid Date")), QStringLiteral("Hatalı tarih."));
+    EXPECT_EQ(GridKutuphanesiMetni(QStringLiteral("Invalid Date")),
+              QStringLiteral("Hatalı tarih."));
     EXPECT_EQ(GridKutuphanesiMetni(QStringLiteral("Value out of bounds")),
               QStringLiteral("Hatalı tarih aralığı."));
     EXPECT_EQ(GridKutuphanesiMetni(QStringLiteral("Could not convert to date")),
               QStringLiteral("Geçersiz tarih."));
 }
 
-class DataModuleDbTest : public DemoTillTest {};
+class DataModuleDbTest : public DemoTillTest
+{
+};
 
 TEST_P(DataModuleDbTest, LoadDbConnSettingsConnectsAndMakesTheFolders)
 {
@@ -305,18 +323,21 @@ TEST_P(DataModuleDbTest, LoadDbConnSettingsConnectsAndMakesTheFolders)
     ASSERT_NE(LocalConnection(), nullptr);
     EXPECT_EQ(LocalConnection(), TDM::Instance()->ADOConnectionLocal());
     EXPECT_EQ(Session().KSCODE, QStringLiteral("01"));
-    for (const char *folder : {"Cursor", "Sounds", "Design", "Log", "Utility/Partner/CashDrawer/x86",
-                               "Utility/Partner/CashDrawer/x64", "Utility/Ncr/CashDrawer"})
+    for (const char *folder :
+         {"Cursor", "Sounds", "Design", "Log", "Utility/Partner/CashDrawer/x86",
+          "Utility/Partner/CashDrawer/x64", "Utility/Ncr/CashDrawer"})
         EXPECT_TRUE(QDir(ProgramFolder::File(QLatin1String(folder))).exists()) << folder;
     EXPECT_EQ(Session().DesignFolder, ProgramFolder::File(QStringLiteral("Design/")));
-    EXPECT_EQ(Session().NcrCekmeceKlasoru, ProgramFolder::File(QStringLiteral("Utility/Ncr/CashDrawer/")));
-    EXPECT_FALSE(QFile::exists(ProgramFolder::File(QStringLiteral("Utility/Ncr/CashDrawer/PrTest.bat"))));
+    EXPECT_EQ(Session().NcrCekmeceKlasoru,
+              ProgramFolder::File(QStringLiteral("Utility/Ncr/CashDrawer/")));
+    EXPECT_FALSE(
+        QFile::exists(ProgramFolder::File(QStringLiteral("Utility/Ncr/CashDrawer/PrTest.bat"))));
     // The demo register sends to the ERP service and copies to its head office.
     const SqlSunucuParametreleri &m = Session().MerkezSql;
     EXPECT_TRUE(TDM::Instance()->TimerVeriGonder->isActive());
     EXPECT_EQ(TDM::Instance()->TimerVeriGonderMerkezDB->isActive(),
-              !m.SQLSRVNAME.isEmpty() && !m.SQLDBNAME.isEmpty() && !m.SQLUSERNAME.isEmpty()
-                  && !m.SQLUSERPWD.isEmpty());
+              !m.SQLSRVNAME.isEmpty() && !m.SQLDBNAME.isEmpty() && !m.SQLUSERNAME.isEmpty() &&
+                  !m.SQLUSERPWD.isEmpty());
     EXPECT_FALSE(TDM::Instance()->TimerVeriGonderEArsiv->isActive());
 }
 
@@ -326,8 +347,9 @@ TEST_P(DataModuleDbTest, LoadDbConnSettingsFailuresEndTheStart)
     const QString failed = QStringLiteral("Veritabanı bağlantısı sağlanamadı.");
     QFile::remove(VeritabaniAyarDosyasiYolu());
     EXPECT_FALSE(LoadDbConnSettings());
-    EXPECT_EQ(m_messages.Texts(),
-              QStringList({missing, failed + QStringLiteral("\nVeritabanı sunucusu belirtilmemiş.")}));
+    EXPECT_EQ(
+        m_messages.Texts(),
+        QStringList({missing, failed + QStringLiteral("\nVeritabanı sunucusu belirtilmemiş.")}));
 
     // The driver's reason follows the text on a line of its own.
     m_messages.Clear();
@@ -368,7 +390,10 @@ namespace {
 class KapanisEkrani : public QWidget
 {
 public:
-    explicit KapanisEkrani(bool &connected) : m_connected(connected) {}
+    explicit KapanisEkrani(bool &connected)
+        : m_connected(connected)
+    {
+    }
     ~KapanisEkrani() override { m_connected = LocalConnection() != nullptr; }
 
 private:

@@ -47,7 +47,8 @@ protected:
 TEST_P(LoginTest, SixthPasswordKeyLogsTheCashierInAndClearsTheEdits)
 {
     TformCashierLogin login;
-    ASSERT_FALSE(login.ProgramSonlanacak()) << m_messages.Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(login.ProgramSonlanacak())
+        << m_messages.Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(AcilisEkrani(), nullptr);
     login.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
@@ -63,7 +64,8 @@ TEST_P(LoginTest, SixthPasswordKeyLogsTheCashierInAndClearsTheEdits)
     EXPECT_EQ(m_cashier, QStringLiteral("0001"));
     EXPECT_TRUE(login.edtKasiyerKodu->text().isEmpty());
     EXPECT_TRUE(login.edtKasiyerSifresi->text().isEmpty());
-    EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m_messages.All().isEmpty())
+        << m_messages.Texts().join(QLatin1Char('|')).toStdString();
 
     // The supervisor's group passes without discount limits.
     QTest::keyClicks(login.edtKasiyerKodu, QStringLiteral("9999"));
@@ -142,7 +144,7 @@ TEST_P(LoginTest, ViewComboShowsOnlyForPersianAndArabic)
         bool viewShown;
         bool rightToLeft;
     } cases[] = {{0, 0, false, false}, {1, 0, false, false}, {4, 0, true, true},
-                 {4, 1, true, false}, {3, 0, true, true},   {5, 0, false, false}};
+                 {4, 1, true, false},  {3, 0, true, true},   {5, 0, false, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language * 10 + c.view);
         login.cmbDiller->setCurrentIndex(c.language);

@@ -174,8 +174,10 @@ TEST_P(MainMenu, ModesEnableTheDeviceMenusAndApprovalDisablesItsList)
         bool vuk507 = false, vuk509 = false;
         int bankTerminal = 0;
     } cases[] = {
-        {false, false, false, false, false, true}, {true, false, false, true, true, true},
-        {false, true, false, true, false, true},   {true, true, true, true, true, false},
+        {false, false, false, false, false, true},
+        {true, false, false, true, true, true},
+        {false, true, false, true, false, true},
+        {true, true, true, true, true, false},
         {false, false, true, false, false, false},
         // The VUK terminals take their reports from the reports menu, and a bank
         // terminal of any mode its end of day from the EFT-POS menu.

@@ -243,8 +243,8 @@ TEST_P(ParametersTest, SettingsFileValuesMapAsTheTillReadsThem)
          }},
         {"quantity decimals 400 are six", genel("AMOUNTPENNYDIGIT", "400"), nothing,
          [](const SessionValues &s) {
-             return s.AMOUNTPENNYDIGIT == 6
-                    && s.MiktarGosterimFormati == QLatin1String(",0.000000;-,0.000000");
+             return s.AMOUNTPENNYDIGIT == 6 &&
+                    s.MiktarGosterimFormati == QLatin1String(",0.000000;-,0.000000");
          }},
         {"amount decimals 9 are six", genel("TOTALPENNYDIGIT", "9"), nothing,
          [](const SessionValues &s) { return s.TOTALPENNYDIGIT == 6; }},
@@ -283,10 +283,10 @@ TEST_P(ParametersTest, OutOfRangeSettingsAreLoggedWithWhatWasDone)
 {
     SetParameter("DEBUGLOG", 1);
     Session().LogFolder = m_folder.Path();
-    WriteSettings(BaseSettings()
-                  + QList<Key>{{"GenelParametreler", "AMOUNTPENNYDIGIT", QStringLiteral("-5")},
-                               {"GenelParametreler", "LANGUAGEID", QStringLiteral("999")},
-                               {"GenelParametreler", "CALENDARTYPE", QStringLiteral("7")}});
+    WriteSettings(BaseSettings() +
+                  QList<Key>{{"GenelParametreler", "AMOUNTPENNYDIGIT", QStringLiteral("-5")},
+                             {"GenelParametreler", "LANGUAGEID", QStringLiteral("999")},
+                             {"GenelParametreler", "CALENDARTYPE", QStringLiteral("7")}});
     Load();
     QFile log(GunlukLogDosyasiAdi(m_folder.Path(), QStringLiteral("DebugLog"),
                                   Clock::CurrentNow().date()));

@@ -348,8 +348,8 @@ TEST(SettingsFiles, AValueThatWouldNotReadBackIsRefusedWithItsReason)
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), before);
-    EXPECT_EQ(AyarDosyasindanSayiOku(QStringLiteral("GenelParametreler"), QStringLiteral("ROUNDMTD"),
-                                     QStringLiteral("0")),
+    EXPECT_EQ(AyarDosyasindanSayiOku(QStringLiteral("GenelParametreler"),
+                                     QStringLiteral("ROUNDMTD"), QStringLiteral("0")),
               5);
 
     // What the shift carries is written, Turkish letters and emoji alike.

@@ -54,11 +54,15 @@ TEST(TerminalCheck, NameIsTheComputerAndTheTaskNumber)
         bool passes;
     } cases[] = {
         {"task 0, bare name", QStringLiteral("01"), QStringLiteral("0"), host, true},
-        {"task 3, dotted name", QStringLiteral("01"), QStringLiteral("3"), host + QStringLiteral(".3"), true},
+        {"task 3, dotted name", QStringLiteral("01"), QStringLiteral("3"),
+         host + QStringLiteral(".3"), true},
         {"task 3, bare name", QStringLiteral("01"), QStringLiteral("3"), host, false},
-        {"task 0, dotted name", QStringLiteral("01"), QStringLiteral("0"), host + QStringLiteral(".0"), false},
-        {"task blank-padded", QStringLiteral("01"), QStringLiteral(" 3 "), host + QStringLiteral(".3"), true},
-        {"letter case differs", QStringLiteral("01"), QStringLiteral("0"), CaseChanged(host), CaseChanged(host) == host},
+        {"task 0, dotted name", QStringLiteral("01"), QStringLiteral("0"),
+         host + QStringLiteral(".0"), false},
+        {"task blank-padded", QStringLiteral("01"), QStringLiteral(" 3 "),
+         host + QStringLiteral(".3"), true},
+        {"letter case differs", QStringLiteral("01"), QStringLiteral("0"), CaseChanged(host),
+         CaseChanged(host) == host},
         {"no register code", QString(), QStringLiteral("0"), host, false},
         {"no terminal name", QStringLiteral("01"), QStringLiteral("0"), QString(), false},
     };
@@ -189,7 +193,9 @@ TEST(RecInfo, ShowsWhoAddedAndChangedAndClosesWithCancel)
     EXPECT_EQ(form.result(), 2);
 }
 
-class DbVersionTest : public EngineTest {};
+class DbVersionTest : public EngineTest
+{
+};
 
 TEST_P(DbVersionTest, StoreVersionMustMatchTheProgram)
 {
@@ -202,12 +208,9 @@ TEST_P(DbVersionTest, StoreVersionMustMatchTheProgram)
         int major, minor, release, flag;
         bool passes;
     } cases[] = {
-        {"no row", false, 0, 0, 0, 0, true},
-        {"same release", true, 3, 1, 5, 1, true},
-        {"flag 0", true, 3, 1, 5, 0, false},
-        {"other release", true, 3, 1, 6, 1, false},
-        {"other minor", true, 3, 2, 5, 1, false},
-        {"other major", true, 4, 1, 5, 1, false},
+        {"no row", false, 0, 0, 0, 0, true},      {"same release", true, 3, 1, 5, 1, true},
+        {"flag 0", true, 3, 1, 5, 0, false},      {"other release", true, 3, 1, 6, 1, false},
+        {"other minor", true, 3, 2, 5, 1, false}, {"other major", true, 4, 1, 5, 1, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

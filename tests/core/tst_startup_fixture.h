@@ -60,8 +60,7 @@ protected:
             const QString file = VeritabaniAyarDosyasiYolu();
             const QString section = QStringLiteral("DBSettings");
             AyarDosyasinaMetinYaz(file, section, QStringLiteral("Local_ServerName"), cs.server);
-            AyarDosyasinaMetinYaz(file, section, QStringLiteral("Local_DatabaseName"),
-                                  cs.database);
+            AyarDosyasinaMetinYaz(file, section, QStringLiteral("Local_DatabaseName"), cs.database);
             AyarDosyasinaMetinYaz(file, section, QStringLiteral("Local_UserName"), cs.user);
             AyarDosyasinaMetinYaz(file, section, QStringLiteral("Local_Password"), cs.password);
         }

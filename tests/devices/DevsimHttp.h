@@ -8,7 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-// `devsim http` (or another HTTP device such as `devsim loyalty`) started for one test on 127.0.0.1 and ended by its process id.
+// `devsim http` (or another HTTP device such as `devsim loyalty`) started for one test on 127.0.0.1
+// and ended by its process id.
 class DevsimHttp
 {
 public:

@@ -35,8 +35,8 @@ public:
     PrivateRuntimeFolder()
         : m_previous(qgetenv("XDG_RUNTIME_DIR"))
     {
-        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
     }
     ~PrivateRuntimeFolder()
@@ -75,8 +75,8 @@ public:
         QByteArray out;
         QElapsedTimer t;
         t.start();
-        while (!out.contains('\n') && t.elapsed() < 15000
-               && m_process.state() != QProcess::NotRunning) {
+        while (!out.contains('\n') && t.elapsed() < 15000 &&
+               m_process.state() != QProcess::NotRunning) {
             m_process.waitForReadyRead(100);
             out += m_process.readAllStandardOutput();
         }

@@ -67,8 +67,9 @@ QString Approved()
 }
 
 // The receipt the stand-in sends, cleaned as a transaction receipt.
-const QString kReceipt = S("\r\nPASHA BANK\r\nTID: 12345678\r\nRRN: 000123\r\nApproval Code: A1B2\r\n"
-                           "MƏBLƏĞ 19.99 AZN");
+const QString kReceipt =
+    S("\r\nPASHA BANK\r\nTID: 12345678\r\nRRN: 000123\r\nApproval Code: A1B2\r\n"
+      "MƏBLƏĞ 19.99 AZN");
 
 class AshburnTest : public EngineTest
 {
@@ -101,8 +102,9 @@ protected:
         };
         IadeEdilenKartOdemesiniTemizle();
         m_u = ECRUtilityOlustur();
-        QObject::connect(m_u, &TECRUtility::AltMesajDegisti, m_u,
-                         [this](const QString &t) { m_lowerLine << t; }, Qt::DirectConnection);
+        QObject::connect(
+            m_u, &TECRUtility::AltMesajDegisti, m_u, [this](const QString &t) { m_lowerLine << t; },
+            Qt::DirectConnection);
         Start();
     }
     void TearDown() override
@@ -219,17 +221,17 @@ protected:
         m_u->pbl_iBankaTaksitSayisi = installments;
         Result r;
         r.ok = m_u->fnPashaBankAshburnOdemeAl(installments, r.receipt, r.documentNr, r.closeDoc,
-                                              r.operationId, r.authCode, r.rrn, r.stan,
-                                              r.cardType, r.text, r.state);
+                                              r.operationId, r.authCode, r.rrn, r.stan, r.cardType,
+                                              r.text, r.state);
         return r;
     }
     Result Refund(double amount)
     {
         m_u->pbl_fltBankaTutari = amount;
         Result r;
-        r.ok = m_u->fnPashaBankAshburnIadeAl(r.receipt, r.documentNr, r.closeDoc, r.operationId,
-                                             r.authCode, r.rrn, r.stan, r.cardType, r.text,
-                                             r.state);
+        r.ok =
+            m_u->fnPashaBankAshburnIadeAl(r.receipt, r.documentNr, r.closeDoc, r.operationId,
+                                          r.authCode, r.rrn, r.stan, r.cardType, r.text, r.state);
         return r;
     }
     QString Error() const { return m_u->pbl_strHataKodu + S(" - ") + m_u->pbl_strHataMesaji; }
@@ -256,9 +258,8 @@ TEST_P(AshburnTest, APaymentRunsItsSessionAndLeavesTheTerminalLocked)
     const Result r = Pay(19.99);
     ASSERT_TRUE(r.ok) << Error().toStdString();
     EXPECT_EQ(Steps(), (QStringList{S("openpos"), S("getEvent×1"), S("UNLOCKDEVICE"),
-                                    S("getEvent×1"), S("AUTHORIZE"), S("getEvent×3"),
-                                    S("CLOSEDOC"), S("REMOVECARD"), S("LOCKDEVICE"),
-                                    S("closepos")}));
+                                    S("getEvent×1"), S("AUTHORIZE"), S("getEvent×3"), S("CLOSEDOC"),
+                                    S("REMOVECARD"), S("LOCKDEVICE"), S("closepos")}));
     const QList<QJsonObject> requests = Requests();
     const JsonValue open = Body(requests[0]);
     EXPECT_EQ(M(open, "licenseToken"), S("LIC-SECRET-42"));
@@ -338,8 +339,7 @@ TEST_P(AshburnTest, TheXKeyAndTheTimeOutEndThePaymentAfterTheSessionIsFinished)
     } cases[] = {
         {R"({"card": "xkey", "cardPolls": 2})", "-1005 - Terminalda X düyməsi basılıb.", 2},
         // 15 s at 400 ms: the 38th poll gives up.
-        {R"({"card": "none"})", "-1005 - Sorğu vaxtı bitdı. Ödəniş əməliyyatını təkrarlayın.",
-         38},
+        {R"({"card": "none"})", "-1005 - Sorğu vaxtı bitdı. Ödəniş əməliyyatını təkrarlayın.", 38},
     };
     for (const auto &c : cases) {
         Start();
@@ -348,8 +348,8 @@ TEST_P(AshburnTest, TheXKeyAndTheTimeOutEndThePaymentAfterTheSessionIsFinished)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(Error(), S(c.error));
         EXPECT_EQ(Steps(), (QStringList{S("openpos"), S("getEvent×1"), S("UNLOCKDEVICE"),
-                                        S("getEvent×%1").arg(c.eventsAfterUnlock),
-                                        S("REMOVECARD"), S("LOCKDEVICE"), S("closepos")}))
+                                        S("getEvent×%1").arg(c.eventsAfterUnlock), S("REMOVECARD"),
+                                        S("LOCKDEVICE"), S("closepos")}))
             << c.card;
     }
 
@@ -421,8 +421,7 @@ TEST_P(AshburnTest, ARefundIsAVoidOnTheSameBankDayAndARefundLater)
         ASSERT_TRUE(r.ok) << c.command << Error().toStdString();
         const JsonValue unlock = Commands("UNLOCKDEVICE").value(0);
         EXPECT_EQ(M(unlock, "params.posOperation"), QString::number(c.posOperation));
-        EXPECT_EQ(M(unlock, "params.amount"),
-                  QString::number(AshburnKurusTutari(c.amount)));
+        EXPECT_EQ(M(unlock, "params.amount"), QString::number(AshburnKurusTutari(c.amount)));
         EXPECT_EQ(Commands(c.command).value(0).Find(S("params"))->ToJson(), S(c.params))
             << c.command;
         // A void needs no card: the command follows the unlock at once.
@@ -441,8 +440,8 @@ TEST_P(AshburnTest, TheEndOfDayRaisesTheCounterAndIsRecorded)
     EXPECT_EQ(PBZNoGetir(&Store()), 8);
     EXPECT_EQ(Commands("CLOSEDAY").value(0).Find(S("params"))->ToJson(),
               S("{\"operatorId\":\"12\",\"operatorName\":\"Elif Şahin\"}"));
-    EXPECT_EQ(Steps(), (QStringList{S("openpos"), S("getEvent×1"), S("CLOSEDAY"),
-                                    S("getEvent×1"), S("closepos")}));
+    EXPECT_EQ(Steps(), (QStringList{S("openpos"), S("getEvent×1"), S("CLOSEDAY"), S("getEvent×1"),
+                                    S("closepos")}));
 
     // The menu prints it with its closure row.
     ASSERT_TRUE(KrediKartiGunSonuYazdir(text, true));
@@ -461,8 +460,8 @@ TEST_P(AshburnTest, TheEndOfDayRaisesTheCounterAndIsRecorded)
     Terminal(R"({"endOfDay": false})");
     EXPECT_FALSE(m_u->fnPashaBankAshburnGunsonu(text));
     EXPECT_EQ(Error(), S("-1005 - Gözləmə vaxtı."));
-    EXPECT_EQ(Steps(), (QStringList{S("openpos"), S("getEvent×1"), S("CLOSEDAY"),
-                                    S("getEvent×38"), S("closepos")}));
+    EXPECT_EQ(Steps(), (QStringList{S("openpos"), S("getEvent×1"), S("CLOSEDAY"), S("getEvent×38"),
+                                    S("closepos")}));
     EXPECT_EQ(PBZNoGetir(&Store()), 8);
 }
 
@@ -496,9 +495,9 @@ TEST_P(AshburnTest, WhatAnEarlierOperationLeftIsFinishedAtTheNextOpen)
     EXPECT_EQ(m_slips[0].Yanitlar.value(0).TAG, S("Terminal ID:"));
     EXPECT_EQ(m_slips[0].BaslikSatirlari.value(1), S("Bakı"));
     const QStringList steps = Steps();
-    EXPECT_EQ(steps.mid(0, 7), (QStringList{S("openpos"), S("getEvent×4"), S("CLOSEDOC"),
-                                            S("REMOVECARD"), S("LOCKDEVICE"), S("closepos"),
-                                            S("openpos")}));
+    EXPECT_EQ(steps.mid(0, 7),
+              (QStringList{S("openpos"), S("getEvent×4"), S("CLOSEDOC"), S("REMOVECARD"),
+                           S("LOCKDEVICE"), S("closepos"), S("openpos")}));
     EXPECT_EQ(steps.count(S("closepos")), 2);
 
     // A declined one prints the transaction slip.
@@ -579,8 +578,7 @@ TEST_P(AshburnTest, AQueueThatNeverEmptiesIsLeftAfterAHundredEvents)
 TEST_P(AshburnTest, TheWaitFormRunsThePaymentAndFillsTheSlots)
 {
     TBankaPOSSonucu sonuc;
-    ASSERT_TRUE(TformPOSDevicePrint::BankaPOSIslemi(19.99, 0, 0, sonuc))
-        << Error().toStdString();
+    ASSERT_TRUE(TformPOSDevicePrint::BankaPOSIslemi(19.99, 0, 0, sonuc)) << Error().toStdString();
     EXPECT_EQ(sonuc.pbl_strKrediKartNo, QString());
     EXPECT_EQ(sonuc.pbl_strAID, S("4567"));
     EXPECT_EQ(sonuc.pbl_strAuthCode, S("A1B2"));
@@ -613,8 +611,7 @@ TEST(AshburnTexts, ReceiptsAreCleanedOfThePrinterCodes)
     EXPECT_EQ(AshburnFisiniTemizle(S("KASSİR QƏBZİ\\nX"), false), S("KASSİR QƏBZİ\r\nX"));
     // Single backslashes survive parsing; escaped quotes stay quotes.
     JsonValue v;
-    ASSERT_TRUE(JsonReader::Parse(
-        AshburnOlayMetniniHazirla(S(R"({"t":"a\mc \"q\" \n b"})")), v));
+    ASSERT_TRUE(JsonReader::Parse(AshburnOlayMetniniHazirla(S(R"({"t":"a\mc \"q\" \n b"})")), v));
     EXPECT_EQ(v.Find(S("t"))->Text(), S(R"(a\mc "q" \n b)"));
     const std::pair<double, qint64> amounts[] = {
         {19.99, 1999}, {0.29, 29}, {1.005, 101}, {12.5, 1250}, {0.0, 0}};

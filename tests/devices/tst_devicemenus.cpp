@@ -90,8 +90,7 @@ protected:
     }
 
     // Opens the menu, runs `use` on it and returns whether it was still open after.
-    template <typename Menu>
-    bool Use(void (*open)(), std::function<void(QWidget *)> use)
+    template <typename Menu> bool Use(void (*open)(), std::function<void(QWidget *)> use)
     {
         bool open_after = false;
         AnswerModal([&](QWidget *menu) {
@@ -147,7 +146,10 @@ TEST_P(DeviceMenus, AFailedReportLeavesTheMenuOpen)
         QString notice;
     } cases[] = {
         {"printer check", Failing(2, "3", "Kağıt yok"), {2}, QStringLiteral("3 - Kağıt yok")},
-        {"report", Failing(7, "8", "Rapor alınamadı"), {2, 7}, QStringLiteral("8 - Rapor alınamadı")},
+        {"report",
+         Failing(7, "8", "Rapor alınamadı"),
+         {2, 7},
+         QStringLiteral("8 - Rapor alınamadı")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,8 +204,10 @@ TEST_P(DeviceMenus, TheReportsMenuShowsTheEntriesOfTheMode)
         bool bankEndOfDay;
     } cases[] = {
         {"fiscal server", [](SessionValues &) {}, true, false},
-        {"signed HTTP cash box", [](SessionValues &s) { s.CashBox.EntegratorTipi = tetToken2; }, true, false},
-        {"Webkassa cash box", [](SessionValues &s) { s.CashBox.EntegratorTipi = tetToken3; }, false, false},
+        {"signed HTTP cash box", [](SessionValues &s) { s.CashBox.EntegratorTipi = tetToken2; },
+         true, false},
+        {"Webkassa cash box", [](SessionValues &s) { s.CashBox.EntegratorTipi = tetToken3; }, false,
+         false},
         {"VUK 507", [](SessionValues &s) { s.Vuk507Modu = true; }, true, true},
     };
     for (const auto &c : cases) {
@@ -223,10 +227,9 @@ TEST_P(DeviceMenus, TheReportsMenuShowsTheEntriesOfTheMode)
 TEST_P(DeviceMenus, TheBankMenuStartsItsWorkerAndTheMenuClosesAtOnce)
 {
     m_sim.SetRules({QJsonObject{{QStringLiteral("code"), 50}, {QStringLiteral("delayMs"), 500}}});
-    EXPECT_FALSE(Use<TformEftPosOperationsMenu>(&TformEftPosOperationsMenu::IslemlerMenusu,
-                                                [](QWidget *menu) {
-                                                    Tap(menu, "lblMenu_BankaMenusunuAc");
-                                                }));
+    EXPECT_FALSE(Use<TformEftPosOperationsMenu>(
+        &TformEftPosOperationsMenu::IslemlerMenusu,
+        [](QWidget *menu) { Tap(menu, "lblMenu_BankaMenusunuAc"); }));
     EXPECT_TRUE(DeviceWorkers::IdThreadEftPosBankaMenusu().IsRunning())
         << "the menu did not wait for the device";
     EXPECT_TRUE(DeviceWorkers::IdThreadEftPosBankaMenusu().Wait(5000));
@@ -236,10 +239,9 @@ TEST_P(DeviceMenus, TheBankMenuStartsItsWorkerAndTheMenuClosesAtOnce)
 TEST_P(DeviceMenus, AFailingPrinterCheckStartsNoWorker)
 {
     m_sim.SetRules({Failing(2, "3", "Kağıt yok")});
-    EXPECT_TRUE(Use<TformEftPosOperationsMenu>(&TformEftPosOperationsMenu::IslemlerMenusu,
-                                               [](QWidget *menu) {
-                                                   Tap(menu, "lblMenu_BankaMenusunuAc");
-                                               }));
+    EXPECT_TRUE(Use<TformEftPosOperationsMenu>(
+        &TformEftPosOperationsMenu::IslemlerMenusu,
+        [](QWidget *menu) { Tap(menu, "lblMenu_BankaMenusunuAc"); }));
     EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("3 - Kağıt yok")});
     EXPECT_FALSE(DeviceWorkers::IdThreadEftPosBankaMenusu().IsRunning());
     EXPECT_EQ(m_sim.Codes(), QList<int>{2});
@@ -331,8 +333,10 @@ TEST_P(DeviceMenus, TheMonthlyFilterTakesTheDatesOfTheMonthAndRefusesBadOnes)
     } cases[] = {
         {none, QDate(2026, 3, 31), {QStringLiteral("İlk tarih girilmelidir.")}, false},
         {QDate(2026, 3, 1), none, {QStringLiteral("Son tarih girilmelidir.")}, false},
-        {QDate(2026, 3, 10), QDate(2026, 3, 9),
-         {QStringLiteral("İlk tarih son tarihten küçük veya eşit olmalıdır.")}, false},
+        {QDate(2026, 3, 10),
+         QDate(2026, 3, 9),
+         {QStringLiteral("İlk tarih son tarihten küçük veya eşit olmalıdır.")},
+         false},
         {QDate(2026, 3, 9), QDate(2026, 3, 9), {}, true},
         {QDate(), QDate(), {}, true}, // as shown: this month
     };
@@ -407,8 +411,11 @@ TEST_P(DeviceMenus, TheZCopyNeedsANumberWithSalesOfTheDevice)
         EXPECT_EQ(m_messages.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(m_sim.Codes(), c.codes);
     }
-    EXPECT_TRUE(m_sim.Requests().last().value(QStringLiteral("text")).toString().contains(
-        QStringLiteral("<ZNO>7</ZNO>")));
+    EXPECT_TRUE(m_sim.Requests()
+                    .last()
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .contains(QStringLiteral("<ZNO>7</ZNO>")));
 }
 
 RUVO_ENGINE_TEST_SUITE(DeviceMenus);

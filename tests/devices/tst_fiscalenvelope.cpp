@@ -95,8 +95,8 @@ TEST(FiscalEnvelope, ABlankCashierPasswordTakesTheInstallationsDefault)
     s.CASHREGISTERCASHIERPWD = QStringLiteral("   ");
     EXPECT_EQ(MaliKasiyerSifresi(s), QStringLiteral("0000"));
     Deployment::SetValue(QStringLiteral("FiscalCashierPassword"), QStringLiteral("2468"));
-    EXPECT_TRUE(GovdesizMaliIstek(OturumZarfDegerleri(s, 1))
-                    .contains(Element("KASIYERSIFRE", "2468")));
+    EXPECT_TRUE(
+        GovdesizMaliIstek(OturumZarfDegerleri(s, 1)).contains(Element("KASIYERSIFRE", "2468")));
 }
 
 TEST(FiscalEnvelope, ElementValuesAreReadAsTheDeviceWritesThem)
@@ -126,8 +126,8 @@ TEST(FiscalEnvelope, ElementValuesAreReadAsTheDeviceWritesThem)
 
 TEST(FiscalEnvelope, TheLoginKeyAndThePasswordsNeverReachAFileOrTheLog)
 {
-    const QString request = GovdesizMaliIstek(OturumZarfDegerleri(Device(), 7))
-                            + QStringLiteral("<ECHO>LK and LK</ECHO>");
+    const QString request = GovdesizMaliIstek(OturumZarfDegerleri(Device(), 7)) +
+                            QStringLiteral("<ECHO>LK and LK</ECHO>");
     const QString masked = MaliMetniMaskele(request, QStringLiteral("LK"));
     for (const char *secret : {"LK", "7777", "4321", "adm1n"})
         EXPECT_FALSE(masked.contains(QLatin1String(secret))) << secret;
@@ -172,10 +172,14 @@ TEST(FiscalFrame, BrokenFramesAreToldFromTheHeader)
         {"header only in part", good.left(5), FiscalServerLink::Frame::Incomplete, {}},
         {"text in part", good.left(12), FiscalServerLink::Frame::Incomplete, {}},
         {"odd byte count", withCount(7), FiscalServerLink::Frame::Invalid, {}},
-        {"oversize byte count", withCount(FiscalServerLink::kMaxFrameBytes + 2),
-         FiscalServerLink::Frame::Invalid, {}},
-        {"oversize without its bytes", withCount(0x7FFFFFFE).left(8),
-         FiscalServerLink::Frame::Invalid, {}},
+        {"oversize byte count",
+         withCount(FiscalServerLink::kMaxFrameBytes + 2),
+         FiscalServerLink::Frame::Invalid,
+         {}},
+        {"oversize without its bytes",
+         withCount(0x7FFFFFFE).left(8),
+         FiscalServerLink::Frame::Invalid,
+         {}},
         {"an empty record", withCount(0).left(8), FiscalServerLink::Frame::Complete, {}},
         {"text up to the first zero", stopsAtZero, FiscalServerLink::Frame::Complete,
          QStringLiteral("A")},

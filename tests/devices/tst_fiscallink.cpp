@@ -52,8 +52,8 @@ TEST_F(FiscalLink, AReplyWithoutTheRegistrationNumberKeepsTheLastOne)
     const QString number = m_utility->pbl_strKasaSicilNo;
     ASSERT_FALSE(number.isEmpty());
     m_sim.SetRules({Rule({{QStringLiteral("code"), 2},
-                          {QStringLiteral("fields"), QJsonObject{{QStringLiteral("KASASICILNO"),
-                                                                  QStringLiteral(" ")}}}})});
+                          {QStringLiteral("fields"),
+                           QJsonObject{{QStringLiteral("KASASICILNO"), QStringLiteral(" ")}}}})});
     ASSERT_TRUE(m_utility->PrinterKontrol());
     EXPECT_EQ(m_utility->pbl_strKasaSicilNo, number) << "a blank number";
     m_sim.SetRules({Rule({{QStringLiteral("code"), 2},
@@ -68,26 +68,37 @@ TEST_F(FiscalLink, EveryBrokenReplyFailsWithItsClearResult)
     {
         const char *name;
         QJsonObject rule;
-        QString donus;      // the raw reply kept
-        QString hataKodu;   // the error fields
+        QString donus;    // the raw reply kept
+        QString hataKodu; // the error fields
         QString hataMesaji;
     } cases[] = {
         {"the server closes without a reply", Rule({{QStringLiteral("close"), true}}), {}, {}, {}},
-        {"a reply that is not XML", Rule({{QStringLiteral("raw"), QStringLiteral(" garbage ")}}),
-         QStringLiteral("garbage"), {}, {}},
+        {"a reply that is not XML",
+         Rule({{QStringLiteral("raw"), QStringLiteral(" garbage ")}}),
+         QStringLiteral("garbage"),
+         {},
+         {}},
         {"a reply without ISLEMDURUMU",
          Rule({{QStringLiteral("omit"), QJsonArray{QStringLiteral("ISLEMDURUMU")}}}),
-         QStringLiteral("*"), {}, {}},
+         QStringLiteral("*"),
+         {},
+         {}},
         {"ISLEMDURUMU other than 0",
          Rule({{QStringLiteral("ISLEMDURUMU"), QStringLiteral("1")},
                {QStringLiteral("HATAKODU"), QStringLiteral("12")},
                {QStringLiteral("HATAMESAJI"), QStringLiteral("Kağıt bitti")}}),
          QStringLiteral("*"), QStringLiteral("12"), QStringLiteral("Kağıt bitti")},
         {"an odd frame", Rule({{QStringLiteral("frame"), QStringLiteral("odd")}}), {}, {}, {}},
-        {"an oversize frame", Rule({{QStringLiteral("frame"), QStringLiteral("oversize")}}), {},
-         {}, {}},
-        {"a frame cut short", Rule({{QStringLiteral("frame"), QStringLiteral("truncated")}}), {},
-         {}, {}},
+        {"an oversize frame",
+         Rule({{QStringLiteral("frame"), QStringLiteral("oversize")}}),
+         {},
+         {},
+         {}},
+        {"a frame cut short",
+         Rule({{QStringLiteral("frame"), QStringLiteral("truncated")}}),
+         {},
+         {},
+         {}},
         {"a reply later than the bound", Rule({{QStringLiteral("delayMs"), 4500}}), {}, {}, {}},
         {"an empty reply", Rule({{QStringLiteral("raw"), QStringLiteral("   ")}}), {}, {}, {}},
     };
@@ -148,9 +159,9 @@ TEST_F(FiscalLink, RepliesAreReadAsTheDeviceWritesThem)
     EXPECT_EQ(m_utility->pbl_strZno, QStringLiteral("41"));
     EXPECT_TRUE(m_utility->pbl_strFisNo.isEmpty()) << "no closing tag";
 
-    m_sim.SetRules({Rule({{QStringLiteral("code"), 7},
-                          {QStringLiteral("raw"),
-                           QStringLiteral("<R><ISLEMDURUMU>0</ISLEMDURUMU></R>")}})});
+    m_sim.SetRules(
+        {Rule({{QStringLiteral("code"), 7},
+               {QStringLiteral("raw"), QStringLiteral("<R><ISLEMDURUMU>0</ISLEMDURUMU></R>")}})});
     ASSERT_TRUE(m_utility->XRaporuAl()) << "success with nothing but the state";
     EXPECT_TRUE(m_utility->pbl_strZno.isEmpty());
 }
@@ -173,8 +184,8 @@ TEST_F(FiscalLink, AnIngenico820MakesTheNextReceiptACompletion)
     m_sim.SetRules({Rule({{QStringLiteral("code"), 9},
                           {QStringLiteral("ISLEMDURUMU"), QStringLiteral("1")},
                           {QStringLiteral("HATAKODU"), QStringLiteral("820")}})});
-    const QString payments = MaliZarfBaslangici(OturumZarfDegerleri(Session(), 9))
-                             + QStringLiteral("<ODEMELER></ODEMELER>") + MaliZarfKapanisi(false);
+    const QString payments = MaliZarfBaslangici(OturumZarfDegerleri(Session(), 9)) +
+                             QStringLiteral("<ODEMELER></ODEMELER>") + MaliZarfKapanisi(false);
     EXPECT_FALSE(m_utility->OdemeYazdir(payments));
     EXPECT_TRUE(IngenicoFisYarimKaldi);
     m_sim.SetRules({});
@@ -187,8 +198,9 @@ TEST_F(FiscalLink, FilesAndTheDeviceLogHoldNoSecret)
 {
     Session().EcrLogAcik = true;
     PublishSession();
-    m_sim.SetRules({Rule({{QStringLiteral("fields"),
-                           QJsonObject{{QStringLiteral("ECHO"), QStringLiteral("LK-SECRET-9")}}}})});
+    m_sim.SetRules(
+        {Rule({{QStringLiteral("fields"),
+                QJsonObject{{QStringLiteral("ECHO"), QStringLiteral("LK-SECRET-9")}}}})});
     m_utility->MaliYazarkasaZRaporuYenidenYazdir(QStringLiteral("12"));
     EXPECT_EQ(m_sim.Codes(), (QList<int>{2, 55}));
     EXPECT_TRUE(m_sim.LastText().contains(QStringLiteral("<LOGINKEY>LK-SECRET-9</LOGINKEY>")))
@@ -209,7 +221,8 @@ TEST_F(FiscalLink, FilesAndTheDeviceLogHoldNoSecret)
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)
             << name << " is for its owner only";
     }
-    EXPECT_TRUE(WorkingFile("ECRSonZYazdir.xml").endsWith("<ZNO>12</ZNO></BASLIK></FIS></NewDataSet>"));
+    EXPECT_TRUE(
+        WorkingFile("ECRSonZYazdir.xml").endsWith("<ZNO>12</ZNO></BASLIK></FIS></NewDataSet>"));
 }
 
 TEST_F(FiscalLink, WithoutTheLogSettingNoTrafficIsLogged)

@@ -84,7 +84,8 @@ protected:
             scenario,
             QStringList{QStringLiteral("--api-key"), QLatin1String(kKey), QStringLiteral("--card"),
                         QStringLiteral("%1=120.5").arg(QLatin1String(kCard)),
-                        QStringLiteral("--card"), QStringLiteral("%1=7").arg(QLatin1String(kOddCard))},
+                        QStringLiteral("--card"),
+                        QStringLiteral("%1=7").arg(QLatin1String(kOddCard))},
             "loyalty");
         ASSERT_TRUE(m_sim->Ok()) << m_sim->Errors().toStdString();
         m_u = ECRUtilityOlustur();
@@ -165,9 +166,9 @@ TEST(UmicoLines, RoundEachStepAndSkipOtherLines)
         double total;
         double spent;
     };
-    for (const Case &c : {Case{{{8, 30.0}, {0, 5.0}}, 25.50, 25.50},
-                          Case{{{8, 10.004}, {8, 5.005}}, 25.50, 15.01},
-                          Case{{{0, 30.0}, {4, 3.0}}, 25.50, 0.0}}) {
+    for (const Case &c :
+         {Case{{{8, 30.0}, {0, 5.0}}, 25.50, 25.50}, Case{{{8, 10.004}, {8, 5.005}}, 25.50, 15.01},
+          Case{{{0, 30.0}, {4, 3.0}}, 25.50, 0.0}}) {
         MemTable p;
         Payments(p, c.rows);
         EXPECT_DOUBLE_EQ(UmicoHarcananPuan(p, c.total), c.spent);
@@ -182,20 +183,17 @@ TEST(UmicoLines, ErrorTextsByStatusPair)
         int status;
         const char *text;
     };
-    for (const Case &c : {Case{400, 101, "Kart hesabı səhfdir."},
-                          Case{401, 6, "ApiKey təyin edilməyib."},
-                          Case{401, 7, ""},
-                          Case{403, 0, "Yanlış ApiKey ayarlandı."},
-                          Case{403, 999, "Yanlış ApiKey ayarlandı."},
-                          Case{404, 104, "Hesab tapılmadı."},
-                          Case{404, 300, "Təklif tapılmadı."},
-                          Case{409, 105, "Kart aktiv deyil."},
-                          Case{409, 102, "Hesabda kifayət qədər bonus yoxdur."},
-                          Case{409, 303, "Təklif müştəri tərəfindən aktiv deyil,lakin müştərinin "
-                                         "aktivləşdirilməsi tələb olunur."},
-                          Case{422, 201, "Geri ödəniş məbləği sifariş məbləğindən çoxdur."},
-                          Case{500, 100, "General/Unexpected error."},
-                          Case{500, 101, ""}, Case{200, 0, ""}})
+    for (const Case &c :
+         {Case{400, 101, "Kart hesabı səhfdir."}, Case{401, 6, "ApiKey təyin edilməyib."},
+          Case{401, 7, ""}, Case{403, 0, "Yanlış ApiKey ayarlandı."},
+          Case{403, 999, "Yanlış ApiKey ayarlandı."}, Case{404, 104, "Hesab tapılmadı."},
+          Case{404, 300, "Təklif tapılmadı."}, Case{409, 105, "Kart aktiv deyil."},
+          Case{409, 102, "Hesabda kifayət qədər bonus yoxdur."},
+          Case{409, 303,
+               "Təklif müştəri tərəfindən aktiv deyil,lakin müştərinin "
+               "aktivləşdirilməsi tələb olunur."},
+          Case{422, 201, "Geri ödəniş məbləği sifariş məbləğindən çoxdur."},
+          Case{500, 100, "General/Unexpected error."}, Case{500, 101, ""}, Case{200, 0, ""}})
         EXPECT_EQ(fnUmicoHataMesajiGetir(c.http, c.status), QString::fromUtf8(c.text))
             << c.http << "/" << c.status;
     for (int type : {2, 3, 6, 7})
@@ -284,8 +282,8 @@ TEST_F(LoyaltyTest, SaleThenReturnAsTheServiceKeepsThem)
     EXPECT_EQ(Member(checkout, "redeem_all_points"), QStringLiteral("false"));
     // 30 paid with points on a total of 25.51: capped.
     EXPECT_EQ(Member(checkout, "max_redeem_points"), QStringLiteral("25.51"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(
-                                       "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$"))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$"))
                     .match(Member(checkout, "order_created_at"))
                     .hasMatch())
         << Member(checkout, "order_created_at").toStdString();
@@ -322,7 +320,8 @@ TEST_F(LoyaltyTest, SaleThenReturnAsTheServiceKeepsThem)
     journal = m_sim->Journal();
     ASSERT_EQ(journal.size(), 5);
     const JsonValue refund = Body(journal[3]);
-    EXPECT_EQ(journal[3].value(QStringLiteral("path")).toString(), QStringLiteral("/api/v1/refunds"));
+    EXPECT_EQ(journal[3].value(QStringLiteral("path")).toString(),
+              QStringLiteral("/api/v1/refunds"));
     EXPECT_EQ(Names(refund).join(QLatin1Char(',')),
               QStringLiteral("refund_id,refund_number,refund_created_at,order_number,"
                              "order_paid_at,order_id,order_ext_id,pos_ext_id,pos_cashier_id,"
@@ -349,8 +348,9 @@ TEST_F(LoyaltyTest, SaleThenReturnAsTheServiceKeepsThem)
     EXPECT_FALSE(m_u->fnUmicoIadeYap(2, m_lines, m_payments, orderId, QLatin1String(kCard), false,
                                      refundId, money, accrued, refundGuid));
     EXPECT_EQ(m_u->pbl_strHataKodu, QStringLiteral("REFUND_TOO_LARGE"));
-    EXPECT_EQ(m_u->pbl_strHataMesaji,
-              QStringLiteral("Geri ödəniş məbləği sifariş məbləğindən çoxdur.refund exceeds the order"));
+    EXPECT_EQ(
+        m_u->pbl_strHataMesaji,
+        QStringLiteral("Geri ödəniş məbləği sifariş məbləğindən çoxdur.refund exceeds the order"));
 
     // Without the spend flag nothing is redeemed.
     ASSERT_TRUE(m_u->fnUmicoSatisYap(0, m_lines, m_payments, QLatin1String(kCard), false, orderId,
@@ -394,27 +394,26 @@ TEST_F(LoyaltyTest, RefusalsAndBrokenReplies)
         const char *code;
         const char *text;
     };
-    for (const Case &c :
-         {Case{"INSUFFICIENT", "Hesabda kifayət qədər bonus yoxdur.Balans: 3 bal"},
-          Case{"E500", "General/Unexpected error. oops"},
-          Case{"-1003", "Hesab tapılmadı.Hesab  yoxdur"}}) {
-        EXPECT_FALSE(m_u->fnUmicoSatisYap(0, m_lines, m_payments, QLatin1String(kCard), true, id,
-                                          guid));
+    for (const Case &c : {Case{"INSUFFICIENT", "Hesabda kifayət qədər bonus yoxdur.Balans: 3 bal"},
+                          Case{"E500", "General/Unexpected error. oops"},
+                          Case{"-1003", "Hesab tapılmadı.Hesab  yoxdur"}}) {
+        EXPECT_FALSE(
+            m_u->fnUmicoSatisYap(0, m_lines, m_payments, QLatin1String(kCard), true, id, guid));
         EXPECT_EQ(m_u->pbl_strHataKodu, QLatin1String(c.code));
         EXPECT_EQ(m_u->pbl_strHataMesaji, QString::fromUtf8(c.text));
         EXPECT_TRUE(id.isEmpty());
     }
     // Not JSON, and an accepted checkout without its identifier.
     for (int i = 0; i < 2; ++i) {
-        EXPECT_FALSE(m_u->fnUmicoSatisYap(0, m_lines, m_payments, QLatin1String(kCard), true, id,
-                                          guid));
+        EXPECT_FALSE(
+            m_u->fnUmicoSatisYap(0, m_lines, m_payments, QLatin1String(kCard), true, id, guid));
         EXPECT_EQ(m_u->pbl_strHataKodu, QStringLiteral("-1003"));
         EXPECT_FALSE(m_u->pbl_strHataMesaji.isEmpty());
     }
     // The order was checked out but its payment failed: a failure, with the
     // identifiers given back.
-    EXPECT_FALSE(m_u->fnUmicoSatisYap(0, m_lines, m_payments, QLatin1String(kCard), true, id,
-                                      guid));
+    EXPECT_FALSE(
+        m_u->fnUmicoSatisYap(0, m_lines, m_payments, QLatin1String(kCard), true, id, guid));
     EXPECT_EQ(m_u->pbl_strHataKodu, QStringLiteral("PAY_FAILED"));
     EXPECT_EQ(m_u->pbl_strHataMesaji, QStringLiteral("General/Unexpected error.later"));
     EXPECT_EQ(id, QStringLiteral("ORD-1"));
@@ -441,16 +440,17 @@ TEST_F(LoyaltyTest, ApiKeyMissingOrWrong)
     Start();
     QString id, guid;
     m_u->UmicoAyarlari.ApiKey.clear();
-    EXPECT_FALSE(m_u->fnUmicoSatisYap(0, m_lines, m_payments, QLatin1String(kCard), false, id,
-                                      guid));
+    EXPECT_FALSE(
+        m_u->fnUmicoSatisYap(0, m_lines, m_payments, QLatin1String(kCard), false, id, guid));
     EXPECT_EQ(m_u->pbl_strHataKodu, QStringLiteral("API_KEY_MISSING"));
     EXPECT_EQ(m_u->pbl_strHataMesaji,
               QStringLiteral("ApiKey təyin edilməyib.ApiKey header is missing"));
     m_u->UmicoAyarlari.ApiKey = QStringLiteral("00000000-0000-0000-0000-000000000000");
-    EXPECT_FALSE(m_u->fnUmicoSatisYap(0, m_lines, m_payments, QLatin1String(kCard), false, id,
-                                      guid));
+    EXPECT_FALSE(
+        m_u->fnUmicoSatisYap(0, m_lines, m_payments, QLatin1String(kCard), false, id, guid));
     EXPECT_EQ(m_u->pbl_strHataKodu, QStringLiteral("API_KEY_INVALID"));
-    EXPECT_EQ(m_u->pbl_strHataMesaji, QStringLiteral("Yanlış ApiKey ayarlandı.ApiKey is not valid"));
+    EXPECT_EQ(m_u->pbl_strHataMesaji,
+              QStringLiteral("Yanlış ApiKey ayarlandı.ApiKey is not valid"));
     EXPECT_TRUE(m_u->pbl_strDonusDegeri.contains(QStringLiteral("API_KEY_INVALID")));
 
     // Nobody listening: a communication error.

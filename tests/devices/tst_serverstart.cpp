@@ -17,8 +17,8 @@ namespace {
 
 bool Alive(qint64 pid)
 {
-    return pid > 0 && QFile::exists(QStringLiteral("/proc/%1/exe").arg(pid))
-           && !QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)).isEmpty();
+    return pid > 0 && QFile::exists(QStringLiteral("/proc/%1/exe").arg(pid)) &&
+           !QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)).isEmpty();
 }
 
 bool WaitUntil(const std::function<bool()> &condition, int ms = 10000)
@@ -85,8 +85,9 @@ TEST_F(ServerStart, TheProgramInItsFolderIsStartedDirectlyAndStoppedAtExit)
     ASSERT_GT(pid, 0);
     EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)), program);
     EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(pid)), folder);
-    ASSERT_TRUE(WaitUntil([] { return FiscalServerLink::IsListening(FiscalServerLink::ServerName()); }))
-        << "it listens on the till's socket";
+    ASSERT_TRUE(WaitUntil([] {
+        return FiscalServerLink::IsListening(FiscalServerLink::ServerName());
+    })) << "it listens on the till's socket";
     EXPECT_TRUE(m_utility->YaziciyaBaglan());
 
     // A second login finds it running.
@@ -137,9 +138,9 @@ TEST_F(ServerStart, TheSocketFolderMustBeThisUsersAlone)
     const QString name = FiscalServerLink::ServerName();
     ASSERT_TRUE(FiscalServerLink::PrepareServerFolder(name));
     const QString folder = QFileInfo(name).absolutePath();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                      | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                      | QFileDevice::ExeOther);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther);
     QString why;
     EXPECT_FALSE(FiscalServerLink::PrepareServerFolder(name, &why));
     EXPECT_FALSE(why.isEmpty());

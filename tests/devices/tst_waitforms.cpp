@@ -44,8 +44,8 @@ protected:
     DeviceWorker &Worker() override { return TestWorker(); }
     void WorkerBody() override
     {
-        onWorkerThread = QThread::currentThread() != qApp->thread()
-                         && QThread::currentThread()->objectName() == QLatin1String("TestWorker");
+        onWorkerThread = QThread::currentThread() != qApp->thread() &&
+                         QThread::currentThread()->objectName() == QLatin1String("TestWorker");
         pbl_boolResult = m_body();
     }
 
@@ -134,8 +134,9 @@ TEST(DeviceWaitForms, TheFormIsDraggedByItsPanel)
         QTimer::singleShot(150, [&, f] {
             before = f->pos();
             QTest::mousePress(f->Panel1, Qt::LeftButton, {}, QPoint(10, 10));
-            QMouseEvent move(QEvent::MouseMove, QPointF(70, 50), f->Panel1->mapToGlobal(QPointF(70, 50)),
-                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(70, 50),
+                             f->Panel1->mapToGlobal(QPointF(70, 50)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(f->Panel1, &move);
             QTest::mouseRelease(f->Panel1, Qt::LeftButton, {}, QPoint(70, 50));
             after = f->pos();
@@ -183,10 +184,11 @@ TEST_F(ConnectForm, ConnectsTheDeviceBehindItsCaption)
 
 TEST_F(ConnectForm, ARefusalShowsCodeAndMessage)
 {
-    m_sim.SetRules({QJsonObject{{QStringLiteral("code"), 1},
-                                {QStringLiteral("ISLEMDURUMU"), QStringLiteral("1")},
-                                {QStringLiteral("HATAKODU"), QStringLiteral("99")},
-                                {QStringLiteral("HATAMESAJI"), QStringLiteral("Cihaz yanıt vermiyor")}}});
+    m_sim.SetRules(
+        {QJsonObject{{QStringLiteral("code"), 1},
+                     {QStringLiteral("ISLEMDURUMU"), QStringLiteral("1")},
+                     {QStringLiteral("HATAKODU"), QStringLiteral("99")},
+                     {QStringLiteral("HATAMESAJI"), QStringLiteral("Cihaz yanıt vermiyor")}}});
     EXPECT_FALSE(TformECRConnect::fnMaliYazarkasayaBaglan());
     EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("99 - Cihaz yanıt vermiyor")});
 }
@@ -203,10 +205,10 @@ TEST_F(ConnectForm, AnOlivettiConnectIsRememberedForTheRun)
 
 TEST_F(ConnectForm, OutsideTheFiscalServerModeNothingIsSent)
 {
-    for (const auto &set : {std::function<void(SessionValues &)>(
-                                [](SessionValues &s) { s.MaliSunucuModu = false; }),
-                            std::function<void(SessionValues &)>(
-                                [](SessionValues &s) { s.CASHREGISTERTYPE = 10; })}) {
+    for (const auto &set :
+         {std::function<void(SessionValues &)>([](SessionValues &s) { s.MaliSunucuModu = false; }),
+          std::function<void(SessionValues &)>(
+              [](SessionValues &s) { s.CASHREGISTERTYPE = 10; })}) {
         Session().MaliSunucuModu = true;
         Session().CASHREGISTERTYPE = 2;
         set(Session());

@@ -120,7 +120,8 @@ protected:
 TEST_P(CustomerDialogs, ThePickerPagesSearchesAndSortsAroundTheCustomer)
 {
     ManyCustomers(120);
-    const qint64 newest = Scalar(QStringLiteral("SELECT MAX(LOGICALREF) FROM BV_CUSTOMER")).toLongLong();
+    const qint64 newest =
+        Scalar(QStringLiteral("SELECT MAX(LOGICALREF) FROM BV_CUSTOMER")).toLongLong();
     TformCustomerList f;
     f.show();
     QApplication::processEvents();
@@ -136,7 +137,8 @@ TEST_P(CustomerDialogs, ThePickerPagesSearchesAndSortsAroundTheCustomer)
     // Ctrl+Home: the oldest customers; Ctrl+End: the newest again.
     Key(f.grdCustomer, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(f.dxMemCustomer.RecordCount(), 50);
-    EXPECT_EQ(Current(f), Scalar(QStringLiteral("SELECT MIN(LOGICALREF) FROM BV_CUSTOMER")).toLongLong());
+    EXPECT_EQ(Current(f),
+              Scalar(QStringLiteral("SELECT MIN(LOGICALREF) FROM BV_CUSTOMER")).toLongLong());
     Key(f.grdCustomer, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(Current(f), newest);
 
@@ -157,7 +159,8 @@ TEST_P(CustomerDialogs, ThePickerPagesSearchesAndSortsAroundTheCustomer)
     EXPECT_EQ(f.tmrArama.interval(), 1000);
     f.AramaYap();
     ASSERT_EQ(f.dxMemCustomer.RecordCount(), 1);
-    EXPECT_EQ(f.dxMemCustomer.FieldByName(QStringLiteral("NAME_")).AsString(), QStringLiteral("Ayşe"));
+    EXPECT_EQ(f.dxMemCustomer.FieldByName(QStringLiteral("NAME_")).AsString(),
+              QStringLiteral("Ayşe"));
     // "Temizle" empties the boxes but leaves the rows.
     Tap(&f, "lblButtons_Temizle");
     EXPECT_TRUE(f.edtMusteriAdi->text().isEmpty());
@@ -330,7 +333,8 @@ TEST_P(CustomerDialogs, TheNationalIdDialogAsksTheErpOnlyForAValidNumber)
     EXPECT_EQ(d.strCariKoduLokal, QStringLiteral("120.77"));
     EXPECT_EQ(d.strTaxTCNo, QStringLiteral("1234567890"));
     EXPECT_EQ(d.dxMemCariList.size(), 1) << "an account without numbers is skipped";
-    EXPECT_FALSE(QDir(m_folder.Path() + QStringLiteral("Cursor")).exists(QStringLiteral("CARILISTESI.XML")));
+    EXPECT_FALSE(
+        QDir(m_folder.Path() + QStringLiteral("Cursor")).exists(QStringLiteral("CARILISTESI.XML")));
 
     const struct
     {
@@ -392,7 +396,9 @@ TEST_P(CustomerDialogs, TheCustomerCardRefusesBadNumbersAndSavesAGoodOne)
         EXPECT_TRUE(m_messages.Saw(QString::fromUtf8(c.message))) << c.taxNr;
         EXPECT_TRUE(card.isVisible());
     }
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BV_CUSTOMER WHERE NAME_ = 'Deniz'")).toInt(), 0);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT COUNT(*) FROM BV_CUSTOMER WHERE NAME_ = 'Deniz'")).toInt(),
+        0);
 
     card.Liste(QStringLiteral("LOGOCRMTYPE"))->setCurrentIndex(0);
     card.Kutu(QStringLiteral("TAXNR"))->setText(QStringLiteral("10000000146"));
@@ -401,12 +407,14 @@ TEST_P(CustomerDialogs, TheCustomerCardRefusesBadNumbersAndSavesAGoodOne)
     card.lblButtons_KaydetClick();
     ASSERT_GT(card.pbl_iEklenenMusteriReferansi, 0) << m_messages.Texts().join('|').toStdString();
     const int ref = card.pbl_iEklenenMusteriReferansi;
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT CARDNO FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
-                  .toString(),
-              QStringLiteral("YC00001"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT FATHERNAME FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
-                  .toString(),
-              QStringLiteral("Ali"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT CARDNO FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
+            .toString(),
+        QStringLiteral("YC00001"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT FATHERNAME FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
+            .toString(),
+        QStringLiteral("Ali"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BV_CUSREFERENCE WHERE CUSTOMERREF = %1 "
                                     "AND TYPE_ = 1 AND LINENR = 2")
                          .arg(ref))
@@ -427,12 +435,14 @@ TEST_P(CustomerDialogs, TheCustomerCardRefusesBadNumbersAndSavesAGoodOne)
     edit.Kutu(QStringLiteral("SURNAME"))->setText(QStringLiteral("Kaya"));
     edit.lblButtons_KaydetClick();
     EXPECT_EQ(edit.pbl_iEklenenMusteriReferansi, ref);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT SURNAME FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
-                  .toString(),
-              QStringLiteral("Kaya"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT CARDNO FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
-                  .toString(),
-              QStringLiteral("YC00001"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT SURNAME FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
+            .toString(),
+        QStringLiteral("Kaya"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT CARDNO FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
+            .toString(),
+        QStringLiteral("YC00001"));
 }
 
 TEST_P(CustomerDialogs, TheSolarCalendarKeepsOnlyTheBirthDate)
@@ -455,12 +465,14 @@ TEST_P(CustomerDialogs, TheSolarCalendarKeepsOnlyTheBirthDate)
     birth->SetShamsiDateFromGregorian(QDate(1991, 3, 21));
     card.lblButtons_KaydetClick();
     ASSERT_EQ(card.pbl_iEklenenMusteriReferansi, ref) << m_messages.Texts().join('|').toStdString();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT BIRTHDATE FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
-                  .toDateTime()
-                  .date(),
-              QDate(1991, 3, 21));
-    EXPECT_TRUE(Scalar(QStringLiteral("SELECT EMPDATE FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
-                    .isNull())
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT BIRTHDATE FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
+            .toDateTime()
+            .date(),
+        QDate(1991, 3, 21));
+    EXPECT_TRUE(
+        Scalar(QStringLiteral("SELECT EMPDATE FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
+            .isNull())
         << "the other solar pickers show today and are not stored";
 }
 
@@ -603,8 +615,8 @@ TEST_P(CustomerDialogs, HeldDocumentsOfOneOperationType)
               QStringLiteral("Ayşe"));
     EXPECT_EQ(f.dxMemBekleyenBelgeler.FieldByName(QStringLiteral("ONAYDURUMU")).AsString(),
               QStringLiteral("Onay Bekliyor"));
-    EXPECT_DOUBLE_EQ(f.dxMemBekleyenBelgeler.FieldByName(QStringLiteral("NETTOTAL_DISPLAY")).AsFloat(),
-                     20);
+    EXPECT_DOUBLE_EQ(
+        f.dxMemBekleyenBelgeler.FieldByName(QStringLiteral("NETTOTAL_DISPLAY")).AsFloat(), 20);
 }
 
 TEST_P(CustomerDialogs, TheHeldDocumentListFiltersByAnyShownColumnIgnoringCase)
@@ -626,8 +638,8 @@ TEST_P(CustomerDialogs, TheHeldDocumentListFiltersByAnyShownColumnIgnoringCase)
     ASSERT_NE(ad, nullptr);
     // The box lies above its own column.
     const QHeaderView *baslik = grid->horizontalHeader();
-    EXPECT_EQ(ad->x(), grid->viewport()->x() +
-                           baslik->sectionViewportPosition(grid->ColumnOfField(QStringLiteral("NAME_"))));
+    EXPECT_EQ(ad->x(), grid->viewport()->x() + baslik->sectionViewportPosition(
+                                                   grid->ColumnOfField(QStringLiteral("NAME_"))));
     ad->setText(QStringLiteral("AYŞ"));
     EXPECT_EQ(f.dxMemBekleyenBelgeler.RecordCount(), 2) << "applied a moment after the last key";
     QTRY_COMPARE_WITH_TIMEOUT(f.dxMemBekleyenBelgeler.RecordCount(), 1, 3000);

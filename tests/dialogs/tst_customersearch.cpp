@@ -66,8 +66,8 @@ protected:
     {
         SqlParams params;
         const QString sql = TMusteriSayfaSorgusu::TamSorgu(
-            Store().GetDialect(), MusteriFiltresiOlustur(boxes, QStringLiteral("MST.")),
-            QString(), true, params);
+            Store().GetDialect(), MusteriFiltresiOlustur(boxes, QStringLiteral("MST.")), QString(),
+            true, params);
         Query q(Store());
         EXPECT_TRUE(q.OpenSql(sql, params)) << q.LastError().toStdString();
         QStringList names;
@@ -127,8 +127,10 @@ TEST_P(CustomerSearch, KeysetPagesNeverSkipOrRepeat)
 {
     Exec(QStringLiteral("DELETE FROM BV_CUSTOMER"));
     for (int i = 0; i < 130; ++i)
-        Customer(QStringLiteral("N%1").arg(i % 7), QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')));
-    const qint64 first = Scalar(QStringLiteral("SELECT MIN(LOGICALREF) FROM BV_CUSTOMER")).toLongLong();
+        Customer(QStringLiteral("N%1").arg(i % 7),
+                 QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')));
+    const qint64 first =
+        Scalar(QStringLiteral("SELECT MIN(LOGICALREF) FROM BV_CUSTOMER")).toLongLong();
 
     // Pages by LOGICALREF: 50 rows, the boundary row included.
     QList<qint64> page = Page(QString(), true, first, QVariant());
@@ -278,8 +280,9 @@ TEST_P(CustomerSearch, TheCardChecksInTheirOrder)
     EXPECT_EQ(town.Sayfa, TMusteriKartiSayfasi::AdresBilgileri);
 
     // The cashier's compulsory entries: surname (3), birth date (5), tax number (20).
-    Exec(QStringLiteral("UPDATE BV_USERS SET COMPULSORY = '0;0;1;0;1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;1' "
-                        "WHERE CODE = '0001'"));
+    Exec(
+        QStringLiteral("UPDATE BV_USERS SET COMPULSORY = '0;0;1;0;1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;1' "
+                       "WHERE CODE = '0001'"));
     ZorunluluklariYukle(&Store());
     k.Musteri.insert(QStringLiteral("TOWNCODE"), QStringLiteral("34"));
     EXPECT_EQ(MusteriKartiniDenetle(k, false, false, true, &Store()).Metin,
@@ -305,18 +308,22 @@ TEST_P(CustomerSearch, ACardIsWrittenWholeOrNotAtAll)
     QString error;
     const int ref = MusteriKartiniKaydet(k, true, error, &Store());
     ASSERT_GT(ref, 0) << error.toStdString();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT CARDNO FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
-                  .toString(),
-              QStringLiteral("MK0001"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT TRANSFERED FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
-                  .toInt(),
-              0);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT SURNAME FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
-                  .toString(),
-              QString(QLatin1String(""))) << "NULL texts become empty text";
-    EXPECT_FALSE(Scalar(QStringLiteral("SELECT CONTROLGUID FROM BV_CUSTOMER WHERE LOGICALREF = %1")
-                            .arg(ref))
-                     .isNull());
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT CARDNO FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
+            .toString(),
+        QStringLiteral("MK0001"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT TRANSFERED FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
+            .toInt(),
+        0);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT SURNAME FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
+            .toString(),
+        QString(QLatin1String("")))
+        << "NULL texts become empty text";
+    EXPECT_FALSE(
+        Scalar(QStringLiteral("SELECT CONTROLGUID FROM BV_CUSTOMER WHERE LOGICALREF = %1").arg(ref))
+            .isNull());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM BV_CUSREFERENCE WHERE CUSTOMERREF = %1 "
                                     "AND TYPE_ = 2")
                          .arg(ref))

@@ -702,8 +702,9 @@ TEST_P(PartialPayment, TheTerminalsBankAccountTakesItsCardPaymentsOnTheTerminal)
     EXPECT_EQ(slips[0].Kayit.TERMINALID, QStringLiteral("ASH01"));
     bool amountSent = false;
     for (const QJsonObject &r : sim.Journal())
-        amountSent = amountSent || r.value(QStringLiteral("body")).toString().contains(
-                                       QStringLiteral("\"amount\":6000"));
+        amountSent =
+            amountSent ||
+            r.value(QStringLiteral("body")).toString().contains(QStringLiteral("\"amount\":6000"));
     EXPECT_TRUE(amountSent);
     EXPECT_EQ(m_closed, 1);
 

@@ -56,8 +56,8 @@ protected:
     QVariant Durum() { return Deger(QStringLiteral("SELECT RETURNSTATUS FROM CLNT_STFICHE")); }
     QVariant Iadesi(int ref)
     {
-        return Deger(QStringLiteral("SELECT RETAMOUNT FROM CLNT_STLINE WHERE LOGICALREF = %1")
-                         .arg(ref));
+        return Deger(
+            QStringLiteral("SELECT RETAMOUNT FROM CLNT_STLINE WHERE LOGICALREF = %1").arg(ref));
     }
 };
 

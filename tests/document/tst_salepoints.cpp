@@ -110,11 +110,11 @@ TEST_P(SalePoints, ReceiptPointsFollowTheCustomersGroup)
         double net;
         double puan;
     } cases[] = {
-        {"", 600, 0},       // no card, no points
-        {"K1", 600, 6},     // both bands reach; the higher LASTTOTAL one
-        {"K1", 150, 15},    // only the first band
-        {"K2", 149.90, 3},  // no group: the rule without one, 2.998 rounded
-        {"K9", 600, 12},    // a card nobody holds has no group either
+        {"", 600, 0},      // no card, no points
+        {"K1", 600, 6},    // both bands reach; the higher LASTTOTAL one
+        {"K1", 150, 15},   // only the first band
+        {"K2", 149.90, 3}, // no group: the rule without one, 2.998 rounded
+        {"K9", 600, 12},   // a card nobody holds has no group either
         {"K1", 0, 0},
     };
     for (const auto &c : cases) {
@@ -134,7 +134,7 @@ TEST_P(SalePoints, LinePointsTakeTheNewestItemRule)
     Kural(5, 0, 0, 0.2, QStringLiteral("ALTIN"), 7, 0.5, 20);
     Kural(5, 50, 0, 1, QStringLiteral("ALTIN"), 8);
     TSatisBelgesi b;
-    Satir(b, 7, 20, 3.6);  // 23.6 × 0.2
+    Satir(b, 7, 20, 3.6); // 23.6 × 0.2
     double puan = 0;
     ASSERT_TRUE(SatirPuaniHesapla(b, QStringLiteral("K1"), Store(), puan));
     EXPECT_DOUBLE_EQ(puan, 5);
@@ -165,8 +165,18 @@ TEST_P(SalePoints, ASaleEarnsBandPointsWrittenOnTheHeaderAndAsARow)
         "SELECT TYPE_, STFICHEREF, PAYMENTREF, PUAN, PUANPRICE, UNITPUANPRICE, PAYMENTTOTAL, "
         "KSCODE, CASHIERCODE, LOGOCRMREF, CUSTCARDNO, STATUS, STARTTIME FROM BV_PUANLINE"));
     ASSERT_EQ(puanlar.size(), 1);
-    const QVariantList beklenen{0, 40, 77, 12.0, 3.0, 0.25, 118.0, QStringLiteral("01"),
-                                QStringLiteral("0001"), 12, QStringLiteral("K1"), 0,
+    const QVariantList beklenen{0,
+                                40,
+                                77,
+                                12.0,
+                                3.0,
+                                0.25,
+                                118.0,
+                                QStringLiteral("01"),
+                                QStringLiteral("0001"),
+                                12,
+                                QStringLiteral("K1"),
+                                0,
                                 QStringLiteral("00:00:00")};
     for (int i = 0; i < beklenen.size(); ++i)
         EXPECT_EQ(puanlar[0][i].toString(), beklenen[i].toString()) << i;
@@ -247,8 +257,8 @@ TEST_P(SalePoints, SpentPointsAreDebitedFromTheSpendRow)
     ASSERT_TRUE(HarcananPuanlariYaz(b, Baglam(0, QStringLiteral("K1")), puan, tutar));
     EXPECT_DOUBLE_EQ(puan, -200);
     EXPECT_DOUBLE_EQ(tutar, -20);
-    const auto puanlar =
-        Satirlar(QStringLiteral("SELECT TYPE_, PAYMENTREF, PUAN, KSCODE, CUSTCARDNO FROM BV_PUANLINE"));
+    const auto puanlar = Satirlar(
+        QStringLiteral("SELECT TYPE_, PAYMENTREF, PUAN, KSCODE, CUSTCARDNO FROM BV_PUANLINE"));
     ASSERT_EQ(puanlar.size(), 1);
     EXPECT_EQ(puanlar[0][0].toInt(), 1);
     EXPECT_EQ(puanlar[0][1].toInt(), 77);

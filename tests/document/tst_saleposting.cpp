@@ -287,12 +287,12 @@ namespace {
 QStringList StoreState(const std::function<QStringList(const QString &)> &rows)
 {
     QStringList state;
-    for (const char *table : {"BV_STFICHE", "BV_STLINE", "BV_STPAYMENT", "BV_PAYTRANS",
-                              "BV_SLTRANS", "BV_PUANLINE", "BV_TMPSTFICHE", "BV_TMPSTLINE",
-                              "BV_TMPSTPAYMENT"})
-        state << QLatin1String(table) + QLatin1Char('=')
-                     + rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
-                           .join(QLatin1Char(','));
+    for (const char *table :
+         {"BV_STFICHE", "BV_STLINE", "BV_STPAYMENT", "BV_PAYTRANS", "BV_SLTRANS", "BV_PUANLINE",
+          "BV_TMPSTFICHE", "BV_TMPSTLINE", "BV_TMPSTPAYMENT"})
+        state << QLatin1String(table) + QLatin1Char('=') +
+                     rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table))
+                         .join(QLatin1Char(','));
     state << rows(QStringLiteral("SELECT LASTINVSERIES, LASTINVNR, DOCSEQ FROM BV_PARAMETERS"));
     return state;
 }
@@ -329,9 +329,9 @@ TEST_P(Posting, AFailureAtEachStatementCommitsNothingAndTheRetryPostsOnce)
                 .first()
                 .split(QLatin1Char('|'));
         const QString receipt = counters.at(0);
-        const QString document = QStringLiteral("BRV012026")
-                                 + QString::number(counters.at(1).toInt() + 1)
-                                       .rightJustified(6, QLatin1Char('0'));
+        const QString document =
+            QStringLiteral("BRV012026") +
+            QString::number(counters.at(1).toInt() + 1).rightJustified(6, QLatin1Char('0'));
 
         Store().FailStatementForTesting(n);
         const int start = Store().StatementCount();

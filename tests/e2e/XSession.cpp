@@ -310,8 +310,8 @@ bool XSession::MakeDemoStore(QString &error, const QStringList &options)
     tool.setProcessChannelMode(QProcess::MergedChannels);
     tool.start(Binary(QStringLiteral("BrevonRuvoDb")),
                QStringList{QStringLiteral("demo"), QStringLiteral("--home"), Home(),
-                           QStringLiteral("--force")}
-                   + options);
+                           QStringLiteral("--force")} +
+                   options);
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
         error = QStringLiteral("BrevonRuvoDb demo failed: ") + QString::fromUtf8(tool.readAll());
         return false;
@@ -437,16 +437,14 @@ bool XSession::RunX(const QString &program, const QStringList &args, QString *ou
 
 bool XSession::Click(const QString &window, const QString &control)
 {
-    return ClickIn(window, control, [&](const ControlMapView &m) {
-        return m.Control(window, control).center();
-    });
+    return ClickIn(window, control,
+                   [&](const ControlMapView &m) { return m.Control(window, control).center(); });
 }
 
 bool XSession::ClickRow(const QString &window, const QString &grid, int row)
 {
-    return ClickIn(window, grid, [&](const ControlMapView &m) {
-        return m.GridRow(window, grid, row).center();
-    });
+    return ClickIn(window, grid,
+                   [&](const ControlMapView &m) { return m.GridRow(window, grid, row).center(); });
 }
 
 bool XSession::ClickIn(const QString &window, const QString &control,

@@ -116,8 +116,8 @@ protected:
         }));
         ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
         ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
-            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt()
-                   == 1;
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() ==
+                   1;
         }));
         ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
         ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
@@ -140,8 +140,9 @@ TEST_F(FiscalTillThroughX, TheCashierLogsInAndTakesAnXReport)
     // The server is started, then after its start-up pause the device is connected.
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return !Socket().isEmpty(); }));
     if (m_x.WaitForActive(QStringLiteral("formECRConnect"), 8000)) {
-        EXPECT_EQ(m_x.LastMap().Text(QStringLiteral("formECRConnect"), QStringLiteral("LabelCaption")),
-                  QStringLiteral("Mali yazarkasaya bağlanılıyor. Lütfen bekleyin..."));
+        EXPECT_EQ(
+            m_x.LastMap().Text(QStringLiteral("formECRConnect"), QStringLiteral("LabelCaption")),
+            QStringLiteral("Mali yazarkasaya bağlanılıyor. Lütfen bekleyin..."));
         m_x.Screenshot(QStringLiteral("01-connecting"));
     }
     ASSERT_TRUE(m_x.WaitForActive(kMenu));
@@ -223,7 +224,8 @@ TEST_F(FiscalTillThroughX, ASaleIsPrintedOnTheDeviceBeforeItIsPosted)
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRPRINT FROM BV_STFICHE")).toInt(), 1);
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRZNO FROM BV_STFICHE")).toInt(), 1);
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRFICHENO FROM BV_STFICHE")).toInt(), 1);
-    EXPECT_FALSE(m_x.StoreValue(QStringLiteral("SELECT ECRUID FROM BV_STFICHE")).toString().isEmpty());
+    EXPECT_FALSE(
+        m_x.StoreValue(QStringLiteral("SELECT ECRUID FROM BV_STFICHE")).toString().isEmpty());
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRREGISTERCODE FROM BV_STFICHE")).toString(),
               QStringLiteral("BR00000001"));
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt(), 0);
@@ -258,7 +260,7 @@ TEST_F(FiscalTillThroughX, AReceiptInterruptedOnTheDeviceIsNeverPrintedTwice)
     m_x.Settle(500);
     // After the restart the device only saw the connect.
     EXPECT_EQ(Codes(m_record).mid(before), QList<int>{1});
-    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE WHERE LINETYPE = 0"))
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE WHERE LINETYPE = 0")).toInt(),
+        2);
 }

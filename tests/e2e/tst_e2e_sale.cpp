@@ -326,8 +326,9 @@ TEST_P(TillAtDesignSize, AReceiptIsPaidWithCashAndACardThroughTheMixedPayment)
     ASSERT_TRUE(m_x.Type(QStringLiteral("10")));
     ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
     ASSERT_TRUE(m_x.WaitForActive(screen));
-    ASSERT_TRUE(m_x.WaitFor(
-        [&](const ControlMapView &m) { return m.Rows(screen, QStringLiteral("grdParcaliOdeme")) == 1; }));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Rows(screen, QStringLiteral("grdParcaliOdeme")) == 1;
+    }));
     m_x.Screenshot(QStringLiteral("05-cash-taken"));
 
     // The rest on the first card: the screen closes by itself.
@@ -414,8 +415,7 @@ TEST_P(TillAtDesignSize, ACashierFindsAnItemByPartOfItsNameAndRingsItUp)
 
     // Part of the name in any case; the list follows a second after the last key.
     ASSERT_TRUE(m_x.Type(QStringLiteral("KAHVE")));
-    ASSERT_TRUE(m_x.WaitFor(
-        [&](const ControlMapView &m) { return m.Rows(picker, grid) == 1; }));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) { return m.Rows(picker, grid) == 1; }));
     m_x.Screenshot(QStringLiteral("05-item-found"));
     ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
     ASSERT_TRUE(WaitForJournalLines(1));

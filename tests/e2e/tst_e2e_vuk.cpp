@@ -202,8 +202,9 @@ TEST_F(VukTillThroughX, TheSupervisorTakesAnXReportOfTheTerminalFromTheReportsMe
     ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_XRaporu")));
     const QString message = QStringLiteral("TfmMessageBox");
     ASSERT_TRUE(m_x.WaitForActive(message)) << "the terminal's X report text";
-    EXPECT_TRUE(m_x.LastMap().Text(message, QStringLiteral("lbMessage")).contains(
-        QStringLiteral("X RAPORU")));
+    EXPECT_TRUE(m_x.LastMap()
+                    .Text(message, QStringLiteral("lbMessage"))
+                    .contains(QStringLiteral("X RAPORU")));
     m_x.Screenshot(QStringLiteral("43-vuk-x-report"));
     ASSERT_TRUE(m_x.Click(message, QStringLiteral("lblButtons_Tamam")));
     // The menu stays for the next report; the X report changes no counter.

@@ -79,9 +79,8 @@ TEST_P(CustomerServices, TheAccountListIsParsedHereAndLeftNowhereOnDisk)
 {
     m_service.SetRawBody(
         QStringLiteral("LogodanCariListesiGetir"),
-        QStringLiteral(
-            "<LogodanCariListesiGetirResponse xmlns=\"http://tempuri.org/\">"
-            "<LogodanCariListesiGetirResult>") +
+        QStringLiteral("<LogodanCariListesiGetirResponse xmlns=\"http://tempuri.org/\">"
+                       "<LogodanCariListesiGetirResult>") +
             FakeIntegrationService::DataSetMarkup(
                 QStringLiteral("CARILISTESI"),
                 {"LOGICALREF", "CODE", "DEFINITION_", "TCKNO", "TAXNR", "ACCEPTEINV"},

@@ -111,8 +111,9 @@ protected:
     QString Status(const QString &serial)
     {
         Query q(Store());
-        EXPECT_TRUE(q.OpenSql(QStringLiteral("SELECT STATUS FROM BV_ITMSERIALS WHERE SERIALNO = :S"),
-                              {{QStringLiteral("S"), serial}}));
+        EXPECT_TRUE(
+            q.OpenSql(QStringLiteral("SELECT STATUS FROM BV_ITMSERIALS WHERE SERIALNO = :S"),
+                      {{QStringLiteral("S"), serial}}));
         return q.IsEmpty() ? QStringLiteral("-")
                            : QString::number(q.FieldByName(QStringLiteral("STATUS")).AsInteger());
     }
@@ -140,7 +141,8 @@ TEST_P(SerialNumbers, TheErpListLeavesOutUsedSerialsAndRecordsTheTickedOnes)
     Exec(QStringLiteral("INSERT INTO BV_STFICHE (TYPE_, CANCELLED, LOGOFICHEREF, FICHENO) "
                         "VALUES (0, 0, 0, 9001)"));
     Query fis(Store());
-    ASSERT_TRUE(fis.OpenSql(QStringLiteral("SELECT LOGICALREF FROM BV_STFICHE WHERE FICHENO = 9001")));
+    ASSERT_TRUE(
+        fis.OpenSql(QStringLiteral("SELECT LOGICALREF FROM BV_STFICHE WHERE FICHENO = 9001")));
     Exec(QStringLiteral("INSERT INTO BV_SLTRANS (TYPE_, STFICHEREF, ITEMREF, SERIALNO) "
                         "VALUES (0, :F, 1301, 'SN-4')"),
          {{QStringLiteral("F"), fis.FieldByName(QStringLiteral("LOGICALREF")).Value()}});
@@ -286,7 +288,8 @@ TEST_P(SerialNumbers, WithTheHeadOfficeDownTheStoreOffersItsStockToSalesOnly)
     ASSERT_TRUE(liste.Locate(QStringLiteral("SERINO"), QStringLiteral("K-1")));
     EXPECT_EQ(liste.FieldByName(QStringLiteral("ACIKLAMA")).AsString(), QStringLiteral("Kutulu"));
     EXPECT_EQ(liste.FieldByName(QStringLiteral("SERIALREF")).AsInteger(), 0);
-    EXPECT_TRUE(m_service.RequestsFor(QStringLiteral("LogodanSeriNoGirisHaretleriGetir")).isEmpty());
+    EXPECT_TRUE(
+        m_service.RequestsFor(QStringLiteral("LogodanSeriNoGirisHaretleriGetir")).isEmpty());
 
     // A return document gets an empty list, and OK goes on without serials.
     m_belge.FBelgeTipi = 2;
@@ -328,8 +331,8 @@ TEST_P(SerialNumbers, TheSearchIsCaseSensitiveAndCancelGivesUp)
     });
     int chosen = 0, kind = 0, required = 0;
     EXPECT_FALSE(TformSerialNoEntrance::SeriNoGiris(kTelefon, {}, chosen, kind, required, false));
-    EXPECT_EQ(seen, (QStringList{"ABC-100,XYZ-100", "abc-200", "ABC-100",
-                                 "ABC-100,abc-200,XYZ-100"}));
+    EXPECT_EQ(seen,
+              (QStringList{"ABC-100,XYZ-100", "abc-200", "ABC-100", "ABC-100,abc-200,XYZ-100"}));
     EXPECT_TRUE(m_belge.dxMemSLTrans.IsEmpty());
 }
 

@@ -56,8 +56,9 @@ TEST(UserRegistry, ValuesLiveUnderTheirKeyPath)
     EXPECT_EQ(UserRegistry::Read(key, QStringLiteral("CLIENTTASKNUMBER")), QString());
     EXPECT_TRUE(UserRegistry::Write(key, QStringLiteral("CLIENTTASKNUMBER"), QStringLiteral("3")));
     EXPECT_EQ(UserRegistry::Read(key, QStringLiteral("CLIENTTASKNUMBER")), QStringLiteral("3"));
-    EXPECT_EQ(UserRegistry::Read(QStringLiteral("SOFTWARE\\Other"), QStringLiteral("CLIENTTASKNUMBER")),
-              QString());
+    EXPECT_EQ(
+        UserRegistry::Read(QStringLiteral("SOFTWARE\\Other"), QStringLiteral("CLIENTTASKNUMBER")),
+        QString());
 }
 
 TEST(Clock, InstalledClockIsEveryonesNow)
@@ -83,7 +84,8 @@ TEST(IniFile, KeysSurviveAsTheyStand)
 {
     TempProgramFolder folder;
     IniFile ini;
-    ini.LoadFromText(QString::fromUtf8("\xEF\xBB\xBF[A]\r\nŁĪ%Ř=v=1\r\n;note\r\nplain = x \n[b]\nk=\n"));
+    ini.LoadFromText(
+        QString::fromUtf8("\xEF\xBB\xBF[A]\r\nŁĪ%Ř=v=1\r\n;note\r\nplain = x \n[b]\nk=\n"));
     EXPECT_EQ(ini.Value(QStringLiteral("A"), QStringLiteral("ŁĪ%Ř")), QStringLiteral("v=1"));
     EXPECT_EQ(ini.Value(QStringLiteral("A"), QStringLiteral("plain")), QStringLiteral(" x "));
     EXPECT_TRUE(ini.HasKey(QStringLiteral("b"), QStringLiteral("k")));

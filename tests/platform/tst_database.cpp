@@ -192,8 +192,7 @@ TEST_P(DatabaseTest, ValuesInOrderAreStoredAsValuesByName)
     EXPECT_EQ(count(), before) << "nothing written by a refused statement";
 
     EXPECT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME, QTY) VALUES (:N, 41)"),
-                        {{QStringLiteral("N"), QStringLiteral("y")},
-                         {QStringLiteral("UNUSED"), 1}},
+                        {{QStringLiteral("N"), QStringLiteral("y")}, {QStringLiteral("UNUSED"), 1}},
                         &error))
         << error.toStdString();
     ASSERT_TRUE(q.ExecSql(QStringLiteral("UPDATE T_PROBE SET QTY = QTY + :D WHERE QTY <= :M"),

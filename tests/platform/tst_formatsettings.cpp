@@ -42,7 +42,8 @@ TEST(FormatSettings, RoundedDecimalTextIsWhatAPersonExpects)
     EXPECT_EQ(FormatSettings::RoundedDecimalText(0.285, 2), QStringLiteral("0.29"));
     EXPECT_EQ(FormatSettings::RoundedDecimalText(9.995, 2), QStringLiteral("10.00"));
     EXPECT_EQ(FormatSettings::RoundedDecimalText(2.5, 0), QStringLiteral("3"));
-    EXPECT_EQ(FormatSettings::RoundedDecimalText(1e20, 1), QStringLiteral("100000000000000000000.0"));
+    EXPECT_EQ(FormatSettings::RoundedDecimalText(1e20, 1),
+              QStringLiteral("100000000000000000000.0"));
     EXPECT_EQ(FormatSettings::RoundedDecimalText(1.5e-7, 6), QStringLiteral("0.000000"));
 }
 
@@ -109,9 +110,14 @@ TEST(FormatSettings, RoundedDecimalTextAtTensAndOnHugeValues)
         const char *expected;
     };
     const Case cases[] = {
-        {1250, -2, "1300"},     {1249.99, -2, "1200"}, {49, -2, "0"},
-        {50, -2, "100"},        {9950, -2, "10000"},   {4, -1, "0"},
-        {5, -1, "10"},          {0, -3, "0"},
+        {1250, -2, "1300"},
+        {1249.99, -2, "1200"},
+        {49, -2, "0"},
+        {50, -2, "100"},
+        {9950, -2, "10000"},
+        {4, -1, "0"},
+        {5, -1, "10"},
+        {0, -3, "0"},
         // Beyond 15 digits the value's own digits stay.
         {123456789012345678.0, 2, "123456789012345680.00"},
         {4503599627370497.0, 0, "4503599627370497"},

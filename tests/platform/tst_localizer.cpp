@@ -50,8 +50,8 @@ TEST(LanguageFile, ReadsSectionsEscapesAndSkipsWhatItCannotRead)
     EXPECT_TRUE(f.String(QStringLiteral("boş değer")).isEmpty());
     EXPECT_EQ(f.StringCount(), 5);
     QString caption;
-    ASSERT_TRUE(f.Caption(QStringLiteral("TfmMessageBox"), QStringLiteral("lblButtons_Tamam"),
-                          caption));
+    ASSERT_TRUE(
+        f.Caption(QStringLiteral("TfmMessageBox"), QStringLiteral("lblButtons_Tamam"), caption));
     EXPECT_EQ(caption, QStringLiteral("OK"));
     EXPECT_FALSE(f.Caption(QStringLiteral("TfmMessageBox"), QStringLiteral("x"), caption));
 
@@ -243,8 +243,8 @@ TEST(ShippedLanguageFile, EnglishCoversTheMessageBox)
                              "Bu barkoda sahip malzeme bulunamadı.", "Cari kartı seçilmelidir."})
         EXPECT_FALSE(f.String(QString::fromUtf8(text)).isEmpty()) << text;
     QString caption;
-    EXPECT_TRUE(f.Caption(QStringLiteral("TfmMessageBox"), QStringLiteral("lblButtons_Vazgec"),
-                          caption));
+    EXPECT_TRUE(
+        f.Caption(QStringLiteral("TfmMessageBox"), QStringLiteral("lblButtons_Vazgec"), caption));
     EXPECT_EQ(f.String(QStringLiteral("Geçersiz parametre adı: ")),
               QStringLiteral("Invalid parameter name: "));
 }

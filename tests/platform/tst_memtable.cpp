@@ -178,8 +178,8 @@ TEST(MemTable, ValuesAreCoercedToTheFieldKind)
     t.FieldByName(QStringLiteral("I")).SetValue(QStringLiteral("42"));
     t.FieldByName(QStringLiteral("F")).SetValue(QStringLiteral("1,5"));
     t.FieldByName(QStringLiteral("D")).SetValue(QStringLiteral("2026-03-05 14:30:00.000"));
-    t.FieldByName(QStringLiteral("G")).SetValue(
-        QStringLiteral("a1b2c3d4-0000-4000-8000-00000000000f"));
+    t.FieldByName(QStringLiteral("G"))
+        .SetValue(QStringLiteral("a1b2c3d4-0000-4000-8000-00000000000f"));
     t.FieldByName(QStringLiteral("B")).SetValue(1);
     ASSERT_TRUE(t.Post());
     EXPECT_EQ(t.FieldByName(QStringLiteral("S")).AsString(), QStringLiteral("ABC"));

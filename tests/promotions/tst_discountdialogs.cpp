@@ -72,8 +72,8 @@ TEST_P(DiscountDialogs, TheValueIsCheckedAgainstTheKindAndTheCashiersLimits)
         const char *deger;
         double oranSiniri, tutarSiniri, satirTutari, belgeToplami;
         bool belgeIndirimiVar;
-        const char *mesaj;          // null: accepted
-        TIndirimTipleri donenTur;   // when accepted
+        const char *mesaj;        // null: accepted
+        TIndirimTipleri donenTur; // when accepted
     } cases[] = {
         {"lblMenu_MlzYuzdeIndirim", "15", 10, 0, 50, 50, false,
          "Maksimum indirim oranı girebilme yetkiniz %10,00.", itYok},
@@ -169,8 +169,8 @@ TEST_P(DiscountDialogs, CurrencySpecialCodeAndRights)
         EXPECT_LT(form.fltToplamTutar_, 100);
         Tap(&form, "lblMenu_MlzYuzdeIndirim");
         EXPECT_EQ(m_mesajlar.Texts(),
-                  QStringList{QStringLiteral(
-                      "Döviz kodu malzemenin döviz kodundan farklı olmamalıdır.")});
+                  QStringList{
+                      QStringLiteral("Döviz kodu malzemenin döviz kodundan farklı olmamalıdır.")});
         m_mesajlar.Clear();
         Tap(&form, "lblMenu_BelgeYuzdeIndirim");
         EXPECT_TRUE(m_mesajlar.All().isEmpty());
@@ -206,7 +206,8 @@ TEST_P(DiscountDialogs, CurrencySpecialCodeAndRights)
         EXPECT_EQ(m_mesajlar.Texts(), QStringList{QStringLiteral("Özelkod girilmelidir.")});
         EXPECT_EQ(form.focusWidget(), form.lkpEdtOzelkod);
         m_mesajlar.Clear();
-        form.lkpEdtOzelkod->setCurrentIndex(form.lkpEdtOzelkod->findText(QStringLiteral("PERSONEL")));
+        form.lkpEdtOzelkod->setCurrentIndex(
+            form.lkpEdtOzelkod->findText(QStringLiteral("PERSONEL")));
         Tap(&form, "lblMenu_BelgeYuzdeIndirim");
         EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(';').toStdString();
         EXPECT_EQ(form.strIndirimOzelkodu, QStringLiteral("PERSONEL"));

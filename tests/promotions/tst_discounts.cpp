@@ -10,9 +10,9 @@
 
 namespace {
 
-const QStringList kIndirimAlanlari{QStringLiteral("LINETYPE"), QStringLiteral("ITEMNAME"),
+const QStringList kIndirimAlanlari{QStringLiteral("LINETYPE"),  QStringLiteral("ITEMNAME"),
                                    QStringLiteral("NETAMOUNT"), QStringLiteral("RATE"),
-                                   QStringLiteral("TOTAL"), QStringLiteral("RELATEDLINENR")};
+                                   QStringLiteral("TOTAL"),     QStringLiteral("RELATEDLINENR")};
 const QStringList kKalemAlanlari{QStringLiteral("TOTALDISCOUNTS"), QStringLiteral("VATMATRAH"),
                                  QStringLiteral("VATAMNT")};
 
@@ -41,14 +41,13 @@ protected:
             const int tip = t.ValueAt(row, t.FieldIndex(QStringLiteral("LINETYPE"))).toInt();
             if (tip == stAraToplamAyraci)
                 continue;
-            satirlar << QStringLiteral("%1:%2:%3:%4")
-                            .arg(t.RecIdAt(row))
-                            .arg(tip)
-                            .arg(std::fabs(RoundAmount(
-                                -2, t.ValueAt(row, t.FieldIndex(QStringLiteral("TOTAL")))
-                                        .toDouble())))
-                            .arg(t.ValueAt(row, t.FieldIndex(QStringLiteral("RELATEDLINENR")))
-                                     .toInt());
+            satirlar
+                << QStringLiteral("%1:%2:%3:%4")
+                       .arg(t.RecIdAt(row))
+                       .arg(tip)
+                       .arg(std::fabs(RoundAmount(
+                           -2, t.ValueAt(row, t.FieldIndex(QStringLiteral("TOTAL"))).toDouble())))
+                       .arg(t.ValueAt(row, t.FieldIndex(QStringLiteral("RELATEDLINENR"))).toInt());
         }
         satirlar.sort();
         return satirlar;
@@ -300,8 +299,8 @@ TEST_P(Discounts, DocumentDiscountsShareAndReplace)
     const int a = Malzeme(b, 1001, QStringLiteral("8691234010013"), 30, 1, 20);
     const int c = Malzeme(b, 1002, QStringLiteral("8691234010020"), 70, 1, 20);
     b.GenelToplamHesapla();
-    ASSERT_TRUE(BelgeyeIndirimUygula(b, 10, QStringLiteral("PERSONEL"), itBelgeYuzdeInd,
-                                     QString(), 0, 1));
+    ASSERT_TRUE(
+        BelgeyeIndirimUygula(b, 10, QStringLiteral("PERSONEL"), itBelgeYuzdeInd, QString(), 0, 1));
     MemTable &t = b.dxMemSatis;
     const QStringList alanlar{QStringLiteral("TOTALDISCOUNTS")};
     EXPECT_EQ(Satir(t, a, alanlar), QStringLiteral("3"));
@@ -345,8 +344,8 @@ TEST_P(Discounts, DocumentAmountsBecomeRatesOfTheReceipt)
     TSatisBelgesi &b = *YeniBelge();
     Malzeme(b, 1001, QStringLiteral("8691234010013"), 200, 1, 20);
     b.GenelToplamHesapla();
-    ASSERT_TRUE(BelgeyeMasrafUygula(b, 10, 20, QStringLiteral("NAKLIYE"), mtBelgeTutar, QString(),
-                                    0, 1));
+    ASSERT_TRUE(
+        BelgeyeMasrafUygula(b, 10, 20, QStringLiteral("NAKLIYE"), mtBelgeTutar, QString(), 0, 1));
     EXPECT_DOUBLE_EQ(Toplam(b, "NETTOTAL"), 210);
     ASSERT_TRUE(BelgeyeIndirimUygula(b, 10, QString(), itBelgeTutarInd, QString(), 0, 1));
     MemTable &t = b.dxMemSatis;
@@ -357,8 +356,8 @@ TEST_P(Discounts, DocumentAmountsBecomeRatesOfTheReceipt)
     AyniOlmali(b);
 
     // In another currency the amount is converted at the given rate.
-    ASSERT_TRUE(BelgeyeIndirimUygula(b, 2, QString(), itBelgeTutarInd, QStringLiteral("USD"), 1,
-                                     5));
+    ASSERT_TRUE(
+        BelgeyeIndirimUygula(b, 2, QString(), itBelgeTutarInd, QStringLiteral("USD"), 1, 5));
     t.Last();
     EXPECT_EQ(Satir(t, t.RecId(),
                     {QStringLiteral("TOTAL"), QStringLiteral("CURRTOTAL"), QStringLiteral("RATE"),
@@ -368,9 +367,10 @@ TEST_P(Discounts, DocumentAmountsBecomeRatesOfTheReceipt)
 
     // No rate: the rate message, nothing changed.
     const QStringList once = Bellek(b);
-    EXPECT_FALSE(BelgeyeIndirimUygula(b, 2, QString(), itBelgeTutarInd, QStringLiteral("EUR"), 20,
-                                      0));
-    EXPECT_EQ(m_mesajlar.Texts(), QStringList{QStringLiteral("EUR döviz koduna ait kur bulunamadı.")});
+    EXPECT_FALSE(
+        BelgeyeIndirimUygula(b, 2, QString(), itBelgeTutarInd, QStringLiteral("EUR"), 20, 0));
+    EXPECT_EQ(m_mesajlar.Texts(),
+              QStringList{QStringLiteral("EUR döviz koduna ait kur bulunamadı.")});
     EXPECT_EQ(Bellek(b), once);
 }
 
@@ -397,22 +397,22 @@ TEST_P(Discounts, DocumentSurchargeHasItsOwnVat)
     TSatisBelgesi &b = *YeniBelge();
     Malzeme(b, 1001, QStringLiteral("8691234010013"), 250, 1, 18);
     b.GenelToplamHesapla();
-    ASSERT_TRUE(BelgeyeMasrafUygula(b, 10, 18, QStringLiteral("NAKLIYE"), mtBelgeYuzde, QString(),
-                                    0, 1));
+    ASSERT_TRUE(
+        BelgeyeMasrafUygula(b, 10, 18, QStringLiteral("NAKLIYE"), mtBelgeYuzde, QString(), 0, 1));
     MemTable &t = b.dxMemSatis;
     t.Last();
-    EXPECT_EQ(Satir(t, t.RecId(),
-                    {QStringLiteral("LINETYPE"), QStringLiteral("ITEMNAME"), QStringLiteral("TOTAL"),
-                     QStringLiteral("VATMATRAH"), QStringLiteral("VATAMNT"),
-                     QStringLiteral("DISC1")}),
-              QStringLiteral("14|NAKLIYE|25|21.19|3.81|10"));
+    EXPECT_EQ(
+        Satir(t, t.RecId(),
+              {QStringLiteral("LINETYPE"), QStringLiteral("ITEMNAME"), QStringLiteral("TOTAL"),
+               QStringLiteral("VATMATRAH"), QStringLiteral("VATAMNT"), QStringLiteral("DISC1")}),
+        QStringLiteral("14|NAKLIYE|25|21.19|3.81|10"));
     EXPECT_DOUBLE_EQ(Toplam(b, "SALESTOTAL"), 275);
     EXPECT_TRUE(b.boolBelgedeMasrafVar);
     AyniOlmali(b);
 
     // A new one replaces it; the cancel kind takes it and its separator away.
-    ASSERT_TRUE(BelgeyeMasrafUygula(b, 5, 18, QStringLiteral("NAKLIYE"), mtBelgeTutar, QString(),
-                                    0, 1));
+    ASSERT_TRUE(
+        BelgeyeMasrafUygula(b, 5, 18, QStringLiteral("NAKLIYE"), mtBelgeTutar, QString(), 0, 1));
     EXPECT_EQ(Sayi(b, stBelgeMasrafi), 1);
     EXPECT_EQ(Sayi(b, stAraToplamAyraci), 1);
     ASSERT_TRUE(BelgeyeMasrafUygula(b, 0, 0, QString(), mtBelgeIptal, QString(), 0, 1));
@@ -513,8 +513,8 @@ TEST_P(Discounts, AReloadedReceiptIsRecomputedWithItsLineAndDocumentRates)
         if (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger() == stSatis)
             kalemler << Satir(t, t.RecId(), kKalemAlanlari);
     }
-    EXPECT_EQ(kalemler, (QStringList{QStringLiteral("14.5|71.25|14.25"),
-                                     QStringLiteral("5|79.17|15.83")}));
+    EXPECT_EQ(kalemler,
+              (QStringList{QStringLiteral("14.5|71.25|14.25"), QStringLiteral("5|79.17|15.83")}));
     EXPECT_DOUBLE_EQ(b.dxMemTotals.FieldByName(QStringLiteral("NETTOTAL")).AsFloat(), 180.5);
 }
 
@@ -531,9 +531,10 @@ TEST_P(Discounts, AWholesaleCustomerGetsTheWholesaleVat)
     b.iMusteriKartCrmTipi = 1;
     ASSERT_TRUE(b.KDVYiDegistirVeYenidenHesapla());
     MemTable &t = b.dxMemSatis;
-    EXPECT_EQ(Satir(t, a, {QStringLiteral("RATE"), QStringLiteral("VATMATRAH"),
-                           QStringLiteral("VATAMNT")}),
-              QStringLiteral("20|100|20"));
+    EXPECT_EQ(
+        Satir(t, a,
+              {QStringLiteral("RATE"), QStringLiteral("VATMATRAH"), QStringLiteral("VATAMNT")}),
+        QStringLiteral("20|100|20"));
     EXPECT_EQ(Satir(t, c, {QStringLiteral("RATE"), QStringLiteral("VATAMNT")}),
               QStringLiteral("0|0"));
     EXPECT_DOUBLE_EQ(Toplam(b, "VATTOTAL"), 20);

@@ -51,22 +51,21 @@ protected:
             yerler << QLatin1Char(':') + it.key();
         }
         QString hata;
-        ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO BV_PROMOTION (%1) VALUES (%2)")
-                                     .arg(kolonlar.join(QLatin1Char(',')),
-                                          yerler.join(QLatin1Char(','))),
-                                 alanlar, &hata))
+        ASSERT_TRUE(
+            Store().Exec(QStringLiteral("INSERT INTO BV_PROMOTION (%1) VALUES (%2)")
+                             .arg(kolonlar.join(QLatin1Char(',')), yerler.join(QLatin1Char(','))),
+                         alanlar, &hata))
             << hata.toStdString();
     }
 
     void Musteri(const QString &kart, double oran, const QString &grup = QString())
     {
         QString hata;
-        ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO BV_CUSTOMER (TYPE_, CARDNO, NAME_, "
-                                                "GRPCODE, DISCRATE) VALUES (0, :C, :C, :G, :R)"),
-                                 {{QStringLiteral("C"), kart},
-                                  {QStringLiteral("G"), grup},
-                                  {QStringLiteral("R"), oran}},
-                                 &hata))
+        ASSERT_TRUE(Store().Exec(
+            QStringLiteral("INSERT INTO BV_CUSTOMER (TYPE_, CARDNO, NAME_, "
+                           "GRPCODE, DISCRATE) VALUES (0, :C, :C, :G, :R)"),
+            {{QStringLiteral("C"), kart}, {QStringLiteral("G"), grup}, {QStringLiteral("R"), oran}},
+            &hata))
             << hata.toStdString();
     }
 
@@ -79,7 +78,8 @@ protected:
         Belge *p = &b;
         b->MusteriKartNo = [p] { return p->kartNo; };
         for (const auto &[item, miktar, fiyat] : satirlar)
-            m_kalemler.append(Malzeme(*b, item, QStringLiteral("869%1").arg(item), fiyat, miktar, 20));
+            m_kalemler.append(
+                Malzeme(*b, item, QStringLiteral("869%1").arg(item), fiyat, miktar, 20));
         b->GenelToplamHesapla();
         return *b;
     }
@@ -115,12 +115,12 @@ protected:
             const int tip = t.ValueAt(row, t.FieldIndex(QStringLiteral("LINETYPE"))).toInt();
             if ((tip == stSatirIndirimi || tip == stPromosyonSatirIndirimi) &&
                 t.ValueAt(row, t.FieldIndex(QStringLiteral("DISCTYPE"))).toInt() == 120)
-                sonuc << QString::number(t.ValueAt(row, t.FieldIndex(QStringLiteral("RATE")))
-                                             .toDouble(),
-                                         'g', 8) +
-                             QLatin1Char('@') +
-                             t.ValueAt(row, t.FieldIndex(QStringLiteral("RELATEDLINENR")))
-                                 .toString();
+                sonuc
+                    << QString::number(
+                           t.ValueAt(row, t.FieldIndex(QStringLiteral("RATE"))).toDouble(), 'g',
+                           8) +
+                           QLatin1Char('@') +
+                           t.ValueAt(row, t.FieldIndex(QStringLiteral("RELATEDLINENR"))).toString();
         }
         return sonuc;
     }
@@ -137,7 +137,10 @@ TEST_P(DocumentPromotions, TheBestOfTheThreeCandidatesBecomesTheDocumentDiscount
     // Bands: 15 % over 100 for cash payments, 40 over 200 for the ALTIN group,
     // 50 % over 150 for card payments only.
     Kural({{"LINETYPE", 1}, {"SHOPPINGTOTAL", 100}, {"DISCRATE", 15}, {"PAYMENTTYPE", 1}});
-    Kural({{"LINETYPE", 1}, {"SHOPPINGTOTAL", 200}, {"DISCPRICE", 40}, {"DISCTYPE", 0},
+    Kural({{"LINETYPE", 1},
+           {"SHOPPINGTOTAL", 200},
+           {"DISCPRICE", 40},
+           {"DISCTYPE", 0},
            {"CUSTGRPCODE", QStringLiteral("ALTIN")}});
     Kural({{"LINETYPE", 1}, {"SHOPPINGTOTAL", 150}, {"DISCRATE", 50}, {"PAYMENTTYPE", 2}});
     const struct
@@ -168,8 +171,12 @@ TEST_P(DocumentPromotions, TheBestOfTheThreeCandidatesBecomesTheDocumentDiscount
 TEST_P(DocumentPromotions, ReturnsAndOpenDocumentsGetNothing)
 {
     Kural({{"LINETYPE", 1}, {"SHOPPINGTOTAL", 10}, {"DISCRATE", 15}});
-    Kural({{"LINETYPE", 120}, {"SHOPPINGTOTAL", 10}, {"TAKENITEMAMOUNT", 1}, {"ITEMREF", 1},
-           {"SELLPRICE", 1}, {"PUANCALCTYPE", 1}});
+    Kural({{"LINETYPE", 120},
+           {"SHOPPINGTOTAL", 10},
+           {"TAKENITEMAMOUNT", 1},
+           {"ITEMREF", 1},
+           {"SELLPRICE", 1},
+           {"PUANCALCTYPE", 1}});
     TSatisBelgesi &iade = Fis({{1, 5, 50}});
     iade.FBelgeTipi = btPerakendeSatisIadeFaturasi;
     BelgeyePromosyonUygula(iade, 0);
@@ -202,8 +209,12 @@ TEST_P(DocumentPromotions, TheSubtotalPromotionSellsTheItemAtItsPromotionPrice)
         SCOPED_TRACE(c.puanHesapTipi * 1000 + c.alinan * 10 + c.alisveris);
         QString hata;
         ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_PROMOTION"), {}, &hata));
-        Kural({{"LINETYPE", 120}, {"SHOPPINGTOTAL", c.alisveris}, {"TAKENITEMAMOUNT", c.alinan},
-               {"ITEMREF", 1}, {"SELLPRICE", 30}, {"PUANCALCTYPE", c.puanHesapTipi}});
+        Kural({{"LINETYPE", 120},
+               {"SHOPPINGTOTAL", c.alisveris},
+               {"TAKENITEMAMOUNT", c.alinan},
+               {"ITEMREF", 1},
+               {"SELLPRICE", 30},
+               {"PUANCALCTYPE", c.puanHesapTipi}});
         m_kalemler.clear();
         TSatisBelgesi &b = Fis({{1, 5, 50}, {2, 1, 10}});
         BelgeyePromosyonUygula(b, 0);
@@ -223,8 +234,12 @@ TEST_P(DocumentPromotions, TheSubtotalPromotionSellsTheItemAtItsPromotionPrice)
 TEST_P(DocumentPromotions, FlaggedLinesReduceTheBasesAndAreNeverDiscounted)
 {
     Kural({{"LINETYPE", 1}, {"SHOPPINGTOTAL", 100}, {"DISCRATE", 10}});
-    Kural({{"LINETYPE", 120}, {"SHOPPINGTOTAL", 10}, {"TAKENITEMAMOUNT", 1}, {"ITEMREF", 1},
-           {"SELLPRICE", 1}, {"PUANCALCTYPE", 1}});
+    Kural({{"LINETYPE", 120},
+           {"SHOPPINGTOTAL", 10},
+           {"TAKENITEMAMOUNT", 1},
+           {"ITEMREF", 1},
+           {"SELLPRICE", 1},
+           {"PUANCALCTYPE", 1}});
     // Every line flagged: the bases are 0, so neither the band nor the
     // subtotal promotion applies, and nothing divides by zero.
     TSatisBelgesi &b = Fis({{1, 5, 50}});

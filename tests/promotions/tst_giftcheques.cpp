@@ -62,7 +62,8 @@ protected:
     {
         Exec(QStringLiteral("INSERT INTO BV_PUANLINE (TYPE_, STFICHEREF, STATUS, CHEQUENO, "
                             "PUANPRICE) VALUES (2, :R, :S, :C, 10)"),
-             {{QStringLiteral("R"), fisRef}, {QStringLiteral("S"), durum},
+             {{QStringLiteral("R"), fisRef},
+              {QStringLiteral("S"), durum},
               {QStringLiteral("C"), no}});
     }
 
@@ -245,8 +246,9 @@ TEST_P(GiftCheques, TwoHeadOfficeProcessesOnOneChequeTableGiveEachChequeOnce)
     const int kCek = 20;
     for (int i = 0; i < kCek; ++i)
         ASSERT_TRUE(hazirlik.AddCheque(QStringLiteral("C%1").arg(i), 10));
-    const QString program = QDir(QCoreApplication::applicationDirPath())
-                                .absoluteFilePath(QStringLiteral("../../bin/FakeIntegrationService"));
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath())
+            .absoluteFilePath(QStringLiteral("../../bin/FakeIntegrationService"));
     QProcess p1, p2;
     QStringList adresler;
     for (QProcess *p : {&p1, &p2}) {
@@ -319,8 +321,8 @@ TEST_P(GiftCheques, DeletedPaymentsMakeTheirChequesUsableAgain)
         ASSERT_TRUE(m_service.AddCheque(QString::fromLatin1(no), 10, 1));
         YerelCek(QString::fromLatin1(no), 1, 5);
     }
-    EXPECT_TRUE(HediyeCekiOdemeleriniIptalEt({QStringLiteral("1111"), QStringLiteral("2222")},
-                                             &Store()));
+    EXPECT_TRUE(
+        HediyeCekiOdemeleriniIptalEt({QStringLiteral("1111"), QStringLiteral("2222")}, &Store()));
     EXPECT_EQ(m_service.ChequeState(QStringLiteral("2222")), 0);
     EXPECT_EQ(YerelDurum(QStringLiteral("1111")), 0);
     m_service.SetMode(FakeIntegrationService::Mode::ProbeFalse);
@@ -330,10 +332,19 @@ TEST_P(GiftCheques, DeletedPaymentsMakeTheirChequesUsableAgain)
 
 TEST_P(GiftCheques, AReceiptTotalRuleIssuesItsChequesAndPrintsThemOnce)
 {
-    Kural({{"LINETYPE", 114}, {"SHOPPINGTOTAL", 100}, {"FIRSTTOTAL", 100}, {"GIVEITEMAMOUNT", 2},
-           {"DISCPRICE", 25}, {"TAKENITEMAMOUNT", 30}, {"PUANCALCTYPE", 1}});
-    Kural({{"LINETYPE", 114}, {"SHOPPINGTOTAL", 50}, {"FIRSTTOTAL", 50}, {"GIVEITEMAMOUNT", 1},
-           {"DISCPRICE", 5}, {"PUANCALCTYPE", 1}});
+    Kural({{"LINETYPE", 114},
+           {"SHOPPINGTOTAL", 100},
+           {"FIRSTTOTAL", 100},
+           {"GIVEITEMAMOUNT", 2},
+           {"DISCPRICE", 25},
+           {"TAKENITEMAMOUNT", 30},
+           {"PUANCALCTYPE", 1}});
+    Kural({{"LINETYPE", 114},
+           {"SHOPPINGTOTAL", 50},
+           {"FIRSTTOTAL", 50},
+           {"GIVEITEMAMOUNT", 1},
+           {"DISCPRICE", 5},
+           {"PUANCALCTYPE", 1}});
     Kural({{"LINETYPE", 125}, {"GROUPTYPE", 0}, {"GIVEITEMAMOUNT", 1}, {"DISCPRICE", 9}});
     TKaydedilenSatis s;
     Satis(s, {{1, 3, 50}});
@@ -342,8 +353,9 @@ TEST_P(GiftCheques, AReceiptTotalRuleIssuesItsChequesAndPrintsThemOnce)
     EXPECT_EQ(c.bilgi, QStringList{"2x25"});
     EXPECT_EQ(c.baskilar, QList<int>{500});
     EXPECT_EQ(Cekler(500), (QStringList{"25|0|150|0|0", "25|0|150|0|0"}));
-    const QStringList r = Rows(QStringLiteral("SELECT CHEQUENO, STARTTIME, STOPTIME FROM BV_PUANLINE "
-                                              "WHERE STFICHEREF = 500 ORDER BY LOGICALREF"));
+    const QStringList r =
+        Rows(QStringLiteral("SELECT CHEQUENO, STARTTIME, STOPTIME FROM BV_PUANLINE "
+                            "WHERE STFICHEREF = 500 ORDER BY LOGICALREF"));
     ASSERT_EQ(r.size(), 2);
     EXPECT_NE(r[0], r[1]);
     for (const QString &row : r) {
@@ -368,16 +380,35 @@ TEST_P(GiftCheques, ConditionedRulesGiveEachPassAndPrintOnce)
                         "(0, 9101, 'P1', 'P1', 'R1'), (0, 9102, 'P2', 'P2', 'R2')"));
     // The whole receipt: 10 % of it; the shelf R1 (100 of 154.50): a fixed 7;
     // cash only: the sale is paid in cash and by card, so not this one.
-    Kural({{"LINETYPE", 125}, {"GROUPTYPE", 0}, {"GIVEITEMAMOUNT", 1}, {"DISCRATE", 10},
-           {"PUANCALCTYPE", 1}, {"FREEGROUPTYPE", 1}, {"FREEGROUPVALUE", QStringLiteral("R2")},
-           {"LIMITTYPE", 1}, {"LIMITVALUE", 5}});
-    Kural({{"LINETYPE", 125}, {"GROUPTYPE", 1}, {"GROUPVALUE", QStringLiteral("R1")},
-           {"FIRSTTOTAL", 50}, {"LASTTOTAL", 150}, {"GIVEITEMAMOUNT", 1}, {"DISCPRICE", 7},
+    Kural({{"LINETYPE", 125},
+           {"GROUPTYPE", 0},
+           {"GIVEITEMAMOUNT", 1},
+           {"DISCRATE", 10},
+           {"PUANCALCTYPE", 1},
+           {"FREEGROUPTYPE", 1},
+           {"FREEGROUPVALUE", QStringLiteral("R2")},
+           {"LIMITTYPE", 1},
+           {"LIMITVALUE", 5}});
+    Kural({{"LINETYPE", 125},
+           {"GROUPTYPE", 1},
+           {"GROUPVALUE", QStringLiteral("R1")},
+           {"FIRSTTOTAL", 50},
+           {"LASTTOTAL", 150},
+           {"GIVEITEMAMOUNT", 1},
+           {"DISCPRICE", 7},
            {"PUANCALCTYPE", 1}});
-    Kural({{"LINETYPE", 125}, {"GROUPTYPE", 1}, {"GROUPVALUE", QStringLiteral("R2")},
-           {"GIVEITEMAMOUNT", 1}, {"DISCPRICE", 3}, {"PUANCALCTYPE", 0}}); // never qualifies
-    Kural({{"LINETYPE", 125}, {"GROUPTYPE", 0}, {"SHOPPINGTOTAL", 999}, {"GIVEITEMAMOUNT", 1},
-           {"DISCPRICE", 50}, {"PAYMENTTYPE", 1}});
+    Kural({{"LINETYPE", 125},
+           {"GROUPTYPE", 1},
+           {"GROUPVALUE", QStringLiteral("R2")},
+           {"GIVEITEMAMOUNT", 1},
+           {"DISCPRICE", 3},
+           {"PUANCALCTYPE", 0}}); // never qualifies
+    Kural({{"LINETYPE", 125},
+           {"GROUPTYPE", 0},
+           {"SHOPPINGTOTAL", 999},
+           {"GIVEITEMAMOUNT", 1},
+           {"DISCPRICE", 50},
+           {"PAYMENTTYPE", 1}});
     TKaydedilenSatis s;
     Satis(s, {{9101, 2, 50}, {9102, 1, 54.5}}, {otNakit, otKrediKarti});
     Cikti c;
@@ -391,8 +422,13 @@ TEST_P(GiftCheques, ConditionedRulesGiveEachPassAndPrintOnce)
 TEST_P(GiftCheques, ItemGroupsTagTheLinesAndAClashingNumberIsDrawnAgain)
 {
     Kural({{"LINETYPE", 103}, {"ITEMREF", 2}, {"GROUPVALUE", QStringLiteral("G9")}});
-    Kural({{"LINETYPE", 125}, {"GROUPTYPE", 11}, {"GROUPVALUE", QStringLiteral("G9")},
-           {"FIRSTTOTAL", 10}, {"GIVEITEMAMOUNT", 1}, {"DISCPRICE", 4}, {"PUANCALCTYPE", 2}});
+    Kural({{"LINETYPE", 125},
+           {"GROUPTYPE", 11},
+           {"GROUPVALUE", QStringLiteral("G9")},
+           {"FIRSTTOTAL", 10},
+           {"GIVEITEMAMOUNT", 1},
+           {"DISCPRICE", 4},
+           {"PUANCALCTYPE", 2}});
     YerelCek(QStringLiteral("1000000000000005"), 0, 1);
     QList<quint64> sira{5, 5, 6};
     HediyeCekiNumaraKaynaginiKur([&sira] { return sira.takeFirst(); });
@@ -410,7 +446,10 @@ TEST_P(GiftCheques, TheFiscalServerPrintsTheChequeRequest)
     Session().MaliSunucuModu = true;
     Session().CASHREGISTERTYPE = 3;
     PublishSession();
-    Kural({{"LINETYPE", 125}, {"GROUPTYPE", 0}, {"GIVEITEMAMOUNT", 1}, {"DISCPRICE", 9},
+    Kural({{"LINETYPE", 125},
+           {"GROUPTYPE", 0},
+           {"GIVEITEMAMOUNT", 1},
+           {"DISCPRICE", 9},
            {"DESCRIPTION_", QStringLiteral("Yılbaşı & çek")}});
     TKaydedilenSatis s;
     Satis(s, {{1, 1, 50}});
@@ -426,7 +465,8 @@ TEST_P(GiftCheques, TheFiscalServerPrintsTheChequeRequest)
               QStringLiteral("<ISTEK><ISLEMTIPI>72</ISLEMTIPI><B>QR</B><N>%1</N>"
                              "<A>Yılbaşı &amp; çek</A></ISTEK>")
                   .arg(no));
-    EXPECT_TRUE(m_mesajlar.Saw(QStringLiteral("Hediye Çeki Mali Onaylı Yazarkasadan Yazdırılacak")));
+    EXPECT_TRUE(
+        m_mesajlar.Saw(QStringLiteral("Hediye Çeki Mali Onaylı Yazarkasadan Yazdırılacak")));
     EXPECT_FALSE(s.boolPrintHediyeCeki);
 }
 

@@ -375,9 +375,13 @@ TEST_P(PaymentButtons, RefusalsInOrder)
          {QStringLiteral("Personel Fiyatı fiyat tipi için bu ödeme kullanılamaz.")},
          0,
          0},
-        {"card dialog cancelled", card, false, [](PaymentButtons &) { CancelDialog(); }, {}, 0,
-         0},
-        {"mixed dialog cancelled", mixed, false, [](PaymentButtons &) { CancelDialog(); }, {}, 1,
+        {"card dialog cancelled", card, false, [](PaymentButtons &) { CancelDialog(); }, {}, 0, 0},
+        {"mixed dialog cancelled",
+         mixed,
+         false,
+         [](PaymentButtons &) { CancelDialog(); },
+         {},
+         1,
          0},
     };
     for (const Case &c : cases) {

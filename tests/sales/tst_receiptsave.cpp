@@ -387,8 +387,13 @@ TEST_P(Save, CashBoxModeRegistersDocumentTypesUpToSevenWithinTheItemLimit)
         int deviceCalls;
         QString stored; // ECRPRINT|ECRZNO|ECRFICHENO|ECRUID|ECRREGISTERCODE; empty: nothing posted
     } cases[] = {
-        {"one line over the limit", 0, 1, true,
-         {QStringLiteral("En fazla 1 adet ürün satılabilir.")}, 0, {}},
+        {"one line over the limit",
+         0,
+         1,
+         true,
+         {QStringLiteral("En fazla 1 adet ürün satılabilir.")},
+         0,
+         {}},
         {"exactly the limit", 0, 2, true, {}, 1, QStringLiteral("1|7|42|UID-42|FN-0001-ABCD")},
         {"a return", 2, 2, true, {}, 1, QStringLiteral("1|7|42|UID-42|FN-0001-ABCD")},
         {"refused by the cash box", 0, 199, false, {QStringLiteral("E1 - Kağıt bitti")}, 1, {}},
@@ -438,7 +443,13 @@ TEST_P(Save, TheDocumentCancelGoesToTheFiscalDeviceFirst)
         QStringList messages;
     } cases[] = {
         {"a sale on device type 2", true, 1, 0, true, true, 1, {}},
-        {"the device refuses", true, 1, 0, false, false, 1,
+        {"the device refuses",
+         true,
+         1,
+         0,
+         false,
+         false,
+         1,
          {QStringLiteral("Mali yazarkasadan fiş iptal edilemedi.")}},
         {"a return is cancelled in the store only", true, 5, 2, true, true, 0, {}},
         {"device type 3 and a retail sale", true, 2, 0, true, true, 1, {}},

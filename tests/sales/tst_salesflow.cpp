@@ -274,7 +274,8 @@ TEST_P(SalesFlow, AMobileOrderOpensUnderTheRealNameOfItsFile)
     EXPECT_FALSE(mesajlar.All().isEmpty());
     istenen = QStringLiteral("4711_0");
     Dokun("lblOperation_MobilSiparis");
-    EXPECT_EQ(m_form->Belge().dxMemSatis.RecordCount(), 1) << mesajlar.Texts().join(';').toStdString();
+    EXPECT_EQ(m_form->Belge().dxMemSatis.RecordCount(), 1)
+        << mesajlar.Texts().join(';').toStdString();
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("4711_0.TXT"))))
         << "the order file moves to the log folder once read";
 }
@@ -346,7 +347,7 @@ TEST_P(SalesFlow, ACustomerByCardNumberFillsTheCustomerFields)
         return MusteriKartNoIleBul(QStringLiteral("900000000004"), kart);
     };
     Dokun("lblOperation_KartNo");
-    EXPECT_TRUE(
-        m_messages.Saw(QStringLiteral("Bu müşteri kartı satışa kapalıdır. İşleme devam edilemez.")));
+    EXPECT_TRUE(m_messages.Saw(
+        QStringLiteral("Bu müşteri kartı satışa kapalıdır. İşleme devam edilemez.")));
     EXPECT_EQ(alan("edtCustCardNo"), QStringLiteral("900000000002"));
 }

@@ -23,8 +23,7 @@ inline void AnswerModal(std::function<void(QWidget *)> answer)
 
 // Runs `answer` on the modal dialog of type T as soon as it is up (a dialog
 // below it that is still modal while T is being opened is passed over).
-template <typename T>
-void AnswerModalOf(std::function<void(T *)> answer)
+template <typename T> void AnswerModalOf(std::function<void(T *)> answer)
 {
     QTimer::singleShot(0, [answer] {
         if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget()))

@@ -25,7 +25,10 @@ public:
     void Clear() { m_shown.clear(); }
 
     void Notice(const QString &text) override { m_shown.append({QStringLiteral("notice"), text}); }
-    void Warning(const QString &text) override { m_shown.append({QStringLiteral("warning"), text}); }
+    void Warning(const QString &text) override
+    {
+        m_shown.append({QStringLiteral("warning"), text});
+    }
     int Confirm(const QString &text) override;
     int YesNo(const QString &text) override;
 

@@ -43,7 +43,8 @@ QStringList TestEngines()
     return engines;
 }
 
-TestDatabase::TestDatabase(const QString &engine) : m_engine(engine)
+TestDatabase::TestDatabase(const QString &engine)
+    : m_engine(engine)
 {
     if (engine == QLatin1String("sqlite")) {
         m_settings.server = QStringLiteral("sqlite:test.db");
@@ -51,15 +52,14 @@ TestDatabase::TestDatabase(const QString &engine) : m_engine(engine)
         m_settings.baseFolder = m_dir.path();
         m_settings.createMissingFile = true;
     } else {
-        m_pgName = QStringLiteral("ruvo_t_%1_%2")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(++g_counter);
+        m_pgName =
+            QStringLiteral("ruvo_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_counter);
         auto admin = Database::Connect(PgAdmin(QStringLiteral("postgres")), m_error);
         if (!admin)
             return;
         admin->Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgName, {}, &m_error);
-        if (!admin->Exec(QStringLiteral("CREATE DATABASE ") + m_pgName
-                             + QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"),
+        if (!admin->Exec(QStringLiteral("CREATE DATABASE ") + m_pgName +
+                             QStringLiteral(" ENCODING 'UTF8' TEMPLATE template0"),
                          {}, &m_error))
             return;
         m_settings = PgAdmin(m_pgName);
@@ -74,8 +74,8 @@ TestDatabase::~TestDatabase()
         QString error;
         auto admin = Database::Connect(PgAdmin(QStringLiteral("postgres")), error);
         if (admin)
-            admin->Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgName
-                            + QStringLiteral(" WITH (FORCE)"),
+            admin->Exec(QStringLiteral("DROP DATABASE IF EXISTS ") + m_pgName +
+                            QStringLiteral(" WITH (FORCE)"),
                         {}, &error);
     }
 }

@@ -72,8 +72,7 @@ private:
     std::unique_ptr<TestDatabase> m_empty, m_store, m_headOffice;
 };
 
-#define RUVO_ENGINE_TEST_SUITE(Suite)                                                          \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::ValuesIn(TestEngines()),               \
-                             [](const ::testing::TestParamInfo<QString> &i) {                 \
-                                 return i.param.toStdString();                                \
-                             })
+#define RUVO_ENGINE_TEST_SUITE(Suite)                                                              \
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        Engines, Suite, ::testing::ValuesIn(TestEngines()),                                        \
+        [](const ::testing::TestParamInfo<QString> &i) { return i.param.toStdString(); })

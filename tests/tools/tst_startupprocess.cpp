@@ -31,11 +31,12 @@ protected:
             GTEST_SKIP() << "the till is not built";
         QDir(m_dir.path()).mkpath(QStringLiteral("config/Brevon Ruvo"));
         QDir(m_dir.path()).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(m_dir.filePath(QStringLiteral("run")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                  | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_dir.filePath(QStringLiteral("run")), QFileDevice::ReadOwner |
+                                                                         QFileDevice::WriteOwner |
+                                                                         QFileDevice::ExeOwner);
         m_previousRegistry = UserRegistry::FilePath();
-        UserRegistry::SetFilePath(m_dir.filePath(QStringLiteral("config/Brevon Ruvo/BrevonRuvo.ini")));
+        UserRegistry::SetFilePath(
+            m_dir.filePath(QStringLiteral("config/Brevon Ruvo/BrevonRuvo.ini")));
         QString error;
         ASSERT_TRUE(CreateDemoStore(Home(), false, error)) << error.toStdString();
     }
@@ -137,8 +138,8 @@ TEST_F(TillProcess, ALockedStoreEndsTheStartInSecondsWithTheCauseNamed)
     ASSERT_TRUE(till.waitForFinished(60000)) << Errors(till).toStdString();
     EXPECT_LT(t.elapsed(), 30000);
     const QString errors = Errors(till);
-    EXPECT_TRUE(errors.contains(QStringLiteral("Veritabanı bağlantısı sağlanamadı.\n")
-                                + Database::LockedText()))
+    EXPECT_TRUE(errors.contains(QStringLiteral("Veritabanı bağlantısı sağlanamadı.\n") +
+                                Database::LockedText()))
         << errors.toStdString();
     ASSERT_TRUE(other->Exec(QStringLiteral("ROLLBACK")));
 }
@@ -158,7 +159,9 @@ TEST_F(TillProcess, UnderAnOpenUmaskEverythingTheTillMakesIsItsUsersAlone)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
-        struct stat st {};
+        struct stat st
+        {
+        };
         ASSERT_EQ(::lstat(QFile::encodeName(info.filePath()).constData(), &st), 0);
         const int mode = st.st_mode & 0777;
         if (info.isDir()) {

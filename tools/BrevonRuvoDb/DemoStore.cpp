@@ -858,7 +858,8 @@ QString GeneratedItemCode(int n, GeneratedCode code)
                                  {"OZ3", 100, 100}, {"OZ4", 100, 100}, {"OZ5", 100, 100}};
     const Kind &k = kinds[int(code)];
     const int value = n <= kGeneratedRuleZone ? n % k.zone : k.zone + n % k.rest;
-    return QString::fromLatin1(k.prefix) + QString::number(value).rightJustified(3, QLatin1Char('0'));
+    return QString::fromLatin1(k.prefix) +
+           QString::number(value).rightJustified(3, QLatin1Char('0'));
 }
 
 QString GeneratedBarcode(int n)
@@ -883,38 +884,58 @@ bool FillGeneratedItems(Database &db, int items, int barcodes, quint32 seed, QSt
     const QDateTime now = Clock::CurrentNow();
     constexpr int kFirstRef = 100001;
     BatchInsert itemRows(db, QStringLiteral("BV_ITEMS"),
-                         {QStringLiteral("TYPE_"), QStringLiteral("ITEMREF"),
-                          QStringLiteral("ITEMCODE"), QStringLiteral("ITEMNAME"),
-                          QStringLiteral("MAINUNITCODE"), QStringLiteral("KDVDEPNR"),
-                          QStringLiteral("TOPKDVDEPNR"), QStringLiteral("SELLPRICE1"),
-                          QStringLiteral("SELLPRICE2"), QStringLiteral("SELLPRICE3"),
-                          QStringLiteral("SELLPRICE4"), QStringLiteral("SELLPRICE5"),
-                          QStringLiteral("RETURNSTATUS"), QStringLiteral("SELLERSTATUS"),
+                         {QStringLiteral("TYPE_"),          QStringLiteral("ITEMREF"),
+                          QStringLiteral("ITEMCODE"),       QStringLiteral("ITEMNAME"),
+                          QStringLiteral("MAINUNITCODE"),   QStringLiteral("KDVDEPNR"),
+                          QStringLiteral("TOPKDVDEPNR"),    QStringLiteral("SELLPRICE1"),
+                          QStringLiteral("SELLPRICE2"),     QStringLiteral("SELLPRICE3"),
+                          QStringLiteral("SELLPRICE4"),     QStringLiteral("SELLPRICE5"),
+                          QStringLiteral("RETURNSTATUS"),   QStringLiteral("SELLERSTATUS"),
                           QStringLiteral("DISCOUNTSTATUS"), QStringLiteral("ITEMSTATUS"),
-                          QStringLiteral("SERINOSTATUS"), QStringLiteral("VARIANTSTATUS"),
-                          QStringLiteral("UNITDIVIDED"), QStringLiteral("SELLCURRCODE"),
-                          QStringLiteral("SELLCURRRATE"), QStringLiteral("CURRSELLPRICE"),
-                          QStringLiteral("ADDTAXRATE"), QStringLiteral("CREATEDDATE"),
-                          QStringLiteral("MODIFIEDDATE"), QStringLiteral("RYNCODE"),
-                          QStringLiteral("GRPCODE"), QStringLiteral("PRODUCERCODE"),
+                          QStringLiteral("SERINOSTATUS"),   QStringLiteral("VARIANTSTATUS"),
+                          QStringLiteral("UNITDIVIDED"),    QStringLiteral("SELLCURRCODE"),
+                          QStringLiteral("SELLCURRRATE"),   QStringLiteral("CURRSELLPRICE"),
+                          QStringLiteral("ADDTAXRATE"),     QStringLiteral("CREATEDDATE"),
+                          QStringLiteral("MODIFIEDDATE"),   QStringLiteral("RYNCODE"),
+                          QStringLiteral("GRPCODE"),        QStringLiteral("PRODUCERCODE"),
                           QStringLiteral("SUPPLIERCODE")});
-    BatchInsert barcodeRows(db, QStringLiteral("BV_BARCODE"),
-                            {QStringLiteral("ITEMREF"), QStringLiteral("VARIANTREF"),
-                             QStringLiteral("BARCODE"), QStringLiteral("UNITCODE"),
-                             QStringLiteral("SELLPRICE"), QStringLiteral("CONVFACT1"),
-                             QStringLiteral("CONVFACT2"), QStringLiteral("UNITDIVIDED"),
-                             QStringLiteral("SELLCURRCODE"), QStringLiteral("SELLCURRRATE"),
-                             QStringLiteral("CURRSELLPRICE"), QStringLiteral("CREATEDDATE"),
-                             QStringLiteral("MODIFIEDDATE")});
+    BatchInsert barcodeRows(
+        db, QStringLiteral("BV_BARCODE"),
+        {QStringLiteral("ITEMREF"), QStringLiteral("VARIANTREF"), QStringLiteral("BARCODE"),
+         QStringLiteral("UNITCODE"), QStringLiteral("SELLPRICE"), QStringLiteral("CONVFACT1"),
+         QStringLiteral("CONVFACT2"), QStringLiteral("UNITDIVIDED"), QStringLiteral("SELLCURRCODE"),
+         QStringLiteral("SELLCURRRATE"), QStringLiteral("CURRSELLPRICE"),
+         QStringLiteral("CREATEDDATE"), QStringLiteral("MODIFIEDDATE")});
     const QString currency = QString::fromLatin1(kLocalCurrency);
     const QString unit = QStringLiteral("ADET");
     for (int n = 1; n <= items; ++n) {
         const double price = kurus(random) / 100.0;
         const QString vat = QString::fromLatin1(kDepartments[department(random)].code);
-        if (!itemRows.Add({0, kFirstRef + n - 1,
+        if (!itemRows.Add({0,
+                           kFirstRef + n - 1,
                            QStringLiteral("G%1").arg(n, 6, 10, QLatin1Char('0')),
-                           QStringLiteral("Ürün %1").arg(n), unit, vat, vat, price, 0.0, 0.0, 0.0,
-                           0.0, 0, 0, 0, 0, 0, 0, 1, currency, 1.0, price, 0.0, now, now,
+                           QStringLiteral("Ürün %1").arg(n),
+                           unit,
+                           vat,
+                           vat,
+                           price,
+                           0.0,
+                           0.0,
+                           0.0,
+                           0.0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           1,
+                           currency,
+                           1.0,
+                           price,
+                           0.0,
+                           now,
+                           now,
                            GeneratedItemCode(n, GeneratedCode::Shelf),
                            GeneratedItemCode(n, GeneratedCode::Group),
                            GeneratedItemCode(n, GeneratedCode::Producer),
@@ -943,7 +964,6 @@ bool FillGeneratedItems(Database &db, int items, int barcodes, quint32 seed, QSt
     return true;
 }
 
-
 QString GeneratedCustomerCardNo(int n)
 {
     return QStringLiteral("7") + QString::number(n).rightJustified(11, QLatin1Char('0'));
@@ -955,13 +975,15 @@ bool FillGeneratedCustomers(Database &db, int customers, quint32 seed, QString &
     if (customers <= 0)
         return true;
     static const char *const kNames[] = {
-        "Ahmet", "Mehmet", "Mustafa", "Ali", "Hüseyin", "Hasan", "İbrahim", "Murat", "Ömer",
-        "Emre", "Ayşe", "Fatma", "Emine", "Hatice", "Zeynep", "Elif", "Meryem", "Şerife",
-        "Zehra", "Sultan", "Büşra", "Gül", "Özlem", "Çağla", "Deniz", "Can", "Burak", "Yusuf"};
+        "Ahmet",  "Mehmet", "Mustafa", "Ali",    "Hüseyin", "Hasan",  "İbrahim",
+        "Murat",  "Ömer",   "Emre",    "Ayşe",   "Fatma",   "Emine",  "Hatice",
+        "Zeynep", "Elif",   "Meryem",  "Şerife", "Zehra",   "Sultan", "Büşra",
+        "Gül",    "Özlem",  "Çağla",   "Deniz",  "Can",     "Burak",  "Yusuf"};
     static const char *const kSurnames[] = {
-        "Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Yıldırım", "Öztürk", "Aydın",
-        "Özdemir", "Arslan", "Doğan", "Kılıç", "Aslan", "Çetin", "Kara", "Koç", "Kurt", "Özkan",
-        "Şimşek", "Polat", "Erdoğan", "Güneş", "Aksoy", "Avcı", "Taş", "Korkmaz", "Uysal"};
+        "Yılmaz",  "Kaya",  "Demir",   "Şahin",  "Çelik", "Yıldız",  "Yıldırım",
+        "Öztürk",  "Aydın", "Özdemir", "Arslan", "Doğan", "Kılıç",   "Aslan",
+        "Çetin",   "Kara",  "Koç",     "Kurt",   "Özkan", "Şimşek",  "Polat",
+        "Erdoğan", "Güneş", "Aksoy",   "Avcı",   "Taş",   "Korkmaz", "Uysal"};
     const bool joinsCallersTransaction = db.InTransaction();
     Transaction tx(db);
     if (!tx.IsActive() && !joinsCallersTransaction) {
@@ -974,12 +996,12 @@ bool FillGeneratedCustomers(Database &db, int customers, quint32 seed, QString &
     std::uniform_int_distribution<int> digits(0, 99999999);
     const QDateTime now = Clock::CurrentNow();
     const QStringList columns{
-        QStringLiteral("TYPE_"),      QStringLiteral("CARDNO"),      QStringLiteral("NAME_"),
-        QStringLiteral("SURNAME"),    QStringLiteral("TAXNR"),       QStringLiteral("ADDR"),
-        QStringLiteral("MOBILETEL"),  QStringLiteral("MOBILETEL3"),  QStringLiteral("MOBILETEL4"),
-        QStringLiteral("FATHERNAME"), QStringLiteral("DISCRATE"),    QStringLiteral("LOGOCLREF"),
-        QStringLiteral("LOGOCRMREF"), QStringLiteral("LOGOCRMTYPE"), QStringLiteral("SALESTATUS"),
-        QStringLiteral("TRANSFERED"), QStringLiteral("EINVUSER"),    QStringLiteral("SPECODE"),
+        QStringLiteral("TYPE_"),       QStringLiteral("CARDNO"),      QStringLiteral("NAME_"),
+        QStringLiteral("SURNAME"),     QStringLiteral("TAXNR"),       QStringLiteral("ADDR"),
+        QStringLiteral("MOBILETEL"),   QStringLiteral("MOBILETEL3"),  QStringLiteral("MOBILETEL4"),
+        QStringLiteral("FATHERNAME"),  QStringLiteral("DISCRATE"),    QStringLiteral("LOGOCLREF"),
+        QStringLiteral("LOGOCRMREF"),  QStringLiteral("LOGOCRMTYPE"), QStringLiteral("SALESTATUS"),
+        QStringLiteral("TRANSFERED"),  QStringLiteral("EINVUSER"),    QStringLiteral("SPECODE"),
         QStringLiteral("CREATEDDATE"), QStringLiteral("MODIFIEDDATE")};
     BatchInsert rows(db, QStringLiteral("BV_CUSTOMER"), columns);
     constexpr int kFirstAccount = 100001;
@@ -988,11 +1010,26 @@ bool FillGeneratedCustomers(Database &db, int customers, quint32 seed, QString &
         const QString id = QStringLiteral("1%1%2")
                                .arg(digits(random) % 100000, 5, 10, QLatin1Char('0'))
                                .arg(n % 100000, 5, 10, QLatin1Char('0'));
-        if (!rows.Add({1, GeneratedCustomerCardNo(n), Utf8(kNames[name(random)]),
-                       Utf8(kSurnames[surname(random)]), id,
+        if (!rows.Add({1,
+                       GeneratedCustomerCardNo(n),
+                       Utf8(kNames[name(random)]),
+                       Utf8(kSurnames[surname(random)]),
+                       id,
                        QStringLiteral("Cumhuriyet Mah. %1. Sok. No: %2").arg(n % 400).arg(n % 90),
-                       phone, Empty(), Empty(), Utf8(kNames[name(random)]), 0.0,
-                       kFirstAccount + n - 1, 0, 0, 0, 1, 0, Empty(), now, now})) {
+                       phone,
+                       Empty(),
+                       Empty(),
+                       Utf8(kNames[name(random)]),
+                       0.0,
+                       kFirstAccount + n - 1,
+                       0,
+                       0,
+                       0,
+                       1,
+                       0,
+                       Empty(),
+                       now,
+                       now})) {
             error = QStringLiteral("BV_CUSTOMER: ") + rows.LastError();
             return false;
         }
@@ -1013,21 +1050,21 @@ class RuleWriter
 public:
     RuleWriter(Database &db, const QDateTime &now)
         : m_rows(db, QStringLiteral("BV_PROMOTION"),
-                 {QStringLiteral("TYPE_"), QStringLiteral("LINETYPE"), QStringLiteral("ITEMREF"),
-                  QStringLiteral("GIVEITEMREF"), QStringLiteral("UNITCODE"),
-                  QStringLiteral("RYNCODE"), QStringLiteral("GROUPTYPE"),
-                  QStringLiteral("GROUPVALUE"), QStringLiteral("FREEGROUPTYPE"),
-                  QStringLiteral("FREEGROUPVALUE"), QStringLiteral("FIRSTAMOUNT"),
-                  QStringLiteral("LASTAMOUNT"), QStringLiteral("TAKENITEMAMOUNT"),
-                  QStringLiteral("GIVEITEMAMOUNT"), QStringLiteral("FIRSTTOTAL"),
-                  QStringLiteral("LASTTOTAL"), QStringLiteral("SHOPPINGTOTAL"),
-                  QStringLiteral("POINTRATE"), QStringLiteral("DISCRATE"),
-                  QStringLiteral("DISCPRICE"), QStringLiteral("SELLPRICE"),
-                  QStringLiteral("PUANCALCTYPE"), QStringLiteral("PAYMENTTYPE"),
-                  QStringLiteral("DISCTYPE"), QStringLiteral("CUSTGRPCODE"),
-                  QStringLiteral("DESCRIPTION_"), QStringLiteral("BEGDATE"),
-                  QStringLiteral("ENDDATE"), QStringLiteral("CREATEDDATE"),
-                  QStringLiteral("MODIFIEDDATE")})
+                 {QStringLiteral("TYPE_"),           QStringLiteral("LINETYPE"),
+                  QStringLiteral("ITEMREF"),         QStringLiteral("GIVEITEMREF"),
+                  QStringLiteral("UNITCODE"),        QStringLiteral("RYNCODE"),
+                  QStringLiteral("GROUPTYPE"),       QStringLiteral("GROUPVALUE"),
+                  QStringLiteral("FREEGROUPTYPE"),   QStringLiteral("FREEGROUPVALUE"),
+                  QStringLiteral("FIRSTAMOUNT"),     QStringLiteral("LASTAMOUNT"),
+                  QStringLiteral("TAKENITEMAMOUNT"), QStringLiteral("GIVEITEMAMOUNT"),
+                  QStringLiteral("FIRSTTOTAL"),      QStringLiteral("LASTTOTAL"),
+                  QStringLiteral("SHOPPINGTOTAL"),   QStringLiteral("POINTRATE"),
+                  QStringLiteral("DISCRATE"),        QStringLiteral("DISCPRICE"),
+                  QStringLiteral("SELLPRICE"),       QStringLiteral("PUANCALCTYPE"),
+                  QStringLiteral("PAYMENTTYPE"),     QStringLiteral("DISCTYPE"),
+                  QStringLiteral("CUSTGRPCODE"),     QStringLiteral("DESCRIPTION_"),
+                  QStringLiteral("BEGDATE"),         QStringLiteral("ENDDATE"),
+                  QStringLiteral("CREATEDDATE"),     QStringLiteral("MODIFIEDDATE")})
         , m_begin(now.addDays(-1))
         , m_end(now.addDays(60))
         , m_now(now)
@@ -1039,8 +1076,8 @@ public:
         int type = 1;
         int lineType = 0;
         QVariant itemRef, giveItemRef, unitCode, shelf, groupType, groupValue, freeGroupType,
-            freeGroupValue, firstAmount, lastAmount, taken, given, firstTotal, lastTotal,
-            shopping, pointRate, rate, price, sellPrice, calcType, paymentType;
+            freeGroupValue, firstAmount, lastAmount, taken, given, firstTotal, lastTotal, shopping,
+            pointRate, rate, price, sellPrice, calcType, paymentType;
         int discType = 1;
         QString group;
     };
@@ -1052,14 +1089,36 @@ public:
             r.discType = 0;
             r.group = GeneratedCustomerGroup(n / 10 % 10 + 1);
         }
-        return m_rows.Add({r.type, r.lineType, r.itemRef, r.giveItemRef, r.unitCode, r.shelf,
-                           r.groupType, r.groupValue, r.freeGroupType, r.freeGroupValue,
-                           r.firstAmount, r.lastAmount, r.taken, r.given, r.firstTotal,
-                           r.lastTotal, r.shopping, r.pointRate, r.rate, r.price, r.sellPrice,
-                           r.calcType, r.paymentType, r.discType,
+        return m_rows.Add({r.type,
+                           r.lineType,
+                           r.itemRef,
+                           r.giveItemRef,
+                           r.unitCode,
+                           r.shelf,
+                           r.groupType,
+                           r.groupValue,
+                           r.freeGroupType,
+                           r.freeGroupValue,
+                           r.firstAmount,
+                           r.lastAmount,
+                           r.taken,
+                           r.given,
+                           r.firstTotal,
+                           r.lastTotal,
+                           r.shopping,
+                           r.pointRate,
+                           r.rate,
+                           r.price,
+                           r.sellPrice,
+                           r.calcType,
+                           r.paymentType,
+                           r.discType,
                            r.group.isEmpty() ? Empty() : r.group,
-                           QStringLiteral("Kural %1-%2").arg(r.lineType).arg(n), m_begin, m_end,
-                           m_now, m_now});
+                           QStringLiteral("Kural %1-%2").arg(r.lineType).arg(n),
+                           m_begin,
+                           m_end,
+                           m_now,
+                           m_now});
     }
     const QString &LastError() const { return m_rows.LastError(); }
 
@@ -1217,10 +1276,10 @@ bool FillPromotionStore(Database &db, bool sparse, quint32 seed, QString &error)
             Rule r;
             r.lineType = 6;
             r.groupType = 1 + g % 7;
-            r.groupValue = matching ? (r.groupType.toInt() == 1
-                                           ? Code(GeneratedCode::Shelf, g % 300)
-                                           : Code(GeneratedCode::Group, g % 100))
-                                    : QStringLiteral("ZZ%1").arg(g, 4, 10, QLatin1Char('0'));
+            r.groupValue = matching
+                               ? (r.groupType.toInt() == 1 ? Code(GeneratedCode::Shelf, g % 300)
+                                                           : Code(GeneratedCode::Group, g % 100))
+                               : QStringLiteral("ZZ%1").arg(g, 4, 10, QLatin1Char('0'));
             r.taken = 3.0;
             r.given = 1.0;
             r.rate = 100.0;

@@ -38,8 +38,17 @@ int GeneratedItemRef(int n);
 // The codes of a generated item. Items 1 to kGeneratedRuleZone share the
 // values that the generated line rules name; the other items share values of
 // their own that no rule names.
-enum class GeneratedCode { Shelf, Group, Producer, Supplier, Special1, Special2, Special3,
-                           Special4, Special5 };
+enum class GeneratedCode {
+    Shelf,
+    Group,
+    Producer,
+    Supplier,
+    Special1,
+    Special2,
+    Special3,
+    Special4,
+    Special5
+};
 constexpr int kGeneratedRuleZone = 10000;
 // Items 1 to this many carry a quantity-band rule each.
 constexpr int kGeneratedBandItems = 1000;

@@ -31,7 +31,8 @@ bool WriteDemoSettings(const QString &path, const DemoStoreOptions &options, QSt
         {"GenelParametreler", "TOTALPENNYDIGIT", QStringLiteral("2")},
         {"GenelParametreler", "AMOUNTPENNYDIGIT", QStringLiteral("3")},
         {"GenelParametreler", "MSGCONTPERIOD", QStringLiteral("0")},
-        {"GenelParametreler", "WEBSERVICEADDR", QStringLiteral("http://127.0.0.1:8089/Service.asmx")},
+        {"GenelParametreler", "WEBSERVICEADDR",
+         QStringLiteral("http://127.0.0.1:8089/Service.asmx")},
         {"GenelParametreler", "DEFAULTDOCTYPE", QStringLiteral("0")},
         {"GenelParametreler", "LANGUAGEID", QStringLiteral("0")},
         {"GenelParametreler", "VIEWTYPE", QStringLiteral("0")},
@@ -95,8 +96,8 @@ QString SchemaDdl(SchemaSet set, Backend backend)
     QStringList statements;
     for (const TableDef &t : SchemaTables(set))
         statements << RenderDdl(t, backend);
-    const QString end = backend == Backend::SqlServer ? QStringLiteral("\nGO\n\n")
-                                                      : QStringLiteral(";\n\n");
+    const QString end =
+        backend == Backend::SqlServer ? QStringLiteral("\nGO\n\n") : QStringLiteral(";\n\n");
     return statements.join(end) + end;
 }
 
@@ -110,8 +111,9 @@ bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error)
             clash << t.name;
     }
     if (!clash.isEmpty() && !force) {
-        error = QStringLiteral("the database already holds tables (%1); use --force to replace them")
-                    .arg(clash.mid(0, 5).join(QStringLiteral(", ")));
+        error =
+            QStringLiteral("the database already holds tables (%1); use --force to replace them")
+                .arg(clash.mid(0, 5).join(QStringLiteral(", ")));
         return false;
     }
     Transaction tx(db);
@@ -149,8 +151,8 @@ bool CreateDemoStore(const QString &home, bool force, const GeneratedItems &gene
     }
     const QString folder = dir.absolutePath();
     if (QFile::exists(dir.filePath(QStringLiteral("Store.db"))) && !force) {
-        error = dir.filePath(QStringLiteral("Store.db"))
-                + QStringLiteral(" already exists; use --force to replace it");
+        error = dir.filePath(QStringLiteral("Store.db")) +
+                QStringLiteral(" already exists; use --force to replace it");
         return false;
     }
     // One till on this computer, unless the user already numbered it; the
@@ -164,12 +166,12 @@ bool CreateDemoStore(const QString &home, bool force, const GeneratedItems &gene
     if (task != QLatin1String("0"))
         options.terminalName += QLatin1Char('.') + task;
     std::unique_ptr<Database> store, headOffice;
-    if (!CreateSqliteDatabase(folder, QStringLiteral("Store.db"), SchemaSet::Store, store, error)
-        || !FillDemoStore(*store, options, error)
-        || !FillGeneratedItems(*store, generated.items, generated.barcodes, generated.seed, error)
-        || !FillGeneratedCustomers(*store, generated.customers, generated.seed, error)
-        || !CreateSqliteDatabase(folder, QStringLiteral("HeadOffice.db"), SchemaSet::HeadOffice,
-                                 headOffice, error))
+    if (!CreateSqliteDatabase(folder, QStringLiteral("Store.db"), SchemaSet::Store, store, error) ||
+        !FillDemoStore(*store, options, error) ||
+        !FillGeneratedItems(*store, generated.items, generated.barcodes, generated.seed, error) ||
+        !FillGeneratedCustomers(*store, generated.customers, generated.seed, error) ||
+        !CreateSqliteDatabase(folder, QStringLiteral("HeadOffice.db"), SchemaSet::HeadOffice,
+                              headOffice, error))
         return false;
     store.reset();
     headOffice.reset();
@@ -186,11 +188,13 @@ bool CreateDemoStore(const QString &home, bool force, const GeneratedItems &gene
     IniFile dbConn;
     for (const Setting &s : connection)
         dbConn.SetValue(AyarAdiniKaristir(QString::fromLatin1(s.section)),
-                        AyarAdiniKaristir(QString::fromLatin1(s.key)), AyarDegeriniKaristir(s.value));
+                        AyarAdiniKaristir(QString::fromLatin1(s.key)),
+                        AyarDegeriniKaristir(s.value));
     IniFile misc;
-    misc.SetValue(QStringLiteral("ScreenSettings"), QStringLiteral("MonitorInfo"), QStringLiteral("0"));
-    if (!dbConn.Save(dir.filePath(QStringLiteral("DBConn.cfg")), true)
-        || !misc.Save(dir.filePath(QStringLiteral("MiscSettings.cfg")), true)) {
+    misc.SetValue(QStringLiteral("ScreenSettings"), QStringLiteral("MonitorInfo"),
+                  QStringLiteral("0"));
+    if (!dbConn.Save(dir.filePath(QStringLiteral("DBConn.cfg")), true) ||
+        !misc.Save(dir.filePath(QStringLiteral("MiscSettings.cfg")), true)) {
         error = QStringLiteral("cannot write the settings files in ") + folder;
         return false;
     }
@@ -221,10 +225,11 @@ bool AddFiscalServerSettings(const QString &home, const QString &serverProgram, 
     deployment.Load(path);
     deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("FiscalServerProgram"),
                         QFileInfo(serverProgram).absoluteFilePath());
-    deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("FiscalServerArguments"),
-                        QStringLiteral("fiscal --record \"%1\" --scenario \"%2\"")
-                            .arg(QDir(dir.absolutePath()).filePath(QStringLiteral("fiscal-record.jsonl")),
-                                 QDir(dir.absolutePath()).filePath(QStringLiteral("fiscal-scenario.json"))));
+    deployment.SetValue(
+        QStringLiteral("Deployment"), QStringLiteral("FiscalServerArguments"),
+        QStringLiteral("fiscal --record \"%1\" --scenario \"%2\"")
+            .arg(QDir(dir.absolutePath()).filePath(QStringLiteral("fiscal-record.jsonl")),
+                 QDir(dir.absolutePath()).filePath(QStringLiteral("fiscal-scenario.json"))));
     if (!deployment.Save(path, true)) {
         error = QStringLiteral("cannot write ") + path;
         return false;

@@ -47,8 +47,8 @@ int main(int argc, char **argv)
         return Usage();
     const QString command = args.first();
     const bool force = args.contains(QStringLiteral("--force"));
-    const SchemaSet set = args.contains(QStringLiteral("--head-office")) ? SchemaSet::HeadOffice
-                                                                          : SchemaSet::Store;
+    const SchemaSet set =
+        args.contains(QStringLiteral("--head-office")) ? SchemaSet::HeadOffice : SchemaSet::Store;
     QString error;
     if (command == QLatin1String("ddl")) {
         Backend backend;
@@ -118,9 +118,10 @@ int main(int argc, char **argv)
         if (!CreateDemoStore(home, force, generated, error))
             return Fail(error);
         // The fiscal-server till runs the device stand-in built beside this tool.
-        if (args.contains(QStringLiteral("--fiscal"))
-            && !AddFiscalServerSettings(
-                home, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("devsim")),
+        if (args.contains(QStringLiteral("--fiscal")) &&
+            !AddFiscalServerSettings(
+                home,
+                QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("devsim")),
                 error))
             return Fail(error);
         std::printf("demo store created in %s\n", qPrintable(home));

@@ -253,9 +253,9 @@ bool FakeIntegrationService::AddCheque(const QString &chequeNo, double amount, i
     QSqlQuery q(QSqlDatabase::database(m_chequeConnection, false));
     q.prepare(QStringLiteral("INSERT OR REPLACE INTO CHEQUES VALUES (?, ?, ?, ?, ?, '00:00:00', "
                              "'23:59:59', '20000101', '29991231', ?, ?)"));
-    for (const QVariant &v : {QVariant(chequeNo), QVariant(amount), QVariant(state),
-                              QVariant(giveType), QVariant(giveValue), QVariant(limitType),
-                              QVariant(limitValue)})
+    for (const QVariant &v :
+         {QVariant(chequeNo), QVariant(amount), QVariant(state), QVariant(giveType),
+          QVariant(giveValue), QVariant(limitType), QVariant(limitValue)})
         q.addBindValue(v);
     return q.exec();
 }
@@ -285,11 +285,11 @@ bool FakeIntegrationService::ChequeAnswer(const FakeSoapRequest &request, QStrin
             outs = {{QStringLiteral("outiCekDurumu"), QStringLiteral("-1")}};
             return true;
         }
-        const char *names[] = {"outiCekDurumu",          "outdbCekTutar",
-                               "outiVerilecekTip",       "outszVerilecekDeger",
-                               "outszCekBaslangicSaati", "outszCekBitisSaati",
+        const char *names[] = {"outiCekDurumu",           "outdbCekTutar",
+                               "outiVerilecekTip",        "outszVerilecekDeger",
+                               "outszCekBaslangicSaati",  "outszCekBitisSaati",
                                "outszCekBaslangicTarihi", "outszCekBitisTarihi",
-                               "outiLimitType",          "outdbLimitValue"};
+                               "outiLimitType",           "outdbLimitValue"};
         for (int i = 0; i < 10; ++i)
             outs.append({QString::fromLatin1(names[i]), q.value(i).toString()});
         return true;

@@ -71,9 +71,8 @@ public:
     // used or cancelled). False when the file cannot be used.
     bool UseChequeStore(const QString &path);
     // A cheque in the store (replacing one of that number); false on failure.
-    bool AddCheque(const QString &chequeNo, double amount, int state = 0,
-                   int giveType = 0, const QString &giveValue = QString(), int limitType = 0,
-                   double limitValue = 0);
+    bool AddCheque(const QString &chequeNo, double amount, int state = 0, int giveType = 0,
+                   const QString &giveValue = QString(), int limitType = 0, double limitValue = 0);
     // The cheque's state in the store; -1 when there is none.
     int ChequeState(const QString &chequeNo) const;
 

@@ -146,8 +146,8 @@ private:
 
     static QJsonObject Reply(int status, const QString &code, const QString &message)
     {
-        return HttpJsonReply(status, QJsonObject{{S("resultCode"), code},
-                                                 {S("resultMessage"), message}});
+        return HttpJsonReply(status,
+                             QJsonObject{{S("resultCode"), code}, {S("resultMessage"), message}});
     }
 
     QJsonObject OpenPos(const QJsonObject &in)
@@ -171,21 +171,21 @@ private:
             if (m_queue[i].due > m_polls)
                 continue;
             QJsonObject e = m_queue.takeAt(i).event;
-            e.insert(S("result"), QJsonObject{{S("resultCode"), S("OK")},
-                                              {S("resultMessage"), QString()}});
+            e.insert(S("result"),
+                     QJsonObject{{S("resultCode"), S("OK")}, {S("resultMessage"), QString()}});
             return Raw(200, e);
         }
         if (m_config.value(S("endlessQueue")).toBool())
-            return Raw(200, QJsonObject{{S("eventName"), S("ONDISPLAYTEXT")},
-                                        {S("result"), QJsonObject{{S("resultCode"), S("OK")},
-                                                                  {S("resultMessage"), S("")}}},
-                                        {S("properties"),
-                                         QJsonObject{{S("displayText"), S("Gözləyin")}}}});
-        return HttpJsonReply(200, QJsonObject{{S("eventName"), QString()},
-                                              {S("result"),
-                                               QJsonObject{{S("resultCode"), S("OK")},
-                                                           {S("resultMessage"), S("Queue empty.")}}},
-                                              {S("properties"), QJsonObject{}}});
+            return Raw(200, QJsonObject{
+                                {S("eventName"), S("ONDISPLAYTEXT")},
+                                {S("result"), QJsonObject{{S("resultCode"), S("OK")},
+                                                          {S("resultMessage"), S("")}}},
+                                {S("properties"), QJsonObject{{S("displayText"), S("Gözləyin")}}}});
+        return HttpJsonReply(
+            200, QJsonObject{{S("eventName"), QString()},
+                             {S("result"), QJsonObject{{S("resultCode"), S("OK")},
+                                                       {S("resultMessage"), S("Queue empty.")}}},
+                             {S("properties"), QJsonObject{}}});
     }
 
     void Push(const QString &name, const QJsonObject &properties, int polls)
@@ -249,8 +249,8 @@ private:
         QString documentNr = p.value(S("documentNr")).toString();
         if (documentNr.isEmpty())
             documentNr = S("D%1").arg(++m_next);
-        Push(S("ONPRINT"), QJsonObject{{S("receiptText"), C("receiptText")},
-                                       {S("documentNr"), documentNr}},
+        Push(S("ONPRINT"),
+             QJsonObject{{S("receiptText"), C("receiptText")}, {S("documentNr"), documentNr}},
              polls);
         const bool approved = flow == QLatin1String("approve");
         const QString statusNr = C("statusDocumentNr");

@@ -64,16 +64,16 @@ struct Kasa
             ++moneyBackCount;
             moneyBackSum += sum;
         }
-        tape.append(QJsonObject{{QStringLiteral("type"), type},
-                                {QStringLiteral("number"), tape.size() + 1},
-                                {QStringLiteral("item_count"), items},
-                                {QStringLiteral("total_sum"), qRound64(sum * 100)},
-                                {QStringLiteral("total_vat"), 0},
-                                {QStringLiteral("document_id"), id},
-                                {QStringLiteral("short_document_id"), id.left(8)},
-                                {QStringLiteral("delivered"), true},
-                                {QStringLiteral("createdAtUtc"),
-                                 QStringLiteral("2026-12-16T06:00:00")}});
+        tape.append(
+            QJsonObject{{QStringLiteral("type"), type},
+                        {QStringLiteral("number"), tape.size() + 1},
+                        {QStringLiteral("item_count"), items},
+                        {QStringLiteral("total_sum"), qRound64(sum * 100)},
+                        {QStringLiteral("total_vat"), 0},
+                        {QStringLiteral("document_id"), id},
+                        {QStringLiteral("short_document_id"), id.left(8)},
+                        {QStringLiteral("delivered"), true},
+                        {QStringLiteral("createdAtUtc"), QStringLiteral("2026-12-16T06:00:00")}});
     }
     // The members of the one currency of the shift.
     QJsonObject Currency() const
@@ -115,12 +115,13 @@ struct Kasa
     }
     QJsonObject ControlTape() const
     {
-        return QJsonObject{{QStringLiteral("documents_quantity"), tape.size()},
-                           {QStringLiteral("shift_number"), reportNumber},
-                           {QStringLiteral("shiftOpenAtUtc"), QStringLiteral("2024-03-01T05:30:00")},
-                           {QStringLiteral("shiftCloseAtUtc"), QStringLiteral("null")},
-                           {QStringLiteral("createdAtUtc"), QStringLiteral("2026-12-16T06:00:00")},
-                           {QStringLiteral("tape"), tape}};
+        return QJsonObject{
+            {QStringLiteral("documents_quantity"), tape.size()},
+            {QStringLiteral("shift_number"), reportNumber},
+            {QStringLiteral("shiftOpenAtUtc"), QStringLiteral("2024-03-01T05:30:00")},
+            {QStringLiteral("shiftCloseAtUtc"), QStringLiteral("null")},
+            {QStringLiteral("createdAtUtc"), QStringLiteral("2026-12-16T06:00:00")},
+            {QStringLiteral("tape"), tape}};
     }
 
     // A sale or money back: its id, or an empty id with the refusal's text when
@@ -235,10 +236,9 @@ QJsonObject ZmqAnswer(Kasa &k, const QJsonObject &request)
         if (type != QLatin1String("sale") && type != QLatin1String("money_back"))
             return Coded(8, QStringLiteral("Unknown document type"));
         QString refusal;
-        const QString id =
-            k.Register("DOC", type == QLatin1String("money_back"),
-                       data.value(QStringLiteral("parentDocument")).toString(),
-                       data.value(QStringLiteral("items")).isArray(), refusal);
+        const QString id = k.Register("DOC", type == QLatin1String("money_back"),
+                                      data.value(QStringLiteral("parentDocument")).toString(),
+                                      data.value(QStringLiteral("items")).isArray(), refusal);
         if (id.isEmpty())
             return Coded(7, refusal);
         k.Note(type == QLatin1String("sale") ? QStringLiteral("sale") : QStringLiteral("moneyBack"),
@@ -371,10 +371,9 @@ public:
         }
         if (r.path == "/sale" || r.path == "/refund") {
             QString refusal;
-            const QString id =
-                m_k.Register("SGN", r.path == "/refund",
-                             in.value(QStringLiteral("parentDocID")).toString(),
-                             in.value(QStringLiteral("items")).isArray(), refusal);
+            const QString id = m_k.Register("SGN", r.path == "/refund",
+                                            in.value(QStringLiteral("parentDocID")).toString(),
+                                            in.value(QStringLiteral("items")).isArray(), refusal);
             if (id.isEmpty())
                 return HttpJsonReply(200, Refusal(refusal, QStringLiteral("7")));
             m_k.Note(r.path == "/sale" ? QStringLiteral("sale") : QStringLiteral("moneyBack"), id,
@@ -389,7 +388,8 @@ public:
         }
         if (r.path == "/close_shift") {
             QJsonObject out = m_k.CloseShift();
-            const QJsonObject currency = out.take(QStringLiteral("currencies")).toArray().at(0).toObject();
+            const QJsonObject currency =
+                out.take(QStringLiteral("currencies")).toArray().at(0).toObject();
             out.insert(QStringLiteral("documentID"), out.take(QStringLiteral("document_id")));
             for (auto it = currency.begin(); it != currency.end(); ++it)
                 out.insert(it.key(), it.value());
@@ -507,15 +507,15 @@ public:
                 return HttpJsonReply(200, Errors(3, QStringLiteral("Срок действия токена истек")));
             const QJsonObject z = m_k.CloseShift();
             return HttpJsonReply(
-                200, QJsonObject{{QStringLiteral("Data"),
-                                  QJsonObject{{QStringLiteral("ReportNumber"),
-                                               z.value(QStringLiteral("document_id"))},
-                                              {QStringLiteral("ShiftNumber"),
-                                               z.value(QStringLiteral("reportNumber"))},
-                                              {QStringLiteral("DocumentCount"),
-                                               z.value(QStringLiteral("lastDocNumber"))},
-                                              {QStringLiteral("StartOn"),
-                                               QStringLiteral("01.03.2024")}}}});
+                200,
+                QJsonObject{
+                    {QStringLiteral("Data"),
+                     QJsonObject{
+                         {QStringLiteral("ReportNumber"), z.value(QStringLiteral("document_id"))},
+                         {QStringLiteral("ShiftNumber"), z.value(QStringLiteral("reportNumber"))},
+                         {QStringLiteral("DocumentCount"),
+                          z.value(QStringLiteral("lastDocNumber"))},
+                         {QStringLiteral("StartOn"), QStringLiteral("01.03.2024")}}}});
         }
         if (r.path == "/api/Check") {
             // The check must be JSON as it stands: a bare unit code that is not a
@@ -588,10 +588,10 @@ public:
         if (op == QLatin1String("sale") || op == QLatin1String("moneyBack")) {
             const QJsonObject data = in.value(QStringLiteral("data")).toObject();
             QString refusal;
-            const QString id = m_k.Register(
-                "RJ", op == QLatin1String("moneyBack"),
-                data.value(QStringLiteral("parentDocumentId")).toString(),
-                data.value(QStringLiteral("items")).isArray(), refusal);
+            const QString id =
+                m_k.Register("RJ", op == QLatin1String("moneyBack"),
+                             data.value(QStringLiteral("parentDocumentId")).toString(),
+                             data.value(QStringLiteral("items")).isArray(), refusal);
             if (id.isEmpty())
                 return HttpJsonReply(200, QJsonObject{{QStringLiteral("code"), 7},
                                                       {QStringLiteral("message"), refusal}});

@@ -103,11 +103,10 @@ QStringList Blocks(const QString &text, const QString &outer)
     return out;
 }
 
-const char *const kParamElements[] = {"EFTPOSTIPI",    "ISLEMTIPI",     "XZRAPORSIFRE",
-                                      "PORTNO",        "LOGINKEY",      "KASIYERID",
-                                      "KASIYERSIFRE",  "YONETICISIFRE", "COMPORTNO",
-                                      "CIHAZTERMINALNO", "BAGLANTITIPI", "IPNO",
-                                      "VERIGONDERIMTIPI"};
+const char *const kParamElements[] = {
+    "EFTPOSTIPI",   "ISLEMTIPI",    "XZRAPORSIFRE",    "PORTNO",    "LOGINKEY",
+    "KASIYERID",    "KASIYERSIFRE", "YONETICISIFRE",   "COMPORTNO", "CIHAZTERMINALNO",
+    "BAGLANTITIPI", "IPNO",         "VERIGONDERIMTIPI"};
 
 struct Reply
 {
@@ -132,8 +131,8 @@ struct Reply
     {
         QString out = QStringLiteral("<NewDataSet><SONUC>");
         for (const auto &e : elements)
-            out += QLatin1Char('<') + e.first + QLatin1Char('>') + e.second + QStringLiteral("</")
-                   + e.first + QLatin1Char('>');
+            out += QLatin1Char('<') + e.first + QLatin1Char('>') + e.second + QStringLiteral("</") +
+                   e.first + QLatin1Char('>');
         out += QStringLiteral("</SONUC>") + paymentInfo + QStringLiteral("</NewDataSet>");
         return out;
     }
@@ -197,8 +196,7 @@ private:
         m_buffers.remove(s);
         QString text;
         for (quint32 i = 0; i + 1 < bytes; i += 2) {
-            const char16_t u =
-                char16_t(quint8(frame[8 + i]) | (quint8(frame[8 + i + 1]) << 8));
+            const char16_t u = char16_t(quint8(frame[8 + i]) | (quint8(frame[8 + i + 1]) << 8));
             if (u == 0)
                 break;
             text.append(QChar(u));
@@ -234,12 +232,14 @@ private:
         const QJsonArray rules = m_scenario.value(QStringLiteral("rules")).toArray();
         for (const QJsonValue &v : rules) {
             const QJsonObject r = v.toObject();
-            if (r.contains(QStringLiteral("code")) && r.value(QStringLiteral("code")).toInt() != code)
+            if (r.contains(QStringLiteral("code")) &&
+                r.value(QStringLiteral("code")).toInt() != code)
                 continue;
-            if (r.contains(QStringLiteral("nth")) && r.value(QStringLiteral("nth")).toInt() != nthOfCode)
+            if (r.contains(QStringLiteral("nth")) &&
+                r.value(QStringLiteral("nth")).toInt() != nthOfCode)
                 continue;
-            if (r.contains(QStringLiteral("request"))
-                && r.value(QStringLiteral("request")).toInt() != request)
+            if (r.contains(QStringLiteral("request")) &&
+                r.value(QStringLiteral("request")).toInt() != request)
                 continue;
             return r;
         }
@@ -253,13 +253,13 @@ private:
         QJsonObject params;
         for (const char *name : kParamElements)
             params.insert(QLatin1String(name), Element(text, QLatin1String(name)));
-        const QJsonObject line{{QStringLiteral("n"), request},
-                               {QStringLiteral("time"),
-                                QDateTime::currentDateTime().toString(Qt::ISODateWithMs)},
-                               {QStringLiteral("code"), code},
-                               {QStringLiteral("frame"), QString::fromLatin1(frame.toBase64())},
-                               {QStringLiteral("text"), text},
-                               {QStringLiteral("param"), params}};
+        const QJsonObject line{
+            {QStringLiteral("n"), request},
+            {QStringLiteral("time"), QDateTime::currentDateTime().toString(Qt::ISODateWithMs)},
+            {QStringLiteral("code"), code},
+            {QStringLiteral("frame"), QString::fromLatin1(frame.toBase64())},
+            {QStringLiteral("text"), text},
+            {QStringLiteral("param"), params}};
         QFile f(m_recordPath);
         if (f.open(QIODevice::WriteOnly | QIODevice::Append))
             f.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
@@ -294,16 +294,16 @@ private:
                 const QString id = Element(payment, QStringLiteral("ID"));
                 ids << id;
                 if (Element(payment, QStringLiteral("TIPI")) == QLatin1String("1"))
-                    info += QStringLiteral("<KART><PAYMENTID>") + id
-                            + QStringLiteral("</PAYMENTID><ACQUIRERID>0046</ACQUIRERID>"
-                                             "<AUTHCODE>123456</AUTHCODE><BATCHNUM>12</BATCHNUM>"
-                                             "<CARDTYPE>1</CARDTYPE><INSTALLMENTCNT>0"
-                                             "</INSTALLMENTCNT><TERMINALID>T0000001</TERMINALID>"
-                                             "<ISSUERID>0046</ISSUERID><REFERANCECODE>R")
-                            + QString::number(m_receiptNo + 1)
-                            + QStringLiteral("</REFERANCECODE><MERCHANTID>M0000042</MERCHANTID>"
-                                             "<RRN>000123456789</RRN><STANNUM>000321</STANNUM>"
-                                             "</KART>");
+                    info += QStringLiteral("<KART><PAYMENTID>") + id +
+                            QStringLiteral("</PAYMENTID><ACQUIRERID>0046</ACQUIRERID>"
+                                           "<AUTHCODE>123456</AUTHCODE><BATCHNUM>12</BATCHNUM>"
+                                           "<CARDTYPE>1</CARDTYPE><INSTALLMENTCNT>0"
+                                           "</INSTALLMENTCNT><TERMINALID>T0000001</TERMINALID>"
+                                           "<ISSUERID>0046</ISSUERID><REFERANCECODE>R") +
+                            QString::number(m_receiptNo + 1) +
+                            QStringLiteral("</REFERANCECODE><MERCHANTID>M0000042</MERCHANTID>"
+                                           "<RRN>000123456789</RRN><STANNUM>000321</STANNUM>"
+                                           "</KART>");
             }
             ++m_receiptNo;
             ++m_journalNo;
@@ -314,7 +314,8 @@ private:
             r.Set(QStringLiteral("EJNO"), QString::number(m_journalNo));
             r.Set(QStringLiteral("FISGUID"), QUuid::createUuid().toString(QUuid::WithoutBraces));
             if (!info.isEmpty())
-                r.paymentInfo = QStringLiteral("<PAYMENTINFO>") + info + QStringLiteral("</PAYMENTINFO>");
+                r.paymentInfo =
+                    QStringLiteral("<PAYMENTINFO>") + info + QStringLiteral("</PAYMENTINFO>");
             break;
         }
         case 4:
@@ -366,8 +367,8 @@ private:
                   rule.value(QStringLiteral("ISLEMDURUMU")).toString(QStringLiteral("1")));
             r.Set(QStringLiteral("HATAKODU"),
                   rule.value(QStringLiteral("HATAKODU")).toString(QStringLiteral("99")));
-            r.Set(QStringLiteral("HATAMESAJI"),
-                  rule.value(QStringLiteral("HATAMESAJI")).toString(QStringLiteral("Kart okunamadı")));
+            r.Set(QStringLiteral("HATAMESAJI"), rule.value(QStringLiteral("HATAMESAJI"))
+                                                    .toString(QStringLiteral("Kart okunamadı")));
             r.Set(QStringLiteral("ODEMEID"), ids.join(QLatin1Char('@')));
             out = Frame(r.Text());
         } else {
@@ -427,7 +428,8 @@ int FiscalServerMain(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("devsim-fiscal"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The fiscal server program on a local socket."));
+    parser.setApplicationDescription(
+        QStringLiteral("The fiscal server program on a local socket."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("socket"),
                       QStringLiteral("Socket name or full path (default BV_ECRSUNUCU)."),

@@ -66,9 +66,10 @@ public:
                 continue;
             // REST services that name the operation in the body.
             const QString operation = e.reply.value(QStringLiteral("operation")).toString();
-            if (!operation.isEmpty() &&
-                QJsonDocument::fromJson(r.body).object().value(QStringLiteral("operation")).toString() !=
-                    operation)
+            if (!operation.isEmpty() && QJsonDocument::fromJson(r.body)
+                                                .object()
+                                                .value(QStringLiteral("operation"))
+                                                .toString() != operation)
                 continue;
             if (e.remaining == 0)
                 continue;
@@ -307,10 +308,7 @@ namespace {
 class LoyaltyDevice : public HttpDeviceService
 {
 public:
-    QList<QCommandLineOption> Options() const override
-    {
-        return {m_apiKey, m_card};
-    }
+    QList<QCommandLineOption> Options() const override { return {m_apiKey, m_card}; }
     bool Configure(const QCommandLineParser &parser, QString &) override
     {
         m_service.SetApiKey(parser.value(m_apiKey).toUtf8());

@@ -47,8 +47,7 @@ QJsonObject LoyaltyService::Answer(const QByteArray &method, const QByteArray &p
         return Refusal(404, 0, "NOT_FOUND", "no such path");
     const QList<QByteArray> parts = path.mid(prefix.size()).split('/');
 
-    if (method == "GET" && parts.size() == 3 && parts[0] == "customers" &&
-        parts[2] == "balances") {
+    if (method == "GET" && parts.size() == 3 && parts[0] == "customers" && parts[2] == "balances") {
         const QString card = QUrl::fromPercentEncoding(parts[1]);
         if (!m_points.contains(card))
             return Refusal(404, 5, "ACCOUNT_NOT_FOUND", "card account not found");

@@ -16,8 +16,8 @@ public:
     void SetApiKey(const QByteArray &key) { m_apiKey = key; }
     void AddCard(const QString &number, double points) { m_points.insert(number, points); }
 
-    QJsonObject Answer(const QByteArray &method, const QByteArray &path,
-                       const QByteArray &apiKey, const QByteArray &body);
+    QJsonObject Answer(const QByteArray &method, const QByteArray &path, const QByteArray &apiKey,
+                       const QByteArray &body);
 
 private:
     struct Order

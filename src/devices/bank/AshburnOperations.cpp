@@ -98,36 +98,36 @@ KartBekleme KartiBekle(TAshburnBaglami &b, const QString &token)
 bool SonucuBekle(TAshburnBaglami &b, const QString &token, TAshburnIslemDurumu &d)
 {
     TECRUtility &u = b.u;
-    return b.OlayBekle(
-        token, b.Ayarlar().BankaTerminali.EMQDELAY * 1000,
-        [&](const QString &name, const JsonValue &p) {
-            if (name == QLatin1String("ONDISPLAYTEXT")) {
-                const JsonValue *t = p.Find(S("displayText"));
-                if (t && !t->Text().trimmed().isEmpty())
-                    u.WaitMsgAltMesajGoster(t->Text());
-                return TAshburnBaglami::Olay::Devam;
-            }
-            if (name == QLatin1String("ONPRINT")) {
-                u.WaitMsgAltMesajGizle();
-                if (const JsonValue *t = p.Find(S("receiptText")))
-                    d.receiptText = AshburnFisiniTemizle(t->Text(), true);
-                if (const JsonValue *n = p.Find(S("documentNr")))
-                    d.documentNr = n->Text();
-                QString next;
-                JsonValue np;
-                if (b.OlayOku(token, next, np) && next == QLatin1String("ONTRNSTATUS")) {
-                    d.Oku(np);
-                    return TAshburnBaglami::Olay::Bitti;
-                }
-                return TAshburnBaglami::Olay::Devam;
-            }
-            if (name == QLatin1String("ONTRNSTATUS")) {
-                u.WaitMsgAltMesajGizle();
-                d.Oku(p);
-                return TAshburnBaglami::Olay::Bitti;
-            }
-            return TAshburnBaglami::Olay::Devam;
-        });
+    return b.OlayBekle(token, b.Ayarlar().BankaTerminali.EMQDELAY * 1000,
+                       [&](const QString &name, const JsonValue &p) {
+                           if (name == QLatin1String("ONDISPLAYTEXT")) {
+                               const JsonValue *t = p.Find(S("displayText"));
+                               if (t && !t->Text().trimmed().isEmpty())
+                                   u.WaitMsgAltMesajGoster(t->Text());
+                               return TAshburnBaglami::Olay::Devam;
+                           }
+                           if (name == QLatin1String("ONPRINT")) {
+                               u.WaitMsgAltMesajGizle();
+                               if (const JsonValue *t = p.Find(S("receiptText")))
+                                   d.receiptText = AshburnFisiniTemizle(t->Text(), true);
+                               if (const JsonValue *n = p.Find(S("documentNr")))
+                                   d.documentNr = n->Text();
+                               QString next;
+                               JsonValue np;
+                               if (b.OlayOku(token, next, np) &&
+                                   next == QLatin1String("ONTRNSTATUS")) {
+                                   d.Oku(np);
+                                   return TAshburnBaglami::Olay::Bitti;
+                               }
+                               return TAshburnBaglami::Olay::Devam;
+                           }
+                           if (name == QLatin1String("ONTRNSTATUS")) {
+                               u.WaitMsgAltMesajGizle();
+                               d.Oku(p);
+                               return TAshburnBaglami::Olay::Bitti;
+                           }
+                           return TAshburnBaglami::Olay::Devam;
+                       });
 }
 
 void Sonuclar(const TAshburnIslemDurumu &d, QString &strReceiptText, QString &strDocumentNr,
@@ -285,19 +285,17 @@ bool TECRUtility::fnPashaBankAshburnCloseDay(const QString &strToken)
 }
 
 bool TECRUtility::fnPashaBankAshburnOdemeAl(int iInstallmentCount, QString &strReceiptText,
-                                            QString &strDocumentNr,
-                                            QString &strCloseDocReceiptText,
+                                            QString &strDocumentNr, QString &strCloseDocReceiptText,
                                             QString &strOperationId, QString &strAuthCode,
-                                            QString &strRRN, QString &strStan,
-                                            QString &strCardType, QString &strText,
-                                            QString &strState)
+                                            QString &strRRN, QString &strStan, QString &strCardType,
+                                            QString &strText, QString &strState)
 {
     const double tutar = pbl_fltBankaTutari;
     const int taksit = pbl_iBankaTaksitSayisi;
     Q_UNUSED(iInstallmentCount);
     TAshburnIslemDurumu d;
-    Sonuclar(d, strReceiptText, strDocumentNr, strCloseDocReceiptText, strOperationId,
-             strAuthCode, strRRN, strStan, strCardType, strText, strState);
+    Sonuclar(d, strReceiptText, strDocumentNr, strCloseDocReceiptText, strOperationId, strAuthCode,
+             strRRN, strStan, strCardType, strText, strState);
     pbl_iInlineRetryCount = 0;
     QString token;
     if (!fnPashaBankAshburnOpenPos(token))
@@ -329,8 +327,8 @@ bool TECRUtility::fnPashaBankAshburnOdemeAl(int iInstallmentCount, QString &strR
         HatayiYaz(*this, S("-1003"), QString::fromUtf8(e.what()));
         sonuc = false;
     }
-    Sonuclar(d, strReceiptText, strDocumentNr, strCloseDocReceiptText, strOperationId,
-             strAuthCode, strRRN, strStan, strCardType, strText, strState);
+    Sonuclar(d, strReceiptText, strDocumentNr, strCloseDocReceiptText, strOperationId, strAuthCode,
+             strRRN, strStan, strCardType, strText, strState);
     b.OturumuBitir(token);
     if (!gecKod.isEmpty())
         HatayiYaz(*this, gecKod, gecMesaj);
@@ -338,17 +336,16 @@ bool TECRUtility::fnPashaBankAshburnOdemeAl(int iInstallmentCount, QString &strR
 }
 
 bool TECRUtility::fnPashaBankAshburnIadeAl(QString &strReceiptText, QString &strDocumentNr,
-                                           QString &strCloseDocReceiptText,
-                                           QString &strOperationId, QString &strAuthCode,
-                                           QString &strRRN, QString &strStan,
+                                           QString &strCloseDocReceiptText, QString &strOperationId,
+                                           QString &strAuthCode, QString &strRRN, QString &strStan,
                                            QString &strCardType, QString &strText,
                                            QString &strState)
 {
     const double tutar = pbl_fltBankaTutari;
     const TIadeEdilenKartOdemesi iade = IadeEdilenKartOdemesi();
     TAshburnIslemDurumu d;
-    Sonuclar(d, strReceiptText, strDocumentNr, strCloseDocReceiptText, strOperationId,
-             strAuthCode, strRRN, strStan, strCardType, strText, strState);
+    Sonuclar(d, strReceiptText, strDocumentNr, strCloseDocReceiptText, strOperationId, strAuthCode,
+             strRRN, strStan, strCardType, strText, strState);
     // No flow has named the payment: nothing goes out with empty ids.
     if (!iade.Dolu()) {
         HatayiYaz(*this, QString(), IadeEdilecekKartOdemesiYokMesaji());
@@ -390,8 +387,8 @@ bool TECRUtility::fnPashaBankAshburnIadeAl(QString &strReceiptText, QString &str
         HatayiYaz(*this, S("-1003"), QString::fromUtf8(e.what()));
         sonuc = false;
     }
-    Sonuclar(d, strReceiptText, strDocumentNr, strCloseDocReceiptText, strOperationId,
-             strAuthCode, strRRN, strStan, strCardType, strText, strState);
+    Sonuclar(d, strReceiptText, strDocumentNr, strCloseDocReceiptText, strOperationId, strAuthCode,
+             strRRN, strStan, strCardType, strText, strState);
     b.OturumuBitir(token);
     if (!gecKod.isEmpty())
         HatayiYaz(*this, gecKod, gecMesaj);

@@ -251,9 +251,8 @@ QString TAshburnBaglami::CommandBody(const QString &command, const JsonValue &pa
     return body.ToJson();
 }
 
-bool TAshburnBaglami::Command(const QString &name, const QString &command,
-                              const JsonValue &params, const QString &token,
-                              const QString &logBody, JsonValue *reply)
+bool TAshburnBaglami::Command(const QString &name, const QString &command, const JsonValue &params,
+                              const QString &token, const QString &logBody, JsonValue *reply)
 {
     const QString body = CommandBody(command, params);
     JsonValue r;
@@ -411,8 +410,8 @@ bool Ac(TAshburnBaglami &b, QString &token)
     JsonValue reply;
     const QString oncekiKod = u.pbl_strHataKodu, oncekiMesaj = u.pbl_strHataMesaji;
     int status = 0;
-    b.Exchange(S("OpenPos"), S("/v102/openpos"), QString(), &text, MaskedLogText(text), true,
-               reply, &status);
+    b.Exchange(S("OpenPos"), S("/v102/openpos"), QString(), &text, MaskedLogText(text), true, reply,
+               &status);
     // Not answered, or another status: the exchange has set the error.
     if (status < 200 || status > 202)
         return false;
@@ -548,8 +547,7 @@ bool TECRUtility::fnPashaBankAshburnClosePos(const QString &strToken)
     });
 }
 
-bool TECRUtility::fnPashaBankAshburnCloseDoc(const QString &strToken,
-                                             const QString &strDocumentNr,
+bool TECRUtility::fnPashaBankAshburnCloseDoc(const QString &strToken, const QString &strDocumentNr,
                                              const QString &strOperationId)
 {
     TAshburnBaglami b(*this);

@@ -38,24 +38,17 @@ struct Etiket
 
 // In table order: a line holding two labels ends with the later one.
 const Etiket kEtiketler[] = {
-    {"TID:", "Terminal ID:"},
-    {"MID:", "Müştəri ID:"},
-    {"Version:", "Versiya:"},
-    {"Stan No:", "Stan No:"},
-    {"Batch No:", "Batch No:"},
-    {"RRN:", "RRN:"},
-    {"Approval Code:", "Təsdiq Kodu:"},
-    {"Date:", "Tarix:"},
-    {"Time:", "Vaxt:"},
+    {"TID:", "Terminal ID:"},           {"MID:", "Müştəri ID:"},    {"Version:", "Versiya:"},
+    {"Stan No:", "Stan No:"},           {"Batch No:", "Batch No:"}, {"RRN:", "RRN:"},
+    {"Approval Code:", "Təsdiq Kodu:"}, {"Date:", "Tarix:"},        {"Time:", "Vaxt:"},
     {"Card Number:", "Kart Nömrəsi:"},
 };
 
 TKrediKartiSlipKaydi Kayit(quint8 belgeTipi, const QString &kartNo, const QString &kartSahibi,
-                           const QString &aid, const QString &sonKullanma,
-                           const QString &authCode, const QString &referansNo,
-                           const QString &hostCevapKodu, const QString &terminalId,
-                           const QString &merchantId, const QString &durum,
-                           const QString &cevapMetni, const QString &kartAdi,
+                           const QString &aid, const QString &sonKullanma, const QString &authCode,
+                           const QString &referansNo, const QString &hostCevapKodu,
+                           const QString &terminalId, const QString &merchantId,
+                           const QString &durum, const QString &cevapMetni, const QString &kartAdi,
                            const QDateTime &hostTarihi, const QDateTime &terminalTarihi,
                            double tutar)
 {
@@ -224,9 +217,9 @@ void KrediKartiSlipiYazdir(QString &strSlipDetay, quint8 belgeTipi, const QStrin
                            const QString &sonKullanma, const QString &authCode,
                            const QString &referansNo, const QString &hostCevapKodu,
                            const QString &terminalId, const QString &merchantId,
-                           const QString &durum, const QString &cevapMetni,
-                           const QString &kartAdi, const QDateTime &hostTarihi,
-                           const QDateTime &terminalTarihi, double tutar)
+                           const QString &durum, const QString &cevapMetni, const QString &kartAdi,
+                           const QDateTime &hostTarihi, const QDateTime &terminalTarihi,
+                           double tutar)
 {
     TKartSlipiBaskisi baski;
     baski.DizaynTipi = 15;
@@ -238,14 +231,14 @@ void KrediKartiSlipiYazdir(QString &strSlipDetay, quint8 belgeTipi, const QStrin
     Yazdir(baski);
 }
 
-void KrediKartiIslemSlipiYazdir(quint8 belgeTipi, const QString &kartNo,
-                                const QString &kartSahibi, const QString &aid,
-                                const QString &sonKullanma, const QString &authCode,
-                                const QString &referansNo, const QString &hostCevapKodu,
-                                const QString &terminalId, const QString &merchantId,
-                                const QString &durum, const QString &cevapMetni,
-                                const QString &kartAdi, const QDateTime &hostTarihi,
-                                const QDateTime &terminalTarihi, double tutar)
+void KrediKartiIslemSlipiYazdir(quint8 belgeTipi, const QString &kartNo, const QString &kartSahibi,
+                                const QString &aid, const QString &sonKullanma,
+                                const QString &authCode, const QString &referansNo,
+                                const QString &hostCevapKodu, const QString &terminalId,
+                                const QString &merchantId, const QString &durum,
+                                const QString &cevapMetni, const QString &kartAdi,
+                                const QDateTime &hostTarihi, const QDateTime &terminalTarihi,
+                                double tutar)
 {
     TKartSlipiBaskisi baski;
     baski.DizaynTipi = 17;
@@ -275,20 +268,20 @@ bool KrediKartiGunSonuYazdir(const QString &metin, bool kaydet, QString *hata)
             } else {
                 // The counts and amounts of a bank end of day are all 0.
                 static const char *const kSifirlar[] = {
-                    "DISCTOTAL",       "DOCCANCELTOTAL",   "ITMCANCELTOTAL",  "TOTALCANCELAMNT",
-                    "GIFTCARDTOTAL",   "INVCOUNT",         "INVCANCELCNT",    "INVTOTAL",
-                    "INVVATTOTAL",     "INVSPCTOTAL",      "INVSPCVATTOTAL",  "INVCANCELTOTAL",
-                    "INVNETTOTAL",     "DISPCNT",          "DISPCANCELCNT",   "DISPTOTAL",
-                    "DISPVATTOTAL",    "DISPSPCTOTAL",     "DISPSPCVATTOTAL", "DISPCANCELTOTAL",
-                    "DISPNETTOTAL",    "RTRNCNT",          "RTRNCANCELCNT",   "RTRNTOTAL",
-                    "RTRNVATTOTAL",    "RTRNSPCTOTAL",     "RTRNSPCVATTOTAL", "RTRNCANCELTOTAL",
-                    "RTRNNETTOTAL",    "FICHECNT",         "FICHECANCELCNT",  "FICHETOTAL",
-                    "FICHEVATTOTAL",   "FICHESPCTOTAL",    "FICHESPCVATTOTAL", "FICHECANCELTOTAL",
-                    "FICHENETTOTAL",   "DOCSUMMARY",       "SALESCNT",        "CASHAMNT",
-                    "CARDAMNT",        "CUSTOMERQUITY",    "POINTPYMNTAMNT",  "CASHIN",
-                    "CASHOUT",         "SUMVATAMNT",       "SUMSPCVATAMNT",   "SALESSUMMARY",
-                    "RETURNSUMMARY",   "FIRSTDOCNUMBER",   "LASTDOCNUMBER",   "DOCCOUNTTOSEND",
-                    "RTRNCASHAMNT",    "RTRNCARDAMNT",     "RTRNPOINTPYMNTAMNT", "ISSEND"};
+                    "DISCTOTAL",     "DOCCANCELTOTAL", "ITMCANCELTOTAL",     "TOTALCANCELAMNT",
+                    "GIFTCARDTOTAL", "INVCOUNT",       "INVCANCELCNT",       "INVTOTAL",
+                    "INVVATTOTAL",   "INVSPCTOTAL",    "INVSPCVATTOTAL",     "INVCANCELTOTAL",
+                    "INVNETTOTAL",   "DISPCNT",        "DISPCANCELCNT",      "DISPTOTAL",
+                    "DISPVATTOTAL",  "DISPSPCTOTAL",   "DISPSPCVATTOTAL",    "DISPCANCELTOTAL",
+                    "DISPNETTOTAL",  "RTRNCNT",        "RTRNCANCELCNT",      "RTRNTOTAL",
+                    "RTRNVATTOTAL",  "RTRNSPCTOTAL",   "RTRNSPCVATTOTAL",    "RTRNCANCELTOTAL",
+                    "RTRNNETTOTAL",  "FICHECNT",       "FICHECANCELCNT",     "FICHETOTAL",
+                    "FICHEVATTOTAL", "FICHESPCTOTAL",  "FICHESPCVATTOTAL",   "FICHECANCELTOTAL",
+                    "FICHENETTOTAL", "DOCSUMMARY",     "SALESCNT",           "CASHAMNT",
+                    "CARDAMNT",      "CUSTOMERQUITY",  "POINTPYMNTAMNT",     "CASHIN",
+                    "CASHOUT",       "SUMVATAMNT",     "SUMSPCVATAMNT",      "SALESSUMMARY",
+                    "RETURNSUMMARY", "FIRSTDOCNUMBER", "LASTDOCNUMBER",      "DOCCOUNTTOSEND",
+                    "RTRNCASHAMNT",  "RTRNCARDAMNT",   "RTRNPOINTPYMNTAMNT", "ISSEND"};
                 QList<QPair<QString, QVariant>> kolonlar = {
                     {S("TYPE_"), 1},
                     {S("DATE_"), baski.DATE_},

@@ -100,18 +100,18 @@ void KrediKartiSlipiYazdir(QString &strSlipDetay, quint8 belgeTipi, const QStrin
                            const QString &sonKullanma, const QString &authCode,
                            const QString &referansNo, const QString &hostCevapKodu,
                            const QString &terminalId, const QString &merchantId,
-                           const QString &durum, const QString &cevapMetni,
-                           const QString &kartAdi, const QDateTime &hostTarihi,
-                           const QDateTime &terminalTarihi, double tutar);
+                           const QString &durum, const QString &cevapMetni, const QString &kartAdi,
+                           const QDateTime &hostTarihi, const QDateTime &terminalTarihi,
+                           double tutar);
 // The slip of a transaction that was not approved (designs of type 17).
-void KrediKartiIslemSlipiYazdir(quint8 belgeTipi, const QString &kartNo,
-                                const QString &kartSahibi, const QString &aid,
-                                const QString &sonKullanma, const QString &authCode,
-                                const QString &referansNo, const QString &hostCevapKodu,
-                                const QString &terminalId, const QString &merchantId,
-                                const QString &durum, const QString &cevapMetni,
-                                const QString &kartAdi, const QDateTime &hostTarihi,
-                                const QDateTime &terminalTarihi, double tutar);
+void KrediKartiIslemSlipiYazdir(quint8 belgeTipi, const QString &kartNo, const QString &kartSahibi,
+                                const QString &aid, const QString &sonKullanma,
+                                const QString &authCode, const QString &referansNo,
+                                const QString &hostCevapKodu, const QString &terminalId,
+                                const QString &merchantId, const QString &durum,
+                                const QString &cevapMetni, const QString &kartAdi,
+                                const QDateTime &hostTarihi, const QDateTime &terminalTarihi,
+                                double tutar);
 
 // The bank end-of-day slip: with `kaydet` the closure row (BV_CLOSURE TYPE_ 1,
 // ZNO the bank end-of-day counter now) is written first; then it prints from

@@ -72,7 +72,6 @@ void KimlikOku(const JsonValue &from, KimlikKaynagi kaynak, TCashBoxKimlikBilgil
 
 } // namespace
 
-
 // --- connection ---------------------------------------------------------------
 
 bool TCashBoxIslemi::Baglan()

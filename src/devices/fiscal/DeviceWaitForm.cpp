@@ -80,7 +80,8 @@ void DeviceWaitForm::tmrFormShowTimer()
         } catch (...) {
             pbl_boolResult = false;
         }
-        QMetaObject::invokeMethod(this, [this] { WorkerEnded(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { WorkerEnded(); }, Qt::QueuedConnection);
     });
     if (!started) {
         // The component's previous run has not ended: this operation cannot run.

@@ -24,8 +24,8 @@ namespace {
 std::unique_ptr<TECRUtility> g_utility;
 
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr auto kOwnerFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                              | QFileDevice::ExeOwner;
+constexpr auto kOwnerFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 QString BeklemeMetni()
 {
@@ -172,7 +172,8 @@ void TECRUtility::SunucuyaGonder(const QString &istek)
         [&] {
             x = FiscalServerLink::Send(serverName, istek, timeoutMs, [&] {
                 if (logla)
-                    WriteEcrLog(QStringLiteral("Gönderilen : ") + MaliMetniMaskele(istek, loginKey));
+                    WriteEcrLog(QStringLiteral("Gönderilen : ") +
+                                MaliMetniMaskele(istek, loginKey));
             });
         },
         BeklemeMetni());
@@ -251,7 +252,8 @@ bool TECRUtility::DosyayaKaydet(const QString &metin, const QString &dosyaAdi)
         if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
             return false;
         const QString path = fnGetPath() + name;
-        const QByteArray bytes = AnsiMetneCevir(MaliMetniMaskele(metin, Oturum()->FiscalServerLoginKey));
+        const QByteArray bytes =
+            AnsiMetneCevir(MaliMetniMaskele(metin, Oturum()->FiscalServerLoginKey));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kOwnerOnly))
             return false;
@@ -396,11 +398,10 @@ void TECRUtility::AylikZRaporuAl(const QDate &dtIlkTarih, const QDate &dtSonTari
     const auto tarih = [](const QDate &d) {
         return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString();
     };
-    const QString istek = MaliZarfBaslangici(OturumZarfDegerleri(*Oturum(), 27))
-                          + QStringLiteral("<FIS><BASLIK><BASLANGICTARIHI>") + tarih(dtIlkTarih)
-                          + QStringLiteral("</BASLANGICTARIHI><BITISTARIHI>") + tarih(dtSonTarih)
-                          + QStringLiteral("</BITISTARIHI></BASLIK></FIS>")
-                          + MaliZarfKapanisi(true);
+    const QString istek = MaliZarfBaslangici(OturumZarfDegerleri(*Oturum(), 27)) +
+                          QStringLiteral("<FIS><BASLIK><BASLANGICTARIHI>") + tarih(dtIlkTarih) +
+                          QStringLiteral("</BASLANGICTARIHI><BITISTARIHI>") + tarih(dtSonTarih) +
+                          QStringLiteral("</BITISTARIHI></BASLIK></FIS>") + MaliZarfKapanisi(true);
     SunucuyaGonder(istek);
 }
 
@@ -411,9 +412,9 @@ void TECRUtility::MaliYazarkasaZRaporuYenidenYazdir(const QString &strZNo)
     const std::shared_ptr<const SessionValues> s = Oturum();
     QString istek;
     if (s->CASHREGISTERTYPE >= 1 && s->CASHREGISTERTYPE <= 10)
-        istek = MaliZarfBaslangici(OturumZarfDegerleri(*s, 55))
-                + QStringLiteral("<FIS><BASLIK><ZNO>") + strZNo
-                + QStringLiteral("</ZNO></BASLIK></FIS>") + MaliZarfKapanisi(false);
+        istek = MaliZarfBaslangici(OturumZarfDegerleri(*s, 55)) +
+                QStringLiteral("<FIS><BASLIK><ZNO>") + strZNo +
+                QStringLiteral("</ZNO></BASLIK></FIS>") + MaliZarfKapanisi(false);
     DosyayaKaydet(istek, QStringLiteral("ECRSonZYazdir.xml"));
     if (!PrinterKontrol()) {
         HataBildir();
@@ -430,9 +431,9 @@ void TECRUtility::fnMaliYazarkasaFisiYenidenYazdir(const QString &strZNo, const 
     const std::shared_ptr<const SessionValues> s = Oturum();
     QString istek;
     if (s->CASHREGISTERTYPE >= 1 && s->CASHREGISTERTYPE <= 9)
-        istek = MaliZarfBaslangici(OturumZarfDegerleri(*s, 23))
-                + QStringLiteral("<FIS><BASLIK><ZNO>") + strZNo + QStringLiteral("</ZNO><FISNO>")
-                + strFisNo + QStringLiteral("</FISNO></BASLIK></FIS>") + MaliZarfKapanisi(false);
+        istek = MaliZarfBaslangici(OturumZarfDegerleri(*s, 23)) +
+                QStringLiteral("<FIS><BASLIK><ZNO>") + strZNo + QStringLiteral("</ZNO><FISNO>") +
+                strFisNo + QStringLiteral("</FISNO></BASLIK></FIS>") + MaliZarfKapanisi(false);
     DosyayaKaydet(istek, QStringLiteral("ECRSonFisiYazdir.xml"));
     if (!PrinterKontrol()) {
         HataBildir();

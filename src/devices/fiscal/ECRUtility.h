@@ -206,8 +206,7 @@ public:
     // facade's own first; the results are set only on success.
     bool CashBoxSatisYap(int FBelgeTipi, const MemTable &satirlar, const MemTable &odemeler,
                          const MemTable &musteri, const QString &strParentEcrUid,
-                         QString &strEcrUid, int &iEcrFicheNo, int &iEcrZNo,
-                         int &iEcrShiftDocNo);
+                         QString &strEcrUid, int &iEcrFicheNo, int &iEcrZNo, int &iEcrShiftDocNo);
     // The cash box's unit code of a till unit code (BV_CARDS TYPE_ 15), else the
     // unit code itself.
     QString fnTokenBirimKoduGetir(const QString &unitCode);
@@ -249,9 +248,9 @@ public:
     bool fnPashaBankAshburnCloseDay(const QString &strToken);
     bool fnPashaBankAshburnOdemeAl(int iInstallmentCount, QString &strReceiptText,
                                    QString &strDocumentNr, QString &strCloseDocReceiptText,
-                                   QString &strOperationId, QString &strAuthCode,
-                                   QString &strRRN, QString &strStan, QString &strCardType,
-                                   QString &strText, QString &strState);
+                                   QString &strOperationId, QString &strAuthCode, QString &strRRN,
+                                   QString &strStan, QString &strCardType, QString &strText,
+                                   QString &strState);
     bool fnPashaBankAshburnIadeAl(QString &strReceiptText, QString &strDocumentNr,
                                   QString &strCloseDocReceiptText, QString &strOperationId,
                                   QString &strAuthCode, QString &strRRN, QString &strStan,
@@ -261,26 +260,23 @@ public:
     // PORTNO + its path with the service's API key ("NbaApiKey" of
     // Deployment.cfg); the payment and the refund poll the transaction until it
     // is final or EMQDELAY seconds have passed.
-    bool fnPashaBankNBATransactionStart(const QString &strType, double fltAmount,
-                                        QString &strTrnID, QString &strStatus, QString &strState);
+    bool fnPashaBankNBATransactionStart(const QString &strType, double fltAmount, QString &strTrnID,
+                                        QString &strStatus, QString &strState);
     bool fnPashaBankNBATransactionStatus(const QString &strTrnID, QString &strStatus,
                                          QString &strResultJson, QString &strErrorReceipt,
-                                         QString &strMerchantReceipt,
-                                         QString &strCustomerReceipt);
+                                         QString &strMerchantReceipt, QString &strCustomerReceipt);
     bool fnPashaBankNBASettlementStart(QString &strGelenCevap, QString &strSettlementReceipt,
                                        QString &strStatus, QString &strState);
-    bool fnPashaBankNBAOdemeAl(int iInstallmentCount, QString &strStatus,
-                               QString &strReceiptText, QString &strTrnID, QString &strPan,
-                               QString &strBatchDate, QString &strBatchID,
-                               QString &strTerminalID, QString &strMerchantID,
+    bool fnPashaBankNBAOdemeAl(int iInstallmentCount, QString &strStatus, QString &strReceiptText,
+                               QString &strTrnID, QString &strPan, QString &strBatchDate,
+                               QString &strBatchID, QString &strTerminalID, QString &strMerchantID,
                                QString &strBankRefNo, QString &strRRN, QString &strResponseCode,
-                               QString &strApprovalCode, QString &strStan,
-                               QString &strEntryMode);
+                               QString &strApprovalCode, QString &strStan, QString &strEntryMode);
     bool fnPashaBankNBAIadeAl(QString &strStatus, QString &strReceiptText, QString &strTrnID,
                               QString &strPan, QString &strBatchDate, QString &strBatchID,
-                              QString &strTerminalID, QString &strMerchantID,
-                              QString &strBankRefNo, QString &strRRN, QString &strResponseCode,
-                              QString &strApprovalCode, QString &strStan, QString &strEntryMode);
+                              QString &strTerminalID, QString &strMerchantID, QString &strBankRefNo,
+                              QString &strRRN, QString &strResponseCode, QString &strApprovalCode,
+                              QString &strStan, QString &strEntryMode);
     bool fnPashaBankNBAGunsonu(QString &strGelenCevap);
 
     // DualConnector terminal (bank/): the payment, or a refund for the return

@@ -51,10 +51,9 @@ bool CashBoxFisGonder(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc
         return false;
     int belgeNo = 0, zNo = 0, vardiyaBelgeNo = 0;
     QString uid;
-    if (!TformECRPrintCashBox::fnCashBoxCihazinaSatisGonder(istek.BelgeTipi, *istek.Satirlar,
-                                                            *istek.Odemeler, musteri,
-                                                            istek.UstBelgeId, uid, belgeNo, zNo,
-                                                            vardiyaBelgeNo)) {
+    if (!TformECRPrintCashBox::fnCashBoxCihazinaSatisGonder(
+            istek.BelgeTipi, *istek.Satirlar, *istek.Odemeler, musteri, istek.UstBelgeId, uid,
+            belgeNo, zNo, vardiyaBelgeNo)) {
         sonuc.HataKodu = u->pbl_strHataKodu;
         sonuc.HataMesaji = u->pbl_strHataMesaji;
         return false;

@@ -22,8 +22,8 @@ QString Isaretsiz(const QString &value)
 
 void Eleman(QString &out, const char *name, const QString &value)
 {
-    out += QLatin1Char('<') + QLatin1String(name) + QLatin1Char('>') + value
-           + QStringLiteral("</") + QLatin1String(name) + QStringLiteral("> ");
+    out += QLatin1Char('<') + QLatin1String(name) + QLatin1Char('>') + value +
+           QStringLiteral("</") + QLatin1String(name) + QStringLiteral("> ");
 }
 
 // Masks the contents of every <name>...</name> of the text.

@@ -45,9 +45,9 @@ QString FiscalServerLink::ServerName()
     if (folder.isEmpty())
         folder = QDir::tempPath() + QStringLiteral("/runtime-") + QString::number(getuid());
     QString name = QLatin1String(kServerWindowName);
-    const QString task =
-        UserRegistry::Read(QStringLiteral("SOFTWARE\\Brevon Ruvo"), QStringLiteral("CLIENTTASKNUMBER"))
-            .trimmed();
+    const QString task = UserRegistry::Read(QStringLiteral("SOFTWARE\\Brevon Ruvo"),
+                                            QStringLiteral("CLIENTTASKNUMBER"))
+                             .trimmed();
     if (!task.isEmpty() && task != QLatin1String("0"))
         name += QLatin1Char('.') + task;
     return folder + QStringLiteral("/BrevonRuvo/") + name;
@@ -64,10 +64,12 @@ bool FiscalServerLink::PrepareServerFolder(const QString &serverName, QString *e
     if (!QFileInfo::exists(folder)) {
         if (!QDir().mkpath(folder))
             return fail(QStringLiteral("cannot make ") + folder);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return fail(folder + QStringLiteral(" is not a folder"));
     if (st.st_uid != getuid())
@@ -130,8 +132,8 @@ FiscalServerLink::Frame FiscalServerLink::DecodeFrame(const QByteArray &buffer, 
     return Frame::Complete;
 }
 
-FiscalServerLink::Exchange FiscalServerLink::Send(const QString &serverName,
-                                                  const QString &request, int timeoutMs,
+FiscalServerLink::Exchange FiscalServerLink::Send(const QString &serverName, const QString &request,
+                                                  int timeoutMs,
                                                   const std::function<void()> &beforeSend)
 {
     Exchange x;

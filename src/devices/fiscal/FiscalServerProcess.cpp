@@ -34,7 +34,9 @@ bool BizimSurecMi(qint64 pid, const QString &exe)
 {
     if (pid <= 0 || exe.isEmpty())
         return false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     const QByteArray proc = QStringLiteral("/proc/%1").arg(pid).toLocal8Bit();
     if (::stat(proc.constData(), &st) != 0 || st.st_uid != getuid())
         return false;

@@ -115,7 +115,8 @@ TformCashRegisterReportsMenu::TformCashRegisterReportsMenu(QWidget *parent)
          &TformCashRegisterReportsMenu::lblMenu_KontrolBandiClick, true},
         {ui->lblMenu_BankaGunsonu, &lblMenu_BankaGunsonu, "Banka Günsonu Al",
          &TformCashRegisterReportsMenu::lblMenu_BankaGunsonuClick, true},
-        {ui->lblMenu_Cikis, &lblMenu_Cikis, "Çıkış", &TformCashRegisterReportsMenu::lblMenu_CikisClick},
+        {ui->lblMenu_Cikis, &lblMenu_Cikis, "Çıkış",
+         &TformCashRegisterReportsMenu::lblMenu_CikisClick},
     };
     for (const auto &e : entries) {
         *e.member = e.label;
@@ -161,8 +162,8 @@ void TformCashRegisterReportsMenu::FormShow()
 
 void TformCashRegisterReportsMenu::MenuGirisiEtkin(const QString &name, bool enabled)
 {
-    for (const QString &prefix : {QStringLiteral("pnlMenu_"), QStringLiteral("imgMenu_"),
-                                  QStringLiteral("lblMenu_")}) {
+    for (const QString &prefix :
+         {QStringLiteral("pnlMenu_"), QStringLiteral("imgMenu_"), QStringLiteral("lblMenu_")}) {
         if (QWidget *w = findChild<QWidget *>(prefix + name))
             w->setEnabled(enabled);
     }

@@ -38,8 +38,10 @@ TformEftPosOperationsMenu::TformEftPosOperationsMenu(QWidget *parent)
         {ui->lblMenu_BankaGunsonu, &lblMenu_BankaGunsonu, "Banka Günsonu Al",
          &TformEftPosOperationsMenu::lblMenu_BankaGunsonuClick},
         {ui->lblMenu_BankaGunsonuYazdir, &lblMenu_BankaGunsonuYazdir,
-         "Banka Günsonu Kopyası Yazdır", &TformEftPosOperationsMenu::lblMenu_BankaGunsonuYazdirClick},
-        {ui->lblMenu_Cikis, &lblMenu_Cikis, "Çıkış", &TformEftPosOperationsMenu::lblMenu_CikisClick},
+         "Banka Günsonu Kopyası Yazdır",
+         &TformEftPosOperationsMenu::lblMenu_BankaGunsonuYazdirClick},
+        {ui->lblMenu_Cikis, &lblMenu_Cikis, "Çıkış",
+         &TformEftPosOperationsMenu::lblMenu_CikisClick},
     };
     for (const auto &e : entries) {
         *e.member = e.label;
@@ -83,8 +85,8 @@ void TformEftPosOperationsMenu::FormShow()
 
 void TformEftPosOperationsMenu::MenuGirisiEtkin(const QString &name, bool enabled)
 {
-    for (const QString &prefix : {QStringLiteral("pnlMenu_"), QStringLiteral("imgMenu_"),
-                                  QStringLiteral("lblMenu_")}) {
+    for (const QString &prefix :
+         {QStringLiteral("pnlMenu_"), QStringLiteral("imgMenu_"), QStringLiteral("lblMenu_")}) {
         if (QWidget *w = findChild<QWidget *>(prefix + name))
             w->setEnabled(enabled);
     }

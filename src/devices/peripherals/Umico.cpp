@@ -47,8 +47,9 @@ QString Zaman(const QDateTime &now)
     const int a = offset < 0 ? -offset : offset;
     return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
            (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-           QStringLiteral("%1:%2").arg(a / 60, 2, 10, QLatin1Char('0')).arg(a % 60, 2, 10,
-                                                                          QLatin1Char('0'));
+           QStringLiteral("%1:%2")
+               .arg(a / 60, 2, 10, QLatin1Char('0'))
+               .arg(a % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString YeniGuid()
@@ -151,8 +152,7 @@ public:
         if (!cevap.answered)
             return IletisimHatasi(cevap.errorText);
         const QString metin = cevap.Text();
-        m_u.pbl_strDonusDegeri =
-            JsonBosluklariniSil(SatirSonlariniDegistir(metin, QString()));
+        m_u.pbl_strDonusDegeri = JsonBosluklariniSil(SatirSonlariniDegistir(metin, QString()));
         if (!metin.trimmed().isEmpty())
             Log(QStringLiteral("Gelen : ") + LogMetni(SatirSonlariniDegistir(metin, QString())));
         if (bosOlabilir && metin.trimmed().isEmpty() && Basarili(cevap.status)) {
@@ -161,19 +161,15 @@ public:
         }
         QString hata;
         if (!JsonReader::Parse(metin, json, &hata) || !json.IsObject())
-            return IletisimHatasi(
-                Tr("Hizmetin yanıtı okunamadı (HTTP %1): %2")
-                    .arg(cevap.status)
-                    .arg(hata.isEmpty() ? Tr("JSON nesnesi değil") : hata));
+            return IletisimHatasi(Tr("Hizmetin yanıtı okunamadı (HTTP %1): %2")
+                                      .arg(cevap.status)
+                                      .arg(hata.isEmpty() ? Tr("JSON nesnesi değil") : hata));
         return true;
     }
 
     static bool Basarili(int status) { return status >= 200 && status <= 202; }
 
-    bool IletisimHatasi(const QString &text)
-    {
-        return Hata(kIletisimHatasi, text);
-    }
+    bool IletisimHatasi(const QString &text) { return Hata(kIletisimHatasi, text); }
 
     bool Hata(const QString &kod, const QString &text)
     {
@@ -193,8 +189,8 @@ public:
         if (kod.isEmpty()) {
             if (!json.Find(QStringLiteral("message")))
                 return IletisimHatasi(
-                    tablo + Tr("Hizmet HTTP %1 ile yanıt verdi, açıklama göndermedi.")
-                                .arg(cevap.status));
+                    tablo +
+                    Tr("Hizmet HTTP %1 ile yanıt verdi, açıklama göndermedi.").arg(cevap.status));
             return Hata(kIletisimHatasi, tablo + MetinOku(json, "message"));
         }
         return Hata(kod, tablo + MetinOku(json, "description"));
@@ -465,9 +461,9 @@ bool TECRUtility::fnUmicoSatisYap(int belgeTipi, MemTable &satirlar, MemTable &o
 }
 
 bool TECRUtility::fnUmicoIadeYap(int belgeTipi, MemTable &satirlar, MemTable &odemeler,
-                                 const QString &siparisExtId, const QString &kartNo,
-                                 bool puanHarca, QString &iadeExtId, double &paraIadesi,
-                                 double &birikenSayi, QString &iadeGuid)
+                                 const QString &siparisExtId, const QString &kartNo, bool puanHarca,
+                                 QString &iadeExtId, double &paraIadesi, double &birikenSayi,
+                                 QString &iadeGuid)
 {
     Q_UNUSED(belgeTipi);
     Q_UNUSED(puanHarca);

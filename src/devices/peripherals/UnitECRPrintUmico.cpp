@@ -14,12 +14,12 @@ TformECRPrintUmico::TformECRPrintUmico(QWidget *parent)
 
 TformECRPrintUmico::~TformECRPrintUmico() = default;
 
-bool TformECRPrintUmico::UmicoBelgesiGonder(int iBelgeTipi, MemTable &satirlar,
-                                            MemTable &odemeler, const QString &strKartNo,
-                                            const QString &strIadeSiparisExtId,
-                                            bool boolPuanHarca, QString &strExtId,
-                                            QString &strGuid, double &fltParaIadesi,
-                                            double &fltBirikenSayi, QString &strHata)
+bool TformECRPrintUmico::UmicoBelgesiGonder(int iBelgeTipi, MemTable &satirlar, MemTable &odemeler,
+                                            const QString &strKartNo,
+                                            const QString &strIadeSiparisExtId, bool boolPuanHarca,
+                                            QString &strExtId, QString &strGuid,
+                                            double &fltParaIadesi, double &fltBirikenSayi,
+                                            QString &strHata)
 {
     strHata.clear();
     TECRUtility *u = ECRUtilityOlustur();
@@ -54,9 +54,9 @@ void TformECRPrintUmico::WorkerBody()
     if (!u || !u->UmicoAyarlari.Kullanilir() || !dxMemSatis || !dxMemOdeme)
         return;
     if (UmicoIadeBelgesiMi(iBelgeTipi))
-        pbl_boolResult = u->fnUmicoIadeYap(iBelgeTipi, *dxMemSatis, *dxMemOdeme,
-                                           strIadeSiparisExtId, strKartNo, boolPuanHarca,
-                                           strExtId, fltParaIadesi, fltBirikenSayi, strGuid);
+        pbl_boolResult =
+            u->fnUmicoIadeYap(iBelgeTipi, *dxMemSatis, *dxMemOdeme, strIadeSiparisExtId, strKartNo,
+                              boolPuanHarca, strExtId, fltParaIadesi, fltBirikenSayi, strGuid);
     else
         pbl_boolResult = u->fnUmicoSatisYap(iBelgeTipi, *dxMemSatis, *dxMemOdeme, strKartNo,
                                             boolPuanHarca, strExtId, strGuid);

@@ -19,8 +19,7 @@ public:
     static bool UmicoBelgesiGonder(int iBelgeTipi, MemTable &satirlar, MemTable &odemeler,
                                    const QString &strKartNo, const QString &strIadeSiparisExtId,
                                    bool boolPuanHarca, QString &strExtId, QString &strGuid,
-                                   double &fltParaIadesi, double &fltBirikenSayi,
-                                   QString &strHata);
+                                   double &fltParaIadesi, double &fltBirikenSayi, QString &strHata);
 
     // Inputs
     MemTable *dxMemSatis = nullptr;

@@ -18,7 +18,10 @@ public:
 class FixedClock : public Clock
 {
 public:
-    explicit FixedClock(const QDateTime &now) : m_now(now) {}
+    explicit FixedClock(const QDateTime &now)
+        : m_now(now)
+    {
+    }
     QDateTime Now() const override { return m_now; }
     void Set(const QDateTime &now) { m_now = now; }
     void Advance(qint64 msecs) { m_now = m_now.addMSecs(msecs); }

@@ -52,9 +52,9 @@ QJsonObject Control(const QWidget *w)
             // Where the first row lies, so a driver can touch a row.
             const QRect first = view->visualRect(view->model()->index(0, 0));
             if (first.isValid())
-                c[QStringLiteral("row0")] = Rect(QRect(
-                    view->viewport()->mapToGlobal(QPoint(0, first.top())),
-                    QSize(view->viewport()->width(), first.height())));
+                c[QStringLiteral("row0")] =
+                    Rect(QRect(view->viewport()->mapToGlobal(QPoint(0, first.top())),
+                               QSize(view->viewport()->width(), first.height())));
         }
     }
     return c;

@@ -35,12 +35,12 @@ QString PlainDigits(double value)
 }
 
 const char *const kShortDays[] = {"Pzt", "Sal", "Çar", "Per", "Cum", "Cmt", "Paz"};
-const char *const kLongDays[] = {"Pazartesi", "Salı", "Çarşamba", "Perşembe",
-                                 "Cuma", "Cumartesi", "Pazar"};
+const char *const kLongDays[] = {"Pazartesi", "Salı",      "Çarşamba", "Perşembe",
+                                 "Cuma",      "Cumartesi", "Pazar"};
 const char *const kShortMonths[] = {"Oca", "Şub", "Mar", "Nis", "May", "Haz",
-                                   "Tem", "Ağu", "Eyl", "Eki", "Kas", "Ara"};
-const char *const kLongMonths[] = {"Ocak", "Şubat", "Mart", "Nisan", "Mayıs", "Haziran",
-                                  "Temmuz", "Ağustos", "Eylül", "Ekim", "Kasım", "Aralık"};
+                                    "Tem", "Ağu", "Eyl", "Eki", "Kas", "Ara"};
+const char *const kLongMonths[] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
+                                   "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
 
 QString Pad(int v, int width)
 {
@@ -222,8 +222,8 @@ QString FormatSettings::FormatFloat(const QString &pattern, double value)
         intDigits.clear();
     while (intDigits.size() < intZeros)
         intDigits.prepend(QLatin1Char('0'));
-    const bool isZero = QString(intDigits + frac).count(QLatin1Char('0'))
-                        == intDigits.size() + frac.size();
+    const bool isZero =
+        QString(intDigits + frac).count(QLatin1Char('0')) == intDigits.size() + frac.size();
     if (isZero && sections.size() > 2 && !sections[2].isEmpty() && value == 0.0)
         return literal(sections[2]);
     if (thousands && intDigits.size() > 3) {

@@ -10,7 +10,7 @@
 class IniFile
 {
 public:
-    bool Load(const QString &path);              // false when missing or unreadable
+    bool Load(const QString &path); // false when missing or unreadable
     bool Save(const QString &path, bool privateFile = false) const; // 0600 when private
     void LoadFromText(const QString &text);
     QString ToText() const;

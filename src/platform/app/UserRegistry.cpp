@@ -24,8 +24,8 @@ QString UserRegistry::FilePath()
 {
     QMutexLocker lock(&g_mutex);
     if (g_path.isEmpty()) {
-        g_path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                 + QStringLiteral("/Brevon Ruvo/BrevonRuvo.ini");
+        g_path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                 QStringLiteral("/Brevon Ruvo/BrevonRuvo.ini");
     }
     return g_path;
 }

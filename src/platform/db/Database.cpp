@@ -41,8 +41,8 @@ bool SqliteFileReady(const QString &path, bool create, QString &error)
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                        QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            error = Tr("Veritabanı dosyası oluşturulamadı: ") + QDir::toNativeSeparators(path)
-                    + QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
+            error = Tr("Veritabanı dosyası oluşturulamadı: ") + QDir::toNativeSeparators(path) +
+                    QStringLiteral(" (") + file.errorString() + QLatin1Char(')');
             return false;
         }
         return true;
@@ -57,8 +57,8 @@ bool SqliteFileReady(const QString &path, bool create, QString &error)
 // "mode=rw" takes the create flag away: the driver opens only what exists.
 QString SqliteUri(const QString &path)
 {
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/"))
-           + QStringLiteral("?mode=rw");
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(path, "/")) +
+           QStringLiteral("?mode=rw");
 }
 
 bool SqliteLocked(const QSqlError &e)
@@ -121,8 +121,8 @@ bool ServerAddress::Parse(const QString &server, const QString &baseFolder, Serv
             error = Tr("Bilinmeyen veritabanı sürücüsü");
             return false;
         }
-        out.host = path == kMemory || QDir::isAbsolutePath(path) ? path
-                                                                  : QDir(baseFolder).filePath(path);
+        out.host =
+            path == kMemory || QDir::isAbsolutePath(path) ? path : QDir(baseFolder).filePath(path);
         return true;
     }
     if (name == QLatin1String("psql")) {
@@ -183,10 +183,9 @@ std::unique_ptr<Database> Database::Connect(const ConnectionSettings &settings, 
         case Backend::SQLite:
             // The busy handler installed after the open replaces this time-out.
             h.setDatabaseName(sqliteFile ? SqliteUri(address.host) : address.host);
-            h.setConnectOptions(
-                (sqliteFile ? QStringLiteral("QSQLITE_OPEN_URI;") : QString())
-                + QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
-                      .arg(std::max(1, settings.busyWaitMilliseconds)));
+            h.setConnectOptions((sqliteFile ? QStringLiteral("QSQLITE_OPEN_URI;") : QString()) +
+                                QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
+                                    .arg(std::max(1, settings.busyWaitMilliseconds)));
             break;
         case Backend::PostgreSQL: {
             h.setHostName(address.host);
@@ -198,8 +197,8 @@ std::unique_ptr<Database> Database::Connect(const ConnectionSettings &settings, 
             QStringList options;
             options << QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds);
             if (!settings.applicationName.isEmpty())
-                options << QStringLiteral("application_name=")
-                               + PgOptionValue(settings.applicationName);
+                options << QStringLiteral("application_name=") +
+                               PgOptionValue(settings.applicationName);
             h.setConnectOptions(options.join(QLatin1Char(';')));
             break;
         }
@@ -216,8 +215,8 @@ std::unique_ptr<Database> Database::Connect(const ConnectionSettings &settings, 
             if (!settings.workstationId.isEmpty())
                 parts << QStringLiteral("WSID=") + OdbcValue(settings.workstationId);
             h.setDatabaseName(parts.join(QLatin1Char(';')));
-            h.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1")
-                                    .arg(settings.connectTimeoutSeconds));
+            h.setConnectOptions(
+                QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(settings.connectTimeoutSeconds));
             break;
         }
         }
@@ -360,8 +359,8 @@ bool Database::IsConflict(const QSqlError &e) const
         return IsConflictState(e.nativeErrorCode().toLatin1());
     case Backend::SqlServer:
         // The deadlock victim (native 1205) reaches ODBC as SQLSTATE 40001.
-        return e.nativeErrorCode() == QLatin1String("1205")
-               || e.nativeErrorCode().contains(QLatin1String("40001"));
+        return e.nativeErrorCode() == QLatin1String("1205") ||
+               e.nativeErrorCode().contains(QLatin1String("40001"));
     case Backend::SQLite:
         break;
     }
@@ -438,8 +437,7 @@ bool Database::Commit()
     if (ok) {
         m_inTransaction = false;
         ++m_commitCount;
-    }
-    else
+    } else
         StatementFailed(ErrorText(Handle().lastError()), IsConflict(Handle().lastError()));
     StatementEnds();
     return ok;
@@ -479,8 +477,7 @@ bool Database::Prepare(QSqlQuery &q, const QString &sql, const SqlParams &params
     return true;
 }
 
-bool Database::Run(QSqlQuery &q, const QString &sql, const SqlParams &params,
-                   QString &error) const
+bool Database::Run(QSqlQuery &q, const QString &sql, const SqlParams &params, QString &error) const
 {
     error.clear();
     if (!StatementStarts(error))
@@ -627,7 +624,8 @@ QStringList Database::Tables() const
     return out;
 }
 
-Transaction::Transaction(Database &db) : m_db(db)
+Transaction::Transaction(Database &db)
+    : m_db(db)
 {
     m_active = m_db.BeginTransaction();
 }

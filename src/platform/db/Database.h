@@ -21,13 +21,13 @@ using SqlValues = QVariantList;
 
 struct ConnectionSettings
 {
-    QString server;      // "sqlite:PATH", "psql:HOST[:PORT]", "mssql:NAME" or a plain SQL Server name
+    QString server; // "sqlite:PATH", "psql:HOST[:PORT]", "mssql:NAME" or a plain SQL Server name
     QString database;
     QString user;
     QString password;
     QString applicationName;
     QString workstationId;
-    QString baseFolder;  // a relative SQLite path is taken from here
+    QString baseFolder; // a relative SQLite path is taken from here
     int connectTimeoutSeconds = 15;
     int commandTimeoutSeconds = 36000;
     // SQLite: how long a statement waits for a file another program has locked.
@@ -40,7 +40,7 @@ struct ConnectionSettings
 struct ServerAddress
 {
     Backend backend = Backend::SqlServer;
-    QString host;     // SQLite: the absolute file path
+    QString host; // SQLite: the absolute file path
     int port = 0;
 
     // false with the user-facing reason for an unknown scheme.

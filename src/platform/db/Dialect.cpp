@@ -66,8 +66,8 @@ QString Dialect::FirstRows(const QString &select, int n) const
     const QRegularExpressionMatch m = head.match(select);
     if (!m.hasMatch())
         return select;
-    return select.left(m.capturedEnd()) + QStringLiteral("TOP ") + QString::number(n)
-           + QLatin1Char(' ') + select.mid(m.capturedEnd());
+    return select.left(m.capturedEnd()) + QStringLiteral("TOP ") + QString::number(n) +
+           QLatin1Char(' ') + select.mid(m.capturedEnd());
 }
 
 QString Dialect::StorageDateTimeText(const QDateTime &value)
@@ -79,8 +79,8 @@ QString Dialect::DateTimeLiteral(const QDateTime &value) const
 {
     if (m_backend == Backend::SqlServer) {
         // Style 101 reads month/day/year whatever the session's separators are.
-        return QStringLiteral("convert(DATETIME,'")
-               + value.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")) + QStringLiteral("',101)");
+        return QStringLiteral("convert(DATETIME,'") +
+               value.toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")) + QStringLiteral("',101)");
     }
     const QString text = QLatin1Char('\'') + StorageDateTimeText(value) + QLatin1Char('\'');
     return m_backend == Backend::PostgreSQL ? QStringLiteral("TIMESTAMP ") + text : text;
@@ -89,8 +89,8 @@ QString Dialect::DateTimeLiteral(const QDateTime &value) const
 QString Dialect::DateLiteral(const QDate &value) const
 {
     if (m_backend == Backend::SqlServer) {
-        return QStringLiteral("convert(DATETIME,'") + value.toString(QStringLiteral("MM/dd/yyyy"))
-               + QStringLiteral("',101)");
+        return QStringLiteral("convert(DATETIME,'") + value.toString(QStringLiteral("MM/dd/yyyy")) +
+               QStringLiteral("',101)");
     }
     return DateTimeLiteral(value.startOfDay());
 }
@@ -118,9 +118,10 @@ QString Dialect::InsertReturningKey(const QString &insert, const QString &keyCol
                 seenColumns = true;
         } else if (depth == 0 && seenColumns) {
             const QString rest = insert.mid(i).trimmed().toUpper();
-            if (rest.startsWith(QLatin1String("VALUES")) || rest.startsWith(QLatin1String("SELECT")))
-                return insert.left(i) + QStringLiteral(" OUTPUT INSERTED.") + keyColumn
-                       + QLatin1Char(' ') + insert.mid(i);
+            if (rest.startsWith(QLatin1String("VALUES")) ||
+                rest.startsWith(QLatin1String("SELECT")))
+                return insert.left(i) + QStringLiteral(" OUTPUT INSERTED.") + keyColumn +
+                       QLatin1Char(' ') + insert.mid(i);
         }
     }
     return insert;

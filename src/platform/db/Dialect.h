@@ -11,7 +11,10 @@ enum class Backend { SQLite, PostgreSQL, SqlServer };
 class Dialect
 {
 public:
-    explicit Dialect(Backend backend = Backend::SQLite) : m_backend(backend) {}
+    explicit Dialect(Backend backend = Backend::SQLite)
+        : m_backend(backend)
+    {
+    }
 
     Backend GetBackend() const { return m_backend; }
     static QString BackendName(Backend backend); // "sqlite", "psql", "mssql"
@@ -41,7 +44,7 @@ public:
     // booleans as 0/1.
     QVariant ToParameter(const QVariant &value) const;
 
-    static QString GuidText(const QUuid &id); // "{XXXXXXXX-...}"
+    static QString GuidText(const QUuid &id);                   // "{XXXXXXXX-...}"
     static QString StorageDateTimeText(const QDateTime &value); // "yyyy-MM-dd HH:mm:ss.zzz"
 
 private:

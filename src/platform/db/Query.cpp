@@ -78,7 +78,11 @@ bool NeedsLargeInt(const QList<QVariantList> &rows, int column)
 
 } // namespace
 
-Query::Query(Database &db, QObject *parent) : MemTable(parent), m_db(&db) {}
+Query::Query(Database &db, QObject *parent)
+    : MemTable(parent)
+    , m_db(&db)
+{
+}
 
 bool Query::OpenSql(const QString &sql, const SqlParams &params)
 {
@@ -143,7 +147,8 @@ bool Query::OpenSql(const QString &sql, const SqlParams &params)
             if (def.type == FieldType::String)
                 def.type = InferFromValues(rows, i, def.type);
             else if (def.type == FieldType::Integer && NeedsLargeInt(rows, i))
-                def.type = FieldType::LargeInt; // SQLite integers are 64-bit whatever the declaration
+                def.type =
+                    FieldType::LargeInt; // SQLite integers are 64-bit whatever the declaration
         }
         fields.append(def);
     }
@@ -258,7 +263,11 @@ std::optional<qint64> Query::InsertReturningKeyWith(const QString &insert, const
     return key;
 }
 
-SqlReader::SqlReader(Database &db) : m_db(db), m_query(db.Handle()) {}
+SqlReader::SqlReader(Database &db)
+    : m_db(db)
+    , m_query(db.Handle())
+{
+}
 
 bool SqlReader::Open(const QString &sql, const SqlParams &params)
 {
@@ -300,14 +309,16 @@ QString SqlReader::FieldName(int index) const
 }
 
 BatchInsert::BatchInsert(Database &db, const QString &table, const QStringList &columns)
-    : m_db(db), m_query(db.Handle()), m_columns(columns)
+    : m_db(db)
+    , m_query(db.Handle())
+    , m_columns(columns)
 {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (")
-                        + columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
-                        + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                        columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                        marks.join(QLatin1Char(',')) + QLatin1Char(')');
     m_prepared = m_query.prepare(sql);
     if (!m_prepared)
         m_error = m_query.lastError().text().trimmed();

@@ -23,11 +23,13 @@ public:
     // Runs any statement; false on a failure.
     bool ExecSql(const QString &sql, const SqlParams &params = {});
     // Runs an INSERT and returns the key the server gave the row.
-    std::optional<qint64> InsertReturningKey(const QString &insert, const SqlParams &params = {},
-                                             const QString &keyColumn = QStringLiteral("LOGICALREF"));
+    std::optional<qint64>
+    InsertReturningKey(const QString &insert, const SqlParams &params = {},
+                       const QString &keyColumn = QStringLiteral("LOGICALREF"));
     // The same with the values in the order of their placeholders.
-    std::optional<qint64> InsertValuesReturningKey(const QString &insert, const SqlValues &values,
-                                             const QString &keyColumn = QStringLiteral("LOGICALREF"));
+    std::optional<qint64>
+    InsertValuesReturningKey(const QString &insert, const SqlValues &values,
+                             const QString &keyColumn = QStringLiteral("LOGICALREF"));
 
     const QString &LastError() const { return m_error; }
     int RowsAffected() const { return m_rowsAffected; }

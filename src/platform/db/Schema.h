@@ -23,7 +23,7 @@ struct IndexDef
 struct TableDef
 {
     QString name;
-    QList<ColumnDef> columns;  // without LOGICALREF
+    QList<ColumnDef> columns; // without LOGICALREF
     QList<IndexDef> indexes;
 
     const ColumnDef *Column(const QString &name) const;

@@ -22,8 +22,8 @@ sqlite3 *Connection(const Database &db)
 // The message as Qt's driver words it, so callers see one form whichever path ran.
 QString ErrorText(sqlite3 *conn, int code, const char *stage)
 {
-    const QString text = QString::fromUtf8(sqlite3_errmsg(conn)) + QLatin1Char(' ')
-                         + QLatin1String(stage);
+    const QString text =
+        QString::fromUtf8(sqlite3_errmsg(conn)) + QLatin1Char(' ') + QLatin1String(stage);
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return Database::LockedText() + QStringLiteral(" (") + text + QLatin1Char(')');
@@ -72,8 +72,7 @@ int Bind(sqlite3_stmt *st, int i, const QVariant &v)
         return sqlite3_bind_blob(st, i, b->constData(), int(b->size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime:
-        return sqlite3_bind_text16(st, i,
-                                   v.toDateTime().toString(Qt::ISODateWithMs).utf16(), -1,
+        return sqlite3_bind_text16(st, i, v.toDateTime().toString(Qt::ISODateWithMs).utf16(), -1,
                                    SQLITE_TRANSIENT);
     case QMetaType::QString: {
         const QString *s = static_cast<const QString *>(v.constData());
@@ -286,9 +285,8 @@ bool SqliteDirect::Exec(Database &db, const QString &sql, const SqlParams &param
     if (key)
         key->reset();
     return Run(
-        db, sql,
-        BindByName(db, params),
-        KeyOfFirstRow(key ? *key : ignored), [](sqlite3_stmt *) {}, rowsAffected, error);
+        db, sql, BindByName(db, params), KeyOfFirstRow(key ? *key : ignored), [](sqlite3_stmt *) {},
+        rowsAffected, error);
 }
 
 bool SqliteDirect::Select(Database &db, const QString &sql, const SqlParams &params,

@@ -315,14 +315,14 @@ QRect FormDesigner::Snapped(const QWidget *control, const QRect &geometry, Handl
         r.moveTopLeft(QPoint(snapX(r.left()), snapY(r.top())));
         return r;
     }
-    const bool left = handle == Handle::TopLeft || handle == Handle::Left
-                      || handle == Handle::BottomLeft;
-    const bool right = handle == Handle::TopRight || handle == Handle::Right
-                       || handle == Handle::BottomRight;
-    const bool top = handle == Handle::TopLeft || handle == Handle::Top
-                     || handle == Handle::TopRight;
-    const bool bottom = handle == Handle::BottomLeft || handle == Handle::Bottom
-                        || handle == Handle::BottomRight;
+    const bool left =
+        handle == Handle::TopLeft || handle == Handle::Left || handle == Handle::BottomLeft;
+    const bool right =
+        handle == Handle::TopRight || handle == Handle::Right || handle == Handle::BottomRight;
+    const bool top =
+        handle == Handle::TopLeft || handle == Handle::Top || handle == Handle::TopRight;
+    const bool bottom =
+        handle == Handle::BottomLeft || handle == Handle::Bottom || handle == Handle::BottomRight;
     if (left)
         r.setLeft(snapX(r.left()));
     if (right)

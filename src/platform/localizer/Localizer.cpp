@@ -45,7 +45,8 @@ State &S()
 
 QString FolderLocked(const State &s)
 {
-    QString folder = s.folder.isEmpty() ? ProgramFolder::File(QStringLiteral("Resource")) : s.folder;
+    QString folder =
+        s.folder.isEmpty() ? ProgramFolder::File(QStringLiteral("Resource")) : s.folder;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
@@ -118,8 +119,8 @@ const char *CaptionProperty(QObject *object)
 {
     if (qobject_cast<QMenu *>(object) || qobject_cast<QGroupBox *>(object))
         return "title";
-    if (qobject_cast<QLabel *>(object) || qobject_cast<QAbstractButton *>(object)
-        || qobject_cast<QAction *>(object))
+    if (qobject_cast<QLabel *>(object) || qobject_cast<QAbstractButton *>(object) ||
+        qobject_cast<QAction *>(object))
         return "text";
     if (auto *w = qobject_cast<QWidget *>(object); w && w->isWindow())
         return "windowTitle";
@@ -131,10 +132,9 @@ const char *CaptionProperty(QObject *object)
 bool SectionCaption(const LanguageFile &file, const QObject *holder, const QString &component,
                     QString &caption)
 {
-    return (!holder->objectName().isEmpty()
-            && file.Caption(holder->objectName(), component, caption))
-           || file.Caption(QString::fromLatin1(holder->metaObject()->className()), component,
-                           caption);
+    return (!holder->objectName().isEmpty() &&
+            file.Caption(holder->objectName(), component, caption)) ||
+           file.Caption(QString::fromLatin1(holder->metaObject()->className()), component, caption);
 }
 
 // The nearest section of the object's holders (itself for the container, then
@@ -184,10 +184,9 @@ QString Localizer::NativeLanguage()
 
 const QStringList &Localizer::LanguageCodes()
 {
-    static const QStringList codes{QStringLiteral("EN"),  QStringLiteral("AZ"),
-                                   QStringLiteral("FAR"), QStringLiteral("AR"),
-                                   QStringLiteral("RUS"), QStringLiteral("TUK"),
-                                   QStringLiteral("DE"),  QStringLiteral("FR")};
+    static const QStringList codes{
+        QStringLiteral("EN"),  QStringLiteral("AZ"),  QStringLiteral("FAR"), QStringLiteral("AR"),
+        QStringLiteral("RUS"), QStringLiteral("TUK"), QStringLiteral("DE"),  QStringLiteral("FR")};
     return codes;
 }
 
@@ -236,9 +235,8 @@ bool Localizer::SetLanguage(const QString &code, bool leftToRightView)
     }
     InstallTranslator(file != nullptr);
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        QGuiApplication::setLayoutDirection(IsRightToLeft(code) && !leftToRightView
-                                                ? Qt::RightToLeft
-                                                : Qt::LeftToRight);
+        QGuiApplication::setLayoutDirection(
+            IsRightToLeft(code) && !leftToRightView ? Qt::RightToLeft : Qt::LeftToRight);
     }
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
         const QString language = Language();

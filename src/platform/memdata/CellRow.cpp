@@ -28,8 +28,7 @@ qptrdiff TextOffset()
     static const qptrdiff offset = [] {
         QString probe(QLatin1Char('x'));
         TextData &d = probe.data_ptr();
-        return reinterpret_cast<const char *>(d.data()) -
-               reinterpret_cast<const char *>(d.d_ptr());
+        return reinterpret_cast<const char *>(d.data()) - reinterpret_cast<const char *>(d.d_ptr());
     }();
     return offset;
 }
@@ -70,9 +69,13 @@ struct CellRow::Block
     }
 };
 
-CellRow::CellRow(int count) : m_block(count > 0 ? Block::Make(count) : nullptr) {}
+CellRow::CellRow(int count)
+    : m_block(count > 0 ? Block::Make(count) : nullptr)
+{
+}
 
-CellRow::CellRow(const CellRow &other) noexcept : m_block(other.m_block)
+CellRow::CellRow(const CellRow &other) noexcept
+    : m_block(other.m_block)
 {
     if (m_block)
         m_block->ref.fetch_add(1, std::memory_order_relaxed);
@@ -167,8 +170,7 @@ void CellRow::Release(Cell &cell)
 {
     if (cell.kind == Text) {
         // Adopted without a new reference: the QString's end drops ours.
-        TextData adopted(static_cast<TextHeader *>(cell.data), Characters(cell.data),
-                         cell.length);
+        TextData adopted(static_cast<TextHeader *>(cell.data), Characters(cell.data), cell.length);
         QString last(std::move(adopted));
     } else if (cell.kind == Boxed) {
         delete static_cast<QVariant *>(cell.data);
@@ -204,8 +206,8 @@ QVariant CellRow::Read(const Cell &cell)
         return QVariant(QString(TextData(header, Characters(header), cell.length)));
     }
     case StaticText:
-        return QVariant(QString::fromRawData(reinterpret_cast<const QChar *>(cell.data),
-                                             cell.length));
+        return QVariant(
+            QString::fromRawData(reinterpret_cast<const QChar *>(cell.data), cell.length));
     case NullText:
         return QVariant(QString());
     case Boxed:
@@ -262,7 +264,8 @@ void CellRow::Write(Cell &cell, const QVariant &value)
         }
         // A text that does not start at its buffer's beginning (cut at the
         // front) gets a buffer of its own, so that the header alone finds it.
-        QString own = d.data() == Characters(d.d_ptr()) ? text : QString(text.constData(), text.size());
+        QString own =
+            d.data() == Characters(d.d_ptr()) ? text : QString(text.constData(), text.size());
         TextData &o = own.data_ptr();
         cell.kind = Text;
         cell.data = o.d_ptr();

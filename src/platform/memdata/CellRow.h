@@ -14,7 +14,11 @@ public:
     CellRow() = default;
     explicit CellRow(int count); // that many nulls
     CellRow(const CellRow &other) noexcept;
-    CellRow(CellRow &&other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
+    CellRow(CellRow &&other) noexcept
+        : m_block(other.m_block)
+    {
+        other.m_block = nullptr;
+    }
     CellRow &operator=(const CellRow &other) noexcept;
     CellRow &operator=(CellRow &&other) noexcept;
     ~CellRow();

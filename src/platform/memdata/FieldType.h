@@ -8,10 +8,10 @@ enum class FieldType {
     Integer,
     LargeInt,
     Float,
-    String,   // bounded text, size in characters
-    Memo,     // unbounded text
+    String, // bounded text, size in characters
+    Memo,   // unbounded text
     DateTime,
-    Guid,     // upper-case braced text
+    Guid, // upper-case braced text
     Boolean,
     Blob,
 };

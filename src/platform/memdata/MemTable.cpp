@@ -158,7 +158,10 @@ QString MemField::DisplayText() const
 
 // ---------------------------------------------------------------- MemTable
 
-MemTable::MemTable(QObject *parent) : QObject(parent) {}
+MemTable::MemTable(QObject *parent)
+    : QObject(parent)
+{
+}
 
 MemTable::~MemTable() = default;
 
@@ -387,8 +390,8 @@ bool MemTable::Locate(const QString &fields, const QVariantList &values, int opt
         idx.append(f);
         wanted.append(Coerce(m_fields[f], values[i]));
     }
-    const Qt::CaseSensitivity cs = (options & CaseInsensitive) ? Qt::CaseInsensitive
-                                                               : Qt::CaseSensitive;
+    const Qt::CaseSensitivity cs =
+        (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int v = 0; v < int(m_view.size()); ++v) {
         const Row &row = m_rows[m_view[v]];
         bool all = true;
@@ -692,8 +695,8 @@ void MemTable::RebuildView()
     if (!keys.isEmpty()) {
         std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
             for (int k = 0; k < keys.size(); ++k) {
-                const int c = Compare(m_rows[a].values.value(keys[k]),
-                                      m_rows[b].values.value(keys[k]));
+                const int c =
+                    Compare(m_rows[a].values.value(keys[k]), m_rows[b].values.value(keys[k]));
                 if (c != 0)
                     return m_sortDescending.value(k, false) ? c > 0 : c < 0;
             }
@@ -794,9 +797,8 @@ MemTable::Snapshot MemTable::TakeSnapshot() const
     Snapshot s;
     s.rows = m_rows;
     s.nextRecId = m_nextRecId;
-    s.currentRecId = (m_current >= 0 && m_current < int(m_view.size()))
-                         ? m_rows[m_view[m_current]].recId
-                         : 0;
+    s.currentRecId =
+        (m_current >= 0 && m_current < int(m_view.size())) ? m_rows[m_view[m_current]].recId : 0;
     return s;
 }
 

@@ -21,7 +21,11 @@ class MemTable;
 class MemField
 {
 public:
-    MemField(MemTable *table, int index) : m_table(table), m_index(index) {}
+    MemField(MemTable *table, int index)
+        : m_table(table)
+        , m_index(index)
+    {
+    }
 
     bool IsValid() const { return m_table && m_index >= 0; }
     int Index() const { return m_index; }
@@ -111,7 +115,7 @@ public:
     void Append();
     void Insert();
     void Edit();
-    bool Post();   // false when BeforePost refused; the table stays in its editing state
+    bool Post(); // false when BeforePost refused; the table stays in its editing state
     void Cancel();
     void Delete();
 
@@ -162,7 +166,7 @@ public:
     QVariant ValueAt(int visibleRow, int field) const;
     // ValueAt(...).toDouble() without the QVariant, for sums over many rows.
     double NumberAt(int visibleRow, int field) const;
-    
+
     // The current row's value as stored, before its pending edit; null for a
     // row being inserted.
     QVariant StoredValue(int field) const;
@@ -201,12 +205,12 @@ private:
     std::vector<Row> m_rows;     // physical order
     std::vector<int> m_view;     // visible rows (physical indices) in display order
     bool m_viewIsIdentity = true;
-    int m_current = -1;          // position in m_view
+    int m_current = -1; // position in m_view
     bool m_eof = true;
     bool m_bof = true;
     State m_state = State::Inactive;
     Row m_buffer;
-    int m_insertAt = -1;         // physical position of a row being inserted
+    int m_insertAt = -1; // physical position of a row being inserted
     int m_nextRecId = 1;
     bool m_filtered = false;
     const Row *m_filterRow = nullptr;

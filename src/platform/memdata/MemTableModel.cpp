@@ -1,7 +1,8 @@
 #include "MemTableModel.h"
 
 MemTableModel::MemTableModel(MemTable *table, QObject *parent)
-    : QAbstractTableModel(parent), m_table(table)
+    : QAbstractTableModel(parent)
+    , m_table(table)
 {
     connect(table, &MemTable::structureChanged, this, &MemTableModel::Reset);
     connect(table, &MemTable::rowsReset, this, &MemTableModel::Reset);
@@ -13,9 +14,8 @@ MemTableModel::MemTableModel(MemTable *table, QObject *parent)
         beginRemoveRows({}, row, row);
         endRemoveRows();
     });
-    connect(table, &MemTable::rowChanged, this, [this](int row) {
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    connect(table, &MemTable::rowChanged, this,
+            [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     connect(table, &MemTable::currentChanged, this, &MemTableModel::currentRowChanged);
 }
 
@@ -96,8 +96,8 @@ QVariant MemTableModel::data(const QModelIndex &index, int role) const
         return m_table->Fields().at(field).displayFormat;
     case Qt::TextAlignmentRole: {
         const FieldType t = m_table->Fields().at(field).type;
-        if (t == FieldType::Float || t == FieldType::Integer || t == FieldType::Small
-            || t == FieldType::LargeInt)
+        if (t == FieldType::Float || t == FieldType::Integer || t == FieldType::Small ||
+            t == FieldType::LargeInt)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }

@@ -149,8 +149,7 @@ void KodKutusunuDoldur(QComboBox *kutu, int kartTipi, bool kdvli)
             for (q.First(); !q.Eof(); q.Next()) {
                 auto *kod = new QStandardItem(q.FieldByName(QStringLiteral("CODE")).AsString());
                 const double kdv = q.FieldByName(QStringLiteral("VAT")).AsFloat();
-                kod->setData(q.FieldByName(QStringLiteral("LOGICALREF")).AsInteger(),
-                             Qt::UserRole);
+                kod->setData(q.FieldByName(QStringLiteral("LOGICALREF")).AsInteger(), Qt::UserRole);
                 kod->setData(std::isfinite(kdv) ? kdv : 0.0, kKdvRolu);
                 QList<QStandardItem *> satir{
                     kod, new QStandardItem(q.FieldByName(QStringLiteral("NAME")).AsString())};

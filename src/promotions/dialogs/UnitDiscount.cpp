@@ -213,9 +213,8 @@ void TformDiscount::DugmeyeBasildi(const TDugme &d)
         return;
     }
     if (!YerelDovizSecili(cmbDoviz) && !(SeciliDovizKuru(cmbDoviz) > 0)) {
-        ShowNoticeMessage(
-            Tr("%s döviz koduna ait kur bulunamadı.").replace(QStringLiteral("%s"),
-                                                              cmbDoviz->currentText()));
+        ShowNoticeMessage(Tr("%s döviz koduna ait kur bulunamadı.")
+                              .replace(QStringLiteral("%s"), cmbDoviz->currentText()));
         return;
     }
     const QString kod = SeciliKod(lkpEdtOzelkod).trimmed();

@@ -30,10 +30,10 @@ public:
     // keeps its row). The kind is `itYok` when nothing is to be done; the value
     // is the box's, 0 when unreadable. True when the dialog closed with OK.
     static bool IndirimGirisi(const QString &strMalzemeDovizKodu, MemTable &dxMemSatis,
-                              double &fltIndirim, TIndirimTipleri &iIndirimTipi,
-                              double fltMlzTutar, double fltToplamTutar,
-                              QString &strIndirimOzelkod, QString &strSeciliDovizKodu,
-                              int &iSeciliDovizReferansi, double &fltSeciliDovizKuru);
+                              double &fltIndirim, TIndirimTipleri &iIndirimTipi, double fltMlzTutar,
+                              double fltToplamTutar, QString &strIndirimOzelkod,
+                              QString &strSeciliDovizKodu, int &iSeciliDovizReferansi,
+                              double &fltSeciliDovizKuru);
 
     void FormShow() override;
 

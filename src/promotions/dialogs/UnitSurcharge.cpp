@@ -119,15 +119,13 @@ void TformSurcharge::DugmeyeBasildi(TMasrafTipleri tur, bool satir)
         lkpEdtMasrafKodu->setFocus();
         return;
     }
-    if (satir &&
-        cmbDoviz->currentText().compare(strMalzemeDovizKodu, Qt::CaseInsensitive) != 0) {
+    if (satir && cmbDoviz->currentText().compare(strMalzemeDovizKodu, Qt::CaseInsensitive) != 0) {
         ShowNoticeMessage(Tr("Döviz kodu malzemenin döviz kodundan farklı olmamalıdır."));
         return;
     }
     if (!YerelDovizSecili(cmbDoviz) && !(SeciliDovizKuru(cmbDoviz) > 0)) {
-        ShowNoticeMessage(
-            Tr("%s döviz koduna ait kur bulunamadı.").replace(QStringLiteral("%s"),
-                                                              cmbDoviz->currentText()));
+        ShowNoticeMessage(Tr("%s döviz koduna ait kur bulunamadı.")
+                              .replace(QStringLiteral("%s"), cmbDoviz->currentText()));
         return;
     }
     fMasrafTipi = tur;
