@@ -244,6 +244,9 @@ int SqliteBusyHandler(void *data, int count)
 
 bool Database::AfterOpen(QString &error)
 {
+    m_direct = GetBackend() == Backend::SQLite       ? SqliteDirect::Open(*this)
+               : GetBackend() == Backend::PostgreSQL ? PgDirect::Open(*this)
+                                                     : nullptr;
     if (GetBackend() != Backend::SQLite)
         return true;
     const QVariant handle = Handle().driver()->handle();
@@ -497,19 +500,11 @@ bool Database::Run(QSqlQuery &q, const QString &sql, const SqlParams &params, QS
 
 bool Database::Exec(const QString &sql, const SqlParams &params, QString *error)
 {
-    if (!params.isEmpty() && PgDirect::Available(*this)) {
-        const PgDirect::Result r = PgDirect::Exec(*this, sql, params);
+    if (!params.isEmpty() && m_direct) {
+        const DirectResult r = m_direct->Exec(sql, params, DirectRead::Key);
         if (error)
             *error = r.error;
         return r.ok;
-    }
-    if (!params.isEmpty() && SqliteDirect::Available(*this)) {
-        int rows = 0;
-        QString err;
-        const bool ok = SqliteDirect::Exec(*this, sql, params, rows, err);
-        if (error)
-            *error = err;
-        return ok;
     }
     QSqlQuery q(Handle());
     QString err;
@@ -519,18 +514,10 @@ bool Database::Exec(const QString &sql, const SqlParams &params, QString *error)
     return ok;
 }
 
-void Database::SqliteStatements::Clear()
-{
-    for (sqlite3_stmt *st : std::as_const(byText))
-        sqlite3_finalize(st);
-    byText.clear();
-}
-
 void Database::ForgetPrepared()
 {
     m_prepared.clear();
-    m_sqliteStatements.Clear();
-    m_serverStatements = {};
+    m_direct.reset();
 }
 
 template <typename Bind>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dialect.h"
+#include "DirectStatements.h"
 
 #include <memory>
 
@@ -11,8 +12,6 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
-
-struct sqlite3_stmt;
 
 using SqlParams = QVariantMap; // bound as :NAME
 // Values in the order their :NAME placeholders first appear in the text (each
@@ -129,32 +128,10 @@ public:
     // transactions committed.
     int StatementCount() const { return m_statementCount; }
     int CommitCount() const { return m_commitCount; }
-    // Statements this session has prepared on a PostgreSQL server, by their
-    // text: a text seen twice is prepared once and then only bound and run.
-    struct ServerStatements
-    {
-        QHash<QByteArray, QByteArray> names;
-        QHash<QByteArray, int> seen;
-        int next = 0;
-        // Texts with their macros expanded and their names numbered ($1 …).
-        struct Numbered
-        {
-            QByteArray text;
-            QStringList names;
-        };
-        QHash<QString, Numbered> numbered;
-    };
-    ServerStatements &PreparedOnServer() const { return m_serverStatements; }
-    // Statements prepared straight on this SQLite connection, by their text;
-    // finalized before the connection closes. `connection` is the handle they
-    // were prepared on.
-    struct SqliteStatements
-    {
-        void *connection = nullptr;
-        QHash<QString, sqlite3_stmt *> byText;
-        void Clear();
-    };
-    SqliteStatements &DirectSqliteStatements() { return m_sqliteStatements; }
+    // The engine's own client library on this connection, for the statements
+    // of the hot loops (SQLite and PostgreSQL); null on any other engine and
+    // while closed.
+    DirectStatements *Direct() const { return m_direct.get(); }
     // The last statement started less than `ms` ago and did not fail: the
     // session was alive a moment ago, so a probe before the next one adds nothing.
     bool AnsweredWithin(int ms) const
@@ -196,8 +173,7 @@ private:
     mutable bool m_inBusyWait = false;
     mutable QElapsedTimer m_busyTimer;
     mutable QElapsedTimer m_lastStatement;
-    mutable ServerStatements m_serverStatements;
-    SqliteStatements m_sqliteStatements;
+    std::unique_ptr<DirectStatements> m_direct;
     mutable int m_failureCount = 0;
     mutable int m_failuresAtLastStart = 0;
 };

@@ -5,7 +5,10 @@
 
 #include <libpq-fe.h>
 
+#include <QHash>
 #include <QSqlDriver>
+
+#include "Database.h"
 
 namespace {
 
@@ -149,11 +152,26 @@ QByteArray SqlState(const PGresult *res)
 // prepared keeps its plan, which for the short lookups of a sale is most of
 // the work. A text is prepared at its second run, so one-off texts cost no
 // extra round trip, and the number kept per session is bounded.
-PGresult *Run(const Database &db, PGconn *conn, const QByteArray &text,
+// Statements this session has prepared on the server, by their text: a text
+// seen twice is prepared once and then only bound and run.
+struct ServerStatements
+{
+    QHash<QByteArray, QByteArray> names;
+    QHash<QByteArray, int> seen;
+    int next = 0;
+    // Texts with their macros expanded and their names numbered ($1 …).
+    struct Numbered
+    {
+        QByteArray text;
+        QStringList names;
+    };
+    QHash<QString, Numbered> numbered;
+};
+
+PGresult *Run(ServerStatements &cache, PGconn *conn, const QByteArray &text,
               const std::vector<const char *> &values)
 {
     const int n = int(values.size());
-    Database::ServerStatements &cache = db.PreparedOnServer();
     const auto known = cache.names.constFind(text);
     if (known != cache.names.constEnd()) {
         PGresult *res =
@@ -186,11 +204,6 @@ PGresult *Run(const Database &db, PGconn *conn, const QByteArray &text,
 }
 
 } // namespace
-
-bool PgDirect::Available(const Database &db)
-{
-    return Connection(db) != nullptr;
-}
 
 QString PgDirect::ToPositional(const QString &sql, QStringList &names)
 {
@@ -233,25 +246,24 @@ QString PgDirect::ToPositional(const QString &sql, QStringList &names)
 namespace {
 
 // The text as the server reads it, converted once per session and text.
-Database::ServerStatements::Numbered Numbered(const Database &db, const QString &sql)
+ServerStatements::Numbered Numbered(ServerStatements &cache, const Database &db, const QString &sql)
 {
-    auto &texts = db.PreparedOnServer().numbered;
+    auto &texts = cache.numbered;
     if (const auto known = texts.constFind(sql); known != texts.constEnd())
         return *known;
     if (texts.size() >= 512)
         texts.clear();
-    Database::ServerStatements::Numbered n;
+    ServerStatements::Numbered n;
     n.text = PgDirect::ToPositional(db.GetDialect().ExpandMacros(sql), n.names).toUtf8();
     texts.insert(sql, n);
     return n;
 }
 
 template <typename ValueAt>
-PgDirect::Result ExecWith(const Database &db, const QString &sql, int given, ValueAt &&valueAt)
+DirectResult ExecWith(ServerStatements &cache, const Database &db, const QString &sql, int given,
+                      ValueAt &&valueAt)
 {
-    using PgDirect::Result;
-
-    Result r;
+    DirectResult r;
     PGconn *conn = Connection(db);
     if (!conn) {
         r.error = QStringLiteral("no PostgreSQL connection");
@@ -259,7 +271,7 @@ PgDirect::Result ExecWith(const Database &db, const QString &sql, int given, Val
     }
     if (!db.StatementStarts(r.error))
         return r;
-    const auto numbered = Numbered(db, sql);
+    const auto numbered = Numbered(cache, db, sql);
     const QByteArray &text = numbered.text;
     const QStringList &names = numbered.names;
     if (given >= 0 && given != names.size()) {
@@ -280,7 +292,7 @@ PgDirect::Result ExecWith(const Database &db, const QString &sql, int given, Val
         values[i] = ParameterText(v, isNull);
         pointers[i] = isNull ? nullptr : values[i].constData();
     }
-    PGresult *res = Run(db, conn, text, pointers);
+    PGresult *res = Run(cache, conn, text, pointers);
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         r.error = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
@@ -297,6 +309,9 @@ PgDirect::Result ExecWith(const Database &db, const QString &sql, int given, Val
     for (int c = 0; c < columns; ++c) {
         FieldDef def;
         def.name = QString::fromUtf8(PQfname(res, c));
+        // PostgreSQL folds unquoted names to lower case; the system's names are upper case.
+        if (def.name == def.name.toLower())
+            def.name = def.name.toUpper();
         def.type = TypeOfOid(PQftype(res, c));
         r.fields.append(def);
     }
@@ -314,19 +329,41 @@ PgDirect::Result ExecWith(const Database &db, const QString &sql, int given, Val
         }
         r.rows.append(std::move(values));
     }
+    if (!r.rows.isEmpty() && !r.rows.first().isEmpty())
+        r.key = r.rows.first().first().toLongLong();
     PQclear(res);
     return r;
 }
 
+class PgStatements final : public DirectStatements
+{
+public:
+    explicit PgStatements(const Database &db)
+        : m_db(db)
+    {
+    }
+
+    DirectResult Exec(const QString &sql, const QVariantMap &params, DirectRead) override
+    {
+        return ExecWith(m_cache, m_db, sql, -1,
+                        [&](int, const QString &name) { return params.value(name); });
+    }
+    DirectResult ExecValues(const QString &sql, const QVariantList &values, DirectRead) override
+    {
+        return ExecWith(m_cache, m_db, sql, int(values.size()),
+                        [&](int i, const QString &) { return values[i]; });
+    }
+
+private:
+    const Database &m_db;
+    ServerStatements m_cache;
+};
+
 } // namespace
 
-PgDirect::Result PgDirect::Exec(const Database &db, const QString &sql, const SqlParams &params)
+std::unique_ptr<DirectStatements> PgDirect::Open(const Database &db)
 {
-    return ExecWith(db, sql, -1, [&](int, const QString &name) { return params.value(name); });
-}
-
-PgDirect::Result PgDirect::ExecValues(const Database &db, const QString &sql,
-                                      const SqlValues &values)
-{
-    return ExecWith(db, sql, int(values.size()), [&](int i, const QString &) { return values[i]; });
+    if (!Connection(db))
+        return nullptr;
+    return std::make_unique<PgStatements>(db);
 }

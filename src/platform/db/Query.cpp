@@ -1,82 +1,10 @@
 #include "Query.h"
 
-#include "PgDirect.h"
-#include "SqliteDirect.h"
+#include "ColumnKinds.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-
-namespace {
-
-FieldType TypeOfMeta(int id)
-{
-    switch (id) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-        return FieldType::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return FieldType::LargeInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-        return FieldType::DateTime;
-    case QMetaType::Bool:
-        return FieldType::Boolean;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    case QMetaType::QUuid:
-        return FieldType::Guid;
-    default:
-        return FieldType::String;
-    }
-}
-
-bool LooksLikeDateTime(const QString &s)
-{
-    static const QRegularExpression re(
-        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d[ T]\\d\\d:\\d\\d(:\\d\\d(\\.\\d{1,3})?)?$"));
-    return re.match(s).hasMatch();
-}
-
-// SQLite reports the declared type only for plain columns; computed columns
-// and dates come back as text, so their kind is read off the first value.
-FieldType InferFromValues(const QList<QVariantList> &rows, int column, FieldType declared)
-{
-    for (const QVariantList &row : rows) {
-        const QVariant &v = row[column];
-        if (v.isNull())
-            continue;
-        const int id = v.metaType().id();
-        if (id == QMetaType::QString)
-            return LooksLikeDateTime(v.toString()) ? FieldType::DateTime : declared;
-        if (id == QMetaType::LongLong || id == QMetaType::Int) {
-            const qint64 n = v.toLongLong();
-            return (n > INT_MAX || n < INT_MIN) ? FieldType::LargeInt : FieldType::Integer;
-        }
-        return TypeOfMeta(id);
-    }
-    return declared;
-}
-
-bool NeedsLargeInt(const QList<QVariantList> &rows, int column)
-{
-    for (const QVariantList &row : rows) {
-        const qint64 n = row[column].toLongLong();
-        if (n > INT_MAX || n < INT_MIN)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 Query::Query(Database &db, QObject *parent)
     : MemTable(parent)
@@ -91,26 +19,24 @@ bool Query::OpenSql(const QString &sql, const SqlParams &params)
     m_rowsAffected = 0;
     Close();
 
-    if (PgDirect::Available(*m_db)) {
-        PgDirect::Result r = PgDirect::Exec(*m_db, sql, params);
+    if (DirectStatements *direct = m_db->Direct()) {
+        DirectResult r = direct->Exec(sql, params, DirectRead::Rows);
         if (!r.ok) {
             m_error = r.error;
             return false;
-        }
-        for (FieldDef &def : r.fields) {
-            if (def.name == def.name.toLower())
-                def.name = def.name.toUpper();
         }
         Load(r.fields, r.rows);
         return true;
     }
 
-    QList<SqliteDirect::Column> columns;
+    struct Column
+    {
+        QString name;
+        int metaType;
+    };
+    QList<Column> columns;
     QList<QVariantList> rows;
-    if (SqliteDirect::Available(*m_db)) {
-        if (!SqliteDirect::Select(*m_db, sql, params, columns, rows, m_error))
-            return false;
-    } else {
+    {
         QSqlQuery q(m_db->Handle());
         q.setForwardOnly(true);
         if (!m_db->Run(q, sql, params, m_error))
@@ -142,14 +68,9 @@ bool Query::OpenSql(const QString &sql, const SqlParams &params)
         // PostgreSQL folds unquoted names to lower case; the system's names are upper case.
         if (pg && def.name == def.name.toLower())
             def.name = def.name.toUpper();
-        def.type = TypeOfMeta(columns[i].metaType);
-        if (m_db->GetBackend() == Backend::SQLite) {
-            if (def.type == FieldType::String)
-                def.type = InferFromValues(rows, i, def.type);
-            else if (def.type == FieldType::Integer && NeedsLargeInt(rows, i))
-                def.type =
-                    FieldType::LargeInt; // SQLite integers are 64-bit whatever the declaration
-        }
+        def.type = m_db->GetBackend() == Backend::SQLite
+                       ? SqliteColumnKind(columns[i].metaType, rows, i)
+                       : FieldTypeOfMeta(columns[i].metaType);
         fields.append(def);
     }
     Load(fields, rows);
@@ -170,14 +91,12 @@ bool Query::ExecSql(const QString &sql, const SqlParams &params)
     m_sql = sql;
     m_error.clear();
     m_rowsAffected = 0;
-    if (PgDirect::Available(*m_db) && !params.isEmpty()) {
-        const PgDirect::Result r = PgDirect::Exec(*m_db, sql, params);
+    if (DirectStatements *direct = m_db->Direct(); direct && !params.isEmpty()) {
+        const DirectResult r = direct->Exec(sql, params, DirectRead::Key);
         m_error = r.error;
         m_rowsAffected = r.rowsAffected;
         return r.ok;
     }
-    if (!params.isEmpty() && SqliteDirect::Available(*m_db))
-        return SqliteDirect::Exec(*m_db, sql, params, m_rowsAffected, m_error);
     if (!params.isEmpty()) {
         QSqlQuery *prepared = nullptr;
         if (!m_db->RunPrepared(sql, params, prepared, m_error))
@@ -214,34 +133,20 @@ std::optional<qint64> Query::InsertReturningKeyWith(const QString &insert, const
     m_sql = insert;
     m_error.clear();
     const QString sql = m_db->GetDialect().InsertReturningKey(insert, keyColumn);
-    if (PgDirect::Available(*m_db)) {
-        const PgDirect::Result r = [&] {
+    if (DirectStatements *direct = m_db->Direct()) {
+        const DirectResult r = [&] {
             if constexpr (kInOrder)
-                return PgDirect::ExecValues(*m_db, sql, params);
+                return direct->ExecValues(sql, params, DirectRead::Key);
             else
-                return PgDirect::Exec(*m_db, sql, params);
+                return direct->Exec(sql, params, DirectRead::Key);
         }();
         m_error = r.error;
+        m_rowsAffected = r.rowsAffected;
         if (!r.ok)
             return std::nullopt;
-        if (!r.rows.isEmpty() && !r.rows.first().isEmpty())
-            return r.rows.first().first().toLongLong();
-        m_error = QStringLiteral("no key returned");
-        return std::nullopt;
-    }
-    if (SqliteDirect::Available(*m_db)) {
-        std::optional<qint64> key;
-        const bool ran = [&] {
-            if constexpr (kInOrder)
-                return SqliteDirect::Exec(*m_db, sql, params, key, m_error);
-            else
-                return SqliteDirect::Exec(*m_db, sql, params, m_rowsAffected, m_error, &key);
-        }();
-        if (!ran)
-            return std::nullopt;
-        if (!key)
+        if (!r.key)
             m_error = QStringLiteral("no key returned");
-        return key;
+        return r.key;
     }
     QSqlQuery *prepared = nullptr;
     const bool ran = [&] {

@@ -5,7 +5,11 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QSqlDriver>
+
+#include "ColumnKinds.h"
+#include "Database.h"
 
 namespace {
 
@@ -87,22 +91,48 @@ int Bind(sqlite3_stmt *st, int i, const QVariant &v)
     }
 }
 
-} // namespace
-
-bool SqliteDirect::Available(const Database &db)
+// The statements prepared once on one SQLite connection, by their text;
+// finalized before the connection closes.
+class SqliteStatements final : public DirectStatements
 {
-    return Connection(db) != nullptr;
-}
+public:
+    explicit SqliteStatements(Database &db)
+        : m_db(db)
+    {
+    }
+    ~SqliteStatements() override { Clear(); }
 
-namespace {
+    DirectResult Exec(const QString &sql, const QVariantMap &params, DirectRead read) override;
+    DirectResult ExecValues(const QString &sql, const QVariantList &values,
+                            DirectRead read) override;
+
+private:
+    template <typename BindAll, typename OnRow, typename OnEnd>
+    bool Run(const QString &sql, BindAll &&bind, OnRow &&onRow, OnEnd &&onEnd, int &rowsAffected,
+             QString &error);
+    DirectResult Read(const QString &sql, const QVariantMap &params);
+    void Clear();
+
+    Database &m_db;
+    sqlite3 *m_connection = nullptr; // the handle the statements were prepared on
+    QHash<QString, sqlite3_stmt *> m_byText;
+};
+
+void SqliteStatements::Clear()
+{
+    for (sqlite3_stmt *st : std::as_const(m_byText))
+        sqlite3_finalize(st);
+    m_byText.clear();
+}
 
 // Runs `sql` on its cached statement; `bind` binds its values and returns an
 // error text, empty when they are bound; `onRow` sees each row, `onEnd` the
 // statement once it is done.
 template <typename BindAll, typename OnRow, typename OnEnd>
-bool Run(Database &db, const QString &sql, BindAll &&bind, OnRow &&onRow, OnEnd &&onEnd,
-         int &rowsAffected, QString &error)
+bool SqliteStatements::Run(const QString &sql, BindAll &&bind, OnRow &&onRow, OnEnd &&onEnd,
+                           int &rowsAffected, QString &error)
 {
+    Database &db = m_db;
     rowsAffected = 0;
     error.clear();
     sqlite3 *conn = Connection(db);
@@ -112,15 +142,14 @@ bool Run(Database &db, const QString &sql, BindAll &&bind, OnRow &&onRow, OnEnd 
     }
     if (!db.StatementStarts(error))
         return false;
-    Database::SqliteStatements &cache = db.DirectSqliteStatements();
-    if (cache.connection != conn) {
-        cache.Clear();
-        cache.connection = conn;
+    if (m_connection != conn) {
+        Clear();
+        m_connection = conn;
     }
-    sqlite3_stmt *st = cache.byText.value(sql);
+    sqlite3_stmt *st = m_byText.value(sql);
     if (!st) {
-        if (cache.byText.size() >= 64)
-            cache.Clear();
+        if (m_byText.size() >= 64)
+            Clear();
         const QString text = db.GetDialect().ExpandMacros(sql);
         const void *tail = nullptr;
         const int rc = sqlite3_prepare16_v3(conn, text.utf16(), int(text.size() * sizeof(QChar)),
@@ -139,7 +168,7 @@ bool Run(Database &db, const QString &sql, BindAll &&bind, OnRow &&onRow, OnEnd 
             db.StatementFailed(error);
             return false;
         }
-        cache.byText.insert(sql, st);
+        m_byText.insert(sql, st);
     }
     const auto fail = [&](const QString &text) {
         error = text;
@@ -254,13 +283,13 @@ QVariant ColumnValue(sqlite3_stmt *st, int i)
 
 } // namespace
 
-bool SqliteDirect::Exec(Database &db, const QString &sql, const SqlValues &values,
-                        std::optional<qint64> &key, QString &error)
+DirectResult SqliteStatements::ExecValues(const QString &sql, const QVariantList &values,
+                                          DirectRead)
 {
-    key.reset();
-    int rows = 0;
-    return Run(
-        db, sql,
+    DirectResult r;
+    Database &db = m_db;
+    r.ok = Run(
+        sql,
         [&](sqlite3 *conn, sqlite3_stmt *st) -> QString {
             if (sqlite3_bind_parameter_count(st) != values.size())
                 return QStringLiteral("%1 values for %2 placeholders")
@@ -275,50 +304,67 @@ bool SqliteDirect::Exec(Database &db, const QString &sql, const SqlValues &value
             }
             return {};
         },
-        KeyOfFirstRow(key), [](sqlite3_stmt *) {}, rows, error);
+        KeyOfFirstRow(r.key), [](sqlite3_stmt *) {}, r.rowsAffected, r.error);
+    return r;
 }
 
-bool SqliteDirect::Exec(Database &db, const QString &sql, const SqlParams &params,
-                        int &rowsAffected, QString &error, std::optional<qint64> *key)
+DirectResult SqliteStatements::Exec(const QString &sql, const QVariantMap &params, DirectRead read)
 {
-    std::optional<qint64> ignored;
-    if (key)
-        key->reset();
-    return Run(
-        db, sql, BindByName(db, params), KeyOfFirstRow(key ? *key : ignored), [](sqlite3_stmt *) {},
-        rowsAffected, error);
+    if (read == DirectRead::Rows)
+        return Read(sql, params);
+    DirectResult r;
+    r.ok = Run(
+        sql, BindByName(m_db, params), KeyOfFirstRow(r.key), [](sqlite3_stmt *) {}, r.rowsAffected,
+        r.error);
+    return r;
 }
 
-bool SqliteDirect::Select(Database &db, const QString &sql, const SqlParams &params,
-                          QList<Column> &columns, QList<QVariantList> &rows, QString &error)
+DirectResult SqliteStatements::Read(const QString &sql, const QVariantMap &params)
 {
-    columns.clear();
-    rows.clear();
+    DirectResult r;
+    QList<int> metaTypes;
     const auto describe = [&](sqlite3_stmt *st, bool empty) {
         const int n = sqlite3_column_count(st);
-        columns.reserve(n);
+        r.fields.reserve(n);
         for (int i = 0; i < n; ++i) {
-            QString name = QString::fromUtf8(sqlite3_column_name(st, i));
-            name.remove(QLatin1Char('"'));
-            columns.append({name, ColumnMetaType(st, i, empty)});
+            FieldDef def;
+            def.name = QString::fromUtf8(sqlite3_column_name(st, i));
+            def.name.remove(QLatin1Char('"'));
+            r.fields.append(def);
+            metaTypes.append(ColumnMetaType(st, i, empty));
         }
     };
     int ignored = 0;
-    return Run(
-        db, sql, BindByName(db, params),
+    r.ok = Run(
+        sql, BindByName(m_db, params),
         [&](sqlite3_stmt *st) {
-            if (rows.isEmpty())
+            if (r.rows.isEmpty())
                 describe(st, false);
-            const int n = int(columns.size());
+            const int n = int(r.fields.size());
             QVariantList row;
             row.reserve(n);
             for (int i = 0; i < n; ++i)
                 row.append(ColumnValue(st, i));
-            rows.append(std::move(row));
+            r.rows.append(std::move(row));
         },
         [&](sqlite3_stmt *st) {
-            if (rows.isEmpty())
+            if (r.rows.isEmpty())
                 describe(st, true);
         },
-        ignored, error);
+        ignored, r.error);
+    if (!r.ok) {
+        r.fields.clear();
+        r.rows.clear();
+        return r;
+    }
+    for (int i = 0; i < r.fields.size(); ++i)
+        r.fields[i].type = SqliteColumnKind(metaTypes[i], r.rows, i);
+    return r;
+}
+
+std::unique_ptr<DirectStatements> SqliteDirect::Open(Database &db)
+{
+    if (!Connection(db))
+        return nullptr;
+    return std::make_unique<SqliteStatements>(db);
 }
