@@ -36,37 +36,63 @@ function(ruvo_widget_free target)
     set_property(GLOBAL APPEND PROPERTY RUVO_WIDGET_FREE_TARGETS ${target})
 endfunction()
 
-# ruvo_add_library(name SOURCES ... DEPENDS ... [LIBS ...] [WIDGET_FREE])
+# Only a folder named screens/ or dialogs/ holds widgets (and the platform's
+# widgets/ layer, the sales screens and the program itself): every other library
+# is widget-free, which ruvo_check_widget_free asserts once every folder is read.
+function(ruvo_path_holds_widgets dir out)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+    if(rel MATCHES "(^|/)(screens|dialogs)$" OR rel MATCHES "^src/platform/widgets$"
+       OR rel MATCHES "^src/(sales|salesmenu|app)$")
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# ruvo_add_library(name [SOURCES ...] DEPENDS ... [LIBS ...]): one library per
+# folder, from every source of the folder unless SOURCES names them; widget-free
+# unless the folder may hold widgets.
 function(ruvo_add_library name)
-    cmake_parse_arguments(A "WIDGET_FREE" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+    cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+    if(NOT A_SOURCES)
+        ruvo_folder_sources(A_SOURCES)
+    endif()
     add_library(${name} STATIC ${A_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${A_DEPENDS} ${A_LIBS})
-    if(A_WIDGET_FREE)
-        ruvo_widget_free(${name})
-    else()
+    ruvo_path_holds_widgets(${CMAKE_CURRENT_SOURCE_DIR} widgets)
+    if(widgets)
         ruvo_use_pch(${name})
+    else()
+        ruvo_widget_free(${name})
     endif()
 endfunction()
 
-# ruvo_add_executable(name SOURCES ... DEPENDS ... [WIDGET_FREE])
+# ruvo_add_executable(name SOURCES ... DEPENDS ... [LIBS ...] [WIDGETS]): a
+# program is widget-free unless it says WIDGETS.
 function(ruvo_add_executable name)
-    cmake_parse_arguments(A "WIDGET_FREE" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+    cmake_parse_arguments(A "WIDGETS" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
     add_executable(${name} ${A_SOURCES})
     target_link_libraries(${name} PRIVATE ${A_DEPENDS} ${A_LIBS})
-    if(A_WIDGET_FREE)
-        ruvo_widget_free(${name})
-    else()
+    if(A_WIDGETS)
         ruvo_use_pch(${name})
+    else()
+        ruvo_widget_free(${name})
     endif()
 endfunction()
 
-# ruvo_add_test(name SOURCES ... DEPENDS ... [LABELS ...])
+# ruvo_add_test(name SOURCES ... DEPENDS ... [LABELS ...] [WIDGET_FREE]): a test
+# program on the shared fixtures; a WIDGET_FREE one links no widgets at all.
 function(ruvo_add_test name)
-    cmake_parse_arguments(A "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+    cmake_parse_arguments(A "WIDGET_FREE" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
     add_executable(${name} ${A_SOURCES})
-    target_link_libraries(${name} PRIVATE testsupport ${A_DEPENDS})
-    ruvo_use_pch(${name})
+    if(A_WIDGET_FREE)
+        target_link_libraries(${name} PRIVATE testsupport_main_base ${A_DEPENDS})
+        ruvo_widget_free(${name})
+    else()
+        target_link_libraries(${name} PRIVATE testsupport ${A_DEPENDS})
+        ruvo_use_pch(${name})
+    endif()
     if(NOT A_LABELS)
         set(A_LABELS unit)
     endif()
@@ -76,10 +102,13 @@ function(ruvo_add_test name)
     if("e2e" IN_LIST A_LABELS)
         set(serial TRUE)
     endif()
+    # A test that waits for an answer nobody gives (a message box left open)
+    # fails after five minutes instead of holding the run.
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS "${A_LABELS}"
+                   TIMEOUT 300
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    RUN_SERIAL ${serial})
 endfunction()
@@ -99,34 +128,17 @@ function(ruvo_folder_sources out)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# A folder that holds two targets, one of them without widgets: `names` are
-# base names (LineAdd, db/Query) of .h/.cpp pairs or single headers. Sets
-# `named_out` to those files and `rest_out` to every other source of the folder.
-function(ruvo_split_sources named_out rest_out)
-    ruvo_folder_sources(all)
-    set(named)
-    foreach(name IN LISTS ARGN)
-        foreach(ext h cpp ui)
-            set(file ${CMAKE_CURRENT_SOURCE_DIR}/${name}.${ext})
-            if(EXISTS ${file})
-                list(APPEND named ${file})
-            endif()
-        endforeach()
-    endforeach()
-    set(rest ${all})
-    list(REMOVE_ITEM rest ${named})
-    set(${named_out} ${named} PARENT_SCOPE)
-    set(${rest_out} ${rest} PARENT_SCOPE)
-endfunction()
-
 # One test program per test folder, from every tst_*.cpp in it.
 function(ruvo_add_folder_test name)
-    cmake_parse_arguments(A "" "" "DEPENDS;LABELS" ${ARGN})
+    cmake_parse_arguments(A "WIDGET_FREE" "" "DEPENDS;LABELS" ${ARGN})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     if(NOT found)
         return()
     endif()
-    ruvo_add_test(${name} SOURCES ${found} DEPENDS ${A_DEPENDS} LABELS ${A_LABELS})
+    if(A_WIDGET_FREE)
+        set(free WIDGET_FREE)
+    endif()
+    ruvo_add_test(${name} SOURCES ${found} DEPENDS ${A_DEPENDS} LABELS ${A_LABELS} ${free})
 endfunction()
 
 # Fails the configure when a widget-free target (ruvo_widget_free) gains Qt

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -12,7 +11,6 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
-#include <QWidget>
 
 #include "RoutinesSession.h"
 #include "app/FormatSettings.h"
@@ -80,10 +78,13 @@ void FormatAyarlariniUygula()
     fs.timeAmString.clear();
     fs.timePmString.clear();
     // Grids and editors format through the settings when they paint.
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        for (QWidget *w : QApplication::allWidgets())
-            w->update();
-    }
+    emit TFormatDegisikligi::Bildirici().Degisti();
+}
+
+TFormatDegisikligi &TFormatDegisikligi::Bildirici()
+{
+    static TFormatDegisikligi bildirici;
+    return bildirici;
 }
 
 void MesajIsleyerekBekle(int milliseconds)

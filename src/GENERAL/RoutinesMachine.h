@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPixmap>
 #include <QString>
 
@@ -19,6 +20,15 @@ QString DosyaVersiyonuGetir();
 // TOTALPENNYDIGIT currency decimals, "HH:nn:ss" times without AM/PM texts; the
 // open screens repaint with them.
 void FormatAyarlariniUygula();
+// Tells the screens that the process formats changed, so they repaint.
+class TFormatDegisikligi : public QObject
+{
+    Q_OBJECT
+public:
+    static TFormatDegisikligi &Bildirici();
+signals:
+    void Degisti();
+};
 
 // Waits in 1 ms steps, handling the queued events after each step.
 void MesajIsleyerekBekle(int milliseconds);

@@ -10,7 +10,9 @@
 
 #include "CoreForms.h"
 #include "DataModule.h"
+#include "OperationScreens.h"
 #include "DesignMode.h"
+#include "DeviceForms.h"
 #include "DialogsForms.h"
 #include "EcrRoutines.h"
 #include "ErrorDispatcher.h"
@@ -25,13 +27,13 @@
 #include "Startup.h"
 #include "StoreLockWait.h"
 #include "UnitCashierLogin.h"
-#include "app/ControlMap.h"
+#include "widgets/ControlMap.h"
 #include "app/HeapTuning.h"
 #include "app/InstanceLock.h"
 #include "app/PrivateFiles.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
-#include "app/WindowStack.h"
+#include "widgets/WindowStack.h"
 #include "db/Database.h"
 #include "localizer/Localizer.h"
 
@@ -158,6 +160,7 @@ int main(int argc, char **argv)
     // the exchange library hands the core its web-service calls and workers.
     GENERALEkranlariniKaydet();
     CoreEkranlariniKaydet();
+    CihazEkranlariniKaydet();
     IndirimVePromosyonEkranlariniKaydet();
     OdemeVeSecimEkranlariniKaydet();
     SatisMenusuEkranlariniKaydet();

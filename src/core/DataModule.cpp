@@ -1,17 +1,15 @@
 #include "DataModule.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHash>
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
-#include <QWidget>
 
 #include "Connections.h"
-#include "ECRUtility.h"
+#include "CorePorts.h"
 #include "MessageHelpers.h"
 #include "Parameters.h"
-#include "RoutinesForms.h"
 #include "RoutinesMachine.h"
 #include "RoutinesProcess.h"
 #include "Session.h"
@@ -28,7 +26,6 @@
 namespace {
 
 TDM *g_dm = nullptr;
-QPointer<QWidget> g_girisEkrani;
 
 constexpr int kMesajKontrolVarsayilan = 10000;
 constexpr int kVeriIsleAraligi = 2000;
@@ -36,23 +33,18 @@ constexpr int kGonderimAraligi = 30000;
 constexpr int kEArsivAraligi = 40000;
 constexpr int kSinamaZamanAsimi = 15;
 
-const QString kSatisEkrani = QStringLiteral("TformSalesTransactions");
-const QString kTaksitEkrani = QStringLiteral("TformInstallmentTransactions");
-const QString kKantinEkrani = QStringLiteral("TformCanteenTransactions");
-const QString kMusteriKartiEkrani = QStringLiteral("TformCustomer");
-
-QWidget *SinifinFormu(const QString &className)
+// A question to the screens that no screen library has answered: a program
+// without screens has none open, and says once that it was asked.
+bool Sor(const std::function<bool()> &hook, const char *soru, bool varsayilan)
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (QString::fromLatin1(w->metaObject()->className()) == className)
-            return w;
+    if (hook)
+        return hook();
+    static QStringList sorulanlar;
+    if (!sorulanlar.contains(QLatin1String(soru))) {
+        sorulanlar << QLatin1String(soru);
+        qCritical("the sale screens do not answer %s: no screen library registered", soru);
     }
-    return nullptr;
-}
-
-bool Sor(const std::function<bool()> &hook, bool varsayilan)
-{
-    return hook ? hook() : varsayilan;
+    return varsayilan;
 }
 
 QHash<QString, QString> &GridMetinleri()
@@ -97,16 +89,6 @@ TBarkodTipi BarkodTipiBelirle(const QString &data)
 QString GridKutuphanesiMetni(const QString &english)
 {
     return GridMetinleri().value(english, english);
-}
-
-void GirisEkraniniYayinla(QWidget *form)
-{
-    g_girisEkrani = form;
-}
-
-QWidget *GirisEkrani()
-{
-    return g_girisEkrani;
 }
 
 TDM::TDM(QObject *parent)
@@ -260,7 +242,7 @@ void TDM::ZamanlayiciyiAcIste(QTimer *timer)
         Qt::QueuedConnection);
 }
 
-void TDM::IsciBaslat(QTimer *timer, const std::function<void()> &govde, bool gonderim)
+void TDM::IsciBaslat(QTimer *timer, const Port<void()> &govde, bool gonderim)
 {
     timer->stop();
     if (m_calisanZamanlayicilar.contains(timer))
@@ -272,8 +254,7 @@ void TDM::IsciBaslat(QTimer *timer, const std::function<void()> &govde, bool gon
             return;
         if (gonderim && !GonderimYapilabilirMi(terminalAdi))
             return;
-        if (govde)
-            govde();
+        govde();
     });
     thread->setObjectName(timer->objectName());
     thread->setParent(this); // waited for and freed with the module at the latest
@@ -341,21 +322,18 @@ void TDM::TimerVerileriAnaTabloyaIsleTimer()
     }
     timer->stop();
     const TSatisEkraniDenetimleri &d = SatisEkraniDenetimleri();
-    const bool satisEkrani =
-        d.SatisEkraniVarMi ? d.SatisEkraniVarMi() : SinifinFormu(kSatisEkrani) != nullptr;
+    const bool satisEkrani = Sor(d.SatisEkraniVarMi, "SatisEkraniVarMi", false);
     bool taksitEkrani = false;
     if (satisEkrani) {
-        const bool musteriKarti = d.MusteriKartiEkraniAcikMi
-                                      ? d.MusteriKartiEkraniAcikMi()
-                                      : FormEkrandaMi(SinifinFormu(kMusteriKartiEkrani));
-        if (!Sor(d.SatisEkraniIslemBostami, true) || musteriKarti) {
+        const bool musteriKarti =
+            Sor(d.MusteriKartiEkraniAcikMi, "MusteriKartiEkraniAcikMi", false);
+        if (!Sor(d.SatisEkraniIslemBostami, "SatisEkraniIslemBostami", true) || musteriKarti) {
             timer->start();
             return;
         }
     } else {
-        taksitEkrani =
-            d.TaksitEkraniVarMi ? d.TaksitEkraniVarMi() : SinifinFormu(kTaksitEkrani) != nullptr;
-        if (taksitEkrani && !Sor(d.TaksitEkraniIslemBostami, true)) {
+        taksitEkrani = Sor(d.TaksitEkraniVarMi, "TaksitEkraniVarMi", false);
+        if (taksitEkrani && !Sor(d.TaksitEkraniIslemBostami, "TaksitEkraniIslemBostami", true)) {
             timer->start();
             return;
         }
@@ -363,7 +341,7 @@ void TDM::TimerVerileriAnaTabloyaIsleTimer()
 
     boolZamanlayiciVeriIsliyor = true;
     const TVeriAlisverisiGovdeleri &g = VeriAlisverisiGovdeleri();
-    const int sonuc = g.AlinanVerileriIsle ? g.AlinanVerileriIsle() : 0;
+    const int sonuc = g.AlinanVerileriIsle();
     if (sonuc == 1) {
         LoadParameters();
         if ((satisEkrani || taksitEkrani) && d.MesajMemosunuYaz) {
@@ -385,7 +363,7 @@ void TDM::MaliSunucuyuDurdur()
 {
     if (!Session().MaliSunucuModu)
         return;
-    MaliSunucuIsleriniBitir();
+    CorePortlari().MaliSunucuIsleriniBitir();
 }
 
 void TDM::SetcxResourcetoTurkish()
@@ -419,7 +397,7 @@ bool VeritabaniBaglantisiBaslat(const QString &programFolder, const QString &ser
 {
     TDM *dm = TDM::Instance();
     if (!dm)
-        dm = new TDM(qApp);
+        dm = new TDM(QCoreApplication::instance());
     return dm->VeritabaninaBaglan(programFolder, server, database, user, password, error);
 }
 
@@ -427,49 +405,4 @@ void MaliSunucuyuDurdur()
 {
     if (TDM *dm = TDM::Instance())
         dm->MaliSunucuyuDurdur();
-}
-
-void UygulamayiKapat()
-{
-    MaliSunucuyuDurdur();
-    // Screens first, last made first: they may still use the connections.
-    const QList<QWidget *> forms = QApplication::topLevelWidgets();
-    QList<QPointer<QWidget>> owned;
-    for (QWidget *w : forms) {
-        if (!w->parentWidget() && w != GirisEkrani())
-            owned.append(w);
-    }
-    for (int i = owned.size() - 1; i >= 0; --i) {
-        QThread::msleep(10);
-        delete owned[i].data();
-    }
-    if (TDM *dm = TDM::Instance()) {
-        dm->BaglantilariKapat();
-        dm->ZamanlayicilariDurdur();
-        delete dm;
-    }
-}
-
-int IslemEkraniAc(int oncekiSayi, int ekranKodu, int sonrakiSayi)
-{
-    Q_UNUSED(oncekiSayi);
-    Q_UNUSED(sonrakiSayi);
-    QString sinif;
-    switch (ekranKodu) {
-    case 10001:
-        sinif = kSatisEkrani;
-        break;
-    case 10002:
-        sinif = kTaksitEkrani;
-        break;
-    case 10003:
-        sinif = kKantinEkrani;
-        break;
-    default:
-        return 0;
-    }
-    QWidget *form = ekranKodu == 10002 ? FormModalGoster(sinif) : FormGoster(sinif);
-    if (!form)
-        ShowNoticeMessage(Tr("Bu ekran bu kurulumda bulunmuyor."));
-    return 0;
 }

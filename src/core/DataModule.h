@@ -10,10 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "CorePorts.h"
+
 class Database;
 class QThread;
 class QTimer;
-class QWidget;
 
 // Flags shared by the UI thread and the exchange workers.
 inline std::atomic<bool> boolVeriHazirlandi{false};            // a job's data is staged
@@ -23,35 +24,6 @@ inline std::atomic<bool> boolZamanlayiciVeriIsliyor{false};    // the apply time
 inline std::atomic<bool> boolKayitSonrasiVeriIsleniyor{false}; // a sale screen applies after a save
 inline std::atomic<bool> boolCariAktarimiSuruyor{false};       // the ERP worker transfers customers
 inline std::atomic<bool> boolProgramKapaniyor{false};          // the exit has begun
-
-// The work of the exchange timers, installed by the exchange library
-// (EntegrasyonServisleriniKur). The four bodies run on worker threads and
-// never touch a widget; AlinanVerileriIsle runs on the UI thread and answers 1
-// when the staged data was applied. A body left empty does nothing.
-struct TVeriAlisverisiGovdeleri
-{
-    std::function<void()> TMesajKontrolThread;
-    std::function<void()> TVeriGonderThreadMerkezDB;
-    std::function<void()> TVeriGonderThread;
-    std::function<void()> TVeriGonderThreadEArsiv;
-    std::function<int()> AlinanVerileriIsle;
-};
-TVeriAlisverisiGovdeleri &VeriAlisverisiGovdeleri();
-
-// What the apply timer asks of the sale screens; the sales library installs
-// them. Empty: the screen is found among the application's forms by its class
-// name and counts as idle.
-struct TSatisEkraniDenetimleri
-{
-    std::function<bool()> SatisEkraniVarMi;
-    std::function<bool()> SatisEkraniIslemBostami;
-    std::function<bool()> TaksitEkraniVarMi;
-    std::function<bool()> TaksitEkraniIslemBostami;
-    std::function<bool()> MusteriKartiEkraniAcikMi;
-    // Replaces the message memo of the sales (or else the installment) screen.
-    std::function<void(bool satisEkrani, const QStringList &satirlar)> MesajMemosunuYaz;
-};
-TSatisEkraniDenetimleri &SatisEkraniDenetimleri();
 
 // The label-design barcode the event adjusts.
 enum class TBarkodTipi { EAN8, EAN13, Code128 };
@@ -127,7 +99,7 @@ public:
 private:
     QTimer *ZamanlayiciYap(const char *name, int interval);
     // Starts a self-freeing worker for the timer, which is switched off meanwhile.
-    void IsciBaslat(QTimer *timer, const std::function<void()> &govde, bool gonderim);
+    void IsciBaslat(QTimer *timer, const Port<void()> &govde, bool gonderim);
 
     std::unique_ptr<Database> m_local;
     QList<QPointer<QThread>> m_isciler;
@@ -143,15 +115,4 @@ bool VeritabaniBaglantisiBaslat(const QString &programFolder, const QString &ser
 // The texts of the grid library after SetcxResourcetoTurkish (the English ones before).
 QString GridKutuphanesiMetni(const QString &english);
 
-// The shared form of the login screen, published at its creation.
-void GirisEkraniniYayinla(QWidget *form);
-QWidget *GirisEkrani();
-
-// Opens the operation screen registered for ekranKodu (10001 sales, 10002 installment,
-// 10003 canteen). The two counts are carried through for the caller's bookkeeping.
-int IslemEkraniAc(int oncekiSayi, int ekranKodu, int sonrakiSayi);
-
-// The release at exit: stops the fiscal server, frees every screen but the
-// login screen, then closes the connections, stops the timers and frees TDM.
-void UygulamayiKapat();
 void MaliSunucuyuDurdur();

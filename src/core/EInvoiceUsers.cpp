@@ -13,6 +13,7 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
+#include "CorePorts.h"
 #include "Connections.h"
 #include "Logs.h"
 #include "MessageHelpers.h"
@@ -27,7 +28,8 @@
 namespace {
 
 QMutex g_serviceMutex;
-PostaKutusuListesiGetir g_listCall;
+Port<bool(const QString &, int, const LoginType2 &, UserListType, DocumentType2 &, QString &)>
+    g_listCall("PostaKutusuListesiGetir", false);
 
 constexpr int kTimeoutMs = 120000;
 constexpr int kTaxNrLength = 20;
@@ -147,7 +149,8 @@ void ListeyiIsle(const QString &listPath)
 // Steps 2 to 7; an error that the cashier is told about goes to `error`.
 void ListeyiIndir(QString &error)
 {
-    PostaKutusuListesiGetir call;
+    Port<bool(const QString &, int, const LoginType2 &, UserListType, DocumentType2 &, QString &)>
+        call("PostaKutusuListesiGetir", false);
     {
         QMutexLocker lock(&g_serviceMutex);
         call = g_listCall;

@@ -54,9 +54,6 @@ struct DocumentType2
 using PostaKutusuListesiGetir =
     std::function<bool(const QString &address, int timeoutMs, const LoginType2 &login,
                        UserListType listType, DocumentType2 &reply, QString &error)>;
-// Installed at start-up by the subsystem that holds the postbox client; until
-// then the service counts as unreachable.
-void PostaKutusuServisiniKur(PostaKutusuListesiGetir call);
 
 // The postbox service address (a deployment setting).
 QString PostaKutusuServisAdresi();

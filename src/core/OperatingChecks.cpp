@@ -15,8 +15,8 @@
 namespace {
 
 QMutex g_servicesMutex;
-WebServisProbu g_probe;
-MerkezBakiyeSorgusu g_balanceQuery;
+Port<bool(int)> g_probe("WebServisProbu", false);
+Port<double(int, int, bool &)> g_balanceQuery("MerkezBakiyeSorgusu", 0.0);
 
 bool Bos(const QString &text)
 {
@@ -276,7 +276,7 @@ bool BeklemedeBelgeVarMi(const QString &cashierCode, int kind)
 
 bool WebServisErisimKontrol()
 {
-    WebServisProbu probe;
+    Port<bool(int)> probe("WebServisProbu", false);
     {
         QMutexLocker lock(&g_servicesMutex);
         probe = g_probe;
@@ -292,7 +292,7 @@ bool WebServisErisimKontrol()
 
 bool MalzemeMerkezBakiyesiGetir(int itemRef, int variantRef, int showMessage, double &balance)
 {
-    MerkezBakiyeSorgusu query;
+    Port<double(int, int, bool &)> query("MerkezBakiyeSorgusu", 0.0);
     {
         QMutexLocker lock(&g_servicesMutex);
         query = g_balanceQuery;
@@ -407,11 +407,11 @@ bool PuanOdemesiniSatirlaraDagit(int receiptRef, double points, Database *connec
 void WebServisProbunuKur(WebServisProbu probe)
 {
     QMutexLocker lock(&g_servicesMutex);
-    g_probe = std::move(probe);
+    g_probe.Fill(std::move(probe));
 }
 
 void MerkezBakiyeSorgusunuKur(MerkezBakiyeSorgusu query)
 {
     QMutexLocker lock(&g_servicesMutex);
-    g_balanceQuery = std::move(query);
+    g_balanceQuery.Fill(std::move(query));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorePorts.h"
+
 #include <functional>
 
 #include <QString>
@@ -45,13 +47,3 @@ bool MalzemeMerkezBakiyesiGetir(int itemRef, int variantRef, int showMessage, do
 // not above 0; false on a database error, which must fail the posting.
 bool PuanOdemesiniSatirlaraDagit(int receiptRef, double points, Database *connection = nullptr,
                                  QString *error = nullptr);
-
-// Services of higher subsystems that the checks call, installed at start-up
-// by those subsystems. Until then the web service counts as unreachable and the
-// head office's balance as unavailable.
-using WebServisProbu = std::function<bool(int timeoutMs)>;
-void WebServisProbunuKur(WebServisProbu probe);
-// (item ref, variant ref, out head office unreachable) → balance, as the modal
-// balance query window `TformMalzemeBakiyeSorgula.fnBakiyeSorgula` gives it.
-using MerkezBakiyeSorgusu = std::function<double(int itemRef, int variantRef, bool &unreachable)>;
-void MerkezBakiyeSorgusunuKur(MerkezBakiyeSorgusu query);

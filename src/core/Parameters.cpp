@@ -11,7 +11,6 @@
 #include "CurrencyLookups.h"
 #include "DeviceParameters.h"
 #include "DocumentNumbers.h"
-#include "ErrorDispatcher.h"
 #include "Logs.h"
 #include "MessageHelpers.h"
 #include "RoutinesCrypto.h"
@@ -21,8 +20,6 @@
 #include "SettingsFiles.h"
 #include "SqlHelpers.h"
 #include "app/Text.h"
-#include "peripherals/BlankSlip.h"
-#include "peripherals/CashDrawer.h"
 
 namespace {
 
@@ -722,18 +719,6 @@ bool LoadParameters(QString *error)
         return AyarDosyasindanSayiOku(QStringLiteral("GenelParametreler"),
                                       QStringLiteral("INVLINECOUNT"), QStringLiteral("0"));
     });
-    // So do the pole display and drawer settings, read at every use; the
-    // drawer's blank slip needs the printer, which only this side reaches.
-    CevreBirimiAyarOkuyucusunuKur(
-        {[](const QString &key, const QString &defaultText) {
-             return AyarDosyasindanSayiOku(QStringLiteral("GenelParametreler"), key, defaultText);
-         },
-         [](const QString &key, const QString &defaultText) {
-             QString value = defaultText;
-             AyarDosyasindanMetinOku(QStringLiteral("GenelParametreler"), key, defaultText, value);
-             return value;
-         }});
-    CekmeceServisleri().BosFisYazdir = [] { BosFisYazdir(); };
     PublishSession();
     return true;
 }

@@ -16,9 +16,9 @@ namespace {
 QList<qint16> g_yetkiler;
 QList<qint16> g_zorunluluklar;
 
-std::function<bool(qint16)> &YetkiliSifreSorusu()
+Port<bool(qint16)> &YetkiliSifreSorusu()
 {
-    static std::function<bool(qint16)> soru;
+    static Port<bool(qint16)> soru("YetkiliSifreSorusu", false);
     return soru;
 }
 
@@ -58,7 +58,7 @@ bool YetkiyiDenetle(qint16 rightNumber, bool force, bool showMessage)
                 ShowNoticeMessage(Tr("Bu işlem için yetkili değilsiniz."));
             return true;
         case 2:
-            return !YetkiliSifreSorusu() || !YetkiliSifreSorusu()(rightNumber);
+            return !YetkiliSifreSorusu()(rightNumber);
         default:
             break;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CorePorts.h"
+
 #include <functional>
 
 #include <QString>
@@ -14,11 +16,6 @@ class Database;
 // a failure leaves them empty.
 void YetkileriYukle(Database *connection = nullptr);
 void ZorunluluklariYukle(Database *connection = nullptr);
-
-// Asks a supervisor's password for a right that needs one; true when one was
-// given. The core screens put in the password dialog (TformAuth) at start-up
-// (CoreEkranlariniKaydet); without it such a right is denied.
-void YetkiliSifreSorusunuKur(std::function<bool(qint16 rightNumber)> soru);
 
 // True when the right is denied. The authority group "Z" passes unless `force`
 // is set; otherwise 0 allows, 1 denies, 2 needs a supervisor's password, and

@@ -10,6 +10,7 @@
 #include "RoutinesCrypto.h"
 #include "RoutinesNumbers.h"
 #include "SaleDevice.h"
+#include "ZCounters.h"
 #include "SalesDocument.h"
 #include "Session.h"
 #include "app/Clock.h"

@@ -27,8 +27,9 @@ Database *Baglanti(Database *baglanti)
     return baglanti ? baglanti : LocalConnection();
 }
 
-// Opens a look-up of this file; a failing read is shown and counts as no row.
-bool Oku(Database *db, const QString &sql, const SqlParams &params, Query &q)
+// Opens a look-up of this file on the query's own connection; a failing read
+// is shown and counts as no row.
+bool Oku(Database *, const QString &sql, const SqlParams &params, Query &q)
 {
     return OpenQuery(sql, q, params, false, MesajGosterilebilir());
 }

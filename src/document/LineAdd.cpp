@@ -192,11 +192,6 @@ void SeriSatirlariniSil(TSatisBelgesi &belge, const QUuid &satirGuid)
     SatirSerileriniStogaGeriVer(belge.LokalBaglanti(), belge.dxMemSLTrans, satirGuid, true);
 }
 
-double R2(double deger)
-{
-    return RoundAmount(-2, deger);
-}
-
 double Sonlu(double deger)
 {
     return std::isfinite(deger) ? deger : 0.0;

@@ -27,6 +27,7 @@
 #include "RoutinesNumbers.h"
 #include "RoutinesText.h"
 #include "SaleDevice.h"
+#include "ZCounters.h"
 #include "SalesDocument.h"
 #include "Session.h"
 #include "SqlHelpers.h"

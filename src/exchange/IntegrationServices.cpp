@@ -1,5 +1,6 @@
 #include "IntegrationServices.h"
 
+#include "PickerPorts.h"
 #include "CustomerSearch.h"
 #include "EInvoiceUsers.h"
 #include "GiftChequeStates.h"
@@ -7,8 +8,9 @@
 #include "ItemServices.h"
 #include "ExchangeWorkers.h"
 #include "OperatingChecks.h"
-#include "PaymentServices.h"
+#include "PaymentPorts.h"
 #include "PostBoxService.h"
+#include "PromotionPorts.h"
 #include "ServiceSoap.h"
 
 void EntegrasyonServisleriniKur()
@@ -20,26 +22,28 @@ void EntegrasyonServisleriniKur()
         const ServisSonucu<bool> answer = service.WebConnecitonControl();
         return answer.Basarili && answer.Deger;
     });
-    MerkezPuanServisiniKur([](const QString &kartNo, int timeoutMs, TMerkezPuanBakiyesi &sonuc) {
-        ServiceSoap service;
-        service.SetTimeouts(timeoutMs);
-        const auto answer = service.LogodanPuanGetir(kartNo, ServiceSoap::IsyeriMetni());
-        if (!answer.Basarili)
-            return false;
-        sonuc.Puan = answer.Deger.outdbPuanBakiyeOran;
-        sonuc.PuanTutari = answer.Deger.outdbPuanBakiyeTLTutar;
-        sonuc.CariBakiye = answer.Deger.outdbCariBakiye;
-        sonuc.KartLimiti = answer.Deger.outdbCartLimit;
-        return true;
-    });
-    HediyeCekiDurumServisiniKur([](int iTipi, const QString &cekNo, int timeoutMs, bool &kabul) {
-        ServiceSoap service;
-        service.SetTimeouts(timeoutMs);
-        const auto answer = service.LogodaHediyeCekiDurumunuDegistir(iTipi, cekNo);
-        kabul = answer.Basarili && answer.Deger;
-        return answer.Basarili;
-    });
-    TOdemeMerkezServisleri odeme;
+    PromosyonPortlari().MerkezPuanBakiyesi.Fill(
+        [](const QString &kartNo, int timeoutMs, TMerkezPuanBakiyesi &sonuc) {
+            ServiceSoap service;
+            service.SetTimeouts(timeoutMs);
+            const auto answer = service.LogodanPuanGetir(kartNo, ServiceSoap::IsyeriMetni());
+            if (!answer.Basarili)
+                return false;
+            sonuc.Puan = answer.Deger.outdbPuanBakiyeOran;
+            sonuc.PuanTutari = answer.Deger.outdbPuanBakiyeTLTutar;
+            sonuc.CariBakiye = answer.Deger.outdbCariBakiye;
+            sonuc.KartLimiti = answer.Deger.outdbCartLimit;
+            return true;
+        });
+    PromosyonPortlari().HediyeCekiDurumu.Fill(
+        [](int iTipi, const QString &cekNo, int timeoutMs, bool &kabul) {
+            ServiceSoap service;
+            service.SetTimeouts(timeoutMs);
+            const auto answer = service.LogodaHediyeCekiDurumunuDegistir(iTipi, cekNo);
+            kabul = answer.Basarili && answer.Deger;
+            return answer.Basarili;
+        });
+    TOdemePortlari &odeme = OdemePortlari();
     odeme.PuanHarcamasiGonder = [](const QString &xml, int timeoutMs, QString &cevap) {
         ServiceSoap service;
         service.SetTimeouts(timeoutMs);
@@ -74,7 +78,6 @@ void EntegrasyonServisleriniKur()
         return answer.Basarili && answer.Deger ? TTaksitOdemesiSonucu::Tamam
                                                : TTaksitOdemesiSonucu::Reddedildi;
     };
-    OdemeMerkezServisleriniKur(odeme);
     // The customer look-ups probe first, then take the operation's raw reply.
     const auto hazirla = [](ServiceSoap &service, QByteArray &yanit) {
         service.OnAfterExecute = [&yanit](const QString &, const QByteArray &response) {
@@ -82,7 +85,7 @@ void EntegrasyonServisleriniKur()
         };
         return service.CagriyaHazirla(ServisZamanAsimlari::ArkaPlan);
     };
-    TMusteriMerkezServisleri musteri;
+    TMusteriMerkezServisleri &musteri = MusteriMerkezServisleri();
     musteri.FaturaNoyaGoreCariReferansiGetir = [hazirla](const QString &faturaNo, QString &cevap) {
         ServiceSoap service;
         QByteArray yanit;
@@ -108,7 +111,6 @@ void EntegrasyonServisleriniKur()
         service.TarvoEInvUsersGetir(vergiNo);
         return yanit.isEmpty() ? TMerkezCagriSonucu::YanitYok : TMerkezCagriSonucu::Tamam;
     };
-    MusteriMerkezServisleriniKur(musteri);
     // The item screens: the probe's and the operation's own time-outs, the raw answer back.
     const auto malzemeCagrisi = [](int probeMs, int islemMs, QByteArray &yanit, QString &hata,
                                    const auto &islem) {

@@ -3,6 +3,7 @@
 #include "DocumentCodes.h"
 #include "MessageHelpers.h"
 #include "OperatingChecks.h"
+#include "PromotionPorts.h"
 #include "SalesDocument.h"
 #include "WaitPanel.h"
 #include "app/Text.h"
@@ -17,10 +18,9 @@ QString S(const char *text)
     return QString::fromLatin1(text);
 }
 
-HediyeCekiDurumServisi &Servis()
+auto &Servis()
 {
-    static HediyeCekiDurumServisi servis;
-    return servis;
+    return PromosyonPortlari().HediyeCekiDurumu;
 }
 
 constexpr int kIslemSuresiMs = 120000;
@@ -83,11 +83,6 @@ bool KaydaBagliDegistir(const QString &panelMetni, const THediyeCekiDegisikligi 
 }
 
 } // namespace
-
-void HediyeCekiDurumServisiniKur(HediyeCekiDurumServisi servis)
-{
-    Servis() = std::move(servis);
-}
 
 bool HediyeCekiYerelDurumunuYaz(Database *db, const QString &cekNo, int durum, int stFicheRef)
 {

@@ -9,12 +9,7 @@
 class Database;
 class TSatisBelgesi;
 
-// The state change of one gift cheque at the head office
-// (`LogodaHediyeCekiDurumunuDegistir`), installed by the exchange library: true
-// when the call completed, with the head office's answer in `kabul`.
-using HediyeCekiDurumServisi =
-    std::function<bool(int iTipi, const QString &cekNo, int timeoutMs, bool &kabul)>;
-void HediyeCekiDurumServisiniKur(HediyeCekiDurumServisi servis);
+// The head office's state change of a cheque comes through PromotionPorts.h.
 
 // A state the head office took for a cheque during a save, with the state it
 // had before, so that a save that does not happen can put it back.

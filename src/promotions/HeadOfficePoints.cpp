@@ -2,25 +2,20 @@
 
 #include "MessageHelpers.h"
 #include "OperatingChecks.h"
+#include "PromotionPorts.h"
 #include "WaitPanel.h"
 #include "app/Text.h"
 
 namespace {
 
-MerkezPuanServisi &Servis()
+auto &Servis()
 {
-    static MerkezPuanServisi servis;
-    return servis;
+    return PromosyonPortlari().MerkezPuanBakiyesi;
 }
 
 constexpr int kSorguSuresiMs = 120000;
 
 } // namespace
-
-void MerkezPuanServisiniKur(MerkezPuanServisi servis)
-{
-    Servis() = std::move(servis);
-}
 
 bool MerkezdenCariBakiyesiGetir(const QString &kartNo, TMerkezPuanBakiyesi &sonuc)
 {

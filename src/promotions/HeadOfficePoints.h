@@ -14,11 +14,7 @@ struct TMerkezPuanBakiyesi
     double KartLimiti = 0; // outdbCartLimit: the risk limit
 };
 
-// The service call behind the look-ups (the exchange library installs it): true
-// when the call completed, with its answer.
-using MerkezPuanServisi =
-    std::function<bool(const QString &kartNo, int timeoutMs, TMerkezPuanBakiyesi &sonuc)>;
-void MerkezPuanServisiniKur(MerkezPuanServisi servis);
+// The service call behind the look-ups comes through PromotionPorts.h.
 
 // Both start from zeros, show the wait panel, probe the service and tell the
 // cashier "Merkeze bağlantı kurulamadı." when it does not answer. A failing call

@@ -17,6 +17,7 @@
 #include "RoutinesNumbers.h"
 #include "SalesDocument.h"
 #include "SerialStock.h"
+#include "PromotionPorts.h"
 #include "Session.h"
 #include "UserRights.h"
 #include "app/Clock.h"
@@ -25,16 +26,14 @@
 
 namespace {
 
-std::function<void()> &PromosyonSecimi()
+auto &PromosyonSecimi()
 {
-    static std::function<void()> secim;
-    return secim;
+    return PromosyonPortlari().CokluPromosyonUygula;
 }
 
-TPromosyonSeriSecimi &PromosyonSeriSecimi()
+auto &PromosyonSeriSecimi()
 {
-    static TPromosyonSeriSecimi secim;
-    return secim;
+    return PromosyonPortlari().SeriNoGiris;
 }
 
 // A quantity as the rule queries compared it: written with fifteen significant
@@ -1058,16 +1057,6 @@ private:
 };
 
 } // namespace
-
-void PromosyonSeciminiKaydet(std::function<void()> cokluPromosyonUygula)
-{
-    PromosyonSecimi() = std::move(cokluPromosyonUygula);
-}
-
-void PromosyonSeriSeciminiKaydet(TPromosyonSeriSecimi seriNoGiris)
-{
-    PromosyonSeriSecimi() = std::move(seriNoGiris);
-}
 
 void SatiraPromosyonUygula(TSatisBelgesi &belge, TGirisTipi GirisTipi)
 {

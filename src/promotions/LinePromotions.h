@@ -15,14 +15,5 @@ class TSatisBelgesi;
 // entry instead. A run's journal rows are one transaction; a failure ends the
 // run with "Hata :" and its text.
 void SatiraPromosyonUygula(TSatisBelgesi &belge, TGirisTipi GirisTipi);
-
-// The promotion choice of `PROMOTIONSTYLE` 1 (the dialogs library installs it).
-void PromosyonSeciminiKaydet(std::function<void()> cokluPromosyonUygula);
-
-// The serial-number choice of a serial-tracked free item, as
-// TformSerialNoEntrance.SeriNoGiris takes it (the dialogs library installs it);
-// without one such an item is not given.
-using TPromosyonSeriSecimi = std::function<bool(
-    int iMalzemeReferansi, const QUuid &ASatisGuid, int &iSeciliAdet, int &iIslemTipi,
-    int &iSecebilecegiMaksimumAdet, bool boolPromosyondanGelen)>;
-void PromosyonSeriSeciminiKaydet(TPromosyonSeriSecimi seriNoGiris);
+// The promotion choice and the serial numbers of a free item come through
+// PromotionPorts.h.

@@ -16,7 +16,7 @@
 #include "app/FormatSettings.h"
 #include "app/Text.h"
 #include "db/Query.h"
-#include "peripherals/UnitUmicoGetBalance.h"
+#include "UnitUmicoGetBalance.h"
 
 QString CariBakiyeMetni(double fltBakiye)
 {

@@ -21,7 +21,7 @@
 #include "app/FormatSettings.h"
 #include "app/Text.h"
 #include "db/Query.h"
-#include "peripherals/UnitECRPrintUmico.h"
+#include "UnitECRPrintUmico.h"
 #include "peripherals/Umico.h"
 #include "vuk/VukTypes.h"
 

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 
 #include "DataModule.h"
+#include "DeviceForms.h"
 #include "ProjectForms.h"
 #include "UnitSalesTransactions.h"
 
@@ -13,7 +14,10 @@ void SatisEkranlariniKaydet()
     if (kaydedildi)
         return;
     kaydedildi = true;
+    // The sale screens hand their sales to the devices.
+    CihazEkranlariniKaydet();
     RegisterFormClass<TformSalesTransactions>();
+    TformSalesTransactions::OdemePortlariniKur();
 
     // The data module waits with staged data while a sale is open on the screen.
     TSatisEkraniDenetimleri &denetim = SatisEkraniDenetimleri();

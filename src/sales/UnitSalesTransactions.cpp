@@ -36,6 +36,7 @@
 #include "LinePromotions.h"
 #include "OperationButtons.h"
 #include "PaymentButtons.h"
+#include "PaymentPorts.h"
 #include "PaymentServices.h"
 #include "PrintRequests.h"
 #include "ReceiptJournal.h"
@@ -46,7 +47,7 @@
 #include "DocumentDiscounts.h"
 #include "LookupQuery.h"
 #include "UnitEditDiscount.h"
-#include "peripherals/UnitCustomerDisplayPanel.h"
+#include "UnitCustomerDisplayPanel.h"
 #include "UnitLineDescription.h"
 #include "UnitOnlineScale.h"
 #include "UnitSerialNoEntrance.h"
@@ -202,26 +203,6 @@ TformSalesTransactions::TformSalesTransactions(QWidget *parent)
     EtiketleriBagla();
     SatisRutinleriniKur();
     m_belge->MusteriKartNo = [this] { return ui->edtCustCardNo->text(); };
-    TSatisEkraniAlanlari alanlar;
-    alanlar.MusteriKartNo = [this] { return ui->edtCustCardNo->text(); };
-    alanlar.CariBakiyeMetni = [this] { return ui->edtCariBakiye->text(); };
-    alanlar.CariRiskLimiti = [this] { return BakiyeMetniniSayiyaCevir(ui->edtRiskLimit->text()); };
-    SatisEkraniAlanlariniKur(alanlar);
-    THediyeKartiSatisEkrani hediyeKarti;
-    hediyeKarti.SatisaHazirla = [this] { return SatisaHazirla(); };
-    hediyeKarti.ClearAll = [this] { ClearAll(); };
-    hediyeKarti.Sonlandirma = [this] {
-        SonlandirmaDegerleriniYenile();
-        return m_kaydet->Ekran().Sonlandirma;
-    };
-    hediyeKarti.KartNoGoster = [this](const QString &kartNo) {
-        ui->edtCustCardNo->setText(kartNo);
-    };
-    hediyeKarti.BekleyenVerileriIsle = [this] {
-        if (m_kaydet->Ekran().BekleyenVerileriIsle)
-            m_kaydet->Ekran().BekleyenVerileriIsle();
-    };
-    HediyeKartiSatisEkraniniKur(hediyeKarti);
     FormCreate();
 }
 
@@ -229,14 +210,46 @@ TformSalesTransactions::~TformSalesTransactions()
 {
     if (g_formSalesTransactions == this)
         g_formSalesTransactions = nullptr;
-    SatisEkraniAlanlariniKur({});
-    HediyeKartiSatisEkraniniKur({});
     AcikSatisBelgesiKaydiniSil(m_belge.get());
 }
 
 TformSalesTransactions *TformSalesTransactions::Instance()
 {
     return g_formSalesTransactions;
+}
+
+void TformSalesTransactions::OdemePortlariniKur()
+{
+    // Every port asks the screen open at the time of the call.
+    TOdemePortlari &p = OdemePortlari();
+    const auto ekran = [] { return g_formSalesTransactions; };
+    p.SatisEkraniAcik = [ekran] { return ekran() != nullptr; };
+    p.MusteriKartNo = [ekran] { return ekran() ? ekran()->ui->edtCustCardNo->text() : QString(); };
+    p.CariBakiyeMetni = [ekran] {
+        return ekran() ? ekran()->ui->edtCariBakiye->text() : QString();
+    };
+    p.CariRiskLimiti = [ekran] {
+        return ekran() ? BakiyeMetniniSayiyaCevir(ekran()->ui->edtRiskLimit->text()) : 0.0;
+    };
+    p.SatisaHazirla = [ekran] { return ekran() && ekran()->SatisaHazirla(); };
+    p.ClearAll = [ekran] {
+        if (ekran())
+            ekran()->ClearAll();
+    };
+    p.Sonlandirma = [ekran] {
+        if (!ekran())
+            return TSatisSonlandirmaEkrani();
+        ekran()->SonlandirmaDegerleriniYenile();
+        return ekran()->m_kaydet->Ekran().Sonlandirma;
+    };
+    p.KartNoGoster = [ekran](const QString &kartNo) {
+        if (ekran())
+            ekran()->ui->edtCustCardNo->setText(kartNo);
+    };
+    p.BekleyenVerileriIsle = [ekran] {
+        if (ekran() && ekran()->m_kaydet->Ekran().BekleyenVerileriIsle)
+            ekran()->m_kaydet->Ekran().BekleyenVerileriIsle();
+    };
 }
 
 void TformSalesTransactions::GridiKur()

@@ -43,6 +43,8 @@ public:
 
     // The open screen, or null.
     static TformSalesTransactions *Instance();
+    // Puts the screen's fields and gift-card hooks into the payments' ports.
+    static void OdemePortlariniKur();
 
     TSatisBelgesi &Belge() { return *m_belge; }
     // The sale's routines the screen runs over `Belge`, built at creation.

@@ -25,7 +25,7 @@
 #include "UnitObjectProperties.h"
 #include "app/ProgramFolder.h"
 #include "db/Query.h"
-#include "designer/FormDesigner.h"
+#include "widgets/FormDesigner.h"
 
 namespace {
 

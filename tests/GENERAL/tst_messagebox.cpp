@@ -187,8 +187,9 @@ TEST_F(MessageBoxTest, EachKindShowsItsTitlePictureAndButtons)
             EXPECT_EQ(Child<QLabel>(box, "lblButtons_Tamam")->text(), c.left);
             for (const char *b : {"pnlButtons_Vazgec", "imgButtons_Vazgec", "lblButtons_Vazgec"})
                 EXPECT_EQ(Shown(box, b), !c.right.isEmpty()) << b;
-            if (!c.right.isEmpty())
+            if (!c.right.isEmpty()) {
                 EXPECT_EQ(Child<QLabel>(box, "lblButtons_Vazgec")->text(), c.right);
+            }
             EXPECT_EQ(Child<QLabel>(box, "lbMessage")->text(), QStringLiteral("satır 1\nsatır 2"));
             EXPECT_TRUE(box->windowFlags() & Qt::FramelessWindowHint);
             EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);

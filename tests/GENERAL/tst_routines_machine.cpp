@@ -301,6 +301,7 @@ TEST(MachineRoutines, PictureKinds)
     EXPECT_EQ(label.pixmap().size(), QSize(4, 3)) << "a GIF leaves the picture";
 
     const QPixmap shot = EkranGoruntusuAl();
-    if (!shot.isNull())
+    if (!shot.isNull()) {
         EXPECT_EQ(shot.size(), QGuiApplication::primaryScreen()->size());
+    }
 }

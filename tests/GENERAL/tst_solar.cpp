@@ -168,8 +168,9 @@ TEST(SolarCalendar, DateTexts)
                   c.ok)
             << c.text;
         EXPECT_EQ(error.isEmpty(), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(Text({y, m, d}), Text(c.date)) << c.text;
+        }
     }
 }
 

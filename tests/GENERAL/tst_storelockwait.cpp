@@ -85,8 +85,9 @@ TEST(StoreLockWait, ALongWaitIsShownAndThePanelBeforeComesBack)
         EXPECT_EQ(Log().closed, c.closed);
         QString text;
         EXPECT_EQ(BeklemePaneliAcikMi(&text), c.panelBefore);
-        if (c.panelBefore)
+        if (c.panelBefore) {
             EXPECT_EQ(text, saving);
+        }
         BeklemePaneliKapat();
     }
     Database::SetBusyWaitHook(nullptr);

@@ -230,8 +230,9 @@ TEST_P(DamagedInputs, StoreFileNamesItsFault)
         const QString last = m_messages.Texts().last();
         EXPECT_TRUE(last.startsWith(kFailed)) << last.toStdString();
         EXPECT_TRUE(last.contains(QString::fromUtf8(c.reason))) << last.toStdString();
-        if (c.damage == Damage::Missing)
+        if (c.damage == Damage::Missing) {
             EXPECT_FALSE(QFile::exists(m_folder.File(file))); // never made empty
+        }
         Restore(file);
     }
     // The store as a link to a device is no store either.

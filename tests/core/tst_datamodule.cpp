@@ -10,6 +10,7 @@
 
 #include "Connections.h"
 #include "DataModule.h"
+#include "OperationScreens.h"
 #include "RoutinesForms.h"
 #include "Startup.h"
 #include "tst_startup_fixture.h"

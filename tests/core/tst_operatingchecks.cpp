@@ -224,11 +224,15 @@ TEST_F(SaleParameters, HalfFinishedReceiptLocksTheDocument)
 TEST_F(SaleParameters, HeadOfficeBalanceIsNeverMadeUp)
 {
     double balance = -1;
-    // Nothing installed: the head office is unreachable.
+    // Nothing installed: the missing query is named once, and the head office
+    // counts as unreachable.
     EXPECT_FALSE(MalzemeMerkezBakiyesiGetir(10, 0, 0, balance));
-    EXPECT_TRUE(m_messages.All().isEmpty());
+    EXPECT_EQ(m_messages.Texts(),
+              QStringList{"Bu işlem bu kurulumda bağlanmamış: MerkezBakiyeSorgusu"});
     EXPECT_FALSE(MalzemeMerkezBakiyesiGetir(10, 0, 1, balance));
-    EXPECT_EQ(m_messages.Texts(), QStringList{"Merkeze bağlantı kurulamadı."});
+    EXPECT_EQ(m_messages.Texts(), QStringList({"Bu işlem bu kurulumda bağlanmamış: "
+                                               "MerkezBakiyeSorgusu",
+                                               "Merkeze bağlantı kurulamadı."}));
     EXPECT_EQ(balance, -1);
 
     MerkezBakiyeSorgusunuKur([](int item, int variant, bool &unreachable) {

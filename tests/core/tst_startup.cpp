@@ -154,8 +154,9 @@ TEST(DeviceStart, UtilityIsMadeForTheModesThatNeedIt)
         CihazlaraBaglan();
         EXPECT_EQ(ECRUtility() != nullptr, c.utility);
         EXPECT_EQ(messages.All().size(), c.messages);
-        if (c.cashBox)
+        if (c.cashBox) {
             EXPECT_FALSE(CashBoxSadeceGiris);
+        }
         ECRUtilityKaldir();
     }
     Session() = SessionValues();
@@ -216,13 +217,14 @@ TEST_P(DbVersionTest, StoreVersionMustMatchTheProgram)
         SCOPED_TRACE(c.name);
         ScriptedMessages messages;
         ASSERT_TRUE(db.Exec(QStringLiteral("DELETE FROM BV_VERSION")));
-        if (c.row)
+        if (c.row) {
             ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO BV_VERSION (MAJDBVERS, MINDBVERS, "
                                                "RELDBVERS, FLAG) VALUES (:A, :B, :C, :F)"),
                                 {{QStringLiteral("A"), c.major},
                                  {QStringLiteral("B"), c.minor},
                                  {QStringLiteral("C"), c.release},
                                  {QStringLiteral("F"), c.flag}}));
+        }
         // The build number of 3.1.5.200 is not compared.
         EXPECT_EQ(CheckDbVersion(3, 1, 5), c.passes);
         EXPECT_TRUE(messages.All().isEmpty());

@@ -21,7 +21,7 @@
 #include "app/FormatSettings.h"
 #include "bank/Ashburn.h"
 #include "bank/CardSlip.h"
-#include "bank/UnitPOSDevicePrint.h"
+#include "UnitPOSDevicePrint.h"
 #include "db/Query.h"
 
 // The PashaBank Ashburn terminal against `devsim ashburn` on 127.0.0.1: the

@@ -11,6 +11,8 @@
 #include "TestFixtures.h"
 
 #include "Connections.h"
+#include "DevicePorts.h"
+#include "DeviceRegistration.h"
 #include "DeviceTiming.h"
 #include "ECRUtility.h"
 #include "HttpExchange.h"
@@ -25,7 +27,7 @@
 #include "bank/DualConnector.h"
 #include "bank/DualConnectorSimulator.h"
 #include "bank/Nba.h"
-#include "bank/UnitPOSDevicePrint.h"
+#include "UnitPOSDevicePrint.h"
 #include "db/Query.h"
 
 // The NBA terminal against `devsim nba` on 127.0.0.1, the DualConnector
@@ -69,6 +71,9 @@ protected:
     {
         EngineTest::SetUp();
         DeviceTiming::SetScale(0.01);
+        // The device menus as the till registers them, without the core's key pictures.
+        CihazlariKaydet();
+        CihazPortlari().ButonlariHazirla.Fill([](QWidget *) {});
         Session() = SessionValues{};
         SessionValues &s = Session();
         s.KSCODE = S("3");

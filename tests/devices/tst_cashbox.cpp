@@ -318,8 +318,9 @@ TEST_F(CashBoxLink, ZeroMqFailuresGiveTheirCodesAndMessages)
         EXPECT_EQ(result, c.result);
         EXPECT_TRUE(Error().startsWith(QString::fromUtf8(c.error))) << Error().toStdString();
         EXPECT_EQ(m_sim->Journal().size(), c.requests);
-        if (!c.result)
+        if (!c.result) {
             EXPECT_TRUE(LogText().contains(Error().trimmed())) << "the failure line";
+        }
     }
 }
 
@@ -431,8 +432,9 @@ TEST_F(CashBoxLink, RestStatusesOutside200To202FailWithoutText)
                       .arg(status)
                       .toUtf8());
             EXPECT_FALSE(m_u->CashBoxCihazaBaglan());
-            if (kind == tetToken3)
+            if (kind == tetToken3) {
                 EXPECT_EQ(Error(), QStringLiteral(" - "));
+            }
         }
     }
 }

@@ -820,12 +820,14 @@ TEST_P(CashBoxDocuments, ZeroMqZReportRefusalsTimeOutsAndIncompleteReplies)
                   c.row.isEmpty() ? QStringList{} : QStringList{c.row});
         EXPECT_EQ(EcrZNoGetir(&Store()), c.ecrZNo);
         EXPECT_EQ(m_messages.All().size(), c.notice ? 1 : 0);
-        if (c.notice)
+        if (c.notice) {
             EXPECT_TRUE(
                 m_messages.Texts().first().contains(QStringLiteral("currencies[1].depositCount")))
                 << m_messages.Texts().first().toStdString();
-        if (!c.result)
+        }
+        if (!c.result) {
             EXPECT_TRUE(LogText().contains(Error().trimmed())) << "the error line, DETAILLOG off";
+        }
     }
 }
 

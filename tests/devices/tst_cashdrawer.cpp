@@ -7,7 +7,8 @@
 #include <QPrinterInfo>
 #include <QThread>
 
-#include "peripherals/BlankSlip.h"
+#include "DevicePorts.h"
+#include "BlankSlip.h"
 #include "peripherals/CashDrawer.h"
 #include "QtPrinters.h"
 #include "SerialPair.h"
@@ -62,9 +63,13 @@ protected:
             m_started << program;
             return true;
         };
-        CekmeceServisleri().BosFisYazdir = [this] { ++m_slips; };
+        CihazPortlari().BosFisYazdir.Fill([this] { ++m_slips; });
     }
-    void TearDown() override { CekmeceServisleri() = TCekmeceServisleri(); }
+    void TearDown() override
+    {
+        CekmeceServisleri() = TCekmeceServisleri();
+        CihazPortlari().BosFisYazdir.Fill({});
+    }
 
     TempProgramFolder m_folder;
     RecordingPort m_port;
@@ -133,9 +138,10 @@ TEST_F(DrawerSteps, ProgramsAndTheBlankSlipLeaveThePortAlone)
     KasaCekmecesiniAc(m_port, Drawer(5));
     EXPECT_TRUE(m_port.steps.isEmpty());
     ASSERT_EQ(m_started.size(), 2);
-    if (QSysInfo::currentCpuArchitecture() == QLatin1String("x86_64"))
+    if (QSysInfo::currentCpuArchitecture() == QLatin1String("x86_64")) {
         EXPECT_EQ(m_started[0],
                   m_folder.File("Utility/Partner/CashDrawer/x64/PartnerCekmeceAc.exe"));
+    }
     EXPECT_EQ(m_started[1], m_folder.File("Utility/Ncr/CashDrawer/PrTest.exe"));
     EXPECT_EQ(m_slips, 1);
 }
@@ -192,8 +198,9 @@ TEST_F(DrawerPrograms, AConfiguredPartnerProgramIsStarted)
     Deployment::SetValue(QStringLiteral("CashDrawerProgramX86"), QStringLiteral("bin/cekmece-ac"));
     KasaCekmecesiniAc(m_port, Drawer(3));
     const QString arch = QSysInfo::currentCpuArchitecture();
-    if (arch == QLatin1String("x86_64") || arch == QLatin1String("i386"))
+    if (arch == QLatin1String("x86_64") || arch == QLatin1String("i386")) {
         EXPECT_FALSE(WaitForMarker().isEmpty());
+    }
 }
 
 TEST_F(DrawerPrograms, AMissingOrPlainFileIsNotStarted)

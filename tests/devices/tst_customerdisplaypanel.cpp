@@ -11,7 +11,7 @@
 #include "QtPrinters.h"
 #include "Session.h"
 #include "TwoScreens.h"
-#include "peripherals/UnitCustomerDisplayPanel.h"
+#include "UnitCustomerDisplayPanel.h"
 #include "memdata/MemTable.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "DeviceMenuServices.h"
+#include "DevicePorts.h"
 #include "DeviceWorker.h"
 #include "FiscalSimFixture.h"
 #include "ModalHelpers.h"
@@ -60,10 +60,12 @@ protected:
         Deployment::SetValue(QStringLiteral("FiscalServerReplyTimeout"), QStringLiteral("3000"));
         QString error;
         ASSERT_TRUE(m_sim.Start(FiscalServerLink::ServerName(), error)) << error.toStdString();
-        CihazMenuServisleri().CheckUserRight = [this](qint16 right, bool, bool) {
+        CihazPortlari().CheckUserRight = [this](qint16 right, bool, bool) {
             m_rights << right;
             return m_denied.contains(right);
         };
+        // The menus draw their keys as the core screens would; nothing to draw here.
+        CihazPortlari().ButonlariHazirla.Fill([](QWidget *) {});
         MaliRaporHizmetiniKur([this](const TMaliRaporIstegi &r) {
             m_reports << r;
             return QString();
@@ -74,7 +76,7 @@ protected:
     {
         MaliRaporHizmetiniKur({});
         ECRUtilityKaldir();
-        CihazMenuServisleri() = TCihazMenuServisleri{};
+        CihazPortlari() = TCihazPortlari{};
         m_sim.Stop();
         SetLocalConnection(nullptr);
         Session() = SessionValues{};

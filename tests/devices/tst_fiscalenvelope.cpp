@@ -188,7 +188,8 @@ TEST(FiscalFrame, BrokenFramesAreToldFromTheHeader)
         QString text = QStringLiteral("unset");
         const FiscalServerLink::Frame state = FiscalServerLink::DecodeFrame(c.bytes, text);
         EXPECT_EQ(state, c.state) << c.name;
-        if (state == FiscalServerLink::Frame::Complete)
+        if (state == FiscalServerLink::Frame::Complete) {
             EXPECT_EQ(text, c.text) << c.name;
+        }
     }
 }

@@ -15,8 +15,8 @@
 #include "JsonReader.h"
 #include "Session.h"
 #include "peripherals/PeripheralSettings.h"
-#include "peripherals/UnitECRPrintUmico.h"
-#include "peripherals/UnitUmicoGetBalance.h"
+#include "UnitECRPrintUmico.h"
+#include "UnitUmicoGetBalance.h"
 #include "peripherals/Umico.h"
 
 // The loyalty service: balance, sale (checkout, payment) and return (refund,

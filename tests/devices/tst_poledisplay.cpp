@@ -77,8 +77,9 @@ TEST_P(Lines, AreBuiltPaddedAndFramedByTheDisplayType)
                          });
     EXPECT_EQ(writes, c.writes);
     // The rate is looked up only for an item total of the types 1 to 3.
-    if (c.reportCode.isEmpty() || c.mode != 0 || c.line2Type != 1 || c.type > 3)
+    if (c.reportCode.isEmpty() || c.mode != 0 || c.line2Type != 1 || c.type > 3) {
         EXPECT_EQ(rateAsked, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,7 @@
 
 #include "CardSlipForms.h"
 #include "Connections.h"
-#include "DeviceMenuServices.h"
+#include "DevicePorts.h"
 #include "DeviceTiming.h"
 #include "DevsimHttp.h"
 #include "ECRUtility.h"
@@ -59,9 +59,11 @@ protected:
         SetLocalConnection(&Store());
         SetLocalConnectionSettings(Store().Settings());
         Sql(S("INSERT INTO BV_GENPARAMS (ZNO, ECRZNO) VALUES (4, 57)"));
-        CihazMenuServisleri().CheckUserRight = [this](qint16 right, bool, bool) {
+        CihazPortlari().CheckUserRight = [this](qint16 right, bool, bool) {
             return m_denied.contains(right);
         };
+        // The menus draw their keys as the core screens would; nothing to draw here.
+        CihazPortlari().ButonlariHazirla.Fill([](QWidget *) {});
         MaliRaporHizmetiniKur([this](const TMaliRaporIstegi &r) {
             m_reports << r;
             if (r.Rutin == QLatin1String("KontrolBandiYazdir"))
@@ -78,7 +80,7 @@ protected:
         KartSlipiYaziciKur({});
         MaliRaporHizmetiniKur({});
         ECRUtilityKaldir();
-        CihazMenuServisleri() = TCihazMenuServisleri{};
+        CihazPortlari() = TCihazPortlari{};
         SetLocalConnection(nullptr);
         SetLocalConnectionSettings({});
         Session() = SessionValues{};

@@ -20,8 +20,8 @@
 #include "RoutinesCrypto.h"
 #include "db/Dialect.h"
 #include "db/Query.h"
-#include "vuk/UnitECRPrintVuk507.h"
-#include "vuk/UnitECRPrintVuk509.h"
+#include "UnitECRPrintVuk507.h"
+#include "UnitECRPrintVuk509.h"
 
 // The VUK 507 terminal link and sale against `devsim vuk` on 127.0.0.1: the
 // requests as the terminal reads them, the results as the save stores them.

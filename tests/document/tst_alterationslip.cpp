@@ -2,7 +2,7 @@
 
 #include "AlterationSlip.h"
 #include "SalePosting.h"
-#include "tst_saleposting_fixture.h"
+#include "SalePostingFixture.h"
 
 namespace {
 
@@ -167,10 +167,11 @@ TEST_P(AlterationSlip, ThePostingWritesItOnlyForLiveMarkedLines)
             << m_messages.Texts().join(';').toStdString();
         EXPECT_TRUE(b.strTadilatFisBarkodu.isEmpty());
         EXPECT_EQ(Slips(), c.slips) << c.markedAmount;
-        if (c.slips == 1)
+        if (c.slips == 1) {
             EXPECT_EQ(Rows(QStringLiteral("SELECT FICHEBARCODE, SALESMANCODE, EXPLANATION FROM "
                                           "BV_STFICHE WHERE TYPE_ = 9")),
                       QStringList{QStringLiteral("TDL-9|S07|kısaltma")});
+        }
     }
 }
 

@@ -61,8 +61,9 @@ TEST_P(DailyNumber, TwoTillsAskingTogetherGetANumberEach)
     // A transaction on the store file holds its write lock from the start, so
     // there the second till asks outside one; the server lets both be open.
     const bool ikinciIslemde = GetParam() != QLatin1String("sqlite");
-    if (ikinciIslemde)
+    if (ikinciIslemde) {
         ASSERT_TRUE(ikinci->BeginTransaction());
+    }
     // No lock is taken: both read the same largest number, and neither waits.
     QElapsedTimer t;
     t.start();

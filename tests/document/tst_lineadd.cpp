@@ -1,4 +1,4 @@
-#include "tst_lineadd_fixture.h"
+#include "LineAddFixture.h"
 
 #include "CardLookups.h"
 

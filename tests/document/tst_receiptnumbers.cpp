@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ReceiptNumbers.h"
-#include "tst_saleposting_fixture.h"
+#include "SalePostingFixture.h"
 
 namespace {
 

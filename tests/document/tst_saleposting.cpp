@@ -12,7 +12,7 @@
 #include "QuickReturnWriteBack.h"
 #include "SalePosting.h"
 #include "StoreTables.h"
-#include "tst_saleposting_fixture.h"
+#include "SalePostingFixture.h"
 
 namespace {
 
@@ -179,8 +179,9 @@ TEST_P(Posting, AFailureAtAnyTableLeavesNothingAndKeepsTheReceipt)
         EXPECT_FALSE(Post(b));
         EXPECT_EQ(m_ref, 0);
         for (const QString &table : kAllTables) {
-            if (table != QLatin1String(failing))
+            if (table != QLatin1String(failing)) {
                 EXPECT_EQ(Count(table.toLatin1().constData()), 0) << table.toStdString();
+            }
         }
         EXPECT_EQ(Rows(QStringLiteral("SELECT KSCODE, ERRTYPE FROM BV_TMPSTFICHE")),
                   QStringList{"01|1"});

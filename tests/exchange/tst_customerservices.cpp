@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 
+#include "PickerPorts.h"
 #include "Connections.h"
 #include "CustomerSearch.h"
 #include "DemoStore.h"
@@ -39,7 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        MusteriMerkezServisleriniKur({});
+        MusteriMerkezServisleri() = TMusteriMerkezServisleri{};
         WebServisProbunuKur(nullptr);
         SetLocalConnection(nullptr);
         Session() = SessionValues{};

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "PaymentPorts.h"
+#include "PromotionPorts.h"
 #include "FakeIntegrationService.h"
 #include "ModalHelpers.h"
 #include "ScriptedMessages.h"
@@ -70,9 +72,11 @@ protected:
     void TearDown() override
     {
         MakbuzYazdirmaServisleriniKur({});
-        OdemeMerkezServisleriniKur({});
+        OdemePortlari().PuanHarcamasiGonder.Fill({});
+        OdemePortlari().HediyeCekiGetir.Fill({});
+        OdemePortlari().TaksitOdemesiGonder.Fill({});
         WebServisProbunuKur(nullptr);
-        MerkezPuanServisiniKur(nullptr);
+        PromosyonPortlari().MerkezPuanBakiyesi.Fill({});
         SetLocalConnection(nullptr);
         SetLocalConnectionSettings({});
         Session() = SessionValues{};

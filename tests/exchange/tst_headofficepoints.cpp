@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PromotionPorts.h"
 #include "FakeIntegrationService.h"
 #include "HeadOfficePoints.h"
 #include "IntegrationServices.h"
@@ -29,7 +30,7 @@ protected:
     void TearDown() override
     {
         WebServisProbunuKur(nullptr);
-        MerkezPuanServisiniKur(nullptr);
+        PromosyonPortlari().MerkezPuanBakiyesi.Fill({});
         Session() = SessionValues{};
         PublishSession();
     }

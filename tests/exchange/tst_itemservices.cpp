@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include "PickerPorts.h"
 #include "Connections.h"
 #include "DemoStore.h"
 #include "FakeIntegrationService.h"
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        MalzemeMerkezServisleriniKur({});
+        MalzemeMerkezServisleriniKur(TMalzemeMerkezServisleri{});
         WebServisProbunuKur(nullptr);
         Session() = SessionValues{};
         PublishSession();

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "PaymentPorts.h"
 #include "FakeIntegrationService.h"
 #include "ModalHelpers.h"
 #include "ScriptedMessages.h"
@@ -66,7 +67,9 @@ protected:
     void TearDown() override
     {
         MakbuzYazdirmaServisleriniKur({});
-        OdemeMerkezServisleriniKur({});
+        OdemePortlari().PuanHarcamasiGonder.Fill({});
+        OdemePortlari().HediyeCekiGetir.Fill({});
+        OdemePortlari().TaksitOdemesiGonder.Fill({});
         WebServisProbunuKur(nullptr);
         SetLocalConnection(nullptr);
         SetLocalConnectionSettings({});

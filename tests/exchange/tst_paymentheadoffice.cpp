@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "PaymentPorts.h"
+#include "SalesScreenFields.h"
+#include "PromotionPorts.h"
 #include "FakeIntegrationService.h"
 #include "ScriptedMessages.h"
 #include "TestFixtures.h"
@@ -12,6 +15,7 @@
 #include "IntegrationServices.h"
 #include "OperatingChecks.h"
 #include "PartialPayment.h"
+#include "UnitPartialPaying.h"
 #include "PaymentServices.h"
 #include "SalesDocument.h"
 #include "Session.h"
@@ -45,7 +49,7 @@ protected:
         s.BRANCH = 4;
         PublishSession();
         EntegrasyonServisleriniKur();
-        SatisEkraniAlanlariniKur({[] { return QStringLiteral("K1"); }, {}, {}});
+        SatisEkraniAlanlariniDoldur(QStringLiteral("K1"));
         ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_PROMOTION WHERE TYPE_ = 0")));
         ASSERT_TRUE(Store().Exec(
             QStringLiteral("INSERT INTO BV_PROMOTION (TYPE_, LINETYPE, BEGDATE, ENDDATE, "
@@ -58,10 +62,12 @@ protected:
     {
         m_hesap.reset();
         m_belge.reset();
-        SatisEkraniAlanlariniKur({});
-        OdemeMerkezServisleriniKur({});
+        SatisEkraniAlanlariniBosalt();
+        OdemePortlari().PuanHarcamasiGonder.Fill({});
+        OdemePortlari().HediyeCekiGetir.Fill({});
+        OdemePortlari().TaksitOdemesiGonder.Fill({});
         WebServisProbunuKur(nullptr);
-        MerkezPuanServisiniKur(nullptr);
+        PromosyonPortlari().MerkezPuanBakiyesi.Fill({});
         SetLocalConnection(nullptr);
         SetLocalConnectionSettings({});
         Session() = SessionValues{};
@@ -85,7 +91,7 @@ protected:
         g.Post();
         m_hesap = std::make_unique<TParcaliOdemeHesabi>();
         m_hesap->Baglanti = &Store();
-        m_hesap->EkraniKapat = [this] { ++m_closed; };
+        m_hesap->Diyaloglar = ParcaliOdemeDiyaloglari();
         m_hesap->Diyaloglar.PuanlaOdeme = [](double, double, double &paid, double) {
             paid = 20;
             return true;
@@ -110,7 +116,6 @@ protected:
     ScriptedMessages m_messages;
     std::unique_ptr<TSatisBelgesi> m_belge;
     std::unique_ptr<TParcaliOdemeHesabi> m_hesap;
-    int m_closed = 0;
 };
 
 const QString kDown = QStringLiteral("Merkeze bağlantı kurulamadı. Puanla ödeme yapılamaz.");
@@ -119,7 +124,7 @@ TEST_P(PaymentHeadOffice, TheSpendIsBookedOnceWithTheReference)
 {
     m_service.SetResult(QStringLiteral("LogoyaPuanGonder"), QString::fromUtf8("123©OK"));
     PayWithPoints();
-    EXPECT_EQ(m_closed, 1) << "the cash paid the rest and the spend was booked";
+    EXPECT_TRUE(m_hesap->boolTamamlandi) << "the cash paid the rest and the spend was booked";
     EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join('|').toStdString();
     EXPECT_EQ(m_hesap->dxMemPuanHarca.FieldByName(QStringLiteral("LOGOPUANLINEREF")).AsInteger(),
               123);
@@ -143,7 +148,6 @@ TEST_P(PaymentHeadOffice, ARefusedSpendOrADownServiceKeepsTheScreenOpen)
     for (const bool down : {false, true}) {
         SCOPED_TRACE(down ? "service down" : "spend refused");
         m_messages.Clear();
-        m_closed = 0;
         m_service.SetResult(QStringLiteral("LogoyaPuanGonder"), QString::fromUtf8("0©Kart kapalı"));
         PayWithPoints();
         if (down) {
@@ -151,7 +155,7 @@ TEST_P(PaymentHeadOffice, ARefusedSpendOrADownServiceKeepsTheScreenOpen)
             m_messages.Clear();
             EXPECT_FALSE(m_hesap->lblButtons_TamamClick());
         }
-        EXPECT_EQ(m_closed, 0);
+        EXPECT_FALSE(m_hesap->boolTamamlandi);
         EXPECT_EQ(m_messages.Texts(), QStringList{kDown});
         EXPECT_EQ(m_hesap->dxMemParcaliOdeme.RecordCount(), 2);
         EXPECT_EQ(m_hesap->dxMemPuanHarca.RecordCount(), 1);

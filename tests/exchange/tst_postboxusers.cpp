@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Connections.h"
+#include "CorePorts.h"
 #include "EInvoiceUsers.h"
 #include "FakePostboxService.h"
 #include "IntegrationServices.h"

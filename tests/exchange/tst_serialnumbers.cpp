@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "PickerPorts.h"
 #include "Connections.h"
 #include "DemoStore.h"
 #include "FakeIntegrationService.h"
@@ -55,7 +56,7 @@ protected:
     void TearDown() override
     {
         AcikSatisBelgesiKaydiniSil(&m_belge);
-        MalzemeMerkezServisleriniKur({});
+        MalzemeMerkezServisleriniKur(TMalzemeMerkezServisleri{});
         WebServisProbunuKur(nullptr);
         Session() = SessionValues{};
         PublishSession();

@@ -12,6 +12,7 @@
 #include "IntegrationServices.h"
 #include "OperatingChecks.h"
 #include "ServiceSoap.h"
+#include "ScriptedMessages.h"
 #include "Session.h"
 #include "TestFixtures.h"
 #include "memdata/MemTable.h"
@@ -593,7 +594,13 @@ TEST_F(ServiceSoapTest, WorkerThreadsCallWithClientsOfTheirOwn)
 
 TEST_F(ServiceSoapTest, WebServisErisimKontrolAsksTheProbe)
 {
-    EXPECT_FALSE(WebServisErisimKontrol()); // nothing installed yet
+    {
+        // Nothing installed yet: the missing probe is named, never taken for an answer.
+        ScriptedMessages messages;
+        EXPECT_FALSE(WebServisErisimKontrol());
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{"Bu işlem bu kurulumda bağlanmamış: WebServisProbu"});
+    }
     EntegrasyonServisleriniKur();
     EXPECT_TRUE(WebServisErisimKontrol());
     m_service.SetMode(FakeIntegrationService::Mode::ProbeFalse);

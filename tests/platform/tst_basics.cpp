@@ -76,8 +76,9 @@ TEST(HostInfo, ComputerNameAndAddressDoNotFail)
 {
     EXPECT_FALSE(HostInfo::ComputerName().isEmpty());
     const QString ip = HostInfo::LastIPv4Address();
-    if (!ip.isEmpty())
+    if (!ip.isEmpty()) {
         EXPECT_EQ(ip.count(QLatin1Char('.')), 3);
+    }
 }
 
 TEST(IniFile, KeysSurviveAsTheyStand)

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "designer/FormDesigner.h"
+#include "widgets/FormDesigner.h"
 
 namespace {
 

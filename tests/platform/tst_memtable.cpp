@@ -249,8 +249,9 @@ TEST(MemTable, RowCellsKeepEveryKindOfValue)
         EXPECT_EQ(got.typeId(), values[i].typeId()) << i;
         EXPECT_EQ(got, values[i]) << i;
         EXPECT_EQ(got.isNull(), values[i].isNull()) << i;
-        if (values[i].typeId() == QMetaType::QString)
+        if (values[i].typeId() == QMetaType::QString) {
             EXPECT_EQ(got.toString().isNull(), values[i].toString().isNull()) << i;
+        }
         EXPECT_EQ(row.number(i), values[i].toDouble()) << i;
     }
     EXPECT_FALSE(row.value(-1).isValid());

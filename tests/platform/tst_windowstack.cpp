@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/WindowStack.h"
+#include "widgets/WindowStack.h"
 
 namespace {
 

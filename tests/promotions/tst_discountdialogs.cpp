@@ -12,7 +12,7 @@
 #include "UnitMultipleDiscount.h"
 #include "UnitSurcharge.h"
 #include "UserRights.h"
-#include "tst_receiptjournal_fixture.h"
+#include "ReceiptJournalFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Connections.h"
 #include "DocumentDiscounts.h"
 #include "DocumentPromotions.h"
-#include "tst_receiptjournal_fixture.h"
+#include "ReceiptJournalFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Connections.h"
 #include "DocumentPromotions.h"
 #include "PromotionRules.h"
-#include "tst_receiptjournal_fixture.h"
+#include "ReceiptJournalFixture.h"
 
 namespace {
 

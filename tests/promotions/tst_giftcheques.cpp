@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "PromotionPorts.h"
 #include "Connections.h"
 #include "FakeIntegrationService.h"
 #include "GiftChequeStates.h"
@@ -15,7 +16,7 @@
 #include "PromotionRules.h"
 #include "SalePosting.h"
 #include "ServiceSoap.h"
-#include "tst_receiptjournal_fixture.h"
+#include "ReceiptJournalFixture.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
     void TearDown() override
     {
         WebServisProbunuKur(nullptr);
-        HediyeCekiDurumServisiniKur(nullptr);
+        PromosyonPortlari().HediyeCekiDurumu.Fill({});
         HediyeCekiNumaraKaynaginiKur(nullptr);
         SetLocalConnection(nullptr);
         JournalTest::TearDown();

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "PromotionPorts.h"
 #include "Connections.h"
 #include "LinePromotions.h"
 #include "ModalHelpers.h"
@@ -11,7 +12,7 @@
 #include "PromotionRules.h"
 #include "UnitActivationList.h"
 #include "UnitPromotionList.h"
-#include "tst_receiptjournal_fixture.h"
+#include "ReceiptJournalFixture.h"
 
 namespace {
 
@@ -32,11 +33,11 @@ protected:
         QString hata;
         m_simdi = SunucuZamaniGetir(Store(), hata);
         ASSERT_TRUE(m_simdi.isValid()) << hata.toStdString();
-        PromosyonSeciminiKaydet({});
+        PromosyonPortlari().CokluPromosyonUygula.Fill({});
     }
     void TearDown() override
     {
-        PromosyonSeciminiKaydet({});
+        PromosyonPortlari().CokluPromosyonUygula.Fill({});
         SetLocalConnection(nullptr);
         JournalTest::TearDown();
     }
@@ -59,12 +60,13 @@ protected:
              {QStringLiteral("TDR"), tedarikci}},
             &hata))
             << hata.toStdString();
-        if (!ozel.isNull())
+        if (!ozel.isNull()) {
             ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO BV_ITMSPECODES (ITEMREF, "
                                                     "VARIANTREF, CODE) VALUES (:R, 0, :C)"),
                                      {{QStringLiteral("R"), ref}, {QStringLiteral("C"), ozel}},
                                      &hata))
                 << hata.toStdString();
+        }
     }
 
     // A promotion rule in force now (TYPE_ 1, every customer) with these columns.
@@ -417,7 +419,7 @@ TEST_P(LinePromotions, ReturnsOpenDocumentsAndOtherStylesGetNothing)
            {QStringLiteral("RYNCODE"), QStringLiteral("RX")},
            {QStringLiteral("DISCRATE"), 10.0}});
     int secim = 0;
-    PromosyonSeciminiKaydet([&secim] { ++secim; });
+    PromosyonPortlari().CokluPromosyonUygula.Fill([&secim] { ++secim; });
     for (const int tip : {2, 3, 6, 7}) {
         TSatisBelgesi &b = *YeniBelge();
         b.FBelgeTipi = quint8(tip);
@@ -621,7 +623,7 @@ TEST_P(LinePromotions, ThePromotionListIsShownOnlyWithRowsAndApplies)
            {QStringLiteral("RYNCODE"), QStringLiteral("RL")},
            {QStringLiteral("DISCRATE"), 9.0}});
     Session().PROMOTIONSTYLE = 1;
-    PromosyonSeciminiKaydet(&TformPromotionList::CokluPromosyonUygula);
+    PromosyonPortlari().CokluPromosyonUygula.Fill(&TformPromotionList::CokluPromosyonUygula);
     TSatisBelgesi &b = *YeniBelge();
     AcikSatisBelgesiniKaydet(&b);
     bool gosterildi = false;
@@ -1186,7 +1188,7 @@ TEST_P(LinePromotions, ASerialTrackedFreeItemTakesTheChosenSerialsOrEndsTheRun)
            {QStringLiteral("GIVEITEMREF"), 9452}});
     int sorulan = -1;
     bool vazgec = true;
-    PromosyonSeriSeciminiKaydet(
+    PromosyonPortlari().SeriNoGiris.Fill(
         [&](int item, const QUuid &, int &secilen, int &islem, int &azami, bool promosyon) {
             EXPECT_EQ(item, 9452);
             EXPECT_TRUE(promosyon);
@@ -1204,7 +1206,7 @@ TEST_P(LinePromotions, ASerialTrackedFreeItemTakesTheChosenSerialsOrEndsTheRun)
     b.dxMemSatis.Last();
     SatiraPromosyonUygula(b, gtSatis);
     EXPECT_EQ(Verilenler(b, 9452), QStringList{QStringLiteral("2|100|3|0")});
-    PromosyonSeriSeciminiKaydet({});
+    PromosyonPortlari().SeriNoGiris.Fill({});
     EXPECT_TRUE(m_mesajlar.All().isEmpty())
         << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
 }

@@ -17,7 +17,7 @@
 #include "ScriptedMessages.h"
 #include "SerialPair.h"
 #include "TwoScreens.h"
-#include "peripherals/UnitCustomerDisplayPanel.h"
+#include "UnitCustomerDisplayPanel.h"
 
 namespace {
 

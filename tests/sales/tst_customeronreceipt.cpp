@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tst_receiptjournal_fixture.h"
+#include "PromotionPorts.h"
+#include "ReceiptJournalFixture.h"
 
 #include "Connections.h"
 #include "CustomerOnReceipt.h"
@@ -39,10 +40,11 @@ protected:
         Session().AuthGroup = QStringLiteral("Z");
         PublishSession();
         WebServisProbunuKur([this](int) { return m_reachable; });
-        MerkezPuanServisiniKur([this](const QString &, int, TMerkezPuanBakiyesi &answer) {
-            answer = m_answer;
-            return true;
-        });
+        PromosyonPortlari().MerkezPuanBakiyesi.Fill(
+            [this](const QString &, int, TMerkezPuanBakiyesi &answer) {
+                answer = m_answer;
+                return true;
+            });
         QString error;
         ASSERT_TRUE(Store().Exec(
             QStringLiteral("INSERT INTO BV_CUSTOMER (CARDNO, NAME_, SURNAME, LOGOCLREF, "
@@ -60,7 +62,7 @@ protected:
     void TearDown() override
     {
         WebServisProbunuKur({});
-        MerkezPuanServisiniKur({});
+        PromosyonPortlari().MerkezPuanBakiyesi.Fill({});
         SetLocalConnection(nullptr);
         SetLocalConnectionSettings({});
         JournalTest::TearDown();
@@ -155,8 +157,9 @@ TEST_P(CustomerOnReceipt, ClosedForSaleIsRefusedOnASaleAndTakenOnAReturn)
                       !c.taken);
             EXPECT_EQ(b->iMusteriKartReferansi, c.taken ? m_customerRef : 0);
             EXPECT_EQ(picker.Alanlar().edtCustCardNo.isEmpty(), !c.taken);
-            if (c.taken && cari)
+            if (c.taken && cari) {
                 EXPECT_EQ(b->strSHIPLOC_CODE, QStringLiteral("DEPO2"));
+            }
         }
     }
 }

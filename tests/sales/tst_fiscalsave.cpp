@@ -3,7 +3,7 @@
 #include "EcrRoutines.h"
 #include "FiscalSimFixture.h"
 #include "ReceiptSave.h"
-#include "tst_saleposting_fixture.h"
+#include "SalePostingFixture.h"
 
 // "Kaydet" in the fiscal-server mode against the fiscal server stand-in: the
 // receipt is printed before the posting, the device's numbers and card data

@@ -6,7 +6,7 @@
 #include "CurrencyLookups.h"
 #include "HandTerminalOrder.h"
 #include "TestFixtures.h"
-#include "tst_lineadd_fixture.h"
+#include "LineAddFixture.h"
 
 namespace {
 
@@ -285,8 +285,9 @@ TEST_P(OrderFileLoad, StockPoliciesOneAndTwoApplyButNeverTheOrderOne)
         EXPECT_EQ(Satirlar(), c.lines);
         EXPECT_EQ(m_mesajlar.Texts(),
                   c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
-        if (c.lines == 1)
+        if (c.lines == 1) {
             EXPECT_EQ(Alan(0, "LINETYPE").toInt(), VarsayilanSatirTipi());
+        }
     }
 }
 

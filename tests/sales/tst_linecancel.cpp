@@ -1,4 +1,4 @@
-#include "tst_receiptjournal_fixture.h"
+#include "ReceiptJournalFixture.h"
 
 #include "Connections.h"
 #include "LineAdd.h"

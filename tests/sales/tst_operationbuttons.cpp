@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "tst_receiptjournal_fixture.h"
+#include "ReceiptJournalFixture.h"
 
 #include "CardLookups.h"
 #include "Connections.h"
@@ -208,7 +208,7 @@ TEST_P(OperationButtons, LastItemCancelRefusedByTheJournalChangesNothing)
 
 TEST_P(OperationButtons, LastItemCancelLeavesAPaidOrSeparatedReceiptAlone)
 {
-    for (const QList<int> tail : {QList<int>{stAraToplamAyraci}, QList<int>{stIptal}}) {
+    for (const QList<int> &tail : {QList<int>{stAraToplamAyraci}, QList<int>{stIptal}}) {
         Belge &b = YeniBelge();
         Malzeme(*b, 1, QStringLiteral("8690000000001"), 10, 1, 20);
         MemTable &t = b->dxMemSatis;
@@ -279,12 +279,13 @@ TEST_P(OperationButtons, ExitByTheHeldDocumentsSetting)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.closeWait * 10 + c.held);
         ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_STFICHE"), {}, &error));
-        if (c.held)
+        if (c.held) {
             ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO BV_STFICHE (CANCELLED, "
                                                     "CASHIERCODE, OPERATIONTYPE) VALUES (2, "
                                                     ":C, 1)"),
                                      {{QStringLiteral("C"), Session().CashierCode}}, &error))
                 << error.toStdString();
+        }
         Session().CLOSEWAIT = c.closeWait;
         m_mesajlar.Clear();
         if (c.answer)

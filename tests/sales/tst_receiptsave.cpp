@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include "PromotionPorts.h"
 #include "DevsimHttp.h"
 #include "FakeIntegrationService.h"
 #include "GiftChequeStates.h"
@@ -14,7 +15,7 @@
 #include "RoutinesText.h"
 #include "SaleDevice.h"
 #include "UserRights.h"
-#include "tst_saleposting_fixture.h"
+#include "SalePostingFixture.h"
 
 namespace {
 
@@ -609,7 +610,7 @@ protected:
     void TearDown() override
     {
         WebServisProbunuKur(nullptr);
-        HediyeCekiDurumServisiniKur(nullptr);
+        PromosyonPortlari().HediyeCekiDurumu.Fill({});
         Save::TearDown();
     }
     static void PaidWithTheCheque(TSatisBelgesi &b)

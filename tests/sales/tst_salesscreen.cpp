@@ -429,8 +429,9 @@ TEST_P(SalesScreen, QuickKeysAddTheirItemWithTheFoundSound)
         EXPECT_EQ(satis.RecordCount(), c.lines);
         ASSERT_TRUE(Bekle([&] { return !m_form->TimerSesCal->isActive(); }));
         EXPECT_EQ(player.Played().size(), c.played);
-        if (c.key != 12)
+        if (c.key != 12) {
             EXPECT_TRUE(m_form->edtEntrance->text().isEmpty());
+        }
     }
     EXPECT_EQ(m_messages.Texts(),
               QStringList{QStringLiteral("Bu barkoda sahip malzeme bulunamadı.")});

@@ -5,7 +5,7 @@
 #include <QThread>
 #include <QTimer>
 
-#include "UnitWaitPanel.h"
+#include "WaitPanel.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ public:
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this, text] {
-            if (AcikBeklemePaneli())
+            if (BeklemePaneliAcikMi())
                 return;
             BeklemePaneliGoster(text);
             m_opened = true;

@@ -1,5 +1,4 @@
 #include "CardSlipForms.h"
-
 #include "printing/PrintRequests.h"
 
 void KartSlipiBaskisiniHazirla(TKartSlipiBaskisi &baski)

@@ -5,6 +5,7 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include "DevicePorts.h"
 #include "app/Deployment.h"
 #include "app/ProgramFolder.h"
 #include "serial/SerialPort.h"
@@ -61,9 +62,7 @@ bool Calistir(const QString &program)
 
 void FisYazdir()
 {
-    const auto &yazdir = CekmeceServisleri().BosFisYazdir;
-    if (yazdir)
-        yazdir();
+    CihazPortlari().BosFisYazdir();
 }
 
 } // namespace

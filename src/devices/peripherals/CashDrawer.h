@@ -32,14 +32,12 @@ QString NcrCekmeceProgramiYolu();
 void KasaCekmecesiniAc(SerialPort &ComPort);
 void KasaCekmecesiniAc(SerialPort &ComPort, const TCekmeceAyarlari &ayarlar);
 
-// What the drawer reaches besides the port. The blank slip needs the printer,
-// which only the widget side reaches: core installs BosFisYazdir there when
-// the parameters load; without it kind 5 does nothing. Tests replace the
-// others; empty ones fall back to the real wait and program start.
+// What the drawer reaches besides the port, for the tests: empty ones fall
+// back to the real wait and program start. The blank slip of kind 5 comes
+// through DevicePorts.h.
 struct TCekmeceServisleri
 {
     std::function<void(int ms)> Bekle;                    // the 200 ms after the pulse
     std::function<bool(const QString &program)> Calistir; // starts a drawer program
-    std::function<void()> BosFisYazdir;                   // kind 5
 };
 TCekmeceServisleri &CekmeceServisleri();

@@ -1,5 +1,6 @@
 #include "PeripheralSettings.h"
 
+#include "SettingsFiles.h"
 #include "Umico.h"
 
 namespace {
@@ -10,16 +11,24 @@ TCevreBirimiAyarOkuyucusu &Okuyucu()
     return okuyucu;
 }
 
-int Sayi(const char *key, const char *defaultText, int varsayilan)
+const QString kBolum = QStringLiteral("GenelParametreler");
+
+int Sayi(const char *key, const char *defaultText)
 {
     const auto &oku = Okuyucu().SayiOku;
-    return oku ? oku(QLatin1String(key), QLatin1String(defaultText)) : varsayilan;
+    if (oku)
+        return oku(QLatin1String(key), QLatin1String(defaultText));
+    return AyarDosyasindanSayiOku(kBolum, QLatin1String(key), QLatin1String(defaultText));
 }
 
 QString Metin(const char *key, const QString &defaultText)
 {
     const auto &oku = Okuyucu().MetinOku;
-    return oku ? oku(QLatin1String(key), defaultText) : defaultText;
+    if (oku)
+        return oku(QLatin1String(key), defaultText);
+    QString value = defaultText;
+    AyarDosyasindanMetinOku(kBolum, QLatin1String(key), defaultText, value);
+    return value;
 }
 
 } // namespace
@@ -32,17 +41,17 @@ void CevreBirimiAyarOkuyucusunuKur(TCevreBirimiAyarOkuyucusu okuyucu)
 TDisplayAyarlari DisplayAyarlariniOku()
 {
     TDisplayAyarlari a;
-    a.DISPLAYTYPE = Sayi("DISPLAYTYPE", "0", 0);
+    a.DISPLAYTYPE = Sayi("DISPLAYTYPE", "0");
     a.DISPLAYCOMPORT = Metin("DISPLAYCOMPORT", QStringLiteral("0"));
-    a.DISPLAYLINE1TYPE = Sayi("DISPLAYLINE1TYPE", "0", 0);
-    a.DISPLAYLINE2TYPE = Sayi("DISPLAYLINE2TYPE", "0", 0);
+    a.DISPLAYLINE1TYPE = Sayi("DISPLAYLINE1TYPE", "0");
+    a.DISPLAYLINE2TYPE = Sayi("DISPLAYLINE2TYPE", "0");
     return a;
 }
 
 TCekmeceAyarlari CekmeceAyarlariniOku()
 {
     TCekmeceAyarlari a;
-    a.CASHDRVTYPE = Sayi("CASHDRVTYPE", "0", 0);
+    a.CASHDRVTYPE = Sayi("CASHDRVTYPE", "0");
     a.CASHDRVCOMPORT = Metin("CASHDRVCOMPORT", QStringLiteral("0"));
     a.CASHDRVCHRCODE = Metin("CASHDRVCHRCODE", QString());
     return a;
@@ -56,9 +65,9 @@ TUmicoAyarlari UmicoAyarlariniOku()
         a.ServisAdresi += QLatin1Char('/');
     a.ApiKey = Metin("UMICOAPIKEY", QString()).trimmed();
     a.PosExtId = Metin("UMICOPOSID", QString()).trimmed();
-    const int saniye = Sayi("UMICOTIMEOUT", "30", 30);
+    const int saniye = Sayi("UMICOTIMEOUT", "30");
     a.ZamanAsimi = saniye > 0 ? saniye : 30;
-    a.SadakatAcik = Sayi("LOYALTYACTIVE", "0", 0) == 1;
-    a.SadakatSistemi = Sayi("LOYALTYSYSTEM", "0", 0);
+    a.SadakatAcik = Sayi("LOYALTYACTIVE", "0") == 1;
+    a.SadakatSistemi = Sayi("LOYALTYSYSTEM", "0");
     return a;
 }

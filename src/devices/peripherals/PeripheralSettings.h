@@ -6,8 +6,7 @@
 
 // The pole display and drawer settings of section `GenelParametreler` of
 // "BVSettings.cfg". They are read at every use, so a change takes effect at
-// the next one. Only core reads that file: it installs the reader when the
-// parameters load; without a reader every setting keeps its default.
+// the next one. A reader put in here (tests) takes the place of the file.
 struct TCevreBirimiAyarOkuyucusu
 {
     // AyarDosyasindanSayiOku and AyarDosyasindanMetinOku of the section.

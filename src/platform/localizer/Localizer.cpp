@@ -2,19 +2,14 @@
 
 #include <memory>
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
+#include <QGuiApplication>
 #include <QHash>
-#include <QLabel>
-#include <QMenu>
+#include <QList>
 #include <QMutex>
 #include <QPointer>
 #include <QTranslator>
-#include <QWidget>
 
 #include "LanguageFile.h"
 #include "app/ProgramFolder.h"
@@ -24,7 +19,6 @@ namespace {
 const char kContext[] = "BrevonRuvo";
 const char kNativeProperty[] = "ruvoNativeText";
 const char kAppliedProperty[] = "ruvoAppliedText";
-const char kFormProperty[] = "ruvoLocalizedForm";
 
 using FilePtr = std::shared_ptr<const LanguageFile>;
 
@@ -99,6 +93,13 @@ public:
 
 QPointer<LanguageFileTranslator> g_translator;
 
+// The forms given to TranslateForm, translated again at every switch (UI thread).
+QList<QPointer<QObject>> &TranslatedForms()
+{
+    static QList<QPointer<QObject>> forms;
+    return forms;
+}
+
 void InstallTranslator(bool translate)
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -114,15 +115,17 @@ void InstallTranslator(bool translate)
     QCoreApplication::installTranslator(g_translator);
 }
 
-// The property that holds the caption of an object, or nullptr.
-const char *CaptionProperty(QObject *object)
+// The property that holds the caption of an object, or nullptr. Widgets are
+// told by their class names, so the language files work without the widget library.
+const char *CaptionProperty(QObject *object, QObject *container)
 {
-    if (qobject_cast<QMenu *>(object) || qobject_cast<QGroupBox *>(object))
+    if (object->inherits("QMenu") || object->inherits("QGroupBox"))
         return "title";
-    if (qobject_cast<QLabel *>(object) || qobject_cast<QAbstractButton *>(object) ||
-        qobject_cast<QAction *>(object))
+    if (object->inherits("QLabel") || object->inherits("QAbstractButton") ||
+        object->inherits("QAction"))
         return "text";
-    if (auto *w = qobject_cast<QWidget *>(object); w && w->isWindow())
+    if (object->isWidgetType() &&
+        (object == container || object->inherits("QDialog") || object->inherits("QMainWindow")))
         return "windowTitle";
     if (object->metaObject()->indexOfProperty("caption") >= 0)
         return "caption";
@@ -157,7 +160,7 @@ void TranslateObject(QObject *object, QObject *container, const LanguageFile *fi
 {
     if (object->objectName().isEmpty())
         return;
-    const char *property = CaptionProperty(object);
+    const char *property = CaptionProperty(object, container);
     if (!property)
         return;
     const QString current = object->property(property).toString();
@@ -238,13 +241,13 @@ bool Localizer::SetLanguage(const QString &code, bool leftToRightView)
         QGuiApplication::setLayoutDirection(
             IsRightToLeft(code) && !leftToRightView ? Qt::RightToLeft : Qt::LeftToRight);
     }
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        const QString language = Language();
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *w : windows) {
-            if (w->property(kFormProperty).toBool())
-                TranslateContainer(w, language);
-        }
+    const QString language = Language();
+    QList<QPointer<QObject>> &forms = TranslatedForms();
+    forms.removeAll(QPointer<QObject>());
+    const QList<QPointer<QObject>> open = forms;
+    for (const QPointer<QObject> &form : open) {
+        if (form)
+            TranslateContainer(form, language);
     }
     return ok;
 }
@@ -274,11 +277,14 @@ QString Localizer::Text(const QString &native, const QString &code)
     return text.isEmpty() ? native : text;
 }
 
-void Localizer::TranslateForm(QWidget *form)
+void Localizer::TranslateForm(QObject *form)
 {
     if (!form)
         return;
-    form->setProperty(kFormProperty, true);
+    QList<QPointer<QObject>> &forms = TranslatedForms();
+    forms.removeAll(QPointer<QObject>());
+    if (!forms.contains(form))
+        forms.append(form);
     TranslateContainer(form, Language());
 }
 

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 class QObject;
-class QWidget;
 
 // The run-time localizer: language files "BrevonRuvo." + code + ".lng" in the
 // program's "Resource/" folder translate the resource strings (everything
@@ -41,7 +40,7 @@ public:
     // Translates a form's captions into the current language and keeps it
     // translated when the language changes. Call once its widgets are made,
     // before code sets texts of its own.
-    static void TranslateForm(QWidget *form);
+    static void TranslateForm(QObject *form);
     // Translates the captions of a container (a form, a frame, a report
     // design) into `code`, "NTV" restoring the design texts. A caption that
     // code changed since the last translation is left alone. False, and

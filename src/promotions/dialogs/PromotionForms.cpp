@@ -1,6 +1,6 @@
 #include "PromotionForms.h"
 
-#include "LinePromotions.h"
+#include "PromotionPorts.h"
 #include "ProjectForms.h"
 #include "UnitActivationList.h"
 #include "UnitDiscount.h"
@@ -21,5 +21,5 @@ void IndirimVePromosyonEkranlariniKaydet()
     RegisterFormClass<TformEditDiscount>();
     RegisterFormClass<TformPromotionList>();
     RegisterFormClass<TformActivationList>();
-    PromosyonSeciminiKaydet(&TformPromotionList::CokluPromosyonUygula);
+    PromosyonPortlari().CokluPromosyonUygula.Fill(&TformPromotionList::CokluPromosyonUygula);
 }

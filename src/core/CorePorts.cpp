@@ -1,0 +1,7 @@
+#include "CorePorts.h"
+
+TCorePortlari &CorePortlari()
+{
+    static TCorePortlari portlar;
+    return portlar;
+}

@@ -1,0 +1,111 @@
+#include "EcrRoutines.h"
+
+#include "ECRCancelPrint.h"
+#include "ECRPrint.h"
+#include "ECRPrintCashBox.h"
+#include "ECRUtility.h"
+#include "Session.h"
+#include "app/Text.h"
+#include "UnitECRPrintVuk507.h"
+#include "UnitECRPrintVuk509.h"
+
+namespace {
+
+bool Sonuclandir(bool tamam, TSatisCihaziSonucu &sonuc)
+{
+    if (!tamam) {
+        sonuc.iEcrZNo = sonuc.iEcrFisNo = sonuc.iEcrEjNo = 0;
+        sonuc.strEcrFisUid.clear();
+        sonuc.strKasaSicilNo.clear();
+    }
+    return tamam;
+}
+
+} // namespace
+
+bool EcrFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc)
+{
+    ECRUtilityOlustur();
+    return Sonuclandir(TformECRPrint::fnMaliFisYazdir(istek, sonuc), sonuc);
+}
+
+bool EcrFisSatipIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc)
+{
+    ECRUtilityOlustur();
+    return Sonuclandir(TformECRPrint::fnMaliFisSatipIptalEt(istek, sonuc), sonuc);
+}
+
+bool EcrFisIptalEt()
+{
+    ECRUtilityOlustur();
+    return TformECRCancelPrint::fnMaliFisIptali();
+}
+
+bool CashBoxFisGonder(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc)
+{
+    TECRUtility *u = ECRUtilityOlustur();
+    sonuc = TSatisCihaziSonucu();
+    MemTable bos;
+    const MemTable &musteri = istek.Musteri ? *istek.Musteri : bos;
+    if (!istek.Satirlar || !istek.Odemeler)
+        return false;
+    int belgeNo = 0, zNo = 0, vardiyaBelgeNo = 0;
+    QString uid;
+    if (!TformECRPrintCashBox::fnCashBoxCihazinaSatisGonder(
+            istek.BelgeTipi, *istek.Satirlar, *istek.Odemeler, musteri, istek.UstBelgeId, uid,
+            belgeNo, zNo, vardiyaBelgeNo)) {
+        sonuc.HataKodu = u->pbl_strHataKodu;
+        sonuc.HataMesaji = u->pbl_strHataMesaji;
+        return false;
+    }
+    sonuc.strEcrFisUid = uid;
+    sonuc.iEcrFisNo = belgeNo;
+    sonuc.iEcrZNo = zNo;
+    sonuc.strKasaSicilNo = Session().CashBox.TERMINALID;
+    return true;
+}
+
+QString AradakiMetniAl(const QString &metin, const QString &baslangic, const QString &bitis)
+{
+    if (baslangic.isEmpty() || bitis.isEmpty())
+        return {};
+    const qsizetype bas = metin.indexOf(baslangic);
+    if (bas < 0)
+        return {};
+    const qsizetype from = bas + baslangic.size();
+    const qsizetype son = metin.indexOf(bitis, from);
+    if (son < 0)
+        return {};
+    return metin.mid(from, son - from);
+}
+
+bool TKasaCihazlari::SatisiGonder(TSatisCihaziTuru tur, const TSatisCihaziIstegi &istek,
+                                  TSatisCihaziSonucu &sonuc)
+{
+    if (tur == TSatisCihaziTuru::MaliYazici)
+        return EcrFisYazdir(istek, sonuc);
+    if (tur == TSatisCihaziTuru::CashBox)
+        return CashBoxFisGonder(istek, sonuc);
+    if (tur == TSatisCihaziTuru::Vuk507)
+        return Vuk507SatisiGonder(istek, sonuc);
+    if (tur == TSatisCihaziTuru::Vuk509)
+        return Vuk509SatisiGonder(istek, sonuc);
+    return TCihazYok::SatisiGonder(tur, istek, sonuc);
+}
+
+bool TKasaCihazlari::MaliFisiIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc)
+{
+    sonuc = TSatisCihaziSonucu();
+    if (Session().CASHREGISTERTYPE == 8)
+        return EcrFisSatipIptalEt(istek, sonuc);
+    if (EcrFisIptalEt())
+        return true;
+    sonuc.HataMesaji = Tr("Mali yazarkasadan fiş iptal edilemedi.");
+    return false;
+}
+
+bool TKasaCihazlari::HediyeCekiFisiYazdir(const QString &istek)
+{
+    TECRUtility *u = ECRUtility();
+    return u && u->FisYazdir(istek);
+}

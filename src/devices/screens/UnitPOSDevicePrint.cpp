@@ -1,0 +1,138 @@
+#include "UnitPOSDevicePrint.h"
+
+#include <QLabel>
+
+#include "DeviceThreads.h"
+#include "DeviceWorker.h"
+#include "ECRUtility.h"
+#include "LogMasking.h"
+#include "MessageHelpers.h"
+#include "Session.h"
+#include "app/Text.h"
+
+TformPOSDevicePrint::TformPOSDevicePrint(QWidget *parent)
+    : DeviceWaitForm(Tr("Ödeme alınıyor. Lütfen bekleyin..."), parent)
+{
+    setObjectName(QStringLiteral("formPOSDevicePrint"));
+    dxMemOdeme.setObjectName(QStringLiteral("dxMemOdeme"));
+    lblCaptionAlt = new QLabel(Panel1);
+    lblCaptionAlt->setObjectName(QStringLiteral("lblCaptionAlt"));
+    lblCaptionAlt->setAlignment(Qt::AlignCenter);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(18);
+    f.setBold(true);
+    lblCaptionAlt->setFont(f);
+    resize(550, 209);
+    FormCreate();
+    // The terminal's texts reach the lower line from the worker, queued.
+    TECRUtility *u = ECRUtilityOlustur();
+    connect(u, &TECRUtility::AltMesajDegisti, lblCaptionAlt, &QLabel::setText,
+            Qt::QueuedConnection);
+}
+
+TformPOSDevicePrint::~TformPOSDevicePrint() = default;
+
+void TformPOSDevicePrint::FormShow()
+{
+    DeviceWaitForm::FormShow();
+    const QRect r = Panel1->rect();
+    LabelCaption->setGeometry(r.adjusted(8, 0, -8, -50));
+    lblCaptionAlt->setGeometry(8, r.height() - 50, r.width() - 16, 40);
+}
+
+bool TformPOSDevicePrint::BankaPOSIslemi(double fltTutar, quint8 FBelgeTipi, int iTaksitSayisi,
+                                         TBankaPOSSonucu &sonuc)
+{
+    TformPOSDevicePrint form;
+    form.pbl_fltTutar = fltTutar;
+    form.pbl_FBelgeTipi = FBelgeTipi;
+    form.pbl_iTaksitSayisi = iTaksitSayisi;
+    form.exec();
+    sonuc = form.pbl_Sonuc;
+    return form.pbl_boolResult;
+}
+
+DeviceWorker &TformPOSDevicePrint::Worker()
+{
+    return DeviceWorkers::IdThreadBankaPOSOdemeAl();
+}
+
+void TformPOSDevicePrint::WorkerBody()
+{
+    IdThreadBankaPOSOdemeAlRun();
+}
+
+void TformPOSDevicePrint::IdThreadBankaPOSOdemeAlRun()
+{
+    TECRUtility *u = ECRUtility();
+    if (!u)
+        return;
+    const int tip = TECRUtility::Oturum()->BankaTerminali.Tipi;
+    pbl_Sonuc = TBankaPOSSonucu();
+    TBankaPOSSonucu &r = pbl_Sonuc;
+    u->pbl_fltBankaTutari = pbl_fltTutar;
+    u->pbl_iBankaTaksitSayisi = pbl_iTaksitSayisi;
+    u->pbl_FBankaBelgeTipi = pbl_FBelgeTipi;
+    const bool odeme = BankaPOSOdemeBelgesi(pbl_FBelgeTipi);
+    bool ok = false;
+    if (tip == 1) {
+        ok = u->BankaPOSOdemeAl(
+            r.pbl_strKrediKartNo, r.pbl_strKartSahibi, r.pbl_strAID, r.pbl_strKartSonKullanimTarihi,
+            r.pbl_strAuthCode, r.pbl_strReferenceNumber, r.pbl_strResponseCodeHost,
+            r.pbl_strTerminalID, r.pbl_strMerchantID, r.pbl_strStatus, r.pbl_strGelenCevap,
+            r.pbl_strKartAdi, r.pbl_dtSunucuTarihi, r.pbl_dtTerminalTarihi);
+    } else if (tip == 2) {
+        QString receipt, documentNr, closeDoc, operationId, authCode, rrn, stan, cardType, text,
+            state;
+        ok = odeme ? u->fnPashaBankAshburnOdemeAl(pbl_iTaksitSayisi, receipt, documentNr, closeDoc,
+                                                  operationId, authCode, rrn, stan, cardType, text,
+                                                  state)
+                   : u->fnPashaBankAshburnIadeAl(receipt, documentNr, closeDoc, operationId,
+                                                 authCode, rrn, stan, cardType, text, state);
+        r.pbl_strKrediKartNo.clear();
+        r.pbl_strAID = stan;
+        r.pbl_strAuthCode = authCode;
+        r.pbl_strReferenceNumber = rrn;
+        r.pbl_strResponseCodeHost = text;
+        r.pbl_strMerchantID = operationId;
+        r.pbl_strStatus = state;
+        r.pbl_strGelenCevap = receipt;
+        r.pbl_strKartAdi = cardType;
+        r.pbl_strDocumentNr = documentNr;
+        r.pbl_strCloseDocReceiptText.clear();
+    } else if (tip == 3) {
+        QString status, receipt, trnId, pan, batchDate, batchId, terminalId, merchantId, bankRefNo,
+            rrn, responseCode, approvalCode, stan, entryMode;
+        ok = odeme ? u->fnPashaBankNBAOdemeAl(pbl_iTaksitSayisi, status, receipt, trnId, pan,
+                                              batchDate, batchId, terminalId, merchantId, bankRefNo,
+                                              rrn, responseCode, approvalCode, stan, entryMode)
+                   : u->fnPashaBankNBAIadeAl(status, receipt, trnId, pan, batchDate, batchId,
+                                             terminalId, merchantId, bankRefNo, rrn, responseCode,
+                                             approvalCode, stan, entryMode);
+        // Only the first six and the last four digits go on to the payment row.
+        r.pbl_strKrediKartNo = MaskCardNumber(pan);
+        r.pbl_strKartSahibi = batchId;
+        r.pbl_strAID = stan;
+        r.pbl_strAuthCode = approvalCode;
+        r.pbl_strReferenceNumber = rrn;
+        r.pbl_strResponseCodeHost = responseCode;
+        r.pbl_strTerminalID = terminalId;
+        r.pbl_strMerchantID = merchantId;
+        r.pbl_strStatus = status;
+        r.pbl_strGelenCevap = receipt;
+        r.pbl_strKartAdi.clear();
+        r.pbl_strDocumentNr = trnId;
+        r.pbl_strCloseDocReceiptText.clear();
+    } else {
+        // No bank terminal: nothing to run, the form just closes.
+        return;
+    }
+    pbl_boolResult = ok;
+    if (!ok) {
+        const QString metin =
+            u->pbl_strHataKodu.trimmed().isEmpty()
+                ? u->pbl_strHataMesaji
+                : u->pbl_strHataKodu + QStringLiteral(" - ") + u->pbl_strHataMesaji;
+        UiThreadindeCalistir([&metin] { ShowNoticeMessage(metin); });
+    }
+}

@@ -1,0 +1,7 @@
+#include "PromotionPorts.h"
+
+TPromosyonPortlari &PromosyonPortlari()
+{
+    static TPromosyonPortlari portlar;
+    return portlar;
+}
