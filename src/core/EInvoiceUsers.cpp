@@ -10,8 +10,7 @@
 #include <QSqlQuery>
 #include <QXmlStreamReader>
 
-#include <quazip.h>
-#include <quazipfile.h>
+#include <unzip.h>
 
 #include "CorePorts.h"
 #include "Connections.h"
@@ -72,31 +71,47 @@ bool ListeyiCikar(const QString &archivePath, const QString &entryName, const QS
                   bool &found, QString &error)
 {
     found = false;
-    QuaZip zip(archivePath);
-    if (!zip.open(QuaZip::mdUnzip)) {
+    // minizip itself, the zip library the spreadsheet export already loads: a
+    // second copy of its routines in the program would take their place.
+    unzFile zip = unzOpen64(QFile::encodeName(archivePath).constData());
+    if (!zip) {
         error = Tr("Arşiv dosyası açılamadı.");
         return false;
     }
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        const QString name = zip.getCurrentFileName();
+    struct Kapat
+    {
+        unzFile zip;
+        ~Kapat() { unzClose(zip); }
+    } kapat{zip};
+    int rc = unzGoToFirstFile(zip);
+    for (; rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+        unz_file_info64 info;
+        char raw[1024];
+        if (unzGetCurrentFileInfo64(zip, &info, raw, sizeof raw, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        // Names are UTF-8 when the archive says so (bit 11), else the DOS code page;
+        // the entry looked for is a plain ASCII name either way.
+        const QString name =
+            (info.flag & (1u << 11)) ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
         // Entries with a folder, ".." or an absolute path are never written.
         if (name.compare(entryName, Qt::CaseInsensitive) != 0)
             continue;
-        QuaZipFile entry(&zip);
-        if (!entry.open(QIODevice::ReadOnly)) {
+        if (unzOpenCurrentFile(zip) != UNZ_OK) {
             error = Tr("Arşiv dosyası açılamadı.");
             return false;
         }
         QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             error = out.errorString();
+            unzCloseCurrentFile(zip);
             return false;
         }
         char buffer[64 * 1024];
         for (;;) {
-            const qint64 n = entry.read(buffer, sizeof buffer);
+            const int n = unzReadCurrentFile(zip, buffer, sizeof buffer);
             if (n < 0 || (n > 0 && out.write(buffer, n) != n)) {
-                error = n < 0 ? entry.errorString() : out.errorString();
+                error = n < 0 ? Tr("Arşiv dosyası açılamadı.") : out.errorString();
+                unzCloseCurrentFile(zip);
                 out.close();
                 out.remove();
                 return false;
@@ -104,8 +119,8 @@ bool ListeyiCikar(const QString &archivePath, const QString &entryName, const QS
             if (n == 0)
                 break;
         }
-        entry.close();
-        if (entry.getZipError() != UNZ_OK) {
+        // A damaged entry shows at its end, as a wrong checksum.
+        if (unzCloseCurrentFile(zip) != UNZ_OK) {
             error = Tr("Arşiv dosyası açılamadı.");
             out.close();
             out.remove();
@@ -114,7 +129,7 @@ bool ListeyiCikar(const QString &archivePath, const QString &entryName, const QS
         found = true;
         return true;
     }
-    if (zip.getZipError() != UNZ_OK) {
+    if (rc != UNZ_END_OF_LIST_OF_FILE) {
         error = Tr("Arşiv dosyası açılamadı.");
         return false;
     }

@@ -1,4 +1,6 @@
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,9 @@
 #include "Session.h"
 #include "TestFixtures.h"
 #include "db/Query.h"
+#include "export/XlsxExport.h"
+#include "memdata/MemTable.h"
+#include "memdata/MemTableModel.h"
 
 namespace {
 
@@ -208,3 +213,24 @@ TEST(PostboxList, FileNamesFromOutsideBecomeBaseNames)
 }
 
 RUVO_ENGINE_TEST_SUITE(EInvoiceUsers);
+
+// The postbox list's archives are read and the grids' spreadsheets written in
+// one till: the zip routines of the one never take the place of the other's.
+TEST(PostboxList, TheSpreadsheetExportWorksInTheProgramThatReadsTheArchives)
+{
+    MemTable t;
+    t.AddField(QStringLiteral("TAXNR"), FieldType::String, 20);
+    t.Open();
+    t.Append();
+    t.FieldByName(QStringLiteral("TAXNR")).SetValue(QStringLiteral("1111111111"));
+    ASSERT_TRUE(t.Post());
+    MemTableModel model(&t);
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(ExportModelToXlsx(model, dir.filePath(QStringLiteral("Liste.xlsx")),
+                                  QStringLiteral("Liste"), error))
+        << error.toStdString();
+    QFile f(dir.filePath(QStringLiteral("Liste.xlsx")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(2) == "PK");
+}

@@ -24,9 +24,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("BrevonRuvoTests"));
     // The message box and the wait panel under the routines without widgets, as
     // the program has them. The core's tests put in the supervisor password
-    // dialog themselves: linking the core here would load its zip library into
-    // every test, and that one takes the place of the zip routines the
-    // spreadsheet export needs.
+    // dialog themselves, so that a test of a lower library links no core.
     EkranServisleriniKur();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

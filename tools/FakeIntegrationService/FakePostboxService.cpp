@@ -1,10 +1,9 @@
 #include "FakePostboxService.h"
 
-#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipnewinfo.h>
+#include <zip.h>
 
 FakePostboxService::FakePostboxService(QObject *parent)
     : FakeSoapServer(parent)
@@ -19,20 +18,31 @@ void FakePostboxService::SetUserList(const QByteArray &archive, const QString &f
 
 QByteArray FakePostboxService::Zip(const QList<QPair<QString, QByteArray>> &entries)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdCreate))
+    QTemporaryDir dir;
+    if (!dir.isValid())
         return QByteArray();
+    const QString path = dir.filePath(QStringLiteral("list.zip"));
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip)
+        return QByteArray();
+    bool ok = true;
     for (const auto &entry : entries) {
-        QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.first)))
-            return QByteArray();
-        file.write(entry.second);
-        file.close();
+        zip_fileinfo info{};
+        // Names as UTF-8, marked so (bit 11), as today's archivers write them.
+        const QByteArray name = entry.first.toUtf8();
+        ok = ok && zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0,
+                                           nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0,
+                                           -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
+                                           0, 0, 1u << 11, 0) == ZIP_OK;
+        ok = ok && zipWriteInFileInZip(zip, entry.second.constData(),
+                                       unsigned(entry.second.size())) == ZIP_OK;
+        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
     }
-    zip.close();
-    return bytes;
+    ok = zipClose(zip, nullptr) == ZIP_OK && ok;
+    QFile file(path);
+    if (!ok || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
 }
 
 QByteArray FakePostboxService::UserListXml(const QList<QPair<QString, QStringList>> &users)
