@@ -377,7 +377,7 @@ void Database::FailStatementForTesting(int n)
 
 QString Database::ErrorText(const QSqlError &e) const
 {
-    const QString text = e.text().trimmed();
+    QString text = e.text().trimmed();
     if (GetBackend() == Backend::SQLite && SqliteLocked(e))
         return LockedText() + QStringLiteral(" (") + text + QLatin1Char(')');
     return text;

@@ -26,7 +26,7 @@ sqlite3 *Connection(const Database &db)
 // The message as Qt's driver words it, so callers see one form whichever path ran.
 QString ErrorText(sqlite3 *conn, int code, const char *stage)
 {
-    const QString text =
+    QString text =
         QString::fromUtf8(sqlite3_errmsg(conn)) + QLatin1Char(' ') + QLatin1String(stage);
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
