@@ -37,12 +37,12 @@ function(ruvo_widget_free target)
 endfunction()
 
 # Only a folder named screens/ or dialogs/ holds widgets (and the platform's
-# widgets/ layer, the sales screens and the program itself): every other library
-# is widget-free, which ruvo_check_widget_free asserts once every folder is read.
+# widgets/ layer and the program itself): every other library is widget-free,
+# which ruvo_check_widget_free asserts once every folder is read.
 function(ruvo_path_holds_widgets dir out)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
     if(rel MATCHES "(^|/)(screens|dialogs)$" OR rel MATCHES "^src/platform/widgets$"
-       OR rel MATCHES "^src/(sales|salesmenu|app)$")
+       OR rel MATCHES "^src/app$")
         set(${out} TRUE PARENT_SCOPE)
     else()
         set(${out} FALSE PARENT_SCOPE)

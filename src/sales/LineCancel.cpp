@@ -4,7 +4,6 @@
 
 #include "CurrencyLookups.h"
 #include "EntryParsing.h"
-#include "ErrorDispatcher.h"
 #include "ItemPricing.h"
 #include "LineAdd.h"
 #include "LinePromotions.h"

@@ -1,6 +1,7 @@
 #include "ReceiptSave.h"
 
 #include "CustomerLookups.h"
+#include "DevicePorts.h"
 #include "DocumentNumbers.h"
 #include "EInvoiceUsers.h"
 #include "EntryParsing.h"
@@ -21,7 +22,6 @@
 #include "app/FormatSettings.h"
 #include "app/Text.h"
 #include "db/Query.h"
-#include "UnitECRPrintUmico.h"
 #include "peripherals/Umico.h"
 #include "vuk/VukTypes.h"
 
@@ -591,8 +591,8 @@ bool TKaydet::SadakatServisineGonder()
     const int satir = b.dxMemSatis.RecNo();
     const int odeme = o.RecNo();
     const bool tamam =
-        TformECRPrintUmico::UmicoBelgesiGonder(b.FBelgeTipi, b.dxMemSatis, o, kartNo, iadeSiparisi,
-                                               puanHarca, extId, guid, paraIadesi, biriken, hata);
+        CihazPortlari().UmicoBelgesiGonder(b.FBelgeTipi, b.dxMemSatis, o, kartNo, iadeSiparisi,
+                                           puanHarca, extId, guid, paraIadesi, biriken, hata);
     b.dxMemSatis.SetRecNo(satir);
     o.SetRecNo(odeme);
     if (tamam) {

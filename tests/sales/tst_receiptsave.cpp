@@ -10,6 +10,7 @@
 #include "GiftChequeStates.h"
 #include "IntegrationServices.h"
 #include "OperatingChecks.h"
+#include "DeviceForms.h"
 #include "ReceiptSave.h"
 #include "peripherals/PeripheralSettings.h"
 #include "RoutinesText.h"
@@ -484,6 +485,8 @@ TEST_P(Save, ALoyaltyCardReceiptIsReportedOnceAndItsOrderKept)
                     QStringLiteral("5000999900001111=5")},
                    "loyalty");
     ASSERT_TRUE(sim.Ok()) << sim.Errors().toStdString();
+    // The loyalty service's wait form, as the till registers it.
+    CihazEkranlariniKaydet();
     QMap<QString, QString> settings{{QStringLiteral("UMICOADDRESS"), sim.Url("/api/v1/")},
                                     {QStringLiteral("UMICOAPIKEY"), key},
                                     {QStringLiteral("UMICOPOSID"), QStringLiteral("POS-7")},
