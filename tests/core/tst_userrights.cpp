@@ -10,6 +10,7 @@
 
 #include "Connections.h"
 #include "CoreForms.h"
+#include "CorePorts.h"
 #include "ModalHelpers.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
@@ -163,6 +164,18 @@ TEST_P(UserRights, ABlankOrWrongPasswordKeepsAskingAndCancelDenies)
     EXPECT_TRUE(CheckUserRight(1, false, true));
     EXPECT_EQ(m_messages.Texts(), (QStringList{QStringLiteral("Şifre girilmelidir."),
                                                QStringLiteral("Hatalı şifre.")}));
+}
+
+// A till that never registered the supervisor password dialog names what is
+// missing instead of passing the denial off as the supervisor's.
+TEST_P(UserRights, WithoutThePasswordDialogTheMissingPieceIsNamed)
+{
+    LogIn(QStringLiteral("2"), QString());
+    YetkiliSifreSorusunuKur(nullptr);
+    EXPECT_TRUE(CheckUserRight(1, false, true));
+    EXPECT_EQ(m_messages.Texts(),
+              QStringList{QStringLiteral("Bu işlem bu kurulumda bağlanmamış: YetkiliSifreSorusu")});
+    YetkiliSifreSorusunuKur(&TformAuth::YetkiliSifreSor);
 }
 
 TEST_P(UserRights, ScreenMessageAndCustomerGroup)
