@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QList>
 #include <QString>
 #include <QStringList>

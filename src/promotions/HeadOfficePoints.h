@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QString>
 
 // A card's points and account figures as the head office's integration service

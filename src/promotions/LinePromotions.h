@@ -1,9 +1,5 @@
 #pragma once
 
-#include <functional>
-
-#include <QUuid>
-
 #include "DocumentCodes.h"
 
 class TSatisBelgesi;
@@ -15,5 +11,6 @@ class TSatisBelgesi;
 // entry instead. A run's journal rows are one transaction; a failure ends the
 // run with "Hata :" and its text.
 void SatiraPromosyonUygula(TSatisBelgesi &belge, TGirisTipi GirisTipi);
+
 // The promotion choice and the serial numbers of a free item come through
 // PromotionPorts.h.

@@ -272,7 +272,7 @@ void TformMain::lblMenu_EftPosIslemleriClick()
 void TformMain::lblMenu_OnayBekleyenBelgelerClick()
 {
     if (!Session().ApproveTypeAcik && !CheckUserRight(49, false, true))
-        AltMenuAc(MenuServisleri().OnayBekleyenBelgeler);
+        AltMenuAc([] { MenuServisleri().OnayBekleyenBelgeler(); });
 }
 
 void TformMain::lblMenu_CikisClick()

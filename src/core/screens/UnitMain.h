@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "BASICFORM.h"
+#include "Port.h"
 
 class LabelButton;
 class QFrame;
@@ -37,7 +38,8 @@ public:
         std::function<void()> RaporlarMenusu;
         std::function<void()> MaliYazarkasaRaporlarMenusu;
         std::function<void()> EftPosIslemlerMenusu;
-        std::function<void()> OnayBekleyenBelgeler;
+        // payments' dialogs (OdemeEkranlariniKaydet): the approval of waiting documents.
+        Port<void()> OnayBekleyenBelgeler{"TformPaymentApprove.OnayBekleyenBelgeler"};
     };
     static AnaMenuServisleri &MenuServisleri();
     static void VarsayilanMenuServisleriniKur();

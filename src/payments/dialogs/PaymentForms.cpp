@@ -27,7 +27,8 @@ void OdemeEkranlariniKaydet()
     RegisterFormClass<TformReceiptNr>();
     RegisterFormClass<TformCollectionWithQR>();
     RegisterFormClass<TformInstallment>();
-    TformMain::MenuServisleri().OnayBekleyenBelgeler = &TformPaymentApprove::OnayBekleyenBelgeler;
+    TformMain::MenuServisleri().OnayBekleyenBelgeler.Fill(
+        &TformPaymentApprove::OnayBekleyenBelgeler);
     RegisterFormClass<TformPartialPaying>();
     RegisterFormClass<TformMakePayment>();
     RegisterFormClass<TformPayment>();

@@ -335,6 +335,7 @@ DirectResult ExecWith(ServerStatements &cache, const Database &db, const QString
     return r;
 }
 
+// Every answer is read whole: libpq has it in memory once the call returns.
 class PgStatements final : public DirectStatements
 {
 public:
