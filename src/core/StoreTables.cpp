@@ -242,6 +242,12 @@ QList<TableDef> CoreStoreTables()
                   {IndexDef{{"TYPE_", "ZNO"}}, IndexDef{{"CONTROLGUID"}}}),
         // One row: the till's Z counter, the cash box's and the bank terminal's.
         MakeTable("BV_GENPARAMS", "ZNO i, ECRZNO i, PBZNO i, CREATEDDATE d"),
+        // Requests to a device that may move money, written before they go out.
+        MakeTable("BV_DEVICEATTEMPT",
+                  "GUID t50, DOCGUID t50, KSCODE t50, DEVICE t30, OPERATION t30, "
+                  "REQUESTNO t100, AMOUNT f, STATE s, ANSWER m, CREATEDDATE d, CLOSEDDATE d",
+                  {IndexDef{{"GUID"}, true}, IndexDef{{"DOCGUID", "DEVICE", "STATE"}},
+                   IndexDef{{"KSCODE", "STATE"}}}),
         MakeTable("BV_PAYMENTKEY", "TYPE_ s, CODE t50, KEYNO i", {IndexDef{{"TYPE_", "CODE"}}}),
         // Installment collections that wait for payment approval (APPROVETYPE 1, then 2).
         MakeTable("BV_APPAYTRANS",

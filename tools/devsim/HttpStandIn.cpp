@@ -193,8 +193,19 @@ private:
                 continue;
             }
             Journal(r, true);
-            if (!state->scripted && service)
+            if (!state->scripted && service) {
                 state->reply = service->Answer(r);
+            } else if (service && state->reply.value(QStringLiteral("afterService")).toBool()) {
+                // The service does the work; the scripted entry only decides how
+                // its answer travels (lost, late, cut).
+                QJsonObject done = service->Answer(r);
+                for (const char *key : {"action", "delayMs", "stallMs"}) {
+                    const QString k = QString::fromLatin1(key);
+                    if (state->reply.contains(k))
+                        done.insert(k, state->reply.value(k));
+                }
+                state->reply = done;
+            }
             state->busy = true;
             state->haveReply = false;
             Answer(socket, state->reply, state);

@@ -22,7 +22,10 @@
 // and the second half of the body; "drop" closes after the request without a
 // reply, "drop-mid-body" after half the body, "drop-on-headers" before reading
 // the request's body. POST /__scenario replaces the scenario. The program ends
-// by itself after --max-seconds (600).
+// by itself after --max-seconds (600). An entry with "afterService": true lets
+// the device service behind the stand-in do the work and only shapes how its
+// answer travels ("action", "delayMs", "stallMs"): a reply lost after the
+// request was processed.
 int HttpStandInMain(int argc, char **argv);
 
 // `devsim loyalty`: the same server with the loyalty service behind it
