@@ -8,6 +8,7 @@
 
 #include "Connections.h"
 #include "Logs.h"
+#include "MessageHelpers.h"
 #include "RoutinesCrypto.h"
 #include "app/Text.h"
 #include "db/Database.h"
@@ -376,6 +377,15 @@ TDenemeSonucBilgisi DenemeIleGonder(TCihazDenemesi yeni, const TDenemeIslemleri 
     const QString ilkNo = d.IstekNo;
     const TGonderimSonucu s = islemler.Gonder(d, cevap, gonderimHatasi);
     r.Hata = gonderimHatasi;
+    if (islemler.BeklemeBirakildi && islemler.BeklemeBirakildi()) {
+        // Nobody waits for this answer any more: the next step settles it.
+        d.Cevap = cevap;
+        DenemeyiGuncelle(d, nullptr, db);
+        WriteDebugLog(S("Cihaz cevabı bekleme bırakıldıktan sonra geldi (") + d.Guid + S(")."));
+        r.Sonuc = TGonderimSonucu::Belirsiz;
+        r.Deneme = d;
+        return r;
+    }
     switch (s) {
     case TGonderimSonucu::Tamam:
         Kapat(d, TDenemeDurumu::Tamamlandi, cevap, db, hata);
@@ -393,4 +403,17 @@ TDenemeSonucBilgisi DenemeIleGonder(TCihazDenemesi yeni, const TDenemeIslemleri 
     r.Sonuc = s;
     r.Deneme = d;
     return r;
+}
+
+TDenemeSonucBilgisi
+KasiyerKarariyla(const std::function<TDenemeSonucBilgisi(TKasiyerKarari)> &calistir)
+{
+    TDenemeSonucBilgisi r = calistir(TKasiyerKarari::Yok);
+    if (r.Sonuc != TGonderimSonucu::KasiyerSorusu)
+        return r;
+    const TKasiyerKarari karar =
+        EvetHayirSor(r.Hata) == mrYes ? TKasiyerKarari::Yapildi : TKasiyerKarari::Yapilmadi;
+    WriteDebugLog(S("Kasiyer kararı: ") +
+                  (karar == TKasiyerKarari::Yapildi ? S("yapıldı") : S("yapılmadı")));
+    return calistir(karar);
 }

@@ -101,6 +101,9 @@ struct TDenemeIslemleri
     // left negative).
     std::function<TDenemeSonucu(const TCihazDenemesi &deneme, QString &cevap, double &cihazTutari)>
         Sor;
+    // True once the cashier has left the wait ("Vazgeç"): an answer that comes
+    // after that is noted on the record, which stays open for the next step.
+    std::function<bool()> BeklemeBirakildi;
 };
 
 struct TDenemeSonucBilgisi
@@ -121,6 +124,13 @@ TDenemeSonucBilgisi DenemeIleGonder(TCihazDenemesi yeni, const TDenemeIslemleri 
                                     const QString &kontrolMetni,
                                     TKasiyerKarari karar = TKasiyerKarari::Yok,
                                     Database *db = nullptr);
+
+// Runs `calistir` (the device's wait form around DenemeIleGonder) and, when the
+// device cannot be asked about an earlier request, puts the question to the
+// cashier (Evet: done, book it; Hayır: not done, send it again under its own
+// number) and runs it once more with the answer. UI thread.
+TDenemeSonucBilgisi
+KasiyerKarariyla(const std::function<TDenemeSonucBilgisi(TKasiyerKarari)> &calistir);
 
 // The cashier's texts of the flow.
 QString KartSonucuAlinamadiMetni(); // "Kart işleminin sonucu alınamadı. POS cihazında son işlemi

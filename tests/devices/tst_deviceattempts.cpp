@@ -2,10 +2,12 @@
 
 #include <thread>
 
+#include "ScriptedMessages.h"
 #include "TestFixtures.h"
 
 #include "Connections.h"
 #include "DeviceAttempts.h"
+#include "MessageHelpers.h"
 #include "db/Query.h"
 
 namespace {
@@ -141,6 +143,38 @@ TEST_P(DeviceAttempts, WithoutAWayToAskTheCashierDecides)
     r = DenemeIleGonder(Yeni("{D2}", "6"), dev.Ops(), QString(), TKasiyerKarari::Yapilmadi);
     EXPECT_EQ(r.Sonuc, TGonderimSonucu::Tamam);
     EXPECT_EQ(dev.numbers.mid(1), (QStringList{QStringLiteral("5"), QStringLiteral("5")}));
+}
+
+TEST_P(DeviceAttempts, AnAnswerAfterTheCashierLeftTheWaitKeepsTheRecordOpen)
+{
+    Device dev;
+    TDenemeIslemleri ops = dev.Ops();
+    ops.BeklemeBirakildi = [] { return true; };
+    TDenemeSonucBilgisi r = DenemeIleGonder(Yeni("{D1}"), ops, QString());
+    EXPECT_EQ(r.Sonuc, TGonderimSonucu::Belirsiz);
+    EXPECT_EQ(Rows("STATE = 0 AND ANSWER = 'approved'"), 1);
+
+    // The next step asks, books it, and the cashier's question never comes up.
+    ScriptedMessages messages;
+    r = KasiyerKarariyla(
+        [&](TKasiyerKarari k) { return DenemeIleGonder(Yeni("{D1}"), dev.Ops(), QString(), k); });
+    EXPECT_EQ(r.Sonuc, TGonderimSonucu::Tamam);
+    EXPECT_EQ(dev.charged, 1);
+    EXPECT_TRUE(messages.All().isEmpty());
+
+    // Without a way to ask, the cashier's "Hayır" sends the same request again.
+    dev.knows = false;
+    dev.loseAnswer = true;
+    DenemeIleGonder(Yeni("{D2}", "3"), dev.Ops(), QString());
+    dev.loseAnswer = false;
+    messages.Answer(mrNo);
+    r = KasiyerKarariyla([&](TKasiyerKarari k) {
+        return DenemeIleGonder(Yeni("{D2}", "4"), dev.Ops(), KartSonucuAlinamadiMetni(), k);
+    });
+    EXPECT_EQ(r.Sonuc, TGonderimSonucu::Tamam);
+    EXPECT_EQ(dev.numbers.last(), QStringLiteral("3"));
+    ASSERT_EQ(messages.All().size(), 1);
+    EXPECT_TRUE(messages.All().first().text.contains(KartSonucuAlinamadiMetni()));
 }
 
 TEST_P(DeviceAttempts, ADifferentAmountAtTheDeviceIsNotBooked)
