@@ -92,24 +92,34 @@ TCihazDenemesi Oku(Query &q)
     return d;
 }
 
-// One statement in a transaction of its own, so the record is on disk before
-// the request leaves.
-bool Yaz(Database &db, const QString &sql, const SqlParams &p, QString &hata)
+// One statement in a transaction of its own. A new record is on disk before
+// the request leaves. A close need not wait for the disk: should it be lost,
+// the record is still open and the next step asks the device again, so it
+// survives a killed till without a flush of its own.
+bool Yaz(Database &db, const QString &sql, const SqlParams &p, QString &hata,
+         bool diskeKadar = true)
 {
-    if (!db.BeginTransaction()) {
+    const bool sqlite = db.GetBackend() == Backend::SQLite;
+    QString yoksay;
+    if (!diskeKadar && sqlite)
+        db.Exec(S("PRAGMA synchronous=NORMAL"), {}, &yoksay);
+    bool ok = db.BeginTransaction();
+    if (!ok)
         hata = db.LastError();
-        return false;
-    }
-    if (!db.Exec(sql, p, &hata)) {
+    if (ok && !diskeKadar && db.GetBackend() == Backend::PostgreSQL)
+        db.Exec(S("SET LOCAL synchronous_commit TO OFF"), {}, &yoksay);
+    if (ok && !db.Exec(sql, p, &hata)) {
         db.Rollback();
-        return false;
+        ok = false;
     }
-    if (!db.Commit()) {
+    if (ok && !db.Commit()) {
         hata = db.LastError();
         db.Rollback();
-        return false;
+        ok = false;
     }
-    return true;
+    if (!diskeKadar && sqlite)
+        db.Exec(S("PRAGMA synchronous=FULL"), {}, &yoksay);
+    return ok;
 }
 
 // A store made before the records existed gets the table at the first write.
@@ -223,7 +233,7 @@ bool DenemeyiKapat(const TCihazDenemesi &d, TDenemeDurumu durum, const QString &
                          {S("ANSWER"), cevap.left(4000)},
                          {S("REQUESTNO"), d.IstekNo},
                          {S("GUID"), d.Guid}},
-                        hata);
+                        hata, false);
     if (hataOut)
         *hataOut = hata;
     return ok;
