@@ -1,3 +1,5 @@
+#include "DocumentTables.h"
+#include "StoreTables.h"
 #include <cstdio>
 #include <cstring>
 
@@ -166,6 +168,7 @@ int main(int argc, char **argv)
     SatisMenusuEkranlariniKaydet();
     SatisEkranlariniKaydet();
     EntegrasyonServisleriniKur();
+    MagazaTablolariniEkle(SalesStoreTables());
 
     WindowStack::Install();
     // The window-system tests read where the controls are from this file.

@@ -1,5 +1,7 @@
 #include "DataModule.h"
 
+#include "StoreTables.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QMetaObject>
@@ -181,6 +183,8 @@ bool TDM::LokalBaglantilariKur(QString *error)
             *error = reason;
         return false;
     }
+    // A store made by an older version gets the tables and columns this one writes.
+    MagazaSemasiniTamamla(*m_local);
     // One connection serves the session's ADO and batch siblings alike.
     SetLocalConnectionSettings(settings);
     SetLocalConnection(m_local.get());

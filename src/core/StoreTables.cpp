@@ -1,5 +1,10 @@
 #include "StoreTables.h"
 
+#include <QMutex>
+
+#include "Logs.h"
+#include "db/Database.h"
+
 QList<TableDef> CoreStoreTables()
 {
     return {
@@ -265,4 +270,43 @@ QList<TableDef> CoreStoreTables()
                   "TOTAL f, CONTROLGUID g, LINENR i",
                   {IndexDef{{"STFICHEREF"}}}),
     };
+}
+
+namespace {
+QMutex g_tablolarKilidi;
+QList<TableDef> &EklenenTablolar()
+{
+    static QList<TableDef> tablolar;
+    return tablolar;
+}
+} // namespace
+
+void MagazaTablolariniEkle(const QList<TableDef> &tables)
+{
+    QMutexLocker lock(&g_tablolarKilidi);
+    for (const TableDef &t : tables) {
+        bool var = false;
+        for (const TableDef &e : EklenenTablolar())
+            var = var || e.name == t.name;
+        if (!var)
+            EklenenTablolar().append(t);
+    }
+}
+
+QList<TableDef> MagazaTablolari()
+{
+    QMutexLocker lock(&g_tablolarKilidi);
+    return CoreStoreTables() + EklenenTablolar();
+}
+
+void MagazaSemasiniTamamla(Database &db)
+{
+    QStringList eklenen;
+    QString hata;
+    const bool tamam = CatchUpSchema(db, MagazaTablolari(), eklenen, hata);
+    if (!eklenen.isEmpty())
+        WriteDebugLog(QStringLiteral("Mağaza veritabanına eklendi: ") +
+                      eklenen.join(QStringLiteral(", ")));
+    if (!tamam)
+        WriteDebugLog(QStringLiteral("Mağaza veritabanı tamamlanamadı: ") + hata);
 }

@@ -406,6 +406,38 @@ TEST_P(DatabaseTest, TheNthStatementFailsWhenTheTestSaysSo)
     db.Rollback();
 }
 
+TEST_P(DatabaseTest, AnOlderDatabaseGetsTheNewColumnsAndKeepsItsRows)
+{
+    Database &db = Db();
+    QString error;
+    ASSERT_TRUE(
+        db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME, AMOUNT) VALUES ('a', 2.5)"), {}, &error))
+        << error.toStdString();
+    const QList<TableDef> now = {
+        MakeTable(QStringLiteral("T_PROBE"),
+                  QStringLiteral("NAME t100, AMOUNT f, QTY i, WHEN_ d, GUID_ g, FLAG s, BIG l, "
+                                 "PIC b, NOTE t50, SEEN d")),
+        MakeTable(QStringLiteral("T_NEW"), QStringLiteral("CODE t20"),
+                  {IndexDef{{QStringLiteral("CODE")}, true}})};
+    QStringList done;
+    ASSERT_TRUE(CatchUpSchema(db, now, done, error)) << error.toStdString();
+    EXPECT_EQ(done, (QStringList{QStringLiteral("T_PROBE.NOTE"), QStringLiteral("T_PROBE.SEEN")}));
+    EXPECT_FALSE(db.Tables().contains(QStringLiteral("T_NEW")));
+    Query q(db);
+    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT NAME, AMOUNT, NOTE, SEEN FROM T_PROBE")))
+        << q.LastError().toStdString();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("a"));
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("NOTE")).IsNull());
+    ASSERT_TRUE(
+        db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME, NOTE) VALUES ('b', 'n')"), {}, &error))
+        << error.toStdString();
+
+    // Up to date: nothing more to do.
+    done.clear();
+    ASSERT_TRUE(CatchUpSchema(db, now, done, error)) << error.toStdString();
+    EXPECT_TRUE(done.isEmpty());
+}
+
 RUVO_ENGINE_TEST_SUITE(DatabaseTest);
 
 namespace {

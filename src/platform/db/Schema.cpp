@@ -1,5 +1,11 @@
 #include "Schema.h"
 
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "Database.h"
+
 #include <QRegularExpression>
 
 const ColumnDef *TableDef::Column(const QString &name) const
@@ -150,4 +156,38 @@ QStringList RenderDdl(const TableDef &table, Backend backend)
                         index.columns.join(QStringLiteral(", ")));
     }
     return out;
+}
+
+bool CatchUpSchema(Database &db, const QList<TableDef> &tables, QStringList &done, QString &error)
+{
+    const QStringList present = db.Tables();
+    for (const TableDef &table : tables) {
+        if (!present.contains(table.name.toUpper()))
+            continue;
+        QSqlQuery probe(db.Handle());
+        if (!probe.exec(QStringLiteral("SELECT * FROM ") + table.name +
+                        QStringLiteral(" WHERE 1 = 0"))) {
+            error = db.ErrorText(probe.lastError());
+            return false;
+        }
+        const QSqlRecord record = probe.record();
+        QSet<QString> columns;
+        for (int i = 0; i < record.count(); ++i)
+            columns.insert(record.fieldName(i).toUpper());
+        probe.finish();
+        for (const ColumnDef &c : table.columns) {
+            if (columns.contains(c.name.toUpper()))
+                continue;
+            if (!db.Exec(QStringLiteral("ALTER TABLE ") + table.name +
+                             (db.GetBackend() == Backend::SqlServer
+                                  ? QStringLiteral(" ADD ")
+                                  : QStringLiteral(" ADD COLUMN ")) +
+                             c.name + QLatin1Char(' ') + ColumnTypeSql(c, db.GetBackend()) +
+                             QStringLiteral(" NULL"),
+                         {}, &error))
+                return false;
+            done << table.name + QLatin1Char('.') + c.name;
+        }
+    }
+    return true;
 }

@@ -40,3 +40,12 @@ QStringList RenderDdl(const TableDef &table, Backend backend);
 QString ColumnTypeSql(const ColumnDef &column, Backend backend);
 
 enum class SchemaSet { Store, HeadOffice };
+
+class Database;
+
+// Brings the tables of a database made by an older version up to `tables`: a
+// missing column is added (empty). Nothing is dropped or changed, and a missing
+// table stays missing (a damaged store is reported where it is read; a new
+// table is made by whoever writes it first). `done` names the columns added;
+// false with the engine's message at the first statement that failed.
+bool CatchUpSchema(Database &db, const QList<TableDef> &tables, QStringList &done, QString &error);
