@@ -331,3 +331,86 @@ TEST_P(VukNoticeThroughX, AfterAVukErrorAtKaydetTheScansLandOnTheOpenSale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, VukNoticeThroughX, ::testing::Bool(), ModeName);
+
+// In the cash-box mode the sale's document gets no reply in time ("-1002"):
+// its notice goes, and the sale is still open for the cashier's next scans.
+class CashBoxNoticeThroughX : public WindowsThroughX
+{
+protected:
+    void SetUp() override
+    {
+        WindowsThroughX::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Set("CASHBOXMODU", QStringLiteral("1")));
+        // The login's deposit is answered at once, the sale's document too late.
+        const QString scenario = QDir(m_x.Home()).filePath(QStringLiteral("cashbox.json"));
+        QFile f(scenario);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"replies": [{"operation": "createDocument", "times": 1},
+                               {"operation": "createDocument", "delayMs": 40000}]})");
+        f.close();
+        QString error;
+        const int port =
+            XSession::StartDevsim(m_sim,
+                                  {QStringLiteral("cashbox"), QStringLiteral("--mode"),
+                                   QStringLiteral("zmq"), QStringLiteral("--scenario"), scenario,
+                                   QStringLiteral("--max-seconds"), QStringLiteral("300")},
+                                  error);
+        ASSERT_GT(port, 0) << error.toStdString();
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_x.StorePath());
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            q.prepare(
+                QStringLiteral("INSERT INTO BV_ECRDEF (TYPE_, IPNO, PORTNO, ECRPWD, TERMINALID, "
+                               "INTEGRATORTYPE, DETAILLOG, CHECKCONN, EMQDELAY, ENDDELAY) "
+                               "VALUES (3, '127.0.0.1', :P, '1234', 'FN-0001', 1, 1, 0, 15, 15)"));
+            q.bindValue(QStringLiteral(":P"), QString::number(port));
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+};
+
+TEST_P(CashBoxNoticeThroughX, AfterANoReplyNoticeAtKaydetTheScansLandOnTheOpenSale)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen());
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(WaitForLines(1));
+    ASSERT_TRUE(WaitForTheSaleToTakeInput());
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
+    ASSERT_TRUE(WaitForLines(2));
+    ASSERT_TRUE(WaitForTheSaleToTakeInput());
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() == 1;
+    }));
+    ASSERT_TRUE(WaitForTheSaleToTakeInput());
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitForActive(kMessage, 60000)) << "the cash box's notice";
+    m_x.Screenshot(QStringLiteral("w4-cashbox-notice"));
+    for (int i = 0; i < 4; ++i) {
+        const ControlMapView map = m_x.Map();
+        if (map.Active() != kMessage)
+            break;
+        const QString text = map.Text(kMessage, QStringLiteral("lbMessage")).trimmed();
+        EXPECT_FALSE(text.isEmpty() || text == QStringLiteral("-")) << text.toStdString();
+        ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Tamam")));
+        m_x.Settle(700);
+    }
+    ASSERT_TRUE(WaitForTheSaleToTakeInput()) << "the sales screen takes the input back";
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_OdemeleriSil")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        if (m.Active() == kMessage)
+            m_x.Click(kMessage, QStringLiteral("lblButtons_Tamam"));
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() == 0;
+    }));
+    ASSERT_NO_FATAL_FAILURE(ThreeScansLand(2));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CashBoxNoticeThroughX, ::testing::Bool(), ModeName);
