@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "MessageCount.h"
 #include "app/Text.h"
 
 namespace {
@@ -31,6 +32,7 @@ public:
 LogMessageService g_log;
 std::atomic<MessageService *> g_default{nullptr};
 std::atomic<MessageService *> g_service{nullptr};
+std::atomic<quint64> g_shown{0};
 
 // Workers never show dialogs: a message from another thread is only logged.
 bool OnUiThread()
@@ -59,6 +61,11 @@ MessageService &CurrentMessageService()
     return d ? *d : g_log;
 }
 
+quint64 ShownMessageCount()
+{
+    return g_shown;
+}
+
 QString HataMetni(const QString &message)
 {
     return Tr("Hata") + QStringLiteral(" :") + message;
@@ -70,6 +77,7 @@ void ShowNoticeMessage(const QString &text)
         qWarning("message off the UI thread: %s", qPrintable(text));
         return;
     }
+    ++g_shown;
     CurrentMessageService().Notice(text);
 }
 
@@ -79,6 +87,7 @@ void ShowWarningMessage(const QString &text)
         qWarning("message off the UI thread: %s", qPrintable(text));
         return;
     }
+    ++g_shown;
     CurrentMessageService().Warning(text);
 }
 

@@ -2,11 +2,27 @@
 
 #include "app/Text.h"
 
+QString CihazCevapVermediMetni()
+{
+    return Tr("Cihazdan cevap alınamadı. Cihazın açık ve bağlı olduğunu kontrol ediniz.");
+}
+
+QString CihazHataMetni(const QString &hataKodu, const QString &hataMesaji)
+{
+    const bool kodYok = hataKodu.trimmed().isEmpty();
+    const bool mesajYok = hataMesaji.trimmed().isEmpty();
+    if (kodYok && mesajYok)
+        return CihazCevapVermediMetni();
+    if (kodYok)
+        return hataMesaji;
+    if (mesajYok)
+        return hataKodu;
+    return hataKodu + QStringLiteral(" - ") + hataMesaji;
+}
+
 QString TSatisCihaziSonucu::HataMetni() const
 {
-    if (HataKodu.trimmed().isEmpty())
-        return HataMesaji;
-    return HataKodu + QStringLiteral(" - ") + HataMesaji;
+    return CihazHataMetni(HataKodu, HataMesaji);
 }
 
 bool TSatisCihazi::MaliFisiIptalEt(const TSatisCihaziIstegi &, TSatisCihaziSonucu &sonuc)

@@ -64,9 +64,17 @@ struct TSatisCihaziSonucu
     QString HataKodu;
     QString HataMesaji;
     bool HataGosterildi = false; // the device's own wait form has shown the error
-    // The text shown on failure: code " - " message, or the message alone.
+    // The text shown on failure: code " - " message, or the message alone;
+    // with neither, what happened and what to check (CihazHataMetni).
     QString HataMetni() const;
 };
+
+// A device's error as the cashier reads it: code " - " message, the message
+// alone without a code, the code alone without a message. With neither (no
+// answer, a cut or unreadable one) it says so and what to check, never a bare " - ".
+QString CihazHataMetni(const QString &hataKodu, const QString &hataMesaji);
+// "Cihazdan cevap alınamadı. Cihazın açık ve bağlı olduğunu kontrol ediniz."
+QString CihazCevapVermediMetni();
 
 // The fiscal devices and terminals as the sale save sees them. Each call runs
 // its device work behind the device's modal wait form and returns its result.

@@ -657,7 +657,7 @@ TEST_P(CashBoxDocuments, TheWaitFormSendsOnItsWorkerAndTheSaveGetsTheResults)
     m_u->pbl_strHataKodu.clear();
     m_u->pbl_strHataMesaji.clear();
     EXPECT_FALSE(cihazlar.SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc));
-    EXPECT_EQ(sonuc.HataMetni(), QString());
+    EXPECT_EQ(sonuc.HataMetni(), CihazCevapVermediMetni()) << "never an empty notice";
     EXPECT_EQ(m_sim->Journal().size(), 2);
 }
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -94,5 +96,126 @@ TEST_F(WindowStackTest, ClosingAScreenGivesTheInputBackToTheOneBeneath)
         EXPECT_TRUE(QTest::qWaitForWindowActive(screen));
         screen->close();
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &menu; }));
+    });
+}
+
+namespace {
+
+// Types `text` as the keyboard does: into the window that has the focus.
+void TypeIntoFocusWindow(const QString &text)
+{
+    for (const QChar c : text) {
+        QWindow *focus = QGuiApplication::focusWindow();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, c.toLatin1());
+    }
+}
+
+// The sales screen of the story: a plain window with an entry field.
+struct Screen
+{
+    QWidget window;
+    QLineEdit *entry = new QLineEdit(&window);
+    Screen()
+    {
+        window.setObjectName(QStringLiteral("screen"));
+        entry->setObjectName(QStringLiteral("entry"));
+    }
+};
+
+QWidget *TransientOwner(const QWidget &w)
+{
+    const QWindow *parent = w.windowHandle() ? w.windowHandle()->transientParent() : nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (parent && top->windowHandle() == parent)
+            return top;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(WindowStackTest, ParentlessWindowsAfterAWaitFormBelongToTheScreenNotTheMenuBeneath)
+{
+    QDialog menu;
+    menu.setObjectName(QStringLiteral("menu"));
+    Screen screen;
+    QStringList owners;
+    WhileModalIsUp(menu, [&] {
+        screen.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen.window));
+        screen.entry->setFocus();
+        // A wait form and the two notices after it, none with a parent, each
+        // shown while nothing is active for a moment.
+        const auto modal = [&](const QString &name, Qt::WindowFlags flags) {
+            QDialog box(nullptr, flags);
+            box.setObjectName(name);
+            WhileModalIsUp(box, [&] {
+                QWidget *owner = TransientOwner(box);
+                owners << (owner ? owner->objectName() : QStringLiteral("-"));
+            });
+        };
+        const Qt::WindowFlags onTop =
+            Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+        modal(QStringLiteral("wait"), onTop);
+        // As after a wait form, when no window is active for a moment.
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        QApplication::setActiveWindow(nullptr);
+#endif
+        modal(QStringLiteral("notice1"), onTop);
+        modal(QStringLiteral("notice2"), onTop);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &screen.window; }))
+            << "the input goes back to the screen the notices came from";
+        EXPECT_EQ(QApplication::focusWidget(), screen.entry);
+        TypeIntoFocusWindow(QStringLiteral("869"));
+        EXPECT_EQ(screen.entry->text(), QStringLiteral("869"));
+        screen.window.hide();
+    });
+    EXPECT_EQ(owners, (QStringList{"screen", "screen", "screen"}));
+}
+
+TEST_F(WindowStackTest, AModalMenuActivatedBeneathItsScreenGivesTheInputBack)
+{
+    QDialog menu;
+    Screen screen;
+    WhileModalIsUp(menu, [&] {
+        screen.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen.window));
+        screen.entry->setFocus();
+        // As a window manager's focus fallback or a click on the menu would.
+        menu.activateWindow();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == &screen.window; }));
+        TypeIntoFocusWindow(QStringLiteral("12"));
+        EXPECT_EQ(screen.entry->text(), QStringLiteral("12"));
+        // A dialog of the screen still takes the input from it.
+        QDialog dialog;
+        WhileModalIsUp(dialog, [&] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+            screen.window.activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }))
+                << "a blocked screen does not keep the input";
+        });
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == &screen.window; }));
+        screen.window.hide();
+    });
+}
+
+TEST_F(WindowStackTest, ADialogWhoseParentIsTheMenuBeneathJoinsTheScreenOverIt)
+{
+    QDialog menu;
+    Screen screen;
+    WhileModalIsUp(menu, [&] {
+        screen.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen.window));
+        QDialog dialog(&menu);
+        WhileModalIsUp(dialog, [&] {
+            EXPECT_EQ(dialog.windowHandle()->transientParent(), screen.window.windowHandle());
+        });
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == &screen.window; }));
+        EXPECT_EQ(WindowStack::TopmostScreen(), &screen.window);
+        screen.window.hide();
     });
 }

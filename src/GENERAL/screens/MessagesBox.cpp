@@ -16,6 +16,7 @@
 #include "localizer/Localizer.h"
 #include "sound/SoundPlayer.h"
 #include "ui_MessagesBox.h"
+#include "widgets/WindowStack.h"
 
 namespace {
 
@@ -229,7 +230,9 @@ QString TfmMessageBox::HataSesiDosyasi() const
 void TfmMessageBox::Ortala()
 {
     QRect alan;
-    QWidget *ana = QApplication::activeWindow();
+    // Over the screen it belongs to, which is not always the active window
+    // (none is active for a moment after a wait form has closed).
+    QWidget *ana = WindowStack::TopmostScreen(this);
     if (ana && ana != this)
         alan = ana->frameGeometry();
     else if (QScreen *ekran = QGuiApplication::primaryScreen())

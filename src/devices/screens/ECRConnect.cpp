@@ -32,10 +32,14 @@ TformECRConnect::~TformECRConnect() = default;
 
 bool TformECRConnect::fnMaliYazarkasayaBaglan()
 {
-    TformECRConnect form;
+    auto sahip = DeviceWaitForm::Yeni<TformECRConnect>();
+    TformECRConnect &form = *sahip;
     g_form = &form;
     form.exec();
     g_form = nullptr;
+    // Left: the connect goes on on its thread; this start goes on without it.
+    if (form.BeklemeBirakildi())
+        return false;
     return form.pbl_boolResult;
 }
 

@@ -20,8 +20,11 @@ TformECRConnectCashBOX::~TformECRConnectCashBOX() = default;
 
 bool TformECRConnectCashBOX::fnCashBoxCihazinaBaglan()
 {
-    TformECRConnectCashBOX form;
+    auto sahip = DeviceWaitForm::Yeni<TformECRConnectCashBOX>();
+    TformECRConnectCashBOX &form = *sahip;
     form.exec();
+    if (form.BeklemeBirakildi())
+        return false;
     return form.pbl_boolResult;
 }
 

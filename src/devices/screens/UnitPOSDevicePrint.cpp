@@ -129,10 +129,9 @@ void TformPOSDevicePrint::IdThreadBankaPOSOdemeAlRun()
     }
     pbl_boolResult = ok;
     if (!ok) {
-        const QString metin =
-            u->pbl_strHataKodu.trimmed().isEmpty()
-                ? u->pbl_strHataMesaji
-                : u->pbl_strHataKodu + QStringLiteral(" - ") + u->pbl_strHataMesaji;
-        UiThreadindeCalistir([&metin] { ShowNoticeMessage(metin); });
+        // Never an empty box (a cut or oversized reply leaves both empty).
+        const QString kod = u->pbl_strHataKodu;
+        const QString mesaj = u->pbl_strHataMesaji;
+        UiThreadindeCalistir([this, &kod, &mesaj] { WarnPOSMessage(kod, mesaj); });
     }
 }

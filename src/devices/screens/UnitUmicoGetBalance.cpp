@@ -3,23 +3,14 @@
 #include "DeviceThreads.h"
 #include "DeviceWorker.h"
 #include "ECRUtility.h"
-#include "MessageHelpers.h"
 #include "app/Text.h"
-
-void UmicoHatasiniGoster()
-{
-    TECRUtility *u = ECRUtility();
-    if (!u)
-        return;
-    const QString text = u->pbl_strHataKodu + QStringLiteral(" - ") + u->pbl_strHataMesaji;
-    UiThreadindeCalistir([&text] { ShowNoticeMessage(text); });
-}
 
 TformUmicoGetBalance::TformUmicoGetBalance(QWidget *parent)
     : DeviceWaitForm(Tr("Müşteri bilgileri alınıyor. Lütfen bekleyin..."), parent)
 {
     setObjectName(QStringLiteral("formUmicoGetBalance"));
     resize(632, 209);
+    SetBirakmaMetni(Tr("Puan bakiyesi beklenmeden bırakıldı. Müşterinin puanı gösterilemedi."));
     FormCreate();
 }
 
@@ -32,9 +23,13 @@ bool TformUmicoGetBalance::UmicoBakiyesiGetir(const QString &strKartNo, double &
     fltPuan = 0;
     if (!u->UmicoAyarlari.Kullanilir())
         return false;
-    TformUmicoGetBalance form;
+    auto sahip = DeviceWaitForm::Yeni<TformUmicoGetBalance>();
+    TformUmicoGetBalance &form = *sahip;
     form.strKartNo = strKartNo;
     form.exec();
+    // The worker is still asking: its answer is not waited for.
+    if (form.BeklemeBirakildi())
+        return false;
     fltPuan = form.fltPuan;
     return form.pbl_boolResult;
 }
@@ -55,5 +50,7 @@ void TformUmicoGetBalance::WorkerBody()
         pbl_boolResult = true;
         return;
     }
-    UmicoHatasiniGoster();
+    const QString kod = u->pbl_strHataKodu;
+    const QString mesaj = u->pbl_strHataMesaji;
+    UiThreadindeCalistir([this, &kod, &mesaj] { WarnPOSMessage(kod, mesaj); });
 }

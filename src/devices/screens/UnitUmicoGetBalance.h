@@ -13,7 +13,8 @@ public:
     ~TformUmicoGetBalance() override;
 
     // True with the card's points; a refusal or a failure has been shown as
-    // code " - " text. False without a request when the service is not in use.
+    // code " - " text. False without a request when the service is not in use,
+    // and when the cashier left the wait ("Vazgeç"): the sale goes on without points.
     static bool UmicoBakiyesiGetir(const QString &strKartNo, double &fltPuan);
 
     QString strKartNo;
@@ -23,6 +24,3 @@ protected:
     DeviceWorker &Worker() override;
     void WorkerBody() override;
 };
-
-// Shows the device object's last error (code " - " text) on the UI thread.
-void UmicoHatasiniGoster();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QList>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -33,16 +34,23 @@ bool TakesFocus(const QWidget *w)
            !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
+bool StaysOnTop(const QWidget *w)
+{
+    return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
+           (w->windowHandle() && w->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 // True when `ancestor` is `w` or lies on its chain of parents and owners.
 bool IsOwnedBy(const QWidget *w, const QWidget *ancestor)
 {
     if (!w || !ancestor)
         return false;
-    const QWindow *a = ancestor->windowHandle();
-    for (const QWindow *h = w->windowHandle(); h;
-         h = h->parent() ? h->parent() : h->transientParent()) {
-        if (h == a)
-            return true;
+    if (const QWindow *a = ancestor->windowHandle()) {
+        for (const QWindow *h = w->windowHandle(); h;
+             h = h->parent() ? h->parent() : h->transientParent()) {
+            if (h == a)
+                return true;
+        }
     }
     for (const QWidget *p = w; p; p = p->parentWidget()) {
         if (p == ancestor)
@@ -59,14 +67,51 @@ bool IsBlocked(const QWidget *w)
     return modal && !IsOwnedBy(w, modal);
 }
 
-QWidget *TopmostStayingOnTop(const QWidget *except)
+// The windows in the order they were shown, newest last. Raising or activating
+// a window does not move it: a window beneath that the system activated by
+// mistake stays beneath.
+QList<QPointer<QWidget>> &Order()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != except && w->isVisible() && IsStackedWindow(w) &&
-            w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !IsOwnedBy(w, except))
-            return w;
+    static QList<QPointer<QWidget>> order;
+    return order;
+}
+
+void Forget(const QWidget *w)
+{
+    Order().removeIf([w](const QPointer<QWidget> &p) { return p.isNull() || p == w; });
+}
+
+QWidget *TopLevelOf(const QWindow *handle)
+{
+    if (!handle)
+        return nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() == handle)
+            return top;
     }
     return nullptr;
+}
+
+bool IsScreen(const QWidget *w)
+{
+    return w && w->isVisible() && IsStackedWindow(w) && TakesFocus(w) && !IsBlocked(w);
+}
+
+// The newest open screen over `w` that was opened from it; `w` itself when
+// there is none. A modal window waits beneath the screens shown over it.
+QWidget *TopOf(QWidget *w)
+{
+    if (!w)
+        return nullptr;
+    const QList<QPointer<QWidget>> order = Order();
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
+        QWidget *c = *it;
+        if (c == w)
+            break;
+        if (IsScreen(c) && IsOwnedBy(c, w))
+            return c;
+    }
+    return w;
 }
 
 void Activate(QWidget *w)
@@ -77,6 +122,21 @@ void Activate(QWidget *w)
     w->activateWindow();
 }
 
+// Once a window has gone or the wrong one was activated: the input stays
+// where it is when that window takes it rightly (not blocked, nothing of its
+// own over it); otherwise it goes to the screen given, else the topmost one.
+void GiveInputTo(QWidget *preferred)
+{
+    QWidget *active = QApplication::activeWindow();
+    if (active && active->isVisible() && !IsBlocked(active) && TopOf(active) == active)
+        return;
+    QWidget *next = IsScreen(preferred) ? TopOf(preferred) : WindowStack::TopmostScreen();
+    if (!next)
+        next = QApplication::activeModalWidget();
+    if (next && next != active)
+        Activate(next);
+}
+
 class Watcher : public QObject
 {
 public:
@@ -85,39 +145,46 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate)
             return false;
         auto *w = qobject_cast<QWidget *>(watched);
         if (!IsStackedWindow(w))
             return false;
-        if (event->type() == QEvent::Show)
+        if (type == QEvent::Show)
             Shown(w);
-        else
+        else if (type == QEvent::Hide)
             Hidden(w);
+        else
+            Activated(w);
         return false;
     }
 
 private:
     static void Shown(QWidget *w)
     {
-        // A window with a parent widget is owned by it already.
-        if (!w->parentWidget()) {
-            QWindow *handle = w->windowHandle();
-            QWidget *owner = WindowStack::OwnerFor(w);
-            if (handle && owner && owner->windowHandle() && !IsOwnedBy(owner, w))
+        QWindow *handle = w->windowHandle();
+        QWidget *owner = WindowStack::OwnerFor(w);
+        Forget(w);
+        Order().append(w);
+        if (handle && owner && owner->windowHandle() && !IsOwnedBy(owner, w)) {
+            // A window with a parent is owned by it already, unless the parent
+            // lies beneath a screen opened over it: then it joins that screen.
+            const QWidget *parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            if (!parent || (parent != owner && IsOwnedBy(owner, parent)))
                 handle->setTransientParent(owner->windowHandle());
-            // Window managers keep a window that stays on top above every
-            // other layer, its own dialogs included; a dialog over it joins it.
-            if (handle && w->isModal() && owner &&
-                owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-                handle->setFlag(Qt::WindowStaysOnTopHint, true);
         }
-        // Modal windows are activated by Qt itself; a plain screen only by a
-        // window manager, and there may be none.
-        if (!w->isModal() && TakesFocus(w)) {
+        // Window managers keep a window that stays on top above every other
+        // layer, its own dialogs included; a dialog over it joins it.
+        if (handle && w->isModal() && owner && StaysOnTop(owner))
+            handle->setFlag(Qt::WindowStaysOnTopHint, true);
+        // Qt activates a modal window itself, a plain screen only a window
+        // manager does, and there may be none; either way the newest takes it.
+        if (TakesFocus(w)) {
             QPointer<QWidget> shown(w);
             QTimer::singleShot(0, w, [shown] {
-                if (shown && !IsBlocked(shown))
+                if (shown && shown->isVisible() && !IsBlocked(shown) && TopOf(shown) == shown &&
+                    QApplication::activeWindow() != shown)
                     Activate(shown);
             });
         }
@@ -125,24 +192,29 @@ private:
 
     static void Hidden(QWidget *w)
     {
+        Forget(w);
         if (!TakesFocus(w))
             return;
-        QPointer<QWidget> owner;
-        if (const QWindow *handle = w->windowHandle(); handle && handle->transientParent()) {
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (top->windowHandle() == handle->transientParent())
-                    owner = top;
-            }
-        }
+        QPointer<QWidget> owner =
+            w->windowHandle() ? TopLevelOf(w->windowHandle()->transientParent()) : nullptr;
+        if (!owner && w->parentWidget())
+            owner = w->parentWidget()->window();
         // The input goes back where the window was opened from, once it has gone.
-        QTimer::singleShot(0, qApp, [owner] {
-            QWidget *active = QApplication::activeWindow();
-            if (active && active->isVisible() && !IsBlocked(active))
-                return;
-            QWidget *next = QApplication::activeModalWidget();
-            if (owner && owner->isVisible() && !IsBlocked(owner))
-                next = owner;
-            Activate(next);
+        QTimer::singleShot(0, qApp, [owner] { GiveInputTo(owner); });
+    }
+
+    // A window beneath one opened from it (the modal main menu under the
+    // sales screen), or one blocked by a modal window, never keeps the input.
+    static void Activated(QWidget *w)
+    {
+        if (!TakesFocus(w))
+            return;
+        if (TopOf(w) == w && !IsBlocked(w))
+            return;
+        QPointer<QWidget> wrong(w);
+        QTimer::singleShot(0, qApp, [wrong] {
+            if (wrong && QApplication::activeWindow() == wrong)
+                GiveInputTo(nullptr);
         });
     }
 };
@@ -159,6 +231,11 @@ void Install()
         return;
     g_watcher = new Watcher(qApp);
     qApp->installEventFilter(g_watcher);
+    // Windows already on the screen count in the order Qt knows them.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && IsStackedWindow(w))
+            Order().append(w);
+    }
 }
 
 bool Installed()
@@ -166,20 +243,35 @@ bool Installed()
     return !g_watcher.isNull();
 }
 
+QWidget *TopmostScreen(const QWidget *except)
+{
+    const QList<QPointer<QWidget>> order = Order();
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
+        QWidget *c = *it;
+        if (c && c != except && IsScreen(c) && !IsOwnedBy(c, except))
+            return c;
+    }
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != except && modal->isVisible() && !IsOwnedBy(modal, except))
+        return modal;
+    return nullptr;
+}
+
 QWidget *OwnerFor(const QWidget *window)
 {
     if (window && window->isModal()) {
-        if (QWidget *onTop = TopmostStayingOnTop(window))
-            return onTop;
+        // Over a splash or a wait panel shown last, a question stays with it.
+        const QList<QPointer<QWidget>> order = Order();
+        for (auto it = order.crbegin(); it != order.crend(); ++it) {
+            QWidget *c = *it;
+            if (!c || c == window || !c->isVisible() || IsOwnedBy(c, window))
+                continue;
+            if (StaysOnTop(c))
+                return c;
+            break;
+        }
     }
-    QWidget *active = QApplication::activeWindow();
-    if (active && active != window && active->isVisible() && !IsBlocked(active) &&
-        !IsOwnedBy(active, window))
-        return active;
-    QWidget *modal = QApplication::activeModalWidget();
-    if (modal && modal != window && !IsOwnedBy(modal, window))
-        return modal;
-    return nullptr;
+    return TopmostScreen(window);
 }
 
 } // namespace WindowStack
