@@ -421,10 +421,10 @@ TEST_P(LostBankAnswerThroughX, ATillKilledWhileTheChargeIsOutFindsItAfterTheRest
                           R"({"afterWork": {"AUTHORIZE": {"delayMs": 120000}}})"),
                   204);
     else
-        ASSERT_EQ(Control(QStringLiteral("/__scenario"),
-                          R"({"replies": [{"path": "/transaction/status", "afterService": true,
-                                           "delayMs": 120000, "times": 1}]})"),
-                  204);
+        ASSERT_TRUE(Control(QStringLiteral("/__nba"), R"({"polls": 0})") == 204 &&
+                    Control(QStringLiteral("/__scenario"),
+                            R"({"replies": [{"path": "/transaction/status", "afterService": true,
+                                             "delayMs": 120000, "times": 1}]})") == 204);
     ASSERT_NO_FATAL_FAILURE(PayByCard());
     const QString out = QLatin1String(t.posType == 2 ? "AUTHORIZE" : "/transaction/status");
     ASSERT_TRUE(
