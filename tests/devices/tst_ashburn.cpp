@@ -667,6 +667,28 @@ TEST_P(AshburnTest, AChargeWhoseAnswerWasLostIsAskedForAndBookedOnce)
     EXPECT_EQ(Done().value(S("charges")).toInt(), 1);
 }
 
+// A refund goes through its own record, under the refunded payment's number.
+TEST_P(AshburnTest, ARefundWhoseAnswerWasLostIsAskedForAndBookedOnce)
+{
+    PaidEarlier(6, 25);
+    BankaIslemi().BelgeGuid = kSale;
+    Terminal(R"({"afterWork": {"REFUND": {"action": "drop"}}})");
+    EXPECT_FALSE(Refund(10.5).ok);
+    EXPECT_EQ(m_u->pbl_strHataMesaji, KartSonucuBekleniyorMetni());
+    const auto open = AcikDeneme(kSale, S("ASHBURN"), S("REFUND"), &Store());
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->IstekNo, S("41"));
+
+    ECRUtilityKaldir();
+    m_u = ECRUtilityOlustur();
+    const Result r = Refund(10.5);
+    ASSERT_TRUE(r.ok) << Error().toStdString();
+    EXPECT_TRUE(r.operationId.startsWith(S("OP-REFUND-")));
+    EXPECT_EQ(Commands("REFUND").size(), 1);
+    EXPECT_EQ(Done().value(S("refunds")).toInt(), 1);
+    EXPECT_FALSE(AcikDeneme(kSale, S("ASHBURN"), S("REFUND"), &Store()));
+}
+
 TEST_P(AshburnTest, AResultWithAnotherAmountIsNotBooked)
 {
     BankaIslemi().BelgeGuid = kSale;

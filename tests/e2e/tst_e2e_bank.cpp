@@ -41,6 +41,7 @@ struct Terminal
     const char *serialNo; // the card number stored with the payment
     const char *authCode;
     const char *refNo;
+    bool bare = false; // no window manager
 };
 
 const Terminal kTerminals[] = {
@@ -52,7 +53,8 @@ const Terminal kTerminals[] = {
      {"UNLOCKDEVICE", "AUTHORIZE", "CLOSEDOC", "REMOVECARD", "LOCKDEVICE"},
      "",
      "A1B2",
-     "000123"},
+     "000123",
+     false},
     {"Nba",
      3,
      "nba",
@@ -61,7 +63,8 @@ const Terminal kTerminals[] = {
      {"/transaction/start", "/transaction/status×6"},
      "416973******5678",
      "AP1234",
-     "634912000321"},
+     "634912000321",
+     false},
     {"DualConnector",
      1,
      nullptr,
@@ -70,7 +73,8 @@ const Terminal kTerminals[] = {
      {"init", "exchange 1", "release"},
      "**** **** **** **** 1111",
      "A1B2C3",
-     "634912000123"},
+     "634912000123",
+     false},
 };
 
 void PrintTo(const Terminal &t, std::ostream *out)
@@ -87,7 +91,9 @@ protected:
     {
         const Terminal &t = GetParam();
         QString error;
-        ASSERT_TRUE(m_x.Start({}, error)) << error.toStdString();
+        XSession::Options options;
+        options.windowManager = !t.bare;
+        ASSERT_TRUE(m_x.Start(options, error)) << error.toStdString();
         ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
         m_journal = QDir(m_x.Home()).filePath(QStringLiteral("terminal.jsonl"));
         IniFile deployment;
@@ -444,8 +450,16 @@ TEST_P(LostBankAnswerThroughX, ATillKilledWhileTheChargeIsOutFindsItAfterTheRest
     ASSERT_NO_FATAL_FAILURE(ExpectSavedWithTheCharge());
 }
 
+// The two terminals the till can ask, on a desktop with openbox and on a bare display.
+static Terminal Bare(Terminal t)
+{
+    t.bare = true;
+    return t;
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, LostBankAnswerThroughX,
-                         ::testing::Values(kTerminals[0], kTerminals[1]),
+                         ::testing::Values(kTerminals[0], kTerminals[1], Bare(kTerminals[0]),
+                                           Bare(kTerminals[1])),
                          [](const ::testing::TestParamInfo<Terminal> &i) {
-                             return std::string(i.param.name);
+                             return std::string(i.param.name) + (i.param.bare ? "_bare" : "");
                          });
