@@ -44,7 +44,10 @@ QList<TableDef> SalesStoreTables()
                   "FROMPARTIALPAYMENT s, CURTOTAL f, LOGOCLREF i, LOGOFICHEREF i, "
                   "LOGOCRMREF i, CUSTCARDNO t50, DATE_ d, BRANCH i, WHOUSE i, FACTORY i, "
                   "DEPARTMENT i, KSCODE t50, CASHIERCODE t50, TIME_ t8, PAYMENTTYPE s, "
-                  "BNFICHETYPE s, INSTALLPAY s, INSTRETURN s, CONTROLGUID g",
+                  "BNFICHETYPE s, INSTALLPAY s, INSTRETURN s, CONTROLGUID g, "
+                  "POSACQID t50, POSAUTHCODE t50, POSBATCHNUM t50, POSCARDTYPE t50, "
+                  "POSINSTCNT i, POSTERMINALID t50, POSISSUERID t50, SLIPDTL m, KEYNO i, "
+                  "PBZNO i",
                   {IndexDef{{"STFICHEREF"}}}),
         MakeTable("BV_TMPPAYTRANS",
                   "TYPE_ s, FIRMNR i, PERIODNR i, LINENR i, CASHTYPE s, DATE_ d, DUEDATE d, "
@@ -97,7 +100,7 @@ QList<TableDef> SalesStoreTables()
                   "CURTOTAL f, LOGOCLREF i, LOGOFICHEREF i, LOGOCRMREF i, CUSTCARDNO t50, "
                   "DATE_ d, BRANCH i, WHOUSE i, FACTORY i, DEPARTMENT i, KSCODE t50, "
                   "CASHIERCODE t50, TIME_ t8, PAYMENTTYPE s, BNFICHETYPE s, INSTALLPAY s, "
-                  "INSTRETURN s, CONTROLGUID g, SLIPDTL m, KEYNO i, ZNO i",
+                  "INSTRETURN s, CONTROLGUID g, SLIPDTL m, KEYNO i, ZNO i, PBZNO i",
                   {IndexDef{{"STFICHEREF"}}}),
         MakeTable("BV_PAYTRANS",
                   "TYPE_ s, FIRMNR i, PERIODNR i, LINENR i, CASHTYPE s, DATE_ d, DUEDATE d, "

@@ -913,6 +913,14 @@ bool TFisGunlugu::OdemeYaz(MemTable &t, int baslik, QString &hata)
         k.append({Ad("INSTALLPAY"), 2});
         k.append({Ad("INSTRETURN"), 0});
         k.append({Ad("CONTROLGUID"), guid});
+        // A card payment's terminal details: a reload must give them back to the save
+        // and to a later refund.
+        for (const char *alan :
+             {"POSACQID", "POSAUTHCODE", "POSBATCHNUM", "POSCARDTYPE", "POSINSTCNT",
+              "POSTERMINALID", "POSISSUERID", "SLIPDTL", "KEYNO", "PBZNO"}) {
+            if (o.HasField(Ad(alan)))
+                k.append({Ad(alan), odeme(alan)});
+        }
         if (!Ekle(db, QStringLiteral("BV_TMPSTPAYMENT"), k, hata))
             return false;
         WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet End"));
@@ -1524,6 +1532,12 @@ bool TFisGunlugu::Yukle(int baslik, QString &hata)
               "GENEXCTYPE",    "LINEEXCTYPE",     "TRANSCURRTYPE",     "REPORTCURRTYPE",
               "TRANSCURRRATE", "REPORTCURRRATE",  "FROMPARTIALPAYMENT"})
             o.FieldByName(Ad(alan)).SetValue(p(alan).Value());
+        for (const char *alan :
+             {"POSACQID", "POSAUTHCODE", "POSBATCHNUM", "POSCARDTYPE", "POSINSTCNT",
+              "POSTERMINALID", "POSISSUERID", "SLIPDTL", "KEYNO", "PBZNO"}) {
+            if (o.HasField(Ad(alan)) && odemeler.HasField(Ad(alan)))
+                o.FieldByName(Ad(alan)).SetValue(p(alan).Value());
+        }
         o.FieldByName(QStringLiteral("DUEDATE")).SetValue(Tarih(TarihDegeri(p("DUEDATE").Value())));
         o.FieldByName(QStringLiteral("CURRTOTAL")).SetValue(p("CURTOTAL").Value());
         o.FieldByName(QStringLiteral("CURRCODE"))

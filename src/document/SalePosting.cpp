@@ -531,6 +531,7 @@ bool OdemeleriYaz(PostingContext &c, QString &hata)
             {S("POSISSUERID"), f("POSISSUERID").Value()},
             {S("SLIPDTL"), o.HasField(S("SLIPDTL")) ? f("SLIPDTL").Value() : QVariant()},
             {S("KEYNO"), o.HasField(S("KEYNO")) ? f("KEYNO").Value() : QVariant()},
+            {S("PBZNO"), o.HasField(S("PBZNO")) ? f("PBZNO").Value() : QVariant()},
             {S("CURTOTAL"), f("CURRTOTAL").Value()},
             {S("LOGOCLREF"), s.DEFAULTCLREF},
             {S("LOGOFICHEREF"), 0},

@@ -115,10 +115,10 @@ void TSatisBelgesi::TablolariKur()
              "TRANSCURRRATE f, REPORTCURRRATE f, CURRTOTAL f, CURRCODE t20, "
              "LOGOPAYPLANREF i, RECEIPTNR t15, CHANGETOTAL f, EXPLANATION t50, "
              "LOGOPAYPLANCODE t50, POINTPAYMENTTYPE s, SENDERP s, ECRGUID g, "
-             "OKCCihazinaGonderildi o, POSACQID t10, POSAUTHCODE t10, POSBATCHNUM t10, "
-             "POSTERMINALID t10, POSISSUERID t10, POSCARDTYPE t4, POSINSTCNT s, "
+             "OKCCihazinaGonderildi o, POSACQID t50, POSAUTHCODE t50, POSBATCHNUM t50, "
+             "POSTERMINALID t50, POSISSUERID t50, POSCARDTYPE t50, POSINSTCNT s, "
              "FROMPARTIALPAYMENT s, CONTROLGUID t38, PAIDTOTAL f, PuanIndOrani f, "
-             "KALANTLTUTAR f, BANKACCNAME t30, SLIPDTL m, KEYNO i");
+             "KALANTLTUTAR f, BANKACCNAME t30, SLIPDTL m, KEYNO i, PBZNO i");
     TabloKur(dxMemTotals, "dxMemTotals", kToplamAlanlari);
     TabloKur(dxMemKonsinyeTotals, "dxMemKonsinyeTotals", kKonsinyeToplamAlanlari);
     TabloKur(dxMemDovizGrid, "dxMemDovizGrid",

@@ -26,6 +26,7 @@
 #include "WaitPanel.h"
 #include "app/Clock.h"
 #include "app/Text.h"
+#include "db/Dialect.h"
 #include "db/Query.h"
 
 namespace {
@@ -693,10 +694,23 @@ void TParcaliOdemeHesabi::lblButtons_CreditGeneralClick(const TOdemeDugmesi &dug
     QString slipDetay;
     if (terminalde) {
         const int belgeTipi = m_belge ? m_belge->FBelgeTipi : 0;
-        const double yerelTutar = yerel ? tutar : DovizTutariniCevir(kur, tutar);
+        double yerelTutar = yerel ? tutar : DovizTutariniCevir(kur, tutar);
+        // The sale's key: a card operation of this sale whose answer was lost is
+        // settled with the terminal before a new one goes, also after a restart.
+        const QString belgeGuid = m_belge && !m_belge->tmpCONTROLGUID.isNull()
+                                      ? Dialect::GuidText(m_belge->tmpCONTROLGUID)
+                                      : QString();
         if (!Dolu(Diyaloglar.BankaPOSIslemi, "BankaPOSIslemi") ||
-            !Diyaloglar.BankaPOSIslemi(R2(yerelTutar), quint8(belgeTipi), 0, pos))
+            !Diyaloglar.BankaPOSIslemi(R2(yerelTutar), quint8(belgeTipi), 0, pos, belgeGuid))
             return;
+        // An earlier operation of the sale was booked: the payment is what it charged.
+        if (pos.pbl_fltIslemTutari > 0 && R2(pos.pbl_fltIslemTutari) != R2(yerelTutar)) {
+            ShowNoticeMessage(Tr("POS cihazında bu satışın önceki kart işlemi %1 tutarıyla "
+                                 "onaylanmış; ödeme bu tutarla kaydedildi.")
+                                  .arg(QString::number(R2(pos.pbl_fltIslemTutari), 'f', 2)));
+            yerelTutar = R2(pos.pbl_fltIslemTutari);
+            tutar = yerel ? yerelTutar : yerelTutar / kur;
+        }
         KrediKartiSlipiYazdir(
             slipDetay, quint8(belgeTipi), pos.pbl_strKrediKartNo, pos.pbl_strKartSahibi,
             pos.pbl_strAID, pos.pbl_strKartSonKullanimTarihi, pos.pbl_strAuthCode,
@@ -737,6 +751,7 @@ void TParcaliOdemeHesabi::lblButtons_CreditGeneralClick(const TOdemeDugmesi &dug
             Yaz(o, "POSINSTCNT", 0);
             Yaz(o, "KEYNO", terminal.OdemeTusNo);
             Yaz(o, "SLIPDTL", slipDetay);
+            Yaz(o, "PBZNO", pos.pbl_iPBZNo);
         }
     };
     if (!OdemeyiKaydet(odeme))

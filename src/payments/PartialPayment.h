@@ -64,9 +64,10 @@ struct TParcaliOdemeDiyaloglari
     // (false: not in use, or the failure has been shown).
     std::function<bool()> UmicoKullanilir;
     std::function<bool(const QString &strKartNo, double &fltPuan)> UmicoPuaniGetir;
-    // A card payment or refund on the bank terminal (its wait form).
+    // A card payment or refund on the bank terminal (its wait form), for the
+    // sale of control GUID `strBelgeGuid`.
     std::function<bool(double fltTutar, quint8 FBelgeTipi, int iTaksitSayisi,
-                       TBankaPOSSonucu &sonuc)>
+                       TBankaPOSSonucu &sonuc, const QString &strBelgeGuid)>
         BankaPOSIslemi;
 };
 

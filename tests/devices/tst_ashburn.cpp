@@ -11,6 +11,7 @@
 #include "TestFixtures.h"
 
 #include "Connections.h"
+#include "DeviceAttempts.h"
 #include "DocumentCodes.h"
 #include "DeviceTiming.h"
 #include "ECRUtility.h"
@@ -20,6 +21,7 @@
 #include "ZCounters.h"
 #include "app/FormatSettings.h"
 #include "bank/Ashburn.h"
+#include "bank/BankAttempt.h"
 #include "bank/CardSlip.h"
 #include "UnitPOSDevicePrint.h"
 #include "db/Query.h"
@@ -71,6 +73,8 @@ const QString kReceipt =
     S("\r\nPASHA BANK\r\nTID: 12345678\r\nRRN: 000123\r\nApproval Code: A1B2\r\n"
       "MƏBLƏĞ 19.99 AZN");
 
+const QString kSale = S("{5A1E0000-0000-0000-0000-000000000001}");
+
 class AshburnTest : public EngineTest
 {
 protected:
@@ -101,6 +105,7 @@ protected:
             m_endOfDays << b;
         };
         IadeEdilenKartOdemesiniTemizle();
+        BankaIsleminiTemizle();
         m_u = ECRUtilityOlustur();
         QObject::connect(
             m_u, &TECRUtility::AltMesajDegisti, m_u, [this](const QString &t) { m_lowerLine << t; },
@@ -113,6 +118,7 @@ protected:
         ECRUtilityKaldir();
         KartSlipiYazdirmaServisi() = TKartSlipiYazdirmaServisi();
         IadeEdilenKartOdemesiniTemizle();
+        BankaIsleminiTemizle();
         SetLocalConnection(nullptr);
         SetLocalConnectionSettings({});
         Session() = SessionValues{};
@@ -235,6 +241,18 @@ protected:
         return r;
     }
     QString Error() const { return m_u->pbl_strHataKodu + S(" - ") + m_u->pbl_strHataMesaji; }
+    // What the terminal did (GET /__ashburn).
+    QJsonObject Done() const
+    {
+        HttpExchange ex;
+        ex.SetUrl(m_sim->Url("/__ashburn"));
+        ex.SetMethod(HttpExchange::Method::Get);
+        return QJsonDocument::fromJson(ex.Execute().body).object();
+    }
+    std::optional<TCihazDenemesi> Open()
+    {
+        return AcikDeneme(kSale, S("ASHBURN"), S("SALE"), &Store());
+    }
     void PaidEarlier(int pbzNo, double amount)
     {
         TIadeEdilenKartOdemesi &i = IadeEdilenKartOdemesi();
@@ -353,11 +371,12 @@ TEST_P(AshburnTest, TheXKeyAndTheTimeOutEndThePaymentAfterTheSessionIsFinished)
             << c.card;
     }
 
-    // No result after the card command: the same time-out.
+    // No result after the card command: the terminal may still charge, so the
+    // cashier is not sent to repeat it; the next try asks first.
     Start();
     Terminal(R"({"flow": "silent"})");
     EXPECT_FALSE(Pay(10).ok);
-    EXPECT_EQ(Error(), S("-1005 - Sorğu vaxtı bitdı. Ödəniş əməliyyatını təkrarlayın."));
+    EXPECT_EQ(Error(), S("-1005 - ") + KartSonucuBekleniyorMetni());
     EXPECT_TRUE(Commands("CLOSEDOC").isEmpty());
 }
 
@@ -374,14 +393,22 @@ TEST_P(AshburnTest, ADeclinedPaymentIsClosedAndReportsItsState)
     EXPECT_EQ(r.documentNr, S("1"));
 }
 
-TEST_P(AshburnTest, FiveFailedDocumentClosesFailThePaymentFourDoNot)
+TEST_P(AshburnTest, FiveFailedDocumentClosesFailADeclineButNeverUndoACharge)
 {
     Terminal(R"({"closeDocFailures": 4})");
     EXPECT_TRUE(Pay(10).ok) << Error().toStdString();
     EXPECT_EQ(Commands("CLOSEDOC").size(), 5);
 
+    // The card is charged: a document the terminal would not close is logged,
+    // and the payment stands.
     Start();
     Terminal(R"({"closeDocFailures": 5})");
+    EXPECT_TRUE(Pay(10).ok);
+    EXPECT_EQ(Commands("CLOSEDOC").size(), 5);
+    EXPECT_TRUE(Log().contains(S("onaylanan işlemin belgesi kapatılamadı")));
+
+    Start();
+    Terminal(R"({"closeDocFailures": 5, "flow": "decline", "state": "Declined"})");
     EXPECT_FALSE(Pay(10).ok);
     EXPECT_EQ(Commands("CLOSEDOC").size(), 5);
     EXPECT_EQ(Error(), S("DOCUMENT_NOT_FOUND - Document can not be closed"));
@@ -545,25 +572,135 @@ TEST_P(AshburnTest, TheSessionOpenAndTheCommandsRefuseWhatTheyCannotUse)
     EXPECT_EQ(M(Commands("UNLOCKDEVICE").value(0), "params.idleText"), S("Salam"));
 }
 
-TEST_P(AshburnTest, AReceiveErrorIsRepeatedSixTimesAtMostWithANewDocumentNumber)
+// A card command goes out once. One the terminal never read is sent again by
+// the next try, under its own number, after the terminal's queue showed no
+// result for it; the session open, which moves no money, is still repeated.
+TEST_P(AshburnTest, ACardCommandTheTerminalNeverReadIsSentAgainUnderItsNumber)
 {
-    Terminal(R"({"drop": {"AUTHORIZE": 2}})");
-    EXPECT_TRUE(Pay(10).ok) << Error().toStdString();
+    BankaIslemi().BelgeGuid = kSale;
+    Terminal(R"({"drop": {"AUTHORIZE": 1}})");
+    Result r = Pay(10);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(m_u->pbl_strHataKodu, S("-1003"));
+    EXPECT_EQ(m_u->pbl_strHataMesaji, KartSonucuBekleniyorMetni());
+    EXPECT_EQ(Commands("AUTHORIZE").size(), 1);
+    EXPECT_FALSE(Log().contains(S("Authorize Retry")));
+    EXPECT_EQ(Open()->IstekNo, S("1"));
+
+    Terminal(R"({"drop": {"openpos": 2}})");
+    r = Pay(10);
+    ASSERT_TRUE(r.ok) << Error().toStdString();
     QStringList numbers;
     for (const JsonValue &a : Commands("AUTHORIZE"))
         numbers << M(a, "params.documentNr");
-    EXPECT_EQ(numbers, (QStringList{S("1"), S("2"), S("3")}));
-    EXPECT_TRUE(Log().contains(S("----- Pasabank Authorize Retry (2) -----")));
+    EXPECT_EQ(numbers, (QStringList{S("1"), S("1")}));
+    EXPECT_EQ(r.documentNr, S("1"));
+    EXPECT_EQ(Done().value(S("charges")).toInt(), 1);
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(Log().contains(S("----- Pasabank OpenPos Retry (2) -----")));
+    EXPECT_EQ(Value(S("SELECT PAYMENTDOCNR FROM BV_PARAMETERS")).toInt(), 1);
+}
 
-    // The seventh receive error in a row is not repeated.
+// The terminal charged, and its answer did not reach the till. The next try
+// (here from a new till process) opens a session, finds the result for that
+// documentNr in the queue, and books it: one charge, its numbers.
+TEST_P(AshburnTest, AChargeWhoseAnswerWasLostIsAskedForAndBookedOnce)
+{
+    const struct
+    {
+        const char *name;
+        const char *settings;
+        int authorizes;
+    } cases[] = {
+        {"lost", R"({"afterWork": {"AUTHORIZE": {"action": "drop"}}})", 1},
+        {"cut", R"({"afterWork": {"AUTHORIZE": {"action": "drop-mid-body"}}})", 1},
+        {"late", R"({"afterWork": {"AUTHORIZE": {"delayMs": 5000}}})", 1},
+        // The reply came, the result did not within the wait and is not in the
+        // queue yet either: the number goes again, and the terminal answers it
+        // with the result of the charge it made under that number.
+        {"no result in time", R"({"resultPolls": 60})", 2},
+    };
+    for (const auto &c : cases) {
+        Start();
+        BankaIsleminiTemizle();
+        BankaIslemi().BelgeGuid = kSale;
+        Terminal(c.settings);
+        Result r = Pay(19.99);
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_EQ(m_u->pbl_strHataMesaji, KartSonucuBekleniyorMetni()) << c.name;
+        ASSERT_TRUE(Open()) << c.name;
+        const QString number = Open()->IstekNo;
+        EXPECT_FALSE(number.isEmpty()) << c.name;
+        EXPECT_EQ(Done().value(S("charges")).toInt(), 1) << c.name;
+
+        ECRUtilityKaldir();
+        m_u = ECRUtilityOlustur();
+        BankaIsleminiTemizle();
+        BankaIslemi().BelgeGuid = kSale;
+        Terminal(R"({"resultPolls": 1})");
+        r = Pay(19.99);
+        ASSERT_TRUE(r.ok) << c.name << Error().toStdString();
+        EXPECT_EQ(r.documentNr, number) << c.name;
+        EXPECT_EQ(r.authCode, S("A1B2")) << c.name;
+        EXPECT_EQ(r.rrn, S("000123")) << c.name;
+        EXPECT_EQ(r.receipt, kReceipt) << c.name;
+        EXPECT_EQ(Commands("AUTHORIZE").size(), c.authorizes) << c.name;
+        EXPECT_EQ(Done().value(S("charges")).toInt(), 1) << c.name;
+        EXPECT_FALSE(Open()) << c.name;
+        EXPECT_EQ(BankaIslemi().PBZNo, 7) << c.name;
+        // Its document was closed when it was found; the booking prints its slip.
+        EXPECT_EQ(Commands("CLOSEDOC").size(), 1) << c.name;
+        EXPECT_TRUE(m_slips.isEmpty()) << c.name;
+    }
+
+    // An end of day in between drains the queue: the result waits on the record.
     Start();
-    Terminal(R"({"drop": {"AUTHORIZE": 10}})");
-    EXPECT_FALSE(Pay(10).ok);
-    EXPECT_EQ(Commands("AUTHORIZE").size(), 7);
-    EXPECT_EQ(m_u->pbl_strHataKodu, S("-1003"));
-    EXPECT_TRUE(m_u->pbl_strHataMesaji.contains(HttpExchange::kReceiveError));
-    EXPECT_TRUE(Log().contains(S("Retry (6)")));
-    EXPECT_FALSE(Log().contains(S("Retry (7)")));
+    BankaIsleminiTemizle();
+    BankaIslemi().BelgeGuid = S("{D0000000-0000-0000-0000-000000000009}");
+    Terminal(R"({"afterWork": {"AUTHORIZE": {"action": "drop"}}})");
+    EXPECT_FALSE(Pay(5).ok);
+    QString text;
+    EXPECT_TRUE(m_u->fnPashaBankAshburnGunsonu(text)) << Error().toStdString();
+    const Result r = Pay(5);
+    ASSERT_TRUE(r.ok) << Error().toStdString();
+    EXPECT_EQ(Commands("AUTHORIZE").size(), 1);
+    EXPECT_EQ(Done().value(S("charges")).toInt(), 1);
+}
+
+// A refund goes through its own record, under the refunded payment's number.
+TEST_P(AshburnTest, ARefundWhoseAnswerWasLostIsAskedForAndBookedOnce)
+{
+    PaidEarlier(6, 25);
+    BankaIslemi().BelgeGuid = kSale;
+    Terminal(R"({"afterWork": {"REFUND": {"action": "drop"}}})");
+    EXPECT_FALSE(Refund(10.5).ok);
+    EXPECT_EQ(m_u->pbl_strHataMesaji, KartSonucuBekleniyorMetni());
+    const auto open = AcikDeneme(kSale, S("ASHBURN"), S("REFUND"), &Store());
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->IstekNo, S("41"));
+
+    ECRUtilityKaldir();
+    m_u = ECRUtilityOlustur();
+    const Result r = Refund(10.5);
+    ASSERT_TRUE(r.ok) << Error().toStdString();
+    EXPECT_TRUE(r.operationId.startsWith(S("OP-REFUND-")));
+    EXPECT_EQ(Commands("REFUND").size(), 1);
+    EXPECT_EQ(Done().value(S("refunds")).toInt(), 1);
+    EXPECT_FALSE(AcikDeneme(kSale, S("ASHBURN"), S("REFUND"), &Store()));
+}
+
+TEST_P(AshburnTest, AResultWithAnotherAmountIsNotBooked)
+{
+    BankaIslemi().BelgeGuid = kSale;
+    Terminal(R"({"afterWork": {"AUTHORIZE": {"action": "drop"}}, "statusAmount": "999"})");
+    EXPECT_FALSE(Pay(19.99).ok);
+    EXPECT_FALSE(Pay(19.99).ok);
+    EXPECT_EQ(m_u->pbl_strHataMesaji, CelisenTutarMetni(19.99, 9.99));
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(Commands("AUTHORIZE").size(), 1);
+    // Asked again, it says the same: still not booked, nothing new sent.
+    EXPECT_FALSE(Pay(19.99).ok);
+    EXPECT_EQ(Commands("AUTHORIZE").size(), 1);
 }
 
 TEST_P(AshburnTest, AQueueThatNeverEmptiesIsLeftAfterAHundredEvents)

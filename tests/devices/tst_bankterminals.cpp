@@ -21,7 +21,9 @@
 #include "UnitEftPosOperationsMenu.h"
 #include "ZCounters.h"
 #include "app/Deployment.h"
+#include "DeviceAttempts.h"
 #include "bank/Ashburn.h"
+#include "bank/BankAttempt.h"
 #include "bank/BankEndOfDay.h"
 #include "bank/CardSlip.h"
 #include "bank/DualConnector.h"
@@ -88,6 +90,7 @@ protected:
             m_endOfDays << b.Metin;
         };
         IadeEdilenKartOdemesiniTemizle();
+        BankaIsleminiTemizle();
         Deployment::SetValue(S("NbaApiKey"), kApiKey);
         m_dc =
             std::make_shared<TDualConnectorSimulatorDurumu>(TDualConnectorSenaryosu::Varsayilan());
@@ -102,6 +105,7 @@ protected:
         DualConnectorKaynaginiKur({});
         KartSlipiYazdirmaServisi() = TKartSlipiYazdirmaServisi();
         IadeEdilenKartOdemesiniTemizle();
+        BankaIsleminiTemizle();
         SetLocalConnection(nullptr);
         SetLocalConnectionSettings({});
         Session() = SessionValues{};
@@ -162,6 +166,26 @@ protected:
         return all;
     }
     QString Error() const { return m_u->pbl_strHataKodu + S(" - ") + m_u->pbl_strHataMesaji; }
+    QVariant Value(const QString &sql)
+    {
+        Query q(Store());
+        if (!q.OpenSql(sql) || q.IsEmpty())
+            return QVariant();
+        return q.FieldByIndex(0).Value();
+    }
+    int StateOf(const QString &attempt)
+    {
+        return Value(S("SELECT STATE FROM BV_DEVICEATTEMPT WHERE GUID = '%1'").arg(attempt))
+            .toInt();
+    }
+    // What the service charged (GET /__nba).
+    int Charges() const
+    {
+        HttpExchange ex;
+        ex.SetUrl(m_sim->Url("/__nba"));
+        ex.SetMethod(HttpExchange::Method::Get);
+        return QJsonDocument::fromJson(ex.Execute().body).object().value(S("charges")).toInt(-1);
+    }
 
     struct NbaResult
     {
@@ -300,11 +324,13 @@ TEST_P(BankTerminals, AnNbaSaleFailsAsTheServiceAnswers)
          "400 - Busy",
          0,
          ""},
+        // A server error may follow a started transaction: its fate stays open.
         {"server error",
          R"({"replies": [{"path": "/transaction/start", "status": 500}]})",
          {},
          false,
-         "500 - Error",
+         "500 - Kart işleminin sonucu alınamadı. Ödemeyi tekrar başlattığınızda önce POS "
+         "cihazından bu işlemin sonucu sorulacaktır.",
          0,
          ""},
         {"declined", R"({"replies": []})", R"({"flow": "decline", "polls": 0})", false,
@@ -312,8 +338,11 @@ TEST_P(BankTerminals, AnNbaSaleFailsAsTheServiceAnswers)
         // 38 × 400 ms reach the 15 s.
         {"cancelled to the limit", R"({"replies": []})", R"({"flow": "cancel", "polls": 0})", false,
          "-1005 - Sorğu vaxtı bitdı. Ödəniş əməliyyatını təkrarlayın.", 38, ""},
+        // Still running at the limit: the next try asks before anything new goes.
         {"running to the limit", R"({"replies": []})", R"({"flow": "running"})", false,
-         "-1005 - Sorğu vaxtı bitdı. Ödəniş əməliyyatını təkrarlayın.", 38, ""},
+         "-1005 - Kart işleminin sonucu alınamadı. Ödemeyi tekrar başlattığınızda önce POS "
+         "cihazından bu işlemin sonucu sorulacaktır.",
+         38, ""},
         {"approved on the last poll", R"({"replies": []})", R"({"polls": 37})", true, " - ", 38,
          nullptr},
         // A busy service is asked again; the final status decides.
@@ -334,42 +363,145 @@ TEST_P(BankTerminals, AnNbaSaleFailsAsTheServiceAnswers)
     }
 }
 
-TEST_P(BankTerminals, NbaTransportFailuresAreRepeatedSixTimesAtMost)
+// A start may charge the card: it goes out once, whatever became of its reply.
+// Without its transaction id the service cannot be asked, so the next try puts
+// the question to the cashier: Evet books it, Hayır starts a new one.
+TEST_P(BankTerminals, AnNbaStartWhoseReplyIsLostIsNeverRepeatedByTheTill)
 {
+    const QByteArray big = QByteArray(2 * 1024 * 1024, ' ') + "{}";
     const struct
     {
-        const char *action;
-        int times;
-        bool ok;
-        int starts;
+        const char *name;
+        QByteArray entry;
+        bool processed; // the service started the transaction
     } cases[] = {
-        {"drop", 2, true, 3},
-        {"drop-on-headers", 2, true, 3},
-        {"drop", 7, false, 7},
+        {"cut before the service read it",
+         R"({"path": "/transaction/start", "times": 1, "action": "drop"})", false},
+        {"cut on the headers",
+         R"({"path": "/transaction/start", "times": 1, "action": "drop-on-headers"})", false},
+        {"lost after the start",
+         R"({"path": "/transaction/start", "times": 1, "afterService": true, "action": "drop"})",
+         true},
+        {"cut in its body",
+         R"({"path": "/transaction/start", "times": 1, "afterService": true, "action": "drop-mid-body"})",
+         true},
+        {"after the till's time-out",
+         R"({"path": "/transaction/start", "times": 1, "afterService": true, "delayMs": 5000})",
+         true},
+        {"no JSON",
+         R"({"path": "/transaction/start", "times": 1, "status": 200, "body": "<html>"})", false},
+        {"over a megabyte",
+         "{\"path\": \"/transaction/start\", \"times\": 1, \"status\": 200, \"body\": \"" + big +
+             "\"}",
+         false},
     };
     for (const auto &c : cases) {
-        QDir(Session().LogFolder).removeRecursively();
-        QDir().mkpath(Session().LogFolder);
-        Nba(QStringLiteral(
-                R"({"replies": [{"path": "/transaction/start", "action": "%1", "times": %2}]})")
-                .arg(QLatin1String(c.action))
-                .arg(c.times)
-                .toUtf8(),
-            R"({"polls": 0})");
-        const NbaResult r = NbaPay(1);
-        EXPECT_EQ(r.ok, c.ok) << c.action << c.times << Error().toStdString();
-        EXPECT_EQ(Requests("/transaction/start").size(), c.starts) << c.action;
-        const QString log = Log();
-        const int retries = std::min(c.times, 6);
-        EXPECT_TRUE(log.contains(S("----- Pasabank NBA Transaction Retry (%1) -----").arg(retries)))
-            << c.action;
-        EXPECT_FALSE(log.contains(S("Retry (%1)").arg(retries + 1))) << c.action;
-        if (!c.ok) {
-            EXPECT_EQ(m_u->pbl_strHataKodu, S("-1003"));
-            EXPECT_TRUE(m_u->pbl_strHataMesaji.contains(HttpExchange::kReceiveError));
-            EXPECT_TRUE(log.contains(S("-1003 - (Transaction Start) ")));
+        for (const bool evet : {true, false}) {
+            // A processed start answered Hayır would be the cashier's second charge.
+            if (c.processed != evet)
+                continue;
+            Nba("{\"replies\": [" + c.entry + "]}", R"({"polls": 0})");
+            BankaIsleminiTemizle();
+            BankaIslemi().BelgeGuid =
+                S("{A0000000-0000-0000-0000-00000000000%1}").arg(int(&c - cases));
+            EXPECT_FALSE(NbaPay(12.5).ok) << c.name;
+            EXPECT_EQ(m_u->pbl_strHataMesaji, KartSonucuBekleniyorMetni()) << c.name;
+            EXPECT_EQ(Requests("/transaction/start").size(), 1) << c.name;
+            EXPECT_TRUE(Requests("/transaction/status").isEmpty()) << c.name;
+            const std::optional<TCihazDenemesi> open =
+                AcikDeneme(BankaIslemi().BelgeGuid, S("NBA"), S("SALE"), &Store());
+            ASSERT_TRUE(open) << c.name;
+            EXPECT_EQ(open->IstekNo, QString()) << c.name;
+
+            m_messages.Clear();
+            m_messages.Answer(evet ? mrYes : mrNo);
+            TBankaPOSSonucu sonuc;
+            EXPECT_TRUE(TformPOSDevicePrint::BankaPOSIslemi(12.5, 0, 0, sonuc, open->BelgeGuid))
+                << c.name << Error().toStdString();
+            EXPECT_EQ(m_messages.Texts(),
+                      QStringList{KasiyerSorusuMetni(KartSonucuAlinamadiMetni())})
+                << c.name;
+            EXPECT_EQ(Charges(), 1) << c.name;
+            EXPECT_EQ(Requests("/transaction/start").size(), evet ? 1 : 2) << c.name;
+            EXPECT_EQ(StateOf(open->Guid), evet ? 4 : 1) << c.name;
+            // Booked on the cashier's word it has no numbers; the new start has its own.
+            EXPECT_EQ(sonuc.pbl_strDocumentNr, evet ? QString() : S("TRN-000001")) << c.name;
         }
     }
+}
+
+TEST_P(BankTerminals, AnNbaTransactionWhoseResultWasNotSeenIsAskedForAndBookedOnce)
+{
+    const QString guid = S("{B0000000-0000-0000-0000-000000000001}");
+    // The result comes after the till's 38 polls.
+    Nba(R"({"replies": []})", R"({"polls": 38})");
+    BankaIslemi().BelgeGuid = guid;
+    NbaResult r = NbaPay(12.5);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Error(), S("-1005 - ") + KartSonucuBekleniyorMetni());
+    ASSERT_TRUE(AcikDeneme(guid, S("NBA"), S("SALE"), &Store()));
+    EXPECT_EQ(AcikDeneme(guid, S("NBA"), S("SALE"), &Store())->IstekNo, S("TRN-000001"));
+
+    // A new till process: the open transaction is found and asked for.
+    ECRUtilityKaldir();
+    m_u = ECRUtilityOlustur();
+    BankaIsleminiTemizle();
+    BankaIslemi().BelgeGuid = guid;
+    r = NbaPay(12.5);
+    ASSERT_TRUE(r.ok) << Error().toStdString();
+    EXPECT_EQ(r.trnId, S("TRN-000001"));
+    EXPECT_EQ(r.approvalCode, S("AP1234"));
+    EXPECT_EQ(r.rrn, S("634912000321"));
+    EXPECT_EQ(r.receipt, kNbaReceipt);
+    EXPECT_EQ(Requests("/transaction/start").size(), 1);
+    EXPECT_EQ(Requests("/transaction/status").size(), 39);
+    EXPECT_EQ(Charges(), 1);
+    EXPECT_FALSE(AcikDeneme(guid, S("NBA"), S("SALE"), &Store()));
+    EXPECT_EQ(BankaIslemi().PBZNo, 7);
+
+    // Still running when asked: nothing new goes, the cashier hears why.
+    Nba(R"({"replies": []})", R"({"polls": 60})");
+    const QString other = S("{B0000000-0000-0000-0000-000000000002}");
+    BankaIslemi().BelgeGuid = other;
+    EXPECT_FALSE(NbaPay(12.5).ok);
+    EXPECT_FALSE(NbaPay(12.5).ok);
+    EXPECT_EQ(m_u->pbl_strHataMesaji, OncekiKartIslemiSurecekMetni());
+    EXPECT_EQ(Requests("/transaction/start").size(), 1);
+
+    // A transaction the service does not know was never started: a new one goes.
+    Nba(R"({"replies": []})", R"({"polls": 0})");
+    const QString unknown = S("{B0000000-0000-0000-0000-000000000003}");
+    TCihazDenemesi d;
+    d.BelgeGuid = unknown;
+    d.KasaKodu = S("3");
+    d.Cihaz = S("NBA");
+    d.Islem = S("SALE");
+    d.IstekNo = S("TRN-999999");
+    d.Tutar = 12.5;
+    QString error;
+    ASSERT_TRUE(DenemeyiKaydet(d, error, &Store())) << error.toStdString();
+    BankaIslemi().BelgeGuid = unknown;
+    r = NbaPay(12.5);
+    ASSERT_TRUE(r.ok) << Error().toStdString();
+    EXPECT_EQ(r.trnId, S("TRN-000001"));
+    EXPECT_EQ(StateOf(d.Guid), 1);
+    EXPECT_EQ(
+        Value(S("SELECT REQUESTNO FROM BV_DEVICEATTEMPT WHERE GUID = '%1'").arg(d.Guid)).toString(),
+        S("TRN-000001"));
+}
+
+TEST_P(BankTerminals, AnNbaStatusWithAnotherAmountIsNotBooked)
+{
+    const QString guid = S("{C0000000-0000-0000-0000-000000000001}");
+    Nba(R"({"replies": []})", R"({"polls": 38, "statusAmount": "999"})");
+    BankaIslemi().BelgeGuid = guid;
+    EXPECT_FALSE(NbaPay(12.5).ok);
+    m_messages.Clear();
+    TBankaPOSSonucu sonuc;
+    EXPECT_FALSE(TformPOSDevicePrint::BankaPOSIslemi(12.5, 0, 0, sonuc, guid));
+    EXPECT_EQ(m_messages.Texts(), QStringList{CelisenTutarMetni(12.5, 9.99)});
+    EXPECT_TRUE(AcikDeneme(guid, S("NBA"), S("SALE"), &Store()));
+    EXPECT_EQ(Requests("/transaction/start").size(), 1);
 }
 
 TEST_P(BankTerminals, AnNbaRefundIsAVoidOnlyForTheWholePaymentOfTheSameDayAndTerminal)
@@ -431,6 +563,12 @@ TEST_P(BankTerminals, TheNbaEndOfDayRaisesTheBankDayCounter)
     EXPECT_FALSE(BankaTerminaliGunsonuAl(text));
     EXPECT_EQ(Error(), S("batch open - not approved"));
     EXPECT_EQ(PBZNo(), 9);
+
+    // A counter that could not be stored is no finished end of day.
+    Nba();
+    Sql(S("DROP TABLE BV_GENPARAMS"));
+    EXPECT_FALSE(BankaTerminaliGunsonuAl(text));
+    EXPECT_EQ(m_u->pbl_strHataMesaji, BankaGunSonuSayaciYazilamadiMetni());
 }
 
 // --- DualConnector -----------------------------------------------------------

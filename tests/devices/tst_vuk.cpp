@@ -906,8 +906,8 @@ TEST_P(VukTest, Vuk509TakesTheCardPartOnceAndItsRefund)
     EXPECT_EQ(Names(cancel), (QStringList{"Amount", "AcquirerReference", "PinEntryTimeout",
                                           "AllowDismissCardRead", "AdditionalInfo"}));
     EXPECT_EQ(M(cancel, "Amount"), S("75.76"));
-    // The reference, as far as the payment table's ten characters hold it.
-    EXPECT_EQ(Payment(1, "POSAUTHCODE"), S("2026030514"));
+    // The whole reference: a later refund needs all of it.
+    EXPECT_EQ(Payment(1, "POSAUTHCODE"), S("2026030514300009"));
     EXPECT_TRUE(Log().contains(S("Gonderilen : ")));
 }
 

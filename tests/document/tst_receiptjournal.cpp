@@ -486,5 +486,45 @@ TEST_P(ReceiptJournal, InstallmentsTravelAsPaymentTransactions)
     EXPECT_EQ(Count(QStringLiteral("BV_TMPPAYTRANS"), QStringLiteral("CASHTYPE = 6")), 1);
 }
 
+// A card payment taken on the terminal keeps what the save and a later refund
+// need: the terminal's numbers, the slip, the key and the bank day.
+TEST_P(ReceiptJournal, ACardPaymentKeepsItsTerminalDetailsThroughAReload)
+{
+    const QString reference = QStringLiteral("7D0C5E52-3B1A-4C1F-9F0E-2B6A8C4D1E77");
+    const QList<QPair<QString, QVariant>> pos{
+        {QStringLiteral("POSAUTHCODE"), reference},
+        {QStringLiteral("POSCARDTYPE"), QStringLiteral("MASTERCARD")},
+        {QStringLiteral("POSTERMINALID"), QStringLiteral("NBA00017")},
+        {QStringLiteral("POSINSTCNT"), 0},
+        {QStringLiteral("SLIPDTL"), QStringLiteral("RefNo=634912000321;AuthCode=AP1234")},
+        {QStringLiteral("KEYNO"), 4},
+        {QStringLiteral("PBZNO"), 7},
+        {QStringLiteral("BNACCOUNTNO"), QStringLiteral("M77001")},
+    };
+    Belge &once = YeniBelge();
+    Malzeme(*once, 1001, kEkmek, 15.00, 1, 1);
+    once->dxMemOdeme.Append();
+    once->dxMemOdeme.FieldByName(QStringLiteral("TYPE_")).SetValue(int(otKrediKarti));
+    once->dxMemOdeme.FieldByName(QStringLiteral("TOTAL")).SetValue(15.0);
+    once->dxMemOdeme.FieldByName(QStringLiteral("CURRTOTAL")).SetValue(15.0);
+    for (const auto &[alan, deger] : pos)
+        once->dxMemOdeme.FieldByName(alan).SetValue(deger);
+    once->dxMemOdeme.Post();
+    once->dxMemSatis.Append();
+    once->dxMemSatis.FieldByName(QStringLiteral("LINETYPE")).SetValue(int(stOdemeBilgiSatiri));
+    once->dxMemSatis.FieldByName(QStringLiteral("ITEMNAME")).SetValue(QStringLiteral("Kart"));
+    once->dxMemSatis.FieldByName(QStringLiteral("TOTAL")).SetValue(15.0);
+    ASSERT_TRUE(once->dxMemSatis.Post());
+    ASSERT_EQ(Count(QStringLiteral("BV_TMPSTPAYMENT")), 1);
+
+    Belge &sonra = YeniBelge();
+    ASSERT_TRUE(sonra.gunluk->BekleyenSatisiYukle());
+    MemTable &o = sonra->dxMemOdeme;
+    ASSERT_EQ(o.RecordCount(), 1);
+    o.First();
+    for (const auto &[alan, deger] : pos)
+        EXPECT_EQ(o.FieldByName(alan).Value().toString(), deger.toString()) << alan.toStdString();
+}
+
 RUVO_ENGINE_TEST_SUITE(ReceiptJournal);
 RUVO_ENGINE_TEST_SUITE(ReceiptJournalErrType);

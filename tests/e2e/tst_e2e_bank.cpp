@@ -41,6 +41,7 @@ struct Terminal
     const char *serialNo; // the card number stored with the payment
     const char *authCode;
     const char *refNo;
+    bool bare = false; // no window manager
 };
 
 const Terminal kTerminals[] = {
@@ -52,7 +53,8 @@ const Terminal kTerminals[] = {
      {"UNLOCKDEVICE", "AUTHORIZE", "CLOSEDOC", "REMOVECARD", "LOCKDEVICE"},
      "",
      "A1B2",
-     "000123"},
+     "000123",
+     false},
     {"Nba",
      3,
      "nba",
@@ -61,7 +63,8 @@ const Terminal kTerminals[] = {
      {"/transaction/start", "/transaction/status×6"},
      "416973******5678",
      "AP1234",
-     "634912000321"},
+     "634912000321",
+     false},
     {"DualConnector",
      1,
      nullptr,
@@ -70,7 +73,8 @@ const Terminal kTerminals[] = {
      {"init", "exchange 1", "release"},
      "**** **** **** **** 1111",
      "A1B2C3",
-     "634912000123"},
+     "634912000123",
+     false},
 };
 
 void PrintTo(const Terminal &t, std::ostream *out)
@@ -87,7 +91,9 @@ protected:
     {
         const Terminal &t = GetParam();
         QString error;
-        ASSERT_TRUE(m_x.Start({}, error)) << error.toStdString();
+        XSession::Options options;
+        options.windowManager = !t.bare;
+        ASSERT_TRUE(m_x.Start(options, error)) << error.toStdString();
         ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
         m_journal = QDir(m_x.Home()).filePath(QStringLiteral("terminal.jsonl"));
         IniFile deployment;
@@ -149,17 +155,31 @@ protected:
         const Terminal &t = GetParam();
         if (!t.devsim)
             return true;
+        return Control(QStringLiteral("/__") + QLatin1String(t.devsim), t.slow) == 204;
+    }
+    // A request to the service's control paths; a GET without a body.
+    int Control(const QString &path, const QByteArray &body, QByteArray *answer = nullptr)
+    {
         QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(
-            QStringLiteral("http://127.0.0.1:%1/__%2").arg(m_port).arg(QLatin1String(t.devsim))));
+        QNetworkRequest request(
+            QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path)));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        QNetworkReply *reply = manager.post(request, t.slow);
+        QNetworkReply *reply = body.isNull() ? manager.get(request) : manager.post(request, body);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (answer)
+            *answer = reply->readAll();
         reply->deleteLater();
-        return status == 204;
+        return status;
+    }
+    // What the terminal charged, as its service counts it.
+    int Charges()
+    {
+        QByteArray answer;
+        Control(QStringLiteral("/__") + QLatin1String(GetParam().devsim), QByteArray(), &answer);
+        return QJsonDocument::fromJson(answer).object().value(QStringLiteral("charges")).toInt(-1);
     }
 
     // The journal as steps: Ashburn's commands, NBA's paths (repeats counted),
@@ -275,4 +295,171 @@ TEST_P(BankTerminalThroughX, ACardOfTheTerminalsAccountIsTakenOnTheTerminal)
 INSTANTIATE_TEST_SUITE_P(Terminals, BankTerminalThroughX, ::testing::ValuesIn(kTerminals),
                          [](const ::testing::TestParamInfo<Terminal> &i) {
                              return std::string(i.param.name);
+                         });
+
+// The terminal charged the card and its answer never reached the till. The
+// cashier takes the card payment again: the till first asks the terminal about
+// the charge it sent, books that one, and the saved sale carries its numbers.
+class LostBankAnswerThroughX : public BankTerminalThroughX
+{
+protected:
+    // Starts the till and opens the sales screen; the task number is asked at
+    // the first start only.
+    void OpenSales(bool firstStart)
+    {
+        QString error;
+        ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+        if (firstStart) {
+            ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+            ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+        }
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("123456")));
+        ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
+        ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_SatisIslemleri")));
+        ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    }
+    // The card payment of the whole sale, as the cashier takes it.
+    void PayByCard()
+    {
+        const QString screen = QStringLiteral("formPartialPaying");
+        ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_EvraklaOdeme")));
+        ASSERT_TRUE(m_x.WaitForActive(screen));
+        ASSERT_TRUE(m_x.Click(screen, QStringLiteral("lblButtons_Credit1")));
+        ASSERT_TRUE(
+            m_x.WaitForFocus(QStringLiteral("formMakePayment"), QStringLiteral("currEdtTutar")));
+        ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+    }
+    // The saved sale has one card payment, with the numbers of the charge.
+    void ExpectSavedWithTheCharge()
+    {
+        const Terminal &t = GetParam();
+        ASSERT_TRUE(m_x.WaitForActive(kSales, 60000));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() ==
+                   1;
+        }));
+        ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+        }));
+        EXPECT_EQ(Charges(), 1);
+        const QString request = QLatin1String(t.posType == 2 ? "AUTHORIZE" : "/transaction/start");
+        const QStringList steps = Steps();
+        EXPECT_EQ(steps.filter(request), QStringList{request})
+            << steps.join(QLatin1Char(' ')).toStdString();
+        const auto payment = [&](const char *column) {
+            return m_x.StoreValue(QStringLiteral("SELECT %1 FROM BV_STPAYMENT WHERE TYPE_ = 1")
+                                      .arg(QLatin1String(column)));
+        };
+        EXPECT_EQ(
+            m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STPAYMENT WHERE TYPE_ = 1"))
+                .toInt(),
+            1);
+        EXPECT_EQ(payment("POSAUTHCODE").toString(), QLatin1String(t.authCode));
+        EXPECT_TRUE(payment("SLIPDTL").toString().startsWith(
+            QStringLiteral("RefNo=%1;").arg(QLatin1String(t.refNo))))
+            << payment("SLIPDTL").toString().toStdString();
+        EXPECT_EQ(
+            m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_DEVICEATTEMPT WHERE STATE = 0"))
+                .toInt(),
+            0);
+    }
+};
+
+TEST_P(LostBankAnswerThroughX, AChargeWhoseAnswerWasLostIsBookedOnceAtTheNextTry)
+{
+    const Terminal &t = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenSales(true));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 1;
+    }));
+    // Ashburn: the charge is made, its reply lost. NBA: the transaction is
+    // approved, and every answer about it within the till's wait is lost.
+    if (t.posType == 2)
+        ASSERT_EQ(Control(QStringLiteral("/__ashburn"),
+                          R"({"afterWork": {"AUTHORIZE": {"action": "drop"}}})"),
+                  204);
+    else
+        ASSERT_EQ(Control(QStringLiteral("/__scenario"),
+                          R"({"replies": [{"path": "/transaction/status", "afterService": true,
+                                           "action": "drop", "times": 38}]})"),
+                  204);
+
+    const QString screen = QStringLiteral("formPartialPaying");
+    const QString message = QStringLiteral("TfmMessageBox");
+    ASSERT_NO_FATAL_FAILURE(PayByCard());
+    ASSERT_TRUE(m_x.WaitForActive(message, 60000)) << "the lost answer is told";
+    EXPECT_TRUE(m_x.LastMap()
+                    .Text(message, QStringLiteral("lbMessage"))
+                    .contains(QStringLiteral("Kart işleminin sonucu alınamadı.")))
+        << m_x.LastMap().Text(message, QStringLiteral("lbMessage")).toStdString();
+    m_x.Screenshot(QStringLiteral("44-bank-answer-lost"));
+    ASSERT_TRUE(m_x.Click(message, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForActive(screen));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt(), 0);
+    EXPECT_EQ(Charges(), 1);
+
+    // The cashier takes the card again: the terminal is asked first.
+    ASSERT_TRUE(m_x.Click(screen, QStringLiteral("lblButtons_Credit1")));
+    ASSERT_TRUE(
+        m_x.WaitForFocus(QStringLiteral("formMakePayment"), QStringLiteral("currEdtTutar")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+    ASSERT_NO_FATAL_FAILURE(ExpectSavedWithTheCharge());
+}
+
+// The till dies while the terminal works on the charge; after the restart the
+// sale comes back from the journal, and its card payment settles that charge.
+TEST_P(LostBankAnswerThroughX, ATillKilledWhileTheChargeIsOutFindsItAfterTheRestart)
+{
+    const Terminal &t = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenSales(true));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 1;
+    }));
+    // The terminal does the work and holds its answer.
+    if (t.posType == 2)
+        ASSERT_EQ(Control(QStringLiteral("/__ashburn"),
+                          R"({"afterWork": {"AUTHORIZE": {"delayMs": 120000}}})"),
+                  204);
+    else
+        ASSERT_TRUE(Control(QStringLiteral("/__nba"), R"({"polls": 0})") == 204 &&
+                    Control(QStringLiteral("/__scenario"),
+                            R"({"replies": [{"path": "/transaction/status", "afterService": true,
+                                             "delayMs": 120000, "times": 1}]})") == 204);
+    ASSERT_NO_FATAL_FAILURE(PayByCard());
+    const QString out = QLatin1String(t.posType == 2 ? "AUTHORIZE" : "/transaction/status");
+    ASSERT_TRUE(
+        m_x.WaitFor([&](const ControlMapView &) { return !Steps().filter(out).isEmpty(); }, 30000))
+        << "the request is out";
+    m_x.KillTill();
+    EXPECT_EQ(
+        m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_DEVICEATTEMPT WHERE STATE = 0"))
+            .toInt(),
+        1);
+
+    ASSERT_NO_FATAL_FAILURE(OpenSales(false));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 1;
+    }));
+    ASSERT_NO_FATAL_FAILURE(PayByCard());
+    ASSERT_NO_FATAL_FAILURE(ExpectSavedWithTheCharge());
+}
+
+// The two terminals the till can ask, on a desktop with openbox and on a bare display.
+static Terminal Bare(Terminal t)
+{
+    t.bare = true;
+    return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, LostBankAnswerThroughX,
+                         ::testing::Values(kTerminals[0], kTerminals[1], Bare(kTerminals[0]),
+                                           Bare(kTerminals[1])),
+                         [](const ::testing::TestParamInfo<Terminal> &i) {
+                             return std::string(i.param.name) + (i.param.bare ? "_bare" : "");
                          });

@@ -29,7 +29,19 @@
 //   queue [{...}]            events put in the queue now ({"eventName", "properties"})
 //   drop {"AUTHORIZE": n}    the next n requests of a command (or "openpos",
 //                            "getEvent") are read and the connection cut
+//   afterWork {"AUTHORIZE": {"action": "drop", "delayMs": 0, "times": 1}}
+//                            the next requests of a command are done, and only
+//                            then is the answer lost ("drop"), cut
+//                            ("drop-mid-body") or late ("delayMs")
 //   session "TOKEN"          a session that the service already holds
+//   statusAmount ""          the amount the status event reports (minor units;
+//                            "" = the request's)
+//
+// GET /__ashburn answers what the terminal did: {"charges": n, "refunds": n,
+// "transactions": [{"command", "documentNr", "operationId", "amount",
+// "approved"}]}. A card command whose documentNr the terminal already did is
+// not done again: its receipt and result go into the queue once more, as a
+// terminal answers a repeated number.
 //
 // The receipt texts go out with single backslashes, which are no valid JSON
 // escapes, as the real service writes them.
@@ -78,7 +90,7 @@ public:
         const QString path = QString::fromUtf8(r.path);
         const QJsonObject in = QJsonDocument::fromJson(r.body).object();
         if (path == QLatin1String("/__ashburn"))
-            return Configure(in);
+            return r.method == "GET" ? Done() : Configure(in);
         QString name = path.section(QLatin1Char('/'), -1);
         if (name == QLatin1String("executeposcmd"))
             name = in.value(S("header")).toObject().value(S("command")).toString();
@@ -97,7 +109,7 @@ public:
         if (path == QLatin1String("/v102/getEvent"))
             return GetEvent();
         if (path == QLatin1String("/v102/executeposcmd"))
-            return Command(name, in.value(S("params")).toObject());
+            return AfterWork(name, Command(name, in.value(S("params")).toObject()));
         return Reply(404, S("NOT_FOUND"), S("Unknown path"));
     }
 
@@ -115,6 +127,10 @@ private:
                 const QJsonObject drops = it.value().toObject();
                 for (auto d = drops.begin(); d != drops.end(); ++d)
                     m_drops[d.key()] = d.value().toInt();
+            } else if (it.key() == QLatin1String("afterWork")) {
+                const QJsonObject after = it.value().toObject();
+                for (auto a = after.begin(); a != after.end(); ++a)
+                    m_afterWork[a.key()] = a.value().toObject();
             } else if (it.key() == QLatin1String("session")) {
                 m_sessions.insert(it.value().toString());
             } else {
@@ -122,6 +138,40 @@ private:
             }
         }
         return QJsonObject{{S("status"), 204}, {S("body"), QString()}};
+    }
+
+    QJsonObject Done() const
+    {
+        int charges = 0, refunds = 0;
+        QJsonArray all;
+        for (const QJsonObject &t : m_done) {
+            all.append(t);
+            if (!t.value(S("approved")).toBool())
+                continue;
+            const QString c = t.value(S("command")).toString();
+            if (c == QLatin1String("AUTHORIZE") || c == QLatin1String("INSTALLMENT"))
+                ++charges;
+            else
+                ++refunds;
+        }
+        return HttpJsonReply(200, QJsonObject{{S("charges"), charges},
+                                              {S("refunds"), refunds},
+                                              {S("transactions"), all}});
+    }
+
+    // How the answer of work already done travels.
+    QJsonObject AfterWork(const QString &name, QJsonObject reply)
+    {
+        auto it = m_afterWork.find(name);
+        if (it == m_afterWork.end() || it.value().value(S("times")).toInt(1) <= 0)
+            return reply;
+        QJsonObject &how = it.value();
+        how.insert(S("times"), how.value(S("times")).toInt(1) - 1);
+        for (const char *key : {"action", "delayMs"}) {
+            if (how.contains(S(key)))
+                reply.insert(S(key), how.value(S(key)));
+        }
+        return reply;
     }
 
     bool Drop(const QString &name)
@@ -241,35 +291,67 @@ private:
     void Transaction(const QString &command, const QJsonObject &p)
     {
         const QString flow = C("flow");
+        const int polls = N("resultPolls");
+        QString documentNr = p.value(S("documentNr")).toString();
+        const bool charge =
+            command == QLatin1String("AUTHORIZE") || command == QLatin1String("INSTALLMENT");
+        // A number the terminal already did: it tells that one's result again.
+        if (charge && !documentNr.isEmpty() && m_results.contains(documentNr)) {
+            const auto &[receipt, status] = m_results.value(documentNr);
+            Push(S("ONPRINT"), receipt, polls);
+            Push(S("ONTRNSTATUS"), status, polls);
+            return;
+        }
         if (flow == QLatin1String("silent"))
             return;
-        const int polls = N("resultPolls");
         if (!C("displayText").isEmpty())
             Push(S("ONDISPLAYTEXT"), QJsonObject{{S("displayText"), C("displayText")}}, polls);
-        QString documentNr = p.value(S("documentNr")).toString();
+        const QString operationId = p.value(S("operationId")).toString();
+        if (documentNr.isEmpty()) {
+            // A void is filed under the voided payment's number.
+            for (const QJsonObject &t : m_done) {
+                if (!operationId.isEmpty() && t.value(S("operationId")).toString() == operationId)
+                    documentNr = t.value(S("documentNr")).toString();
+            }
+        }
         if (documentNr.isEmpty())
             documentNr = S("D%1").arg(++m_next);
-        Push(S("ONPRINT"),
-             QJsonObject{{S("receiptText"), C("receiptText")}, {S("documentNr"), documentNr}},
-             polls);
+        const QJsonObject receipt{{S("receiptText"), C("receiptText")},
+                                  {S("documentNr"), documentNr}};
+        Push(S("ONPRINT"), receipt, polls);
         const bool approved = flow == QLatin1String("approve");
         const QString statusNr = C("statusDocumentNr");
-        Push(S("ONTRNSTATUS"),
-             QJsonObject{{S("operationId"), S("OP-%1-%2").arg(command).arg(++m_next)},
-                         {S("documentNr"), statusNr.isEmpty() ? documentNr : statusNr},
-                         {S("authCode"), S("A1B2")},
-                         {S("RRN"), S("000123")},
-                         {S("STAN"), S("4567")},
-                         {S("cardType"), S("VISA")},
-                         {S("text"), approved ? S("Approved") : C("text")},
-                         {S("state"), approved ? S("Approved") : C("state")}},
-             polls);
+        const double amount = p.contains(S("voidAmount")) ? p.value(S("voidAmount")).toDouble()
+                                                          : p.value(S("amount")).toDouble();
+        const QString reported =
+            C("statusAmount").isEmpty() ? QString::number(qint64(amount)) : C("statusAmount");
+        const QString newId = S("OP-%1-%2").arg(command).arg(++m_next);
+        const QJsonObject status{{S("operationId"), newId},
+                                 {S("documentNr"), statusNr.isEmpty() ? documentNr : statusNr},
+                                 {S("authCode"), S("A1B2")},
+                                 {S("RRN"), S("000123")},
+                                 {S("STAN"), S("4567")},
+                                 {S("cardType"), S("VISA")},
+                                 {S("amount"), reported},
+                                 {S("text"), approved ? S("Approved") : C("text")},
+                                 {S("state"), approved ? S("Approved") : C("state")}};
+        Push(S("ONTRNSTATUS"), status, polls);
+        if (charge)
+            m_results.insert(documentNr, {receipt, status});
+        m_done.append(QJsonObject{{S("command"), command},
+                                  {S("documentNr"), documentNr},
+                                  {S("operationId"), newId},
+                                  {S("amount"), qint64(amount)},
+                                  {S("approved"), approved}});
     }
 
     QJsonObject m_config;
     QSet<QString> m_sessions;
     QList<Event> m_queue;
     QHash<QString, int> m_drops;
+    QHash<QString, QJsonObject> m_afterWork;
+    QList<QJsonObject> m_done;                                 // what the terminal did, in order
+    QHash<QString, QPair<QJsonObject, QJsonObject>> m_results; // by documentNr
     int m_polls = 0;
     int m_next = 0;
     int m_closeDocFailures = 0;

@@ -19,6 +19,12 @@
 //   customerReceipt "array"  array, object (not an array) or none
 //   settlement "approve"     approve or decline
 //   pan "4169738812345678"   the card number of a final status
+//   statusAmount ""          the amount a final status reports ("" = the start's)
+//
+// GET /__nba answers what the terminal did: {"charges": n, "refunds": n,
+// "transactions": [{"trnid", "type", "amount", "flow"}]}; a transaction counts
+// once it was started with a flow that approves it, whether or not anyone
+// asked its status.
 //
 // The receipts of a status go out with single backslashes, which are no valid
 // JSON escapes, as the real service writes them; the settlement receipt holds
@@ -72,7 +78,7 @@ public:
         const QString path = QString::fromUtf8(r.path);
         const QJsonObject in = QJsonDocument::fromJson(r.body).object();
         if (path == QLatin1String("/__nba"))
-            return Settings(in);
+            return r.method == "GET" ? Done() : Settings(in);
         if (r.method != "POST")
             return HttpJsonReply(405, QJsonObject{{S("message"), S("Method not allowed")}});
         if (r.Header("apikey") != m_apiKey)
@@ -88,6 +94,29 @@ public:
 
 private:
     QString C(const char *name) const { return m_config.value(S(name)).toString(); }
+
+    QJsonObject Done() const
+    {
+        int charges = 0, refunds = 0;
+        QJsonArray all;
+        for (const QString &id : m_order) {
+            const Transaction &t = m_transactions.value(id);
+            all.append(QJsonObject{
+                {S("trnid"), id},
+                {S("type"), t.type},
+                {S("amount"), C("statusAmount").isEmpty() ? t.amount : C("statusAmount")},
+                {S("flow"), t.flow}});
+            if (t.flow != QLatin1String("approve"))
+                continue;
+            if (t.type == QLatin1String("sale"))
+                ++charges;
+            else
+                ++refunds;
+        }
+        return HttpJsonReply(200, QJsonObject{{S("charges"), charges},
+                                              {S("refunds"), refunds},
+                                              {S("transactions"), all}});
+    }
 
     QJsonObject Settings(const QJsonObject &in)
     {
@@ -123,6 +152,7 @@ private:
         const QString id = S("TRN-%1").arg(++m_next, 6, 10, QLatin1Char('0'));
         m_transactions.insert(
             id, Transaction{type, amount, C("flow"), m_config.value(S("polls")).toInt()});
+        m_order.append(id);
         return HttpJsonReply(200, QJsonObject{{S("trnid"), id},
                                               {S("status"), S("in progress")},
                                               {S("state"), S("started")}});
@@ -151,7 +181,7 @@ private:
                           {S("rrn"), S("634912000321")},
                           {S("stan"), S("000321")},
                           {S("entrymode"), S("chip")},
-                          {S("amount"), t.amount},
+                          {S("amount"), C("statusAmount").isEmpty() ? t.amount : C("statusAmount")},
                           {S("type"), t.type}};
         if (t.flow == QLatin1String("decline")) {
             reply.insert(S("status"), S("not approved"));
@@ -198,6 +228,7 @@ private:
     QByteArray m_apiKey;
     QJsonObject m_config;
     QHash<QString, Transaction> m_transactions;
+    QStringList m_order;
     int m_next = 0;
 };
 

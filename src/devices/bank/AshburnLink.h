@@ -27,10 +27,31 @@ struct TAshburnIslemDurumu
     QString text;
     QString state;
 
+    // The amount the terminal reports (minor units as text), when it does.
+    QString amount;
+
     bool Onaylandi() const { return state == QLatin1String("Approved"); }
     // Takes the members of the event's properties that are present.
     void Oku(const JsonValue &properties);
+    // As kept on the attempt record of the request it answers, and back.
+    QString KayitMetni() const;
+    bool KayittanOku(const QString &text);
 };
+
+// What became of the last request of an exchange.
+struct TAshburnCevap
+{
+    bool Cevaplandi = false; // a status line came and the body was read
+    int Durum = 0;
+    bool SonucKoduVar = false; // the body was an object with a resultCode
+
+    // The service refused it: nothing was done.
+    bool Reddetti() const;
+};
+
+// True when the queue was read to its end at the last session open of this
+// thread: an event that is not there was never produced.
+bool AshburnKuyruguSonunaKadarOkundu();
 
 // One Ashburn operation's view of the till: the settings of the calling
 // thread, its store connection and the device log.
@@ -61,6 +82,8 @@ public:
     // A command on "/v102/executeposcmd": {"header": {"command"}, "params"}.
     bool Command(const QString &name, const QString &command, const JsonValue &params,
                  const QString &token, const QString &logBody, JsonValue *reply = nullptr);
+    // How the last exchange's reply came.
+    TAshburnCevap SonCevap;
     static QString CommandBody(const QString &command, const JsonValue &params);
 
     // The repeat rule around one whole operation: a failure with the receive

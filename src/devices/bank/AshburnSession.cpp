@@ -3,7 +3,9 @@
 #include <cmath>
 #include <mutex>
 
+#include "BankAttempt.h"
 #include "CardSlip.h"
+#include "DeviceAttempts.h"
 #include "DeviceTexts.h"
 #include "DeviceThreads.h"
 #include "DeviceTiming.h"
@@ -35,6 +37,7 @@ const QString kKuyrukBos = QStringLiteral("Queue empty.");
 constexpr int kEnFazlaKuyrukOlayi = 100;
 
 TIadeEdilenKartOdemesi g_iade;
+thread_local bool t_kuyrukSonunaKadar = false;
 
 QString Uye(const JsonValue &o, const char *name)
 {
@@ -149,8 +152,60 @@ void TAshburnIslemDurumu::Oku(const JsonValue &p)
     al("cardType", cardType);
     al("text", text);
     al("state", state);
+    al("amount", amount);
     if (text == QLatin1String("1026 - Action code"))
         text = Tr("1026 - Terminal kartının şirfrəsi səhf qeyd olunub");
+}
+
+QString TAshburnIslemDurumu::KayitMetni() const
+{
+    JsonValue o = JsonValue::Object();
+    o.Add(S("eventName"), JsonValue::String(S("ONTRNSTATUS")));
+    for (const auto &[name, value] :
+         {std::pair{"documentNr", &documentNr}, std::pair{"operationId", &operationId},
+          std::pair{"authCode", &authCode}, std::pair{"RRN", &RRN}, std::pair{"STAN", &STAN},
+          std::pair{"cardType", &cardType}, std::pair{"text", &text}, std::pair{"state", &state},
+          std::pair{"amount", &amount}})
+        o.Add(S(name), JsonValue::String(*value));
+    // The record keeps 4000 characters; the receipt yields first.
+    o.Add(S("receiptText"), JsonValue::String(receiptText.left(2500)));
+    return o.ToJson();
+}
+
+bool TAshburnIslemDurumu::KayittanOku(const QString &kayit)
+{
+    JsonValue o;
+    if (!JsonReader::Parse(kayit, o) || !o.IsObject() ||
+        Uye(o, "eventName") != QLatin1String("ONTRNSTATUS"))
+        return false;
+    *this = TAshburnIslemDurumu();
+    documentNr = Uye(o, "documentNr");
+    operationId = Uye(o, "operationId");
+    authCode = Uye(o, "authCode");
+    RRN = Uye(o, "RRN");
+    STAN = Uye(o, "STAN");
+    cardType = Uye(o, "cardType");
+    text = Uye(o, "text");
+    state = Uye(o, "state");
+    amount = Uye(o, "amount");
+    receiptText = Uye(o, "receiptText");
+    return true;
+}
+
+bool TAshburnCevap::Reddetti() const
+{
+    // The service said no in words, or refused the token: nothing was done. A
+    // reply without a result code, a 5xx or none at all may follow work done.
+    if (!Cevaplandi)
+        return false;
+    if (Durum >= 200 && Durum <= 202)
+        return SonucKoduVar;
+    return Durum == 401;
+}
+
+bool AshburnKuyruguSonunaKadarOkundu()
+{
+    return t_kuyrukSonunaKadar;
 }
 
 // --- the context of one operation --------------------------------------------
@@ -193,9 +248,11 @@ bool TAshburnBaglami::Exchange(const QString &name, const QString &path, const Q
     reply = JsonValue::Object();
     if (status)
         *status = 0;
+    SonCevap = TAshburnCevap();
     Log(S("--- Pasabank ") + name + S(" Start ---"));
     bool ok = false;
     HttpExchange ex;
+    BankaZamanAsimlariniKur(ex);
     ex.SetUrl(Adres(path));
     ex.SetMethod(HttpExchange::Method::Post);
     ex.SetFollowRedirects(true);
@@ -205,8 +262,12 @@ bool TAshburnBaglami::Exchange(const QString &name, const QString &path, const Q
     if (body)
         ex.SetBody(body->toUtf8());
     Log(S("Gönderilen : ") + logBody);
-    const HttpReply r = ex.Execute();
+    HttpReply r = ex.Execute();
     DeviceTiming::Duraklat(100);
+    if (r.answered && r.body.size() > kBankaEnBuyukCevap) {
+        r.answered = false;
+        r.errorText = BankaCevabiCokBuyukMetni();
+    }
     if (!r.answered) {
         HatayiYaz(u, kBaglantiHatasi, r.errorText);
         if (!r.errorText.trimmed().isEmpty())
@@ -215,10 +276,13 @@ bool TAshburnBaglami::Exchange(const QString &name, const QString &path, const Q
     } else {
         if (status)
             *status = r.status;
+        SonCevap.Cevaplandi = true;
+        SonCevap.Durum = r.status;
         const QString text = SatirSonlariniDegistir(r.Text(), QString());
         u.pbl_strDonusDegeri = MaskJsonSecrets(text);
         Log(S("Gelen : ") + MaskJsonSecrets(text));
         reply = Coz(text);
+        SonCevap.SonucKoduVar = !Uye(reply, "resultCode").trimmed().isEmpty();
         const QString code = Uye(reply, "resultCode");
         const QString message = Uye(reply, "resultMessage");
         if (r.status >= 200 && r.status <= 202) {
@@ -340,12 +404,17 @@ bool TECRUtility::fnPashaBankAshburnGetEvent(const QString &strToken, QString &s
     boolQueueIsEmpty = false;
     strPropertiesJson.clear();
     HttpExchange ex;
+    BankaZamanAsimlariniKur(ex);
     ex.SetUrl(b.Adres(S("/v102/getEvent")));
     ex.SetMethod(HttpExchange::Method::Get);
     ex.SetFollowRedirects(true);
     ex.SetHeader("Authorization", (S("Bearer ") + strToken).toUtf8());
-    const HttpReply r = ex.Execute();
+    HttpReply r = ex.Execute();
     DeviceTiming::Duraklat(100);
+    if (r.answered && r.body.size() > kBankaEnBuyukCevap) {
+        r.answered = false;
+        r.errorText = BankaCevabiCokBuyukMetni();
+    }
     if (!r.answered) {
         HatayiYaz(*this, kBaglantiHatasi, r.errorText);
         b.Log(S("--- Pasabank GetEvent Start ---"));
@@ -447,6 +516,39 @@ void AltSatiriTemizle(TECRUtility &u)
     u.WaitMsgAltMesajGizle();
 }
 
+// A leftover transaction that answers an open card request of this till: its
+// status goes onto that request's record, where the request's next try (also
+// after a restart) finds it.
+bool AcikIstegeYaz(const TAshburnIslemDurumu &d)
+{
+    const QString nr = d.documentNr.trimmed();
+    if (nr.isEmpty())
+        return false;
+    bool yazildi = false;
+    for (TCihazDenemesi a : AcikDenemeler(TECRUtility::Oturum()->KSCODE, S("ASHBURN"))) {
+        if (a.IstekNo != nr)
+            continue;
+        a.Cevap = d.KayitMetni();
+        QString hata;
+        if (DenemeyiGuncelle(a, &hata))
+            yazildi = true;
+        else
+            WriteEcrLog(S("Pasabank OpenPos: kart işleminin sonucu kayda yazılamadı (") + nr +
+                        S("): ") + hata);
+    }
+    return yazildi;
+}
+
+// Closes a leftover's document (whatever the fifth attempt returns) and notes
+// that the session must be finished and opened anew.
+void BelgeyiKapatVeBirak(TAshburnBaglami &b, const QString &token, const TAshburnIslemDurumu &d,
+                         bool &yeniden)
+{
+    b.BelgeyiKapat(token, d.documentNr, d.operationId);
+    HatayiTemizle(b.u);
+    yeniden = true;
+}
+
 } // namespace
 
 bool TECRUtility::fnPashaBankAshburnOpenPos(QString &strToken)
@@ -454,11 +556,11 @@ bool TECRUtility::fnPashaBankAshburnOpenPos(QString &strToken)
     TAshburnBaglami b(*this);
     bool yeniden = false;
     const bool sonuc = b.Tekrarla(S("OpenPos"), [&] {
+        t_kuyrukSonunaKadar = false;
         if (!Ac(b, strToken))
             return false;
         // Empty the queue: receipts and results an earlier operation left.
-        bool yarimKalan = false;
-        TAshburnIslemDurumu d;
+        QList<TAshburnIslemDurumu> kalanlar;
         for (int i = 0;; ++i) {
             if (i >= kEnFazlaKuyrukOlayi) {
                 b.Log(S("Pasabank OpenPos: olay kuyruğu %1 olaydan sonra boşaltılmadan bırakıldı.")
@@ -471,35 +573,51 @@ bool TECRUtility::fnPashaBankAshburnOpenPos(QString &strToken)
                 b.Log(S("Pasabank OpenPos: olay kuyruğu okunamadı."));
                 break;
             }
-            if (empty)
+            if (empty) {
+                t_kuyrukSonunaKadar = true;
                 break;
+            }
             const JsonValue p = Coz(json);
             if (name == QLatin1String("ONPRINT")) {
                 const QString receipt = Uye(p, "receiptText");
                 if (receipt.contains(S("End of Day report")) || receipt.contains(S("GÜN SONU"))) {
                     const QString metin = AshburnFisiniTemizle(receipt, false);
-                    PBZNoArttir(b.Db());
+                    if (!PBZNoArttir(b.Db()))
+                        WriteEcrLog(S("Pasabank OpenPos: banka gün sonu sayacı (PBZNO) "
+                                      "artırılamadı."));
                     UiThreadindeCalistir([&metin] { KrediKartiGunSonuYazdir(metin, true); });
                     continue;
                 }
-                yarimKalan = true;
                 AltSatiriTemizle(*this);
-                d = TAshburnIslemDurumu();
+                TAshburnIslemDurumu d;
                 d.receiptText = AshburnFisiniTemizle(receipt, true);
                 d.documentNr = Uye(p, "documentNr");
                 QString next;
                 JsonValue np;
                 if (b.OlayOku(strToken, next, np) && next == QLatin1String("ONTRNSTATUS"))
                     d.Oku(np);
+                kalanlar << d;
             } else if (name == QLatin1String("ONTRNSTATUS")) {
                 AltSatiriTemizle(*this);
-                d.Oku(p);
+                if (!kalanlar.isEmpty()) {
+                    kalanlar.last().Oku(p);
+                } else {
+                    // A result without its receipt counts only for the request it answers.
+                    TAshburnIslemDurumu d;
+                    d.Oku(p);
+                    if (AcikIstegeYaz(d))
+                        BelgeyiKapatVeBirak(b, strToken, d, yeniden);
+                }
             }
         }
         HatayiTemizle(*this);
-        if (yarimKalan) {
-            b.BelgeyiKapat(strToken, d.documentNr, d.operationId);
-            HatayiTemizle(*this);
+        for (const TAshburnIslemDurumu &d : kalanlar) {
+            // One that answers an open card request of this till is booked by that
+            // request's next try, which prints its slip.
+            const bool istegin = AcikIstegeYaz(d);
+            BelgeyiKapatVeBirak(b, strToken, d, yeniden);
+            if (istegin)
+                continue;
             const QDateTime none;
             if (d.Onaylandi()) {
                 QString slipDetay;
@@ -518,10 +636,11 @@ bool TECRUtility::fnPashaBankAshburnOpenPos(QString &strToken)
                                                    d.cardType, none, none, 0);
                     });
             }
-            b.OturumuBitir(strToken);
+        }
+        if (yeniden) {
             // The session that found the leftover is closed now; the operation
             // that asked for a session gets a fresh one.
-            yeniden = true;
+            b.OturumuBitir(strToken);
         }
         return true;
     });
@@ -573,6 +692,7 @@ void Bildir(TAshburnBaglami &b, const char *name, const char *command, const Jso
         b.Log(S("--- Pasabank ") + ad + S(" Start ---"));
         const QString body = TAshburnBaglami::CommandBody(S(command), params);
         HttpExchange ex;
+        BankaZamanAsimlariniKur(ex);
         ex.SetUrl(b.Adres(S("/v102/executeposcmd")));
         ex.SetMethod(HttpExchange::Method::Post);
         ex.SetFollowRedirects(true);

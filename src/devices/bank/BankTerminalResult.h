@@ -22,6 +22,11 @@ struct TBankaPOSSonucu
     QString pbl_strCloseDocReceiptText;
     QDateTime pbl_dtSunucuTarihi;
     QDateTime pbl_dtTerminalTarihi;
+    // The amount the terminal operation booked: an earlier request of the same
+    // sale may be booked instead of the one asked for.
+    double pbl_fltIslemTutari = 0;
+    // The bank day (PBZNO) of the operation; a later refund compares with it.
+    int pbl_iPBZNo = 0;
 };
 
 // True for the document types whose card operation is a payment.

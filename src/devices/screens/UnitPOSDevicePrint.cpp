@@ -2,13 +2,16 @@
 
 #include <QLabel>
 
+#include "DeviceAttempts.h"
 #include "DeviceThreads.h"
 #include "DeviceWorker.h"
 #include "ECRUtility.h"
 #include "LogMasking.h"
 #include "MessageHelpers.h"
 #include "Session.h"
+#include "ZCounters.h"
 #include "app/Text.h"
+#include "bank/BankAttempt.h"
 
 TformPOSDevicePrint::TformPOSDevicePrint(QWidget *parent)
     : DeviceWaitForm(Tr("Ödeme alınıyor. Lütfen bekleyin..."), parent)
@@ -41,15 +44,31 @@ void TformPOSDevicePrint::FormShow()
 }
 
 bool TformPOSDevicePrint::BankaPOSIslemi(double fltTutar, quint8 FBelgeTipi, int iTaksitSayisi,
-                                         TBankaPOSSonucu &sonuc)
+                                         TBankaPOSSonucu &sonuc, const QString &strBelgeGuid)
 {
-    TformPOSDevicePrint form;
-    form.pbl_fltTutar = fltTutar;
-    form.pbl_FBelgeTipi = FBelgeTipi;
-    form.pbl_iTaksitSayisi = iTaksitSayisi;
-    form.exec();
-    sonuc = form.pbl_Sonuc;
-    return form.pbl_boolResult;
+    bool ok = false;
+    KasiyerKarariyla([&](TKasiyerKarari karar) {
+        BankaIsleminiTemizle();
+        TBankaIslemi &islem = BankaIslemi();
+        islem.BelgeGuid = strBelgeGuid;
+        islem.Karar = karar;
+        // The wait form gives no "Vazgeç" yet: the wait ends with the terminal's answer.
+        islem.BeklemeBirakildi = nullptr;
+        TformPOSDevicePrint form;
+        form.pbl_fltTutar = fltTutar;
+        form.pbl_FBelgeTipi = FBelgeTipi;
+        form.pbl_iTaksitSayisi = iTaksitSayisi;
+        form.exec();
+        sonuc = form.pbl_Sonuc;
+        ok = form.pbl_boolResult;
+        return islem.Calisti ? islem.Sonuc : TDenemeSonucBilgisi();
+    });
+    if (ok) {
+        const TBankaIslemi &islem = BankaIslemi();
+        sonuc.pbl_fltIslemTutari = islem.Calisti ? islem.IslemTutari : fltTutar;
+        sonuc.pbl_iPBZNo = islem.Calisti ? islem.PBZNo : PBZNoGetir();
+    }
+    return ok;
 }
 
 DeviceWorker &TformPOSDevicePrint::Worker()
@@ -128,7 +147,10 @@ void TformPOSDevicePrint::IdThreadBankaPOSOdemeAlRun()
         return;
     }
     pbl_boolResult = ok;
-    if (!ok) {
+    // The cashier is asked what the terminal shows once the form has closed.
+    const bool soru =
+        BankaIslemi().Calisti && BankaIslemi().Sonuc.Sonuc == TGonderimSonucu::KasiyerSorusu;
+    if (!ok && !soru) {
         // Never an empty box (a cut or oversized reply leaves both empty).
         const QString kod = u->pbl_strHataKodu;
         const QString mesaj = u->pbl_strHataMesaji;

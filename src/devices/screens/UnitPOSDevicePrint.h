@@ -20,9 +20,12 @@ public:
     ~TformPOSDevicePrint() override;
 
     // Shows the form modally until the terminal has answered; true when it
-    // approved. A failure has been shown as code " - " message.
+    // approved. A failure has been shown as code " - " message. `strBelgeGuid`
+    // is the sale's control GUID: an earlier operation of the same sale whose
+    // answer was lost is settled with the terminal first; where the terminal
+    // cannot be asked the cashier decides.
     static bool BankaPOSIslemi(double fltTutar, quint8 FBelgeTipi, int iTaksitSayisi,
-                               TBankaPOSSonucu &sonuc);
+                               TBankaPOSSonucu &sonuc, const QString &strBelgeGuid = QString());
 
     double pbl_fltTutar = 0;
     quint8 pbl_FBelgeTipi = 0;
