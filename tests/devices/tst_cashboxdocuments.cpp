@@ -273,12 +273,12 @@ protected:
     }
     // The sale `guid` through its attempt record, as the save sends it.
     TDenemeSonucBilgisi Kaydet(const QString &guid, TKasiyerKarari karar = TKasiyerKarari::Yok,
-                               int type = 0)
+                               int type = 0, const QString &parent = QString())
     {
         m_u->dxMemSatis.CopyFrom(m_lines);
         m_u->dxMemOdeme.CopyFrom(m_payments);
         m_u->dxMemMusteriBilgileri.CopyFrom(m_customer);
-        return CashBoxBelgesiniKaydet(*m_u, type, QString(), guid, karar, m_result);
+        return CashBoxBelgesiniKaydet(*m_u, type, parent, guid, karar, m_result);
     }
 
     ScriptedMessages m_messages;
@@ -1234,6 +1234,76 @@ TEST_P(CashBoxDocuments, TheCashBoxKnowsTheDocumentWithAnotherAmountOrTheTillNoC
         EXPECT_TRUE(r.Hata.startsWith(QString::fromUtf8(c.error))) << r.Hata.toStdString();
         EXPECT_EQ(OpenAttempts(guid), 0) << "a document that never left leaves nothing open";
     }
+}
+
+TEST_P(CashBoxDocuments, AMoneyBackWhoseAnswerIsLostIsFoundOnTheTapeAsAMoneyBack)
+{
+    Session().CashBox.ENDDELAY = 15;
+    PublishSession();
+    for (TTokenEntegratorTipi kind : {tetToken1, tetToken2}) {
+        SCOPED_TRACE(int(kind));
+        Start(
+            kind,
+            kind == tetToken1
+                ? R"({"replies":[{"operation":"createDocument","times":1},
+                                         {"operation":"createDocument","times":1,"action":"drop"}]})"
+                : R"({"replies":[{"path":"/refund","times":1,"afterService":true,"action":"drop"}]})");
+        // The sale first, then its money back of the same amount.
+        ASSERT_TRUE(Send()) << Error().toStdString();
+        const QString parent = m_result.strEcrUid;
+        const QString guid =
+            QStringLiteral("{30000000-0000-0000-0000-00000000000%1}").arg(int(kind));
+        ASSERT_EQ(Kaydet(guid, TKasiyerKarari::Yok, 3, parent).Sonuc, TGonderimSonucu::Belirsiz);
+        EXPECT_TRUE(AcikDeneme(guid, QStringLiteral("CASHBOX"), QStringLiteral("MONEYBACK")));
+        const TDenemeSonucBilgisi r = Kaydet(guid, TKasiyerKarari::Yok, 3, parent);
+        ASSERT_EQ(r.Sonuc, TGonderimSonucu::Tamam) << r.Hata.toStdString();
+        const QList<QJsonObject> reg = Registered();
+        ASSERT_EQ(reg.size(), 2);
+        EXPECT_EQ(reg[1].value(QStringLiteral("type")).toString(), QStringLiteral("moneyBack"));
+        EXPECT_EQ(m_result.strEcrUid, reg[1].value(QStringLiteral("id")).toString())
+            << "the money back, not the sale of the same amount";
+    }
+}
+
+TEST_P(CashBoxDocuments, TheSaveAsksTheCashierWhereTheCashBoxCannotBeAsked)
+{
+    Start(tetToken4,
+          R"({"replies":[{"operation":"sale","times":1,"afterService":true,"action":"drop"}]})");
+    TSatisCihaziIstegi istek;
+    istek.BelgeTipi = 0;
+    istek.Satirlar = &m_lines;
+    istek.Odemeler = &m_payments;
+    istek.Musteri = &m_customer;
+    istek.BelgeGuid = QStringLiteral("{40000000-0000-0000-0000-000000000001}");
+    TSatisCihaziSonucu sonuc;
+    TKasaCihazlari cihazlar;
+    EXPECT_FALSE(cihazlar.SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc));
+    EXPECT_TRUE(sonuc.HataMetni().contains(QStringLiteral("belgenin cevabı alınamadı")))
+        << sonuc.HataMetni().toStdString();
+    EXPECT_TRUE(m_messages.All().isEmpty()) << "the save shows the error";
+
+    // The cashier finds the document on the cash box: booked, nothing sent again.
+    m_messages.Answer(mrYes);
+    ASSERT_TRUE(cihazlar.SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc))
+        << sonuc.HataMetni().toStdString();
+    ASSERT_EQ(m_messages.All().size(), 1);
+    EXPECT_EQ(m_messages.All()[0].kind, QStringLiteral("yesno"));
+    EXPECT_TRUE(m_messages.All()[0].text.startsWith(CashBoxKontrolMetni()));
+    EXPECT_EQ(Registered().size(), 1);
+    EXPECT_EQ(Operations(m_sim->Journal()).count(QStringLiteral("sale")), 1);
+    EXPECT_TRUE(sonuc.strEcrFisUid.isEmpty()) << "the cashier's word carries no numbers";
+
+    // The cashier finds nothing: the same document goes again.
+    istek.BelgeGuid = QStringLiteral("{40000000-0000-0000-0000-000000000002}");
+    Start(tetToken4, R"({"replies":[{"operation":"sale","times":1,"action":"drop"}]})");
+    m_messages.Clear();
+    EXPECT_FALSE(cihazlar.SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc));
+    m_messages.Answer(mrNo);
+    ASSERT_TRUE(cihazlar.SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc))
+        << sonuc.HataMetni().toStdString();
+    const QList<QJsonObject> reg = Registered();
+    ASSERT_EQ(reg.size(), 1);
+    EXPECT_EQ(sonuc.strEcrFisUid, reg[0].value(QStringLiteral("id")).toString());
 }
 
 RUVO_ENGINE_TEST_SUITE(CashBoxDocuments);
