@@ -1214,6 +1214,26 @@ TEST_P(CashBoxDocuments, TheCashBoxKnowsTheDocumentWithAnotherAmountOrTheTillNoC
         EXPECT_EQ(Registered().size(), 1);
     }
 
+    // The sale changed after its check went: the check Webkassa has is not this sale.
+    Satirlar(m_lines, {{0, "Su", "SU-1", "796", 2, 2.54, 0.46, 18}});
+    Odemeler(m_payments, {{0, 3}});
+    Start(tetToken3,
+          R"({"replies":[{"path":"/api/Check","times":1,"afterService":true,"action":"drop"}]})");
+    const QString changed = QStringLiteral("{10000000-0000-0000-0000-000000000009}");
+    ASSERT_EQ(Kaydet(changed).Sonuc, TGonderimSonucu::Belirsiz);
+    Satirlar(m_lines, {{0, "Su", "SU-1", "796", 3, 3.81, 0.69, 18}});
+    Odemeler(m_payments, {{0, 4.5}});
+    const TDenemeSonucBilgisi r = Kaydet(changed);
+    EXPECT_NE(r.Sonuc, TGonderimSonucu::Tamam);
+    EXPECT_TRUE(r.Hata.contains(QStringLiteral("3.00")) || r.Hata.contains(QStringLiteral("3,00")))
+        << r.Hata.toStdString();
+    // Webkassa takes whole position sums: 4.50 goes as 5.
+    EXPECT_TRUE(r.Hata.contains(QStringLiteral("5.00")) || r.Hata.contains(QStringLiteral("5,00")))
+        << r.Hata.toStdString();
+    EXPECT_TRUE(m_result.strEcrUid.isEmpty()) << "not booked";
+    EXPECT_EQ(OpenAttempts(changed), 1);
+    EXPECT_EQ(Registered().size(), 1);
+
     // No cash box on the port: nothing can have moved and that is what is said.
     const struct
     {

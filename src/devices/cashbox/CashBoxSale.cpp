@@ -739,7 +739,17 @@ TDenemeSonucBilgisi CashBoxBelgesiniKaydet(TECRUtility &u, int belgeTipi, const 
     };
     if (islem.SorulabilirMi())
         ops.Sor = [&](const TCihazDenemesi &d, QString &cevap, double &cihazTutari) {
-            return islem.BelgeyiSor(belgeTipi, ustBelgeId, d, sonuc, cevap, cihazTutari);
+            const TDenemeSonucu s =
+                islem.BelgeyiSor(belgeTipi, ustBelgeId, d, sonuc, cevap, cihazTutari);
+            const double cihazda = cihazTutari >= 0 ? cihazTutari : d.Tutar;
+            if (s == TDenemeSonucu::Islendi && std::fabs(cihazda - d.Tutar) < 0.005 &&
+                std::fabs(cihazda - yeni.Tutar) >= 0.005) {
+                // The cash box has the document as it first went; the sale has
+                // changed since, so it is not that document any more.
+                cevap = CelisenTutarMetni(yeni.Tutar, cihazda);
+                return TDenemeSonucu::Bilinmiyor;
+            }
+            return s;
         };
     ops.BeklemeBirakildi = std::move(beklemeBirakildi);
     r = DenemeIleGonder(yeni, ops, CashBoxKontrolMetni(), karar);
