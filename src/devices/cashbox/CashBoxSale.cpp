@@ -515,7 +515,7 @@ TGonderimSonucu TCashBoxIslemi::RestJsonBelgesi(int belgeTipi, const QString &us
     const HttpReply r = RestPostEt(RestAdresi(m_c.IPNO, QString()),
                                    RestJsonBelge(g, m_u.dxMemSatis, m_u.dxMemOdeme), kJsonUtf8);
     TGonderimSonucu gidis = TGonderimSonucu::Reddedildi;
-    bool reddedildi = false;
+    bool servisCevapladi = false;
     if (!r.answered) {
         gidis = CevapsizHttp(r, mail);
     } else if (r.body.size() > kBelgeCevabiSiniri) {
@@ -536,14 +536,14 @@ TGonderimSonucu TCashBoxIslemi::RestJsonBelgesi(int belgeTipi, const QString &us
         const QString id = okundu ? MetinOku(c.data, "document_id").trimmed() : QString();
         if (okundu && c.code != 0 && c.code != kKodYok) {
             Hata(QString::number(c.code), c.message);
-            reddedildi = true;
+            servisCevapladi = true;
         } else if (okundu && (c.code == kKodYok || !c.dataVar || id.isEmpty())) {
             // A success without the document's id is none: the cash box may have it.
             Hata(QString::number(c.code),
                  BelgeCevabiAlinamadi(c.message.trimmed().isEmpty()
                                           ? Tr("cevapta belge numarası yok")
                                           : c.message.trimmed()));
-            reddedildi = true;
+            servisCevapladi = true;
             gidis = TGonderimSonucu::Belirsiz;
         } else if (okundu) {
             sonuc.strEcrUid = id;
@@ -560,7 +560,7 @@ TGonderimSonucu TCashBoxIslemi::RestJsonBelgesi(int belgeTipi, const QString &us
     Log(QStringLiteral("----- CashBoxSatisYap End -----"));
     if (gidis == TGonderimSonucu::Tamam) {
         m_u.pbl_iInlineRetryCount = 0;
-    } else if (reddedildi) {
+    } else if (servisCevapladi) {
         // The service answered the document itself: no repeat, no mail.
         mail = false;
     } else if (gidis == TGonderimSonucu::Reddedildi &&
