@@ -507,6 +507,9 @@ bool TKaydet::CashBoxaGonder()
     MusteriTablosunuDoldur(musteri, false);
     istek.Musteri = &musteri;
     istek.UstBelgeId = m_ekran.UstCashBoxBelgeId;
+    // The cash box's attempt record is kept under the receipt's control GUID.
+    istek.BelgeGuid =
+        b.strControlGuid.isEmpty() ? Dialect::GuidText(b.tmpCONTROLGUID) : b.strControlGuid;
     TSatisCihaziSonucu sonuc;
     if (!SatisCihazi().SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc)) {
         ShowNoticeMessage(sonuc.HataMetni());

@@ -309,7 +309,7 @@ TEST_F(CashBoxLink, ZeroMqFailuresGiveTheirCodesAndMessages)
         {"reply not JSON", R"({"replies":[{"operation":"getInfo","action":"raw","raw":"<html>"}]})",
          false, "-1003 - ", 1},
         {"blank reply", R"({"replies":[{"operation":"getInfo","action":"blank"}]})", false,
-         "-1001 - Vergi Token cihazına bağlantı kurulamadı.", 1},
+         "-1001 - Vergi Token cihazına bağlanıldı, ancak cihazın cevabı boş geldi.", 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

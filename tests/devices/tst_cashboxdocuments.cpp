@@ -17,6 +17,7 @@
 #include "CashBoxIslemi.h"
 #include "CashBoxTransport.h"
 #include "Connections.h"
+#include "DeviceAttempts.h"
 #include "DeviceTiming.h"
 #include "DeviceWorker.h"
 #include "ECRPrintCashBox.h"
@@ -201,10 +202,12 @@ protected:
     {
         static const char *modes[] = {"zmq", "signed", "webkassa", "restjson"};
         m_sim.reset();
+        m_registry = m_folder.File(QStringLiteral("registry-%1.jsonl").arg(++m_starts));
         m_sim = std::make_unique<DevsimHttp>(
             scenario,
             QStringList{QStringLiteral("--mode"), QLatin1String(modes[kind]),
-                        QStringLiteral("--password"), QStringLiteral("secret-pw")},
+                        QStringLiteral("--password"), QStringLiteral("secret-pw"),
+                        QStringLiteral("--registry"), m_registry},
             "cashbox");
         ASSERT_TRUE(m_sim->Ok()) << m_sim->Errors().toStdString();
         CashBoxAyarlari &c = Session().CashBox;
@@ -255,7 +258,32 @@ protected:
         return all;
     }
 
+    // The documents the cash box registered, in order.
+    QList<QJsonObject> Registered() const
+    {
+        QList<QJsonObject> out;
+        QFile f(m_registry);
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (!line.trimmed().isEmpty())
+                out << QJsonDocument::fromJson(line).object();
+        }
+        return out;
+    }
+    // The sale `guid` through its attempt record, as the save sends it.
+    TDenemeSonucBilgisi Kaydet(const QString &guid, TKasiyerKarari karar = TKasiyerKarari::Yok,
+                               int type = 0, const QString &parent = QString())
+    {
+        m_u->dxMemSatis.CopyFrom(m_lines);
+        m_u->dxMemOdeme.CopyFrom(m_payments);
+        m_u->dxMemMusteriBilgileri.CopyFrom(m_customer);
+        return CashBoxBelgesiniKaydet(*m_u, type, parent, guid, karar, m_result);
+    }
+
     ScriptedMessages m_messages;
+    QString m_registry;
+    int m_starts = 0;
     std::unique_ptr<DevsimHttp> m_sim;
     std::unique_ptr<DevsimSmtp> m_smtp;
     TECRUtility *m_u = nullptr;
@@ -409,8 +437,11 @@ TEST_P(CashBoxDocuments, ZeroMqFailuresEndTheDocumentAndOnlyRaisedErrorsMail)
         {"document refused",
          R"({"replies":[{"operation":"createDocument","code":3,"message":"Növbə bağlıdır"}]})",
          "3 - Növbə bağlıdır", 2, 0, 0},
+        // Connected, but the answer was blank: not "no connection".
         {"no document reply", R"({"replies":[{"operation":"createDocument","action":"blank"}]})",
-         "-1002 - Vergi Token cihazına bağlantı kurulamadı.", 2, 0, 150},
+         "-1002 - Vergi Token cihazına bağlanıldı, ancak belgenin cevabı alınamadı (cevap boş "
+         "geldi)",
+         2, 0, 150},
         {"reply not JSON",
          R"({"replies":[{"operation":"createDocument","action":"raw","raw":"<html>"}]})",
          "-1003 - ", 2, 1, 0},
@@ -574,8 +605,10 @@ TEST_P(CashBoxDocuments, WebkassaRefusesBadUnitsBeforeSendingAndErrorsBesideData
     Start(tetToken3, R"({"replies":[{"path":"/api/Check","status":200,
         "body":"{\"Data\":{\"CheckOrderNumber\":4,\"ShiftNumber\":2},\"Errors\":[]}"}]})");
     Satirlar(m_lines, {{0, "Su", "SU-1", "796", 1, 1, 0, 0}});
+    // Data beside errors: no success, but the check may be registered.
     EXPECT_FALSE(Send());
-    EXPECT_EQ(Error(), QStringLiteral(" - "));
+    EXPECT_TRUE(Error().contains(QStringLiteral("belgenin cevabı alınamadı")))
+        << Error().toStdString();
     Start(tetToken3, R"({"replies":[{"path":"/api/Check","status":200,
         "body":"{\"Errors\":[{\"Code\":1,\"Text\":\"a\"},{\"Code\":\" 11 \",\"Text\":\" Смена закрыта \"}]}"}]})");
     EXPECT_FALSE(Send());
@@ -612,15 +645,17 @@ TEST_P(CashBoxDocuments, RestJsonRefusalEndsAtOnceAndOtherStatusesMail)
     ASSERT_NO_FATAL_FAILURE(Mails());
     Start(tetToken4, R"({"replies":[{"operation":"sale","status":200,
         "body":"{\"code\":0,\"message\":\"no data\"}"}]})");
+    // A success without its data is none, and the document may be registered.
     EXPECT_FALSE(Send());
-    EXPECT_EQ(Error(), QStringLiteral("0 - no data"));
+    EXPECT_TRUE(Error().startsWith(QStringLiteral("0 - "))) << Error().toStdString();
+    EXPECT_TRUE(Error().contains(QStringLiteral("no data"))) << Error().toStdString();
     EXPECT_EQ(m_sim->Journal().size(), 4);
     EXPECT_EQ(MailCount(), 0);
 
-    // A status outside 200 to 202 fails with what the connection left: nothing.
+    // A server error does not tell whether the document was registered.
     Start(tetToken4, R"({"replies":[{"operation":"sale","status":500,"body":"{}"}]})");
     EXPECT_FALSE(Send());
-    EXPECT_EQ(Error(), QStringLiteral(" - "));
+    EXPECT_TRUE(Error().contains(QStringLiteral("HTTP durumu 500"))) << Error().toStdString();
     EXPECT_EQ(m_sim->Journal().size(), 4) << "no repeat without a broken reply";
     EXPECT_EQ(MailCount(), 1);
 }
@@ -782,10 +817,10 @@ TEST_P(CashBoxDocuments, ZeroMqZReportRefusalsTimeOutsAndIncompleteReplies)
          {},
          5,
          false},
-        {"no reply",
+        {"blank reply",
          R"({"replies":[{"operation":"closeShift","action":"blank"}]})",
          false,
-         "-1002 - Vergi Token cihazına bağlantı kurulamadı.",
+         "-1002 - Vergi Token cihazına bağlanıldı, ancak cihazın cevabı boş geldi.",
          0,
          {},
          5,
@@ -1022,6 +1057,273 @@ TEST_P(CashBoxDocuments, TheStandInsTapeAndZReportFollowTheShift)
     }
     EXPECT_EQ(Closures(Store(), "ZNO, FICHECNT, FICHETOTAL"),
               (QStringList{"57|1|3.5", "57|1|3.5"}));
+}
+
+// The open attempts of a sale at the cash box.
+static int OpenAttempts(const QString &guid)
+{
+    return AcikDeneme(guid, QStringLiteral("CASHBOX"), QStringLiteral("SALE")) ? 1 : 0;
+}
+
+TEST_P(CashBoxDocuments, AnAnswerThatIsNotUsableLeavesTheDocumentOpenAndTheNextSaveSettlesIt)
+{
+    Session().CashBox.ENDDELAY = 15;
+    // A cash box still busy with a late answer takes the next login after it.
+    Session().CashBox.EMQDELAY = 300;
+    // A unit Webkassa takes as a number.
+    Satirlar(m_lines, {{0, "Su", "SU-1", "796", 2, 2.54, 0.46, 18}});
+    Odemeler(m_payments, {{0, 3}});
+    PublishSession();
+    const QByteArray big(10 * 1024 * 1024, 'x');
+    const QByteArray bigSigned =
+        R"({"replies":[{"path":"/sale","times":1,"status":200,"body":"{\"status\":\"success\",\"document_id\":\"SGN-9\",\"fiscalNum\":\"9\",\"pad\":\")" +
+        big + R"(\"}"}]})";
+    const QByteArray bigCheck =
+        R"({"replies":[{"path":"/api/Check","times":1,"status":200,"body":"{\"Data\":{\"CheckOrderNumber\":9,\"ShiftNumber\":1},\"pad\":\")" +
+        big + R"(\"}"}]})";
+    const struct
+    {
+        const char *name;
+        TTokenEntegratorTipi kind;
+        QByteArray scenario;
+        bool registered; // the cash box took the document the first time
+    } cases[] = {
+        {"zmq reply lost after registration", tetToken1,
+         R"({"replies":[{"operation":"createDocument","times":1,"action":"drop"}]})", true},
+        {"zmq reply after the time-out", tetToken1,
+         R"({"replies":[{"operation":"createDocument","times":1,"delayMs":800}]})", true},
+        {"zmq blank answer, nothing registered", tetToken1,
+         R"({"replies":[{"operation":"createDocument","times":1,"action":"blank"}]})", false},
+        {"zmq 10 MB success", tetToken1,
+         R"({"replies":[{"operation":"createDocument","times":1,"action":"oversized"}]})", true},
+        {"zmq success without its document id", tetToken1,
+         R"({"replies":[{"operation":"createDocument","times":1,"code":0,"data":{"document_number":4}}]})",
+         false},
+        {"zmq registered, success without its document id", tetToken1,
+         R"({"replies":[{"operation":"createDocument","times":1,"afterService":true,"code":0,"data":{}}]})",
+         true},
+        {"signed reply lost after registration", tetToken2,
+         R"({"replies":[{"path":"/sale","times":1,"afterService":true,"action":"drop"}]})", true},
+        {"signed connection cut mid-answer", tetToken2,
+         R"({"replies":[{"path":"/sale","times":1,"afterService":true,"action":"drop-mid-body"}]})",
+         true},
+        {"signed dropped before registration", tetToken2,
+         R"({"replies":[{"path":"/sale","times":1,"action":"drop"}]})", false},
+        {"signed 10 MB success", tetToken2, bigSigned, false},
+        {"webkassa reply lost after registration", tetToken3,
+         R"({"replies":[{"path":"/api/Check","times":1,"afterService":true,"action":"drop"}]})",
+         true},
+        {"webkassa dropped before registration", tetToken3,
+         R"({"replies":[{"path":"/api/Check","times":1,"action":"drop"}]})", false},
+        {"webkassa 10 MB success", tetToken3, bigCheck, false},
+        {"restjson reply lost after registration", tetToken4,
+         R"({"replies":[{"operation":"sale","times":1,"afterService":true,"action":"drop"}]})",
+         true},
+        {"restjson success without its document id", tetToken4,
+         R"({"replies":[{"operation":"sale","times":1,"status":200,"body":"{\"code\":0,\"message\":\"OK\",\"data\":{}}"}]})",
+         false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.kind, c.scenario);
+        const QString guid =
+            QStringLiteral("{00000000-0000-0000-0000-%1}").arg(++n, 12, 10, QLatin1Char('0'));
+        TDenemeSonucBilgisi r = Kaydet(guid);
+        EXPECT_EQ(r.Sonuc, TGonderimSonucu::Belirsiz) << r.Hata.toStdString();
+        EXPECT_TRUE(r.Hata.contains(QStringLiteral("belgenin cevabı alınamadı")))
+            << r.Hata.toStdString();
+        EXPECT_FALSE(r.Hata.contains(QStringLiteral("bağlantı kurulamadı")))
+            << r.Hata.toStdString();
+        EXPECT_TRUE(m_result.strEcrUid.isEmpty());
+        EXPECT_EQ(OpenAttempts(guid), 1);
+        EXPECT_EQ(Registered().size(), c.registered ? 1 : 0);
+
+        // A restart: the record is all that is left of the first try.
+        ECRUtilityKaldir();
+        m_u = ECRUtilityOlustur();
+        if (c.kind == tetToken4) {
+            // Nothing to ask: the cashier checks the cash box and decides.
+            r = Kaydet(guid);
+            EXPECT_EQ(r.Sonuc, TGonderimSonucu::KasiyerSorusu);
+            EXPECT_TRUE(r.Hata.contains(CashBoxKontrolMetni())) << r.Hata.toStdString();
+            EXPECT_EQ(Registered().size(), c.registered ? 1 : 0) << "nothing sent meanwhile";
+            r = Kaydet(guid, c.registered ? TKasiyerKarari::Yapildi : TKasiyerKarari::Yapilmadi);
+        } else {
+            r = Kaydet(guid);
+        }
+        ASSERT_EQ(r.Sonuc, TGonderimSonucu::Tamam) << r.Hata.toStdString();
+        const QList<QJsonObject> reg = Registered();
+        ASSERT_EQ(reg.size(), 1) << "one document at the cash box";
+        EXPECT_EQ(OpenAttempts(guid), 0);
+        if (c.kind == tetToken4 && c.registered) {
+            EXPECT_EQ(r.Deneme.Durum, TDenemeDurumu::KasiyerOnayladi);
+        } else {
+            EXPECT_EQ(m_result.strEcrUid, reg[0].value(QStringLiteral("id")).toString());
+            EXPECT_EQ(m_result.iEcrFicheNo, reg[0].value(QStringLiteral("number")).toInt());
+        }
+        // Every try of the document carried the same number.
+        QStringList numbers;
+        for (const QJsonObject &line : m_sim->Journal()) {
+            if (c.kind == tetToken2 &&
+                line.value(QStringLiteral("path")).toString() == QStringLiteral("/sale"))
+                numbers << QJsonDocument::fromJson(Decoded(line).toUtf8())
+                               .object()
+                               .value(QStringLiteral("docNumber"))
+                               .toString();
+            if (c.kind == tetToken3 &&
+                line.value(QStringLiteral("path")).toString() == QStringLiteral("/api/Check"))
+                numbers << Body(line).value(QStringLiteral("ExternalCheckNumber")).toString();
+        }
+        if (c.kind == tetToken2 || c.kind == tetToken3) {
+            // Webkassa is asked with the same check; the signed service only gets
+            // a document again that its tape does not show.
+            EXPECT_EQ(numbers.size(), c.kind == tetToken3 || !c.registered ? 2 : 1);
+            EXPECT_EQ(numbers.count(numbers.value(0)), numbers.size());
+            EXPECT_FALSE(numbers.value(0).isEmpty());
+        }
+    }
+}
+
+TEST_P(CashBoxDocuments, TheCashBoxKnowsTheDocumentWithAnotherAmountOrTheTillNoCashBox)
+{
+    Session().CashBox.ENDDELAY = 15;
+    PublishSession();
+    for (TTokenEntegratorTipi kind : {tetToken1, tetToken2}) {
+        SCOPED_TRACE(int(kind));
+        Start(
+            kind,
+            kind == tetToken1
+                ? R"({"replies":[{"operation":"createDocument","times":1,"action":"drop"}]})"
+                : R"({"replies":[{"path":"/sale","times":1,"afterService":true,"action":"drop"}]})");
+        const QString guid =
+            QStringLiteral("{10000000-0000-0000-0000-00000000000%1}").arg(int(kind));
+        ASSERT_EQ(Kaydet(guid).Sonuc, TGonderimSonucu::Belirsiz);
+        const std::optional<TCihazDenemesi> d =
+            AcikDeneme(guid, QStringLiteral("CASHBOX"), QStringLiteral("SALE"));
+        ASSERT_TRUE(d);
+        EXPECT_GT(d->Tutar, 0);
+        Sql(QStringLiteral("UPDATE BV_DEVICEATTEMPT SET AMOUNT = :A WHERE GUID = :G"),
+            {{QStringLiteral("A"), d->Tutar + 1}, {QStringLiteral("G"), d->Guid}});
+        const TDenemeSonucBilgisi r = Kaydet(guid);
+        EXPECT_EQ(r.Sonuc, TGonderimSonucu::Celiski);
+        EXPECT_TRUE(r.Hata.contains(QString::number(d->Tutar + 1, 'f', 2))) << r.Hata.toStdString();
+        EXPECT_TRUE(r.Hata.contains(QString::number(d->Tutar, 'f', 2))) << r.Hata.toStdString();
+        EXPECT_TRUE(m_result.strEcrUid.isEmpty()) << "not booked";
+        EXPECT_EQ(OpenAttempts(guid), 1);
+        EXPECT_EQ(Registered().size(), 1);
+    }
+
+    // The sale changed after its check went: the check Webkassa has is not this sale.
+    Satirlar(m_lines, {{0, "Su", "SU-1", "796", 2, 2.54, 0.46, 18}});
+    Odemeler(m_payments, {{0, 3}});
+    Start(tetToken3,
+          R"({"replies":[{"path":"/api/Check","times":1,"afterService":true,"action":"drop"}]})");
+    const QString changed = QStringLiteral("{10000000-0000-0000-0000-000000000009}");
+    ASSERT_EQ(Kaydet(changed).Sonuc, TGonderimSonucu::Belirsiz);
+    Satirlar(m_lines, {{0, "Su", "SU-1", "796", 3, 3.81, 0.69, 18}});
+    Odemeler(m_payments, {{0, 4.5}});
+    const TDenemeSonucBilgisi r = Kaydet(changed);
+    EXPECT_NE(r.Sonuc, TGonderimSonucu::Tamam);
+    EXPECT_TRUE(r.Hata.contains(QStringLiteral("3.00")) || r.Hata.contains(QStringLiteral("3,00")))
+        << r.Hata.toStdString();
+    // Webkassa takes whole position sums: 4.50 goes as 5.
+    EXPECT_TRUE(r.Hata.contains(QStringLiteral("5.00")) || r.Hata.contains(QStringLiteral("5,00")))
+        << r.Hata.toStdString();
+    EXPECT_TRUE(m_result.strEcrUid.isEmpty()) << "not booked";
+    EXPECT_EQ(OpenAttempts(changed), 1);
+    EXPECT_EQ(Registered().size(), 1);
+
+    // No cash box on the port: nothing can have moved and that is what is said.
+    const struct
+    {
+        TTokenEntegratorTipi kind;
+        const char *error;
+    } gone[] = {
+        {tetToken1, "-1001 - Vergi Token cihazına bağlantı kurulamadı."},
+        {tetToken2, "-1003 - REST request failed: Error sending data"},
+    };
+    for (const auto &c : gone) {
+        SCOPED_TRACE(int(c.kind));
+        Start(c.kind);
+        m_sim.reset();
+        const QString guid =
+            QStringLiteral("{20000000-0000-0000-0000-00000000000%1}").arg(int(c.kind));
+        const TDenemeSonucBilgisi r = Kaydet(guid);
+        EXPECT_EQ(r.Sonuc, TGonderimSonucu::Reddedildi);
+        EXPECT_TRUE(r.Hata.startsWith(QString::fromUtf8(c.error))) << r.Hata.toStdString();
+        EXPECT_EQ(OpenAttempts(guid), 0) << "a document that never left leaves nothing open";
+    }
+}
+
+TEST_P(CashBoxDocuments, AMoneyBackWhoseAnswerIsLostIsFoundOnTheTapeAsAMoneyBack)
+{
+    Session().CashBox.ENDDELAY = 15;
+    PublishSession();
+    for (TTokenEntegratorTipi kind : {tetToken1, tetToken2}) {
+        SCOPED_TRACE(int(kind));
+        Start(
+            kind,
+            kind == tetToken1
+                ? R"({"replies":[{"operation":"createDocument","times":1},
+                                         {"operation":"createDocument","times":1,"action":"drop"}]})"
+                : R"({"replies":[{"path":"/refund","times":1,"afterService":true,"action":"drop"}]})");
+        // The sale first, then its money back of the same amount.
+        ASSERT_TRUE(Send()) << Error().toStdString();
+        const QString parent = m_result.strEcrUid;
+        const QString guid =
+            QStringLiteral("{30000000-0000-0000-0000-00000000000%1}").arg(int(kind));
+        ASSERT_EQ(Kaydet(guid, TKasiyerKarari::Yok, 3, parent).Sonuc, TGonderimSonucu::Belirsiz);
+        EXPECT_TRUE(AcikDeneme(guid, QStringLiteral("CASHBOX"), QStringLiteral("MONEYBACK")));
+        const TDenemeSonucBilgisi r = Kaydet(guid, TKasiyerKarari::Yok, 3, parent);
+        ASSERT_EQ(r.Sonuc, TGonderimSonucu::Tamam) << r.Hata.toStdString();
+        const QList<QJsonObject> reg = Registered();
+        ASSERT_EQ(reg.size(), 2);
+        EXPECT_EQ(reg[1].value(QStringLiteral("type")).toString(), QStringLiteral("moneyBack"));
+        EXPECT_EQ(m_result.strEcrUid, reg[1].value(QStringLiteral("id")).toString())
+            << "the money back, not the sale of the same amount";
+    }
+}
+
+TEST_P(CashBoxDocuments, TheSaveAsksTheCashierWhereTheCashBoxCannotBeAsked)
+{
+    Start(tetToken4,
+          R"({"replies":[{"operation":"sale","times":1,"afterService":true,"action":"drop"}]})");
+    TSatisCihaziIstegi istek;
+    istek.BelgeTipi = 0;
+    istek.Satirlar = &m_lines;
+    istek.Odemeler = &m_payments;
+    istek.Musteri = &m_customer;
+    istek.BelgeGuid = QStringLiteral("{40000000-0000-0000-0000-000000000001}");
+    TSatisCihaziSonucu sonuc;
+    TKasaCihazlari cihazlar;
+    EXPECT_FALSE(cihazlar.SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc));
+    EXPECT_TRUE(sonuc.HataMetni().contains(QStringLiteral("belgenin cevabı alınamadı")))
+        << sonuc.HataMetni().toStdString();
+    EXPECT_TRUE(m_messages.All().isEmpty()) << "the save shows the error";
+
+    // The cashier finds the document on the cash box: booked, nothing sent again.
+    m_messages.Answer(mrYes);
+    ASSERT_TRUE(cihazlar.SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc))
+        << sonuc.HataMetni().toStdString();
+    ASSERT_EQ(m_messages.All().size(), 1);
+    EXPECT_EQ(m_messages.All()[0].kind, QStringLiteral("yesno"));
+    EXPECT_TRUE(m_messages.All()[0].text.startsWith(CashBoxKontrolMetni()));
+    EXPECT_EQ(Registered().size(), 1);
+    EXPECT_EQ(Operations(m_sim->Journal()).count(QStringLiteral("sale")), 1);
+    EXPECT_TRUE(sonuc.strEcrFisUid.isEmpty()) << "the cashier's word carries no numbers";
+
+    // The cashier finds nothing: the same document goes again.
+    istek.BelgeGuid = QStringLiteral("{40000000-0000-0000-0000-000000000002}");
+    Start(tetToken4, R"({"replies":[{"operation":"sale","times":1,"action":"drop"}]})");
+    m_messages.Clear();
+    EXPECT_FALSE(cihazlar.SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc));
+    m_messages.Answer(mrNo);
+    ASSERT_TRUE(cihazlar.SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc))
+        << sonuc.HataMetni().toStdString();
+    const QList<QJsonObject> reg = Registered();
+    ASSERT_EQ(reg.size(), 1);
+    EXPECT_EQ(sonuc.strEcrFisUid, reg[0].value(QStringLiteral("id")).toString());
 }
 
 RUVO_ENGINE_TEST_SUITE(CashBoxDocuments);

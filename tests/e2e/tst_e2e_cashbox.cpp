@@ -36,27 +36,28 @@ protected:
     void SetUp() override
     {
         QString error;
-        ASSERT_TRUE(m_x.Start({}, error)) << error.toStdString();
+        XSession::Options options;
+        options.windowManager = WithWindowManager();
+        ASSERT_TRUE(m_x.Start(options, error)) << error.toStdString();
         ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
         const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
         ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
                                           QStringLiteral("CASHBOXMODU"), QStringLiteral("1")));
 
         m_journal = QDir(m_x.Home()).filePath(QStringLiteral("cashbox.jsonl"));
-        // The login's deposit is answered at once, every later document after a
-        // moment, so that its wait form can be seen.
+        m_registry = QDir(m_x.Home()).filePath(QStringLiteral("registered.jsonl"));
         const QString scenario = QDir(m_x.Home()).filePath(QStringLiteral("cashbox.json"));
         {
             QFile f(scenario);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(R"({"replies": [{"operation": "createDocument", "times": 1},
-                                   {"operation": "createDocument", "delayMs": 1500}]})");
+            f.write(Scenario());
         }
         const int simPort = XSession::StartDevsim(
             m_sim,
             {QStringLiteral("cashbox"), QStringLiteral("--mode"), QStringLiteral("zmq"),
              QStringLiteral("--journal"), m_journal, QStringLiteral("--scenario"), scenario,
-             QStringLiteral("--max-seconds"), QStringLiteral("300")},
+             QStringLiteral("--registry"), m_registry, QStringLiteral("--max-seconds"),
+             QStringLiteral("300")},
             error);
         ASSERT_GT(simPort, 0) << error.toStdString();
         const QString port = QString::number(simPort);
@@ -69,8 +70,8 @@ protected:
             QSqlQuery q(db);
             q.prepare(
                 QStringLiteral("INSERT INTO BV_ECRDEF (TYPE_, IPNO, PORTNO, ECRPWD, TERMINALID, "
-                               "INTEGRATORTYPE, DETAILLOG, CHECKCONN, EMQDELAY) "
-                               "VALUES (3, '127.0.0.1', :P, '1234', 'FN-0001', 1, 1, 0, 15)"));
+                               "INTEGRATORTYPE, DETAILLOG, CHECKCONN, EMQDELAY, ENDDELAY) "
+                               "VALUES (3, '127.0.0.1', :P, '1234', 'FN-0001', 1, 1, 0, 15, 15)"));
             q.bindValue(QStringLiteral(":P"), port);
             ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
             db.close();
@@ -86,6 +87,71 @@ protected:
             m_sim.kill();
             m_sim.waitForFinished(5000);
         }
+    }
+
+    virtual bool WithWindowManager() const { return true; }
+    // The login's deposit is answered at once, every later document after a
+    // moment, so that its wait form can be seen.
+    virtual QByteArray Scenario() const
+    {
+        return R"({"replies": [{"operation": "createDocument", "times": 1},
+                               {"operation": "createDocument", "delayMs": 1500}]})";
+    }
+    // The documents the cash box registered.
+    QList<QJsonObject> Registered() const
+    {
+        QList<QJsonObject> out;
+        QFile f(m_registry);
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (!line.trimmed().isEmpty())
+                out << QJsonDocument::fromJson(line).object();
+        }
+        return out;
+    }
+    // Two items on the sales screen, paid in cash.
+    void RingUpAndPay()
+    {
+        ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_SatisIslemleri")));
+        ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+        ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 1;
+        }));
+        ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+        ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 2;
+        }));
+        ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() ==
+                   1;
+        }));
+        ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    }
+    // The stored sale carries the numbers of the one document the cash box has.
+    void ExpectOneDocumentBooked()
+    {
+        const QList<QJsonObject> reg = Registered();
+        ASSERT_EQ(reg.size(), 1) << "one document at the cash box";
+        EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt(), 1);
+        EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRUID FROM BV_STFICHE")).toString(),
+                  reg[0].value(QStringLiteral("id")).toString());
+        EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRFICHENO FROM BV_STFICHE")).toInt(),
+                  reg[0].value(QStringLiteral("number")).toInt());
+        EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ECRPRINT FROM BV_STFICHE")).toInt(), 1);
+        EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_DEVICEATTEMPT WHERE "
+                                                "DEVICE = 'CASHBOX' AND STATE = 0"))
+                      .toInt(),
+                  0);
+        int documents = 0;
+        for (const QJsonObject &r : Requests()) {
+            if (r.value(QStringLiteral("raw")).toString().contains(QStringLiteral("\"sale\"")))
+                ++documents;
+        }
+        EXPECT_EQ(documents, 1) << "the sale document went out once";
     }
 
     QList<QJsonObject> Requests() const
@@ -108,12 +174,14 @@ protected:
         return out;
     }
     // From the start of the program to the main menu, as cashier 0001.
-    void LogIn()
+    void LogIn(bool firstStart = true)
     {
         QString error;
         ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
-        ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
-        ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+        if (firstStart) {
+            ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+            ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+        }
         ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
         ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
         ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
@@ -124,6 +192,27 @@ protected:
     XSession m_x;
     QProcess m_sim;
     QString m_journal;
+    QString m_registry;
+};
+
+// The cash box registers the sale but its answer never comes.
+class CashBoxReplyLostThroughX : public CashBoxTillThroughX
+{
+protected:
+    QByteArray Scenario() const override
+    {
+        return R"({"replies": [{"operation": "createDocument", "times": 1},
+                               {"operation": "createDocument", "times": 1, "action": "drop"}]})";
+    }
+    // "Kaydet", the answer is lost, the cashier is told; "Kaydet" again books it.
+    void SaveLoseTheAnswerAndSaveAgain();
+};
+
+// The same without a window manager.
+class CashBoxReplyLostBareX : public CashBoxReplyLostThroughX
+{
+protected:
+    bool WithWindowManager() const override { return false; }
 };
 
 TEST_F(CashBoxTillThroughX, TheLoginConnectsAndEachSaleLogsInAgain)
@@ -208,4 +297,69 @@ TEST_F(CashBoxTillThroughX, ASaleIsRegisteredOnTheCashBoxBeforeItIsPosted)
               QStringLiteral("FN-0001"));
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt(), 0);
     ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry)) << "the screen waits for the next sale";
+}
+
+void CashBoxReplyLostThroughX::SaveLoseTheAnswerAndSaveAgain()
+{
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    ASSERT_NO_FATAL_FAILURE(RingUpAndPay());
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return Registered().size() == 1; }))
+        << "the cash box has the sale";
+
+    // Its answer is lost: the cashier is told so, not that there is no connection.
+    const QString message = QStringLiteral("TfmMessageBox");
+    ASSERT_TRUE(m_x.WaitForActive(message, 40000));
+    const QString text = m_x.LastMap().Text(message, QStringLiteral("lbMessage"));
+    EXPECT_TRUE(text.contains(QStringLiteral("belgenin cevabı alınamadı"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("bağlantı kurulamadı"))) << text.toStdString();
+    m_x.Screenshot(QStringLiteral("35-answer-lost"));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt(), 0);
+    ASSERT_TRUE(m_x.Click(message, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry)) << "the input goes back to the screen";
+
+    // "Kaydet" again: the control tape shows the document, which is booked.
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+        },
+        40000));
+    m_x.Screenshot(QStringLiteral("36-booked"));
+    EXPECT_TRUE(Operations().contains(QStringLiteral("getControlTape")));
+    ASSERT_NO_FATAL_FAILURE(ExpectOneDocumentBooked());
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry)) << "the screen waits for the next sale";
+}
+
+TEST_F(CashBoxReplyLostThroughX, TheNextSaveBooksTheDocumentTheCashBoxAlreadyHas)
+{
+    ASSERT_NO_FATAL_FAILURE(SaveLoseTheAnswerAndSaveAgain());
+}
+
+TEST_F(CashBoxReplyLostBareX, TheNextSaveBooksTheDocumentTheCashBoxAlreadyHas)
+{
+    ASSERT_NO_FATAL_FAILURE(SaveLoseTheAnswerAndSaveAgain());
+}
+
+TEST_F(CashBoxReplyLostThroughX, ATillKilledWhileTheDocumentIsOutBooksItAfterTheRestart)
+{
+    ASSERT_NO_FATAL_FAILURE(LogIn());
+    ASSERT_NO_FATAL_FAILURE(RingUpAndPay());
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return Registered().size() == 1; }));
+    m_x.KillTill();
+
+    ASSERT_NO_FATAL_FAILURE(LogIn(false));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_SatisIslemleri")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry, 30000));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt(), 2)
+        << "the open sale is back";
+    m_x.Screenshot(QStringLiteral("37-restarted"));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+        },
+        40000));
+    ASSERT_NO_FATAL_FAILURE(ExpectOneDocumentBooked());
 }

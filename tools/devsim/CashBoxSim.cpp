@@ -8,14 +8,20 @@
 //   "action": "reply|blank|raw", "raw": "text"}]}: an entry with "code",
 //   "message" or "data" answers with exactly those members, one without them
 //   delays the cash box's own answer. "blank" answers three spaces, "raw" the
-//   text as it is. The journal holds {"seq", "raw", "operation"} per request.
+//   text as it is. "afterService": true lets the cash box do the work first and
+//   then answers as the entry says; "drop" does the work and never answers (the
+//   socket starts afresh), "oversized" answers the cash box's reply padded to
+//   "size" bytes (10 MB). The journal holds {"seq", "raw", "operation"} per request.
 // signed, webkassa, restjson: the HTTP stand-in (see HttpStandIn.h) with the
 //   service behind it; the signed mode checks the signature and journals the
 //   decoded request under "decoded".
 // Every mode registers sales and money backs: a money back of a document it did
 // not register, or a document without items, is refused; the Webkassa check
-// must be JSON as it stands. The close shift gives the shift's figures (report
-// number 57 first) and starts a new count; zmq and signed give the control tape.
+// must be JSON as it stands; a check whose ExternalCheckNumber it already has is
+// answered with that check's data and not registered again. The close shift
+// gives the shift's figures (report number 57 first) and starts a new count; zmq
+// and signed give the control tape. --registry FILE gets one JSON line per
+// registered sale or money back ({"id", "type", "number", "sum"}).
 
 #include "HttpStandIn.h"
 
@@ -25,6 +31,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QHash>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -54,9 +62,22 @@ struct Kasa
     int saleCount = 0, moneyBackCount = 0;
     double saleSum = 0, moneyBackSum = 0;
     QJsonArray tape;
+    QString registry;                   // one line per registered document
+    QHash<QString, QJsonObject> checks; // Webkassa: the data of each ExternalCheckNumber
 
-    void Note(const QString &type, const QString &id, double sum, int items)
+    void Note(const QString &type, const QString &id, double sum, int items, int number)
     {
+        if (!registry.isEmpty() &&
+            (type == QLatin1String("sale") || type == QLatin1String("moneyBack"))) {
+            QFile file(registry);
+            if (file.open(QIODevice::Append | QIODevice::WriteOnly))
+                file.write(QJsonDocument(QJsonObject{{QStringLiteral("id"), id},
+                                                     {QStringLiteral("type"), type},
+                                                     {QStringLiteral("number"), number},
+                                                     {QStringLiteral("sum"), sum}})
+                               .toJson(QJsonDocument::Compact) +
+                           '\n');
+        }
         if (type == QLatin1String("sale")) {
             ++saleCount;
             saleSum += sum;
@@ -64,16 +85,16 @@ struct Kasa
             ++moneyBackCount;
             moneyBackSum += sum;
         }
-        tape.append(
-            QJsonObject{{QStringLiteral("type"), type},
-                        {QStringLiteral("number"), tape.size() + 1},
-                        {QStringLiteral("item_count"), items},
-                        {QStringLiteral("total_sum"), qRound64(sum * 100)},
-                        {QStringLiteral("total_vat"), 0},
-                        {QStringLiteral("document_id"), id},
-                        {QStringLiteral("short_document_id"), id.left(8)},
-                        {QStringLiteral("delivered"), true},
-                        {QStringLiteral("createdAtUtc"), QStringLiteral("2026-12-16T06:00:00")}});
+        tape.append(QJsonObject{{QStringLiteral("type"), type},
+                                {QStringLiteral("number"), number},
+                                {QStringLiteral("item_count"), items},
+                                {QStringLiteral("total_sum"), qRound64(sum * 100)},
+                                {QStringLiteral("total_vat"), 0},
+                                {QStringLiteral("document_id"), id},
+                                {QStringLiteral("short_document_id"), id.left(8)},
+                                {QStringLiteral("delivered"), true},
+                                {QStringLiteral("createdAtUtc"),
+                                 QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}});
     }
     // The members of the one currency of the shift.
     QJsonObject Currency() const
@@ -210,7 +231,8 @@ QJsonObject ZmqAnswer(Kasa &k, const QJsonObject &request)
         if (k.shiftOpen)
             return Coded(4, QStringLiteral("Shift already opened"));
         k.shiftOpen = true;
-        k.Note(QStringLiteral("openshift"), QStringLiteral("SHIFT-%1").arg(k.reportNumber), 0, 0);
+        k.Note(QStringLiteral("openshift"), QStringLiteral("SHIFT-%1").arg(k.reportNumber), 0, 0,
+               k.documents);
         return Coded(0, QStringLiteral("OK"), QJsonObject{{QStringLiteral("shift_open"), true}});
     }
     if (op == QLatin1String("closeShift")) {
@@ -226,7 +248,7 @@ QJsonObject ZmqAnswer(Kasa &k, const QJsonObject &request)
         if (type == QLatin1String("deposit")) {
             ++k.documents;
             k.Note(QStringLiteral("deposit"), QStringLiteral("DEP-%1").arg(k.documents),
-                   data.value(QStringLiteral("sum")).toDouble(), 0);
+                   data.value(QStringLiteral("sum")).toDouble(), 0, k.documents);
             return Coded(0, QStringLiteral("OK"),
                          QJsonObject{{QStringLiteral("document_id"),
                                       QStringLiteral("DEP-%1").arg(k.documents)},
@@ -243,7 +265,7 @@ QJsonObject ZmqAnswer(Kasa &k, const QJsonObject &request)
             return Coded(7, refusal);
         k.Note(type == QLatin1String("sale") ? QStringLiteral("sale") : QStringLiteral("moneyBack"),
                id, data.value(QStringLiteral("sum")).toDouble(),
-               int(data.value(QStringLiteral("items")).toArray().size()));
+               int(data.value(QStringLiteral("items")).toArray().size()), k.documents);
         return Coded(0, QStringLiteral("OK"),
                      QJsonObject{{QStringLiteral("document_id"), QStringLiteral(" %1 ").arg(id)},
                                  {QStringLiteral("document_number"), k.documents},
@@ -321,13 +343,19 @@ int RunZmq(const QCommandLineParser &parser, Kasa &k, const QString &journal, qu
         }
         QByteArray out;
         const QString action = entry.value(QStringLiteral("action")).toString();
+        const bool scripted = action == QLatin1String("blank") || action == QLatin1String("raw") ||
+                              entry.contains(QStringLiteral("code")) ||
+                              entry.contains(QStringLiteral("message")) ||
+                              entry.contains(QStringLiteral("data"));
+        // The cash box does the work unless the entry answers in its place.
+        QJsonObject done;
+        if (!scripted || entry.value(QStringLiteral("afterService")).toBool())
+            done = ZmqAnswer(k, request);
         if (action == QLatin1String("blank")) {
             out = "   ";
         } else if (action == QLatin1String("raw")) {
             out = entry.value(QStringLiteral("raw")).toString().toUtf8();
-        } else if (entry.contains(QStringLiteral("code")) ||
-                   entry.contains(QStringLiteral("message")) ||
-                   entry.contains(QStringLiteral("data"))) {
+        } else if (scripted) {
             QJsonObject o;
             for (const char *name : {"code", "message", "data"}) {
                 if (entry.contains(QLatin1String(name)))
@@ -335,7 +363,33 @@ int RunZmq(const QCommandLineParser &parser, Kasa &k, const QString &journal, qu
             }
             out = QJsonDocument(o).toJson(QJsonDocument::Compact);
         } else {
-            out = QJsonDocument(ZmqAnswer(k, request)).toJson(QJsonDocument::Compact);
+            if (action == QLatin1String("oversized"))
+                done.insert(QStringLiteral("pad"),
+                            QString(entry.value(QStringLiteral("size")).toInt(10 * 1024 * 1024),
+                                    QLatin1Char('x')));
+            out = QJsonDocument(done).toJson(QJsonDocument::Compact);
+        }
+        if (action == QLatin1String("drop")) {
+            // The document is registered, its answer never goes: a fresh socket
+            // on the same port takes the next request.
+            socket.close();
+            socket = zmq::socket_t(context, zmq::socket_type::rep);
+            socket.set(zmq::sockopt::linger, 0);
+            const std::string at = "tcp://127.0.0.1:" + endpoint.substr(colon + 1);
+            QDeadlineTimer until(5000);
+            for (;;) {
+                try {
+                    socket.bind(at);
+                    break;
+                } catch (const zmq::error_t &e) {
+                    if (until.hasExpired()) {
+                        std::fprintf(stderr, "devsim cashbox: %s\n", e.what());
+                        return 1;
+                    }
+                    QThread::msleep(20);
+                }
+            }
+            continue;
         }
         const int delay = entry.value(QStringLiteral("delayMs")).toInt();
         if (delay > 0)
@@ -378,7 +432,7 @@ public:
                 return HttpJsonReply(200, Refusal(refusal, QStringLiteral("7")));
             m_k.Note(r.path == "/sale" ? QStringLiteral("sale") : QStringLiteral("moneyBack"), id,
                      in.value(QStringLiteral("amount")).toDouble() / 100,
-                     int(in.value(QStringLiteral("items")).toArray().size()));
+                     int(in.value(QStringLiteral("items")).toArray().size()), m_k.documents);
             return HttpJsonReply(
                 200, QJsonObject{{QStringLiteral("status"), QStringLiteral("success")},
                                  {QStringLiteral("message"), QStringLiteral("OK")},
@@ -528,14 +582,26 @@ public:
                 return HttpJsonReply(200, Errors(3, QStringLiteral("Срок действия токена истек")));
             if (in.value(QStringLiteral("Positions")).toArray().isEmpty())
                 return HttpJsonReply(200, Errors(5, QStringLiteral("Нет позиций")));
+            const QString ext = in.value(QStringLiteral("ExternalCheckNumber")).toString();
+            if (!ext.isEmpty() && m_k.checks.contains(ext))
+                return HttpJsonReply(200, QJsonObject{{QStringLiteral("Data"), m_k.checks[ext]}});
             ++m_k.documents;
-            return HttpJsonReply(
-                200, QJsonObject{{QStringLiteral("Data"),
-                                  QJsonObject{{QStringLiteral("CheckNumber"),
-                                               QStringLiteral("CHK%1").arg(m_k.documents)},
-                                              {QStringLiteral("CheckOrderNumber"), m_k.documents},
-                                              {QStringLiteral("ShiftNumber"), 12},
-                                              {QStringLiteral("OfflineMode"), false}}}});
+            const QJsonObject data{
+                {QStringLiteral("CheckNumber"), QStringLiteral("CHK%1").arg(m_k.documents)},
+                {QStringLiteral("CheckOrderNumber"), m_k.documents},
+                {QStringLiteral("ShiftNumber"), 12},
+                {QStringLiteral("OfflineMode"), false}};
+            if (!ext.isEmpty())
+                m_k.checks.insert(ext, data);
+            double sum = 0;
+            for (const QJsonValue &p : in.value(QStringLiteral("Payments")).toArray())
+                sum += p.toObject().value(QStringLiteral("Sum")).toDouble();
+            m_k.Note(in.value(QStringLiteral("OperationType")).toString() == QLatin1String("3")
+                         ? QStringLiteral("moneyBack")
+                         : QStringLiteral("sale"),
+                     ext, sum, int(in.value(QStringLiteral("Positions")).toArray().size()),
+                     m_k.documents);
+            return HttpJsonReply(200, QJsonObject{{QStringLiteral("Data"), data}});
         }
         return HttpJsonReply(404, Errors(404, QStringLiteral("Not found")));
     }
@@ -595,6 +661,13 @@ public:
             if (id.isEmpty())
                 return HttpJsonReply(200, QJsonObject{{QStringLiteral("code"), 7},
                                                       {QStringLiteral("message"), refusal}});
+            m_k.Note(op == QLatin1String("sale") ? QStringLiteral("sale")
+                                                 : QStringLiteral("moneyBack"),
+                     id,
+                     data.value(QStringLiteral("cashPayment")).toDouble() +
+                         data.value(QStringLiteral("cardPayment")).toDouble() +
+                         data.value(QStringLiteral("bonusPayment")).toDouble(),
+                     int(data.value(QStringLiteral("items")).toArray().size()), m_k.documents);
             return HttpJsonReply(
                 200, Coded(0, QStringLiteral("OK"),
                            QJsonObject{{QStringLiteral("document_id"), id},
@@ -632,7 +705,14 @@ public:
                                 QStringLiteral("password (webkassa, restjson)"),
                                 QStringLiteral("password")};
 
-    QList<QCommandLineOption> All() const { return {mode, pin, factory, key, login, password}; }
+    QCommandLineOption registry{QStringLiteral("registry"),
+                                QStringLiteral("one JSON line per registered document"),
+                                QStringLiteral("file")};
+
+    QList<QCommandLineOption> All() const
+    {
+        return {mode, pin, factory, key, login, password, registry};
+    }
     void Apply(const QCommandLineParser &p, Kasa &k) const
     {
         if (p.isSet(pin))
@@ -645,6 +725,8 @@ public:
             k.login = p.value(login);
         if (p.isSet(password))
             k.password = p.value(password);
+        if (p.isSet(registry))
+            k.registry = p.value(registry);
     }
 };
 

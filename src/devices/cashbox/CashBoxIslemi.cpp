@@ -108,8 +108,9 @@ bool TCashBoxIslemi::ZmqIste(ZmqBaglantisi &z, const QString &istek, Cevap &ceva
 {
     Log(QStringLiteral("Gönderilen : ") + MaskedLogText(istek));
     QString reply;
-    if (!z.Iste(istek, limitMs, reply)) {
-        Hata(kod, BaglantiKurulamadi());
+    bool bos = false;
+    if (!z.Iste(istek, limitMs, reply, &bos)) {
+        Hata(kod, bos ? CevapBosGeldi() : BaglantiKurulamadi());
         return false;
     }
     m_u.v_Reply = reply;
@@ -128,6 +129,15 @@ QString TCashBoxIslemi::ImzaliGonderMetin(const QString &host, const QString &po
                                           const QString &yol, const QString &onEk,
                                           const QString &compact) const
 {
+    const HttpReply r = ImzaliPost(host, port, yol, onEk, compact);
+    if (!r.answered)
+        throw IstekHatasi{r.errorText};
+    return r.Text();
+}
+
+HttpReply TCashBoxIslemi::ImzaliPost(const QString &host, const QString &port, const QString &yol,
+                                     const QString &onEk, const QString &compact) const
+{
     const ImzaliGovde g = Imzala(compact, m_c.MERCHANTID);
     // The data is only Base64 of the request: its masked JSON goes to the log.
     Log(QStringLiteral("Gönderilen (") + onEk + QStringLiteral("): data=") +
@@ -140,23 +150,38 @@ QString TCashBoxIslemi::ImzaliGonderMetin(const QString &host, const QString &po
     ex.SetTimeouts(kHttpZamanAsimiMs, kHttpZamanAsimiMs);
     ex.SetBody(g.Govde().toUtf8());
     const HttpReply r = ex.Execute();
-    if (!r.answered)
-        throw IstekHatasi{r.errorText};
-    const QString text = r.Text();
-    Log(QStringLiteral("Gelen (") + onEk + QStringLiteral("): ") +
-        MaskedLogText(SatirSonlarsiz(text)));
-    return text;
+    if (r.answered) {
+        const QString text = r.body.size() > kBelgeCevabiSiniri
+                                 ? QString::fromUtf8(r.body.left(2000)) + QStringLiteral(" ...")
+                                 : r.Text();
+        Log(QStringLiteral("Gelen (") + onEk + QStringLiteral("): ") +
+            MaskedLogText(SatirSonlarsiz(text)));
+    }
+    return r;
 }
 
 HttpReply TCashBoxIslemi::RestGonder(const QString &url, const JsonValue &govde,
+                                     const QByteArray &tur)
+{
+    const HttpReply r = RestPostEt(url, govde, tur);
+    if (!r.answered)
+        throw IstekHatasi{r.errorText};
+    return r;
+}
+
+HttpReply TCashBoxIslemi::RestPostEt(const QString &url, const JsonValue &govde,
                                      const QByteArray &tur)
 {
     const QString body = govde.ToJson();
     Log(QStringLiteral("Gönderilen : ") + MaskedLogText(body));
     const HttpReply r = RestPost(url, body.toUtf8(), tur);
     if (!r.answered)
-        throw IstekHatasi{r.errorText};
-    m_u.pbl_strDonusDegeri = SatirSonlarsiz(r.Text());
+        return r;
+    // A reply over the limit is not kept whole, not even in the log.
+    m_u.pbl_strDonusDegeri =
+        SatirSonlarsiz(r.body.size() > kBelgeCevabiSiniri
+                           ? QString::fromUtf8(r.body.left(2000)) + QStringLiteral(" ...")
+                           : r.Text());
     Log(QStringLiteral("Gelen : ") + MaskedLogText(m_u.pbl_strDonusDegeri));
     return r;
 }

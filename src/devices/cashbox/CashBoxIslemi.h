@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QByteArray>
 #include <QString>
 
+#include "DeviceAttempts.h"
 #include "ECRUtility.h"
 #include "HttpExchange.h"
 #include "JsonValue.h"
@@ -43,6 +45,20 @@ struct TCashBoxKapanisi
     void AlanlariAl(const TCashBoxKapanisi &o);
 };
 
+// What the cashier checks when the cash box cannot be asked about a document.
+QString CashBoxKontrolMetni();
+
+// The sale or money back of the facade's tables dxMemSatis, dxMemOdeme and
+// dxMemMusteriBilgileri, written down as an attempt of the sale `belgeGuid`
+// before it goes out. An open attempt of the same sale is settled first: the
+// cash box is asked (control tape, or the same Webkassa check again) and what
+// it has is booked; only a document it does not have is sent again, under the
+// same number. `sonuc` is filled when the result is Tamam. Worker thread.
+TDenemeSonucBilgisi CashBoxBelgesiniKaydet(TECRUtility &u, int belgeTipi, const QString &ustBelgeId,
+                                           const QString &belgeGuid, TKasiyerKarari karar,
+                                           TCashBoxBelgeSonucu &sonuc,
+                                           std::function<bool()> beklemeBirakildi = {});
+
 // One cash-box operation of the facade: the settings it started with, its log
 // and the facade's result fields. The operation's parts live in
 // CashBoxConnection.cpp (connection, shift, test) and CashBoxSale.cpp (documents).
@@ -59,6 +75,22 @@ public:
     // The document of the facade's tables dxMemSatis, dxMemOdeme and
     // dxMemMusteriBilgileri, by the configured transport.
     bool SatisYap(int belgeTipi, const QString &ustBelgeId, TCashBoxBelgeSonucu &sonuc);
+    // The attempt the document is written down as: its operation, the amount as
+    // the cash box counts it and the request's own number (the Webkassa
+    // ExternalCheckNumber, the signed docNumber). Throws IstekHatasi when the
+    // document cannot be built; then nothing is written or sent.
+    TCihazDenemesi BelgeDenemesi(int belgeTipi, const QString &ustBelgeId,
+                                 const QString &belgeGuid);
+    // Sends the document once under `d.IstekNo`: Tamam, Reddedildi (nothing
+    // moved) or Belirsiz (lost, late, cut, blank, unreadable, too large or a
+    // success without its document id); the error fields tell the cashier.
+    TGonderimSonucu BelgeyiGonder(int belgeTipi, const QString &ustBelgeId, TCihazDenemesi &d,
+                                  TCashBoxBelgeSonucu &sonuc);
+    // What the cash box has of an open attempt; null for the REST JSON service,
+    // which offers no way to ask.
+    TDenemeSonucu BelgeyiSor(int belgeTipi, const QString &ustBelgeId, const TCihazDenemesi &d,
+                             TCashBoxBelgeSonucu &sonuc, QString &cevap, double &cihazTutari);
+    bool SorulabilirMi() const { return m_c.EntegratorTipi != tetToken4; }
     // The Webkassa unit code of a till unit code (fnTokenBirimKoduGetir).
     QString TokenBirimKodu(const QString &unitCode);
     // Closes the shift and writes its closure record (CashBoxZReport.cpp).
@@ -87,13 +119,24 @@ private:
     bool WebkassaBaglan();
     bool RestJsonBaglan();
 
-    bool ZmqBelgesi(int belgeTipi, const QString &ustBelgeId, TCashBoxBelgeSonucu &sonuc,
-                    bool &mail);
-    bool ImzaliBelgesi(int belgeTipi, const QString &ustBelgeId, TCashBoxBelgeSonucu &sonuc,
-                       bool &mail);
-    bool WebkassaBelgesi(int belgeTipi, const QString &ustBelgeId, TCashBoxBelgeSonucu &sonuc);
-    bool RestJsonBelgesi(int belgeTipi, const QString &ustBelgeId, TCashBoxBelgeSonucu &sonuc,
-                         bool &mail);
+    TGonderimSonucu ZmqBelgesi(int belgeTipi, const QString &ustBelgeId, TCihazDenemesi &d,
+                               TCashBoxBelgeSonucu &sonuc, bool &mail);
+    TGonderimSonucu ZmqBelgeCevabi(const QString &reply, TCihazDenemesi &d,
+                                   TCashBoxBelgeSonucu &sonuc);
+    TGonderimSonucu ImzaliBelgesi(int belgeTipi, const QString &ustBelgeId, TCihazDenemesi &d,
+                                  TCashBoxBelgeSonucu &sonuc, bool &mail);
+    TGonderimSonucu WebkassaBelgesi(int belgeTipi, const QString &ustBelgeId, TCihazDenemesi &d,
+                                    TCashBoxBelgeSonucu &sonuc, bool &mail);
+    TGonderimSonucu RestJsonBelgesi(int belgeTipi, const QString &ustBelgeId, TCihazDenemesi &d,
+                                    TCashBoxBelgeSonucu &sonuc, bool &mail);
+    // A reply of the HTTP transports that never came back: not received when the
+    // request could not be sent, else unknown. Sets the error fields.
+    TGonderimSonucu CevapsizHttp(const HttpReply &r, bool &mail);
+    // The control tape asked for the document of an open attempt.
+    TDenemeSonucu BantaBak(int belgeTipi, const TCihazDenemesi &d, TCashBoxBelgeSonucu &sonuc,
+                           QString &cevap, double &cihazTutari);
+    // A document id that a stored sale already carries.
+    bool BelgeKayitliMi(const QString &ecrUid);
     // The close-shift exchange of each transport; true when the cash box closed
     // the shift. `sorun` tells what of its reply could not be read.
     bool ZmqKapat(TCashBoxKapanisi &k, bool &mail, QString &sorun);
@@ -128,8 +171,13 @@ private:
                          const QString &onEk, const JsonValue &istek) const;
     QString ImzaliGonderMetin(const QString &host, const QString &port, const QString &yol,
                               const QString &onEk, const QString &compactJson) const;
+    // The same post; the reply as it came, also when none came.
+    HttpReply ImzaliPost(const QString &host, const QString &port, const QString &yol,
+                         const QString &onEk, const QString &compactJson) const;
     // A POST of a REST transport; throws IstekHatasi when nothing came back.
     HttpReply RestGonder(const QString &url, const JsonValue &govde, const QByteArray &tur);
+    // The same post; the reply as it came, also when none came.
+    HttpReply RestPostEt(const QString &url, const JsonValue &govde, const QByteArray &tur);
     // The last of the Webkassa errors, each trimmed.
     void WebkassaHatalari(const JsonValue &kok, QString &kod, QString &metin) const;
     static JsonValue JsonNesnesi(const QString &text) { return CashBox::CevabiOku(text).kok; }

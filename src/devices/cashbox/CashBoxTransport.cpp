@@ -30,6 +30,19 @@ QString BaglantiKurulamadi()
     return Tr("Vergi Token cihazına bağlantı kurulamadı.");
 }
 
+QString CevapBosGeldi()
+{
+    return Tr("Vergi Token cihazına bağlanıldı, ancak cihazın cevabı boş geldi.");
+}
+
+QString BelgeCevabiAlinamadi(const QString &ayrinti)
+{
+    return Tr("Vergi Token cihazına bağlanıldı, ancak belgenin cevabı alınamadı (%1). Belge "
+              "kasada kayıtlı olabilir; bir sonraki \"Kaydet\" ile belgenin durumu kasadan "
+              "sorulacaktır.")
+        .arg(ayrinti);
+}
+
 QString ZmqIstegi(const QString &operationId, const JsonValue *parameters)
 {
     JsonValue frame = JsonValue::Object();
@@ -98,6 +111,8 @@ ZmqBaglantisi::ZmqBaglantisi(const QString &host, const QString &port)
         m_impl = std::make_unique<Impl>();
         // A request that was never answered is dropped when the socket closes.
         m_impl->socket.set(zmq::sockopt::linger, 0);
+        // A reply far over any limit is refused by the library instead of held in memory.
+        m_impl->socket.set(zmq::sockopt::maxmsgsize, int64_t(4 * kKontrolBandiSiniri));
         const QString endpoint = QStringLiteral("tcp://") + host.trimmed() + QLatin1Char(':') +
                                  QString::number(portNumber);
         m_impl->socket.connect(endpoint.toStdString());
@@ -119,9 +134,11 @@ ZmqBaglantisi::~ZmqBaglantisi()
     }
 }
 
-bool ZmqBaglantisi::Iste(const QString &request, int limitMs, QString &reply)
+bool ZmqBaglantisi::Iste(const QString &request, int limitMs, QString &reply, bool *bos)
 {
     reply.clear();
+    if (bos)
+        *bos = false;
     const QByteArray bytes = request.toUtf8();
     bool sent = false;
     try {
@@ -155,8 +172,11 @@ bool ZmqBaglantisi::Iste(const QString &request, int limitMs, QString &reply)
         ++pauses;
         got = read();
     }
-    if (got.trimmed().isEmpty())
+    if (got.trimmed().isEmpty()) {
+        if (bos)
+            *bos = sent && !awaiting;
         return false;
+    }
     reply = got;
     return true;
 }

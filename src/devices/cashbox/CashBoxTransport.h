@@ -34,6 +34,15 @@ namespace CashBox {
 
 // "Vergi Token cihazına bağlantı kurulamadı."
 QString BaglantiKurulamadi();
+// The cash box was reached but its answer was blank: not the same as no connection.
+QString CevapBosGeldi();
+// The cash box was reached but its answer to a document was lost, late, cut or
+// unreadable: the document may be registered, the next "Kaydet" asks.
+QString BelgeCevabiAlinamadi(const QString &ayrinti);
+// The largest reply a cash-box document or its control tape may have; a larger
+// one is not read.
+constexpr qsizetype kBelgeCevabiSiniri = 1024 * 1024;
+constexpr qsizetype kKontrolBandiSiniri = 8 * 1024 * 1024;
 // The codes of a cash box that did not answer in time (EMQDELAY, ENDDELAY)
 // and of an error raised during a request.
 inline const QString kEmqZamanAsimi = QStringLiteral("-1001");
@@ -84,8 +93,9 @@ public:
 
     // Sends one request and waits for its reply: one read at once, then a
     // pause of 100 ms before each further read until the pauses make up
-    // `limitMs`. A blank reply counts as none. False when none came.
-    bool Iste(const QString &request, int limitMs, QString &reply);
+    // `limitMs`. A blank reply counts as none. False when none came; `bos` is
+    // then set when the cash box did answer, with blanks.
+    bool Iste(const QString &request, int limitMs, QString &reply, bool *bos = nullptr);
 
 private:
     struct Impl;

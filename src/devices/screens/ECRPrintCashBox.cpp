@@ -5,6 +5,7 @@
 #include "Logs.h"
 #include "Session.h"
 #include "app/Text.h"
+#include "cashbox/CashBoxIslemi.h"
 
 TformECRPrintCashBox::TformECRPrintCashBox(QWidget *parent)
     : DeviceWaitForm(Tr("Belge Token'e gönderiliyor. Lütfen bekleyin..."), parent)
@@ -40,6 +41,30 @@ bool TformECRPrintCashBox::fnCashBoxCihazinaSatisGonder(int belgeTipi, const Mem
     return form.pbl_boolResult;
 }
 
+TDenemeSonucBilgisi TformECRPrintCashBox::fnCashBoxBelgesiniKaydet(
+    int belgeTipi, const MemTable &satirlar, const MemTable &odemeler, const MemTable &musteri,
+    const QString &strParentEcrUid, const QString &belgeGuid, TKasiyerKarari karar,
+    QString &strEcrUid, int &iEcrFicheNo, int &iEcrZNo, int &iEcrShiftDocNo)
+{
+    TformECRPrintCashBox form;
+    form.dxMemSatis.CopyFrom(satirlar);
+    form.dxMemOdeme.CopyFrom(odemeler);
+    form.dxMemMusteriBilgileri.CopyFrom(musteri);
+    form.pbl_FBelgeTipi = belgeTipi;
+    form.pbl_strParentEcrUid = strParentEcrUid;
+    form.m_kayitli = true;
+    form.m_belgeGuid = belgeGuid;
+    form.m_karar = karar;
+    // Nothing is sent when the worker does not run (cash-box mode off, no address).
+    form.m_deneme.Sonuc = TGonderimSonucu::Reddedildi;
+    form.exec();
+    strEcrUid = form.pbl_strEcrUid;
+    iEcrFicheNo = form.pbl_iEcrFicheNo;
+    iEcrZNo = form.pbl_iEcrZNo;
+    iEcrShiftDocNo = form.pbl_iEcrShiftDocNo;
+    return form.m_deneme;
+}
+
 bool TformECRPrintCashBox::fnCashBoxCihazinaBelgeIptaliGonder(
     int belgeTipi, const MemTable &satirlar, const MemTable &odemeler, const MemTable &musteri,
     const QString &strParentEcrUid, QString &strEcrUid, int &iEcrFicheNo, int &iEcrZNo,
@@ -64,6 +89,27 @@ void TformECRPrintCashBox::WorkerBody()
     TECRUtility *utility = ECRUtility();
     if (!s->CashBoxModu || s->CashBox.IPNO.trimmed().isEmpty() || !utility)
         return;
+    if (m_kayitli) {
+        try {
+            utility->dxMemSatis.CopyFrom(dxMemSatis);
+            utility->dxMemOdeme.CopyFrom(dxMemOdeme);
+            utility->dxMemMusteriBilgileri.CopyFrom(dxMemMusteriBilgileri);
+        } catch (const std::exception &e) {
+            utility->pbl_strHataKodu = CashBox::kIstekHatasi;
+            utility->pbl_strHataMesaji = QString::fromUtf8(e.what());
+            return;
+        }
+        // The wait form offers no way out yet, so no answer comes after one.
+        TCashBoxBelgeSonucu s;
+        m_deneme = CashBoxBelgesiniKaydet(*utility, pbl_FBelgeTipi, pbl_strParentEcrUid,
+                                          m_belgeGuid, m_karar, s);
+        pbl_boolResult = m_deneme.Sonuc == TGonderimSonucu::Tamam;
+        pbl_strEcrUid = s.strEcrUid;
+        pbl_iEcrFicheNo = s.iEcrFicheNo;
+        pbl_iEcrZNo = s.iEcrZNo;
+        pbl_iEcrShiftDocNo = s.iEcrShiftDocNo;
+        return;
+    }
     pbl_boolResult = utility->CashBoxSatisYap(
         pbl_FBelgeTipi, dxMemSatis, dxMemOdeme, dxMemMusteriBilgileri, pbl_strParentEcrUid,
         pbl_strEcrUid, pbl_iEcrFicheNo, pbl_iEcrZNo, pbl_iEcrShiftDocNo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceAttempts.h"
 #include "DeviceWaitForm.h"
 #include "memdata/MemTable.h"
 
@@ -27,6 +28,15 @@ public:
                                                    QString &strEcrUid, int &iEcrFicheNo,
                                                    int &iEcrZNo, int &iEcrShiftDocNo);
 
+    // The same document written down as an attempt of the sale `belgeGuid`
+    // before it goes out; an open attempt of the sale is settled first. `karar`
+    // is the cashier's word on an attempt the cash box cannot be asked about.
+    static TDenemeSonucBilgisi
+    fnCashBoxBelgesiniKaydet(int belgeTipi, const MemTable &satirlar, const MemTable &odemeler,
+                             const MemTable &musteri, const QString &strParentEcrUid,
+                             const QString &belgeGuid, TKasiyerKarari karar, QString &strEcrUid,
+                             int &iEcrFicheNo, int &iEcrZNo, int &iEcrShiftDocNo);
+
     MemTable dxMemSatis;
     MemTable dxMemOdeme;
     MemTable dxMemMusteriBilgileri;
@@ -36,6 +46,12 @@ public:
     int pbl_iEcrFicheNo = 0;
     int pbl_iEcrZNo = 0;
     int pbl_iEcrShiftDocNo = 0;
+
+private:
+    bool m_kayitli = false; // through the attempt record
+    QString m_belgeGuid;
+    TKasiyerKarari m_karar = TKasiyerKarari::Yok;
+    TDenemeSonucBilgisi m_deneme;
 
 protected:
     DeviceWorker &Worker() override;
