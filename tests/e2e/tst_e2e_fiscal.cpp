@@ -60,10 +60,11 @@ bool Answers(const QString &socket)
 class FiscalTillThroughX : public ::testing::Test
 {
 protected:
+    virtual XSession::Options SessionOptions() const { return {}; }
     void SetUp() override
     {
         QString error;
-        ASSERT_TRUE(m_x.Start({}, error)) << error.toStdString();
+        ASSERT_TRUE(m_x.Start(SessionOptions(), error)) << error.toStdString();
         // The demo's own fiscal-server till: the device stand-in is its server
         // program, with the record and scenario files in the program folder.
         ASSERT_TRUE(m_x.MakeDemoStore(error, {QStringLiteral("--fiscal")})) << error.toStdString();
@@ -310,7 +311,19 @@ TEST_F(FiscalTillThroughX, AReceiptInterruptedOnTheDeviceIsNeverPrintedTwice)
         2);
 }
 
-TEST_F(FiscalTillThroughX, AReceiptWhoseReplyIsLostIsSettledOnTheNextSaveWithoutASecondOne)
+// The settling stories run with openbox and on the bare X server.
+class FiscalSettleThroughX : public FiscalTillThroughX, public ::testing::WithParamInterface<bool>
+{
+protected:
+    XSession::Options SessionOptions() const override
+    {
+        XSession::Options o;
+        o.windowManager = GetParam();
+        return o;
+    }
+};
+
+TEST_P(FiscalSettleThroughX, AReceiptWhoseReplyIsLostIsSettledOnTheNextSaveWithoutASecondOne)
 {
     // The device closes the receipt, and its reply never reaches the till.
     ASSERT_NO_FATAL_FAILURE(SetScenario(
@@ -339,7 +352,7 @@ TEST_F(FiscalTillThroughX, AReceiptWhoseReplyIsLostIsSettledOnTheNextSaveWithout
     ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
 }
 
-TEST_F(FiscalTillThroughX, ATillKilledWhileThePaymentsAreOutSettlesThemAfterTheRestart)
+TEST_P(FiscalSettleThroughX, ATillKilledWhileThePaymentsAreOutSettlesThemAfterTheRestart)
 {
     // The device closes the receipt at once; its reply takes a minute.
     ASSERT_NO_FATAL_FAILURE(SetScenario(R"({"rules": [{"code": 9, "delayMs": 60000}]})"));
@@ -368,3 +381,8 @@ TEST_F(FiscalTillThroughX, ATillKilledWhileThePaymentsAreOutSettlesThemAfterTheR
     EXPECT_EQ(codes.count(8), 1) << "the lines went once";
     ExpectOneReceiptStored();
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, FiscalSettleThroughX, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                             return std::string(i.param ? "openbox" : "bare");
+                         });

@@ -37,10 +37,11 @@ const QString kEntry = QStringLiteral("edtEntrance");
 class VukTillThroughX : public ::testing::Test
 {
 protected:
+    virtual XSession::Options SessionOptions() const { return {}; }
     void SetUp() override
     {
         QString error;
-        ASSERT_TRUE(m_x.Start({}, error)) << error.toStdString();
+        ASSERT_TRUE(m_x.Start(SessionOptions(), error)) << error.toStdString();
         ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
         const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
         ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
@@ -290,7 +291,19 @@ TEST_F(VukTillThroughX, TheSupervisorTakesAnXReportOfTheTerminalFromTheReportsMe
     ASSERT_TRUE(m_x.WaitForActive(kMenu));
 }
 
-TEST_F(VukTillThroughX, ASaleWhoseAnswerIsLostIsBookedFromTheTerminalOnTheNextSave)
+// The settling stories run with openbox and on the bare X server.
+class VukSettleThroughX : public VukTillThroughX, public ::testing::WithParamInterface<bool>
+{
+protected:
+    XSession::Options SessionOptions() const override
+    {
+        XSession::Options o;
+        o.windowManager = GetParam();
+        return o;
+    }
+};
+
+TEST_P(VukSettleThroughX, ASaleWhoseAnswerIsLostIsBookedFromTheTerminalOnTheNextSave)
 {
     ASSERT_NO_FATAL_FAILURE(LogInToTheSalesScreen(true));
     ASSERT_NO_FATAL_FAILURE(RingUpAndPay());
@@ -322,7 +335,7 @@ TEST_F(VukTillThroughX, ASaleWhoseAnswerIsLostIsBookedFromTheTerminalOnTheNextSa
     ExpectOneSaleStored();
 }
 
-TEST_F(VukTillThroughX, ATillKilledWhileTheSaleIsOutBooksItAfterTheRestart)
+TEST_P(VukSettleThroughX, ATillKilledWhileTheSaleIsOutBooksItAfterTheRestart)
 {
     ASSERT_NO_FATAL_FAILURE(LogInToTheSalesScreen(true));
     ASSERT_NO_FATAL_FAILURE(RingUpAndPay());
@@ -347,3 +360,8 @@ TEST_F(VukTillThroughX, ATillKilledWhileTheSaleIsOutBooksItAfterTheRestart)
     EXPECT_EQ(Count("completeSaleRequests"), 1);
     ExpectOneSaleStored();
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, VukSettleThroughX, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                             return std::string(i.param ? "openbox" : "bare");
+                         });
