@@ -438,11 +438,11 @@ TEST_P(FiscalPrint, APaymentsReplyLostAfterTheDeviceClosedTheReceiptIsSettledWit
         {"success without the receipt number", {{S("omit"), QJsonArray{S("FISNO")}}}, true},
         {"frame cut", {{S("frame"), S("truncated")}}, true},
         {"frame over the limit", {{S("frame"), S("oversize")}}, true},
-        {"reply after the till stopped waiting", {{S("delayMs"), 1500}}, true},
+        // The till waits 3 s (FiscalServerReplyTimeout of the fixture).
+        {"reply after the till stopped waiting", {{S("delayMs"), 4500}}, true},
         {"not a reply the till can read", {{S("raw"), S("not xml")}}, false},
         {"connection dropped before the device did anything", {{S("close"), true}}, false},
     };
-    Deployment::SetValue(S("FiscalServerReplyTimeout"), S("800"));
     int guid = 500;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -460,7 +460,6 @@ TEST_P(FiscalPrint, APaymentsReplyLostAfterTheDeviceClosedTheReceiptIsSettledWit
         EXPECT_FALSE(m_messages.Texts().last().startsWith(S(" - ")));
 
         // The till starts again and the cashier saves once more.
-        QThread::msleep(800); // a late reply has come and gone
         Restart();
         m_sim.SetRules({});
         m_sim.ClearRecord();
