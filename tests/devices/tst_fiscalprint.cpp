@@ -474,11 +474,19 @@ TEST_P(FiscalPrint, APaymentsReplyLostAfterTheDeviceClosedTheReceiptIsSettledWit
         EXPECT_EQ(Attempts("PAYMENTS", TDenemeDurumu::Acik), 0);
         EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join(S("; ")).toStdString();
 
-        // Saved or not, the same document never prints again.
+        // Saved or not, the same document never prints again; a reply the
+        // record holds gives its card data once more.
+        m_payments.SetRecNo(2);
+        m_payments.Edit();
+        m_payments.FieldByName(S("POSACQID")).Clear();
+        m_payments.Post();
         m_sim.ClearRecord();
         ASSERT_TRUE(Print());
         EXPECT_TRUE(m_sim.Codes().isEmpty());
         EXPECT_EQ(m_result.strEcrFisUid, m_sim.State().value(S("lastFisGuid")).toString());
+        if (!c.processed) {
+            EXPECT_EQ(Column(m_payments, 1, "POSACQID"), S("0046"));
+        }
     }
 }
 

@@ -149,6 +149,13 @@ TMaliFisNumaralari KayittakiNumaralar(const QString &kayitCevabi)
     return n;
 }
 
+QString KayittakiCevap(const QString &kayitCevabi)
+{
+    const QString ayrac = kAyrac + QLatin1Char('\n');
+    const qsizetype at = kayitCevabi.indexOf(ayrac);
+    return at < 0 ? QString() : kayitCevabi.mid(at + ayrac.size());
+}
+
 TGonderimSonucu MaliCevapSonucu(const TECRUtility &u, bool numaraGerekli, bool satirlar,
                                 QString &hata)
 {

@@ -55,6 +55,8 @@ QString KayitCevabi(const TMaliFisNumaralari &onceki, const TMaliFisNumaralari &
                     const QString &maskeliCevap);
 TMaliFisNumaralari KayittakiOnceki(const QString &kayitCevabi);
 TMaliFisNumaralari KayittakiNumaralar(const QString &kayitCevabi);
+// The device's reply as the record keeps it (masked, possibly shortened).
+QString KayittakiCevap(const QString &kayitCevabi);
 
 // How a receipt request ended by the link's outcome and the reply: Tamam
 // when the device says "0" (and, with `numaraGerekli`, gives both numbers);

@@ -423,6 +423,8 @@ void TformECRPrint::IdThreadMaliFisYazdirRun()
         NumaralariAl(n.Zno, n.FisNo, n.EjNo, n.FisGuid, n.KasaSicilNo);
         pbl_strBasariliOdemelerinIDsi = n.OdemeIdleri;
         pbl_strBasariliMalzemelerinIDSi = n.MalzemeIdleri;
+        // Its card data, as far as the record kept the reply.
+        pbl_strDonusDegeri = KayittakiCevap(kayit.Deneme.Cevap);
         pbl_Deneme.Sonuc = TGonderimSonucu::Tamam;
         pbl_Deneme.Deneme = kayit.Deneme;
         MaliFisAcik = false;
