@@ -292,6 +292,14 @@ std::optional<TCihazDenemesi> DenemeGetir(const QString &guid, Database *db)
     return l.first();
 }
 
+QList<TCihazDenemesi> BelgeDenemeleri(const QString &belgeGuid, const QString &cihaz, Database *db)
+{
+    if (belgeGuid.trimmed().isEmpty())
+        return {};
+    return Liste(db, S("DOCGUID = :DOCGUID AND DEVICE = :DEVICE"),
+                 {{S("DOCGUID"), belgeGuid}, {S("DEVICE"), cihaz}}, S("LOGICALREF"));
+}
+
 QString KartSonucuAlinamadiMetni()
 {
     return Tr("Kart işleminin sonucu alınamadı. POS cihazında son işlemi kontrol ediniz.");

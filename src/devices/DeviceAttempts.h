@@ -61,6 +61,10 @@ std::optional<TCihazDenemesi> AcikDeneme(const QString &belgeGuid, const QString
 QList<TCihazDenemesi> AcikDenemeler(const QString &kasaKodu, const QString &cihaz = QString(),
                                     Database *db = nullptr);
 std::optional<TCihazDenemesi> DenemeGetir(const QString &guid, Database *db = nullptr);
+// Every attempt of the document at the device, in the order they were written
+// (a device whose requests build on each other reads its state from them).
+QList<TCihazDenemesi> BelgeDenemeleri(const QString &belgeGuid, const QString &cihaz,
+                                      Database *db = nullptr);
 
 // What the device says of a request whose answer was lost.
 enum class TDenemeSonucu {

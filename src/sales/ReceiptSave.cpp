@@ -468,7 +468,8 @@ bool TKaydet::VukTerminalineGonder()
         b.tmpCONTROLGUID = QUuid::fromString(sonuc.YeniBelgeGuid);
     }
     if (gonderildi && !tamam) {
-        ShowNoticeMessage(sonuc.HataMetni());
+        if (!sonuc.HataGosterildi)
+            ShowNoticeMessage(sonuc.HataMetni());
         return false;
     }
     if (gonderildi) {

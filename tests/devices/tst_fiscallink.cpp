@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "FiscalAttempts.h"
 #include "FiscalEnvelope.h"
 #include "FiscalSimFixture.h"
 #include "Logs.h"
@@ -249,4 +250,86 @@ TEST_F(FiscalLink, ThePairingTakesItsValuesFromItsArguments)
           "<BAGLANTITIPI>2</BAGLANTITIPI> ", "<IPNO>10.0.0.9</IPNO> "})
         EXPECT_TRUE(text.contains(QLatin1String(piece))) << piece;
     EXPECT_FALSE(m_utility->pbl_strKasaSicilNo.isEmpty());
+}
+
+// How a receipt request ends by what came back: only a refusal the device
+// stated, or a request that never left, lets it go again as new; a success
+// without both numbers is no success.
+TEST_F(FiscalLink, AReceiptReplyIsASuccessOnlyWithItsNumbersAndARefusalOnlyWhenStated)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonObject rule;
+        TGonderimSonucu expected;
+    };
+    const Case cases[] = {
+        {"success", {}, TGonderimSonucu::Tamam},
+        {"refused", Rule({{"ISLEMDURUMU", "1"}, {"HATAKODU", "12"}}), TGonderimSonucu::Reddedildi},
+        {"reply lost after the work", Rule({{"afterService", true}, {"action", "drop"}}),
+         TGonderimSonucu::Belirsiz},
+        {"connection dropped on reading", Rule({{"close", true}}), TGonderimSonucu::Belirsiz},
+        {"cut before the receipt number", Rule({{"cutBefore", "FISNO"}}),
+         TGonderimSonucu::Belirsiz},
+        {"no Z number", Rule({{"omit", QJsonArray{"ZNO"}}}), TGonderimSonucu::Belirsiz},
+        {"receipt number not a number", Rule({{"fields", QJsonObject{{"FISNO", "x"}}}}),
+         TGonderimSonucu::Belirsiz},
+        {"frame over the limit", Rule({{"frame", "oversize"}}), TGonderimSonucu::Belirsiz},
+        {"frame cut", Rule({{"frame", "truncated"}}), TGonderimSonucu::Belirsiz},
+        {"not a reply", Rule({{"raw", "garbage"}}), TGonderimSonucu::Belirsiz},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject rule = c.rule;
+        rule.insert(QStringLiteral("code"), 9);
+        m_sim.SetRules({rule});
+        m_utility->OdemeYazdir(GovdesizMaliIstek(OturumZarfDegerleri(*TECRUtility::Oturum(), 9)));
+        QString hata;
+        EXPECT_EQ(MaliCevapSonucu(*m_utility, true, false, hata), c.expected);
+        EXPECT_EQ(hata.isEmpty(), c.expected != TGonderimSonucu::Belirsiz) << hata.toStdString();
+    }
+    m_sim.Stop();
+    m_utility->OdemeYazdir(GovdesizMaliIstek(OturumZarfDegerleri(*TECRUtility::Oturum(), 9)));
+    QString hata;
+    EXPECT_EQ(MaliCevapSonucu(*m_utility, true, false, hata), TGonderimSonucu::Reddedildi)
+        << "the request never left";
+}
+
+// The fate of payments whose reply was lost, from the device's last receipt
+// before the request and now.
+TEST(FiscalPaymentsFate, OneMoreReceiptInTheSameZIsThisOne)
+{
+    const auto numbers = [](const char *z, const char *f) {
+        TMaliFisNumaralari n;
+        n.Zno = QString::fromLatin1(z);
+        n.FisNo = QString::fromLatin1(f);
+        return n;
+    };
+    struct Case
+    {
+        const char *name;
+        TMaliFisNumaralari before, now;
+        TDenemeSonucu expected;
+    };
+    const Case cases[] = {
+        {"one more", numbers("3", "7"), numbers("3", "8"), TDenemeSonucu::Islendi},
+        {"the same", numbers("3", "7"), numbers("3", "7"), TDenemeSonucu::Islenmedi},
+        {"two more", numbers("3", "7"), numbers("3", "9"), TDenemeSonucu::Sorulamaz},
+        {"a Z report between", numbers("3", "7"), numbers("4", "1"), TDenemeSonucu::Sorulamaz},
+        {"no numbers before", numbers("", ""), numbers("3", "8"), TDenemeSonucu::Sorulamaz},
+        {"no numbers now", numbers("3", "7"), numbers("", ""), TDenemeSonucu::Sorulamaz},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TCihazDenemesi d;
+        // The record's answer as a cut reply left it: what was known before stays.
+        d.Cevap = KayitCevabi(c.before, numbers("", ""), QStringLiteral("<NewDataSet><SONUC>"));
+        EXPECT_EQ(OdemeSonucunuBul(d, c.now), c.expected);
+    }
+    TMaliFisNumaralari closed = numbers("3", "8");
+    closed.FisGuid = QStringLiteral("G-1");
+    const QString kayit = KayitCevabi(numbers("3", "7"), closed, QStringLiteral("<A>1</A>"));
+    EXPECT_EQ(KayittakiNumaralar(kayit).FisNo, QStringLiteral("8"));
+    EXPECT_EQ(KayittakiNumaralar(kayit).FisGuid, QStringLiteral("G-1"));
+    EXPECT_EQ(KayittakiOnceki(kayit).FisNo, QStringLiteral("7"));
 }

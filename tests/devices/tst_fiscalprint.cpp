@@ -4,13 +4,16 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include "Connections.h"
+#include "DeviceAttempts.h"
 #include "ECRPrint.h"
 #include "EcrRoutines.h"
 #include "FiscalSimFixture.h"
+#include "db/Query.h"
 
-// The receipt hand-off against the fiscal server stand-in: what the device
-// receives for a sale, a payment it refuses half way, replies it sends in
-// odd forms, the cancels and the header print.
+// The receipt hand-off against the fiscal server stand-in, on both store
+// engines: what the device receives for a sale, a payment it refuses half
+// way, replies it sends in odd forms or loses, the cancels and the header print.
 
 namespace {
 
@@ -87,12 +90,36 @@ QString Column(MemTable &t, int row, const char *field)
 
 } // namespace
 
-class FiscalPrint : public FiscalServerTest
+// A till in the fiscal-server mode on a store of each engine, talking to the
+// stand-in on the till's own socket name.
+class FiscalPrint : public EngineTest
 {
 protected:
     void SetUp() override
     {
-        FiscalServerTest::SetUp();
+        EngineTest::SetUp();
+        SetLocalConnection(&Store());
+        SetLocalConnectionSettings(Store().Settings());
+        Session() = SessionValues{};
+        SessionValues &s = Session();
+        s.MaliSunucuModu = true;
+        s.KSCODE = S("01");
+        s.CASHREGISTERTYPE = 2;
+        s.CASHREGISTERPORT = 59000;
+        s.CASHREGISTERIP = S("192.168.1.20");
+        s.CASHREGISTERXZPASSWORD = S("7777");
+        s.CASHREGISTERCASHIERPWD = S("4321");
+        s.CASHREGISTERADMINPWD = S("adm1n");
+        s.CASHREGISTERREGNO = S("AB123");
+        s.CASHREGISTERCOMPORT = S("3");
+        s.FiscalServerLoginKey = S("LK-SECRET-9");
+        s.LogFolder = m_folder.File(S("Log/"));
+        QDir().mkpath(s.LogFolder);
+        PublishSession();
+        Deployment::SetValue(S("FiscalServerReplyTimeout"), S("3000"));
+        QString error;
+        ASSERT_TRUE(m_sim.Start(FiscalServerLink::ServerName(), error)) << error.toStdString();
+        m_utility = ECRUtilityOlustur();
         SaleLines(m_lines);
         SalePayments(m_payments, {0, 1});
         m_request.KasaKodu = S("01");
@@ -111,7 +138,39 @@ protected:
         Session().CASHREGISTERTYPE = type;
         PublishSession();
     }
+    void TearDown() override
+    {
+        ECRUtilityKaldir();
+        m_sim.Stop();
+        MaliFisAcik = false;
+        IngenicoFisYarimKaldi = false;
+        Session() = SessionValues{};
+        PublishSession();
+        SetLocalConnection(nullptr);
+        SetLocalConnectionSettings({});
+        EngineTest::TearDown();
+    }
+    QByteArray WorkingFile(const char *name) const
+    {
+        QFile f(TECRUtility::fnGetPath() + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     bool Print() { return EcrFisYazdir(m_request, m_result); }
+    // The till starts again: the session flag is gone, the store keeps its records.
+    void Restart()
+    {
+        ECRUtilityKaldir();
+        MaliFisAcik = false;
+        m_utility = ECRUtilityOlustur();
+    }
+    int Attempts(const char *operation, TDenemeDurumu state)
+    {
+        Query q(Store());
+        EXPECT_TRUE(q.OpenSql(S("SELECT COUNT(*) FROM BV_DEVICEATTEMPT WHERE DEVICE = 'FISCAL' "
+                                "AND OPERATION = :O AND STATE = :S"),
+                              {{S("O"), S(operation)}, {S("S"), int(state)}}));
+        return q.FieldByIndex(0).AsInteger();
+    }
     // The payments of the last payments request, by their ID.
     QStringList LastPaymentIds() const
     {
@@ -131,13 +190,17 @@ protected:
         return ids;
     }
 
+    PrivateRuntimeFolder m_runtime;
+    ScriptedMessages m_messages;
+    FiscalSim m_sim{m_runtime.Path()};
+    TECRUtility *m_utility = nullptr;
     MemTable m_lines;
     MemTable m_payments;
     TSatisCihaziIstegi m_request;
     TSatisCihaziSonucu m_result;
 };
 
-TEST_F(FiscalPrint, TheDevicePrintsTheLinesThenThePaymentsAndHandsBackItsNumbers)
+TEST_P(FiscalPrint, TheDevicePrintsTheLinesThenThePaymentsAndHandsBackItsNumbers)
 {
     ASSERT_TRUE(m_utility->YaziciyaBaglan()); // the registration number comes with the connect
     m_sim.ClearRecord();
@@ -184,7 +247,7 @@ TEST_F(FiscalPrint, TheDevicePrintsTheLinesThenThePaymentsAndHandsBackItsNumbers
     EXPECT_FALSE(WorkingFile("ECROdeme.xml").contains("LK-SECRET-9"));
 }
 
-TEST_F(FiscalPrint, APaymentRefusedHalfWayIsSentAloneNextTime)
+TEST_P(FiscalPrint, APaymentRefusedHalfWayIsSentAloneNextTime)
 {
     m_sim.SetRules({QJsonObject{{S("code"), 9}, {S("nth"), 1}, {S("acceptPayments"), 1}}});
     ASSERT_FALSE(Print());
@@ -210,15 +273,26 @@ TEST_F(FiscalPrint, APaymentRefusedHalfWayIsSentAloneNextTime)
     EXPECT_EQ(m_result.iEcrFisNo, 1);
 }
 
-TEST_F(FiscalPrint, APrintedReceiptIsNeverReportedAsAFailure)
+TEST_P(FiscalPrint, APrintedReceiptIsNeverPrintedTwiceNorBookedWithoutItsNumbers)
 {
-    // Numbers that are not whole numbers: stored as 0, the receipt stands.
+    // Numbers that are not whole numbers: the sale is not booked on them, but
+    // the next save finds the receipt closed by the device's check and books
+    // the numbers the device reports, without a second receipt.
     m_sim.SetRules({QJsonObject{{S("code"), 9}, {S("fields"), QJsonObject{{S("ZNO"), S("A1")}}}}});
+    ASSERT_FALSE(Print());
+    EXPECT_EQ(m_sim.Count("receiptsClosed"), 1);
+    m_sim.SetRules({});
+    m_sim.ClearRecord();
     ASSERT_TRUE(Print());
-    EXPECT_EQ(m_result.iEcrZNo, 0);
+    EXPECT_EQ(m_sim.Codes(), QList<int>{2});
+    EXPECT_EQ(m_sim.Count("receiptsClosed"), 1);
+    EXPECT_EQ(m_result.iEcrZNo, 1);
     EXPECT_EQ(m_result.iEcrFisNo, 1);
+    EXPECT_EQ(m_result.strEcrFisUid, m_sim.State().value(S("lastFisGuid")).toString());
 
     // A reply that is not well-formed: printed, only the card data are lost.
+    m_request.BelgeGuid = Guid(98);
+    m_messages.Clear();
     SalePayments(m_payments, {1});
     m_sim.SetRules({QJsonObject{{S("code"), 9}, {S("malformed"), true}}});
     ASSERT_TRUE(Print());
@@ -227,7 +301,7 @@ TEST_F(FiscalPrint, APrintedReceiptIsNeverReportedAsAFailure)
     EXPECT_TRUE(m_messages.All().isEmpty());
 }
 
-TEST_F(FiscalPrint, RefusedLinesStopThePrintBeforeAnyPayment)
+TEST_P(FiscalPrint, RefusedLinesStopThePrintBeforeAnyPayment)
 {
     m_sim.SetRules({QJsonObject{{S("code"), 8},
                                 {S("ISLEMDURUMU"), S("1")},
@@ -256,7 +330,7 @@ TEST_F(FiscalPrint, RefusedLinesStopThePrintBeforeAnyPayment)
     IngenicoFisYarimKaldi = false;
 }
 
-TEST_F(FiscalPrint, AnEftPosOnlyDeviceTakesOnlyCardPaymentsWithABank)
+TEST_P(FiscalPrint, AnEftPosOnlyDeviceTakesOnlyCardPaymentsWithABank)
 {
     SetType(11);
     m_payments.Last();
@@ -268,12 +342,13 @@ TEST_F(FiscalPrint, AnEftPosOnlyDeviceTakesOnlyCardPaymentsWithABank)
     EXPECT_EQ(LastPaymentIds(), QStringList{Guid(2)});
 
     SalePayments(m_payments, {0});
+    m_request.BelgeGuid = Guid(98);
     m_sim.ClearRecord();
     EXPECT_FALSE(Print());
     EXPECT_TRUE(m_sim.Codes().isEmpty());
 }
 
-TEST_F(FiscalPrint, TheCancelsGoToTheDevice)
+TEST_P(FiscalPrint, TheCancelsGoToTheDevice)
 {
     TKasaCihazlari devices;
     MaliFisAcik = true;
@@ -310,7 +385,7 @@ TEST_F(FiscalPrint, TheCancelsGoToTheDevice)
     EXPECT_TRUE(m_sim.Codes().isEmpty());
 }
 
-TEST_F(FiscalPrint, TheHeaderPrintRunsOnTheOlivettiOnly)
+TEST_P(FiscalPrint, TheHeaderPrintRunsOnTheOlivettiOnly)
 {
     SetType(7);
     MaliFisAcik = true;
@@ -335,7 +410,7 @@ TEST(AradakiMetniAl, TextBetweenTheMarkers)
     EXPECT_EQ(AradakiMetniAl(S("[a]b]"), S("["), S("]")), S("a"));
 }
 
-TEST_F(FiscalPrint, TheGiftChequeRequestReachesTheFiscalServerAsFilled)
+TEST_P(FiscalPrint, TheGiftChequeRequestReachesTheFiscalServerAsFilled)
 {
     SetType(3);
     const QString request =
@@ -348,3 +423,162 @@ TEST_F(FiscalPrint, TheGiftChequeRequestReachesTheFiscalServerAsFilled)
     EXPECT_TRUE(sent.contains(S("<ISLEMTIPI>72</ISLEMTIPI>"))) << sent.toStdString();
     EXPECT_TRUE(sent.contains(S("<BARKOD>1234567890123456</BARKOD>"))) << sent.toStdString();
 }
+
+TEST_P(FiscalPrint, APaymentsReplyLostAfterTheDeviceClosedTheReceiptIsSettledWithoutASecondOne)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonObject rule;
+        bool processed; // the device closed the receipt before the reply went wrong
+    };
+    const Case cases[] = {
+        {"reply lost", {{S("afterService"), true}, {S("action"), S("drop")}}, true},
+        {"reply cut before the receipt number", {{S("cutBefore"), S("FISNO")}}, true},
+        {"success without the receipt number", {{S("omit"), QJsonArray{S("FISNO")}}}, true},
+        {"frame cut", {{S("frame"), S("truncated")}}, true},
+        {"frame over the limit", {{S("frame"), S("oversize")}}, true},
+        // The till waits 3 s (FiscalServerReplyTimeout of the fixture).
+        {"reply after the till stopped waiting", {{S("delayMs"), 4500}}, true},
+        {"not a reply the till can read", {{S("raw"), S("not xml")}}, false},
+        {"connection dropped before the device did anything", {{S("close"), true}}, false},
+    };
+    int guid = 500;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_request.BelgeGuid = Guid(++guid);
+        SaleLines(m_lines);
+        SalePayments(m_payments, {0, 1});
+        const int closedBefore = m_sim.Count("receiptsClosed");
+        QJsonObject rule = c.rule;
+        rule.insert(S("code"), 9);
+        m_sim.SetRules({rule});
+        EXPECT_FALSE(Print());
+        EXPECT_EQ(m_sim.Count("receiptsClosed"), closedBefore + (c.processed ? 1 : 0));
+        EXPECT_EQ(Attempts("PAYMENTS", TDenemeDurumu::Acik), 1) << "the attempt stays open";
+        ASSERT_FALSE(m_messages.Texts().isEmpty());
+        EXPECT_FALSE(m_messages.Texts().last().startsWith(S(" - ")));
+
+        // The till starts again and the cashier saves once more.
+        Restart();
+        m_sim.SetRules({});
+        m_sim.ClearRecord();
+        m_messages.Clear();
+        ASSERT_TRUE(Print()) << m_messages.Texts().join(S("; ")).toStdString();
+        EXPECT_EQ(m_sim.Count("receiptsClosed"), closedBefore + 1) << "one receipt";
+        EXPECT_EQ(m_sim.Count("linesOnOpenReceipt"), 0);
+        EXPECT_EQ(m_sim.Codes(), c.processed ? QList<int>{2} : (QList<int>{2, 9}));
+        EXPECT_EQ(m_result.iEcrFisNo, m_sim.State().value(S("lastReceiptNo")).toInt());
+        EXPECT_EQ(m_result.iEcrZNo, m_sim.State().value(S("zNo")).toInt());
+        EXPECT_EQ(m_result.strEcrFisUid, m_sim.State().value(S("lastFisGuid")).toString());
+        EXPECT_EQ(Attempts("PAYMENTS", TDenemeDurumu::Acik), 0);
+        EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join(S("; ")).toStdString();
+
+        // Saved or not, the same document never prints again; a reply the
+        // record holds gives its card data once more.
+        m_payments.SetRecNo(2);
+        m_payments.Edit();
+        m_payments.FieldByName(S("POSACQID")).Clear();
+        m_payments.Post();
+        m_sim.ClearRecord();
+        ASSERT_TRUE(Print());
+        EXPECT_TRUE(m_sim.Codes().isEmpty());
+        EXPECT_EQ(m_result.strEcrFisUid, m_sim.State().value(S("lastFisGuid")).toString());
+        if (!c.processed) {
+            EXPECT_EQ(Column(m_payments, 1, "POSACQID"), S("0046"));
+        }
+    }
+}
+
+TEST_P(FiscalPrint, LinesWhoseReplyWasDamagedGoAgainOnlyAfterTheOpenReceiptIsCancelled)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonObject rule;
+    };
+    const Case cases[] = {
+        {"reply lost", {{S("afterService"), true}, {S("action"), S("drop")}}},
+        {"frame cut", {{S("frame"), S("truncated")}}},
+        {"connection dropped before the device did anything", {{S("close"), true}}},
+        {"not a reply the till can read", {{S("raw"), S("<NewDataSet><SONUC>")}}},
+    };
+    int guid = 600;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_request.BelgeGuid = Guid(++guid);
+        QJsonObject rule = c.rule;
+        rule.insert(S("code"), 8);
+        m_sim.SetRules({rule});
+        const int closedBefore = m_sim.Count("receiptsClosed");
+        EXPECT_FALSE(Print());
+        EXPECT_FALSE(MaliFisAcik);
+        EXPECT_EQ(Attempts("LINES", TDenemeDurumu::Acik), 1);
+        m_sim.SetRules({});
+        m_sim.ClearRecord();
+        m_messages.Clear();
+        ASSERT_TRUE(Print()) << m_messages.Texts().join(S("; ")).toStdString();
+        EXPECT_EQ(m_sim.Codes(), (QList<int>{2, 4, 8, 9}));
+        EXPECT_EQ(m_sim.Count("linesOnOpenReceipt"), 0);
+        EXPECT_EQ(m_sim.Count("receiptsClosed"), closedBefore + 1);
+        EXPECT_EQ(Attempts("LINES", TDenemeDurumu::Acik), 0);
+    }
+
+    // Lines printed, then the till stopped before the payments: after the
+    // restart only the payments go, onto the receipt the device holds.
+    m_request.BelgeGuid = Guid(650);
+    m_sim.SetRules({QJsonObject{{S("code"), 9}, {S("close"), true}}});
+    EXPECT_FALSE(Print());
+    Restart();
+    m_sim.SetRules({});
+    m_sim.ClearRecord();
+    ASSERT_TRUE(Print());
+    EXPECT_EQ(m_sim.Codes(), (QList<int>{2, 9}));
+    EXPECT_EQ(m_sim.Count("linesOnOpenReceipt"), 0);
+}
+
+TEST_P(FiscalPrint, WhereTheDeviceCannotTellTheCashierChecksAndDecides)
+{
+    // A check reply without the last receipt's numbers tells nothing.
+    const QJsonObject silentCheck{{S("code"), 2}, {S("omit"), QJsonArray{S("ZNO"), S("FISNO")}}};
+    struct Case
+    {
+        const char *name;
+        QJsonObject fault; // of the payments request
+        int answer;
+        // Of the second save: its check, the question, then the save once more
+        // with the cashier's answer (and its own check).
+        QList<int> codes;
+    };
+    const Case cases[] = {
+        {"the receipt closed before the reply was lost",
+         {{S("code"), 9}, {S("afterService"), true}, {S("action"), S("drop")}},
+         mrYes,
+         {2, 2}},
+        {"the request never reached the device",
+         {{S("code"), 9}, {S("close"), true}},
+         mrNo,
+         {2, 2, 9}},
+    };
+    int guid = 700;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_request.BelgeGuid = Guid(++guid);
+        const int closedBefore = m_sim.Count("receiptsClosed");
+        m_sim.SetRules({silentCheck, c.fault});
+        EXPECT_FALSE(Print());
+        m_sim.SetRules({silentCheck});
+        m_sim.ClearRecord();
+        m_messages.Clear();
+        m_messages.Answer(c.answer);
+        EXPECT_TRUE(Print());
+        ASSERT_FALSE(m_messages.All().isEmpty());
+        EXPECT_EQ(m_messages.All().first().kind, S("yesno"));
+        EXPECT_TRUE(
+            m_messages.All().first().text.contains(S("Yazarkasada son fişi kontrol ediniz")));
+        EXPECT_EQ(m_sim.Codes(), c.codes);
+        EXPECT_EQ(m_sim.Count("receiptsClosed") - closedBefore, 1) << "one receipt";
+    }
+}
+
+RUVO_ENGINE_TEST_SUITE(FiscalPrint);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 
 #include "DevsimHttp.h"
 #include "ScriptedMessages.h"
@@ -144,7 +145,8 @@ protected:
     {
         QList<QJsonObject> out;
         for (const QJsonObject &r : m_sim->Journal()) {
-            if (r.value(S("path")).toString() != QLatin1String("/__vuk"))
+            const QString path = r.value(S("path")).toString();
+            if (path != QLatin1String("/__vuk") && path != QLatin1String("/__counts"))
                 out << r;
         }
         return out;
@@ -306,6 +308,27 @@ protected:
     QUuid JournalGuid()
     {
         return QUuid::fromString(Value(S("SELECT CONTROLGUID FROM BV_TMPSTFICHE")).toString());
+    }
+    // What the terminal did so far (POST /__counts).
+    int Count(const char *name)
+    {
+        HttpExchange ex;
+        ex.SetUrl(m_sim->Url("/__counts"));
+        ex.SetBody("{}");
+        const HttpReply r = ex.Execute();
+        return QJsonDocument::fromJson(r.body).object().value(QLatin1String(name)).toInt(-1);
+    }
+    int OpenAttempts(const char *device)
+    {
+        return Value(S("SELECT COUNT(*) FROM BV_DEVICEATTEMPT WHERE STATE = 0 AND DEVICE = '") +
+                     S(device) + S("'"))
+            .toInt();
+    }
+    // The till starts again with what the store holds.
+    void Restart()
+    {
+        ECRUtilityKaldir();
+        m_u = ECRUtilityOlustur();
     }
     QString Payment(int row, const char *field)
     {
@@ -537,23 +560,30 @@ TEST_P(VukTest, BrokenRepliesFailTheSaleWithTheirReason)
         const char *name;
         const char *reply;
         const char *expected;
+        bool open; // the terminal may have made the sale: its attempt stays open
     };
     const Case cases[] = {
         {"no HasError",
          R"({"status": 200, "body": "{\"Message\":\"\",\"ErrorCode\":\"\",\"TransactionHandle\":{\"TransactionSequence\":9}}"})",
-         "-1003 - (Vuk507 CompleteSale Error) Terminalin yanıtında \"HasError\" bilgisi yok."},
-        {"503", R"({"status": 503, "body": "busy"})", "503 Error"},
+         "-1003 - (Vuk507 CompleteSale Error) Terminalin yanıtında \"HasError\" bilgisi yok.",
+         true},
+        {"503", R"({"status": 503, "body": "busy"})", "503 Error", true},
+        {"404", R"({"status": 404, "body": "no such path"})", "404 Error", false},
         {"refused",
          R"({"status": 200, "body": "{\"HasError\":true,\"Message\":\"Kart reddedildi\",\"ErrorCode\":\"E51\",\"TransactionHandle\":{\"TransactionSequence\":9}}"})",
-         "E51 - Kart reddedildi"},
+         "E51 - Kart reddedildi", false},
         {"sequence not an integer",
          R"({"status": 200, "body": "{\"HasError\":false,\"Message\":\"\",\"ErrorCode\":\"\",\"TransactionHandle\":{\"TransactionSequence\":\"x\"}}"})",
          "-1003 - (Vuk507 CompleteSale Error) Terminalin yanıtında "
-         "\"TransactionHandle.TransactionSequence\" tam sayı değil."},
+         "\"TransactionHandle.TransactionSequence\" tam sayı değil.",
+         true},
         {"document without InvoiceNo",
          R"({"status": 200, "body": "{\"HasError\":false,\"Message\":\"\",\"ErrorCode\":\"\",\"TransactionHandle\":{\"TransactionSequence\":9},\"Data\":{\"FinancialDocuments\":[{\"Type\":{\"Id\":\"1\"}}]}}"})",
-         "-1003 - (Vuk507 CompleteSale Error) Terminalin yanıtında \"InvoiceNo\" bilgisi yok."},
+         "-1003 - (Vuk507 CompleteSale Error) Terminalin yanıtında \"InvoiceNo\" bilgisi yok.",
+         true},
     };
+    const QString note = S(" Satış terminalde yapılmış olabilir; tekrar kaydettiğinizde önce "
+                           "terminalin sonucu sorulur.");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(Start(QByteArray(R"({"replies": [{"path": "/CompleteSale", )") +
@@ -564,7 +594,9 @@ TEST_P(VukTest, BrokenRepliesFailTheSaleWithTheirReason)
         Customer(0, "Ali");
         TSatisCihaziSonucu sonuc;
         EXPECT_FALSE(Save(sonuc));
-        EXPECT_EQ(sonuc.HataMetni(), S(c.expected));
+        EXPECT_EQ(sonuc.HataMetni(), S(c.expected) + (c.open ? note : QString()));
+        EXPECT_EQ(OpenAttempts("VUK507"), c.open ? 1 : 0);
+        Sql(S("DELETE FROM BV_DEVICEATTEMPT"));
     }
 }
 
@@ -964,6 +996,94 @@ TEST_P(VukTest, ReportsAndEndOfDayOfBothTerminals)
     EXPECT_TRUE(text.isEmpty());
     ASSERT_TRUE(m_u->fnVuk507GunsonuAl(text));
     EXPECT_EQ(text, S("GUN SONU\nTOPLAM 0,00"));
+}
+
+TEST_P(VukTest, ASaleWhoseAnswerWentWrongIsSettledByItsOrderNumberNeverSentTwice)
+{
+    struct Case
+    {
+        const char *name;
+        const char *entry;
+        bool processed; // the terminal made the sale before the answer went wrong
+    };
+    const Case cases[] = {
+        {"answer lost", R"("afterService": true, "action": "drop")", true},
+        {"answer cut", R"("afterService": true, "action": "drop-mid-body")", true},
+        {"answer after the till stopped waiting", R"("afterService": true, "delayMs": 2500)", true},
+        {"answer without the invoice number",
+         R"("status": 200, "body": "{\"HasError\":false,\"Message\":\"\",\"ErrorCode\":\"\",\"TransactionHandle\":{\"TransactionSequence\":9},\"Data\":{\"FinancialDocuments\":[{\"Type\":{\"Id\":\"1\"}}]}}")",
+         false},
+        {"a server error", R"("status": 502, "body": "bad gateway")", false},
+        {"connection dropped before the terminal did anything", R"("action": "drop")", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(
+            Start(QByteArray(R"({"replies": [{"path": "/CompleteSale", "times": 1, )") + c.entry +
+                  "}]}"));
+        m_belge.dxMemSatis.EmptyTable();
+        m_belge.dxMemOdeme.EmptyTable();
+        Receipt();
+        Customer(0, "Ali");
+        TSatisCihaziSonucu sonuc;
+        EXPECT_FALSE(Save(sonuc));
+        EXPECT_TRUE(sonuc.YeniBelgeGuid.isEmpty()) << "the order number stays";
+        EXPECT_EQ(Count("salesCompleted"), c.processed ? 1 : 0);
+        EXPECT_EQ(OpenAttempts("VUK507"), 1);
+
+        QThread::msleep(1500); // a late answer has come and gone
+        Restart();
+        TSatisCihaziSonucu again;
+        ASSERT_TRUE(Save(again)) << again.HataMetni().toStdString();
+        EXPECT_EQ(Count("salesCompleted"), 1) << "one sale";
+        // A CompleteSale the terminal never took went once more, under the same number.
+        EXPECT_EQ(Paths().count(S("/CompleteSale")), c.processed ? 1 : 2);
+        EXPECT_EQ(Paths().last(), c.processed ? S("/GetSaleResult") : S("/CompleteSale"));
+        EXPECT_EQ(again.strExtID, S("S000001"));
+        EXPECT_EQ(again.iEcrFisNo, 1);
+        EXPECT_EQ(again.strEcrFisUid, S("UID-1"));
+        EXPECT_EQ(Payment(1, "SERIALNO"), S("411111******1111")) << "the card details come too";
+        EXPECT_EQ(OpenAttempts("VUK507"), 0);
+        Sql(S("DELETE FROM BV_DEVICEATTEMPT"));
+    }
+}
+
+TEST_P(VukTest, ASaleTheTerminalIsStillWorkingOnIsNotSentAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(
+        R"({"replies": [{"path": "/CompleteSale", "times": 1, "afterService": true, "action": "drop"}]})"));
+    Receipt();
+    Customer(0, "Ali");
+    Terminal(R"({"saleStatus": "2"})");
+    TSatisCihaziSonucu sonuc;
+    EXPECT_FALSE(Save(sonuc));
+    TSatisCihaziSonucu again;
+    EXPECT_FALSE(Save(again));
+    EXPECT_TRUE(again.HataMetni().contains(S("Ödeme bekliyor.")))
+        << again.HataMetni().toStdString();
+    EXPECT_TRUE(again.YeniBelgeGuid.isEmpty());
+    EXPECT_EQ(Count("completeSaleRequests"), 1);
+    EXPECT_EQ(OpenAttempts("VUK507"), 1);
+}
+
+TEST_P(VukTest, Vuk509APaymentWhoseAnswerWasLostIsSettledByItsReference)
+{
+    ASSERT_NO_FATAL_FAILURE(Start509(
+        R"({"replies": [{"path": "/StartPayment", "times": 1, "afterService": true, "action": "drop"}]})"));
+    Receipt();
+    Customer(0, "Ali");
+    TSatisCihaziSonucu sonuc;
+    EXPECT_FALSE(Save509(sonuc));
+    EXPECT_EQ(Count("paymentsTaken"), 1);
+    EXPECT_EQ(OpenAttempts("VUK509"), 1);
+    Restart();
+    TSatisCihaziSonucu again;
+    ASSERT_TRUE(Save509(again)) << again.HataMetni().toStdString();
+    EXPECT_EQ(Count("paymentsTaken"), 1);
+    EXPECT_EQ(Count("startPaymentRequests"), 1);
+    EXPECT_EQ(again.strExtID, S("2026030514300009"));
+    EXPECT_TRUE(Payment(1, "POSAUTHCODE").startsWith(S("AU")));
+    EXPECT_EQ(OpenAttempts("VUK509"), 0);
 }
 
 RUVO_ENGINE_TEST_SUITE(VukTest);

@@ -14,7 +14,9 @@
 // the fiscal server program (the stand-in, named by the deployment
 // settings), connects the device, and the cashier takes an X report from the
 // reports menu; at exit the server it started is gone. A sale saved with
-// "Kaydet" is printed on the device first and posted with its numbers.
+// "Kaydet" is printed on the device first and posted with its numbers; a
+// receipt whose reply was lost, or whose till was killed while it was out,
+// is settled on the next "Kaydet" without a second receipt.
 
 namespace {
 
@@ -58,15 +60,58 @@ bool Answers(const QString &socket)
 class FiscalTillThroughX : public ::testing::Test
 {
 protected:
+    virtual XSession::Options SessionOptions() const { return {}; }
     void SetUp() override
     {
         QString error;
-        ASSERT_TRUE(m_x.Start({}, error)) << error.toStdString();
+        ASSERT_TRUE(m_x.Start(SessionOptions(), error)) << error.toStdString();
         // The demo's own fiscal-server till: the device stand-in is its server
         // program, with the record and scenario files in the program folder.
         ASSERT_TRUE(m_x.MakeDemoStore(error, {QStringLiteral("--fiscal")})) << error.toStdString();
         m_record = QDir(m_x.Home()).filePath(QStringLiteral("fiscal-record.jsonl"));
         m_scenario = QDir(m_x.Home()).filePath(QStringLiteral("fiscal-scenario.json"));
+        m_state = QDir(m_x.Home()).filePath(QStringLiteral("fiscal-state.json"));
+        // The stand-in also writes what the device did (receipts closed).
+        const QString deployment = QDir(m_x.Home()).filePath(QStringLiteral("Deployment.cfg"));
+        QFile f(deployment);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        f.close();
+        const qsizetype at = text.indexOf(QStringLiteral("FiscalServerArguments="));
+        ASSERT_GE(at, 0);
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+        text.insert(end < 0 ? text.size() : end, QStringLiteral(" --state \"%1\"").arg(m_state));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    QJsonObject State() const
+    {
+        QFile f(m_state);
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object()
+                                           : QJsonObject();
+    }
+    QVariant Fiche(const char *column)
+    {
+        return m_x.StoreValue(
+            QStringLiteral("SELECT %1 FROM BV_STFICHE").arg(QLatin1String(column)));
+    }
+    // The stored sale carries the numbers of the one receipt the device closed.
+    void ExpectOneReceiptStored()
+    {
+        const QJsonObject state = State();
+        EXPECT_EQ(state.value(QStringLiteral("receiptsClosed")).toInt(), 1) << "one receipt";
+        EXPECT_EQ(state.value(QStringLiteral("linesOnOpenReceipt")).toInt(), 0);
+        EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt(), 1);
+        EXPECT_EQ(Fiche("ECRPRINT").toInt(), 1);
+        EXPECT_EQ(Fiche("ECRFICHENO").toInt(),
+                  state.value(QStringLiteral("lastReceiptNo")).toInt());
+        EXPECT_EQ(Fiche("ECRZNO").toInt(), state.value(QStringLiteral("zNo")).toInt());
+        EXPECT_EQ(Fiche("ECRUID").toString(),
+                  state.value(QStringLiteral("lastFisGuid")).toString());
+        EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_DEVICEATTEMPT WHERE "
+                                                "STATE = 0"))
+                      .toInt(),
+                  0);
     }
     void TearDown() override
     {
@@ -126,6 +171,7 @@ protected:
     XSession m_x;
     QString m_record;
     QString m_scenario;
+    QString m_state;
 };
 
 TEST_F(FiscalTillThroughX, TheCashierLogsInAndTakesAnXReport)
@@ -264,3 +310,79 @@ TEST_F(FiscalTillThroughX, AReceiptInterruptedOnTheDeviceIsNeverPrintedTwice)
         m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE WHERE LINETYPE = 0")).toInt(),
         2);
 }
+
+// The settling stories run with openbox and on the bare X server.
+class FiscalSettleThroughX : public FiscalTillThroughX, public ::testing::WithParamInterface<bool>
+{
+protected:
+    XSession::Options SessionOptions() const override
+    {
+        XSession::Options o;
+        o.windowManager = GetParam();
+        return o;
+    }
+};
+
+TEST_P(FiscalSettleThroughX, AReceiptWhoseReplyIsLostIsSettledOnTheNextSaveWithoutASecondOne)
+{
+    // The device closes the receipt, and its reply never reaches the till.
+    ASSERT_NO_FATAL_FAILURE(SetScenario(
+        R"({"rules": [{"code": 9, "nth": 1, "afterService": true, "action": "drop"}]})"));
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_NO_FATAL_FAILURE(RingUpPayAndSave());
+    const QString message = QStringLiteral("TfmMessageBox");
+    ASSERT_TRUE(m_x.WaitForActive(message, 20000)) << "the cashier is told";
+    const QString text = m_x.LastMap().Text(message, QStringLiteral("lbMessage"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Yazarkasanın cevabı alınamadı")))
+        << text.toStdString();
+    m_x.Screenshot(QStringLiteral("31-reply-lost"));
+    ASSERT_TRUE(m_x.Click(message, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry)) << "the sale stays on the screen";
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt(), 0);
+    EXPECT_EQ(State().value(QStringLiteral("receiptsClosed")).toInt(), 1);
+
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    })) << "the second save books the receipt the device closed";
+    m_x.Screenshot(QStringLiteral("32-settled"));
+    // Connect, check, lines, payments; then only the check of the second save.
+    EXPECT_EQ(Codes(m_record), (QList<int>{1, 2, 8, 9, 2}));
+    ExpectOneReceiptStored();
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+}
+
+TEST_P(FiscalSettleThroughX, ATillKilledWhileThePaymentsAreOutSettlesThemAfterTheRestart)
+{
+    // The device closes the receipt at once; its reply takes a minute.
+    ASSERT_NO_FATAL_FAILURE(SetScenario(R"({"rules": [{"code": 9, "delayMs": 60000}]})"));
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_NO_FATAL_FAILURE(RingUpPayAndSave());
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return Codes(m_record).contains(9); }));
+    m_x.KillTill();
+    ASSERT_NO_FATAL_FAILURE(SetScenario(R"({"rules": []})"));
+    EXPECT_EQ(State().value(QStringLiteral("receiptsClosed")).toInt(), 1);
+
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(false));
+    const QString message = QStringLiteral("TfmMessageBox");
+    ASSERT_TRUE(m_x.WaitForActive(message)) << "the question of the interrupted receipt";
+    EXPECT_EQ(m_x.LastMap().Text(message, QStringLiteral("lbMessage")),
+              QStringLiteral("Fiş mali yazıcıdan yazdırıldı mı ?"));
+    // The cashier is not sure; the device is asked instead.
+    ASSERT_TRUE(m_x.Click(message, QStringLiteral("lblButtons_Vazgec"))); // "Hayır"
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    })) << "the sale is posted with the receipt the device closed";
+    m_x.Screenshot(QStringLiteral("33-after-restart"));
+    const QList<int> codes = Codes(m_record);
+    EXPECT_EQ(codes.count(9), 1) << "the payments went once";
+    EXPECT_EQ(codes.count(8), 1) << "the lines went once";
+    ExpectOneReceiptStored();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, FiscalSettleThroughX, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                             return std::string(i.param ? "openbox" : "bare");
+                         });

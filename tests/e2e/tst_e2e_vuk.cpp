@@ -21,7 +21,9 @@
 
 // The till in the VUK 507 mode through X: "Kaydet" hands the receipt to the
 // terminal service (`devsim vuk`) behind its wait form, and the saved receipt
-// carries what the terminal gave back.
+// carries what the terminal gave back. A sale whose answer is lost after the
+// terminal made it, or whose till is killed while it is out, is booked on the
+// next "Kaydet" from the terminal's result: one sale at the terminal.
 
 namespace {
 
@@ -35,10 +37,11 @@ const QString kEntry = QStringLiteral("edtEntrance");
 class VukTillThroughX : public ::testing::Test
 {
 protected:
+    virtual XSession::Options SessionOptions() const { return {}; }
     void SetUp() override
     {
         QString error;
-        ASSERT_TRUE(m_x.Start({}, error)) << error.toStdString();
+        ASSERT_TRUE(m_x.Start(SessionOptions(), error)) << error.toStdString();
         ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
         const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
         ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
@@ -96,6 +99,78 @@ protected:
         return status == 204;
     }
 
+    // POST to the stand-in; the status of the answer and its JSON body.
+    int Post(const char *path, const QByteArray &body, QJsonObject *answer = nullptr)
+    {
+        QNetworkAccessManager manager;
+        QNetworkRequest request(
+            QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(QLatin1String(path))));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        QNetworkReply *reply = manager.post(request, body);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (answer)
+            *answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        return status;
+    }
+    int Count(const char *name)
+    {
+        QJsonObject counts;
+        Post("/__counts", "{}", &counts);
+        return counts.value(QLatin1String(name)).toInt(-1);
+    }
+    void LogInToTheSalesScreen(bool firstStart)
+    {
+        QString error;
+        ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+        if (firstStart) {
+            ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+            ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+        }
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("123456")));
+        ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
+        ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_SatisIslemleri")));
+    }
+    void RingUpAndPay()
+    {
+        ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+        ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+        ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 2;
+        }));
+        ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() ==
+                   1;
+        }));
+        ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    }
+    // The stored sale carries the one sale the terminal made.
+    void ExpectOneSaleStored()
+    {
+        EXPECT_EQ(Count("salesCompleted"), 1) << "one sale at the terminal";
+        EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt(), 1);
+        const auto fiche = [&](const char *column) {
+            return m_x.StoreValue(
+                QStringLiteral("SELECT %1 FROM BV_STFICHE").arg(QLatin1String(column)));
+        };
+        EXPECT_EQ(fiche("ECRPRINT").toInt(), 1);
+        EXPECT_EQ(fiche("ECRFICHENO").toInt(), 1);
+        EXPECT_EQ(fiche("ECRUID").toString(), QStringLiteral("UID-1"));
+        EXPECT_EQ(fiche("EXTID").toString(), QStringLiteral("S000001"));
+        EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_DEVICEATTEMPT WHERE "
+                                                "STATE = 0"))
+                      .toInt(),
+                  0);
+    }
+
     QStringList Paths() const
     {
         QStringList out;
@@ -103,7 +178,8 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return out;
         for (const QByteArray &line : f.readAll().split('\n')) {
-            if (!line.trimmed().isEmpty() && !line.contains("\"/__vuk\""))
+            if (!line.trimmed().isEmpty() && !line.contains("\"/__vuk\"") &&
+                !line.contains("\"/__counts\""))
                 out << QJsonDocument::fromJson(line)
                            .object()
                            .value(QStringLiteral("path"))
@@ -214,3 +290,78 @@ TEST_F(VukTillThroughX, TheSupervisorTakesAnXReportOfTheTerminalFromTheReportsMe
     ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_Cikis")));
     ASSERT_TRUE(m_x.WaitForActive(kMenu));
 }
+
+// The settling stories run with openbox and on the bare X server.
+class VukSettleThroughX : public VukTillThroughX, public ::testing::WithParamInterface<bool>
+{
+protected:
+    XSession::Options SessionOptions() const override
+    {
+        XSession::Options o;
+        o.windowManager = GetParam();
+        return o;
+    }
+};
+
+TEST_P(VukSettleThroughX, ASaleWhoseAnswerIsLostIsBookedFromTheTerminalOnTheNextSave)
+{
+    ASSERT_NO_FATAL_FAILURE(LogInToTheSalesScreen(true));
+    ASSERT_NO_FATAL_FAILURE(RingUpAndPay());
+    // The terminal makes the sale; its answer never reaches the till.
+    ASSERT_EQ(Post("/__scenario", R"({"replies": [{"path": "/CompleteSale", "times": 1,
+                                    "afterService": true, "action": "drop"}]})"),
+              204);
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    const QString message = QStringLiteral("TfmMessageBox");
+    ASSERT_TRUE(m_x.WaitForActive(message, 30000)) << "the cashier is told";
+    const QString text = m_x.LastMap().Text(message, QStringLiteral("lbMessage"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Satış terminalde yapılmış olabilir")))
+        << text.toStdString();
+    m_x.Screenshot(QStringLiteral("44-vuk-answer-lost"));
+    ASSERT_TRUE(m_x.Click(message, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    EXPECT_EQ(Count("salesCompleted"), 1);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt(), 0);
+
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+        },
+        30000));
+    m_x.Screenshot(QStringLiteral("45-vuk-settled"));
+    EXPECT_EQ(Paths().count(QStringLiteral("/CompleteSale")), 1);
+    EXPECT_EQ(Count("completeSaleRequests"), 1);
+    ExpectOneSaleStored();
+}
+
+TEST_P(VukSettleThroughX, ATillKilledWhileTheSaleIsOutBooksItAfterTheRestart)
+{
+    ASSERT_NO_FATAL_FAILURE(LogInToTheSalesScreen(true));
+    ASSERT_NO_FATAL_FAILURE(RingUpAndPay());
+    // The terminal makes the sale at once and answers a minute later.
+    ASSERT_TRUE(Terminal(R"({"delayMs": {"/CompleteSale": 60000}})"));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return Count("salesCompleted") == 1; }));
+    m_x.KillTill();
+
+    ASSERT_NO_FATAL_FAILURE(LogInToTheSalesScreen(false));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry, 30000)) << "the sale is back on the screen";
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() == 1;
+    }));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+        },
+        30000));
+    m_x.Screenshot(QStringLiteral("46-vuk-after-restart"));
+    EXPECT_EQ(Count("completeSaleRequests"), 1);
+    ExpectOneSaleStored();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, VukSettleThroughX, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                             return std::string(i.param ? "openbox" : "bare");
+                         });

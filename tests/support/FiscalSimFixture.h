@@ -60,6 +60,7 @@ public:
     explicit FiscalSim(const QString &folder)
         : m_scenario(folder + QStringLiteral("/scenario.json"))
         , m_record(folder + QStringLiteral("/record.jsonl"))
+        , m_state(folder + QStringLiteral("/state.json"))
     {
     }
     ~FiscalSim() { Stop(); }
@@ -69,7 +70,8 @@ public:
         m_process.setProgram(BuiltProgram("devsim"));
         m_process.setArguments({QStringLiteral("fiscal"), QStringLiteral("--socket"), socket,
                                 QStringLiteral("--scenario"), m_scenario,
-                                QStringLiteral("--record"), m_record});
+                                QStringLiteral("--record"), m_record, QStringLiteral("--state"),
+                                m_state});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         QByteArray out;
@@ -136,10 +138,19 @@ public:
         return r.isEmpty() ? QString() : r.last().value(QStringLiteral("text")).toString();
     }
     void ClearRecord() { QFile::remove(m_record); }
+    // What the device did so far (receiptsClosed, linesOnOpenReceipt, cancels, ...).
+    QJsonObject State() const
+    {
+        QFile f(m_state);
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object()
+                                           : QJsonObject();
+    }
+    int Count(const char *name) const { return State().value(QLatin1String(name)).toInt(); }
 
 private:
     QString m_scenario;
     QString m_record;
+    QString m_state;
     QProcess m_process;
     int m_generation = 0;
 };

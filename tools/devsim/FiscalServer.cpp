@@ -28,6 +28,18 @@
 // usual but with a reply that is not well-formed XML.
 // A rule matches by operation code, by the n-th request of that code and by
 // the n-th request overall (each only when given); the first match wins.
+//
+// "close" drops the connection after reading the request, before the device
+// does anything. The other faults come after the device did its work:
+//   {"code": 9, "afterService": true, "action": "drop"}   no reply at all
+//   {"code": 9, "cutBefore": "FISNO"}   the reply text ends before that element
+//   "delayMs" (a reply after the till stopped waiting), "frame" (a cut or
+//   refused frame).
+// The printer check (code 2) reports the last receipt closed: ZNO, FISNO,
+// EJNO, FISGUID, and FISACIK 1 while a receipt is open. With --state the
+// counts of what the device did are written after every request as JSON:
+// receiptsClosed, receiptsOpened, linesOnOpenReceipt, cancels, receiptOpen,
+// zNo, lastReceiptNo, lastFisGuid.
 
 #include <cstdio>
 
@@ -279,10 +291,24 @@ private:
             r.Set(QStringLiteral("KASATARIH"), now.toString(QStringLiteral("dd.MM.yyyy")));
             r.Set(QStringLiteral("KASASAAT"), now.toString(QStringLiteral("HH:mm")));
             break;
+        case 2:
+            r.Set(QStringLiteral("ZNO"), QString::number(m_zNo));
+            r.Set(QStringLiteral("FISNO"), QString::number(m_receiptNo));
+            r.Set(QStringLiteral("EJNO"), QString::number(m_journalNo));
+            r.Set(QStringLiteral("FISGUID"), m_lastFisGuid);
+            r.Set(QStringLiteral("FISACIK"),
+                  m_receiptOpen ? QStringLiteral("1") : QStringLiteral("0"));
+            break;
         case 8: {
             QStringList ids;
             for (const QString &line : Blocks(text, QStringLiteral("SATIR")))
                 ids << Element(line, QStringLiteral("ID"));
+            if (!ids.isEmpty()) {
+                if (m_receiptOpen)
+                    ++m_linesOnOpenReceipt;
+                else
+                    ++m_receiptsOpened;
+            }
             m_receiptOpen = !ids.isEmpty() || m_receiptOpen;
             r.Set(QStringLiteral("URUNID"), ids.join(QLatin1Char('@')));
             break;
@@ -307,18 +333,22 @@ private:
             }
             ++m_receiptNo;
             ++m_journalNo;
+            ++m_receiptsClosed;
             m_receiptOpen = false;
+            m_lastFisGuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
             r.Set(QStringLiteral("ODEMEID"), ids.join(QLatin1Char('@')));
             r.Set(QStringLiteral("ZNO"), QString::number(m_zNo));
             r.Set(QStringLiteral("FISNO"), QString::number(m_receiptNo));
             r.Set(QStringLiteral("EJNO"), QString::number(m_journalNo));
-            r.Set(QStringLiteral("FISGUID"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+            r.Set(QStringLiteral("FISGUID"), m_lastFisGuid);
             if (!info.isEmpty())
                 r.paymentInfo =
                     QStringLiteral("<PAYMENTINFO>") + info + QStringLiteral("</PAYMENTINFO>");
             break;
         }
         case 4:
+            if (!text.contains(QStringLiteral("<SATIR>")))
+                ++m_cancels;
             m_receiptOpen = false;
             break;
         case 6:
@@ -348,6 +378,7 @@ private:
 
         if (rule.value(QStringLiteral("close")).toBool()) {
             s->disconnectFromServer();
+            WriteState();
             return;
         }
         QByteArray out;
@@ -385,7 +416,16 @@ private:
             QString reply = r.Text();
             if (rule.value(QStringLiteral("malformed")).toBool())
                 reply.replace(QStringLiteral("</NewDataSet>"), QStringLiteral("<&</NewDataSet"));
+            const QString cut = rule.value(QStringLiteral("cutBefore")).toString();
+            if (!cut.isEmpty() && reply.indexOf(QLatin1Char('<') + cut) >= 0)
+                reply.truncate(reply.indexOf(QLatin1Char('<') + cut));
             out = Frame(reply);
+        }
+        WriteState();
+        if (rule.value(QStringLiteral("afterService")).toBool() &&
+            rule.value(QStringLiteral("action")).toString() == QLatin1String("drop")) {
+            s->disconnectFromServer();
+            return;
         }
         if (badFrame == QLatin1String("odd")) {
             qToLittleEndian<quint32>(quint32(out.size() - 8 - 1), out.data() + 4);
@@ -406,6 +446,32 @@ private:
         });
     }
 
+    void WriteState() const
+    {
+        if (m_statePath.isEmpty())
+            return;
+        const QJsonObject state{{QStringLiteral("receiptsClosed"), m_receiptsClosed},
+                                {QStringLiteral("receiptsOpened"), m_receiptsOpened},
+                                {QStringLiteral("linesOnOpenReceipt"), m_linesOnOpenReceipt},
+                                {QStringLiteral("cancels"), m_cancels},
+                                {QStringLiteral("receiptOpen"), m_receiptOpen},
+                                {QStringLiteral("zNo"), m_zNo},
+                                {QStringLiteral("lastReceiptNo"), m_receiptNo},
+                                {QStringLiteral("lastFisGuid"), m_lastFisGuid}};
+        // Written whole and renamed, so a reader never sees half of it.
+        QFile f(m_statePath + QStringLiteral(".new"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        f.write(QJsonDocument(state).toJson(QJsonDocument::Compact));
+        f.close();
+        QFile::remove(m_statePath);
+        QFile::rename(f.fileName(), m_statePath);
+    }
+
+public:
+    QString m_statePath;
+
+private:
     QLocalServer m_server;
     QString m_scenarioPath;
     QString m_recordPath;
@@ -419,6 +485,11 @@ private:
     int m_receiptNo = 0;
     int m_journalNo = 0;
     bool m_receiptOpen = false;
+    QString m_lastFisGuid;
+    int m_receiptsClosed = 0;
+    int m_receiptsOpened = 0;
+    int m_linesOnOpenReceipt = 0;
+    int m_cancels = 0;
 };
 
 } // namespace
@@ -439,10 +510,14 @@ int FiscalServerMain(int argc, char **argv)
     parser.addOption({{QStringLiteral("record"), QStringLiteral("journal")},
                       QStringLiteral("File that every request is appended to (JSON lines)."),
                       QStringLiteral("file")});
+    parser.addOption({QStringLiteral("state"),
+                      QStringLiteral("File the device's counts are written to (JSON)."),
+                      QStringLiteral("file")});
     parser.process(app);
 
     FiscalServer server(parser.value(QStringLiteral("scenario")),
                         parser.value(QStringLiteral("record")));
+    server.m_statePath = parser.value(QStringLiteral("state"));
     QString error;
     if (!server.Listen(parser.value(QStringLiteral("socket")), error)) {
         std::fprintf(stderr, "devsim fiscal: %s\n", qPrintable(error));

@@ -27,6 +27,10 @@
 //   hasAbondon false          HasAbondon of StartPayment and CancelPayment
 //   paymentResultErrorCode 5059  ErrorCode of GetPaymentResult for an unknown reference
 //   reportResult "..." / gunSonu "..."  texts of CreateReport and PerformEOD
+//
+// POST /__counts answers what the terminal did so far: salesCompleted (sales
+// made by CompleteSale), completeSaleRequests, paymentsTaken (VUK 509 card
+// payments), startPaymentRequests.
 int VukStandInMain(int argc, char **argv);
 
 namespace {
@@ -73,6 +77,13 @@ public:
             return QJsonObject{{QStringLiteral("status"), 204},
                                {QStringLiteral("body"), QString()}};
         }
+        if (path == QLatin1String("/__counts"))
+            return HttpJsonReply(200, QJsonObject{
+                                          {QStringLiteral("salesCompleted"), m_salesCompleted},
+                                          {QStringLiteral("completeSaleRequests"), m_completeSales},
+                                          {QStringLiteral("paymentsTaken"), m_paymentsTaken},
+                                          {QStringLiteral("startPaymentRequests"), m_startPayments},
+                                      });
         m_sequence = in.value(QStringLiteral("TransactionHandle"))
                          .toObject()
                          .value(QStringLiteral("TransactionSequence"))
@@ -332,6 +343,7 @@ private:
 
     QJsonObject CompleteSale(const QJsonObject &in)
     {
+        ++m_completeSales;
         const QString order = Guidless(in.value(QStringLiteral("OrderNo")).toString());
         if (order.isEmpty())
             return Refuse(QStringLiteral("1003"), QStringLiteral("OrderNo is required"));
@@ -340,6 +352,7 @@ private:
         Sale &s = NewSale(false);
         s.orderNo = order;
         s.status = C("saleStatus");
+        ++m_salesCompleted;
         int index = 0;
         for (const QJsonValue &v : in.value(QStringLiteral("PaymentInformations")).toArray()) {
             const QJsonObject p = v.toObject();
@@ -432,12 +445,15 @@ private:
 
     QJsonObject StartPayment(const QJsonObject &in)
     {
+        ++m_startPayments;
         CardPayment p{in.value(QStringLiteral("SaleReference")).toString(),
                       in.value(QStringLiteral("Amount")).toDouble(), ++m_next};
         const bool successful = m_config.value(QStringLiteral("paymentSuccessful")).toBool();
         const bool abandoned = m_config.value(QStringLiteral("hasAbondon")).toBool();
-        if (successful && !abandoned)
+        if (successful && !abandoned) {
             m_cardPayments.insert(p.reference, p);
+            ++m_paymentsTaken;
+        }
         return PaymentReply(p, successful, abandoned);
     }
 
@@ -446,6 +462,10 @@ private:
     qint64 m_next = 0;
     QList<Sale> m_sales;
     QHash<QString, CardPayment> m_cardPayments;
+    int m_salesCompleted = 0;
+    int m_completeSales = 0;
+    int m_paymentsTaken = 0;
+    int m_startPayments = 0;
 };
 
 } // namespace

@@ -161,6 +161,7 @@ void TECRUtility::SunucuyaGonder(const QString &istek)
 {
     const TIslemSirasi sira(*this);
     DonusDegerleriniTemizle();
+    pbl_SonIletim = FiscalServerLink::Result::NotRunning;
     const std::shared_ptr<const SessionValues> s = Oturum();
     const bool logla = s->EcrLogAcik;
     const QString loginKey = s->FiscalServerLoginKey;
@@ -178,6 +179,7 @@ void TECRUtility::SunucuyaGonder(const QString &istek)
         },
         BeklemeMetni());
 
+    pbl_SonIletim = x.result;
     switch (x.result) {
     case FiscalServerLink::Result::NotRunning:
         if (!x.detail.isEmpty())

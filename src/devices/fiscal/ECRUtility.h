@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include "FiscalServerLink.h"
 #include "Session.h"
 #include "cashbox/CashBoxTransport.h"
 #include "peripherals/Umico.h"
@@ -71,6 +72,9 @@ public:
     void CihazHatasiniGoster();
 
     // Fiscal server link
+    // How the last request ended on the wire: a whole reply frame, or none
+    // (the server did not answer, closed early, or sent a frame refused).
+    FiscalServerLink::Result pbl_SonIletim = FiscalServerLink::Result::NotRunning;
     void SunucuyaGonder(const QString &istek);
     bool YaziciyaBaglan();
     bool FisiIptalEt();

@@ -11,6 +11,7 @@
 #include "ECRUtility.h"
 #include "FiscalEnvelope.h"
 #include "Logs.h"
+#include "MessageHelpers.h"
 #include "RoutinesText.h"
 #include "Session.h"
 #include "app/Clock.h"
@@ -271,6 +272,140 @@ TMaliFisBelgesi TformECRPrint::Belge()
     return b;
 }
 
+void TformECRPrint::MetniGoster(const QString &metin)
+{
+    pbl_strHataKodu.clear();
+    pbl_strHataMesaji = metin;
+    if (metin.trimmed().isEmpty())
+        return;
+    UiThreadindeCalistir([metin] { ShowNoticeMessage(metin); });
+}
+
+void TformECRPrint::NumaralariAl(const QString &zNo, const QString &fisNo, const QString &ejNo,
+                                 const QString &fisGuid, const QString &sicilNo)
+{
+    pbl_boolResult = true;
+    pbl_iEcrZno = MaliCevapSayisi(zNo);
+    pbl_iEcrFisNo = MaliCevapSayisi(fisNo);
+    pbl_iEcrEjNo = MaliCevapSayisi(ejNo);
+    pbl_strEcrFisUid = fisGuid;
+    if (!sicilNo.isEmpty())
+        pbl_strKasaSicilNo = sicilNo;
+}
+
+TGonderimSonucu TformECRPrint::SatirlariGonder(const QString &istek)
+{
+    TECRUtility *u = ECRUtility();
+    TCihazDenemesi yeni;
+    yeni.BelgeGuid = pbl_strBelgeGuid;
+    yeni.KasaKodu = pbl_strKasaKodu;
+    yeni.Cihaz = kMaliCihaz;
+    yeni.Islem = kMaliSatirIslemi;
+    yeni.IstekNo = XmlEtiketDegeriOku(S("ID"), istek); // the header's document GUID
+    yeni.Tutar = pbl_fltBelgeNetTutari;
+    const QString anahtar = TECRUtility::Oturum()->FiscalServerLoginKey;
+
+    TDenemeIslemleri ops;
+    ops.Gonder = [&](TCihazDenemesi &, QString &cevap, QString &hata) {
+        MaliFisAcik = false;
+        u->FisYazdir(istek);
+        const TGonderimSonucu r = MaliCevapSonucu(*u, false, true, hata);
+        cevap = KayitCevabi({}, CevaptakiNumaralar(*u),
+                            MaliMetniMaskele(u->pbl_strDonusDegeri, anahtar));
+        return r;
+    };
+    // The lines may be on a receipt the device holds open: it is cancelled
+    // before they go again, so they never land on it twice.
+    ops.Sor = [&](const TCihazDenemesi &, QString &cevap, double &) {
+        MaliFisAcik = false;
+        u->FisiIptalEt();
+        if (u->pbl_SonIletim != FiscalServerLink::Result::Reply ||
+            u->pbl_strDonusDegeri.trimmed().isEmpty()) {
+            cevap = Tr("Yazarkasadaki açık fiş iptal edilemedi; fiş satırları tekrar gönderilmedi. "
+                       "Yazarkasanın bağlantısını kontrol edip tekrar kaydediniz.");
+            return TDenemeSonucu::Bilinmiyor;
+        }
+        cevap = S("4: ") + MaliMetniMaskele(u->pbl_strDonusDegeri, anahtar);
+        return TDenemeSonucu::Reddetti;
+    };
+    // The device is always asked about lines; the cashier's word is for payments.
+    pbl_Deneme = DenemeIleGonder(yeni, ops, MaliFisKontrolMetni());
+    return pbl_Deneme.Sonuc;
+}
+
+TGonderimSonucu TformECRPrint::OdemeleriGonder(const QString &istek, const QString &satirIdleri)
+{
+    TECRUtility *u = ECRUtility();
+    const int tip = TECRUtility::Oturum()->CASHREGISTERTYPE;
+    const QString anahtar = TECRUtility::Oturum()->FiscalServerLoginKey;
+    TCihazDenemesi yeni;
+    yeni.BelgeGuid = pbl_strBelgeGuid;
+    yeni.KasaKodu = pbl_strKasaKodu;
+    yeni.Cihaz = kMaliCihaz;
+    yeni.Islem = kMaliOdemeIslemi;
+    yeni.IstekNo = OdemeIstegiIdleri(istek).left(100);
+    yeni.Tutar = pbl_fltBelgeNetTutari;
+    // The device's last receipt before this one: what the fate is told by.
+    yeni.Cevap = KayitCevabi(m_kontrol, {}, QString());
+
+    enum class Kaynak { Yok, Cevap, Kontrol };
+    Kaynak kaynak = Kaynak::Yok;
+    TDenemeIslemleri ops;
+    ops.Gonder = [&](TCihazDenemesi &d, QString &cevap, QString &hata) {
+        u->OdemeYazdir(istek);
+        // An EFT-POS only device prints no fiscal receipt of its own.
+        const TGonderimSonucu r = MaliCevapSonucu(*u, tip != 11, false, hata);
+        const TMaliFisNumaralari once = KayittakiOnceki(d.Cevap);
+        cevap = KayitCevabi(once.Okunur() ? once : m_kontrol, CevaptakiNumaralar(*u),
+                            MaliMetniMaskele(u->pbl_strDonusDegeri, anahtar));
+        if (r == TGonderimSonucu::Tamam)
+            kaynak = Kaynak::Cevap;
+        return r;
+    };
+    if (tip != 11) {
+        ops.Sor = [&](const TCihazDenemesi &d, QString &cevap, double &) {
+            const TDenemeSonucu r = OdemeSonucunuBul(d, m_kontrol);
+            cevap = KayitCevabi(KayittakiOnceki(d.Cevap), m_kontrol, S("2"));
+            if (r == TDenemeSonucu::Islendi)
+                kaynak = Kaynak::Kontrol;
+            return r;
+        };
+    }
+    pbl_Deneme = DenemeIleGonder(
+        yeni, ops, tip == 11 ? KartSonucuAlinamadiMetni() : MaliFisKontrolMetni(), pbl_Karar);
+    switch (pbl_Deneme.Sonuc) {
+    case TGonderimSonucu::Tamam:
+        if (kaynak == Kaynak::Cevap) {
+            SonuclariAl(!satirIdleri.isNull(), satirIdleri);
+        } else if (kaynak == Kaynak::Kontrol) {
+            // The device closed the receipt; its numbers come from the check.
+            NumaralariAl(m_kontrol.Zno, m_kontrol.FisNo, m_kontrol.EjNo, m_kontrol.FisGuid,
+                         m_kontrol.KasaSicilNo);
+            WriteDebugLog(S("fiscal receipt settled from the printer check: ") + m_kontrol.FisNo);
+        } else {
+            // The cashier saw the receipt closed; the device gave no numbers.
+            NumaralariAl(QString(), QString(), QString(), QString(), QString());
+            WriteDebugLog(S("fiscal receipt confirmed by the cashier, numbers unknown"));
+        }
+        MaliFisAcik = false;
+        break;
+    case TGonderimSonucu::Reddedildi:
+        pbl_strBasariliOdemelerinIDsi = u->pbl_strBasariliOdemelerinIDsi;
+        pbl_strDonusDegeri = u->pbl_strDonusDegeri;
+        if (!satirIdleri.isNull())
+            pbl_strBasariliMalzemelerinIDSi = satirIdleri;
+        if (u->pbl_SonIletim == FiscalServerLink::Result::Reply)
+            HatayiGoster();
+        break;
+    case TGonderimSonucu::KasiyerSorusu:
+        break; // the entry routine puts the question
+    default:
+        MetniGoster(pbl_Deneme.Hata);
+        break;
+    }
+    return pbl_Deneme.Sonuc;
+}
+
 void TformECRPrint::IdThreadMaliFisYazdirRun()
 {
     const std::shared_ptr<const SessionValues> s = TECRUtility::Oturum();
@@ -280,8 +415,31 @@ void TformECRPrint::IdThreadMaliFisYazdirRun()
         return;
     DepartmanKodlariniEsle(dxMemSatis, pbl_Veriler.DepartmanEslemeleri);
 
+    // Where this document's receipt stands by its attempts.
+    const TMaliFisKaydi kayit = MaliFisKaydi(pbl_strBelgeGuid);
+    if (kayit.Durum == TMaliFisDurumu::Kapandi) {
+        // Printed and closed before (the save did not follow): never again.
+        const TMaliFisNumaralari n = KayittakiNumaralar(kayit.Deneme.Cevap);
+        NumaralariAl(n.Zno, n.FisNo, n.EjNo, n.FisGuid, n.KasaSicilNo);
+        pbl_strBasariliOdemelerinIDsi = n.OdemeIdleri;
+        pbl_strBasariliMalzemelerinIDSi = n.MalzemeIdleri;
+        // Its card data, as far as the record kept the reply.
+        pbl_strDonusDegeri = KayittakiCevap(kayit.Deneme.Cevap);
+        pbl_Deneme.Sonuc = TGonderimSonucu::Tamam;
+        pbl_Deneme.Deneme = kayit.Deneme;
+        MaliFisAcik = false;
+        WriteDebugLog(S("fiscal receipt of ") + pbl_strBelgeGuid +
+                      S(" was closed before; taken from its record"));
+        return;
+    }
+    bool acik = MaliFisAcik;
+    if (kayit.Durum == TMaliFisDurumu::FisAcik || kayit.Durum == TMaliFisDurumu::OdemeAcik)
+        acik = true;
+    else if (kayit.Durum == TMaliFisDurumu::SatirlarAcik)
+        acik = false;
+
     const TMaliFisIstekleri ist =
-        MaliFisIstekleriniHazirla(Belge(), pbl_Veriler, OturumZarfDegerleri(*s, 8), MaliFisAcik);
+        MaliFisIstekleriniHazirla(Belge(), pbl_Veriler, OturumZarfDegerleri(*s, 8), acik);
     XmlFisHediyeCeki = ist.HediyeCekiSablonu;
     boolPrintHediyeCeki = true;
 
@@ -292,50 +450,39 @@ void TformECRPrint::IdThreadMaliFisYazdirRun()
         u->DosyayaKaydet(ist.OdemeIstegi, S("ECROdeme.xml"));
     }
 
-    const auto odemeleriGonder = [&] {
-        if (u->OdemeYazdir(ist.OdemeIstegi)) {
-            SonuclariAl(false, QString());
-            MaliFisAcik = false;
-            return;
-        }
-        pbl_strBasariliOdemelerinIDsi = u->pbl_strBasariliOdemelerinIDsi;
-        pbl_strDonusDegeri = u->pbl_strDonusDegeri;
-        HatayiGoster();
-    };
-
     if (tip == 11) {
         if (ist.YazilanOdemeSayisi > 0)
-            odemeleriGonder();
+            OdemeleriGonder(ist.OdemeIstegi, QString());
         return;
     }
     if (!u->PrinterKontrol()) {
         HatayiGoster();
         return;
     }
+    m_kontrol = CevaptakiNumaralar(*u);
     if (ist.OdemeKabulEdilmis) {
-        odemeleriGonder();
+        OdemeleriGonder(ist.OdemeIstegi, QString());
         return;
     }
-    MaliFisAcik = false;
-    if (!u->FisYazdir(ist.SatirIstegi)) {
+    switch (SatirlariGonder(ist.SatirIstegi)) {
+    case TGonderimSonucu::Tamam:
+        break;
+    case TGonderimSonucu::Reddedildi:
         pbl_strBasariliMalzemelerinIDSi = u->pbl_strBasariliMalzemelerinIDSi;
         pbl_strDonusDegeri = u->pbl_strDonusDegeri;
-        HatayiGoster();
+        if (u->pbl_SonIletim == FiscalServerLink::Result::Reply)
+            HatayiGoster();
+        return;
+    default:
+        MetniGoster(pbl_Deneme.Hata);
         return;
     }
     const QString satirIdleri = u->pbl_strBasariliMalzemelerinIDSi;
     MaliFisAcik = true;
-    if (u->OdemeYazdir(ist.OdemeIstegi)) {
-        SonuclariAl(true, satirIdleri);
+    const TGonderimSonucu odeme = OdemeleriGonder(ist.OdemeIstegi, satirIdleri);
+    if (odeme == TGonderimSonucu::Reddedildi && s->ECRSENDDATATYPE == 1 &&
+        pbl_strBasariliOdemelerinIDsi.trimmed().isEmpty())
         MaliFisAcik = false;
-        return;
-    }
-    pbl_strBasariliOdemelerinIDsi = u->pbl_strBasariliOdemelerinIDsi;
-    pbl_strBasariliMalzemelerinIDSi = satirIdleri;
-    pbl_strDonusDegeri = u->pbl_strDonusDegeri;
-    if (s->ECRSENDDATATYPE == 1 && pbl_strBasariliOdemelerinIDsi.trimmed().isEmpty())
-        MaliFisAcik = false;
-    HatayiGoster();
 }
 
 void TformECRPrint::IdThreadMaliFisYazdirVeIptalEtRun()
@@ -467,9 +614,12 @@ bool TformECRPrint::OdemeBilgileriniIsle(const QString &cevap)
     return true;
 }
 
-bool TformECRPrint::fnMaliFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc)
+bool TformECRPrint::fnMaliFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc,
+                                    TKasiyerKarari karar, TDenemeSonucBilgisi *deneme)
 {
     sonuc = TSatisCihaziSonucu();
+    if (deneme)
+        *deneme = TDenemeSonucBilgisi();
     if (!istek.Satirlar || !istek.Odemeler)
         return false;
     const std::shared_ptr<const SessionValues> s = TECRUtility::Oturum();
@@ -477,6 +627,8 @@ bool TformECRPrint::fnMaliFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaz
     form.GirdileriAl(istek);
     form.dxMemOdeme.CopyFrom(*istek.Odemeler);
     form.pbl_boolIngenicoHizliIade = istek.HizliIade && s->CASHREGISTERTYPE == 1;
+    form.pbl_Karar = karar;
+    form.pbl_Deneme.Sonuc = TGonderimSonucu::Reddedildi;
     form.pbl_Veriler =
         VerileriOku(istek.MusteriReferansi, form.pbl_boolIngenicoHizliIade, istek.KasaKodu);
     g_form = &form;
@@ -487,6 +639,8 @@ bool TformECRPrint::fnMaliFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaz
     sonuc.OdenenSatirlar = Idler(form.pbl_strBasariliMalzemelerinIDSi);
     sonuc.XmlFisHediyeCeki = form.XmlFisHediyeCeki;
     sonuc.boolPrintHediyeCeki = form.boolPrintHediyeCeki;
+    if (deneme)
+        *deneme = form.pbl_Deneme;
     if (!form.SonucuVer(sonuc))
         return false;
 

@@ -3,7 +3,9 @@
 #include <QList>
 #include <QPair>
 
+#include "DeviceAttempts.h"
 #include "DeviceWaitForm.h"
+#include "FiscalAttempts.h"
 #include "FiscalReceipt.h"
 #include "SaleDevice.h"
 #include "memdata/MemTable.h"
@@ -26,8 +28,13 @@ public:
     // Prints the receipt. The lines get their record ids as iTmpRecId (the ids
     // the device reports back); the card data of the reply are written into
     // the caller's payment rows (by ECRGUID). False when the device did not
-    // print; the device's error has then been shown.
-    static bool fnMaliFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc);
+    // print; the device's error has then been shown. The lines and payments
+    // requests are attempts of the document: an earlier one whose answer was
+    // lost is settled first. `karar` is the cashier's word when the device
+    // could not tell; `deneme` gets how the attempts ended.
+    static bool fnMaliFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc,
+                                TKasiyerKarari karar = TKasiyerKarari::Yok,
+                                TDenemeSonucBilgisi *deneme = nullptr);
     // Prints the receipt and cancels it at once (device type 8).
     static bool fnMaliFisSatipIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc);
     // Prints only the invoice header (device type 7; nothing for the others).
@@ -50,6 +57,7 @@ public:
     bool prv_SadeceBaslikYazdir = false;
     QString pbl_strBelgeGuid;
     bool pbl_boolIngenicoHizliIade = false;
+    TKasiyerKarari pbl_Karar = TKasiyerKarari::Yok;
 
     // Outputs
     int pbl_iEcrZno = 0;
@@ -64,6 +72,8 @@ public:
     QString pbl_strHataMesaji;
     QString XmlFisHediyeCeki;
     bool boolPrintHediyeCeki = false;
+    // How the receipt's attempts ended (KasiyerSorusu: the cashier decides).
+    TDenemeSonucBilgisi pbl_Deneme;
 
     MemTable dxMemSatis;
     MemTable dxMemOdeme;
@@ -99,6 +109,15 @@ private:
     TMaliFisBelgesi Belge();
     void SonuclariAl(bool malzemeIdleri, const QString &malzemeIdleriMetni);
     void HatayiGoster();
+    void MetniGoster(const QString &metin);
+    // The receipt's numbers from the store or the device's check, not from a reply.
+    void NumaralariAl(const QString &zNo, const QString &fisNo, const QString &ejNo,
+                      const QString &fisGuid, const QString &sicilNo);
+    // The lines or the payments through their attempt; the outcome is in pbl_Deneme.
+    TGonderimSonucu SatirlariGonder(const QString &istek);
+    TGonderimSonucu OdemeleriGonder(const QString &istek, const QString &satirIdleri);
+    // The device's last receipt as the printer check of this print reported it.
+    TMaliFisNumaralari m_kontrol;
 };
 
 // The form of the print under way, or null.

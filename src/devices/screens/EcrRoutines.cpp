@@ -30,7 +30,15 @@ bool Sonuclandir(bool tamam, TSatisCihaziSonucu &sonuc)
 bool EcrFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc)
 {
     ECRUtilityOlustur();
-    return Sonuclandir(TformECRPrint::fnMaliFisYazdir(istek, sonuc), sonuc);
+    bool tamam = false;
+    // Where the device cannot tell what became of an earlier payments
+    // request, the cashier looks at the device and says.
+    KasiyerKarariyla([&](TKasiyerKarari karar) {
+        TDenemeSonucBilgisi r;
+        tamam = TformECRPrint::fnMaliFisYazdir(istek, sonuc, karar, &r);
+        return r;
+    });
+    return Sonuclandir(tamam, sonuc);
 }
 
 bool EcrFisSatipIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc)

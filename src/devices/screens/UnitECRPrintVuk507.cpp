@@ -91,17 +91,32 @@ TformECRPrintVuk507::~TformECRPrintVuk507() = default;
 bool TformECRPrintVuk507::fnMaliFisYazdir(const TVukBelgeGirdisi &girdi, MemTable &musteri,
                                           MemTable &satirlar, MemTable &odemeler,
                                           TVukBelgeSonucu &sonuc, QString &hataKodu,
-                                          QString &hataMesaji)
+                                          QString &hataMesaji, bool *hataGosterildi)
 {
     TformECRPrintVuk507 form;
-    return Calistir(form, girdi, musteri, satirlar, odemeler, sonuc, hataKodu, hataMesaji);
+    return Calistir(form, girdi, musteri, satirlar, odemeler, sonuc, hataKodu, hataMesaji,
+                    hataGosterildi);
+}
+
+void TformECRPrintVuk507::HatayiGoster()
+{
+    const QString metin = pbl_strHataKodu.trimmed().isEmpty()
+                              ? pbl_strHataMesaji
+                              : pbl_strHataKodu + S(" - ") + pbl_strHataMesaji;
+    if (metin.trimmed().isEmpty())
+        return;
+    UiThreadindeCalistir([metin] { ShowNoticeMessage(metin); });
+    pbl_boolHataGosterildi = true;
 }
 
 bool TformECRPrintVuk507::Calistir(TformECRPrintVuk507 &form, const TVukBelgeGirdisi &girdi,
                                    MemTable &musteri, MemTable &satirlar, MemTable &odemeler,
-                                   TVukBelgeSonucu &sonuc, QString &hataKodu, QString &hataMesaji)
+                                   TVukBelgeSonucu &sonuc, QString &hataKodu, QString &hataMesaji,
+                                   bool *hataGosterildi)
 {
     sonuc = TVukBelgeSonucu();
+    if (hataGosterildi)
+        *hataGosterildi = false;
     hataKodu.clear();
     hataMesaji.clear();
     ECRUtilityOlustur();
@@ -140,6 +155,8 @@ bool TformECRPrintVuk507::Calistir(TformECRPrintVuk507 &form, const TVukBelgeGir
     sonuc = form.pbl_Sonuc;
     hataKodu = form.pbl_strHataKodu;
     hataMesaji = form.pbl_strHataMesaji;
+    if (hataGosterildi)
+        *hataGosterildi = form.pbl_boolHataGosterildi;
     EslesenSatirlaraYaz(form.dxMemOdeme, odemeler,
                         {"POSACQID", "POSAUTHCODE", "POSBATCHNUM", "POSCARDTYPE", "POSINSTCNT",
                          "POSTERMINALID", "POSISSUERID", "OWING", "BNACCOUNTNO", "SERIALNO"});
@@ -171,6 +188,7 @@ void TformECRPrintVuk507::IdThreadVuk507YazdirRun()
     if (!tamam) {
         pbl_strHataKodu = u->pbl_strHataKodu;
         pbl_strHataMesaji = u->pbl_strHataMesaji;
+        HatayiGoster();
     }
 }
 
@@ -184,7 +202,8 @@ bool Vuk507SatisiGonder(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &son
     MemTable &musteri = istek.Musteri ? *istek.Musteri : bos;
     TVukBelgeSonucu vuk;
     const bool tamam = TformECRPrintVuk507::fnMaliFisYazdir(
-        girdi, musteri, *istek.Satirlar, *istek.Odemeler, vuk, sonuc.HataKodu, sonuc.HataMesaji);
+        girdi, musteri, *istek.Satirlar, *istek.Odemeler, vuk, sonuc.HataKodu, sonuc.HataMesaji,
+        &sonuc.HataGosterildi);
     sonuc.YeniBelgeGuid = vuk.strYeniSiparisNo;
     if (!tamam)
         return false;

@@ -20,9 +20,11 @@ public:
     // card details of the terminal go into the caller's payment rows and the
     // item ids into its lines (both by ECRGUID). False with the device
     // object's error in `hataKodu` and `hataMesaji`.
+    // `hataGosterildi`: the form showed the error before it closed.
     static bool fnMaliFisYazdir(const TVukBelgeGirdisi &girdi, MemTable &musteri,
                                 MemTable &satirlar, MemTable &odemeler, TVukBelgeSonucu &sonuc,
-                                QString &hataKodu, QString &hataMesaji);
+                                QString &hataKodu, QString &hataMesaji,
+                                bool *hataGosterildi = nullptr);
 
     // Inputs
     TVukBelgeGirdisi pbl_Girdi;
@@ -33,6 +35,7 @@ public:
     TVukBelgeSonucu pbl_Sonuc;
     QString pbl_strHataKodu;
     QString pbl_strHataMesaji;
+    bool pbl_boolHataGosterildi = false;
 
     void IdThreadVuk507YazdirRun();
 
@@ -42,7 +45,11 @@ protected:
     // hands its results back.
     static bool Calistir(TformECRPrintVuk507 &form, const TVukBelgeGirdisi &girdi,
                          MemTable &musteri, MemTable &satirlar, MemTable &odemeler,
-                         TVukBelgeSonucu &sonuc, QString &hataKodu, QString &hataMesaji);
+                         TVukBelgeSonucu &sonuc, QString &hataKodu, QString &hataMesaji,
+                         bool *hataGosterildi);
+    // The terminal's error, shown while the form is still up: a notice
+    // raised after it closed could leave the sales screen under the menu.
+    void HatayiGoster();
 
     DeviceWorker &Worker() override;
     void WorkerBody() override;

@@ -18,10 +18,11 @@ TformECRPrintVuk509::~TformECRPrintVuk509() = default;
 bool TformECRPrintVuk509::fnMaliFisYazdir(const TVukBelgeGirdisi &girdi, MemTable &musteri,
                                           MemTable &satirlar, MemTable &odemeler,
                                           TVukBelgeSonucu &sonuc, QString &hataKodu,
-                                          QString &hataMesaji)
+                                          QString &hataMesaji, bool *hataGosterildi)
 {
     TformECRPrintVuk509 form;
-    return Calistir(form, girdi, musteri, satirlar, odemeler, sonuc, hataKodu, hataMesaji);
+    return Calistir(form, girdi, musteri, satirlar, odemeler, sonuc, hataKodu, hataMesaji,
+                    hataGosterildi);
 }
 
 DeviceWorker &TformECRPrintVuk509::Worker()
@@ -58,6 +59,7 @@ void TformECRPrintVuk509::IdThreadVuk509YazdirRun()
     if (!tamam) {
         pbl_strHataKodu = u->pbl_strHataKodu;
         pbl_strHataMesaji = u->pbl_strHataMesaji;
+        HatayiGoster();
     }
 }
 
@@ -71,7 +73,8 @@ bool Vuk509SatisiGonder(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &son
     MemTable &musteri = istek.Musteri ? *istek.Musteri : bos;
     TVukBelgeSonucu vuk;
     if (!TformECRPrintVuk509::fnMaliFisYazdir(girdi, musteri, *istek.Satirlar, *istek.Odemeler, vuk,
-                                              sonuc.HataKodu, sonuc.HataMesaji))
+                                              sonuc.HataKodu, sonuc.HataMesaji,
+                                              &sonuc.HataGosterildi))
         return false;
     sonuc.iEcrZNo = 1;
     sonuc.iEcrFisNo = 0;

@@ -15,7 +15,8 @@ public:
 
     static bool fnMaliFisYazdir(const TVukBelgeGirdisi &girdi, MemTable &musteri,
                                 MemTable &satirlar, MemTable &odemeler, TVukBelgeSonucu &sonuc,
-                                QString &hataKodu, QString &hataMesaji);
+                                QString &hataKodu, QString &hataMesaji,
+                                bool *hataGosterildi = nullptr);
 
     void IdThreadVuk509YazdirRun();
 

@@ -1,3 +1,4 @@
+#include "DeviceAttempts.h"
 #include "DeviceThreads.h"
 #include "ECRUtility.h"
 #include "JsonDyn.h"
@@ -169,57 +170,125 @@ bool TECRUtility::fnVuk509SatisYap(const TVukBelgeGirdisi &girdi, MemTable &must
     dxMemMusteriBilgileri.CopyFrom(musteri);
     const QString referans = girdi.strBelgeBarkodu;
     TVukIstegi istek(*this, TVukModu::Vuk509);
+    const QString belge = girdi.strSiparisNo.trimmed().isEmpty() ? referans : girdi.strSiparisNo;
+    const auto basarili = [](const JsonValue *j) {
+        return j && VukMetin(j, S("HasError")) == S("false") &&
+               VukMetin(j, S("HasAbondon")) == S("false") &&
+               VukMetin(j, S("Data.isSuccessful")) == S("true");
+    };
 
-    // A payment that an earlier attempt completed is not taken twice.
-    const std::unique_ptr<JsonValue> onceki = fnVuk509SatisSonucunuAlDetayli(QString(), referans);
-    if (onceki && VukMetin(onceki.get(), S("HasError")) == S("false") &&
-        VukMetin(onceki.get(), S("HasAbondon")) == S("false") &&
-        VukMetin(onceki.get(), S("Data.isSuccessful")) == S("true")) {
-        KartBilgileriniYaz(dxMemOdeme, *onceki);
-        sonuc.strSaleNumber = VukMetin(onceki.get(), S("Data.saleReference"));
-        odemeler.CopyFrom(dxMemOdeme);
-        return true;
+    const std::optional<TCihazDenemesi> acik =
+        AcikDeneme(belge, S("VUK509"), S("SALE"), istek.Db());
+    if (!acik) {
+        // A payment that an earlier attempt completed is not taken twice.
+        const std::unique_ptr<JsonValue> onceki =
+            fnVuk509SatisSonucunuAlDetayli(QString(), referans);
+        if (basarili(onceki.get())) {
+            KartBilgileriniYaz(dxMemOdeme, *onceki);
+            sonuc.strSaleNumber = VukMetin(onceki.get(), S("Data.saleReference"));
+            odemeler.CopyFrom(dxMemOdeme);
+            return true;
+        }
     }
 
-    bool tamam = false;
-    try {
-        IlkKartOdemesi(dxMemOdeme);
-        const double tutar = RoundAmount(-2, dxMemOdeme.FieldByName(S("TOTAL")).AsFloat());
-        JsonValue payment = JsonValue::Object();
-        payment.Add(S("SaleReference"), JsonValue::String(ParantezsizMetin(referans)));
-        payment.Add(S("Amount"), JsonValue::General(tutar));
-        payment.Add(S("CurrencyCode"), JsonValue::String(S("TRY")));
-        payment.Add(S("OperationType"), JsonValue::String(S("Sale")));
-        const QString terminal = TerminalKodu(istek.Db(), dxMemOdeme);
-        if (!terminal.isEmpty()) {
-            JsonValue secili = JsonValue::Array();
-            secili.Append(JsonValue::String(terminal));
-            payment.Add(S("SelectedTerminals"), secili);
-        }
-        payment.Add(S("SelectedSlots"), JsonValue::Array());
-        payment.Add(S("PinEntryTimeout"), JsonValue::Integer(istek.Ayarlar().Gecikme));
-        payment.Add(S("AllowDismissCardRead"), JsonValue::Bool(true));
-        payment.Add(S("AdditionalInfo"), EkBilgi(istek.Ayarlar()));
-        JsonValue body = JsonValue::Object();
-        body.Add(S("Payment"), payment);
-        body.Add(S("TransactionHandle"), istek.TransactionHandle());
-        istek.Log(S("--- Vuk509 StartPayment Start ---"));
-        const HttpReply reply = istek.Gonder(S("/StartPayment"), body, VukZamanAsimi(120000));
-        istek.Log(S("----- Vuk509 StartPayment End -----"));
+    TCihazDenemesi yeni;
+    yeni.BelgeGuid = belge;
+    yeni.KasaKodu = istek.Oturum().KSCODE;
+    yeni.Cihaz = S("VUK509");
+    yeni.Islem = S("SALE");
+    yeni.IstekNo = ParantezsizMetin(referans);
+    IlkKartOdemesi(dxMemOdeme);
+    yeni.Tutar = RoundAmount(-2, dxMemOdeme.FieldByName(S("TOTAL")).AsFloat());
+
+    TDenemeIslemleri ops;
+    // A payment whose answer was lost: the terminal's result for the reference.
+    ops.Sor = [&](const TCihazDenemesi &, QString &cevap, double &) {
         std::unique_ptr<JsonValue> json;
-        tamam = OdemeCevabiniOku(*this, istek, reply, json,
-                                 "VUK 509 odeme islemi reddedildi veya iptal edildi.",
-                                 "VUK 509 odeme islemi basarili tamamlanamadi.");
-        if (tamam) {
-            KartBilgileriniYaz(dxMemOdeme, *json);
-            sonuc.strSaleNumber = VukMetin(json.get(), S("Data.saleReference"));
+        try {
+            json = fnVuk509SatisSonucunuAlDetayli(QString(), referans);
+        } catch (const TVukHatasi &e) {
+            cevap = e.Metin();
+            return TDenemeSonucu::Bilinmiyor;
         }
-    } catch (const TVukHatasi &e) {
-        tamam = false;
-        pbl_strHataKodu = kIletisimHatasi;
-        pbl_strHataMesaji = e.Metin();
-        if (e.ZamanAsimi())
-            pbl_boolVukZamanAsimi = true;
+        if (!json) {
+            cevap = Tr("VUK509 terminalinden önceki ödemenin sonucu alınamadı. Terminalin "
+                       "bağlantısını kontrol edip tekrar kaydediniz.");
+            return TDenemeSonucu::Bilinmiyor;
+        }
+        bool hata = true;
+        if (!TJsonDyn::TryGetBool(json.get(), S("HasError"), hata))
+            hata = true;
+        if (hata) {
+            const QString kod = VukMetin(json.get(), S("ErrorCode")).trimmed();
+            cevap = kod + S(" ") + VukMetin(json.get(), S("Message"));
+            // 5059: no result for the reference, the payment never started.
+            return kod == S("5059") ? TDenemeSonucu::Islenmedi : TDenemeSonucu::Bilinmiyor;
+        }
+        cevap = pbl_strDonusDegeri.left(2000);
+        if (!basarili(json.get()))
+            return TDenemeSonucu::Reddetti;
+        KartBilgileriniYaz(dxMemOdeme, *json);
+        sonuc.strSaleNumber = VukMetin(json.get(), S("Data.saleReference"));
+        return TDenemeSonucu::Islendi;
+    };
+    ops.Gonder = [&](TCihazDenemesi &, QString &cevap, QString &hata) -> TGonderimSonucu {
+        try {
+            IlkKartOdemesi(dxMemOdeme);
+            const double tutar = RoundAmount(-2, dxMemOdeme.FieldByName(S("TOTAL")).AsFloat());
+            JsonValue payment = JsonValue::Object();
+            payment.Add(S("SaleReference"), JsonValue::String(ParantezsizMetin(referans)));
+            payment.Add(S("Amount"), JsonValue::General(tutar));
+            payment.Add(S("CurrencyCode"), JsonValue::String(S("TRY")));
+            payment.Add(S("OperationType"), JsonValue::String(S("Sale")));
+            const QString terminal = TerminalKodu(istek.Db(), dxMemOdeme);
+            if (!terminal.isEmpty()) {
+                JsonValue secili = JsonValue::Array();
+                secili.Append(JsonValue::String(terminal));
+                payment.Add(S("SelectedTerminals"), secili);
+            }
+            payment.Add(S("SelectedSlots"), JsonValue::Array());
+            payment.Add(S("PinEntryTimeout"), JsonValue::Integer(istek.Ayarlar().Gecikme));
+            payment.Add(S("AllowDismissCardRead"), JsonValue::Bool(true));
+            payment.Add(S("AdditionalInfo"), EkBilgi(istek.Ayarlar()));
+            JsonValue body = JsonValue::Object();
+            body.Add(S("Payment"), payment);
+            body.Add(S("TransactionHandle"), istek.TransactionHandle());
+            istek.Log(S("--- Vuk509 StartPayment Start ---"));
+            const HttpReply reply = istek.Gonder(S("/StartPayment"), body, VukZamanAsimi(120000));
+            istek.Log(S("----- Vuk509 StartPayment End -----"));
+            cevap = pbl_strDonusDegeri.left(2000);
+            std::unique_ptr<JsonValue> json;
+            const bool tamam = OdemeCevabiniOku(
+                *this, istek, reply, json, "VUK 509 odeme islemi reddedildi veya iptal edildi.",
+                "VUK 509 odeme islemi basarili tamamlanamadi.");
+            if (tamam) {
+                KartBilgileriniYaz(dxMemOdeme, *json);
+                sonuc.strSaleNumber = VukMetin(json.get(), S("Data.saleReference"));
+                return TGonderimSonucu::Tamam;
+            }
+            hata = pbl_strHataMesaji;
+            // A server error may come after the terminal took the card.
+            return reply.status >= 500 ? TGonderimSonucu::Belirsiz : TGonderimSonucu::Reddedildi;
+        } catch (const TVukHatasi &e) {
+            pbl_strHataKodu = kIletisimHatasi;
+            pbl_strHataMesaji = e.Metin();
+            if (e.ZamanAsimi())
+                pbl_boolVukZamanAsimi = true;
+            return TGonderimSonucu::Belirsiz;
+        }
+    };
+    const TDenemeSonucBilgisi r =
+        DenemeIleGonder(yeni, ops, KartSonucuAlinamadiMetni(), TKasiyerKarari::Yok, istek.Db());
+    const bool tamam = r.Sonuc == TGonderimSonucu::Tamam;
+    if (r.Sonuc == TGonderimSonucu::Belirsiz && acik && !r.Yinelendi) {
+        pbl_strHataKodu.clear();
+        pbl_strHataMesaji = r.Hata;
+    } else if (r.Sonuc == TGonderimSonucu::Belirsiz) {
+        pbl_strHataMesaji += S(" ") + Tr("Ödeme terminalde alınmış olabilir; tekrar "
+                                         "kaydettiğinizde önce terminalin sonucu sorulur.");
+    } else if (!tamam && r.Sonuc != TGonderimSonucu::Reddedildi) {
+        pbl_strHataKodu.clear();
+        pbl_strHataMesaji = r.Hata;
     }
     if (!tamam)
         istek.HataLogla();
