@@ -6,6 +6,7 @@
 #include "FiscalEnvelope.h"
 #include "FiscalSimFixture.h"
 #include "Logs.h"
+#include "SaleDevice.h"
 #include "app/Clock.h"
 
 // The till and the fiscal server stand-in on the till's own socket: what is
@@ -146,8 +147,8 @@ TEST_F(FiscalLink, WithoutTheServerEveryOperationSaysItIsNotRunning)
     }
     m_messages.Clear();
     m_utility->MaliYazarkasaZRaporuYenidenYazdir(QStringLiteral("12"));
-    EXPECT_EQ(m_messages.Texts(), (QStringList{kServerDown, QStringLiteral(" - ")}))
-        << "the copy shows its notice with empty code and message";
+    EXPECT_EQ(m_messages.Texts(), (QStringList{kServerDown, CihazCevapVermediMetni()}))
+        << "the copy's own notice says what to check, never an empty \" - \"";
 }
 
 TEST_F(FiscalLink, RepliesAreReadAsTheDeviceWritesThem)

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "Connections.h"
 #include "DeviceAttempts.h"
+#include "DeviceTiming.h"
 #include "ECRPrint.h"
 #include "EcrRoutines.h"
 #include "FiscalSimFixture.h"
@@ -86,6 +90,32 @@ void SalePayments(MemTable &t, const QList<int> &types)
 QString Column(MemTable &t, int row, const char *field)
 {
     return t.ValueAt(row, t.FieldIndex(S(field))).toString();
+}
+
+// Presses "Vazgeç" on the wait form `name` as soon as it offers it.
+void VazgecWhenOffered(const char *name, bool &tapped)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, name, &tapped] {
+        QWidget *f = QApplication::activeModalWidget();
+        auto *b = f ? f->findChild<QLabel *>(QStringLiteral("lblButtons_Vazgec")) : nullptr;
+        if (!b || f->objectName() != QLatin1String(name) || !b->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        tapped = true;
+        QTest::mouseClick(b, Qt::LeftButton);
+    });
+    poll->start(10);
+}
+
+// Lets the workers the cashier left behind come to their end.
+bool LeftWorkersEnded()
+{
+    QDeadlineTimer limit(20000);
+    while (DeviceWaitForm::BirakilanCalisanSayisi() > 0 && !limit.hasExpired())
+        QTest::qWait(20);
+    return DeviceWaitForm::BirakilanCalisanSayisi() == 0;
 }
 
 } // namespace
@@ -385,6 +415,24 @@ TEST_P(FiscalPrint, TheCancelsGoToTheDevice)
     EXPECT_TRUE(m_sim.Codes().isEmpty());
 }
 
+TEST_P(FiscalPrint, ACancelTheCashierLeftIsToldOnceAndEndsOnTheDevice)
+{
+    TKasaCihazlari devices;
+    MaliFisAcik = true;
+    DeviceTiming::SetScale(0.02);
+    m_sim.SetRules({QJsonObject{{S("code"), 4}, {S("afterService"), true}, {S("delayMs"), 1500}}});
+    bool tapped = false;
+    VazgecWhenOffered("formECRCancelPrint", tapped);
+    EXPECT_FALSE(devices.MaliFisiIptalEt(m_request, m_result));
+    DeviceTiming::SetScale(1);
+    EXPECT_TRUE(tapped);
+    EXPECT_TRUE(m_result.HataGosterildi) << "no second notice from the caller";
+    EXPECT_EQ(m_messages.Texts(), QStringList{DeviceWaitForm::BeklemeBirakildiMetni()});
+    ASSERT_TRUE(LeftWorkersEnded());
+    EXPECT_EQ(m_sim.Codes(), QList<int>{4}) << "the device got the cancel once";
+    EXPECT_EQ(m_messages.Texts(), QStringList{DeviceWaitForm::BeklemeBirakildiMetni()});
+}
+
 TEST_P(FiscalPrint, TheHeaderPrintRunsOnTheOlivettiOnly)
 {
     SetType(7);
@@ -578,6 +626,60 @@ TEST_P(FiscalPrint, WhereTheDeviceCannotTellTheCashierChecksAndDecides)
             m_messages.All().first().text.contains(S("Yazarkasada son fişi kontrol ediniz")));
         EXPECT_EQ(m_sim.Codes(), c.codes);
         EXPECT_EQ(m_sim.Count("receiptsClosed") - closedBefore, 1) << "one receipt";
+    }
+}
+
+TEST_P(FiscalPrint, VazgecLeavesTheReceiptOpenAndTheNextSaveSettlesItWithOneReceipt)
+{
+    struct Case
+    {
+        const char *name;
+        int code; // the request whose answer comes late
+    };
+    const Case cases[] = {
+        {"payments answered late", 9},
+        {"lines answered late", 8},
+    };
+    int guid = 700;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_request.BelgeGuid = Guid(++guid);
+        SaleLines(m_lines);
+        SalePayments(m_payments, {0, 1});
+        const int closedBefore = m_sim.Count("receiptsClosed");
+        // "Vazgeç" after 1 s; the device answers after 2.5 s, within the
+        // till's 3 s, when the cashier has already left.
+        DeviceTiming::SetScale(0.1);
+        m_sim.SetRules(
+            {QJsonObject{{S("code"), c.code}, {S("afterService"), true}, {S("delayMs"), 2500}}});
+        m_messages.Clear();
+        bool tapped = false;
+        VazgecWhenOffered("formECRPrint", tapped);
+        EXPECT_FALSE(Print());
+        DeviceTiming::SetScale(1);
+        EXPECT_TRUE(tapped);
+        EXPECT_EQ(m_result.HataMesaji, DeviceWaitForm::BelgeAcikKaldiMetni());
+        EXPECT_TRUE(m_result.HataGosterildi) << "the form told the cashier";
+        EXPECT_EQ(m_result.iEcrFisNo, 0);
+        ASSERT_TRUE(LeftWorkersEnded());
+        // On a slow store the cashier may leave while the lines are still out.
+        EXPECT_EQ(
+            Attempts("LINES", TDenemeDurumu::Acik) + Attempts("PAYMENTS", TDenemeDurumu::Acik), 1)
+            << "the late answer leaves the record open";
+        EXPECT_EQ(m_messages.Texts(), QStringList{DeviceWaitForm::BelgeAcikKaldiMetni()})
+            << "nothing more once the cashier has left";
+
+        m_sim.SetRules({});
+        m_sim.ClearRecord();
+        m_messages.Clear();
+        ASSERT_TRUE(Print()) << m_messages.Texts().join(S("; ")).toStdString();
+        EXPECT_EQ(m_sim.Count("receiptsClosed"), closedBefore + 1) << "one receipt";
+        EXPECT_EQ(m_sim.Count("linesOnOpenReceipt"), 0);
+        EXPECT_EQ(m_result.iEcrFisNo, m_sim.State().value(S("lastReceiptNo")).toInt());
+        EXPECT_EQ(m_result.strEcrFisUid, m_sim.State().value(S("lastFisGuid")).toString());
+        EXPECT_EQ(Attempts("LINES", TDenemeDurumu::Acik), 0);
+        EXPECT_EQ(Attempts("PAYMENTS", TDenemeDurumu::Acik), 0);
+        Restart();
     }
 }
 

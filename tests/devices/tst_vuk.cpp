@@ -3,8 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonDocument>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include "DevsimHttp.h"
 #include "ScriptedMessages.h"
@@ -23,6 +28,7 @@
 #include "db/Query.h"
 #include "UnitECRPrintVuk507.h"
 #include "UnitECRPrintVuk509.h"
+#include "DeviceWaitForm.h"
 
 // The VUK 507 terminal link and sale against `devsim vuk` on 127.0.0.1: the
 // requests as the terminal reads them, the results as the save stores them.
@@ -69,6 +75,32 @@ QString M(const JsonValue &o, const char *path)
 }
 
 const QString kOrder = S("{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
+
+// Presses "Vazgeç" on the wait form `name` as soon as it offers it.
+void VazgecWhenOffered(const char *name, bool &tapped)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, name, &tapped] {
+        QWidget *f = QApplication::activeModalWidget();
+        auto *b = f ? f->findChild<QLabel *>(QStringLiteral("lblButtons_Vazgec")) : nullptr;
+        if (!b || f->objectName() != QLatin1String(name) || !b->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        tapped = true;
+        QTest::mouseClick(b, Qt::LeftButton);
+    });
+    poll->start(10);
+}
+
+// Lets the workers the cashier left behind come to their end.
+bool LeftWorkersEnded()
+{
+    QDeadlineTimer limit(20000);
+    while (DeviceWaitForm::BirakilanCalisanSayisi() > 0 && !limit.hasExpired())
+        QTest::qWait(20);
+    return DeviceWaitForm::BirakilanCalisanSayisi() == 0;
+}
 
 class VukTest : public EngineTest
 {
@@ -1084,6 +1116,63 @@ TEST_P(VukTest, Vuk509APaymentWhoseAnswerWasLostIsSettledByItsReference)
     EXPECT_EQ(again.strExtID, S("2026030514300009"));
     EXPECT_TRUE(Payment(1, "POSAUTHCODE").startsWith(S("AU")));
     EXPECT_EQ(OpenAttempts("VUK509"), 0);
+}
+
+TEST_P(VukTest, VazgecLeavesTheSaleOpenAndTheNextSaveSettlesItWithOneSale)
+{
+    struct Case
+    {
+        const char *name;
+        bool vuk509;
+        const char *path;
+        const char *form;
+        const char *device;
+        const char *counter;
+    };
+    const Case cases[] = {
+        {"VUK507 sale", false, "/CompleteSale", "formECRPrintVuk507", "VUK507", "salesCompleted"},
+        {"VUK509 card payment", true, "/StartPayment", "formECRPrintVuk509", "VUK509",
+         "paymentsTaken"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // "Vazgeç" comes after 100 ms; the terminal answers after 700 ms, within the
+        // till's time-out, when the cashier has already left.
+        const QByteArray scenario = QByteArray(R"({"replies": [{"path": ")") + c.path +
+                                    R"(", "times": 1, "afterService": true, "delayMs": 700}]})";
+        if (c.vuk509)
+            ASSERT_NO_FATAL_FAILURE(Start509(scenario));
+        else
+            ASSERT_NO_FATAL_FAILURE(Start(scenario));
+        m_belge.dxMemSatis.EmptyTable();
+        m_belge.dxMemOdeme.EmptyTable();
+        Receipt();
+        Customer(0, "Ali");
+        m_messages.Clear();
+        const auto save = [&](TSatisCihaziSonucu &r) { return c.vuk509 ? Save509(r) : Save(r); };
+
+        bool tapped = false;
+        VazgecWhenOffered(c.form, tapped);
+        TSatisCihaziSonucu sonuc;
+        EXPECT_FALSE(save(sonuc));
+        EXPECT_TRUE(tapped);
+        EXPECT_EQ(sonuc.HataMesaji, DeviceWaitForm::BelgeAcikKaldiMetni());
+        EXPECT_TRUE(sonuc.HataGosterildi) << "the form told the cashier";
+        EXPECT_EQ(m_messages.Texts(), QStringList{DeviceWaitForm::BelgeAcikKaldiMetni()});
+        ASSERT_TRUE(LeftWorkersEnded());
+        EXPECT_EQ(Count(c.counter), 1) << "the terminal did it after the cashier left";
+        EXPECT_EQ(OpenAttempts(c.device), 1) << "the late answer leaves the record open";
+        EXPECT_EQ(m_messages.Texts(), QStringList{DeviceWaitForm::BelgeAcikKaldiMetni()})
+            << "nothing more once the cashier has left";
+
+        TSatisCihaziSonucu again;
+        ASSERT_TRUE(save(again)) << again.HataMetni().toStdString();
+        EXPECT_EQ(Count(c.counter), 1) << "settled by the terminal's result, not sent again";
+        EXPECT_EQ(Paths().count(S(c.path)), 1);
+        EXPECT_FALSE(again.strExtID.isEmpty());
+        EXPECT_EQ(OpenAttempts(c.device), 0);
+        Sql(S("DELETE FROM BV_DEVICEATTEMPT"));
+    }
 }
 
 RUVO_ENGINE_TEST_SUITE(VukTest);

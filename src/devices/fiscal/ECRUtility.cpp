@@ -14,6 +14,7 @@
 #include "Logs.h"
 #include "MessageHelpers.h"
 #include "RoutinesText.h"
+#include "SaleDevice.h"
 #include "Session.h"
 #include "app/FormatSettings.h"
 #include "app/ProgramFolder.h"
@@ -151,7 +152,7 @@ void TECRUtility::WaitMsgAltMesajGizle()
 
 void TECRUtility::CihazHatasiniGoster()
 {
-    const QString text = pbl_strHataKodu + QStringLiteral(" - ") + pbl_strHataMesaji;
+    const QString text = CihazHataMetni(pbl_strHataKodu, pbl_strHataMesaji);
     UiThreadindeCalistir([&text] { ShowNoticeMessage(text); });
 }
 
@@ -273,7 +274,7 @@ bool TECRUtility::CevapBasarili() const
 
 void TECRUtility::HataBildir() const
 {
-    const QString text = pbl_strHataKodu + QStringLiteral(" - ") + pbl_strHataMesaji;
+    const QString text = CihazHataMetni(pbl_strHataKodu, pbl_strHataMesaji);
     UiThreadindeCalistir([&text] { ShowNoticeMessage(text); });
 }
 

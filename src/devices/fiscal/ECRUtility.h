@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -122,6 +123,9 @@ public:
     // of its mode from the session values and takes the next transaction
     // sequence from the store; set when a request of the link ran out of time.
     std::atomic<bool> pbl_boolVukZamanAsimi{false};
+    // Set by the wait form around a terminal request: true once the cashier
+    // has left the wait, so that a late answer leaves the attempt open.
+    std::function<bool()> pbl_BeklemeBirakildi;
     // GetSaleResult: by the order number, once more by the sale number when the
     // terminal does not know the order. Without `CheckOnly` the card details of
     // the reply go into the payment rows and the item ids into the lines.

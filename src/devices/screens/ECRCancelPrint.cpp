@@ -15,10 +15,18 @@ TformECRCancelPrint::TformECRCancelPrint(QWidget *parent)
 
 TformECRCancelPrint::~TformECRCancelPrint() = default;
 
-bool TformECRCancelPrint::fnMaliFisIptali()
+bool TformECRCancelPrint::fnMaliFisIptali(bool *birakildi)
 {
-    TformECRCancelPrint form;
+    if (birakildi)
+        *birakildi = false;
+    auto sahip = DeviceWaitForm::Yeni<TformECRCancelPrint>();
+    TformECRCancelPrint &form = *sahip;
     form.exec();
+    if (form.BeklemeBirakildi()) {
+        if (birakildi)
+            *birakildi = true;
+        return false;
+    }
     return form.pbl_boolResult;
 }
 

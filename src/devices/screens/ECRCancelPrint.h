@@ -12,8 +12,9 @@ public:
     explicit TformECRCancelPrint(QWidget *parent = nullptr);
     ~TformECRCancelPrint() override;
 
-    // True when the device cancelled the receipt; shows nothing itself.
-    static bool fnMaliFisIptali();
+    // True when the device cancelled the receipt; shows nothing itself, but
+    // when the cashier left the wait (`birakildi`), which the form told him.
+    static bool fnMaliFisIptali(bool *birakildi = nullptr);
 
 protected:
     DeviceWorker &Worker() override;

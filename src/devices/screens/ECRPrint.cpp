@@ -115,6 +115,22 @@ void KartBilgileriniAktar(MemTable &kaynak, MemTable &hedef)
     hedef.GotoRecId(recId);
 }
 
+// The cashier left the wait, which the form told him: the worker still writes
+// the form's results, so none are read. The attempt stays open: no question.
+bool Birakildi(TSatisCihaziSonucu &sonuc, TDenemeSonucBilgisi *deneme,
+               const QString &metin = DeviceWaitForm::BelgeAcikKaldiMetni())
+{
+    sonuc.HataKodu.clear();
+    sonuc.HataMesaji = metin;
+    sonuc.HataGosterildi = true;
+    if (deneme) {
+        *deneme = TDenemeSonucBilgisi();
+        deneme->Sonuc = TGonderimSonucu::Belirsiz;
+        deneme->Hata = metin;
+    }
+    return false;
+}
+
 TMaliFisVerileri VerileriOku(int musteriRef, bool ingenicoHizliIade, const QString &kasaKodu)
 {
     Database *db = LocalConnection();
@@ -276,7 +292,8 @@ void TformECRPrint::MetniGoster(const QString &metin)
 {
     pbl_strHataKodu.clear();
     pbl_strHataMesaji = metin;
-    if (metin.trimmed().isEmpty())
+    // Once the cashier has left the wait he has been told what to expect.
+    if (metin.trimmed().isEmpty() || BeklemeBirakildi())
         return;
     UiThreadindeCalistir([metin] { ShowNoticeMessage(metin); });
 }
@@ -328,6 +345,7 @@ TGonderimSonucu TformECRPrint::SatirlariGonder(const QString &istek)
         cevap = S("4: ") + MaliMetniMaskele(u->pbl_strDonusDegeri, anahtar);
         return TDenemeSonucu::Reddetti;
     };
+    ops.BeklemeBirakildi = [this] { return BeklemeBirakildi(); };
     // The device is always asked about lines; the cashier's word is for payments.
     pbl_Deneme = DenemeIleGonder(yeni, ops, MaliFisKontrolMetni());
     return pbl_Deneme.Sonuc;
@@ -371,6 +389,7 @@ TGonderimSonucu TformECRPrint::OdemeleriGonder(const QString &istek, const QStri
             return r;
         };
     }
+    ops.BeklemeBirakildi = [this] { return BeklemeBirakildi(); };
     pbl_Deneme = DenemeIleGonder(
         yeni, ops, tip == 11 ? KartSonucuAlinamadiMetni() : MaliFisKontrolMetni(), pbl_Karar);
     switch (pbl_Deneme.Sonuc) {
@@ -623,7 +642,9 @@ bool TformECRPrint::fnMaliFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaz
     if (!istek.Satirlar || !istek.Odemeler)
         return false;
     const std::shared_ptr<const SessionValues> s = TECRUtility::Oturum();
-    TformECRPrint form;
+    auto sahip = DeviceWaitForm::Yeni<TformECRPrint>();
+    TformECRPrint &form = *sahip;
+    form.SetBirakmaMetni(BelgeAcikKaldiMetni());
     form.GirdileriAl(istek);
     form.dxMemOdeme.CopyFrom(*istek.Odemeler);
     form.pbl_boolIngenicoHizliIade = istek.HizliIade && s->CASHREGISTERTYPE == 1;
@@ -634,6 +655,8 @@ bool TformECRPrint::fnMaliFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaz
     g_form = &form;
     form.exec();
     g_form = nullptr;
+    if (form.BeklemeBirakildi())
+        return Birakildi(sonuc, deneme);
 
     sonuc.OdenenOdemeler = Idler(form.pbl_strBasariliOdemelerinIDsi);
     sonuc.OdenenSatirlar = Idler(form.pbl_strBasariliMalzemelerinIDSi);
@@ -661,7 +684,8 @@ bool TformECRPrint::fnMaliFisSatipIptalEt(const TSatisCihaziIstegi &istek,
     sonuc = TSatisCihaziSonucu();
     if (!istek.Satirlar)
         return false;
-    TformECRPrint form;
+    auto sahip = DeviceWaitForm::Yeni<TformECRPrint>();
+    TformECRPrint &form = *sahip;
     form.LabelCaption->setText(Tr("Mali fiş iptal ediliyor. Lütfen bekleyin..."));
     form.prv_boolSatVeIptalEt = true;
     form.GirdileriAl(istek);
@@ -669,6 +693,8 @@ bool TformECRPrint::fnMaliFisSatipIptalEt(const TSatisCihaziIstegi &istek,
     g_form = &form;
     form.exec();
     g_form = nullptr;
+    if (form.BeklemeBirakildi())
+        return Birakildi(sonuc, nullptr, BeklemeBirakildiMetni());
     sonuc.OdenenSatirlar = Idler(form.pbl_strBasariliMalzemelerinIDSi);
     return form.SonucuVer(sonuc);
 }
@@ -678,7 +704,8 @@ bool TformECRPrint::fnOlivettiMX915BaslikYazdir(const QString &kasaKodu, const Q
                                                 int musteriReferansi, TSatisCihaziSonucu &sonuc)
 {
     sonuc = TSatisCihaziSonucu();
-    TformECRPrint form;
+    auto sahip = DeviceWaitForm::Yeni<TformECRPrint>();
+    TformECRPrint &form = *sahip;
     form.pbl_FBelgeTipi = quint8(belgeTipi);
     form.pbl_iMusteriKartReferansi = musteriReferansi;
     form.pbl_strKasaKodu = kasaKodu;
@@ -691,6 +718,8 @@ bool TformECRPrint::fnOlivettiMX915BaslikYazdir(const QString &kasaKodu, const Q
     g_form = &form;
     form.exec();
     g_form = nullptr;
+    if (form.BeklemeBirakildi())
+        return Birakildi(sonuc, nullptr, BeklemeBirakildiMetni());
     sonuc.OdenenOdemeler = Idler(form.pbl_strBasariliOdemelerinIDsi);
     return form.SonucuVer(sonuc);
 }

@@ -47,10 +47,10 @@ bool EcrFisSatipIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &son
     return Sonuclandir(TformECRPrint::fnMaliFisSatipIptalEt(istek, sonuc), sonuc);
 }
 
-bool EcrFisIptalEt()
+bool EcrFisIptalEt(bool *birakildi)
 {
     ECRUtilityOlustur();
-    return TformECRCancelPrint::fnMaliFisIptali();
+    return TformECRCancelPrint::fnMaliFisIptali(birakildi);
 }
 
 bool CashBoxFisGonder(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc)
@@ -124,9 +124,12 @@ bool TKasaCihazlari::MaliFisiIptalEt(const TSatisCihaziIstegi &istek, TSatisCiha
     sonuc = TSatisCihaziSonucu();
     if (Session().CASHREGISTERTYPE == 8)
         return EcrFisSatipIptalEt(istek, sonuc);
-    if (EcrFisIptalEt())
+    bool birakildi = false;
+    if (EcrFisIptalEt(&birakildi))
         return true;
     sonuc.HataMesaji = Tr("Mali yazarkasadan fiş iptal edilemedi.");
+    // The form told the cashier that the cancel was left to the device.
+    sonuc.HataGosterildi = birakildi;
     return false;
 }
 

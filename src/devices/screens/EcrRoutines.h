@@ -13,7 +13,7 @@ bool EcrFisYazdir(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc);
 // Prints the receipt and cancels it at once (device type 8).
 bool EcrFisSatipIptalEt(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc);
 // Cancels the receipt open on the device.
-bool EcrFisIptalEt();
+bool EcrFisIptalEt(bool *birakildi = nullptr);
 // Registers the sale or money back on the cash box (TformECRPrintCashBox); the
 // registration number is TERMINALID.
 bool CashBoxFisGonder(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc);

@@ -8,6 +8,7 @@
 #include "ECRUtility.h"
 #include "LabelButton.h"
 #include "MessageHelpers.h"
+#include "SaleDevice.h"
 #include "Session.h"
 #include "UnitLastZReportPrint.h"
 #include "UnitMonthlyZReportFilter.h"
@@ -31,7 +32,7 @@ bool MaliSunucuAylikRaporCihazi(int tip)
 
 void CihazHatasiniGoster(const TECRUtility &u)
 {
-    ShowNoticeMessage(u.pbl_strHataKodu + QStringLiteral(" - ") + u.pbl_strHataMesaji);
+    ShowNoticeMessage(CihazHataMetni(u.pbl_strHataKodu, u.pbl_strHataMesaji));
 }
 
 // A report or the end of day of a VUK terminal: the wait panel while the

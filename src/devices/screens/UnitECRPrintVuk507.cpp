@@ -59,6 +59,17 @@ void EslesenSatirlaraYaz(MemTable &from, MemTable &to, std::initializer_list<con
 
 } // namespace
 
+TVukBeklemeBagi::TVukBeklemeBagi(TECRUtility &u, const DeviceWaitForm &form)
+    : m_u(u)
+{
+    m_u.pbl_BeklemeBirakildi = [&form] { return form.BeklemeBirakildi(); };
+}
+
+TVukBeklemeBagi::~TVukBeklemeBagi()
+{
+    m_u.pbl_BeklemeBirakildi = nullptr;
+}
+
 TVukHizliIadeDegerleri &VukHizliIadeDegerleri()
 {
     static TVukHizliIadeDegerleri degerler;
@@ -93,18 +104,19 @@ bool TformECRPrintVuk507::fnMaliFisYazdir(const TVukBelgeGirdisi &girdi, MemTabl
                                           TVukBelgeSonucu &sonuc, QString &hataKodu,
                                           QString &hataMesaji, bool *hataGosterildi)
 {
-    TformECRPrintVuk507 form;
-    return Calistir(form, girdi, musteri, satirlar, odemeler, sonuc, hataKodu, hataMesaji,
+    auto sahip = DeviceWaitForm::Yeni<TformECRPrintVuk507>();
+    return Calistir(*sahip, girdi, musteri, satirlar, odemeler, sonuc, hataKodu, hataMesaji,
                     hataGosterildi);
 }
 
 void TformECRPrintVuk507::HatayiGoster()
 {
-    const QString metin = pbl_strHataKodu.trimmed().isEmpty()
-                              ? pbl_strHataMesaji
-                              : pbl_strHataKodu + S(" - ") + pbl_strHataMesaji;
-    if (metin.trimmed().isEmpty())
+    // Once the cashier has left the wait he has been told; a late error stays in the log.
+    if (BeklemeBirakildi())
         return;
+    if (pbl_strHataKodu.trimmed().isEmpty() && pbl_strHataMesaji.trimmed().isEmpty())
+        return;
+    const QString metin = CihazHataMetni(pbl_strHataKodu, pbl_strHataMesaji);
     UiThreadindeCalistir([metin] { ShowNoticeMessage(metin); });
     pbl_boolHataGosterildi = true;
 }
@@ -150,7 +162,18 @@ bool TformECRPrintVuk507::Calistir(TformECRPrintVuk507 &form, const TVukBelgeGir
     form.dxMemSatis.CopyFrom(satirlar);
     form.dxMemOdeme.CopyFrom(odemeler);
     form.dxMemMusteriBilgileri.CopyFrom(musteri);
+    // A sale is written down as an attempt; a return is not.
+    form.SetBirakmaMetni(IadeBelgesi(girdi.FBelgeTipi) ? BeklemeBirakildiMetni()
+                                                       : BelgeAcikKaldiMetni());
     form.exec();
+    // Left: the worker still writes the form's tables and results.
+    if (form.BeklemeBirakildi()) {
+        hataMesaji =
+            IadeBelgesi(girdi.FBelgeTipi) ? BeklemeBirakildiMetni() : BelgeAcikKaldiMetni();
+        if (hataGosterildi)
+            *hataGosterildi = true;
+        return false;
+    }
 
     sonuc = form.pbl_Sonuc;
     hataKodu = form.pbl_strHataKodu;
@@ -179,6 +202,7 @@ void TformECRPrintVuk507::IdThreadVuk507YazdirRun()
     TECRUtility *u = ECRUtility();
     if (!u || !TECRUtility::Oturum()->Vuk507Modu)
         return;
+    const TVukBeklemeBagi bag(*u, *this);
     const bool tamam = IadeBelgesi(pbl_Girdi.FBelgeTipi)
                            ? u->fnVuk507IadeYap(pbl_Girdi, dxMemMusteriBilgileri, dxMemSatis,
                                                 dxMemOdeme, pbl_Sonuc)

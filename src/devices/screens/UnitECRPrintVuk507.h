@@ -8,6 +8,8 @@
 // "VUK507'a gönderiliyor. Lütfen bekleyin...": hands a sale (or a return) to
 // the VUK 507 terminal, which takes the payments and prints the fiscal
 // document, while the cashier waits.
+class TECRUtility;
+
 class TformECRPrintVuk507 : public DeviceWaitForm
 {
     Q_OBJECT
@@ -53,6 +55,20 @@ protected:
 
     DeviceWorker &Worker() override;
     void WorkerBody() override;
+};
+
+// Hands the form's "left" state to the terminal code for one request, and
+// takes it back however the request ends: the utility outlives the form.
+class TVukBeklemeBagi
+{
+public:
+    TVukBeklemeBagi(TECRUtility &u, const DeviceWaitForm &form);
+    ~TVukBeklemeBagi();
+    TVukBeklemeBagi(const TVukBeklemeBagi &) = delete;
+    TVukBeklemeBagi &operator=(const TVukBeklemeBagi &) = delete;
+
+private:
+    TECRUtility &m_u;
 };
 
 // The VUK 507 path of the sale save: the request and result of the save.

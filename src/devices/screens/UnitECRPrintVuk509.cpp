@@ -20,8 +20,8 @@ bool TformECRPrintVuk509::fnMaliFisYazdir(const TVukBelgeGirdisi &girdi, MemTabl
                                           TVukBelgeSonucu &sonuc, QString &hataKodu,
                                           QString &hataMesaji, bool *hataGosterildi)
 {
-    TformECRPrintVuk509 form;
-    return Calistir(form, girdi, musteri, satirlar, odemeler, sonuc, hataKodu, hataMesaji,
+    auto sahip = DeviceWaitForm::Yeni<TformECRPrintVuk509>();
+    return Calistir(*sahip, girdi, musteri, satirlar, odemeler, sonuc, hataKodu, hataMesaji,
                     hataGosterildi);
 }
 
@@ -42,6 +42,7 @@ void TformECRPrintVuk509::IdThreadVuk509YazdirRun()
         return;
     const int tip = pbl_Girdi.FBelgeTipi;
     bool tamam = true;
+    const TVukBeklemeBagi bag(*u, *this);
     try {
         if (tip == 2 || tip == 3)
             tamam = u->fnVuk509IadeYap(pbl_Girdi, dxMemMusteriBilgileri, dxMemSatis, dxMemOdeme,

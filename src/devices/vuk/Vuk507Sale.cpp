@@ -405,6 +405,7 @@ bool TECRUtility::fnVuk507SatisYap(const TVukBelgeGirdisi &girdi, MemTable &must
         }
     };
 
+    ops.BeklemeBirakildi = pbl_BeklemeBirakildi;
     const TDenemeSonucBilgisi r =
         DenemeIleGonder(yeni, ops, Tr("VUK507 terminalinde son satışı kontrol ediniz."),
                         TKasiyerKarari::Yok, istek.Db());

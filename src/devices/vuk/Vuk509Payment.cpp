@@ -277,6 +277,7 @@ bool TECRUtility::fnVuk509SatisYap(const TVukBelgeGirdisi &girdi, MemTable &must
             return TGonderimSonucu::Belirsiz;
         }
     };
+    ops.BeklemeBirakildi = pbl_BeklemeBirakildi;
     const TDenemeSonucBilgisi r =
         DenemeIleGonder(yeni, ops, KartSonucuAlinamadiMetni(), TKasiyerKarari::Yok, istek.Db());
     const bool tamam = r.Sonuc == TGonderimSonucu::Tamam;
