@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QTest>
+#include <QTimer>
 
 #include "DevsimHttp.h"
 #include "ScriptedMessages.h"
@@ -14,6 +17,8 @@
 #include "DeviceAttempts.h"
 #include "DocumentCodes.h"
 #include "DeviceTiming.h"
+#include "DeviceWaitForm.h"
+#include "LabelButton.h"
 #include "ECRUtility.h"
 #include "HttpExchange.h"
 #include "JsonReader.h"
@@ -735,6 +740,45 @@ TEST_P(AshburnTest, TheWaitFormRunsThePaymentAndFillsTheSlots)
     EXPECT_FALSE(TformPOSDevicePrint::BankaPOSIslemi(19.99, 2, 0, sonuc));
     EXPECT_EQ(m_messages.Texts(), QStringList{S("-1005 - Terminalda X düyməsi basılıb.")});
     EXPECT_FALSE(Commands("UNLOCKDEVICE").isEmpty());
+}
+
+// The cashier leaves the wait while the terminal is charging: the late answer
+// leaves the record open, and the next payment of the sale books that charge.
+TEST_P(AshburnTest, VazgecLeavesTheChargeOpenAndTheNextPaymentBooksIt)
+{
+    Terminal(R"({"afterWork": {"AUTHORIZE": {"delayMs": 1500}}})");
+    auto *poll = new QTimer(qApp);
+    // Left once the charge is written down and out.
+    QObject::connect(poll, &QTimer::timeout, [this, poll] {
+        auto *form = qobject_cast<DeviceWaitForm *>(QApplication::activeModalWidget());
+        if (!form || !form->lblButtons_Vazgec->isVisible() || !Open())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTest::mouseClick(form->lblButtons_Vazgec, Qt::LeftButton);
+    });
+    poll->start(10);
+    TBankaPOSSonucu sonuc;
+    EXPECT_FALSE(TformPOSDevicePrint::BankaPOSIslemi(19.99, 0, 0, sonuc, kSale));
+    EXPECT_TRUE(sonuc.pbl_strAuthCode.isEmpty());
+    EXPECT_EQ(m_messages.Texts(), QStringList{DeviceWaitForm::BelgeAcikKaldiMetni()});
+    ASSERT_TRUE(Open()) << "the record stays open";
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return DeviceWaitForm::BirakilanCalisanSayisi() == 0; }, 20000));
+    EXPECT_EQ(Done().value(S("charges")).toInt(), 1);
+    EXPECT_TRUE(Open()) << "an answer after the cashier left is not booked";
+
+    m_messages.Clear();
+    Terminal(R"({"resultPolls": 1})");
+    ASSERT_TRUE(TformPOSDevicePrint::BankaPOSIslemi(19.99, 0, 0, sonuc, kSale))
+        << Error().toStdString();
+    EXPECT_EQ(sonuc.pbl_strAuthCode, S("A1B2"));
+    EXPECT_EQ(sonuc.pbl_strReferenceNumber, S("000123"));
+    EXPECT_EQ(Commands("AUTHORIZE").size(), 1);
+    EXPECT_EQ(Done().value(S("charges")).toInt(), 1);
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(m_messages.All().isEmpty());
 }
 
 RUVO_ENGINE_TEST_SUITE(AshburnTest);

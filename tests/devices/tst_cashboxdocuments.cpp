@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 #include "DevsimHttp.h"
@@ -19,6 +21,8 @@
 #include "Connections.h"
 #include "DeviceAttempts.h"
 #include "DeviceTiming.h"
+#include "DeviceWaitForm.h"
+#include "LabelButton.h"
 #include "DeviceWorker.h"
 #include "ECRPrintCashBox.h"
 #include "ECRUtility.h"
@@ -1324,6 +1328,61 @@ TEST_P(CashBoxDocuments, TheSaveAsksTheCashierWhereTheCashBoxCannotBeAsked)
     const QList<QJsonObject> reg = Registered();
     ASSERT_EQ(reg.size(), 1);
     EXPECT_EQ(sonuc.strEcrFisUid, reg[0].value(QStringLiteral("id")).toString());
+}
+
+// Presses "Vazgeç" on the device wait form once it is offered and `hazir`
+// (the request is out) holds.
+static void VazgecBas(std::function<bool()> hazir)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, hazir] {
+        auto *form = qobject_cast<DeviceWaitForm *>(QApplication::activeModalWidget());
+        if (!form || !form->lblButtons_Vazgec->isVisible() || !hazir())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTest::mouseClick(form->lblButtons_Vazgec, Qt::LeftButton);
+    });
+    poll->start(10);
+}
+
+// The cashier leaves the wait while the cash box is still at work: the
+// document it registers afterwards is found and booked by the next save.
+TEST_P(CashBoxDocuments, VazgecLeavesTheDocumentOpenAndTheNextSaveBooksWhatTheCashBoxTook)
+{
+    Start(tetToken2,
+          R"({"replies":[{"path":"/sale","times":1,"afterService":true,"delayMs":1500}]})");
+    const QString guid = QStringLiteral("{50000000-0000-0000-0000-000000000001}");
+    TSatisCihaziIstegi istek;
+    istek.BelgeTipi = 0;
+    istek.Satirlar = &m_lines;
+    istek.Odemeler = &m_payments;
+    istek.Musteri = &m_customer;
+    istek.BelgeGuid = guid;
+    TSatisCihaziSonucu sonuc;
+    TKasaCihazlari cihazlar;
+    VazgecBas([&] { return OpenAttempts(guid) == 1; });
+    EXPECT_FALSE(cihazlar.SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc));
+    EXPECT_TRUE(sonuc.HataGosterildi);
+    EXPECT_TRUE(sonuc.strEcrFisUid.isEmpty());
+    EXPECT_EQ(m_messages.Texts(), QStringList{DeviceWaitForm::BelgeAcikKaldiMetni()});
+    EXPECT_EQ(OpenAttempts(guid), 1);
+
+    // The answer comes after the cashier left: the record stays open.
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return DeviceWaitForm::BirakilanCalisanSayisi() == 0; }, 20000));
+    EXPECT_EQ(Registered().size(), 1);
+    EXPECT_EQ(OpenAttempts(guid), 1);
+
+    m_messages.Clear();
+    ASSERT_TRUE(cihazlar.SatisiGonder(TSatisCihaziTuru::CashBox, istek, sonuc))
+        << sonuc.HataMetni().toStdString();
+    const QList<QJsonObject> reg = Registered();
+    ASSERT_EQ(reg.size(), 1) << "one document at the cash box";
+    EXPECT_EQ(sonuc.strEcrFisUid, reg[0].value(QStringLiteral("id")).toString());
+    EXPECT_EQ(sonuc.iEcrFisNo, reg[0].value(QStringLiteral("number")).toInt());
+    EXPECT_EQ(OpenAttempts(guid), 0);
+    EXPECT_TRUE(m_messages.All().isEmpty());
 }
 
 RUVO_ENGINE_TEST_SUITE(CashBoxDocuments);

@@ -5,11 +5,16 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 
 #include "DevsimHttp.h"
 #include "ScriptedMessages.h"
 #include "TestFixtures.h"
 
+#include "DeviceTiming.h"
+#include "DeviceWaitForm.h"
+#include "LabelButton.h"
 #include "DeviceWorker.h"
 #include "ECRUtility.h"
 #include "JsonReader.h"
@@ -489,8 +494,8 @@ TEST_F(LoyaltyTest, WaitFormsRunTheWorkersAndShowOnlyTheBalanceError)
     // Document type 4 goes to the checkout, type 6 to the refund.
     const auto send = [&](int type, const QString &order) {
         TformECRPrintUmico form;
-        form.dxMemSatis = &m_lines;
-        form.dxMemOdeme = &m_payments;
+        form.dxMemSatis.CopyFrom(m_lines);
+        form.dxMemOdeme.CopyFrom(m_payments);
         form.iBelgeTipi = type;
         form.strKartNo = QLatin1String(kCard);
         form.strIadeSiparisExtId = order;
@@ -512,5 +517,72 @@ TEST_F(LoyaltyTest, WaitFormsRunTheWorkersAndShowOnlyTheBalanceError)
     settings[QStringLiteral("LOYALTYSYSTEM")] = QStringLiteral("1");
     EXPECT_FALSE(TformUmicoGetBalance::UmicoBakiyesiGetir(QLatin1String(kCard), points));
     EXPECT_EQ(int(m_sim->Journal().size()), before);
+    CevreBirimiAyarOkuyucusunuKur({});
+}
+
+// The cashier leaves the wait while the service works: the worker goes on
+// with the form's own copies of the tables, which the caller has freed.
+TEST_F(LoyaltyTest, VazgecLeavesTheDocumentToTheWorkerWithItsOwnTables)
+{
+    Start(R"({"replies": [{"path": "/api/v1/orders/checkout", "times": 1,
+                           "afterService": true, "delayMs": 1500}]})");
+    QMap<QString, QString> settings{{QStringLiteral("UMICOADDRESS"), m_sim->Url("/api/v1")},
+                                    {QStringLiteral("UMICOAPIKEY"), QLatin1String(kKey)},
+                                    {QStringLiteral("UMICOPOSID"), QStringLiteral("POS-7")},
+                                    {QStringLiteral("UMICOTIMEOUT"), QStringLiteral("5")},
+                                    {QStringLiteral("LOYALTYACTIVE"), QStringLiteral("1")},
+                                    {QStringLiteral("LOYALTYSYSTEM"), QStringLiteral("2")}};
+    CevreBirimiAyarOkuyucusunuKur(
+        {[&settings](const QString &key, const QString &d) {
+             return settings.value(key, d).toInt();
+         },
+         [&settings](const QString &key, const QString &d) { return settings.value(key, d); }});
+    DeviceTiming::SetScale(0.02);
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        auto *form = qobject_cast<DeviceWaitForm *>(QApplication::activeModalWidget());
+        if (!form || !form->lblButtons_Vazgec->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTest::mouseClick(form->lblButtons_Vazgec, Qt::LeftButton);
+    });
+    poll->start(10);
+    QString extId, guid, hata;
+    double paraIadesi = 0, biriken = 0;
+    {
+        auto lines = std::make_unique<MemTable>();
+        auto payments = std::make_unique<MemTable>();
+        lines->CopyFrom(m_lines);
+        payments->CopyFrom(m_payments);
+        EXPECT_FALSE(TformECRPrintUmico::UmicoBelgesiGonder(
+            4, *lines, *payments, QLatin1String(kCard), QString(), false, extId, guid, paraIadesi,
+            biriken, hata));
+    }
+    DeviceTiming::SetScale(1);
+    EXPECT_TRUE(hata.isEmpty()) << "the form has told the cashier";
+    EXPECT_TRUE(extId.isEmpty());
+    EXPECT_EQ(m_messages.Texts(), QStringList{DeviceWaitForm::BeklemeBirakildiMetni()});
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return DeviceWaitForm::BirakilanCalisanSayisi() == 0; }, 20000));
+    const QList<QJsonObject> journal = m_sim->Journal();
+    ASSERT_FALSE(journal.isEmpty());
+    EXPECT_EQ(journal[0].value(QStringLiteral("path")).toString(),
+              QStringLiteral("/api/v1/orders/checkout"));
+    // The whole sale reached the service from the form's copies.
+    const JsonValue checkout = Body(journal[0]);
+    EXPECT_EQ(Member(checkout, "amount_after_promo"), QStringLiteral("25.51"));
+    const JsonValue *items = checkout.Find(QStringLiteral("items"));
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->Count(), 2);
+
+    // A failure without code and text says what to check, never a bare " - ".
+    Start(R"({"replies": [{"path": "/api/v1/orders/checkout", "times": 1, "action": "drop"}]})");
+    settings[QStringLiteral("UMICOADDRESS")] = m_sim->Url("/api/v1");
+    EXPECT_FALSE(TformECRPrintUmico::UmicoBelgesiGonder(4, m_lines, m_payments,
+                                                        QLatin1String(kCard), QString(), false,
+                                                        extId, guid, paraIadesi, biriken, hata));
+    EXPECT_FALSE(hata.trimmed().isEmpty());
+    EXPECT_NE(hata.trimmed(), QStringLiteral("-"));
     CevreBirimiAyarOkuyucusunuKur({});
 }

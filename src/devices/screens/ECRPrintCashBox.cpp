@@ -27,13 +27,17 @@ bool TformECRPrintCashBox::fnCashBoxCihazinaSatisGonder(int belgeTipi, const Mem
                                                         QString &strEcrUid, int &iEcrFicheNo,
                                                         int &iEcrZNo, int &iEcrShiftDocNo)
 {
-    TformECRPrintCashBox form;
+    auto sahip = DeviceWaitForm::Yeni<TformECRPrintCashBox>();
+    TformECRPrintCashBox &form = *sahip;
     form.dxMemSatis.CopyFrom(satirlar);
     form.dxMemOdeme.CopyFrom(odemeler);
     form.dxMemMusteriBilgileri.CopyFrom(musteri);
     form.pbl_FBelgeTipi = belgeTipi;
     form.pbl_strParentEcrUid = strParentEcrUid;
     form.exec();
+    // The worker still writes the results.
+    if (form.BeklemeBirakildi())
+        return false;
     strEcrUid = form.pbl_strEcrUid;
     iEcrFicheNo = form.pbl_iEcrFicheNo;
     iEcrZNo = form.pbl_iEcrZNo;
@@ -44,9 +48,13 @@ bool TformECRPrintCashBox::fnCashBoxCihazinaSatisGonder(int belgeTipi, const Mem
 TDenemeSonucBilgisi TformECRPrintCashBox::fnCashBoxBelgesiniKaydet(
     int belgeTipi, const MemTable &satirlar, const MemTable &odemeler, const MemTable &musteri,
     const QString &strParentEcrUid, const QString &belgeGuid, TKasiyerKarari karar,
-    QString &strEcrUid, int &iEcrFicheNo, int &iEcrZNo, int &iEcrShiftDocNo)
+    QString &strEcrUid, int &iEcrFicheNo, int &iEcrZNo, int &iEcrShiftDocNo, bool *birakildi)
 {
-    TformECRPrintCashBox form;
+    if (birakildi)
+        *birakildi = false;
+    auto sahip = DeviceWaitForm::Yeni<TformECRPrintCashBox>();
+    TformECRPrintCashBox &form = *sahip;
+    form.SetBirakmaMetni(DeviceWaitForm::BelgeAcikKaldiMetni());
     form.dxMemSatis.CopyFrom(satirlar);
     form.dxMemOdeme.CopyFrom(odemeler);
     form.dxMemMusteriBilgileri.CopyFrom(musteri);
@@ -58,6 +66,15 @@ TDenemeSonucBilgisi TformECRPrintCashBox::fnCashBoxBelgesiniKaydet(
     // Nothing is sent when the worker does not run (cash-box mode off, no address).
     form.m_deneme.Sonuc = TGonderimSonucu::Reddedildi;
     form.exec();
+    if (form.BeklemeBirakildi()) {
+        // The record stays open; the next save asks the cash box about it.
+        if (birakildi)
+            *birakildi = true;
+        TDenemeSonucBilgisi acik;
+        acik.Sonuc = TGonderimSonucu::Belirsiz;
+        acik.Hata = DeviceWaitForm::BelgeAcikKaldiMetni();
+        return acik;
+    }
     strEcrUid = form.pbl_strEcrUid;
     iEcrFicheNo = form.pbl_iEcrFicheNo;
     iEcrZNo = form.pbl_iEcrZNo;
@@ -99,10 +116,11 @@ void TformECRPrintCashBox::WorkerBody()
             utility->pbl_strHataMesaji = QString::fromUtf8(e.what());
             return;
         }
-        // The wait form offers no way out yet, so no answer comes after one.
+        // An answer after the cashier left the wait leaves the record open.
         TCashBoxBelgeSonucu s;
-        m_deneme = CashBoxBelgesiniKaydet(*utility, pbl_FBelgeTipi, pbl_strParentEcrUid,
-                                          m_belgeGuid, m_karar, s);
+        m_deneme =
+            CashBoxBelgesiniKaydet(*utility, pbl_FBelgeTipi, pbl_strParentEcrUid, m_belgeGuid,
+                                   m_karar, s, [this] { return BeklemeBirakildi(); });
         pbl_boolResult = m_deneme.Sonuc == TGonderimSonucu::Tamam;
         pbl_strEcrUid = s.strEcrUid;
         pbl_iEcrFicheNo = s.iEcrFicheNo;

@@ -31,11 +31,14 @@ public:
     // The same document written down as an attempt of the sale `belgeGuid`
     // before it goes out; an open attempt of the sale is settled first. `karar`
     // is the cashier's word on an attempt the cash box cannot be asked about.
+    // `birakildi` is set when the cashier left the wait ("Vazgeç"): he has been
+    // told that the document stays open, and the attempt record stays open.
     static TDenemeSonucBilgisi
     fnCashBoxBelgesiniKaydet(int belgeTipi, const MemTable &satirlar, const MemTable &odemeler,
                              const MemTable &musteri, const QString &strParentEcrUid,
                              const QString &belgeGuid, TKasiyerKarari karar, QString &strEcrUid,
-                             int &iEcrFicheNo, int &iEcrZNo, int &iEcrShiftDocNo);
+                             int &iEcrFicheNo, int &iEcrZNo, int &iEcrShiftDocNo,
+                             bool *birakildi = nullptr);
 
     MemTable dxMemSatis;
     MemTable dxMemOdeme;

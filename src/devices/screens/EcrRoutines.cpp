@@ -1,8 +1,5 @@
 #include "EcrRoutines.h"
 
-#include <QApplication>
-#include <QDeadlineTimer>
-
 #include "DeviceAttempts.h"
 #include "ECRCancelPrint.h"
 #include "ECRPrint.h"
@@ -63,19 +60,20 @@ bool CashBoxFisGonder(const TSatisCihaziIstegi &istek, TSatisCihaziSonucu &sonuc
         return false;
     int belgeNo = 0, zNo = 0, vardiyaBelgeNo = 0;
     QString uid;
-    const bool ekranVardi = QApplication::activeWindow() != nullptr;
+    bool birakildi = false;
     // Where the cash box cannot be asked about an earlier try, the cashier checks it.
     const TDenemeSonucBilgisi r = KasiyerKarariyla([&](TKasiyerKarari karar) {
         return TformECRPrintCashBox::fnCashBoxBelgesiniKaydet(
             istek.BelgeTipi, *istek.Satirlar, *istek.Odemeler, musteri, istek.UstBelgeId,
-            istek.BelgeGuid, karar, uid, belgeNo, zNo, vardiyaBelgeNo);
+            istek.BelgeGuid, karar, uid, belgeNo, zNo, vardiyaBelgeNo, &birakildi);
     });
+    if (birakildi) {
+        // The form has told the cashier; the facade's fields are still the worker's.
+        sonuc.HataMesaji = r.Hata;
+        sonuc.HataGosterildi = true;
+        return false;
+    }
     if (r.Sonuc != TGonderimSonucu::Tamam) {
-        // The save shows a notice next: the screen beneath must have the input
-        // back first, or the notice hands it to the window behind the screen.
-        QDeadlineTimer sure(1000);
-        while (ekranVardi && !QApplication::activeWindow() && !sure.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
         if (r.Hata.trimmed().isEmpty()) {
             sonuc.HataKodu = u->pbl_strHataKodu;
             sonuc.HataMesaji = u->pbl_strHataMesaji;

@@ -2,6 +2,7 @@
 
 #include "DeviceWorker.h"
 #include "ECRUtility.h"
+#include "SaleDevice.h"
 #include "app/Text.h"
 
 TformECRPrintUmico::TformECRPrintUmico(QWidget *parent)
@@ -26,20 +27,25 @@ bool TformECRPrintUmico::UmicoBelgesiGonder(int iBelgeTipi, MemTable &satirlar, 
     u->UmicoAyarlari = UmicoAyarlariniOku();
     if (!u->UmicoAyarlari.Kullanilir())
         return false;
-    TformECRPrintUmico form;
-    form.dxMemSatis = &satirlar;
-    form.dxMemOdeme = &odemeler;
+    auto sahip = DeviceWaitForm::Yeni<TformECRPrintUmico>();
+    TformECRPrintUmico &form = *sahip;
+    // The form's own copies: a worker the cashier left still reads them.
+    form.dxMemSatis.CopyFrom(satirlar);
+    form.dxMemOdeme.CopyFrom(odemeler);
     form.iBelgeTipi = iBelgeTipi;
     form.strKartNo = strKartNo;
     form.strIadeSiparisExtId = strIadeSiparisExtId;
     form.boolPuanHarca = boolPuanHarca;
     form.exec();
+    // The form has told the cashier; the worker still writes the results.
+    if (form.BeklemeBirakildi())
+        return false;
     strExtId = form.strExtId;
     strGuid = form.strGuid;
     fltParaIadesi = form.fltParaIadesi;
     fltBirikenSayi = form.fltBirikenSayi;
     if (!form.pbl_boolResult)
-        strHata = form.strHataKodu + QStringLiteral(" - ") + form.strHataMesaji;
+        strHata = CihazHataMetni(form.strHataKodu, form.strHataMesaji);
     return form.pbl_boolResult;
 }
 
@@ -51,14 +57,14 @@ DeviceWorker &TformECRPrintUmico::Worker()
 void TformECRPrintUmico::WorkerBody()
 {
     TECRUtility *u = ECRUtility();
-    if (!u || !u->UmicoAyarlari.Kullanilir() || !dxMemSatis || !dxMemOdeme)
+    if (!u || !u->UmicoAyarlari.Kullanilir())
         return;
     if (UmicoIadeBelgesiMi(iBelgeTipi))
         pbl_boolResult =
-            u->fnUmicoIadeYap(iBelgeTipi, *dxMemSatis, *dxMemOdeme, strIadeSiparisExtId, strKartNo,
+            u->fnUmicoIadeYap(iBelgeTipi, dxMemSatis, dxMemOdeme, strIadeSiparisExtId, strKartNo,
                               boolPuanHarca, strExtId, fltParaIadesi, fltBirikenSayi, strGuid);
     else
-        pbl_boolResult = u->fnUmicoSatisYap(iBelgeTipi, *dxMemSatis, *dxMemOdeme, strKartNo,
+        pbl_boolResult = u->fnUmicoSatisYap(iBelgeTipi, dxMemSatis, dxMemOdeme, strKartNo,
                                             boolPuanHarca, strExtId, strGuid);
     if (!pbl_boolResult) {
         strHataKodu = u->pbl_strHataKodu;

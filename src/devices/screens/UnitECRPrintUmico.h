@@ -14,16 +14,17 @@ public:
     ~TformECRPrintUmico() override;
 
     // Reports the document while the cashier waits. False with `strHata`
-    // (code " - " text) when the service refused or failed; false with an
-    // empty `strHata` when the loyalty service is not in use.
+    // (CihazHataMetni) when the service refused or failed; false with an
+    // empty `strHata` when the loyalty service is not in use or the cashier
+    // left the wait (the form has told him).
     static bool UmicoBelgesiGonder(int iBelgeTipi, MemTable &satirlar, MemTable &odemeler,
                                    const QString &strKartNo, const QString &strIadeSiparisExtId,
                                    bool boolPuanHarca, QString &strExtId, QString &strGuid,
                                    double &fltParaIadesi, double &fltBirikenSayi, QString &strHata);
 
-    // Inputs
-    MemTable *dxMemSatis = nullptr;
-    MemTable *dxMemOdeme = nullptr;
+    // Inputs (copies of the caller's tables)
+    MemTable dxMemSatis;
+    MemTable dxMemOdeme;
     int iBelgeTipi = 0; // TYPE_ of BV_STFICHE
     QString strKartNo;
     QString strIadeSiparisExtId; // returns: the refunded order at the service

@@ -5,6 +5,7 @@
 #include "LabelButton.h"
 #include "MessageHelpers.h"
 #include "RegisterWorkers.h"
+#include "SaleDevice.h"
 #include "Session.h"
 #include "app/Text.h"
 #include "DeviceThreads.h"
@@ -95,7 +96,7 @@ void TformEftPosOperationsMenu::CihazIsciyiBaslat(bool (*baslat)())
 {
     TECRUtility *u = ECRUtilityOlustur();
     if (!u->PrinterKontrol()) {
-        ShowNoticeMessage(u->pbl_strHataKodu + QStringLiteral(" - ") + u->pbl_strHataMesaji);
+        ShowNoticeMessage(CihazHataMetni(u->pbl_strHataKodu, u->pbl_strHataMesaji));
         return;
     }
     baslat();
@@ -144,7 +145,7 @@ void TformEftPosOperationsMenu::lblMenu_BankaGunsonuClick()
     EkranDonmadanCalistir([&] { sonuc = BankaTerminaliGunsonuAl(metin); },
                           Tr("Lütfen bekleyin..."));
     if (!sonuc) {
-        ShowNoticeMessage(u->pbl_strHataKodu + QStringLiteral(" - ") + u->pbl_strHataMesaji);
+        ShowNoticeMessage(CihazHataMetni(u->pbl_strHataKodu, u->pbl_strHataMesaji));
         return;
     }
     KrediKartiGunSonuYazdir(metin, true);

@@ -1,6 +1,7 @@
 #include "UnitPOSDevicePrint.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 #include "DeviceAttempts.h"
 #include "DeviceThreads.h"
@@ -47,22 +48,33 @@ bool TformPOSDevicePrint::BankaPOSIslemi(double fltTutar, quint8 FBelgeTipi, int
                                          TBankaPOSSonucu &sonuc, const QString &strBelgeGuid)
 {
     bool ok = false;
+    bool birakildi = false;
     KasiyerKarariyla([&](TKasiyerKarari karar) {
-        BankaIsleminiTemizle();
-        TBankaIslemi &islem = BankaIslemi();
-        islem.BelgeGuid = strBelgeGuid;
-        islem.Karar = karar;
-        // The wait form gives no "Vazgeç" yet: the wait ends with the terminal's answer.
-        islem.BeklemeBirakildi = nullptr;
-        TformPOSDevicePrint form;
+        auto sahip = DeviceWaitForm::Yeni<TformPOSDevicePrint>();
+        TformPOSDevicePrint &form = *sahip;
+        form.SetBirakmaMetni(DeviceWaitForm::BelgeAcikKaldiMetni());
         form.pbl_fltTutar = fltTutar;
         form.pbl_FBelgeTipi = FBelgeTipi;
         form.pbl_iTaksitSayisi = iTaksitSayisi;
+        // Set by the worker right before it runs: a worker left behind still
+        // reads the operation of its own sale until it ends.
+        form.m_belgeGuid = strBelgeGuid;
+        form.m_karar = karar;
         form.exec();
+        if (form.BeklemeBirakildi()) {
+            // The record stays open; the next try asks the terminal about it.
+            birakildi = true;
+            return TDenemeSonucBilgisi();
+        }
         sonuc = form.pbl_Sonuc;
         ok = form.pbl_boolResult;
-        return islem.Calisti ? islem.Sonuc : TDenemeSonucBilgisi();
+        const TBankaIslemi &islem = BankaIslemi();
+        return form.WorkerStarted() && islem.Calisti ? islem.Sonuc : TDenemeSonucBilgisi();
     });
+    if (birakildi) {
+        sonuc = TBankaPOSSonucu();
+        return false;
+    }
     if (ok) {
         const TBankaIslemi &islem = BankaIslemi();
         sonuc.pbl_fltIslemTutari = islem.Calisti ? islem.IslemTutari : fltTutar;
@@ -83,9 +95,19 @@ void TformPOSDevicePrint::WorkerBody()
 
 void TformPOSDevicePrint::IdThreadBankaPOSOdemeAlRun()
 {
+    // The operation's context is the terminal facade's; it is set here, on
+    // the worker, so that a left worker still running never sees the next one's.
+    BankaIsleminiTemizle();
     TECRUtility *u = ECRUtility();
     if (!u)
         return;
+    TBankaIslemi &islem = BankaIslemi();
+    islem.BelgeGuid = m_belgeGuid;
+    islem.Karar = m_karar;
+    // An answer after the cashier left the wait leaves the record open.
+    islem.BeklemeBirakildi = [this] { return BeklemeBirakildi(); };
+    // Other terminal operations must not ask a form that is gone.
+    const auto birak = qScopeGuard([] { BankaIslemi().BeklemeBirakildi = nullptr; });
     const int tip = TECRUtility::Oturum()->BankaTerminali.Tipi;
     pbl_Sonuc = TBankaPOSSonucu();
     TBankaPOSSonucu &r = pbl_Sonuc;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "DeviceAttempts.h"
 #include "bank/BankTerminalResult.h"
 #include "DeviceWaitForm.h"
 #include "memdata/MemTable.h"
@@ -36,6 +37,10 @@ public:
 
     void IdThreadBankaPOSOdemeAlRun();
     void FormShow() override;
+
+private:
+    QString m_belgeGuid;
+    TKasiyerKarari m_karar = TKasiyerKarari::Yok;
 
 protected:
     DeviceWorker &Worker() override;
