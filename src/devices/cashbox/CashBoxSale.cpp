@@ -294,9 +294,7 @@ TGonderimSonucu TCashBoxIslemi::ZmqBelgeCevabi(const QString &reply, TCihazDenem
 {
     if (reply.size() > kBelgeCevabiSiniri) {
         Log(QStringLiteral("Gelen : ") + MaskedLogText(reply.left(2000)) + QStringLiteral(" ..."));
-        Hata(kIstekHatasi, BelgeCevabiAlinamadi(Tr("cevap %1 bayt; en çok %2 bayt okunur")
-                                                    .arg(reply.toUtf8().size())
-                                                    .arg(kBelgeCevabiSiniri)));
+        Hata(kIstekHatasi, BuyukBelgeCevabi(reply.toUtf8().size()));
         return TGonderimSonucu::Belirsiz;
     }
     Log(QStringLiteral("Gelen : ") + MaskedLogText(reply));
@@ -379,9 +377,7 @@ TGonderimSonucu TCashBoxIslemi::ImzaliBelgesi(int belgeTipi, const QString &ustB
     if (!r.answered)
         return CevapsizHttp(r, mail);
     if (r.body.size() > kBelgeCevabiSiniri) {
-        Hata(kIstekHatasi, BelgeCevabiAlinamadi(Tr("cevap %1 bayt; en çok %2 bayt okunur")
-                                                    .arg(r.body.size())
-                                                    .arg(kBelgeCevabiSiniri)));
+        Hata(kIstekHatasi, BuyukBelgeCevabi(r.body.size()));
         return TGonderimSonucu::Belirsiz;
     }
     JsonValue cevap;
@@ -440,9 +436,7 @@ TGonderimSonucu TCashBoxIslemi::WebkassaBelgesi(int belgeTipi, const QString &us
     if (!r.answered) {
         gidis = CevapsizHttp(r, mail);
     } else if (r.body.size() > kBelgeCevabiSiniri) {
-        Hata(kIstekHatasi, BelgeCevabiAlinamadi(Tr("cevap %1 bayt; en çok %2 bayt okunur")
-                                                    .arg(r.body.size())
-                                                    .arg(kBelgeCevabiSiniri)));
+        Hata(kIstekHatasi, BuyukBelgeCevabi(r.body.size()));
         gidis = TGonderimSonucu::Belirsiz;
     } else if (Basarili(r.status)) {
         JsonValue kok;
@@ -519,9 +513,7 @@ TGonderimSonucu TCashBoxIslemi::RestJsonBelgesi(int belgeTipi, const QString &us
     if (!r.answered) {
         gidis = CevapsizHttp(r, mail);
     } else if (r.body.size() > kBelgeCevabiSiniri) {
-        Hata(kIstekHatasi, BelgeCevabiAlinamadi(Tr("cevap %1 bayt; en çok %2 bayt okunur")
-                                                    .arg(r.body.size())
-                                                    .arg(kBelgeCevabiSiniri)));
+        Hata(kIstekHatasi, BuyukBelgeCevabi(r.body.size()));
         gidis = TGonderimSonucu::Belirsiz;
     } else if (Basarili(r.status)) {
         Cevap c;

@@ -43,6 +43,12 @@ QString BelgeCevabiAlinamadi(const QString &ayrinti)
         .arg(ayrinti);
 }
 
+QString BuyukBelgeCevabi(qsizetype bayt)
+{
+    return BelgeCevabiAlinamadi(
+        Tr("cevap %1 bayt; en çok %2 bayt okunur").arg(bayt).arg(kBelgeCevabiSiniri));
+}
+
 QString ZmqIstegi(const QString &operationId, const JsonValue *parameters)
 {
     JsonValue frame = JsonValue::Object();

@@ -42,6 +42,8 @@ QString BelgeCevabiAlinamadi(const QString &ayrinti);
 // The largest reply a cash-box document or its control tape may have; a larger
 // one is not read.
 constexpr qsizetype kBelgeCevabiSiniri = 1024 * 1024;
+// The same for an answer over that limit, which is not read.
+QString BuyukBelgeCevabi(qsizetype bayt);
 constexpr qsizetype kKontrolBandiSiniri = 8 * 1024 * 1024;
 // The codes of a cash box that did not answer in time (EMQDELAY, ENDDELAY)
 // and of an error raised during a request.
