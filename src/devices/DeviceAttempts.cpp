@@ -176,21 +176,15 @@ bool Kapat(TCihazDenemesi &d, TDenemeDurumu durum, const QString &cevap, Databas
     return true;
 }
 
-} // namespace
-
-Database *DenemeBaglantisi(Database *verilen, QString *hata)
+// The device did not answer the question about the earlier request.
+QString OncekiIslemSorulamadiMetni(const QString &kontrolMetni)
 {
-    if (verilen)
-        return verilen;
-    QString h;
-    const bool ui = QThread::currentThread() == QCoreApplication::instance()->thread();
-    if (ui)
-        return LocalConnection();
-    Database *db = KendiBaglantisi(h);
-    if (hata)
-        *hata = h;
-    return db;
+    return Tr("Önceki işlemin sonucu cihazdan alınamadı; yeni işlem gönderilmedi. Cihazın "
+              "bağlantısını kontrol edip tekrar deneyiniz.") +
+           (kontrolMetni.isEmpty() ? QString() : S("\n") + kontrolMetni);
 }
+
+} // namespace
 
 bool DenemeyiKaydet(TCihazDenemesi &d, QString &hata, Database *verilen)
 {
@@ -310,13 +304,6 @@ QString CelisenTutarMetni(double kayitli, double cihazda)
     return Tr("Cihazın bildirdiği tutar kayıttakinden farklı. Kayıttaki tutar: %1, cihazdaki "
               "tutar: %2. Belge kaydedilmedi; cihazdaki işlemi kontrol ediniz.")
         .arg(QString::number(kayitli, 'f', 2), QString::number(cihazda, 'f', 2));
-}
-
-QString OncekiIslemSorulamadiMetni(const QString &kontrolMetni)
-{
-    return Tr("Önceki işlemin sonucu cihazdan alınamadı; yeni işlem gönderilmedi. Cihazın "
-              "bağlantısını kontrol edip tekrar deneyiniz.") +
-           (kontrolMetni.isEmpty() ? QString() : S("\n") + kontrolMetni);
 }
 
 QString KasiyerSorusuMetni(const QString &kontrolMetni)

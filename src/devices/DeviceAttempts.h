@@ -39,9 +39,8 @@ struct TCihazDenemesi
     QDateTime Olusturma;
 };
 
-// The store connection the calls below use when given none: the session's on
-// the UI thread (when it is outside a transaction), else one of the thread's own.
-Database *DenemeBaglantisi(Database *verilen = nullptr, QString *hata = nullptr);
+// The calls below use, when given no connection, the session's on the UI
+// thread (outside a transaction), else one of the thread's own.
 
 // Writes a new open attempt in a transaction of its own; fills Guid and
 // Olusturma. False with the reason when the store did not take it: then the
@@ -142,5 +141,3 @@ QString KartSonucuAlinamadiMetni(); // "Kart işleminin sonucu alınamadı. POS 
 QString CelisenTutarMetni(double kayitli, double cihazda);
 // The question put to the cashier: the check text and "İşlem cihazda yapıldı mı?".
 QString KasiyerSorusuMetni(const QString &kontrolMetni);
-// The device did not answer the question about the earlier request.
-QString OncekiIslemSorulamadiMetni(const QString &kontrolMetni);
