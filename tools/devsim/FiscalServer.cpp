@@ -58,6 +58,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUuid>
 #include <QtEndian>
@@ -377,8 +378,8 @@ private:
         const QJsonObject rule = RuleFor(code, nth, request);
 
         if (rule.value(QStringLiteral("close")).toBool()) {
-            s->disconnectFromServer();
             WriteState();
+            s->disconnectFromServer();
             return;
         }
         QByteArray out;
@@ -458,14 +459,13 @@ private:
                                 {QStringLiteral("zNo"), m_zNo},
                                 {QStringLiteral("lastReceiptNo"), m_receiptNo},
                                 {QStringLiteral("lastFisGuid"), m_lastFisGuid}};
-        // Written whole and renamed, so a reader never sees half of it.
-        QFile f(m_statePath + QStringLiteral(".new"));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // Written whole and renamed over the old one in one step, so a
+        // reader never sees half of it, nor a moment with no file at all.
+        QSaveFile f(m_statePath);
+        if (!f.open(QIODevice::WriteOnly))
             return;
         f.write(QJsonDocument(state).toJson(QJsonDocument::Compact));
-        f.close();
-        QFile::remove(m_statePath);
-        QFile::rename(f.fileName(), m_statePath);
+        f.commit();
     }
 
 public:
