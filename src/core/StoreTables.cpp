@@ -255,13 +255,19 @@ QList<TableDef> CoreStoreTables()
                    IndexDef{{"KSCODE", "STATE"}}}),
         MakeTable("BV_PAYMENTKEY", "TYPE_ s, CODE t50, KEYNO i", {IndexDef{{"TYPE_", "CODE"}}}),
         // Installment collections that wait for payment approval (APPROVETYPE 1, then 2).
+        // CLAIMKSCODE and CLAIMDATE: the till sending it to the ERP, and since when.
         MakeTable("BV_APPAYTRANS",
                   "INSTALLREF i, FICHEREF i, FICHETYPE s, INSTALLTYPE s, INSDATE d, "
                   "PAYMENTTYPE s, PAYMENTDATE d, TOTAL f, TRANSCURRTYPE i, TRANSCURRRATE f, "
                   "ACCCODE t200, REPAYPLANCODE t50, KSCODE t50, CASHIERCODE t50, "
                   "RECEIPTNR t50, CLIENTDEF t200, APPROVETYPE s, LOGOCLREF i, DOCNO t50, "
-                  "FICHENO t50",
+                  "FICHENO t50, CLAIMKSCODE t50, CLAIMDATE d",
                   {IndexDef{{"APPROVETYPE"}}}),
+        // The gift cheques whose state a document changed at the head office, so
+        // that its save after a restart knows them as its own.
+        MakeTable("BV_GIFTCHEQUEDOC",
+                  "CHEQUENO t50, DOCGUID t50, KSCODE t50, STATUS s, PREVSTATUS s, CREATEDDATE d",
+                  {IndexDef{{"CHEQUENO", "DOCGUID"}, true}}),
         MakeTable("BV_INSTALLLINE",
                   "TYPE_ s, FIRMNR i, PERIODNR i, DATE_ d, DUEDATE d, STFICHEREF i, "
                   "LOGOFICHEREF i, LOGOCLREF i, LOGOCRMREF i, BRANCH i, WHOUSE i, FACTORY i, "

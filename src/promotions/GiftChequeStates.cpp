@@ -1,13 +1,17 @@
 #include "GiftChequeStates.h"
 
 #include "DocumentCodes.h"
+#include "Logs.h"
 #include "MessageHelpers.h"
 #include "OperatingChecks.h"
 #include "PromotionPorts.h"
 #include "SalesDocument.h"
+#include "Session.h"
 #include "WaitPanel.h"
+#include "app/Clock.h"
 #include "app/Text.h"
 #include "db/Database.h"
+#include "db/Dialect.h"
 #include "db/Query.h"
 #include "memdata/MemTable.h"
 
@@ -56,16 +60,107 @@ int YerelDurum(Database *db, const QString &cekNo, int stFicheRef, int varsayila
     return q.FieldByIndex(0).AsInteger();
 }
 
+QString BelgeGuidMetni(const QUuid &guid)
+{
+    return guid.isNull() ? QString() : Dialect::GuidText(guid);
+}
+
+// The note of a cheque held by a document: false when it could not be read;
+// `durum` -1 when there is none.
+bool NotuOku(Database &db, const QString &cekNo, const QString &belgeGuid, int &durum,
+             int &oncekiDurum, QString &hata)
+{
+    durum = -1;
+    Query q(db);
+    if (!q.OpenSql(S("SELECT STATUS, PREVSTATUS FROM BV_GIFTCHEQUEDOC XXNOLOCKXX "
+                     "WHERE CHEQUENO = :C AND DOCGUID = :G"),
+                   {{S("C"), cekNo}, {S("G"), belgeGuid}})) {
+        hata = q.LastError();
+        return false;
+    }
+    if (!q.IsEmpty()) {
+        q.First();
+        durum = q.FieldByIndex(0).AsInteger();
+        oncekiDurum = q.FieldByIndex(1).AsInteger();
+    }
+    return true;
+}
+
+bool NotuYaz(Database &db, const THediyeCekiDegisikligi &d, QString &hata)
+{
+    // A note left with another state (a put-back that did not reach the store)
+    // gives way to the head office's answer just taken.
+    if (!db.Exec(S("DELETE FROM BV_GIFTCHEQUEDOC WHERE CHEQUENO = :C AND DOCGUID = :G"),
+                 {{S("C"), d.CekNo}, {S("G"), d.BelgeGuid}}, &hata))
+        return false;
+    return db.Exec(S("INSERT INTO BV_GIFTCHEQUEDOC (CHEQUENO, DOCGUID, KSCODE, STATUS, "
+                     "PREVSTATUS, CREATEDDATE) VALUES (:C, :G, :K, :S, :P, :D)"),
+                   {{S("C"), d.CekNo},
+                    {S("G"), d.BelgeGuid},
+                    {S("K"), Session().KSCODE},
+                    {S("S"), d.YeniDurum},
+                    {S("P"), d.OncekiDurum},
+                    {S("D"), Clock::CurrentNow()}},
+                   &hata);
+}
+
+bool NotuSil(Database *db, const QString &cekNo, const QString &belgeGuid)
+{
+    if (!db)
+        return true; // no store, no notes
+    QString sql = S("DELETE FROM BV_GIFTCHEQUEDOC WHERE CHEQUENO = :C");
+    SqlParams p{{S("C"), cekNo}};
+    if (!belgeGuid.isEmpty()) {
+        sql += S(" AND DOCGUID = :G");
+        p.insert(S("G"), belgeGuid);
+    }
+    QString hata;
+    if (db->Exec(sql, p, &hata))
+        return true;
+    WriteDebugLog(S("Hediye çeki notu silinemedi (") + cekNo + S("): ") + hata);
+    return false;
+}
+
 // Changes one cheque during a save. A failure has shown its notice; the
 // caller then puts back what was changed before.
-bool KaydaBagliDegistir(const QString &panelMetni, const THediyeCekiDegisikligi &d, Database *db,
+bool KaydaBagliDegistir(const QString &panelMetni, THediyeCekiDegisikligi d, Database *db,
                         const QString &ulasilamadiMetni, THediyeCekiDegisiklikleri &degisiklikler)
 {
+    if (!d.BelgeGuid.isEmpty()) {
+        int durum = -1, onceki = 0;
+        QString hata;
+        if (!db || !NotuOku(*db, d.CekNo, d.BelgeGuid, durum, onceki, hata)) {
+            ShowNoticeMessage(Tr("Hediye çeki kaydı mağaza veritabanından okunamadı: %1. "
+                                 "Bağlantıyı kontrol edip tekrar deneyiniz.\n%2")
+                                  .arg(d.CekNo, hata));
+            return false;
+        }
+        if (durum == d.YeniDurum) {
+            // This document took it before a restart: the head office has it so.
+            WriteDebugLog(S("Hediye çeki belgenin kendi çeki: ") + d.CekNo);
+            d.OncekiDurum = onceki;
+            HediyeCekiYerelDurumunuYaz(db, d.CekNo, d.YeniDurum, d.STFICHEREF);
+            degisiklikler.append(d);
+            return true;
+        }
+    }
     switch (DurumDegistir(panelMetni, d.YeniDurum, d.CekNo)) {
-    case TCagriSonucu::Tamam:
+    case TCagriSonucu::Tamam: {
         HediyeCekiYerelDurumunuYaz(db, d.CekNo, d.YeniDurum, d.STFICHEREF);
         degisiklikler.append(d);
+        QString hata;
+        if (!d.BelgeGuid.isEmpty() && !NotuYaz(*db, d, hata)) {
+            // Without the note a restart would find the cheque spent by nobody
+            // it knows: the change goes back with the others.
+            WriteDebugLog(S("Hediye çeki notu yazılamadı (") + d.CekNo + S("): ") + hata);
+            degisiklikler.last().BelgeGuid.clear(); // no note to drop before the put-back
+            ShowNoticeMessage(Tr("Hediye çeki kaydı mağaza veritabanına yazılamadı: %1. "
+                                 "Bağlantıyı kontrol edip tekrar deneyiniz.\n%2")
+                                  .arg(d.CekNo, hata));
+            return false;
+        }
         return true;
+    }
     case TCagriSonucu::Ulasilamadi:
         ShowNoticeMessage(ulasilamadiMetni);
         return false;
@@ -98,7 +193,8 @@ bool HediyeCekiYerelDurumunuYaz(Database *db, const QString &cekNo, int durum, i
     return db->Exec(sql, p, &hata);
 }
 
-bool HediyeCekliOdemeVarsaUpdateEt(TSatisBelgesi &belge, THediyeCekiDegisiklikleri &degisiklikler)
+bool HediyeCekliOdemeVarsaUpdateEt(TSatisBelgesi &belge, THediyeCekiDegisiklikleri &degisiklikler,
+                                   const QUuid &belgeGuid)
 {
     degisiklikler.clear();
     Database *db = belge.LokalBaglanti();
@@ -113,6 +209,7 @@ bool HediyeCekliOdemeVarsaUpdateEt(TSatisBelgesi &belge, THediyeCekiDegisiklikle
         d.CekNo = o.ValueAt(row, fSeri).toString().trimmed();
         d.YeniDurum = yeniDurum;
         d.OncekiDurum = YerelDurum(db, d.CekNo, 0, yeniDurum == 1 ? 0 : 1);
+        d.BelgeGuid = BelgeGuidMetni(belgeGuid);
         if (!KaydaBagliDegistir(Tr("Hediye çek ödemesi merkeze iletiliyor. Lütfen bekleyin..."), d,
                                 db,
                                 Tr("Merkeze bağlantı kurulamadı. Hediye çeki ödemesi "
@@ -126,7 +223,7 @@ bool HediyeCekliOdemeVarsaUpdateEt(TSatisBelgesi &belge, THediyeCekiDegisiklikle
 }
 
 bool HediyeCekliIadeEt(TSatisBelgesi &belge, int iIadeEdilenFisReferansi,
-                       THediyeCekiDegisiklikleri &degisiklikler)
+                       THediyeCekiDegisiklikleri &degisiklikler, const QUuid &belgeGuid)
 {
     degisiklikler.clear();
     Database *db = belge.LokalBaglanti();
@@ -143,7 +240,8 @@ bool HediyeCekliIadeEt(TSatisBelgesi &belge, int iIadeEdilenFisReferansi,
     for (q.First(); !q.Eof(); q.Next()) {
         const QString no = q.FieldByIndex(0).AsString().trimmed();
         if (!no.isEmpty())
-            yapilacaklar.append({no, q.FieldByIndex(1).AsInteger(), 2, iIadeEdilenFisReferansi});
+            yapilacaklar.append({no, q.FieldByIndex(1).AsInteger(), 2, iIadeEdilenFisReferansi,
+                                 BelgeGuidMetni(belgeGuid)});
     }
     // Only gift-cheque payments carry a cheque number; a customer cheque's
     // serial number is no business of the head office's cheques.
@@ -156,11 +254,13 @@ bool HediyeCekliIadeEt(TSatisBelgesi &belge, int iIadeEdilenFisReferansi,
     for (q.First(); !q.Eof(); q.Next()) {
         const QString no = q.FieldByIndex(0).AsString().trimmed();
         if (!no.isEmpty())
-            yapilacaklar.append({no, YerelDurum(db, no, 0, 1), 2, 0});
+            yapilacaklar.append({no, YerelDurum(db, no, 0, 1), 2, 0, BelgeGuidMetni(belgeGuid)});
     }
     for (const THediyeCekiDegisikligi &d : yapilacaklar) {
-        if (d.OncekiDurum == 2)
-            continue; // cancelled already
+        // Cancelled already, unless this return did it before a restart: then
+        // it is the return's own change, to be put back with the others.
+        if (d.OncekiDurum == 2 && BelgeninHediyeCekiDurumu(db, d.CekNo, belgeGuid) != 2)
+            continue;
         if (!KaydaBagliDegistir(Tr("Hediye çeki iade ediliyor. Lütfen bekleyin..."), d, db,
                                 Tr("Merkeze bağlantı kurulamadı."), degisiklikler)) {
             HediyeCekiDegisiklikleriniGeriAl(degisiklikler, db);
@@ -174,6 +274,11 @@ bool HediyeCekiOdemeleriniIptalEt(const QStringList &cekNolari, Database *db)
 {
     bool sonuc = true;
     for (const QString &cekNo : cekNolari) {
+        // A usable cheque is no document's: its notes go before the change.
+        if (!NotuSil(db, cekNo, QString())) {
+            sonuc = false;
+            continue;
+        }
         switch (
             DurumDegistir(Tr("Hediye çeki ödeme iptal ediliyor. Lütfen bekleyin..."), 0, cekNo)) {
         case TCagriSonucu::Tamam:
@@ -197,15 +302,36 @@ void HediyeCekiDegisiklikleriniGeriAl(THediyeCekiDegisiklikleri &degisiklikler, 
     QStringList kalanlar;
     for (qsizetype i = degisiklikler.size() - 1; i >= 0; --i) {
         const THediyeCekiDegisikligi &d = degisiklikler[i];
-        if (DurumDegistir(Tr("Hediye çeki durumu geri alınıyor. Lütfen bekleyin..."), d.OncekiDurum,
-                          d.CekNo) == TCagriSonucu::Tamam)
-            HediyeCekiYerelDurumunuYaz(db, d.CekNo, d.OncekiDurum, d.STFICHEREF);
-        else
+        // The note goes first: one left behind a put-back would let the
+        // document skip the head office with a cheque it no longer holds.
+        const bool notlu = !d.BelgeGuid.isEmpty();
+        if (notlu && !NotuSil(db, d.CekNo, d.BelgeGuid)) {
             kalanlar.prepend(d.CekNo);
+            continue;
+        }
+        if (DurumDegistir(Tr("Hediye çeki durumu geri alınıyor. Lütfen bekleyin..."), d.OncekiDurum,
+                          d.CekNo) == TCagriSonucu::Tamam) {
+            HediyeCekiYerelDurumunuYaz(db, d.CekNo, d.OncekiDurum, d.STFICHEREF);
+        } else {
+            QString hata;
+            if (notlu && !NotuYaz(*db, d, hata))
+                WriteDebugLog(S("Hediye çeki notu yazılamadı (") + d.CekNo + S("): ") + hata);
+            kalanlar.prepend(d.CekNo);
+        }
     }
     degisiklikler.clear();
     if (!kalanlar.isEmpty())
         ShowNoticeMessage(Tr("Hediye çeki durumu merkezde geri alınamadı: %1. Merkeze "
                              "bildiriniz.")
                               .arg(kalanlar.join(S(", "))));
+}
+
+int BelgeninHediyeCekiDurumu(Database *db, const QString &cekNo, const QUuid &belgeGuid)
+{
+    int durum = -1, onceki = 0;
+    QString hata;
+    if (!db || belgeGuid.isNull() ||
+        !NotuOku(*db, cekNo, BelgeGuidMetni(belgeGuid), durum, onceki, hata))
+        return -1;
+    return durum;
 }

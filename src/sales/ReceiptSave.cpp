@@ -179,13 +179,13 @@ bool TKaydet::HediyeCekleriniMerkezeIlet()
     const bool iade = IadeBelgeTipiMi(b.FBelgeTipi);
     bool tamam = true;
     if (OdemeTipiVar(b.dxMemOdeme, otHediyeCeki)) {
-        tamam = HediyeCekliOdemeVarsaUpdateEt(b, m_cekDegisiklikleri);
+        tamam = HediyeCekliOdemeVarsaUpdateEt(b, m_cekDegisiklikleri, fis);
     } else if (b.iHizliIadeFisReferansi > 0 && iade) {
-        tamam = HediyeCekliIadeEt(b, b.iHizliIadeFisReferansi, m_cekDegisiklikleri);
+        tamam = HediyeCekliIadeEt(b, b.iHizliIadeFisReferansi, m_cekDegisiklikleri, fis);
     } else if (iade && SatirTipiVar(b.dxMemSatis, stHediyeCekiIndirimi)) {
         if (m_ekran.HediyeCekiIndirimleriniOdemeyeCevir)
             m_ekran.HediyeCekiIndirimleriniOdemeyeCevir();
-        tamam = HediyeCekliOdemeVarsaUpdateEt(b, m_cekDegisiklikleri);
+        tamam = HediyeCekliOdemeVarsaUpdateEt(b, m_cekDegisiklikleri, fis);
     }
     m_cekFisGuid = fis;
     return tamam;
@@ -615,6 +615,11 @@ bool TKaydet::lblPayment_KaydetClick()
     WriteDebugLog(S("Kaydet initialize"));
     TSatisBelgesi &b = m_belge;
     bool puanKazandir = true;
+    // A posting left pending where a device takes receipts: the device may have
+    // printed it in a run before a restart, whose results this run lacks.
+    const bool oncedenCihazda =
+        Session().KayitBekliyor && (MaliYaziciKosuluVar() || Session().Vuk507Modu ||
+                                    Session().Vuk509Modu || Session().CashBoxModu);
     if (!Kontroller(puanKazandir))
         return false;
     // After a posting that failed once a device had the receipt, post at once
@@ -671,7 +676,7 @@ bool TKaydet::lblPayment_KaydetClick()
         if (m_ekran.BekleyenVerileriIsle)
             m_ekran.BekleyenVerileriIsle();
         WriteDebugLog(S("LokalSatisSonlandir AlinacakVeriVarsaVerileriAl End"));
-    } else if (!cihaz.boolMaliFisYazdirildi) {
+    } else if (!cihaz.boolMaliFisYazdirildi && !oncedenCihazda) {
         HediyeCekiDegisiklikleriniBirak(); // nothing printed: the cheques go back
     }
     WriteDebugLog(S("LokalSatisSonlandir End"));

@@ -237,6 +237,100 @@ TEST_P(GiftCheques, TwoTillsCannotSpendOneCheque)
     EXPECT_EQ(m_service.ChequeState(QStringLiteral("1111")), 1);
 }
 
+TEST_P(GiftCheques, ADocumentKnowsItsOwnChequesAfterARestartAndNoOtherOne)
+{
+    // 2222 comes from another store: no local row of it here.
+    for (const char *no : {"1111", "2222"})
+        ASSERT_TRUE(m_service.AddCheque(QString::fromLatin1(no), 10));
+    YerelCek(QStringLiteral("1111"), 0, 5);
+    const QUuid belge = QUuid::createUuid();
+    const auto odemeli = [this](Belge &b) {
+        Odeme(*b, otHediyeCeki, QStringLiteral("1111"));
+        Odeme(*b, otHediyeCeki, QStringLiteral("2222"));
+    };
+    const auto istekler = [this] {
+        return m_service.RequestsFor("LogodaHediyeCekiDurumunuDegistir").size();
+    };
+    Belge &once = YeniBelge();
+    odemeli(once);
+    THediyeCekiDegisiklikleri d;
+    ASSERT_TRUE(HediyeCekliOdemeVarsaUpdateEt(*once, d, belge));
+    EXPECT_EQ(istekler(), 2);
+    EXPECT_EQ(BelgeninHediyeCekiDurumu(&Store(), QStringLiteral("2222"), belge), 1);
+
+    // The till restarts with the document still unposted: its own cheques are
+    // not asked for again, and can still be put back.
+    Belge &sonra = YeniBelge();
+    odemeli(sonra);
+    THediyeCekiDegisiklikleri d2;
+    ASSERT_TRUE(HediyeCekliOdemeVarsaUpdateEt(*sonra, d2, belge))
+        << m_mesajlar.Texts().join(';').toStdString();
+    EXPECT_EQ(istekler(), 2);
+    ASSERT_EQ(d2.size(), 2);
+    EXPECT_EQ(d2[1].OncekiDurum, 0);
+    EXPECT_TRUE(m_mesajlar.All().isEmpty());
+
+    // Another document with the same cheque is refused by the head office.
+    Belge &baska = YeniBelge();
+    Odeme(*baska, otHediyeCeki, QStringLiteral("2222"));
+    THediyeCekiDegisiklikleri d3;
+    EXPECT_FALSE(HediyeCekliOdemeVarsaUpdateEt(*baska, d3, QUuid::createUuid()));
+    EXPECT_TRUE(m_mesajlar.Saw(QStringLiteral("Hediye çeki merkezde kabul edilmedi: 2222. "
+                                              "Hediye çeki ödemesi silinmelidir.")));
+    EXPECT_EQ(m_service.ChequeState(QStringLiteral("2222")), 1);
+
+    // Put back: usable again and no longer the document's.
+    HediyeCekiDegisiklikleriniGeriAl(d2, &Store());
+    EXPECT_EQ(m_service.ChequeState(QStringLiteral("1111")), 0);
+    EXPECT_EQ(m_service.ChequeState(QStringLiteral("2222")), 0);
+    EXPECT_EQ(YerelDurum(QStringLiteral("1111")), 0);
+    EXPECT_EQ(BelgeninHediyeCekiDurumu(&Store(), QStringLiteral("2222"), belge), -1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM BV_GIFTCHEQUEDOC")), QStringList{"0"});
+}
+
+TEST_P(GiftCheques, AQuickReturnRepeatedAfterARestartAsksNothingAgain)
+{
+    const int R = 77;
+    ASSERT_TRUE(m_service.AddCheque(QStringLiteral("E1"), 10));
+    YerelCek(QStringLiteral("E1"), 0, R);
+    ASSERT_TRUE(m_service.AddCheque(QStringLiteral("S1"), 10, 1));
+    Exec(QStringLiteral("INSERT INTO BV_STPAYMENT (STFICHEREF, TYPE_, TOTAL, SERIALNO) VALUES "
+                        "(:R, 6, 10, 'S1')"),
+         {{QStringLiteral("R"), R}});
+    const QUuid iade = QUuid::createUuid();
+    for (int calisma = 0; calisma < 2; ++calisma) {
+        SCOPED_TRACE(calisma);
+        Belge &b = YeniBelge();
+        b->FBelgeTipi = btPerakendeSatisIadeFaturasi;
+        THediyeCekiDegisiklikleri d;
+        ASSERT_TRUE(HediyeCekliIadeEt(*b, R, d, iade))
+            << m_mesajlar.Texts().join(';').toStdString();
+        EXPECT_EQ(d.size(), 2);
+        EXPECT_EQ(m_service.RequestsFor("LogodaHediyeCekiDurumunuDegistir").size(), 2);
+        if (calisma == 1) {
+            // What the first run changed is still the return's to put back.
+            HediyeCekiDegisiklikleriniGeriAl(d, &Store());
+            EXPECT_EQ(m_service.ChequeState(QStringLiteral("E1")), 0);
+            EXPECT_EQ(m_service.ChequeState(QStringLiteral("S1")), 1);
+        }
+    }
+}
+
+TEST_P(GiftCheques, AnUnreadableNoteStopsTheSaveBeforeTheHeadOfficeIsAsked)
+{
+    ASSERT_TRUE(m_service.AddCheque(QStringLiteral("1111"), 10));
+    Exec(QStringLiteral("DROP TABLE BV_GIFTCHEQUEDOC"));
+    Belge &b = YeniBelge();
+    Odeme(*b, otHediyeCeki, QStringLiteral("1111"));
+    THediyeCekiDegisiklikleri d;
+    EXPECT_FALSE(HediyeCekliOdemeVarsaUpdateEt(*b, d, QUuid::createUuid()));
+    EXPECT_TRUE(m_mesajlar.Texts().join(';').contains(
+        QStringLiteral("Hediye çeki kaydı mağaza veritabanından okunamadı: 1111.")))
+        << m_mesajlar.Texts().join(';').toStdString();
+    EXPECT_TRUE(m_service.RequestsFor("LogodaHediyeCekiDurumunuDegistir").isEmpty());
+    EXPECT_EQ(m_service.ChequeState(QStringLiteral("1111")), 0);
+}
+
 TEST_P(GiftCheques, TwoHeadOfficeProcessesOnOneChequeTableGiveEachChequeOnce)
 {
     if (GetParam() != QLatin1String("sqlite"))

@@ -678,4 +678,71 @@ TEST_P(GiftChequeSave, TheChequeIsSpentOnlyWithTheStoredReceipt)
     EXPECT_EQ(Count("BV_STFICHE WHERE TYPE_ <> 8"), 1);
 }
 
+TEST_P(GiftChequeSave, AfterARestartTheReceiptThatTookTheChequeIsSavedOnce)
+{
+    FiscalServerMode();
+    Journal(QStringLiteral("01"));
+    const QUuid fis = QUuid::fromString(Rows(QStringLiteral("SELECT CONTROLGUID FROM "
+                                                            "BV_TMPSTFICHE"))
+                                            .value(0));
+    ASSERT_FALSE(fis.isNull());
+    const auto istekler = [this] {
+        return m_service.RequestsFor("LogodaHediyeCekiDurumunuDegistir").size();
+    };
+    {
+        TSatisBelgesi b;
+        FillReceipt(b, Store());
+        PaidWithTheCheque(b);
+        TKaydet kaydet(b, Screen());
+        // The head office takes the cheque, the printer prints, the posting fails.
+        DropTable("BV_TMPPAYTRANS");
+        EXPECT_FALSE(kaydet.lblPayment_KaydetClick());
+        EXPECT_EQ(m_device.kinds.size(), 1);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT ERRTYPE FROM BV_TMPSTFICHE")), QStringList{"1"});
+        EXPECT_EQ(m_service.ChequeState(QStringLiteral("HC1")), 1);
+        EXPECT_EQ(istekler(), 1);
+    }
+
+    // The till restarts: a fresh screen on the reloaded journal. A posting
+    // that fails again keeps the printed receipt's cheque.
+    Session().KayitBekliyor =
+        Rows(QStringLiteral("SELECT ERRTYPE FROM BV_TMPSTFICHE")) == QStringList{"1"};
+    m_messages.Clear();
+    TSatisBelgesi b;
+    FillReceipt(b, Store());
+    b.tmpCONTROLGUID = fis;
+    PaidWithTheCheque(b);
+    TKaydet kaydet(b, Screen());
+    EXPECT_FALSE(kaydet.lblPayment_KaydetClick());
+    EXPECT_FALSE(m_messages.Texts().join(';').contains(QStringLiteral("Hediye çeki")))
+        << m_messages.Texts().join(';').toStdString();
+    EXPECT_EQ(m_service.ChequeState(QStringLiteral("HC1")), 1);
+    EXPECT_EQ(istekler(), 1);
+
+    RestoreTable("BV_TMPPAYTRANS");
+    m_messages.Clear();
+    EXPECT_TRUE(kaydet.lblPayment_KaydetClick()) << m_messages.Texts().join(';').toStdString();
+    EXPECT_EQ(m_device.kinds.size(), 1) << "printed once, before the restart";
+    EXPECT_EQ(istekler(), 1);
+    EXPECT_EQ(m_service.ChequeState(QStringLiteral("HC1")), 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT P.SERIALNO FROM BV_STPAYMENT P JOIN BV_STFICHE F ON "
+                                  "F.LOGICALREF = P.STFICHEREF WHERE P.TYPE_ = 6")),
+              QStringList{"HC1"});
+    EXPECT_EQ(Count("BV_STFICHE WHERE TYPE_ <> 8"), 1);
+    EXPECT_EQ(Count("BV_TMPSTFICHE"), 0);
+
+    // Another receipt with the same cheque is still refused.
+    Journal(QStringLiteral("01"));
+    TSatisBelgesi ikinci;
+    FillReceipt(ikinci, Store());
+    PaidWithTheCheque(ikinci);
+    TKaydet kaydet2(ikinci, Screen());
+    m_messages.Clear();
+    EXPECT_FALSE(kaydet2.lblPayment_KaydetClick());
+    EXPECT_TRUE(m_messages.Saw(QStringLiteral("Hediye çeki merkezde kabul edilmedi: HC1. Hediye "
+                                              "çeki ödemesi silinmelidir.")));
+    EXPECT_EQ(Count("BV_STFICHE WHERE TYPE_ <> 8"), 1);
+    EXPECT_EQ(m_device.kinds.size(), 1);
+}
+
 RUVO_ENGINE_TEST_SUITE(GiftChequeSave);
