@@ -75,8 +75,9 @@ void EntegrasyonServisleriniKur()
         if (!service.CagriyaHazirla(ServisZamanAsimlari::ArkaPlan))
             return TTaksitOdemesiSonucu::Ulasilamadi;
         const ServisSonucu<bool> answer = service.LogoyaTaksitOdemesiGonder(xml);
-        return answer.Basarili && answer.Deger ? TTaksitOdemesiSonucu::Tamam
-                                               : TTaksitOdemesiSonucu::Reddedildi;
+        if (!answer.Basarili)
+            return TTaksitOdemesiSonucu::YanitYok;
+        return answer.Deger ? TTaksitOdemesiSonucu::Tamam : TTaksitOdemesiSonucu::Reddedildi;
     };
     // The customer look-ups probe first, then take the operation's raw reply.
     const auto hazirla = [](ServiceSoap &service, QByteArray &yanit) {

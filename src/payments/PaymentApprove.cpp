@@ -5,9 +5,11 @@
 
 #include "Connections.h"
 #include "CurrencyLookups.h"
+#include "Logs.h"
 #include "MessageHelpers.h"
 #include "PaymentPorts.h"
 #include "PaymentServices.h"
+#include "PromotionRules.h"
 #include "RoutinesXmlDataset.h"
 #include "Session.h"
 #include "SlipPrinting.h"
@@ -456,8 +458,104 @@ void TOnayBekleyenBelgeler::SatisiOnayla(Database &db, int ref, const QString &m
     ::BelgeOdemeMakbuzuYazdir(ref);
 }
 
+TTahsilatSahiplenme TaksitTahsilatiniSahiplen(Database &db, int ref, const QString &kasaKodu,
+                                              const QDateTime &simdi, QString &hata, QString *sahip)
+{
+    const SqlParams p{{S("REF"), ref},
+                      {S("K"), kasaKodu},
+                      {S("N"), simdi},
+                      {S("ESKI"), simdi.addSecs(-kTahsilatSahiplenmeSuresiSn)}};
+    const QString guncelle = S("UPDATE BV_APPAYTRANS SET CLAIMKSCODE = :K, CLAIMDATE = :N "
+                               "WHERE LOGICALREF = :REF AND APPROVETYPE = 1 AND ");
+    int satir = 0;
+    if (!GuncelleVeSay(db, guncelle + S("(CLAIMKSCODE IS NULL OR CLAIMKSCODE = '')"), p, satir,
+                       hata))
+        return TTahsilatSahiplenme::Hata;
+    if (satir == 1)
+        return TTahsilatSahiplenme::Alindi;
+    if (!GuncelleVeSay(db,
+                       guncelle + S("(CLAIMKSCODE = :K OR CLAIMDATE IS NULL OR CLAIMDATE < :ESKI)"),
+                       p, satir, hata))
+        return TTahsilatSahiplenme::Hata;
+    if (satir == 1)
+        return TTahsilatSahiplenme::YenidenAlindi;
+    Query q(db);
+    if (!q.OpenSql(S("SELECT APPROVETYPE, CLAIMKSCODE FROM BV_APPAYTRANS WHERE LOGICALREF = :REF"),
+                   {{S("REF"), ref}})) {
+        hata = q.LastError();
+        return TTahsilatSahiplenme::Hata;
+    }
+    if (q.IsEmpty())
+        return TTahsilatSahiplenme::Yok;
+    q.First();
+    if (q.FieldByIndex(0).AsInteger() == 2)
+        return TTahsilatSahiplenme::Onaylanmis;
+    if (q.FieldByIndex(0).AsInteger() != 1)
+        return TTahsilatSahiplenme::Yok;
+    if (sahip)
+        *sahip = q.FieldByIndex(1).AsString().trimmed();
+    return TTahsilatSahiplenme::BaskaKasada;
+}
+
+bool TaksitTahsilatiniBirak(Database &db, int ref, const QString &kasaKodu, QString &hata)
+{
+    int satir = 0;
+    return GuncelleVeSay(db,
+                         S("UPDATE BV_APPAYTRANS SET CLAIMKSCODE = NULL, CLAIMDATE = NULL "
+                           "WHERE LOGICALREF = :REF AND CLAIMKSCODE = :K AND APPROVETYPE = 1"),
+                         {{S("REF"), ref}, {S("K"), kasaKodu}}, satir, hata);
+}
+
+// Claims the collection for this till before it goes to the ERP; false when it
+// must not be sent now (the reason shown).
+bool TOnayBekleyenBelgeler::TahsilatiSahiplen(Database &db, int ref)
+{
+    QString hata;
+    const QDateTime simdi = SunucuZamaniGetir(db, hata);
+    if (!simdi.isValid()) {
+        HataGoster(hata);
+        return false;
+    }
+    QString sahip;
+    switch (TaksitTahsilatiniSahiplen(db, ref, Session().KSCODE, simdi, hata, &sahip)) {
+    case TTahsilatSahiplenme::Alindi:
+        return true;
+    case TTahsilatSahiplenme::YenidenAlindi:
+        // The cashier was asked already when this run saw the ERP take it.
+        return m_erpdeIslenenler.contains(ref) ||
+               AskConfirmation(Tr("Bu taksit ödemesinin önceki gönderiminin sonucu "
+                                  "alınamamıştı. ERP'de kayıtlı olmadığını kontrol ediniz; "
+                                  "ödeme yeniden gönderilecektir.")) == mrYes;
+    case TTahsilatSahiplenme::BaskaKasada:
+        ShowNoticeMessage(Tr("Bu taksit ödemesi %1 numaralı kasada ERP'ye gönderiliyor. Daha "
+                             "sonra listeyi güncelleyip tekrar deneyiniz.")
+                              .arg(sahip));
+        return false;
+    case TTahsilatSahiplenme::Onaylanmis:
+        SatiriOnaylandiYap();
+        ShowNoticeMessage(Tr("Onaylanmış belge yeniden onaylanamaz."));
+        return false;
+    case TTahsilatSahiplenme::Yok:
+        ShowNoticeMessage(Tr("Belge kullanıcı tarafından iptal edilmiş."));
+        return false;
+    case TTahsilatSahiplenme::Hata:
+        HataGoster(hata);
+        return false;
+    }
+    return false;
+}
+
+void TOnayBekleyenBelgeler::TahsilatiBirak(Database &db, int ref)
+{
+    QString hata;
+    if (!TaksitTahsilatiniBirak(db, ref, Session().KSCODE, hata))
+        WriteDebugLog(S("Taksit ödemesi bırakılamadı (") + QString::number(ref) + S("): ") + hata);
+}
+
 void TOnayBekleyenBelgeler::TaksitOdemesiniOnayla(Database &db, int ref, const QString &makbuzNo)
 {
+    if (!TahsilatiSahiplen(db, ref))
+        return;
     const auto &gonder = OdemePortlari().TaksitOdemesiGonder;
     const QString dosya = ServisDosyalariKlasoru() + S("/TaksitOdemesi.xml");
     QString hata;
@@ -475,11 +573,19 @@ void TOnayBekleyenBelgeler::TaksitOdemesiniOnayla(Database &db, int ref, const Q
         sonuc = gonder(xml);
     }
     if (sonuc == TTaksitOdemesiSonucu::Ulasilamadi) {
+        TahsilatiBirak(db, ref);
         ShowNoticeMessage(Tr("Merkeze bağlantı kurulamadı."));
         return;
     }
     if (sonuc == TTaksitOdemesiSonucu::Reddedildi) {
+        TahsilatiBirak(db, ref);
         ShowNoticeMessage(Tr("Taksit ödemesi yapılamadı."));
+        return;
+    }
+    if (sonuc == TTaksitOdemesiSonucu::YanitYok) {
+        // The ERP may have it: the claim stays with this till, for its retry.
+        ShowNoticeMessage(Tr("Taksit ödemesinin sonucu ERP'den alınamadı; ödeme ERP'ye ulaşmış "
+                             "olabilir. ERP'de kontrol edip tekrar deneyiniz."));
         return;
     }
     // The ERP has the payment now: the approval must reach the store as well.

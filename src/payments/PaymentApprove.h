@@ -8,6 +8,30 @@
 #include "memdata/MemTable.h"
 
 class Database;
+class QDateTime;
+
+// One till at a time sends an installment collection to the ERP: it claims the
+// row first (`CLAIMKSCODE`, `CLAIMDATE` of `BV_APPAYTRANS`) in one conditional
+// update. A claim older than this is taken over by another till: its holder was
+// killed, or left it after a send without an answer (the ERP operation's own
+// time-out is 20 minutes).
+constexpr int kTahsilatSahiplenmeSuresiSn = 30 * 60;
+
+enum class TTahsilatSahiplenme {
+    Alindi,        // nobody held it: this till sends it
+    YenidenAlindi, // this till held it, or another till's claim was stale: an
+                   // earlier send may have reached the ERP
+    BaskaKasada,   // another till holds it
+    Onaylanmis,    // approved already
+    Yok,           // no such waiting collection
+    Hata,          // the store did not answer (`hata`)
+};
+// `simdi` is the store server's time; `sahip` receives the holding till.
+TTahsilatSahiplenme TaksitTahsilatiniSahiplen(Database &db, int ref, const QString &kasaKodu,
+                                              const QDateTime &simdi, QString &hata,
+                                              QString *sahip = nullptr);
+// Gives back the claim of `kasaKodu` on a collection still waiting.
+bool TaksitTahsilatiniBirak(Database &db, int ref, const QString &kasaKodu, QString &hata);
 
 // The documents that wait for payment approval, without widgets: held sales
 // (`BV_STFICHE` `CANCELLED` 2, `APPROVETYPE` 1) and installment collections
@@ -38,6 +62,8 @@ public:
 private:
     void SatisiOnayla(Database &db, int ref, const QString &makbuzNo);
     void TaksitOdemesiniOnayla(Database &db, int ref, const QString &makbuzNo);
+    bool TahsilatiSahiplen(Database &db, int ref);
+    void TahsilatiBirak(Database &db, int ref);
     void SatiriOnaylandiYap();
     void SatiriYazdir();
 

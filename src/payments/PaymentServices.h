@@ -19,8 +19,9 @@ struct THediyeCekiBilgisi
 
 enum class TTaksitOdemesiSonucu {
     Ulasilamadi, // the probe failed or was not answered
-    Reddedildi,  // the ERP answered false, or the call failed after the probe
+    Reddedildi,  // the ERP answered false: nothing was booked
     Tamam,
+    YanitYok, // sent after the probe, but no usable answer: the ERP may have booked it
 };
 
 // The screen's fields and the head-office calls come through PaymentPorts.h.

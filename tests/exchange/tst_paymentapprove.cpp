@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <QLineEdit>
+#include <QThread>
 
 #include "PaymentPorts.h"
 #include "FakeIntegrationService.h"
@@ -15,6 +19,7 @@
 #include "OperatingChecks.h"
 #include "PaymentApprove.h"
 #include "PaymentServices.h"
+#include "PromotionRules.h"
 #include "Session.h"
 #include "SlipPrinting.h"
 #include "UnitPaymentApprove.h"
@@ -302,6 +307,210 @@ TEST_P(PaymentApprove, ACollectionIsPostedToTheErpBeforeItsApprovalIsWritten)
         EXPECT_TRUE(sent.last().contains(QLatin1String(part))) << part << sent.last().toStdString();
     EXPECT_TRUE(sent.last().contains(QStringLiteral("<MASTERREF>%1</MASTERREF>").arg(ref)));
     EXPECT_TRUE(QFile::exists(m_folder.File(QStringLiteral("Temp/TaksitOdemesi.xml"))));
+}
+
+TEST_P(PaymentApprove, TwoTillsSendACollectionToTheErpOnce)
+{
+    WaitingCollection(200);
+    m_service.SetResult(QStringLiteral("LogoyaTaksitOdemesiGonder"), QStringLiteral("true"));
+    QString error;
+    std::unique_ptr<Database> secondTill = Database::Connect(Store().Settings(), error);
+    ASSERT_NE(secondTill, nullptr) << error.toStdString();
+    TOnayBekleyenBelgeler first, second;
+    ASSERT_TRUE(first.OnayBekleyenleriYukle(&Store()));
+    ASSERT_TRUE(second.OnayBekleyenleriYukle(secondTill.get()));
+
+    // Till 02 approves while till 01's posting is on its way to the ERP.
+    const auto send = OdemePortlari().TaksitOdemesiGonder;
+    QStringList duringSend;
+    OdemePortlari().TaksitOdemesiGonder.Fill([&](const QString &xml) {
+        if (duringSend.isEmpty()) {
+            Session().KSCODE = QStringLiteral("02");
+            m_messages.Clear();
+            Approve(second, QStringLiteral("B2"));
+            duringSend = m_messages.Texts();
+            m_messages.Clear();
+            Session().KSCODE = QStringLiteral("01");
+        }
+        return send(xml);
+    });
+    Session().KSCODE = QStringLiteral("01");
+    Approve(first, QStringLiteral("A1"));
+    EXPECT_EQ(duringSend,
+              (QStringList{QStringLiteral("Belge onaylanacaktır."),
+                           QStringLiteral("Bu taksit ödemesi 01 numaralı kasada ERP'ye "
+                                          "gönderiliyor. Daha sonra listeyi güncelleyip tekrar "
+                                          "deneyiniz.")}));
+    EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("İşlem tamamlandı.")});
+
+    // Afterwards the second till finds it approved.
+    m_messages.Clear();
+    Session().KSCODE = QStringLiteral("02");
+    Approve(second, QStringLiteral("B3"));
+    EXPECT_EQ(m_messages.Texts(),
+              (QStringList{QStringLiteral("Belge onaylanacaktır."),
+                           QStringLiteral("Onaylanmış belge yeniden onaylanamaz.")}));
+    EXPECT_EQ(m_service.RequestsFor(QStringLiteral("LogoyaTaksitOdemesiGonder")).size(), 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT APPROVETYPE, RECEIPTNR, CLAIMKSCODE FROM BV_APPAYTRANS")),
+              QStringList{QStringLiteral("2|A1|01")});
+    EXPECT_EQ(m_printed.size(), 1);
+}
+
+TEST_P(PaymentApprove, AFailedSendLeavesTheCollectionToBeSentAgain)
+{
+    WaitingCollection(200);
+    Session().KSCODE = QStringLiteral("01");
+    TOnayBekleyenBelgeler b;
+    ASSERT_TRUE(b.OnayBekleyenleriYukle(&Store()));
+    struct Case
+    {
+        const char *what;
+        FakeIntegrationService::Mode mode;
+        const char *claim; // who holds it afterwards
+        const char *message;
+    };
+    const Case cases[] = {
+        {"down", FakeIntegrationService::Mode::ProbeFalse, "null", "Merkeze bağlantı kurulamadı."},
+        {"refused", FakeIntegrationService::Mode::Normal, "null", "Taksit ödemesi yapılamadı."},
+        // The ERP may have booked it: only this till may send it again, after
+        // the cashier checked.
+        {"no answer", FakeIntegrationService::Mode::Normal, "01",
+         "Taksit ödemesinin sonucu ERP'den alınamadı; ödeme ERP'ye ulaşmış olabilir. ERP'de "
+         "kontrol edip tekrar deneyiniz."},
+    };
+    m_service.SetResult(QStringLiteral("LogoyaTaksitOdemesiGonder"), QStringLiteral("false"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.Clear();
+        m_service.SetMode(c.mode);
+        if (QLatin1String(c.claim) == QLatin1String("01"))
+            m_service.SetFault(QStringLiteral("LogoyaTaksitOdemesiGonder"),
+                               QStringLiteral("Timeout expired"));
+        Approve(b, QStringLiteral("T-1"));
+        EXPECT_EQ(m_messages.Texts(), (QStringList{QStringLiteral("Belge onaylanacaktır."),
+                                                   QString::fromUtf8(c.message)}));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT APPROVETYPE, CLAIMKSCODE FROM BV_APPAYTRANS")),
+                  QStringList{QStringLiteral("1|") + QLatin1String(c.claim)});
+    }
+    const int sentBefore =
+        m_service.RequestsFor(QStringLiteral("LogoyaTaksitOdemesiGonder")).size();
+
+    // Another till cannot take it over.
+    QString error;
+    std::unique_ptr<Database> secondTill = Database::Connect(Store().Settings(), error);
+    ASSERT_NE(secondTill, nullptr) << error.toStdString();
+    TOnayBekleyenBelgeler other;
+    ASSERT_TRUE(other.OnayBekleyenleriYukle(secondTill.get()));
+    Session().KSCODE = QStringLiteral("02");
+    m_messages.Clear();
+    Approve(other, QStringLiteral("X"));
+    EXPECT_EQ(m_messages.Texts().value(1),
+              QStringLiteral("Bu taksit ödemesi 01 numaralı kasada ERP'ye gönderiliyor. Daha "
+                             "sonra listeyi güncelleyip tekrar deneyiniz."));
+
+    // The same till, after a restart, sends it once more when the cashier says so.
+    Session().KSCODE = QStringLiteral("01");
+    m_service.ClearScripts();
+    m_service.SetResult(QStringLiteral("LogoyaTaksitOdemesiGonder"), QStringLiteral("true"));
+    TOnayBekleyenBelgeler restarted;
+    ASSERT_TRUE(restarted.OnayBekleyenleriYukle(&Store()));
+    m_messages.Clear();
+    Approve(restarted, QStringLiteral("T-2"));
+    EXPECT_EQ(m_messages.Texts(),
+              (QStringList{QStringLiteral("Belge onaylanacaktır."),
+                           QStringLiteral("Bu taksit ödemesinin önceki gönderiminin sonucu "
+                                          "alınamamıştı. ERP'de kayıtlı olmadığını kontrol "
+                                          "ediniz; ödeme yeniden gönderilecektir."),
+                           QStringLiteral("İşlem tamamlandı.")}));
+    EXPECT_EQ(m_service.RequestsFor(QStringLiteral("LogoyaTaksitOdemesiGonder")).size(),
+              sentBefore + 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT APPROVETYPE, RECEIPTNR FROM BV_APPAYTRANS")),
+              QStringList{QStringLiteral("2|T-2")});
+}
+
+TEST_P(PaymentApprove, AClaimOfAKilledTillIsTakenOverOnlyOnceItIsStale)
+{
+    const qint64 ref = WaitingCollection(200);
+    QString error;
+    const QDateTime now = SunucuZamaniGetir(Store(), error);
+    ASSERT_TRUE(now.isValid()) << error.toStdString();
+    const auto claimedBy07 = [&](int secondsAgo) {
+        ASSERT_TRUE(Store().Exec(
+            QStringLiteral("UPDATE BV_APPAYTRANS SET CLAIMKSCODE = '07', "
+                           "CLAIMDATE = :D WHERE LOGICALREF = :R"),
+            {{QStringLiteral("D"), now.addSecs(-secondsAgo)}, {QStringLiteral("R"), ref}}));
+    };
+    claimedBy07(60);
+    QString holder;
+    EXPECT_EQ(
+        TaksitTahsilatiniSahiplen(Store(), int(ref), QStringLiteral("01"), now, error, &holder),
+        TTahsilatSahiplenme::BaskaKasada);
+    EXPECT_EQ(holder, QStringLiteral("07"));
+    EXPECT_EQ(TaksitTahsilatiniSahiplen(Store(), int(ref), QStringLiteral("07"), now, error),
+              TTahsilatSahiplenme::YenidenAlindi)
+        << "its own till after a restart";
+    claimedBy07(kTahsilatSahiplenmeSuresiSn + 60);
+    EXPECT_EQ(TaksitTahsilatiniSahiplen(Store(), int(ref), QStringLiteral("01"), now, error),
+              TTahsilatSahiplenme::YenidenAlindi);
+    EXPECT_EQ(TaksitTahsilatiniSahiplen(Store(), int(ref), QStringLiteral("07"), now, error),
+              TTahsilatSahiplenme::BaskaKasada);
+    EXPECT_TRUE(TaksitTahsilatiniBirak(Store(), int(ref), QStringLiteral("07"), error));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CLAIMKSCODE FROM BV_APPAYTRANS")), QStringList{"01"})
+        << "only the holder gives it back";
+    EXPECT_TRUE(TaksitTahsilatiniBirak(Store(), int(ref), QStringLiteral("01"), error));
+    EXPECT_EQ(TaksitTahsilatiniSahiplen(Store(), int(ref), QStringLiteral("07"), now, error),
+              TTahsilatSahiplenme::Alindi);
+    ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_APPAYTRANS")));
+    EXPECT_EQ(TaksitTahsilatiniSahiplen(Store(), int(ref), QStringLiteral("07"), now, error),
+              TTahsilatSahiplenme::Yok);
+}
+
+TEST_P(PaymentApprove, TwoTillsRacingOverTheCollectionsClaimEachOnce)
+{
+    const int kCount = 30;
+    QList<int> refs;
+    for (int i = 0; i < kCount; ++i)
+        refs << int(WaitingCollection(10 + i));
+    QString error;
+    const QDateTime now = SunucuZamaniGetir(Store(), error);
+    ASSERT_TRUE(now.isValid()) << error.toStdString();
+    const ConnectionSettings settings = Store().Settings();
+    std::atomic<int> ready{0};
+    QStringList failures[2];
+    QList<int> won[2];
+    const auto till = [&](int t) {
+        QString e;
+        auto db = Database::Connect(settings, e);
+        if (!db) {
+            failures[t] << e;
+            ++ready;
+            return;
+        }
+        ++ready;
+        while (ready < 2)
+            QThread::yieldCurrentThread();
+        // One till goes up the list, the other down: they meet in the middle.
+        for (int i = 0; i < kCount; ++i) {
+            const int ref = refs[t == 0 ? i : kCount - 1 - i];
+            const TTahsilatSahiplenme r = TaksitTahsilatiniSahiplen(
+                *db, ref, t == 0 ? QStringLiteral("01") : QStringLiteral("02"), now, e);
+            if (r == TTahsilatSahiplenme::Alindi)
+                won[t] << ref;
+            else if (r != TTahsilatSahiplenme::BaskaKasada)
+                failures[t] << QStringLiteral("%1: %2 %3").arg(ref).arg(int(r)).arg(e);
+        }
+    };
+    std::thread a(till, 0), b(till, 1);
+    a.join();
+    b.join();
+    EXPECT_TRUE(failures[0].isEmpty()) << failures[0].join(';').toStdString();
+    EXPECT_TRUE(failures[1].isEmpty()) << failures[1].join(';').toStdString();
+    EXPECT_EQ(won[0].size() + won[1].size(), kCount);
+    for (int ref : won[1])
+        EXPECT_FALSE(won[0].contains(ref)) << ref;
+    EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM BV_APPAYTRANS WHERE CLAIMKSCODE IN "
+                                  "('01', '02')")),
+              QStringList{QString::number(kCount)});
 }
 
 TEST_P(PaymentApprove, TheErpPostingWaitsLongerForItsProbeThanTheSaleScreenCalls)
