@@ -5,9 +5,27 @@
 #include "SalesDocument.h"
 #include "db/Database.h"
 
-TBelgeDegisikligi::TBelgeDegisikligi(TSatisBelgesi &belge)
+namespace {
+
+quint64 g_islemNumarasi = 0;
+
+MemTable::Snapshot Al(MemTable &t)
+{
+    return t.Active() ? t.TakeSnapshot() : MemTable::Snapshot();
+}
+
+void Geri(MemTable &t, const MemTable::Snapshot &s)
+{
+    if (t.Active())
+        t.RestoreSnapshot(s);
+}
+
+} // namespace
+
+TBelgeDegisikligi::TBelgeDegisikligi(TSatisBelgesi &belge, Kapsam kapsam)
     : m_belge(belge)
     , m_db(belge.LokalBaglanti())
+    , m_kapsam(kapsam)
 {
     MemTable &t = m_belge.dxMemSatis;
     t.DisableControls();
@@ -19,19 +37,37 @@ TBelgeDegisikligi::TBelgeDegisikligi(TSatisBelgesi &belge)
             return;
         }
         m_kendiIslemi = true;
-        m_satirlar = t.TakeSnapshot();
-        m_indirimVar = m_belge.boolBelgedeIndirimVar;
-        m_masrafVar = m_belge.boolBelgedeMasrafVar;
+        ++g_islemNumarasi;
+        Yedekle();
         m_belge.BekleyenSatirGuncellemeleri.clear();
         m_belge.SatirGuncellemeleriBiriktir = true;
     } else if (!m_db) {
         // Without a store there is no journal to keep in step, only memory.
         m_kendiIslemi = true;
-        m_satirlar = t.TakeSnapshot();
-        m_indirimVar = m_belge.boolBelgedeIndirimVar;
-        m_masrafVar = m_belge.boolBelgedeMasrafVar;
+        Yedekle();
     }
     m_basladi = true;
+}
+
+quint64 TBelgeDegisikligi::IslemNumarasi()
+{
+    return g_islemNumarasi;
+}
+
+void TBelgeDegisikligi::Yedekle()
+{
+    m_satirlar = m_belge.dxMemSatis.TakeSnapshot();
+    m_indirimVar = m_belge.boolBelgedeIndirimVar;
+    m_masrafVar = m_belge.boolBelgedeMasrafVar;
+    if (m_kapsam != Kapsam::Odemeler)
+        return;
+    m_odeme.odemeler = Al(m_belge.dxMemOdeme);
+    m_odeme.toplamlar = Al(m_belge.dxMemTotals);
+    m_odeme.dovizGrid = Al(m_belge.dxMemDovizGrid);
+    m_odeme.puanHarca = Al(m_belge.dxMemPuanHarca);
+    m_odeme.taksit = m_belge.boolTaksitHareketiVarMi;
+    m_odeme.puanIskOrani = m_belge.fltPuanIskOrani;
+    m_odeme.puanIskTutari = m_belge.fltPuanIskTutari;
 }
 
 TBelgeDegisikligi::~TBelgeDegisikligi()
@@ -47,6 +83,13 @@ bool TBelgeDegisikligi::Tamamla()
     if (m_kendiIslemi && m_db) {
         m_belge.SatirGuncellemeleriBiriktir = false;
         QString hata;
+        // A payment is never committed over a row its journal write lost on the way.
+        if (m_kapsam == Kapsam::Odemeler && !m_db->TransactionError().isEmpty()) {
+            hata = m_db->TransactionError();
+            GeriAl();
+            ShowWarningMessage(HataMetni(hata));
+            return false;
+        }
         if (!BekleyenSatirGuncellemeleriniYaz(m_belge, *m_db, hata) || !m_db->Commit()) {
             if (hata.isEmpty())
                 hata = m_db->LastError();
@@ -71,6 +114,16 @@ void TBelgeDegisikligi::GeriAl()
         m_belge.boolBelgedeMasrafVar = m_masrafVar;
         m_belge.Hesapla.Clear();
         m_belge.GenelToplamHesapla();
+        if (m_kapsam == Kapsam::Odemeler) {
+            // After the totals, which the lines rebuild without their payments.
+            Geri(m_belge.dxMemOdeme, m_odeme.odemeler);
+            Geri(m_belge.dxMemTotals, m_odeme.toplamlar);
+            Geri(m_belge.dxMemDovizGrid, m_odeme.dovizGrid);
+            Geri(m_belge.dxMemPuanHarca, m_odeme.puanHarca);
+            m_belge.boolTaksitHareketiVarMi = m_odeme.taksit;
+            m_belge.fltPuanIskOrani = m_odeme.puanIskOrani;
+            m_belge.fltPuanIskTutari = m_odeme.puanIskTutari;
+        }
     } else if (m_belge.dxMemSatis.IsEditing()) {
         m_belge.dxMemSatis.Cancel();
     }

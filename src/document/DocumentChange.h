@@ -14,10 +14,15 @@ class TSatisBelgesi;
 // discount flags are put back as they were, so memory and journal never differ.
 // Inside a transaction that someone else opened, only the repaint is held: the
 // owner of the transaction decides.
+//
+// A payment step (`Odemeler`) also puts back the payments, the totals, the
+// currency grid, the points spend and the payment flags, and commits only when
+// no statement of its transaction failed.
 class TBelgeDegisikligi
 {
 public:
-    explicit TBelgeDegisikligi(TSatisBelgesi &belge);
+    enum class Kapsam { Satirlar, Odemeler };
+    explicit TBelgeDegisikligi(TSatisBelgesi &belge, Kapsam kapsam = Kapsam::Satirlar);
     ~TBelgeDegisikligi(); // not completed: undone
     TBelgeDegisikligi(const TBelgeDegisikligi &) = delete;
     TBelgeDegisikligi &operator=(const TBelgeDegisikligi &) = delete;
@@ -30,8 +35,20 @@ public:
     // Undoes everything now (a refusal after the first change).
     void GeriAl();
 
+    // Changes with every transaction a change opens itself: what the journal
+    // read inside one is never taken for another's.
+    static quint64 IslemNumarasi();
+
 private:
     void Bitir();
+    void Yedekle();
+
+    struct OdemeYedegi
+    {
+        MemTable::Snapshot odemeler, toplamlar, dovizGrid, puanHarca;
+        bool taksit = false;
+        double puanIskOrani = 0, puanIskTutari = 0;
+    };
 
     TSatisBelgesi &m_belge;
     Database *m_db = nullptr;
@@ -41,4 +58,6 @@ private:
     MemTable::Snapshot m_satirlar;
     bool m_indirimVar = false;
     bool m_masrafVar = false;
+    Kapsam m_kapsam;
+    OdemeYedegi m_odeme;
 };

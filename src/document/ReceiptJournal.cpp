@@ -10,6 +10,7 @@
 #include "Connections.h"
 #include "CurrencyLookups.h"
 #include "DailyNumber.h"
+#include "DocumentChange.h"
 #include "DocumentNumbers.h"
 #include "DocumentRows.h"
 #include "ItemLookups.h"
@@ -316,6 +317,76 @@ bool BaslikBul(Database &db, int &baslik, QString &hata)
     return true;
 }
 
+// The header columns a journal payment row copies.
+const char *const kOdemeBaslikKolonlari[] = {"LOGOCRMREF",  "CUSTCARDNO", "DATE_",      "BRANCH",
+                                             "WHOUSE",      "FACTORY",    "DEPARTMENT", "KSCODE",
+                                             "CASHIERCODE", "STOPTIME"};
+
+QString OdemeBaslikKolonlari()
+{
+    QStringList adlar;
+    for (const char *alan : kOdemeBaslikKolonlari)
+        adlar << Ad(alan);
+    return adlar.join(QStringLiteral(", "));
+}
+
+// Reads the header's payment columns of the current row of `q` into `satir`.
+void OdemeBaslikDegerleri(Query &q, QVariantMap &satir)
+{
+    for (const char *alan : kOdemeBaslikKolonlari)
+        satir.insert(Ad(alan), q.FieldByName(Ad(alan)).Value());
+}
+
+// Inside a change of several rows that holds its own transaction (a payment
+// step): the journal header as read there once, so each further row is one
+// insert. Null outside such a change.
+QVariantMap *AdimOnbellegi(const TSatisBelgesi &belge, Database &db)
+{
+    struct Onbellek
+    {
+        quint64 islem = 0;
+        const TSatisBelgesi *belge = nullptr;
+        QVariantMap satir;
+    };
+    static Onbellek o; // UI thread only
+    if (!belge.SatirGuncellemeleriBiriktir || !db.InTransaction())
+        return nullptr;
+    if (o.islem != TBelgeDegisikligi::IslemNumarasi() || o.belge != &belge) {
+        o.islem = TBelgeDegisikligi::IslemNumarasi();
+        o.belge = &belge;
+        o.satir.clear();
+    }
+    return &o.satir;
+}
+
+// The header of this register, from the change's read when there is one.
+bool AdimdakiBaslik(const TSatisBelgesi &belge, Database &db, int &baslik, QString &hata)
+{
+    QVariantMap *onbellek = AdimOnbellegi(belge, db);
+    if (!onbellek)
+        return BaslikBul(db, baslik, hata);
+    if (onbellek->contains(Ad("LOGICALREF"))) {
+        baslik = onbellek->value(Ad("LOGICALREF")).toInt();
+        return true;
+    }
+    // The header and what its payment rows copy, read once for the whole change.
+    Query q(db);
+    baslik = 0;
+    if (!Ac(db, q,
+            QStringLiteral("SELECT LOGICALREF, ") + OdemeBaslikKolonlari() +
+                QStringLiteral(" FROM BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = :KSCODE AND "
+                               "OPERATIONTYPE = 1 ORDER BY LOGICALREF"),
+            {{QStringLiteral("KSCODE"), Session().KSCODE}}, hata))
+        return false;
+    if (q.IsEmpty())
+        return true;
+    q.First();
+    baslik = q.FieldByName(QStringLiteral("LOGICALREF")).AsInteger();
+    onbellek->insert(Ad("LOGICALREF"), baslik);
+    OdemeBaslikDegerleri(q, *onbellek);
+    return true;
+}
+
 // The same header after the connection check; false after the message.
 bool AcikBaslikBul(Database *db, int &baslik)
 {
@@ -605,11 +676,13 @@ bool TFisGunlugu::EklenenSatiriYaz(MemTable &t, QString &hata, int baslik)
     Database &db = *Baglanti();
     if (baslik == kBaslikInsertte)
         return SatirYaz(t, baslik, hata);
-    if (baslik < 0 && !BaslikBul(db, baslik, hata))
+    if (baslik < 0 && !AdimdakiBaslik(m_belge, db, baslik, hata))
         return false;
     if (baslik == 0 && !BaslikYaz(baslik, hata))
         return false;
     m_belge.GunlukBaslikVar = true;
+    if (QVariantMap *onbellek = AdimOnbellegi(m_belge, db))
+        onbellek->insert(Ad("LOGICALREF"), baslik);
 
     switch (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger()) {
     case stOdemeBilgiSatiri:
@@ -864,19 +937,32 @@ bool TFisGunlugu::OdemeYaz(MemTable &t, int baslik, QString &hata)
         return true;
 
     Database &db = *Baglanti();
-    Query h(db);
-    if (!Ac(db, h,
-            QStringLiteral("SELECT LOGOCRMREF, CUSTCARDNO, DATE_, BRANCH, WHOUSE, FACTORY, "
-                           "DEPARTMENT, KSCODE, CASHIERCODE, STOPTIME FROM BV_TMPSTFICHE "
-                           "WHERE LOGICALREF = :REF"),
-            {{QStringLiteral("REF"), baslik}}, hata))
-        return false;
-    if (h.IsEmpty()) {
-        hata = Tr("İşlem tamamlanamadı.");
-        return false;
+    QVariantMap *onbellek = AdimOnbellegi(b, db);
+    QVariantMap baslikSatiri;
+    if (onbellek && onbellek->value(Ad("LOGICALREF")).toInt() == baslik &&
+        onbellek->contains(Ad("STOPTIME"))) {
+        baslikSatiri = *onbellek;
+    } else {
+        Query h(db);
+        if (!Ac(db, h,
+                QStringLiteral("SELECT ") + OdemeBaslikKolonlari() +
+                    QStringLiteral(" FROM BV_TMPSTFICHE WHERE LOGICALREF = :REF"),
+                {{QStringLiteral("REF"), baslik}}, hata))
+            return false;
+        if (h.IsEmpty()) {
+            hata = Tr("İşlem tamamlanamadı.");
+            return false;
+        }
+        h.First();
+        OdemeBaslikDegerleri(h, baslikSatiri);
+        if (onbellek) {
+            baslikSatiri.insert(Ad("LOGICALREF"), baslik);
+            *onbellek = baslikSatiri;
+        }
     }
-    h.First();
-    const auto baslikDegeri = [&h](const char *alan) { return h.FieldByName(Ad(alan)).Value(); };
+    const auto baslikDegeri = [&baslikSatiri](const char *alan) {
+        return baslikSatiri.value(Ad(alan));
+    };
     const QDateTime baslikTarihi = TarihDegeri(baslikDegeri("DATE_"));
     const auto odeme = [&o](const char *alan) { return o.FieldByName(Ad(alan)).Value(); };
     const SessionValues &s = Session();

@@ -908,12 +908,36 @@ double BelgeSonrasiBakiyeHesapla(int belgeTipi, int belgeDurumu, double oncekiBa
     return 0;
 }
 
+bool OdemesiEksikMi(const TSatisBelgesi &belge)
+{
+    if (belge.FBelgeDurumu != bdKapali)
+        return false;
+    const MemTable &tp = belge.dxMemTotals;
+    const MemTable &o = belge.dxMemOdeme;
+    // The header's NETTOTAL, and what every payment road pays against.
+    const int fNet = tp.FieldIndex(S("Toplamlar_NetTotal"));
+    const double net =
+        tp.Active() && tp.RecordCount() > 0 && fNet >= 0 ? tp.ValueAt(0, fNet).toDouble() : 0.0;
+    double odenen = 0;
+    const int fTutar = o.FieldIndex(S("TOTAL"));
+    for (int row = 0; o.Active() && fTutar >= 0 && row < o.RecordCount(); ++row)
+        odenen += o.ValueAt(row, fTutar).toDouble();
+    return R2(R2(net) - R2(odenen)) > 0;
+}
+
 bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, int iCancelled,
                          int &iSTFicheRef, bool boolPuanKazandir, bool boolOnayaGonder,
                          bool boolFaturaSeriNoArttir, const TCihazSonuclari &cihaz)
 {
     WriteDebugLog(S("LokalSatisSonlandir Inside Begin"));
     iSTFicheRef = 0;
+    // Whatever road the receipt came by (a reload included), an underpaid one is
+    // never posted: nothing is written and the receipt stays as it is.
+    if (iCancelled == bkTamamlandi && OdemesiEksikMi(belge)) {
+        WriteDebugLog(S("LokalSatisSonlandir Eksik Odeme"));
+        ShowNoticeMessage(Tr("Eksik ödeme yapılamaz."));
+        return false;
+    }
     Database *dbp = belge.LokalBaglanti();
     if (!dbp) {
         ShowWarningMessage(HataMetni(Tr("Veritabanı bağlantısı yok.")));

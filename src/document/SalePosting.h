@@ -106,6 +106,11 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
                          int &iSTFicheRef, bool boolPuanKazandir, bool boolOnayaGonder,
                          bool boolFaturaSeriNoArttir, const TCihazSonuclari &cihaz);
 
+// A closed receipt whose payments do not cover its net total, both at amount
+// precision (what is paid beyond it is change, as before). Every road to a
+// completed posting refuses such a receipt with "Eksik ödeme yapılamaz.".
+bool OdemesiEksikMi(const TSatisBelgesi &belge);
+
 // The customer's balance printed after a document.
 double BelgeSonrasiBakiyeHesapla(int belgeTipi, int belgeDurumu, double oncekiBakiye,
                                  double belgeToplami);

@@ -141,6 +141,11 @@ bool TKaydet::Kontroller(bool &puanKazandir)
             return false;
         }
     }
+    // In every mode before any device takes the receipt; the posting checks it again.
+    if (OdemesiEksikMi(b)) {
+        ShowNoticeMessage(Tr("Eksik ödeme yapılamaz."));
+        return false;
+    }
     puanKazandir = !(b.TaksitOdemesiVarMi() && !s.InsSalesPointAcik);
     const bool iade = IadeBelgeTipiMi(b.FBelgeTipi);
 

@@ -9,7 +9,10 @@
 #include <QSet>
 #include <QThread>
 
+#include "CurrencyGrid.h"
 #include "QuickReturnWriteBack.h"
+#include "ReceiptJournal.h"
+#include "ReceiptJournalFixture.h"
 #include "SalePosting.h"
 #include "StoreTables.h"
 #include "SalePostingFixture.h"
@@ -147,6 +150,143 @@ TEST_P(Posting, InstallmentBlockWritesPaymentMovements)
     EXPECT_EQ(Rows(QStringLiteral("SELECT S.TYPE_, T.LINENR FROM BV_STPAYMENT S "
                                   "JOIN BV_PAYTRANS T ON T.CONTROLGUID = S.CONTROLGUID")),
               QStringList{"0|1"});
+}
+
+// A closed receipt is posted only when its payments cover its net total (48,00)
+// at amount precision; change stays as it was, and a cancelled, held or
+// open-account document needs no payment.
+TEST_P(Posting, AnUnderpaidReceiptIsNeverPostedAndNothingIsWritten)
+{
+    const QString refused = QStringLiteral("Eksik ödeme yapılamaz.");
+    const struct
+    {
+        const char *name;
+        double cash, card; // the two payment rows; below 0 removes the row
+        int mode;
+        int state;
+        bool posted;
+    } cases[] = {
+        {"cash short of the total", 10, 20, 0, bdKapali, false},
+        {"one cent short", 28, 19.99, 0, bdKapali, false},
+        {"no payment at all", -1, -1, 0, bdKapali, false},
+        {"paid to the cent", 28, 20, 0, bdKapali, true},
+        {"more than the total, the rest is change", 30, 20, 0, bdKapali, true},
+        {"binary noise of a full payment", 27.999999999, 20.000000001, 0, bdKapali, true},
+        {"open account, nothing paid", -1, -1, 0, bdAcik, true},
+        {"cancelled document", 10, -1, 1, bdKapali, true},
+        {"held document", 10, -1, 2, bdKapali, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal(QStringLiteral("01"));
+        TSatisBelgesi b;
+        FillReceipt(b, Store());
+        b.FBelgeDurumu = TBelgeDurumu(c.state);
+        MemTable &o = b.dxMemOdeme;
+        const double totals[] = {c.cash, c.card};
+        for (int row = 1; row >= 0; --row) {
+            o.SetRecNo(row + 1);
+            if (totals[row] < 0) {
+                o.Delete();
+                continue;
+            }
+            o.Edit();
+            o.FieldByName(QStringLiteral("TOTAL")).SetValue(totals[row]);
+            o.Post();
+        }
+        const int lines = b.dxMemSatis.RecordCount();
+        m_messages.Clear();
+        Session().KayitBekliyor = false;
+
+        EXPECT_EQ(Post(b, c.mode), c.posted);
+        // The receipt's own header; its undelivered line adds an order document.
+        EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE TYPE_ <> 8")),
+                  QStringList{c.posted ? "1" : "0"});
+        if (c.posted) {
+            EXPECT_EQ(m_messages.Texts(), QStringList{});
+        } else {
+            EXPECT_EQ(m_messages.Texts(), QStringList{refused});
+            EXPECT_EQ(m_ref, 0);
+            for (const QString &table : kAllTables)
+                EXPECT_EQ(Count(table.toLatin1().constData()), 0) << table.toStdString();
+            // The journal stays as it was, not marked as a failed posting.
+            EXPECT_EQ(Rows(QStringLiteral("SELECT ERRTYPE FROM BV_TMPSTFICHE")), QStringList{"0"});
+            EXPECT_EQ(Count("BV_TMPSTPAYMENT"), 1);
+            EXPECT_FALSE(Session().KayitBekliyor);
+            EXPECT_EQ(b.dxMemSatis.RecordCount(), lines);
+            EXPECT_EQ(m_resets, 0);
+        }
+        for (const char *table :
+             {"BV_STFICHE", "BV_STLINE", "BV_STPAYMENT", "BV_PAYTRANS", "BV_SLTRANS", "BV_PUANLINE",
+              "BV_TMPSTFICHE", "BV_TMPSTLINE", "BV_TMPSTPAYMENT"})
+            ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table)));
+        m_resets = 0;
+    }
+}
+
+// A receipt killed with part of its payments in the journal comes back with
+// them, and the posting refuses it as it stands; paid in full it posts once.
+TEST_P(Posting, AReloadedUnderpaidJournalIsNotPosted)
+{
+    {
+        TSatisBelgesi a;
+        a.LokalBaglantiyiAyarla(&Store());
+        a.SatisDurumu = 1;
+        DovizGridiniDoldur(a);
+        TFisGunlugu gunluk(a);
+        a.dxMemSatis.BeforePost = [&gunluk](MemTable &t) { return gunluk.dxMemSatisBeforePost(t); };
+        ASSERT_GT(Malzeme(a, 1, QStringLiteral("8691234010013"), 52.45, 2, 20), 0);
+        a.GenelToplamHesapla();
+        MemTable &o = a.dxMemOdeme;
+        o.Append();
+        o.FieldByName(QStringLiteral("TYPE_")).SetValue(int(otNakit));
+        o.FieldByName(QStringLiteral("TOTAL")).SetValue(10.0);
+        o.FieldByName(QStringLiteral("CURRTOTAL")).SetValue(10.0);
+        ASSERT_TRUE(o.Post());
+        MemTable &t = a.dxMemSatis;
+        t.Append();
+        t.FieldByName(QStringLiteral("LINETYPE")).SetValue(int(stOdemeBilgiSatiri));
+        t.FieldByName(QStringLiteral("ITEMNAME")).SetValue(OdemeTipiBasligi(otNakit));
+        t.FieldByName(QStringLiteral("TOTAL")).SetValue(10.0);
+        ASSERT_TRUE(t.Post());
+        a.dxMemSatis.BeforePost = nullptr;
+    }
+    ASSERT_EQ(Rows(QStringLiteral("SELECT TOTAL FROM BV_TMPSTPAYMENT")), QStringList{"10"});
+
+    TSatisBelgesi b;
+    b.LokalBaglantiyiAyarla(&Store());
+    DovizGridiniDoldur(b);
+    TFisGunlugu gunluk(b);
+    b.dxMemSatis.BeforePost = [&gunluk](MemTable &t) { return gunluk.dxMemSatisBeforePost(t); };
+    ASSERT_TRUE(gunluk.BekleyenSatisiYukle()) << m_messages.Texts().join(';').toStdString();
+    ASSERT_EQ(b.dxMemOdeme.RecordCount(), 1);
+    ASSERT_TRUE(b.EvrakOdemeKonumundaMi());
+    b.dxMemTotals.First();
+    ASSERT_DOUBLE_EQ(b.dxMemTotals.FieldByName(QStringLiteral("Toplamlar_NetTotal")).AsFloat(),
+                     104.90);
+    m_messages.Clear();
+
+    EXPECT_FALSE(Post(b));
+    EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral("Eksik ödeme yapılamaz.")});
+    for (const QString &table : kAllTables)
+        EXPECT_EQ(Count(table.toLatin1().constData()), 0) << table.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ERRTYPE FROM BV_TMPSTFICHE")), QStringList{"0"});
+    EXPECT_EQ(Count("BV_TMPSTPAYMENT"), 1);
+
+    // The rest paid, the same receipt posts once with both payments.
+    b.dxMemSatis.BeforePost = nullptr;
+    MemTable &o = b.dxMemOdeme;
+    o.Append();
+    o.FieldByName(QStringLiteral("TYPE_")).SetValue(int(otKrediKarti));
+    o.FieldByName(QStringLiteral("TOTAL")).SetValue(94.90);
+    o.FieldByName(QStringLiteral("CURRTOTAL")).SetValue(94.90);
+    ASSERT_TRUE(o.Post());
+    m_messages.Clear();
+    ASSERT_TRUE(Post(b)) << m_messages.Texts().join(';').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT NETTOTAL FROM BV_STFICHE")), QStringList{"104.9"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT TYPE_, TOTAL FROM BV_STPAYMENT ORDER BY LOGICALREF")),
+              (QStringList{"0|10", "1|94.9"}));
+    EXPECT_EQ(Count("BV_TMPSTFICHE"), 0);
 }
 
 TEST_P(Posting, CancelledAndHeldDocumentsMakeNoOrderAndAdvanceNoSeries)

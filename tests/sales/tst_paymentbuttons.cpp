@@ -18,9 +18,11 @@
 #include "MessageHelpers.h"
 #include "PaymentButtons.h"
 #include "PromotionRules.h"
+#include "ReceiptJournal.h"
 #include "SalesDocument.h"
 #include "Session.h"
 #include "UserRights.h"
+#include "db/Query.h"
 
 namespace {
 
@@ -561,6 +563,82 @@ TEST_P(PaymentButtons, GiftChequeDiscountsBecomePayments)
     b->dxMemSatis.Last();
     EXPECT_EQ(Text(b->dxMemSatis, "ITEMNAME"), QStringLiteral("Hediye Çeki ile Ödenen"));
     EXPECT_DOUBLE_EQ(Field(b->dxMemSatis, "TOTAL"), 10.0);
+}
+
+// The multi-payment screen's step (30,00 cash, the rest by card) reaches the
+// journal in one transaction: a failure at the card's row leaves no payment in
+// the journal nor in memory, and the step then taken again commits once.
+TEST_P(PaymentButtons, TheMultiPaymentStepIsOneJournalTransaction)
+{
+    Session().KSCODE = QStringLiteral("01");
+    YetkileriYukle();
+    b->LokalBaglantiyiAyarla(&Store());
+    AcikSatisBelgesiniKaydet(b);
+    TFisGunlugu journal(*b);
+    int rows = 0;
+    int failAt = 0;
+    int commitsAtFirstRow = 0;
+    b->dxMemSatis.BeforePost = [&](MemTable &t) {
+        if (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger() == stOdemeBilgiSatiri) {
+            if (++rows == 1)
+                commitsAtFirstRow = Store().CommitCount();
+            else
+                EXPECT_EQ(Store().CommitCount(), commitsAtFirstRow);
+            if (rows == failAt)
+                Store().FailStatementForTesting(1);
+        }
+        return journal.dxMemSatisBeforePost(t);
+    };
+    RingUp();
+    const auto pay = [this] {
+        AnswerModal([](QWidget *screen) {
+            AnswerModal([](QWidget *d) {
+                auto *e = d->findChild<QLineEdit *>(QStringLiteral("currEdtTutar"));
+                ASSERT_NE(e, nullptr);
+                e->setText(QStringLiteral("30"));
+                Tap(d, "lblButtons_Tamam");
+            });
+            Tap(screen, "lblButtons_Cash1");
+            AnswerModal([](QWidget *d) { Tap(d, "lblButtons_Tamam"); });
+            Tap(screen, "lblButtons_Credit1"); // the rest: the screen closes by itself
+        });
+        Buttons().lblPayment_EvraklaOdemeClick();
+    };
+    const auto journalPayments = [this] {
+        Query q(Store());
+        EXPECT_TRUE(q.OpenSql(QStringLiteral("SELECT TYPE_, TOTAL FROM BV_TMPSTPAYMENT "
+                                             "ORDER BY LOGICALREF")));
+        QStringList out;
+        for (q.First(); !q.Eof(); q.Next())
+            out << QStringLiteral("%1|%2")
+                       .arg(q.FieldByIndex(0).AsInteger())
+                       .arg(q.FieldByIndex(1).AsFloat());
+        return out;
+    };
+
+    failAt = 2;
+    pay();
+    ASSERT_EQ(rows, 2);
+    ASSERT_EQ(m_messages.All().size(), 1) << m_messages.Texts().join('|').toStdString();
+    EXPECT_EQ(m_messages.All().first().kind, QStringLiteral("warning"));
+    EXPECT_EQ(journalPayments(), QStringList{});
+    EXPECT_EQ(b->dxMemOdeme.RecordCount(), 0);
+    EXPECT_EQ(LineTypes(b->dxMemSatis), (QList<int>{0, 0}));
+    ASSERT_TRUE(b->dxMemDovizGrid.Locate(QStringLiteral("CURRTYPE"), kTry));
+    EXPECT_DOUBLE_EQ(Field(b->dxMemDovizGrid, "ODENEN"), 0);
+    EXPECT_DOUBLE_EQ(Field(b->dxMemDovizGrid, "KALAN"), 79.10);
+    EXPECT_FALSE(b->EvrakOdemeKonumundaMi());
+
+    m_messages.Clear();
+    rows = failAt = 0;
+    pay();
+    EXPECT_EQ(m_messages.Texts(), QStringList{});
+    EXPECT_EQ(Store().CommitCount(), commitsAtFirstRow + 1);
+    EXPECT_EQ(journalPayments(), (QStringList{"0|30", "1|49.1"}));
+    EXPECT_EQ(b->dxMemOdeme.RecordCount(), 2);
+    EXPECT_TRUE(b->EvrakOdemeKonumundaMi());
+    AcikSatisBelgesiniKaydet(nullptr);
+    b->dxMemSatis.BeforePost = nullptr;
 }
 
 RUVO_ENGINE_TEST_SUITE(PaymentButtons);

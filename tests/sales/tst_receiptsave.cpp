@@ -166,6 +166,21 @@ TEST_P(Save, ChecksStopTheSaveInOrder)
              b.dxMemOdeme.Delete();
          },
          QStringLiteral("Eksik ödeme yapılamaz.")},
+        {"underpaid without a device",
+         [](Save &, TSatisBelgesi &b, TKaydetEkrani &) {
+             b.dxMemOdeme.Last();
+             b.dxMemOdeme.Delete();
+         },
+         QStringLiteral("Eksik ödeme yapılamaz.")},
+        {"underpaid before the cash box has it",
+         [](Save &, TSatisBelgesi &b, TKaydetEkrani &) {
+             Session().CashBoxModu = true;
+             b.dxMemOdeme.First();
+             b.dxMemOdeme.Edit();
+             b.dxMemOdeme.FieldByName(QStringLiteral("TOTAL")).SetValue(27.99);
+             b.dxMemOdeme.Post();
+         },
+         QStringLiteral("Eksik ödeme yapılamaz.")},
         {"trading group before the special codes",
          [](Save &s, TSatisBelgesi &, TKaydetEkrani &) {
              s.Compulsory({28, 26});
@@ -191,6 +206,7 @@ TEST_P(Save, ChecksStopTheSaveInOrder)
         Session().EFaturaGonderimAcik = false;
         Session().MaliSunucuModu = false;
         Session().CASHREGISTERTYPE = 0;
+        Session().CashBoxModu = false;
         Compulsory({});
         ASSERT_TRUE(Store().Exec(QStringLiteral("UPDATE BV_PARAMETERS SET LASTINVNR = '000001'")));
         TSatisBelgesi b;

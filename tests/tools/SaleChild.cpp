@@ -1,12 +1,20 @@
 // A till that rings up one sale on the real sales screen, says "READY" and waits
 // to be killed, so a test can see what survives the crash.
 //
-// sale_child HOME SERVER DATABASE USER BASEFOLDER; the password comes in
-// RUVO_CHILD_PASSWORD so that it does not show in the process list.
+// sale_child HOME SERVER DATABASE USER BASEFOLDER [pay N]; the password comes in
+// RUVO_CHILD_PASSWORD so that it does not show in the process list. With "pay N"
+// the three items are paid on the multi-payment screen, 10,00 in cash and the rest
+// by card: the till says "KILLPOINT N" and stops right after the journal took
+// its Nth payment row (N 0: "PAID" once the screen has closed), to be killed there.
 
 #include <cstdio>
+#include <functional>
+#include <memory>
+
+#include <unistd.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QUuid>
@@ -15,6 +23,7 @@
 #include "Connections.h"
 #include "DocumentCodes.h"
 #include "ErrorDispatcher.h"
+#include "LabelButton.h"
 #include "MessageHelpers.h"
 #include "OperatingChecks.h"
 #include "RoutinesForms.h"
@@ -83,6 +92,69 @@ bool SatirIndirimiEkle(TSatisBelgesi &b, int recId, double oran)
     return true;
 }
 
+// Says `what` and stays where it is until the test kills the process.
+[[noreturn]] void Dur(const QByteArray &what)
+{
+    std::printf("%s\n", what.constData());
+    std::fflush(stdout);
+    for (;;)
+        pause();
+}
+
+// Runs `answer` on the next modal window that `wanted` accepts.
+void Yanitla(std::function<bool(QWidget *)> wanted, std::function<void(QWidget *)> answer)
+{
+    QTimer::singleShot(0, [wanted, answer] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && wanted(modal))
+            answer(modal);
+        else
+            Yanitla(wanted, answer);
+    });
+}
+
+void Dokun(QWidget *form, const char *name)
+{
+    if (auto *label = form->findChild<LabelButton *>(QString::fromLatin1(name)))
+        QTest::mouseClick(label, Qt::LeftButton);
+}
+
+bool TutarDiyalogu(QWidget *w)
+{
+    return w->findChild<QLineEdit *>(QStringLiteral("currEdtTutar")) != nullptr;
+}
+
+// Cash 10,00 and the rest by card on the multi-payment screen, stopping after
+// the journal took payment row `durak` (0: after the screen).
+void ParcaliOde(TformSalesTransactions &form, int durak)
+{
+    MemTable &t = form.Belge().dxMemSatis;
+    auto gunluk = t.BeforePost;
+    auto satirlar = std::make_shared<int>(0);
+    t.BeforePost = [gunluk, satirlar, durak](MemTable &m) {
+        const bool yazildi = gunluk ? gunluk(m) : true;
+        if (yazildi &&
+            m.FieldByName(QStringLiteral("LINETYPE")).AsInteger() == stOdemeBilgiSatiri &&
+            ++*satirlar == durak)
+            Dur("KILLPOINT " + QByteArray::number(durak));
+        return yazildi;
+    };
+    Yanitla([](QWidget *w) { return w->objectName() == QLatin1String("formPartialPaying"); },
+            [](QWidget *ekran) {
+                Yanitla(TutarDiyalogu, [](QWidget *d) {
+                    d->findChild<QLineEdit *>(QStringLiteral("currEdtTutar"))
+                        ->setText(QStringLiteral("10,00"));
+                    Dokun(d, "lblButtons_Tamam");
+                });
+                Dokun(ekran, "lblButtons_Cash1");
+                Yanitla(TutarDiyalogu, [](QWidget *d) { Dokun(d, "lblButtons_Tamam"); });
+                Dokun(ekran, "lblButtons_Credit1");
+            });
+    Dokun(&form, "lblPayment_EvraklaOdeme");
+    t.BeforePost = gunluk;
+    Dur(form.Belge().EvrakOdemeKonumundaMi() ? "PAID" : "NOT PAID");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -106,7 +178,9 @@ int main(int argc, char **argv)
     SetMessageService(&messages);
     SetLocalConnection(db.get());
     SetLocalConnectionSettings(settings);
-    ChildSession(QStringLiteral("01"));
+    SessionValues &s = ChildSession(QStringLiteral("01"));
+    s.YerelParaBirimiAdi = QStringLiteral("Türk Lirası");
+    s.DEFAULTBNACCREF = 101;
     auto *form = OpenChildSalesScreen();
     if (!form)
         return 4;
@@ -119,6 +193,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "lines: %d\n", b.dxMemSatis.RecordCount());
         return 5;
     }
+    // The payment story pays the three items as they are (152,00).
+    if (args.size() >= 8 && args[6] == QLatin1String("pay"))
+        ParcaliOde(*form, args[7].toInt());
     b.dxMemSatis.First();
     b.dxMemSatis.Next();
     if (!SatirIndirimiEkle(b, b.dxMemSatis.RecId(), 10))

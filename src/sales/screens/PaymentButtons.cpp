@@ -6,6 +6,7 @@
 
 #include "CardLookups.h"
 #include "CurrencyLookups.h"
+#include "DocumentChange.h"
 #include "DocumentDiscounts.h"
 #include "DocumentPromotions.h"
 #include "Logs.h"
@@ -738,7 +739,6 @@ void TOdemeButonlari::lblPayment_AraToplamClick()
 void TOdemeButonlari::lblPayment_EvraklaOdemeClick()
 {
     TSatisBelgesi &b = m_belge;
-    const SessionValues &s = Session();
     struct Sonunda
     {
         TOdemeButonlari *self;
@@ -774,6 +774,12 @@ void TOdemeButonlari::lblPayment_EvraklaOdemeClick()
     sonuc.Open();
     double odenen = 0, paraUstu = 0;
     bool taksit = b.boolTaksitHareketiVarMi;
+    // The screen writes what it took into the currency grid and the points spend;
+    // a step that does not reach the journal takes that back with it.
+    MemTable &g = b.dxMemDovizGrid;
+    MemTable &h = b.dxMemPuanHarca;
+    const MemTable::Snapshot grid = g.Active() ? g.TakeSnapshot() : MemTable::Snapshot();
+    const MemTable::Snapshot harcama = h.Active() ? h.TakeSnapshot() : MemTable::Snapshot();
     if (!TformPartialPaying::EvraklaOdeme(NetToplam(), ToplamOku(b.dxMemTotals, "ORDERTOTAL"),
                                           ToplamOku(b.dxMemTotals, "SALESTOTAL"), odenen, paraUstu,
                                           b.dxMemOdeme, b.dxMemPuanHarca, b.dxMemDovizGrid, taksit,
@@ -783,6 +789,24 @@ void TOdemeButonlari::lblPayment_EvraklaOdemeClick()
     }
     if (sonuc.IsEmpty())
         return;
+    if (!ParcaliOdemeleriKaydet(sonuc, odenen, paraUstu, taksit, gonderilenVar)) {
+        if (g.Active())
+            g.RestoreSnapshot(grid);
+        if (h.Active())
+            h.RestoreSnapshot(harcama);
+    }
+}
+
+bool TOdemeButonlari::ParcaliOdemeleriKaydet(MemTable &sonuc, double odenen, double paraUstu,
+                                             bool taksit, bool gonderilenVar)
+{
+    TSatisBelgesi &b = m_belge;
+    const SessionValues &s = Session();
+    // Every row of the step reaches the journal in one transaction, or none does
+    // and memory is as it was before the step.
+    TBelgeDegisikligi adim(b, TBelgeDegisikligi::Kapsam::Odemeler);
+    if (!adim.Basladi())
+        return false;
 
     b.boolTaksitHareketiVarMi = taksit;
     MemTable &tt = b.dxMemTotals;
@@ -806,8 +830,8 @@ void TOdemeButonlari::lblPayment_EvraklaOdemeClick()
 
     Geri geri;
     if (!gonderilenVar && !AyiraclariEkle(geri)) {
-        GeriAl(geri);
-        return;
+        adim.GeriAl();
+        return false;
     }
     static const char *const kKopyalananlar[] = {
         "TYPE_", "RECEIPTNR", "BNACCREF", "LOGOCLREF", "FINKSREF", "DUEDATE", "SERIALNO", "BNNAME",
@@ -841,10 +865,9 @@ void TOdemeButonlari::lblPayment_EvraklaOdemeClick()
         Yaz(o, "ECRGUID", GuidOlustur());
         if (!o.Post()) {
             o.Cancel();
-            GeriAl(geri);
-            return;
+            adim.GeriAl();
+            return false;
         }
-        const int odemeRecId = o.RecId();
         const double paraUstuSatiri = Oku(sonuc, "CHANGETOTAL");
         if (paraUstuSatiri > 0) {
             const double oran = kur == 0 ? 1.0 : kur;
@@ -868,17 +891,17 @@ void TOdemeButonlari::lblPayment_EvraklaOdemeClick()
         Yaz(t, "ACTIVATIONREF", 0);
         Yaz(t, "ECRGUID", GuidOlustur());
         Yaz(t, "SALEITEMID", 0);
+        // The journal refused the row (it has said why): the step goes whole.
         if (!t.Post()) {
             t.Cancel();
-            // This row is not in the journal; the rows before it are.
-            if (o.GotoRecId(odemeRecId))
-                o.Delete();
-            break;
+            adim.GeriAl();
+            return false;
         }
         if (tip == otPuan && !s.PointPaymentTypeAcik)
             PuanIndiriminiSatirlaraDagit(Oku(sonuc, "PuanIndOrani"));
     }
     b.ToplamlariDovizeCevir();
+    return adim.Tamamla();
 }
 
 // ---------------------------------------------------------------------------

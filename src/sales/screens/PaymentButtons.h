@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class MemTable;
 class TSatisBelgesi;
 
 // What the payment buttons need of the screen that shows the sale. Every hook may
@@ -43,6 +44,12 @@ public:
     void lblPayment_NakitClick();
     void lblPayment_KrediKartiClick();
     void lblPayment_EvraklaOdemeClick();
+    // The rows the multi-payment screen returned (`sonuc`, its paid amount and
+    // change): payment rows, display rows and their discounts, all in one journal
+    // transaction. False when the journal refused the step: nothing of it is
+    // kept, in memory or in the journal.
+    bool ParcaliOdemeleriKaydet(MemTable &sonuc, double odenen, double paraUstu, bool taksit,
+                                bool gonderilenVar);
 
     // The sale has an order line (`LINETYPE` 3) with a quantity above 0.
     bool SiparisSatiriVarMi() const;
