@@ -720,8 +720,10 @@ bool Yukle(Hata &error)
         qWarning("BVSettings.cfg: %s", qPrintable(d));
         WriteDebugLog(QStringLiteral("LoadParameters BVSettings.cfg : ") + d);
     }
-    for (const QString &n : std::as_const(notlar))
-        AyarNotuYaz(QStringLiteral("LoadParameters : ") + n);
+    for (const QString &n : std::as_const(notlar)) {
+        qWarning("BV_PARAMETERS: %s", qPrintable(n));
+        WriteDebugLog(QStringLiteral("LoadParameters BV_PARAMETERS : ") + n);
+    }
 
     MerkezBaglantiCumlesiOlustur();
     FormatAyarlariniUygula();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QStringDecoder>
@@ -261,10 +262,32 @@ bool AyarDosyasiKesikMi(const QString &filePath)
     return false;
 }
 
+namespace {
+QMutex g_notKilidi;
+QStringList g_bekleyenNotlar;
+} // namespace
+
 void AyarNotuYaz(const QString &text)
 {
     qWarning("%s", qPrintable(text));
+    // Before the parameters are read it is not known yet whether the debug log is on.
+    if (!Session().DebugLogAcik) {
+        QMutexLocker lock(&g_notKilidi);
+        g_bekleyenNotlar << text;
+        return;
+    }
     WriteDebugLog(text);
+}
+
+void BekleyenAyarNotlariniYaz()
+{
+    QStringList notlar;
+    {
+        QMutexLocker lock(&g_notKilidi);
+        notlar.swap(g_bekleyenNotlar);
+    }
+    for (const QString &n : std::as_const(notlar))
+        WriteDebugLog(n);
 }
 
 QString AyarYeri(const QString &filePath, const QString &section, const QString &key)

@@ -77,6 +77,8 @@ bool AyarDosyasiKesikMi(const QString &filePath);
 // A start-up note on a setting (a default used for a stored value): to the
 // debug log and the program's diagnostic output.
 void AyarNotuYaz(const QString &text);
+// The notes made before the debug log's switch was read, now that it is.
+void BekleyenAyarNotlariniYaz();
 
 // "file, [section] key" for messages that must say where a value came from.
 QString AyarYeri(const QString &filePath, const QString &section, const QString &key);

@@ -116,6 +116,8 @@ bool LoadDbConnSettings()
     }
     TDM::Instance()->GonderimZamanlayicilariniAc();
     CalismaKlasorleriniOlustur();
+    // The log's folder and switch are known only now.
+    BekleyenAyarNotlariniYaz();
     return devam;
 }
 

@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include "Connections.h"
+#include "Logs.h"
+#include "app/Clock.h"
 #include "Startup.h"
 #include "app/UserRegistry.h"
 #include "db/Query.h"
@@ -207,13 +209,23 @@ TEST_P(StartupCases, ConnectionSettingsNameTheFileTheSettingAndTheValue)
                                       QStringLiteral("Local_ServerName"), server));
     ASSERT_TRUE(AyarDosyasinaMetinYaz(VeritabaniAyarDosyasiYolu(), section,
                                       QStringLiteral("WorkingMode"), QStringLiteral("abc")));
+    // Read before the store says whether the debug log is on: it still gets there.
+    ASSERT_TRUE(Exec(QStringLiteral("UPDATE BV_PARAMETERS SET DEBUGLOG = 1")));
     LogCapture log;
     EXPECT_TRUE(Start()) << Joined(m_messages.Texts()).toStdString();
     EXPECT_FALSE(Session().WorkingModeAcik);
-    EXPECT_FALSE(LogCapture::Line({file, QStringLiteral("WorkingMode"), QStringLiteral("\"abc\""),
-                                   QStringLiteral("0 kullanılıyor")})
-                     .isEmpty())
-        << Joined(g_log).toStdString();
+    EXPECT_TRUE(Session().DebugLogAcik);
+    const QString line =
+        LogCapture::Line({file, QStringLiteral("WorkingMode"), QStringLiteral("\"abc\""),
+                          QStringLiteral("0 kullanılıyor")});
+    EXPECT_FALSE(line.isEmpty()) << Joined(g_log).toStdString();
+    // The day's file, whatever day the test clock gives.
+    const QStringList logs =
+        QDir(Session().LogFolder).entryList({QStringLiteral("DebugLog*.txt")}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1) << logs.join(' ').toStdString();
+    QFile debugLog(QDir(Session().LogFolder).filePath(logs.first()));
+    ASSERT_TRUE(debugLog.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(debugLog.readAll()).contains(line));
 }
 
 TEST_P(StartupCases, TerminalCheckSaysWhichFileOrValueIsWrong)
