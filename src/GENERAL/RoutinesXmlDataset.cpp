@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 
+#include "Logs.h"
 #include "app/FormatSettings.h"
 #include "memdata/MemTable.h"
 
@@ -55,9 +56,26 @@ QString WithCrLfLines(const QString &text)
     return out;
 }
 
+void XmlNotuYaz(const QString &where, const QString &what)
+{
+    const QString line = QStringLiteral("XML ") + where +
+                         QStringLiteral(": XML'de yazılamayan karakter atıldı, ") + what;
+    qWarning("%s", qPrintable(line));
+    WriteDebugLog(line);
+}
+
 } // namespace
 
-QString TBVXMLFileCreator::Escaped(const QString &text)
+bool TBVXMLFileCreator::XmlKarakteriMi(char32_t code)
+{
+    if (code < 0x20)
+        return code == '\t' || code == '\n' || code == '\r';
+    if (code >= 0xD800 && code <= 0xDFFF)
+        return false; // half of a pair
+    return code != 0xFFFE && code != 0xFFFF && code <= 0x10FFFF;
+}
+
+QString TBVXMLFileCreator::Escaped(const QString &text, QList<char32_t> *dropped)
 {
     QString out;
     out.reserve(text.size());
@@ -67,6 +85,12 @@ QString TBVXMLFileCreator::Escaped(const QString &text)
             text.at(i + 1).isLowSurrogate()) {
             code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
+        }
+        // Not even as a reference: a reader refuses the whole file for one of these.
+        if (!XmlKarakteriMi(code)) {
+            if (dropped)
+                dropped->append(code);
+            continue;
         }
         switch (code) {
         case '"':
@@ -105,13 +129,28 @@ QString TBVXMLFileCreator::Escaped(const QString &text)
     return out;
 }
 
-QString TBVXMLFileCreator::XmlText(const MemTable &dataset, const QString &rootElementName)
+QString TBVXMLFileCreator::XmlText(const MemTable &dataset, const QString &rootElementName,
+                                   QStringList *dropped)
 {
     const QString root = rootElementName.isEmpty() ? QStringLiteral("NewDataSet") : rootElementName;
     const QList<FieldDef> &fields = dataset.Fields();
+    QStringList own;
+    if (!dropped)
+        dropped = &own;
+    const auto note = [dropped](const QString &where, const QList<char32_t> &codes) {
+        if (codes.isEmpty())
+            return;
+        QStringList list;
+        for (const char32_t c : codes)
+            list << QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        dropped->append(where + QStringLiteral(": ") + list.join(QLatin1Char(' ')));
+    };
     QStringList names;
-    for (const FieldDef &f : fields)
-        names << Escaped(f.name);
+    for (const FieldDef &f : fields) {
+        QList<char32_t> codes;
+        names << Escaped(f.name, &codes);
+        note(QStringLiteral("alan adı ") + names.last(), codes);
+    }
 
     QString out = QLatin1Char('<') + root + QLatin1Char('>') + kCrLf;
     const int rows = dataset.Active() ? dataset.RecordCount() : 0;
@@ -123,13 +162,18 @@ QString TBVXMLFileCreator::XmlText(const MemTable &dataset, const QString &rootE
             if (value.isNull()) {
                 AppendField(out, names[f], nullptr);
             } else {
-                const QString text = Escaped(ValueText(fields[f], value));
+                QList<char32_t> codes;
+                const QString text = Escaped(ValueText(fields[f], value), &codes);
+                note(QStringLiteral("%1. kayıt, %2").arg(r + 1).arg(names[f]), codes);
                 AppendField(out, names[f], &text);
             }
         }
         out += QLatin1String("  </Table>") + kCrLf;
     }
     out += QLatin1String("</") + root + QLatin1Char('>') + kCrLf;
+    // A caller without a list of its own still leaves a trace of what was lost.
+    for (const QString &d : std::as_const(own))
+        XmlNotuYaz(root, d);
     return WithCrLfLines(out);
 }
 
@@ -146,7 +190,10 @@ bool TBVXMLFileCreator::Execute()
     }
     // Read through the rows without moving the dataset's cursor, so its
     // position and its screen stay as they were.
-    const QByteArray bytes = XmlText(*m_dataset, m_rootElementName).toLatin1();
+    QStringList dropped;
+    const QByteArray bytes = XmlText(*m_dataset, m_rootElementName, &dropped).toLatin1();
+    for (const QString &d : std::as_const(dropped))
+        XmlNotuYaz(m_fileName, d);
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         m_error = file.errorString();

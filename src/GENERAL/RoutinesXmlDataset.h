@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class MemTable;
 
@@ -20,11 +22,17 @@ public:
     bool Execute();
     const QString &LastError() const { return m_error; }
 
-    // The file's text for a dataset (for Execute and the tests).
-    static QString XmlText(const MemTable &dataset, const QString &rootElementName);
+    // The file's text for a dataset (for Execute and the tests); `dropped`
+    // receives a line for each field that lost characters XML cannot hold.
+    static QString XmlText(const MemTable &dataset, const QString &rootElementName,
+                           QStringList *dropped = nullptr);
     // A field name or value with the markup characters and everything outside
-    // printable ASCII written as references.
-    static QString Escaped(const QString &text);
+    // printable ASCII written as references. The characters XML 1.0 does not
+    // allow at all (controls other than TAB, LF, CR; lone surrogates; U+FFFE,
+    // U+FFFF) are left out and listed in `dropped`.
+    static QString Escaped(const QString &text, QList<char32_t> *dropped = nullptr);
+    // Whether XML 1.0 allows the character in a document.
+    static bool XmlKarakteriMi(char32_t code);
 
 private:
     const MemTable *m_dataset = nullptr;

@@ -2,9 +2,17 @@
 
 #include "StoreTables.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMetaObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrl>
 #include <QThread>
 #include <QTimer>
 
@@ -137,6 +145,78 @@ QTimer *TDM::ZamanlayiciYap(const char *name, int interval)
     return timer;
 }
 
+namespace {
+
+// A store file is looked at before anything opens it for writing: the driver
+// turns on its journal mode and the schema catch-up adds columns at once, so a
+// file refused afterwards would already be changed. What this cannot decide
+// (a lock, a damaged file) is left to the connection, which names it.
+bool MagazaDosyasiYazilabilir(const QString &server, QString &error)
+{
+    ServerAddress address;
+    QString ignored;
+    if (!ServerAddress::Parse(server, ProgramFolder::Path(), address, ignored) ||
+        address.backend != Backend::SQLite || address.host == QLatin1String(":memory:"))
+        return true;
+    const QFileInfo info(address.host);
+    if (!info.exists() || !info.isFile())
+        return true;
+    const QString path = QDir::toNativeSeparators(address.host);
+    if (info.size() == 0) {
+        error = Tr("Veritabanı dosyası boş: %1 (mağaza veritabanı değil; dosyaya dokunulmadı).")
+                    .arg(path);
+        return false;
+    }
+    // A file marked read-only is refused even for the superuser, whom the
+    // system would let write it.
+    // (WriteUser is the system's answer for this user; the other three are the file's marks.)
+    const QFileDevice::Permissions write =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QByteArray native = QFile::encodeName(address.host);
+    if (!(info.permissions() & write) || ::access(native.constData(), W_OK) != 0) {
+        error = Tr("Veritabanı dosyası salt okunur: %1 (satışlar kaydedilemez; dosyanın yazma "
+                   "iznini denetleyin).")
+                    .arg(path);
+        return false;
+    }
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0) {
+        error = Tr("Veritabanı dosyasının klasörüne yazılamıyor: %1 (günlük dosyaları "
+                   "oluşturulamaz; klasörün yazma iznini denetleyin).")
+                    .arg(QDir::toNativeSeparators(info.absolutePath()));
+        return false;
+    }
+    bool tabloYok = false;
+    const QString name = QStringLiteral("ruvo_store_probe");
+    {
+        QSqlDatabase h = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        h.setDatabaseName(QStringLiteral("file:") +
+                          QString::fromLatin1(QUrl::toPercentEncoding(address.host, "/")) +
+                          QStringLiteral("?mode=ro"));
+        // No wait here: a store held by another program is the connection's to report.
+        h.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
+        if (h.open()) {
+            QSqlQuery q(h);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                      "AND upper(name) = 'BV_PARAMETERS'")) &&
+                q.next())
+                tabloYok = q.value(0).toInt() == 0;
+        }
+        h.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (tabloYok) {
+        error = Tr("Veritabanı dosyası bir mağaza veritabanı değil: %1 (BV_PARAMETERS tablosu "
+                   "yok; dosyaya dokunulmadı).")
+                    .arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool TDM::VeritabaninaBaglan(const QString &programFolder, const QString &server,
                              const QString &database, const QString &user, const QString &password,
                              QString *error)
@@ -152,11 +232,16 @@ bool TDM::VeritabaninaBaglan(const QString &programFolder, const QString &server
     DosyaSurumNumaralari(QCoreApplication::applicationFilePath(), SurumMajor, SurumMinor,
                          SurumRelease, SurumBuild);
 
+    QString reason;
+    if (!MagazaDosyasiYazilabilir(server, reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
     // A throw-away connection proves that the server answers before the session opens.
     ConnectionSettings sinama = LokalBaglantiAyarlariOlustur(QStringLiteral("BREVON_"));
     sinama.connectTimeoutSeconds = kSinamaZamanAsimi;
     sinama.commandTimeoutSeconds = kSinamaZamanAsimi;
-    QString reason;
     {
         std::unique_ptr<Database> db = Database::Connect(sinama, reason);
         if (!db || !db->Exec(QStringLiteral("SELECT 1 AS CAPIVERS_CREATED"), {}, &reason)) {
@@ -181,6 +266,16 @@ bool TDM::LokalBaglantilariKur(QString *error)
         ShowWarningMessage(Tr("Bağlantı Başarısız"));
         if (error)
             *error = reason;
+        return false;
+    }
+    // Not a store: refused before the catch-up below changes anything in it.
+    if (!m_local->Tables().contains(QStringLiteral("BV_PARAMETERS"))) {
+        m_local.reset();
+        if (error)
+            *error = Tr("Veritabanı bir mağaza veritabanı değil: %1 (BV_PARAMETERS tablosu yok).")
+                         .arg(settings.database.isEmpty()
+                                  ? settings.server
+                                  : settings.server + QLatin1Char('/') + settings.database);
         return false;
     }
     // A store made by an older version gets the tables and columns this one writes.

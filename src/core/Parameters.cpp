@@ -218,20 +218,33 @@ const QString kTerminal = QStringLiteral("TerminalAyarlari");
 void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile,
                       QStringList &duzeltmeler)
 {
-    const auto sayi = [&f](const QString &section, const char *key, const char *fallback) {
-        return f.SayiOku(section, QLatin1String(key), QLatin1String(fallback));
+    // A text that is no integer (or too long for one) gives the key's default, noted.
+    const auto sayi = [&f, &duzeltmeler](const QString &section, const char *key,
+                                         const char *fallback) {
+        QString gecersiz;
+        const int value = f.SayiOku(section, QLatin1String(key), QLatin1String(fallback), gecersiz);
+        if (!gecersiz.isEmpty())
+            duzeltmeler << Tr("%1 = \"%2\" bir tamsayı değil; %3 kullanılıyor.")
+                               .arg(AyarYeri(f.Yol(), section, QLatin1String(key)), gecersiz)
+                               .arg(value);
+        return value;
     };
     // Without the file every integer is 0 as it should be: nothing to correct.
-    const auto not_ = [&](const char *key, int stored, const QString &done) {
+    const auto not_ = [&](const QString &section, const char *key, int stored,
+                          const QString &done) {
         if (f.Var())
-            duzeltmeler << Tr("%1 = %2 geçersiz; %3").arg(QLatin1String(key)).arg(stored).arg(done);
+            duzeltmeler << Tr("%1 = %2 geçersiz; %3")
+                               .arg(AyarYeri(f.Yol(), section, QLatin1String(key)))
+                               .arg(stored)
+                               .arg(done);
     };
     const auto sinirla = [&](const QString &section, const char *key, const char *fallback, int low,
                              int high) {
         const int stored = sayi(section, key, fallback);
         const int used = qBound(low, stored, high);
         if (used != stored)
-            not_(key, stored, Tr("%1 kullanılıyor (%2 - %3).").arg(used).arg(low).arg(high));
+            not_(section, key, stored,
+                 Tr("%1 kullanılıyor (%2 - %3).").arg(used).arg(low).arg(high));
         return used;
     };
     // A value of a list outside it: `fallback` read as a number, or nothing
@@ -244,11 +257,11 @@ void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile
             return;
         }
         if (keep) {
-            not_(key, stored, Tr("önceki değer (%1) korunuyor.").arg(target));
+            not_(section, key, stored, Tr("önceki değer (%1) korunuyor.").arg(target));
             return;
         }
         target = QString::fromLatin1(fallback).toInt();
-        not_(key, stored, Tr("%1 kullanılıyor.").arg(target));
+        not_(section, key, stored, Tr("%1 kullanılıyor.").arg(target));
     };
     const auto metin = [&f](const QString &section, const char *key, QString &out) {
         f.MetinOku(section, QLatin1String(key), QString(), out);
@@ -329,7 +342,7 @@ void AyarDosyasiniOku(const AyarDosyasi &f, SessionValues &v, bool &bankFromFile
     metin(kGenel, "CASHREGISTERIP", v.CASHREGISTERIP);
     v.CASHREGISTERPORT = sayi(kGenel, "CASHREGISTERPORT", "59000");
     if (f.Var() && (v.CASHREGISTERPORT < 1 || v.CASHREGISTERPORT > 65535)) {
-        not_("CASHREGISTERPORT", v.CASHREGISTERPORT, Tr("59000 kullanılıyor."));
+        not_(kGenel, "CASHREGISTERPORT", v.CASHREGISTERPORT, Tr("59000 kullanılıyor."));
         v.CASHREGISTERPORT = 59000;
     }
     v.ECRSENDDATATYPE = sayi(kGenel, "ECRSENDDATATYPE", "0");
@@ -650,14 +663,37 @@ bool Yukle(Hata &error)
     }
     AyarDosyasiniOku(ayarlar, v, bankFromFile, duzeltmeler);
 
-    QString debugError;
-    const int debugLog =
-        ParametredenSayiOku(QStringLiteral("DEBUGLOG"), QStringLiteral("0"), &debugError);
-    if (!debugError.isEmpty()) {
-        error.text = debugError;
-        error.shown = true;
-        return false;
+    // The table's own defaults hold for a store whose parameters never came.
+    QStringList notlar;
+    if (parameters.IsEmpty())
+        notlar << Tr("BV_PARAMETERS tablosunda satır yok; parametrelerin varsayılan değerleri "
+                     "kullanılıyor.");
+
+    // Read as text: a typed read turns a stored "abc" into 0 before it can be seen.
+    QString debugText;
+    {
+        Query debug(*connection);
+        if (!Ac(QStringLiteral("SELECT CAST(DEBUGLOG AS VARCHAR(40)) AS DEBUGLOG FROM "
+                               "BV_PARAMETERS XXNOLOCKXX"),
+                debug, error))
+            return false;
+        if (!debug.IsEmpty())
+            debugText = debug.FieldByIndex(0).AsString().trimmed();
+        if (debugText.isEmpty())
+            debugText = QStringLiteral("0");
     }
+    // Only a switch: a value that is no number leaves the log off and says so.
+    bool sayiMi = false;
+    int debugLog = debugText.trimmed().toInt(&sayiMi);
+    if (!sayiMi) {
+        const double d = debugText.trimmed().toDouble(&sayiMi);
+        sayiMi = sayiMi && std::isfinite(d);
+        debugLog = sayiMi ? (d != 0 ? 1 : 0) : 0;
+    }
+    if (!sayiMi)
+        notlar << Tr("BV_PARAMETERS.DEBUGLOG = \"%1\" bir tamsayı değil; 0 kullanılıyor "
+                     "(hata günlüğü kapalı).")
+                      .arg(debugText);
     v.DebugLogAcik = debugLog != 0;
     if (!ParametreleriOku(Satir(parameters, "BV_PARAMETERS"), v, bankFromFile, error) ||
         !SunucuOku(Satir(erp, "BV_SQLPARAMS"), v.ErpSql, error) ||
@@ -683,6 +719,10 @@ bool Yukle(Hata &error)
     for (const QString &d : std::as_const(duzeltmeler)) {
         qWarning("BVSettings.cfg: %s", qPrintable(d));
         WriteDebugLog(QStringLiteral("LoadParameters BVSettings.cfg : ") + d);
+    }
+    for (const QString &n : std::as_const(notlar)) {
+        qWarning("BV_PARAMETERS: %s", qPrintable(n));
+        WriteDebugLog(QStringLiteral("LoadParameters BV_PARAMETERS : ") + n);
     }
 
     MerkezBaglantiCumlesiOlustur();

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QStringDecoder>
@@ -179,6 +181,7 @@ QString VeritabaniAyarDosyasiYolu()
 }
 
 AyarDosyasi::AyarDosyasi(const QString &filePath)
+    : m_path(filePath)
 {
     // A broken link counts as there: it is not the missing file of the defaults.
     m_loaded = (QFileInfo::exists(filePath) || QFileInfo(filePath).isSymLink()) &&
@@ -214,6 +217,83 @@ int AyarDosyasi::SayiOku(const QString &section, const QString &key,
     bool ok = false;
     const int value = Deger(section, key, defaultText).trimmed().toInt(&ok);
     return ok ? value : 0;
+}
+
+int AyarDosyasi::SayiOku(const QString &section, const QString &key, const QString &defaultText,
+                         QString &gecersiz) const
+{
+    gecersiz.clear();
+    if (!m_loaded)
+        return 0;
+    bool ok = false;
+    const QString text = Deger(section, key, defaultText).trimmed();
+    const int value = text.toInt(&ok);
+    if (ok)
+        return value;
+    gecersiz = text;
+    return defaultText.trimmed().toInt();
+}
+
+bool AyarDosyasi::AnahtarVar(const QString &section, const QString &key) const
+{
+    return m_loaded && m_ini.HasKey(AyarAdiniKaristir(section), AyarAdiniKaristir(key));
+}
+
+bool AyarDosyasiKesikMi(const QString &filePath)
+{
+    IniFile ignored;
+    QString reason;
+    if (!AyarDosyasiniYukle(filePath, ignored, reason))
+        return false;
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString line = it->trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+            return false;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        QString value;
+        return eq < 0 || !AyarDegeriniCoz(line.mid(eq + 1), value);
+    }
+    return false;
+}
+
+namespace {
+QMutex g_notKilidi;
+QStringList g_bekleyenNotlar;
+} // namespace
+
+void AyarNotuYaz(const QString &text)
+{
+    qWarning("%s", qPrintable(text));
+    // Before the parameters are read it is not known yet whether the debug log is on.
+    if (!Session().DebugLogAcik) {
+        QMutexLocker lock(&g_notKilidi);
+        g_bekleyenNotlar << text;
+        return;
+    }
+    WriteDebugLog(text);
+}
+
+void BekleyenAyarNotlariniYaz()
+{
+    QStringList notlar;
+    {
+        QMutexLocker lock(&g_notKilidi);
+        notlar.swap(g_bekleyenNotlar);
+    }
+    for (const QString &n : std::as_const(notlar))
+        WriteDebugLog(n);
+}
+
+QString AyarYeri(const QString &filePath, const QString &section, const QString &key)
+{
+    return QDir::toNativeSeparators(filePath) + QStringLiteral(", [") + section +
+           QStringLiteral("] ") + key;
 }
 
 bool AyarDosyasi::MetinOku(const QString &section, const QString &key, const QString &defaultText,
@@ -270,12 +350,20 @@ bool VeritabaniAyarlariniOku(QString *reason)
     file.MetinOku(section, QStringLiteral("Local_Password"), QString(), s.Local_Password);
     file.MetinOku(section, QStringLiteral("UpdateDir"), QString(), s.UpdateDir);
     file.MetinOku(section, QStringLiteral("CheckVersion"), QString(), s.CheckVersion);
+    QString gecersiz;
     const int workingMode =
-        file.SayiOku(section, QStringLiteral("WorkingMode"), QStringLiteral("0"));
+        file.SayiOku(section, QStringLiteral("WorkingMode"), QStringLiteral("0"), gecersiz);
+    const QString yer = AyarYeri(file.Yol(), section, QStringLiteral("WorkingMode"));
+    if (!gecersiz.isEmpty())
+        AyarNotuYaz(Tr("%1 = \"%2\" bir sayı değil; 0 kullanılıyor.").arg(yer, gecersiz));
     if (workingMode == 0)
         s.WorkingModeAcik = false;
     else if (workingMode == 1)
         s.WorkingModeAcik = true;
+    else
+        AyarNotuYaz(Tr("%1 = %2 geçersiz (0 ya da 1 olmalı); önceki değer korunuyor.")
+                        .arg(yer)
+                        .arg(workingMode));
     return true;
 }
 

@@ -48,6 +48,15 @@ public:
     // The stored value; the default when the key is missing or unscrambles to an
     // empty text, 0 when the file is missing or the text is not an integer.
     int SayiOku(const QString &section, const QString &key, const QString &defaultText) const;
+    // The same, except that a text that is not an integer (or not one of int's
+    // size) gives the default, with the stored text in `gecersiz`.
+    int SayiOku(const QString &section, const QString &key, const QString &defaultText,
+                QString &gecersiz) const;
+    // The key is in the file, whether or not its value reads.
+    bool AnahtarVar(const QString &section, const QString &key) const;
+    // Read, and holds no section at all (an empty or foreign file).
+    bool Bos() const { return m_loaded && m_ini.Sections().isEmpty(); }
+    const QString &Yol() const { return m_path; }
     // The stored value, or the default when missing or empty; `result` is left as
     // it was when the file is missing. False then.
     bool MetinOku(const QString &section, const QString &key, const QString &defaultText,
@@ -56,9 +65,23 @@ public:
 private:
     QString Deger(const QString &section, const QString &key, const QString &defaultText) const;
     IniFile m_ini;
+    QString m_path;
     bool m_loaded = false;
     QString m_error;
 };
+
+// The file's last line is a value cut short (or no INI line at all), as a
+// write that was interrupted leaves it.
+bool AyarDosyasiKesikMi(const QString &filePath);
+
+// A start-up note on a setting (a default used for a stored value): to the
+// debug log and the program's diagnostic output.
+void AyarNotuYaz(const QString &text);
+// The notes made before the debug log's switch was read, now that it is.
+void BekleyenAyarNotlariniYaz();
+
+// "file, [section] key" for messages that must say where a value came from.
+QString AyarYeri(const QString &filePath, const QString &section, const QString &key);
 
 // Readers of "BVSettings.cfg".
 int AyarDosyasindanSayiOku(const QString &section, const QString &key, const QString &defaultText);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "DataModule.h"
 #include "MessageHelpers.h"
@@ -18,6 +19,8 @@
 #include "app/PrivateFiles.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
+#include "app/UserRegistry.h"
+#include "db/Database.h"
 #include "db/Query.h"
 #include "localizer/Localizer.h"
 
@@ -95,8 +98,14 @@ bool LoadDbConnSettings()
     }
     // Without a server value there is nothing to try: the connection fails as it would.
     bool baglandi = false;
+    ServerAddress adres;
+    QString adresHatasi;
     if (s.Local_ServerName.trimmed().isEmpty())
         error = Tr("Veritabanı sunucusu belirtilmemiş.");
+    else if (!ServerAddress::Parse(s.Local_ServerName, ProgramFolder::Path(), adres, adresHatasi))
+        error = AyarYeri(VeritabaniAyarDosyasiYolu(), QStringLiteral("DBSettings"),
+                         QStringLiteral("Local_ServerName")) +
+                QStringLiteral(" = \"") + s.Local_ServerName + QStringLiteral("\": ") + adresHatasi;
     else
         baglandi = VeritabaniBaglantisiBaslat(ProgramFolder::Path(), s.Local_ServerName,
                                               s.Local_DatabaseName, s.Local_UserName,
@@ -107,6 +116,8 @@ bool LoadDbConnSettings()
     }
     TDM::Instance()->GonderimZamanlayicilariniAc();
     CalismaKlasorleriniOlustur();
+    // The log's folder and switch are known only now.
+    BekleyenAyarNotlariniYaz();
     return devam;
 }
 
@@ -133,14 +144,67 @@ QString BuTerminalinAdi()
     return bilgisayar;
 }
 
-bool TerminalTanimiKontrol()
+namespace {
+
+// Why a terminal value is empty: the file, or the key within it.
+QString BosTerminalDegeri(const AyarDosyasi &f, const QString &key)
+{
+    const QString section = QStringLiteral("TerminalAyarlari");
+    const QString yer = AyarYeri(f.Yol(), section, key);
+    QString value;
+    if (!f.AnahtarVar(section, key))
+        return Tr("%1 değeri yok.").arg(yer);
+    if (!f.DegerVar(section, key, value))
+        return Tr("%1 değeri okunamadı (dosya kesik ya da bozuk).").arg(yer);
+    return Tr("%1 boş.").arg(yer);
+}
+
+} // namespace
+
+QString TerminalTanimiEksigi()
 {
     const SessionValues &s = Session();
-    if (s.KSCODE.isEmpty() || s.TERMINALNAME.isEmpty() || BuTerminalinAdi() != s.TERMINALNAME) {
-        ShowNoticeMessage(Tr("Terminal tanımları yapılmalıdır."));
-        return false;
+    QStringList nedenler;
+    const QString gorev = IstemciGorevNumarasi();
+    static const QRegularExpression rakamlar(QStringLiteral("^[0-9]+$"));
+    if (!gorev.isEmpty() && !rakamlar.match(gorev).hasMatch())
+        nedenler << Tr("%1, %2 = \"%3\" geçersiz: görev numarası bir sayı olmalıdır.")
+                        .arg(QDir::toNativeSeparators(UserRegistry::FilePath()), kGorevNumarasi,
+                             gorev);
+    const bool eksik = s.KSCODE.isEmpty() || s.TERMINALNAME.isEmpty();
+    if (eksik) {
+        const AyarDosyasi f(AyarDosyasiYolu());
+        const QString yol = QDir::toNativeSeparators(AyarDosyasiYolu());
+        if (!f.Var() && f.Hata().isEmpty())
+            nedenler << Tr("Ayar dosyası bulunamadı: %1").arg(yol);
+        else if (!f.Var())
+            nedenler << Tr("Ayar dosyası okunamadı: %1 (%2)").arg(yol, f.Hata());
+        else if (f.Bos())
+            nedenler << Tr("Ayar dosyası boş ya da ayar dosyası biçiminde değil: %1").arg(yol);
+        else {
+            if (AyarDosyasiKesikMi(AyarDosyasiYolu()))
+                nedenler << Tr("Ayar dosyası kesik ya da bozuk: %1 (son değeri eksik).").arg(yol);
+            if (s.KSCODE.isEmpty())
+                nedenler << BosTerminalDegeri(f, QStringLiteral("KSCODE"));
+            if (s.TERMINALNAME.isEmpty())
+                nedenler << BosTerminalDegeri(f, QStringLiteral("TERMINALNAME"));
+        }
+    } else if (nedenler.isEmpty() && BuTerminalinAdi() != s.TERMINALNAME) {
+        nedenler << Tr("%1 = \"%2\"; bu kasanın terminal adı \"%3\".")
+                        .arg(AyarYeri(AyarDosyasiYolu(), QStringLiteral("TerminalAyarlari"),
+                                      QStringLiteral("TERMINALNAME")),
+                             s.TERMINALNAME, BuTerminalinAdi());
     }
-    return true;
+    return nedenler.join(QLatin1Char('\n'));
+}
+
+bool TerminalTanimiKontrol()
+{
+    const QString neden = TerminalTanimiEksigi();
+    if (neden.isEmpty())
+        return true;
+    ShowNoticeMessage(Tr("Terminal tanımları yapılmalıdır.") + QLatin1Char('\n') + neden);
+    return false;
 }
 
 namespace {
@@ -224,16 +288,19 @@ bool KasiyerGirisiYap(const QString &kasiyerKodu, const QString &kasiyerSifresi)
     }
     Database *db = LocalConnection();
     if (!db) {
-        ShowNoticeMessage(Tr("Hatalı kasiyer kodu veya şifre"));
+        ShowWarningMessage(HataMetni(Tr("Bağlantı Başarısız")));
         return false;
     }
     Query q(*db);
+    QString error;
     if (!OpenQuery(QStringLiteral("SELECT CODE, NAME, AUTHGROUP, DISCRATELIMIT, DISCTOTALLIMIT, "
                                   "WHOUSENR FROM BV_USERS XXNOLOCKXX WHERE TYPE_ IN (1, 2) "
                                   "AND CODE = :CODE AND PASSWORD = :PASSWORD ORDER BY TYPE_ DESC"),
                    q, {{QStringLiteral("CODE"), kod}, {QStringLiteral("PASSWORD"), sifre}}, true,
-                   true)) {
-        ShowNoticeMessage(Tr("Hatalı kasiyer kodu veya şifre"));
+                   true, &error)) {
+        // A failed look-up has shown its database error: that is no wrong password.
+        if (error.isEmpty())
+            ShowNoticeMessage(Tr("Hatalı kasiyer kodu veya şifre"));
         return false;
     }
     q.First();
@@ -265,7 +332,12 @@ bool DilDegistir(int dil, bool soldanSagaGorunum)
     if (dil >= 1 && dil <= codes.size() && Localizer::HasLanguageFile(codes.at(dil - 1)))
         code = codes.at(dil - 1);
     if (!Localizer::SetLanguage(code, soldanSagaGorunum)) {
-        ShowWarningMessage(Tr("Hata"));
+        const QString path = Localizer::Folder() + Localizer::FileName(code);
+        QFile file(path);
+        const QString neden =
+            file.open(QIODevice::ReadOnly) ? Tr("biçimi okunamadı") : file.errorString();
+        ShowWarningMessage(HataMetni(
+            Tr("Dil dosyası okunamadı: %1 (%2)").arg(QDir::toNativeSeparators(path), neden)));
         return false;
     }
     return true;

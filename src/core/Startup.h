@@ -31,6 +31,9 @@ QString BuTerminalinAdi();
 // KSCODE and TERMINALNAME set and TERMINALNAME equal to this terminal's name
 // (case-sensitive); "Terminal tanımları yapılmalıdır." otherwise.
 bool TerminalTanimiKontrol();
+// What is wrong with the terminal's definition, each fault on its own line
+// naming the file, the setting and the value; empty when it is right.
+QString TerminalTanimiEksigi();
 
 // The store's BV_VERSION against the program's major, minor and release numbers.
 bool CheckDbVersion();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "QtPrinters.h"
@@ -95,6 +97,60 @@ TEST(XmlDataset, ValuesDatesLineBreaksAndCharacterReferences)
     const QString path = dir.filePath(QStringLiteral("BelgeHareket.xml"));
     ASSERT_TRUE(DatasetiXmlDosyasinaYaz(&t, path, QStringLiteral("BelgeHareket")));
     EXPECT_EQ(FileBytes(path), Fixture("values.xml"));
+}
+
+namespace {
+QStringList g_warnings;
+void KeepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+}
+} // namespace
+
+TEST(XmlDataset, CharactersXmlForbidsAreLeftOutAndLoggedSoTheFileStaysWellFormed)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        GTEST_SKIP() << "xmllint is not installed";
+    QTemporaryDir dir;
+    MemTable t;
+    t.AddField(QStringLiteral("BARCODE"), FieldType::String, 80);
+    t.AddField(QStringLiteral("NOTE"), FieldType::Memo);
+    t.Open();
+    // A GS1 barcode with its group separator, as a scanner hands it over.
+    const QString gs1 =
+        QStringLiteral("010869123456789017261231") + QChar(0x1D) + QStringLiteral("10LOT42");
+    QString note = QStringLiteral("a") + QChar(0) + QChar(0x0B) + QChar(0x0C) + QChar(0x1F) +
+                   QChar(0xD800) + QStringLiteral("b") + QChar(0xFFFE) + QChar(0xFFFF) +
+                   QStringLiteral("\tç") + QChar(0x85) + QChar(0xDFFF);
+    AddRow(t, {gs1, note});
+    const QString path = dir.filePath(QStringLiteral("BelgeHareket.xml"));
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&KeepWarning);
+    QString error;
+    const bool written = DatasetiXmlDosyasinaYaz(&t, path, QStringLiteral("BelgeHareket"), &error);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(written) << error.toStdString();
+
+    EXPECT_EQ(FileBytes(path), QStringLiteral("<BelgeHareket>\r\n  <Table>\r\n"
+                                              "    <BARCODE>010869123456789017261231"
+                                              "10LOT42</BARCODE>\r\n"
+                                              "    <NOTE>ab\t&#xE7;&#x85;</NOTE>\r\n"
+                                              "  </Table>\r\n</BelgeHareket>\r\n"));
+    QProcess lint;
+    lint.start(xmllint, {QStringLiteral("--noout"), path});
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+    ASSERT_EQ(g_warnings.size(), 2) << g_warnings.join('|').toStdString();
+    EXPECT_TRUE(g_warnings[0].contains(path)) << g_warnings[0].toStdString();
+    EXPECT_TRUE(g_warnings[0].contains(QStringLiteral("BARCODE")));
+    EXPECT_TRUE(g_warnings[0].contains(QStringLiteral("U+001D")));
+    EXPECT_TRUE(g_warnings[1].contains(QStringLiteral("NOTE")));
+    for (const char *code :
+         {"U+0000", "U+000B", "U+000C", "U+001F", "U+D800", "U+FFFE", "U+FFFF", "U+DFFF"})
+        EXPECT_TRUE(g_warnings[1].contains(QLatin1String(code))) << code;
 }
 
 TEST(XmlDataset, InputErrorsWriteNothing)

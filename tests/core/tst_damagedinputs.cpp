@@ -204,7 +204,8 @@ TEST_P(DamagedInputs, StoreFileNamesItsFault)
         const char *reason; // part of the line after the Part's text
     } cases[] = {
         {Damage::Missing, "Veritabanı dosyası bulunamadı: "},
-        {Damage::Empty, "BV_PARAMETERS"}, // an empty file is an empty database
+        // Refused before it is opened: an open would write the journal mode into it.
+        {Damage::Empty, "Veritabanı dosyası boş: "},
         {Damage::Garbage, "not a database"},
         {Damage::WrongEncoding, "not a database"},
         {Damage::Truncated, "malformed"},
@@ -326,11 +327,15 @@ TEST(DamagedInputsWithoutStore, ScreenSettingsRegistryAndLanguageFiles)
         }
         Damage_(language, d);
         // Without a language file the native texts stay; one that is there but
-        // cannot be opened says "Hata"; one that opens translates what it can.
+        // cannot be opened says "Hata" with the file; one that opens translates what it can.
         const bool fails = d == Damage::Unreadable;
         Localizer::SetLanguage(Localizer::NativeLanguage());
         EXPECT_EQ(DilDegistir(1, true), !fails);
-        EXPECT_EQ(messages.Texts(), fails ? QStringList{QStringLiteral("Hata")} : QStringList());
+        EXPECT_EQ(messages.Texts(),
+                  fails ? QStringList{QStringLiteral("Hata :Dil dosyası okunamadı: ") +
+                                      QDir::toNativeSeparators(language) +
+                                      QStringLiteral(" (Permission denied)")}
+                        : QStringList());
         EXPECT_EQ(Localizer::Text(QStringLiteral("Kasiyer Kodu")), QStringLiteral("Kasiyer Kodu"));
 
         for (const QString &path : {misc, registry, language}) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -214,7 +215,14 @@ TEST_P(LoginTest, WrongTerminalNameOrBlankTaskNumberEndsTheStart)
     {
         TformCashierLogin login;
         EXPECT_TRUE(login.ProgramSonlanacak());
-        EXPECT_TRUE(m_messages.Saw(QStringLiteral("Terminal tanımları yapılmalıdır.")));
+        // The notice goes on to name the setting, its value and the name this till has.
+        EXPECT_TRUE(m_messages.Saw(
+            QStringLiteral("Terminal tanımları yapılmalıdır.\n") +
+            QDir::toNativeSeparators(AyarDosyasiYolu()) +
+            QStringLiteral(", [TerminalAyarlari] TERMINALNAME = \"BASKA-PC\"; bu kasanın terminal "
+                           "adı \"") +
+            BuTerminalinAdi() + QStringLiteral("\".")))
+            << m_messages.Texts().join(QLatin1Char('|')).toStdString();
     }
     delete TDM::Instance();
     m_messages.Clear();

@@ -52,19 +52,26 @@ TEST(TerminalCheck, NameIsTheComputerAndTheTaskNumber)
         QString task;
         QString terminal;
         bool passes;
+        const char *reason; // part of the refusal's explanation
     } cases[] = {
-        {"task 0, bare name", QStringLiteral("01"), QStringLiteral("0"), host, true},
+        {"task 0, bare name", QStringLiteral("01"), QStringLiteral("0"), host, true, ""},
         {"task 3, dotted name", QStringLiteral("01"), QStringLiteral("3"),
-         host + QStringLiteral(".3"), true},
-        {"task 3, bare name", QStringLiteral("01"), QStringLiteral("3"), host, false},
+         host + QStringLiteral(".3"), true, ""},
+        {"task 3, bare name", QStringLiteral("01"), QStringLiteral("3"), host, false,
+         "bu kasanın terminal adı"},
         {"task 0, dotted name", QStringLiteral("01"), QStringLiteral("0"),
-         host + QStringLiteral(".0"), false},
+         host + QStringLiteral(".0"), false, "TERMINALNAME"},
         {"task blank-padded", QStringLiteral("01"), QStringLiteral(" 3 "),
-         host + QStringLiteral(".3"), true},
+         host + QStringLiteral(".3"), true, ""},
         {"letter case differs", QStringLiteral("01"), QStringLiteral("0"), CaseChanged(host),
-         CaseChanged(host) == host},
-        {"no register code", QString(), QStringLiteral("0"), host, false},
-        {"no terminal name", QStringLiteral("01"), QStringLiteral("0"), QString(), false},
+         CaseChanged(host) == host, "TERMINALNAME"},
+        {"task number not a number", QStringLiteral("01"), QStringLiteral("abc"),
+         host + QStringLiteral(".abc"), false, "CLIENTTASKNUMBER = \"abc\" geçersiz"},
+        // No settings file in this folder: that is what the notice names.
+        {"no register code", QString(), QStringLiteral("0"), host, false,
+         "Ayar dosyası bulunamadı: "},
+        {"no terminal name", QStringLiteral("01"), QStringLiteral("0"), QString(), false,
+         "BVSettings.cfg"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +80,16 @@ TEST(TerminalCheck, NameIsTheComputerAndTheTaskNumber)
         Session().KSCODE = c.kscode;
         Session().TERMINALNAME = c.terminal;
         EXPECT_EQ(TerminalTanimiKontrol(), c.passes);
-        EXPECT_EQ(messages.Texts(), c.passes ? QStringList() : QStringList{kTerminal});
+        // A refusal goes on, on its own lines, to say what is wrong.
+        if (c.passes) {
+            EXPECT_TRUE(messages.Texts().isEmpty());
+        } else {
+            ASSERT_EQ(messages.Texts().size(), 1);
+            EXPECT_TRUE(messages.Texts().first().startsWith(kTerminal + QLatin1Char('\n')))
+                << messages.Texts().first().toStdString();
+            EXPECT_TRUE(messages.Texts().first().contains(QString::fromUtf8(c.reason)))
+                << messages.Texts().first().toStdString();
+        }
     }
     Session() = SessionValues();
 }

@@ -118,7 +118,7 @@ bool ServerAddress::Parse(const QString &server, const QString &baseFolder, Serv
         QString path = rest;
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (path.isEmpty()) {
-            error = Tr("Bilinmeyen veritabanı sürücüsü");
+            error = Tr("SQLite veritabanı dosyasının yolu yazılmamış (örnek: sqlite:Store.db).");
             return false;
         }
         out.host =
@@ -130,9 +130,13 @@ bool ServerAddress::Parse(const QString &server, const QString &baseFolder, Serv
         const int colon = rest.lastIndexOf(QLatin1Char(':'));
         if (colon > 0) {
             bool ok = false;
-            out.port = rest.mid(colon + 1).toInt(&ok);
-            if (!ok) {
-                error = Tr("Bilinmeyen veritabanı sürücüsü");
+            const QString port = rest.mid(colon + 1).trimmed();
+            out.port = port.toInt(&ok);
+            if (!ok || out.port < 1 || out.port > 65535) {
+                error = Tr("PostgreSQL bağlantı noktası \"%1\" geçersiz: 1 ile 65535 arasında bir "
+                           "sayı olmalıdır.")
+                            .arg(port);
+                out.port = 0;
                 return false;
             }
             out.host = rest.left(colon);
