@@ -1,5 +1,6 @@
 #include "RoutinesNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "Connections.h"
 #include "RoutinesSession.h"
 #include "app/FormatSettings.h"
+#include "app/Text.h"
 #include "db/Query.h"
 
 namespace {
@@ -204,6 +206,92 @@ double VaryantiSayiyaCevir(const QVariant &value)
     text.replace(QLatin1Char('.'), separator);
     double number = 0.0;
     return FormatSettings::TryStrToFloat(text, number) ? number : 0.0;
+}
+
+bool GirilenTutariOku(const QString &metin, double &tutar)
+{
+    QString s = metin.trimmed();
+    s.remove(QLatin1Char(' '));
+    s.remove(QChar(0x00A0));
+    if (s.isEmpty())
+        return false;
+    QString isaret;
+    if (s.front() == QLatin1Char('-') || s.front() == QLatin1Char('+')) {
+        isaret = s.front() == QLatin1Char('-') ? QStringLiteral("-") : QString();
+        s.remove(0, 1);
+    }
+    const qsizetype virgul = s.lastIndexOf(QLatin1Char(','));
+    const qsizetype nokta = s.lastIndexOf(QLatin1Char('.'));
+    const qsizetype ayirac = std::max(virgul, nokta);
+    if (virgul >= 0 && nokta >= 0) {
+        // The other one groups thousands, and only before the decimal separator.
+        const QChar grup = ayirac == virgul ? QLatin1Char('.') : QLatin1Char(',');
+        if (s.indexOf(grup, ayirac) >= 0)
+            return false;
+        s.remove(grup);
+    }
+    const qsizetype ondalik =
+        std::max(s.lastIndexOf(QLatin1Char(',')), s.lastIndexOf(QLatin1Char('.')));
+    if (ondalik >= 0 && s.count(s.at(ondalik)) > 1)
+        return false;
+    QString tamKisim = ondalik >= 0 ? s.left(ondalik) : s;
+    QString kesir = ondalik >= 0 ? s.mid(ondalik + 1) : QString();
+    if (tamKisim.isEmpty() && kesir.isEmpty())
+        return false;
+    for (const QString *parca : {&tamKisim, &kesir}) {
+        for (const QChar c : *parca) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        }
+    }
+    // Leading zeros and the zeros that end the decimals carry no digit.
+    QString rakamlar = tamKisim + kesir;
+    while (!kesir.isEmpty() && kesir.back() == QLatin1Char('0')) {
+        kesir.chop(1);
+        rakamlar.chop(1);
+    }
+    qsizetype bas = 0;
+    while (bas < rakamlar.size() && rakamlar.at(bas) == QLatin1Char('0'))
+        ++bas;
+    if (rakamlar.size() - bas > 15)
+        return false;
+    bool ok = false;
+    const double deger = QLocale::c().toDouble(
+        isaret + (tamKisim.isEmpty() ? QStringLiteral("0") : tamKisim) + QLatin1Char('.') +
+            (kesir.isEmpty() ? QStringLiteral("0") : kesir),
+        &ok);
+    if (!ok || !std::isfinite(deger))
+        return false;
+    tutar = deger;
+    return true;
+}
+
+bool OdemeTutariSinirdaMi(double odenen, double odenecek)
+{
+    if (!std::isfinite(odenen) || !std::isfinite(odenecek))
+        return false;
+    const double borc = std::fabs(odenecek);
+    // 87,35 × 1000 is 87 349,999…: the limit itself is taken.
+    const double sinir = borc * kEnFazlaOdemeKati;
+    return borc == 0 || std::fabs(odenen) <= sinir + sinir * 1e-12;
+}
+
+bool GirilenOdemeyiOku(const QString &metin, double odenecek, double &tutar)
+{
+    if (metin.trimmed().isEmpty()) {
+        tutar = 0;
+        return true;
+    }
+    double deger = 0;
+    if (!GirilenTutariOku(metin, deger) || !OdemeTutariSinirdaMi(deger, odenecek))
+        return false;
+    tutar = deger;
+    return true;
+}
+
+QString GecersizTutarMetni()
+{
+    return Tr("Geçersiz tutar.");
 }
 
 QString SayiyiNoktaliMetneCevir(const QVariant &value)

@@ -22,6 +22,22 @@ bool TamSayiMi(double value);
 double DegerSayiyaCevir(const QVariant &value);
 // Reads "12,5" and "12.5" alike; a text with both separators reads as 0.
 double VaryantiSayiyaCevir(const QVariant &value);
+// An amount a person typed: an optional sign, digits and at most one decimal
+// separator ("," or "."; with both, the last one is the decimal separator and
+// the other only groups thousands). No exponent, at most 15 significant digits
+// (what a double holds exactly). False, `tutar` untouched, for anything else.
+bool GirilenTutariOku(const QString &metin, double &tutar);
+// A tender is at most this many times the amount due.
+inline constexpr double kEnFazlaOdemeKati = 1000;
+// Whether `odenen` may be taken against `odenecek`: at most kEnFazlaOdemeKati
+// times its size (a dialog with a tighter limit checks its own); with nothing
+// due only the digit rule of GirilenTutariOku binds.
+bool OdemeTutariSinirdaMi(double odenen, double odenecek);
+// The typed text as a tender against `odenecek`; an empty text is no tender (0).
+// False for a text GirilenTutariOku refuses or a tender beyond the limit.
+bool GirilenOdemeyiOku(const QString &metin, double odenecek, double &tutar);
+// "Geçersiz tutar.": the refusal of the two readers above.
+QString GecersizTutarMetni();
 // The number's text with "." as decimal separator (JSON, XML and SQL texts); empty for Null.
 QString SayiyiNoktaliMetneCevir(const QVariant &value);
 // 7 gives "007", 1234 stays "1234".

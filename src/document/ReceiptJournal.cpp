@@ -492,21 +492,27 @@ bool BekleyenFiseKartNoYaz(const QString &strKartNo, Database *baglanti)
     return BaslikKolonunuYaz(QStringLiteral("CUSTCARDNO"), Metin(strKartNo.trimmed()), baglanti);
 }
 
-void BekleyenFisHataTipiniYaz(int iHataTipi, Database *baglanti)
+bool BekleyenFisHataTipiniYaz(int iHataTipi, Database *baglanti, QString *hataMetni)
 {
+    bool yazildi = false;
+    QString hata;
     if (Database *db = BaglantiSec(baglanti)) {
         BaglantiyiDenetle(*db);
-        QString hata;
-        Calistir(
+        yazildi = Calistir(
             *db,
             QStringLiteral("UPDATE BV_TMPSTFICHE SET ERRTYPE = :ERRTYPE WHERE KSCODE = :KSCODE"),
             {{QStringLiteral("ERRTYPE"), iHataTipi}, {QStringLiteral("KSCODE"), Session().KSCODE}},
             hata);
     }
+    // A posting that failed after the device is pending whatever the journal
+    // took; a print that is not started because of the failure is not uncertain.
     if (iHataTipi == 1)
         Session().KayitBekliyor = true;
-    else if (iHataTipi == 2)
+    else if (iHataTipi == 2 && yazildi)
         Session().MaliFisYazdirmaBelirsiz = true;
+    if (hataMetni)
+        *hataMetni = BaglantiHatasi(hata);
+    return yazildi;
 }
 
 bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata)
@@ -553,26 +559,38 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
     return true;
 }
 
-QUuid BekleyenFisGuidiniOku(Database *baglanti)
+bool BekleyenFisGuidiniOku(Database *baglanti, QUuid &guid, QString &hata)
 {
+    guid = QUuid();
+    hata.clear();
     Database *db = BaglantiSec(baglanti);
-    if (!db)
-        return {};
+    if (!db) {
+        hata = BaglantiHatasi(QString());
+        return false;
+    }
     Query q(*db);
-    QString hata;
     if (!Ac(*db, q,
             QStringLiteral("SELECT CONTROLGUID FROM BV_TMPSTFICHE XXNOLOCKXX "
                            "WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1 ORDER BY LOGICALREF"),
             {{QStringLiteral("KSCODE"), Session().KSCODE}}, hata)) {
-        HatayiGoster(hata);
-        return {};
+        hata = BaglantiHatasi(hata);
+        return false;
     }
     if (q.IsEmpty())
-        return {};
+        return true;
     q.First();
-    const QUuid guid = QUuid::fromString(q.FieldByName(QStringLiteral("CONTROLGUID")).AsString());
+    guid = QUuid::fromString(q.FieldByName(QStringLiteral("CONTROLGUID")).AsString());
     if (!guid.isNull())
         WriteDebugLog(QStringLiteral("GuidCheck tmp_har_Kaydet2: ") + Dialect::GuidText(guid));
+    return true;
+}
+
+QUuid BekleyenFisGuidiniOku(Database *baglanti)
+{
+    QUuid guid;
+    QString hata;
+    if (BaglantiSec(baglanti) && !BekleyenFisGuidiniOku(baglanti, guid, hata))
+        HatayiGoster(hata);
     return guid;
 }
 

@@ -28,10 +28,15 @@ bool GeciciBelgeyiSil(int iBaslikReferansi, Database *baglanti = nullptr);
 bool BekleyenFisTipiniYaz(int iBelgeTipi, Database *baglanti = nullptr);
 bool BekleyenFiseKartNoYaz(const QString &strKartNo, Database *baglanti = nullptr);
 // Sets `ERRTYPE` of every journal header of this register, silently. 1 raises the
-// posting-pending flag, 2 the fiscal-print-uncertain flag (session values).
-void BekleyenFisHataTipiniYaz(int iHataTipi, Database *baglanti = nullptr);
+// posting-pending flag, 2 the fiscal-print-uncertain flag (session values); the
+// result and `hata` tell whether the journal took it, for a caller that must not
+// go on without it.
+bool BekleyenFisHataTipiniYaz(int iHataTipi, Database *baglanti = nullptr, QString *hata = nullptr);
 // The `CONTROLGUID` of this register's journal header; null without one.
 QUuid BekleyenFisGuidiniOku(Database *baglanti = nullptr);
+// The same without a message: false, with the database's reason in `hata`, when
+// the journal could not be read (`guid` is then null and means nothing).
+bool BekleyenFisGuidiniOku(Database *baglanti, QUuid &guid, QString &hata);
 // Writes the line changes the journal kept back during a change of several
 // lines (a few statements for all of them) and empties the list.
 bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata);

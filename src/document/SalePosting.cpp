@@ -771,18 +771,22 @@ bool GunluguSil(Database &db, QString &hata)
                     hata);
 }
 
-bool HizliIadeYazildiMi(Database &db)
+// False when the mark cannot be read: the write-back must then not be repeated blindly.
+bool HizliIadeYazildiMi(Database &db, bool &yazildi, QString &hata)
 {
+    yazildi = false;
     Query q(db);
     if (!q.OpenSql(S("SELECT HOWRITEBACK FROM BV_TMPSTFICHE WHERE KSCODE = :K AND "
                      "OPERATIONTYPE = 1"),
-                   {{S("K"), Session().KSCODE}}))
+                   {{S("K"), Session().KSCODE}})) {
+        hata = q.LastError();
         return false;
+    }
     for (q.First(); !q.Eof(); q.Next()) {
         if (q.FieldByName(S("HOWRITEBACK")).AsInteger() == 1)
-            return true;
+            yazildi = true;
     }
-    return false;
+    return true;
 }
 
 // Every write of the posting, in order, up to the commit.
@@ -951,7 +955,17 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
     // before the store transaction and is marked once done (own commit).
     const bool hizliIade = iCancelled == bkTamamlandi && IadeBelgeTipiMi(belge.FBelgeTipi) &&
                            s.ASKQUICKRTRN == 3 && !belge.guidHizliIadeControlGuid.isNull();
-    if (hizliIade && !HizliIadeYazildiMi(db)) {
+    bool merkezeYazildi = false;
+    QString okumaHatasi;
+    if (hizliIade && !HizliIadeYazildiMi(db, merkezeYazildi, okumaHatasi)) {
+        BekleyenFisHataTipiniYaz(1, &db);
+        WriteDebugLog(S("LokalSatisSonlandir HOWRITEBACK okunamadi: ") + okumaHatasi);
+        ShowNoticeMessage(Tr("Fiş kaydedilmedi: hızlı iadenin merkeze yazılıp yazılmadığı "
+                             "okunamadı.") +
+                          S("\n") + okumaHatasi);
+        return false;
+    }
+    if (hizliIade && !merkezeYazildi) {
         const auto basarisiz = [&](const QString &mesaj) {
             BekleyenFisHataTipiniYaz(1, &db);
             ShowNoticeMessage(mesaj);
@@ -968,9 +982,10 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
             return basarisiz(Tr("Ağ bağlantı problemlerinden dolayı hızlı iade alınamadı. "
                                 "Yeniden ödeme alınmalıdır."));
         QString yoksay;
-        db.Exec(S("UPDATE BV_TMPSTFICHE SET HOWRITEBACK = 1 WHERE KSCODE = :K AND "
-                  "OPERATIONTYPE = 1"),
-                {{S("K"), s.KSCODE}}, &yoksay);
+        if (!db.Exec(S("UPDATE BV_TMPSTFICHE SET HOWRITEBACK = 1 WHERE KSCODE = :K AND "
+                       "OPERATIONTYPE = 1"),
+                     {{S("K"), s.KSCODE}}, &yoksay))
+            WriteDebugLog(S("LokalSatisSonlandir HOWRITEBACK yazilamadi: ") + yoksay);
     }
 
     QString hata;

@@ -387,6 +387,26 @@ int CekAdedi(double adet)
 
 } // namespace
 
+bool FooterBarkodAyarlariniOku(Database &db, int &tip, int &deger, QString &hata)
+{
+    tip = deger = 0;
+    hata.clear();
+    Query q(db);
+    if (!q.OpenSql(QStringLiteral("SELECT FOOTERBARCODETYPE, FOOTERBARCODEVALUE FROM "
+                                  "BV_PARAMETERS XXNOLOCKXX"))) {
+        hata = q.LastError().isEmpty() ? Tr("Bağlantı Başarısız") : q.LastError();
+        return false;
+    }
+    if (q.IsEmpty())
+        return true;
+    q.First();
+    tip = int(
+        std::lround(DegerSayiyaCevir(q.FieldByName(QStringLiteral("FOOTERBARCODETYPE")).Value())));
+    deger = int(
+        std::lround(DegerSayiyaCevir(q.FieldByName(QStringLiteral("FOOTERBARCODEVALUE")).Value())));
+    return true;
+}
+
 void HediyeCekiNumaraKaynaginiKur(std::function<quint64()> kaynak)
 {
     NumaraKaynagi() = std::move(kaynak);

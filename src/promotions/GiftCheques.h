@@ -42,6 +42,11 @@ QString HediyeCekiNumarasiUret(Database &db);
 // the line table, in memory only.
 void KazanilanHediyeCekiSatiriEkle(TSatisBelgesi &belge, double adet, double tutar);
 
+// FOOTERBARCODETYPE and FOOTERBARCODEVALUE of `BV_PARAMETERS` (empty or not a
+// number: 0), without a message; false with the database's reason when they
+// cannot be read (both are then 0).
+bool FooterBarkodAyarlariniOku(Database &db, int &tip, int &deger, QString &hata);
+
 // The random source of the cheque numbers (tests put a fixed sequence in);
 // empty: the system's cryptographic generator.
 void HediyeCekiNumaraKaynaginiKur(std::function<quint64()> kaynak);

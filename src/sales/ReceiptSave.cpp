@@ -115,8 +115,14 @@ bool TKaydet::Kontroller(bool &puanKazandir)
         return false;
     if (b.IslemBostami())
         return false;
-    if (!b.EvrakOdemeKonumundaMi())
+    if (!b.EvrakOdemeKonumundaMi()) {
+        // An open-account sale has no payment: "Nakit" closes it on account.
+        ShowNoticeMessage(b.FBelgeDurumu == bdAcik
+                              ? Tr("Açık hesap satışında fişi kapatmak için önce \"Nakit\" "
+                                   "tuşuna basınız.")
+                              : Tr("Ödeme girilmedi. Fişi kaydetmeden önce ödemeyi giriniz."));
         return false;
+    }
     if (fnEFaturaMusteriBelgeTipiKontrolu(b))
         return false;
     if (b.FisLimitiAsildiMi()) {
@@ -153,8 +159,10 @@ bool TKaydet::Kontroller(bool &puanKazandir)
         ShowNoticeMessage(Tr("Ticari işlem grubu seçilmelidir."));
         return false;
     }
-    if (b.FBelgeTipi > btToptanSatisIadeIrsaliyesi)
+    if (b.FBelgeTipi > btToptanSatisIadeIrsaliyesi) {
+        ShowNoticeMessage(Tr("Bu belge tipi satış ekranından kaydedilemez."));
         return false;
+    }
     if (ZorunlulukVarMi(iade ? 2 : 26)) {
         MemTable &t = b.dxMemSatis;
         const int tip = t.FieldIndex(S("LINETYPE"));
@@ -169,14 +177,29 @@ bool TKaydet::Kontroller(bool &puanKazandir)
             }
         }
     }
+    if (!FisGuidiniOku())
+        return false;
     // The last check: what the head office changes is put back when the save stops.
     return HediyeCekleriniMerkezeIlet();
+}
+
+// Every device and the head office know the receipt by the journal's control
+// GUID: without it nothing is sent and nothing is posted.
+bool TKaydet::FisGuidiniOku()
+{
+    QString hata;
+    if (BekleyenFisGuidiniOku(m_belge.LokalBaglanti(), m_fisGuid, hata))
+        return true;
+    WriteDebugLog(S("Kaydet CONTROLGUID okunamadi: ") + hata);
+    ShowNoticeMessage(Tr("Fiş kaydedilmedi: açık fişin kontrol numarası okunamadı.") + S("\n") +
+                      hata);
+    return false;
 }
 
 bool TKaydet::HediyeCekleriniMerkezeIlet()
 {
     TSatisBelgesi &b = m_belge;
-    const QUuid fis = BekleyenFisGuidiniOku(b.LokalBaglanti());
+    const QUuid fis = m_fisGuid;
     // A save repeated after a device took the receipt: the head office has them.
     if (!m_cekDegisiklikleri.isEmpty() && m_cekFisGuid == fis)
         return true;
@@ -256,14 +279,22 @@ bool TKaydet::MaliYaziciyaGonder()
     if (!s.MaliFisYazdir)
         return true; // the cashier said the receipt was printed: post without asking again
     Database *db = b.LokalBaglanti();
-    BekleyenFisHataTipiniYaz(2, db);
+    // Without the mark a restart could not tell that the printer may have the receipt.
+    QString hata;
+    if (!BekleyenFisHataTipiniYaz(2, db, &hata)) {
+        WriteDebugLog(S("Kaydet ERRTYPE 2 yazilamadi: ") + hata);
+        ShowNoticeMessage(Tr("Fiş mali yazıcıya gönderilmedi: fişin durumu kaydedilemedi.") +
+                          S("\n") + hata);
+        return false;
+    }
     m_cihaz.strBelgeBarkodu = FisBarkodu2Uret();
     if (b.FIadeSekli == isHizliIade && b.FBelgeTipi == btPerakendeSatisIadeFaturasi && db) {
         QString yoksay;
-        db->Exec(S("UPDATE BV_TMPSTFICHE SET TYPE_ = 2, PARENTCONTROLGUID = :G WHERE KSCODE = :K "
-                   "AND OPERATIONTYPE = 1"),
-                 {{S("G"), Dialect::GuidText(b.guidHizliIadeControlGuid)}, {S("K"), s.KSCODE}},
-                 &yoksay);
+        if (!db->Exec(S("UPDATE BV_TMPSTFICHE SET TYPE_ = 2, PARENTCONTROLGUID = :G WHERE "
+                        "KSCODE = :K AND OPERATIONTYPE = 1"),
+                      {{S("G"), Dialect::GuidText(b.guidHizliIadeControlGuid)}, {S("K"), s.KSCODE}},
+                      &yoksay))
+            WriteDebugLog(S("Kaydet PARENTCONTROLGUID yazilamadi: ") + yoksay);
     }
     TSatisCihaziIstegi istek;
     istek.KasaKodu = s.KSCODE;
@@ -278,7 +309,9 @@ bool TKaydet::MaliYaziciyaGonder()
     istek.MusteriReferansi = b.iMusteriKartReferansi;
     istek.Satirlar = &b.dxMemSatis;
     istek.Odemeler = &b.dxMemOdeme;
-    istek.BelgeGuid = b.strControlGuid;
+    // The printer keeps its attempt record under the receipt's control GUID.
+    istek.BelgeGuid =
+        b.strControlGuid.isEmpty() ? Dialect::GuidText(b.tmpCONTROLGUID) : b.strControlGuid;
     istek.HizliIade = b.FIadeSekli == isHizliIade;
     for (const TTeraziTanimi &t : TeraziTanimlariniYukle(db))
         istek.TeraziTanimlari.append({t.TYPE_, t.FLAG1});
@@ -350,7 +383,7 @@ bool MaliCihazdaBelgeyiIptalEt(TSatisBelgesi &belge, const QString &belgeNo)
     return false;
 }
 
-void TKaydet::MusteriTablosunuDoldur(MemTable &m, bool vuk) const
+bool TKaydet::MusteriTablosunuDoldur(MemTable &m, bool vuk) const
 {
     m.Close();
     m.SetFields({});
@@ -370,7 +403,7 @@ void TKaydet::MusteriTablosunuDoldur(MemTable &m, bool vuk) const
         m.FieldByName(S("MusteriAdi")).SetValue(m_ekran.MusteriAdi);
         m.FieldByName(S("KartNo")).SetValue(m_ekran.Sonlandirma.MusteriKartNo);
         m.Post();
-        return;
+        return true;
     }
     Database *db = m_belge.LokalBaglanti();
     if (db && m_belge.iMusteriKartReferansi > 0) {
@@ -384,7 +417,16 @@ void TKaydet::MusteriTablosunuDoldur(MemTable &m, bool vuk) const
               "C.COUNTRYCODE "
               "LEFT JOIN BV_TOWN T XXNOLOCKXX ON T.CODE = C.TOWNCODE AND T.CITYCODE = C.CITYCODE "
               "AND T.COUNTRYCODE = C.COUNTRYCODE WHERE C.LOGICALREF = :R");
-        if (q.OpenSql(sql, {{S("R"), m_belge.iMusteriKartReferansi}}) && !q.IsEmpty()) {
+        // The terminal would issue the invoice to nobody: the save stops instead.
+        if (!q.OpenSql(sql, {{S("R"), m_belge.iMusteriKartReferansi}})) {
+            const QString hata = q.LastError();
+            m.Cancel();
+            WriteDebugLog(S("Kaydet BV_CUSTOMER okunamadi: ") + hata);
+            ShowNoticeMessage(Tr("Fiş terminale gönderilmedi: müşteri bilgileri okunamadı.") +
+                              S("\n") + hata);
+            return false;
+        }
+        if (!q.IsEmpty()) {
             const auto v = [&](const char *f) { return q.FieldByName(S(f)).AsString(); };
             const auto set = [&](const char *f, const QString &x) {
                 m.FieldByName(S(f)).SetValue(x);
@@ -408,6 +450,7 @@ void TKaydet::MusteriTablosunuDoldur(MemTable &m, bool vuk) const
         }
     }
     m.Post();
+    return true;
 }
 
 bool TKaydet::VukTerminalineGonder()
@@ -433,7 +476,8 @@ bool TKaydet::VukTerminalineGonder()
     istek.MasrafsizNetToplam = RoundAmount(-2, Toplam(b.dxMemTotals, "NETTOTAL") -
                                                    Toplam(b.dxMemTotals, "TOTALSURCHARGE"));
     MemTable musteri;
-    MusteriTablosunuDoldur(musteri, true);
+    if (!MusteriTablosunuDoldur(musteri, true))
+        return false;
     istek.Musteri = &musteri;
     istek.Satirlar = &b.dxMemSatis;
     istek.Odemeler = &b.dxMemOdeme;
@@ -534,7 +578,7 @@ bool TKaydet::CihazaGonder()
 {
     WriteDebugLog(S("Kaydet eftpos initialize"));
     m_cihaz = TCihazSonuclari();
-    const QUuid guid = BekleyenFisGuidiniOku(m_belge.LokalBaglanti());
+    const QUuid guid = m_fisGuid;
     m_belge.strControlGuid = guid.isNull() ? QString() : Dialect::GuidText(guid);
     WriteDebugLog(S("GuidCheck lblpayment Kaydet: ") + m_belge.strControlGuid);
     if (MaliYaziciKosuluVar() && !MaliYaziciyaGonder())
@@ -544,19 +588,27 @@ bool TKaydet::CihazaGonder()
 }
 
 // The returned sale's order at the loyalty service: its EXTID, found by the
-// return's parent receipt.
-QString TKaydet::IadeEdilenSiparisExtId() const
+// return's parent receipt (empty when unknown); false after the message when
+// the receipt cannot be read.
+bool TKaydet::IadeEdilenSiparisExtId(QString &extId) const
 {
     const TSatisBelgesi &b = m_belge;
+    extId.clear();
     Database *db = b.LokalBaglanti();
     if (!db || b.guidHizliIadeControlGuid.isNull())
-        return QString();
+        return true;
     Query q(*db);
     if (!q.OpenSql(S("SELECT EXTID FROM BV_STFICHE XXNOLOCKXX WHERE CONTROLGUID = :G"),
-                   {{S("G"), Dialect::GuidText(b.guidHizliIadeControlGuid)}}) ||
-        q.Eof())
-        return QString();
-    return q.FieldByName(S("EXTID")).AsString().trimmed();
+                   {{S("G"), Dialect::GuidText(b.guidHizliIadeControlGuid)}})) {
+        const QString hata = q.LastError();
+        WriteDebugLog(S("Umico: returned receipt not read: ") + hata);
+        ShowNoticeMessage(Tr("İade sadakat servisine bildirilmedi: iade edilen fiş okunamadı.") +
+                          S("\n") + hata);
+        return false;
+    }
+    if (!q.Eof())
+        extId = q.FieldByName(S("EXTID")).AsString().trimmed();
+    return true;
 }
 
 // Reports the receipt of a loyalty card to the loyalty service before any
@@ -566,7 +618,7 @@ bool TKaydet::SadakatServisineGonder()
 {
     TSatisBelgesi &b = m_belge;
     if (!m_umicoExtId.isEmpty()) {
-        if (m_umicoFisGuid == BekleyenFisGuidiniOku(b.LokalBaglanti()))
+        if (m_umicoFisGuid == m_fisGuid)
             return true;
         m_umicoExtId.clear();
         m_umicoFisGuid = QUuid();
@@ -587,14 +639,15 @@ bool TKaydet::SadakatServisineGonder()
     }
     QString iadeSiparisi;
     if (UmicoIadeBelgesiMi(b.FBelgeTipi)) {
-        iadeSiparisi = IadeEdilenSiparisExtId();
+        if (!IadeEdilenSiparisExtId(iadeSiparisi))
+            return false;
         // A return of no known order has nothing to refund at the service.
         if (iadeSiparisi.isEmpty()) {
             WriteDebugLog(S("Umico: returned order unknown, refund not sent."));
             return true;
         }
     }
-    const QUuid fisGuid = BekleyenFisGuidiniOku(b.LokalBaglanti());
+    const QUuid fisGuid = m_fisGuid;
     QString extId, guid, hata;
     double paraIadesi = 0, biriken = 0;
     const int satir = b.dxMemSatis.RecNo();

@@ -60,6 +60,7 @@ public:
 
 private:
     bool Kontroller(bool &puanKazandir);
+    bool FisGuidiniOku();
     bool HediyeCekleriniMerkezeIlet();
     void HediyeCekiDegisiklikleriniBirak();
     bool CihazaGonder();
@@ -67,13 +68,15 @@ private:
     bool VukTerminalineGonder();
     bool CashBoxaGonder();
     bool SadakatServisineGonder();
-    QString IadeEdilenSiparisExtId() const;
+    bool IadeEdilenSiparisExtId(QString &extId) const;
     bool MaliYaziciKosuluVar() const;
-    void MusteriTablosunuDoldur(MemTable &musteri, bool vuk) const;
+    bool MusteriTablosunuDoldur(MemTable &musteri, bool vuk) const;
 
     TSatisBelgesi &m_belge;
     TKaydetEkrani m_ekran;
     TCihazSonuclari m_cihaz;
+    // CONTROLGUID of the journal header, read once at the start of the save.
+    QUuid m_fisGuid;
     bool m_vuk507KismiKart = false;
     bool m_vuk509KismiKart = false;
     QString m_vuk507Barkodu;

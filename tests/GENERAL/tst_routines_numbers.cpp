@@ -193,6 +193,64 @@ TEST_F(Numbers, VariantConversions)
     EXPECT_EQ(SayiyiUcHaneliYaz(-1), QStringLiteral("-01"));
 }
 
+TEST_F(Numbers, TypedAmountsHaveNoExponentAndAtMostFifteenDigits)
+{
+    struct Case
+    {
+        const char *typed;
+        bool read;
+        double value;
+    };
+    const QString digits200(200, QLatin1Char('7'));
+    const Case cases[] = {
+        {"12,5", true, 12.5},
+        {"12.5", true, 12.5},
+        {" 1.234,50 ", true, 1234.5},
+        {"1,234.50", true, 1234.5},
+        {"-3", true, -3},
+        {",5", true, 0.5},
+        {"123456789012345", true, 123456789012345.0},
+        {"0,000000000000001", true, 1e-15},  // leading zeros carry no digit
+        {"10,000000000000000000", true, 10}, // nor do the zeros that end the decimals
+        {"1234567890123456", false, 0},      // sixteen digits
+        {"1e9", false, 0},
+        {"1E3", false, 0},
+        {"1,5e2", false, 0},
+        {"inf", false, 0},
+        {"nan", false, 0},
+        {"0x10", false, 0},
+        {"1.2.3", false, 0},
+        {"1,234.5,6", false, 0},
+        {"12,", true, 12},
+        {",", false, 0},
+        {"", false, 0},
+        {"--1", false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        double value = -99;
+        EXPECT_EQ(GirilenTutariOku(QString::fromLatin1(c.typed), value), c.read);
+        if (c.read)
+            EXPECT_DOUBLE_EQ(value, c.value);
+        else
+            EXPECT_EQ(value, -99) << "left untouched";
+    }
+    double value = 0;
+    EXPECT_FALSE(GirilenTutariOku(digits200, value));
+
+    // A tender is at most a thousand times what is due; nothing due binds no limit.
+    EXPECT_TRUE(OdemeTutariSinirdaMi(87350, 87.35));
+    EXPECT_FALSE(OdemeTutariSinirdaMi(87350.01, 87.35));
+    EXPECT_FALSE(OdemeTutariSinirdaMi(1e9, 104.9));
+    EXPECT_TRUE(OdemeTutariSinirdaMi(5, 0));
+    EXPECT_TRUE(GirilenOdemeyiOku(QString(), 10, value));
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(GirilenOdemeyiOku(QStringLiteral("1e9"), 10, value));
+    EXPECT_FALSE(GirilenOdemeyiOku(QStringLiteral("10001"), 10, value));
+    EXPECT_TRUE(GirilenOdemeyiOku(QStringLiteral("10000"), 10, value));
+    EXPECT_EQ(value, 10000);
+}
+
 TEST_F(Numbers, AmountInWordsFollowsTheLanguage)
 {
     EXPECT_EQ(TutariDileGoreYaziyaCevir(12.5), QString()) << "no writer installed yet";

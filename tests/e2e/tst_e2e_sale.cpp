@@ -462,6 +462,40 @@ TEST_P(TillAtDesignSize, ACashierTicksTheSerialsOfAPhoneAndSellsThem)
               2);
 }
 
+TEST_P(TillAtDesignSize, ATenderTypedWithAnExponentIsRefusedAndNothingIsPosted)
+{
+    const QString tender = QStringLiteral("formPayment");
+    const QString paid = QStringLiteral("dbFltEdtPaidTotal");
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(WaitForJournalLines(1));
+    ASSERT_TRUE(WaitForEmptyEntry());
+
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_AraToplam")));
+    ASSERT_TRUE(m_x.WaitForFocus(tender, paid));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("1e9")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+    ASSERT_TRUE(m_x.WaitForActive(kMessage)) << "the tender is refused";
+    EXPECT_EQ(m_x.LastMap().Text(kMessage, QStringLiteral("lbMessage")),
+              QStringLiteral("Geçersiz tutar."));
+    m_x.Screenshot(QStringLiteral("04-invalid-tender"));
+    ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForFocus(tender, paid)) << "the dialog stays for a new amount";
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt(), 0);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt(), 0);
+
+    // The cashier types what was handed over: the sale is paid and saved once.
+    ASSERT_TRUE(m_x.Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("20")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    }));
+    EXPECT_DOUBLE_EQ(
+        m_x.StoreValue(QStringLiteral("SELECT CHANGETOTAL FROM BV_STPAYMENT")).toDouble(), 5.0);
+    EXPECT_EQ(JournalLines(), 0);
+}
+
 TEST_P(TillAtDesignSize, AScanWhileADialogIsOpenNeverTypesIntoTheScreenBeneath)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));

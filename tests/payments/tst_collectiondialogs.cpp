@@ -80,6 +80,7 @@ TEST_P(CollectionDialogs, TheQrTextSplitsIntoItsSevenFields)
         {"15-C001-S01-125,50-cashin-F2024-note", 15, "C001", "S01", 125.5, 1, "F2024", "note"},
         {" 15 - C001 - S01 - 10.25 - CASHOUT ", 15, "C001", "S01", 10.25, 2, "", ""},
         {"x-C001-S01-abc-CashIn-F-n", 0, "C001", "S01", 0, 1, "F", "n"},
+        {"15-C001-S01-1e9-CashIn-F-n", 15, "C001", "S01", 0, 1, "F", "n"},
         {"15-C001-S01-1-Pay-F-n", 15, "C001", "S01", 1, 0, "F", "n"},
         {"15-C-001-S01-1-CashIn", 15, "C", "001", 0, 0, "CashIn", ""},
     };

@@ -117,8 +117,74 @@ TEST_P(PaymentDialogs, TheAmountDialogRefusesNothingAndNegatives)
         const bool ok = TformMakePayment::OdemeGirisi(100, paid, 40, 1, QStringLiteral("TRY"));
         EXPECT_TRUE(opened);
         EXPECT_EQ(ok, c.accepted);
+        // Text that is no amount at all is refused as one, before the zero check.
+        const QString refusal = QLatin1String(c.typed) == QLatin1String("abc")
+                                    ? QStringLiteral("Geçersiz tutar.")
+                                    : QStringLiteral("Tutar girilmelidir.");
+        EXPECT_EQ(m_messages.Texts(), c.accepted ? QStringList() : QStringList{refusal});
+    }
+}
+
+TEST_P(PaymentDialogs, ATypedAmountBeyondTheDigitsOrTheLimitIsRefused)
+{
+    enum Dialog { Tender, Amount, Cash };
+    struct Case
+    {
+        Dialog dialog;
+        QString typed;
+        bool accepted;
+    };
+    const QString pasted(200, QLatin1Char('9'));
+    // Tender of 87,35 (at most 87 350), amount and cash against 40 left.
+    const QList<Case> cases{
+        {Tender, QStringLiteral("1e9"), false},
+        {Tender, QStringLiteral("1E2"), false},
+        {Tender, pasted, false},
+        {Tender, QStringLiteral("123456789012345"), false},
+        {Tender, QStringLiteral("87350,01"), false},
+        {Tender, QStringLiteral("87350"), true},
+        {Tender, QStringLiteral("100"), true},
+        {Amount, QStringLiteral("1e9"), false},
+        {Amount, pasted, false},
+        {Amount, QStringLiteral("40000,01"), false},
+        {Amount, QStringLiteral("40"), true},
+        {Cash, QStringLiteral("4e1"), false},
+        {Cash, pasted, false},
+        {Cash, QStringLiteral("40"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2").arg(int(c.dialog)).arg(c.typed.left(20)).toStdString());
+        m_messages.Clear();
+        const char *edit = c.dialog == Tender ? "dbFltEdtPaidTotal" : "currEdtTutar";
+        bool stayedOpen = false;
+        AnswerModal([&](QWidget *d) {
+            Type(d, edit, c.typed);
+            Tap(d, "lblButtons_Tamam");
+            stayedOpen = d->isVisible();
+            if (stayedOpen)
+                Tap(d, "lblButtons_Vazgec");
+        });
+        bool ok = false;
+        double paid = 0, change = 0, rate = 0, foreign = 0;
+        QString code, receipt, note;
+        switch (c.dialog) {
+        case Tender:
+            ok = TformPayment::AraToplamGiris(87.35, paid, change);
+            break;
+        case Amount:
+            paid = 60;
+            ok = TformMakePayment::OdemeGirisi(100, paid, 40, 1, QStringLiteral("TRY"));
+            break;
+        case Cash:
+            paid = 60;
+            ok = TformCashPayment::NakitOdeme(100, false, paid, rate, foreign, code, receipt, note);
+            break;
+        }
+        EXPECT_EQ(ok, c.accepted);
+        EXPECT_EQ(stayedOpen, !c.accepted);
         EXPECT_EQ(m_messages.Texts(),
-                  c.accepted ? QStringList() : QStringList{QStringLiteral("Tutar girilmelidir.")});
+                  c.accepted ? QStringList() : QStringList{QStringLiteral("Geçersiz tutar.")});
     }
 }
 

@@ -82,7 +82,11 @@ TEST_P(DiscountDialogs, TheValueIsCheckedAgainstTheKindAndTheCashiersLimits)
         {"lblMenu_MlzYuzdeIndirim", "100,01", 0, 0, 50, 50, false,
          "İndirim oranı 100 den büyük olmamalıdır.", itYok},
         {"lblMenu_MlzYuzdeIndirim", "0", 10, 0, 50, 50, false, nullptr, itYok},
-        {"lblMenu_MlzYuzdeIndirim", "abc", 10, 0, 50, 50, false, nullptr, itYok},
+        // No amount at all, an exponent or a pasted run of digits is refused as such.
+        {"lblMenu_MlzYuzdeIndirim", "abc", 10, 0, 50, 50, false, "Geçersiz tutar.", itYok},
+        {"lblMenu_MlzTutarIndirim", "1e1", 0, 0, 50, 50, false, "Geçersiz tutar.", itYok},
+        {"lblMenu_BelgeTutarIndirim", "12345678901234567890", 0, 0, 50, 100, false,
+         "Geçersiz tutar.", itYok},
         {"lblMenu_MlzYuzdeIndirimTumSatirlar", "5", 0, 0, 50, 50, false, nullptr,
          itMlzYuzdeIndTumSatirlar},
         {"lblMenu_MlzTutarIndirim", "150", 0, 100, 500, 500, false,

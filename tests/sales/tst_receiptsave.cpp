@@ -92,6 +92,8 @@ protected:
 
 public:
     Database &Db() { return Store(); }
+    void Drop(const char *table) { DropTable(table); }
+    void Restore(const char *table) { RestoreTable(table); }
     void Compulsory(const QList<int> &rules)
     {
         QStringList values(30, QStringLiteral("0"));
@@ -135,12 +137,21 @@ TEST_P(Save, ChecksStopTheSaveInOrder)
     };
     const QList<Case> cases{
         {"no sale open", [](Save &, TSatisBelgesi &b, TKaydetEkrani &) { b.SatisDurumu = 0; }, {}},
+        // "Kaydet" always answers: a receipt without its payment says what is missing.
         {"no payment yet",
          [](Save &, TSatisBelgesi &b, TKaydetEkrani &) {
              b.dxMemSatis.Last();
              b.dxMemSatis.Delete();
          },
-         {}},
+         QStringLiteral("Ödeme girilmedi. Fişi kaydetmeden önce ödemeyi giriniz.")},
+        {"open account before cash",
+         [](Save &, TSatisBelgesi &b, TKaydetEkrani &) {
+             b.FBelgeDurumu = bdAcik;
+             b.dxMemSatis.Last();
+             b.dxMemSatis.Delete();
+         },
+         QStringLiteral("Açık hesap satışında fişi kapatmak için önce \"Nakit\" tuşuna "
+                        "basınız.")},
         {"receipt limit",
          [](Save &, TSatisBelgesi &b, TKaydetEkrani &) {
              b.FEvrakTipi = evFis;
@@ -198,7 +209,7 @@ TEST_P(Save, ChecksStopTheSaveInOrder)
              s.Compulsory({2});
              b.FBelgeTipi = btSiparisBelgesi; // then stops: never posted from here
          },
-         {}},
+         QStringLiteral("Bu belge tipi satış ekranından kaydedilemez.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -604,6 +615,71 @@ TEST_P(Save, ALoyaltyCardReceiptIsReportedOnceAndItsOrderKept)
         QJsonDocument::fromJson(j[before].value(QStringLiteral("body")).toString().toUtf8())
             .object();
     EXPECT_EQ(body.value(QStringLiteral("order_ext_id")).toString(), QStringLiteral("ORD-1"));
+}
+
+TEST_P(Save, AReadTheSaveNeedsStopsItBeforeAnyDeviceOrWrite)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Save &, TSatisBelgesi &)> fail;
+        std::function<void(Save &)> restore;
+        QString message; // the first line; the database's reason follows
+    };
+    const QList<Case> cases{
+        {"the journal's control GUID", [](Save &s, TSatisBelgesi &) { s.Drop("BV_TMPSTFICHE"); },
+         [](Save &s) { s.Restore("BV_TMPSTFICHE"); },
+         QStringLiteral("Fiş kaydedilmedi: açık fişin kontrol numarası okunamadı.")},
+        {"the mark that the printer may have the receipt",
+         [](Save &s, TSatisBelgesi &) {
+             ASSERT_TRUE(
+                 s.Db().Exec(QStringLiteral("ALTER TABLE BV_TMPSTFICHE DROP COLUMN ERRTYPE")));
+         },
+         [](Save &s) {
+             s.Drop("BV_TMPSTFICHE");
+             s.Restore("BV_TMPSTFICHE");
+         },
+         QStringLiteral("Fiş mali yazıcıya gönderilmedi: fişin durumu kaydedilemedi.")},
+        {"the customer for the terminal",
+         [](Save &s, TSatisBelgesi &b) {
+             Session().MaliSunucuModu = false;
+             Session().Vuk507Modu = true;
+             b.iMusteriKartReferansi = 1;
+             s.Drop("BV_TOWN");
+         },
+         [](Save &s) {
+             Session().Vuk507Modu = false;
+             s.Restore("BV_TOWN");
+         },
+         QStringLiteral("Fiş terminale gönderilmedi: müşteri bilgileri okunamadı.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FiscalServerMode();
+        ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_TMPSTFICHE")));
+        Journal(QStringLiteral("01"));
+        TSatisBelgesi b;
+        FillReceipt(b, Store());
+        b.FEvrakTipi = evFis;
+        c.fail(*this, b);
+        m_device.kinds.clear();
+        m_messages.Clear();
+        Session().MaliFisYazdirmaBelirsiz = false;
+        TKaydet kaydet(b, Screen());
+
+        EXPECT_FALSE(kaydet.lblPayment_KaydetClick());
+        const QStringList texts = m_messages.Texts();
+        ASSERT_EQ(texts.size(), 1) << texts.join('|').toStdString();
+        const QStringList parts = texts.first().split(QLatin1Char('\n'));
+        EXPECT_EQ(parts.first(), c.message);
+        EXPECT_TRUE(parts.size() >= 2 && !parts.at(1).trimmed().isEmpty())
+            << "the database's own reason: " << texts.first().toStdString();
+        EXPECT_TRUE(m_device.kinds.isEmpty()) << "nothing reaches a device";
+        EXPECT_FALSE(Session().MaliFisYazdirmaBelirsiz) << "nothing was printed";
+        EXPECT_EQ(Count("BV_STFICHE"), 0);
+        EXPECT_EQ(Count("BV_STPAYMENT"), 0);
+        c.restore(*this);
+    }
 }
 
 RUVO_ENGINE_TEST_SUITE(Save);

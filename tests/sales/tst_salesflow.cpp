@@ -233,6 +233,38 @@ TEST_P(SalesFlow, AReceiptThatCannotBeReloadedTakesNoNewLines)
     EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")), 2);
 }
 
+TEST_P(SalesFlow, KaydetAlwaysAnswersAndAFailureAfterTheCommitSaysTheSaleIsSaved)
+{
+    ASSERT_TRUE(Ac());
+    Okut(kEkmek);
+    // Before any payment "Kaydet" says what is missing and writes nothing.
+    Dokun("lblPayment_Kaydet");
+    EXPECT_EQ(m_messages.Texts(), QStringList{QStringLiteral(
+                                      "Ödeme girilmedi. Fişi kaydetmeden önce ödemeyi giriniz.")});
+    EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")), 0);
+
+    // The footer barcode settings of the gift cheques are read after the commit.
+    ASSERT_TRUE(
+        Store().Exec(QStringLiteral("ALTER TABLE BV_PARAMETERS DROP COLUMN FOOTERBARCODEVALUE")));
+    m_messages.Clear();
+    Dokun("lblPayment_Nakit");
+    Dokun("lblPayment_Kaydet");
+    const QStringList texts = m_messages.Texts();
+    ASSERT_EQ(texts.size(), 1) << texts.join('|').toStdString();
+    EXPECT_TRUE(
+        texts.first().startsWith(QStringLiteral("Fiş kaydedildi; fiş altı barkodu okunamadı.\n")))
+        << texts.first().toStdString();
+    EXPECT_FALSE(texts.first().startsWith(QStringLiteral("Hata")));
+    EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")), 1);
+    EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTFICHE")), 0);
+    EXPECT_EQ(m_form->Belge().SatisDurumu, 0);
+
+    // Nothing is left to post a second time.
+    m_messages.Clear();
+    Dokun("lblPayment_Kaydet");
+    EXPECT_EQ(Say(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")), 1);
+}
+
 TEST_P(SalesFlow, CancelModeTakesTheScannedItemBack)
 {
     ASSERT_TRUE(Ac());

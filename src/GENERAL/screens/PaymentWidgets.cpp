@@ -12,6 +12,7 @@
 
 #include "CurrencyLookups.h"
 #include "LabelButton.h"
+#include "MessageHelpers.h"
 #include "RoutinesNumbers.h"
 #include "Session.h"
 #include "SqlHelpers.h"
@@ -62,22 +63,17 @@ TTutarKutusu::TTutarKutusu(QWidget *parent)
 
 double TTutarKutusu::Deger(bool *okunabilir) const
 {
-    QString metin = text().trimmed();
-    metin.remove(QLatin1Char(' '));
     double deger = 0;
-    bool ok = !metin.isEmpty() && FormatSettings::TryStrToFloat(metin, deger);
-    if (!ok && !metin.isEmpty()) {
-        // A scanner or a foreign keyboard may type "." for the decimals.
-        QString noktali = metin;
-        noktali.replace(QLatin1Char('.'), FormatSettings::Current().decimalSeparator);
-        ok = noktali.count(FormatSettings::Current().decimalSeparator) <= 1 &&
-             FormatSettings::TryStrToFloat(noktali, deger);
-    }
-    if (!ok || !std::isfinite(deger))
-        deger = 0;
+    const bool ok = GirilenTutariOku(text(), deger);
     if (okunabilir)
         *okunabilir = ok;
     return ok ? deger : 0.0;
+}
+
+bool TTutarKutusu::TutarGecerliMi(double odenecek) const
+{
+    double deger = 0;
+    return GirilenOdemeyiOku(text(), odenecek, deger);
 }
 
 void TTutarKutusu::DegerAta(double deger)
@@ -152,6 +148,15 @@ void TOdemeDiyalogu::TasarimiBagla(std::initializer_list<QWidget *> tusTakimiHed
 void TOdemeDiyalogu::lblButtons_VazgecClick()
 {
     reject();
+}
+
+bool TOdemeDiyalogu::TutarGecerli(TTutarKutusu *kutu, double odenecek)
+{
+    if (kutu->TutarGecerliMi(odenecek))
+        return true;
+    ShowNoticeMessage(GecersizTutarMetni());
+    Odakla(kutu);
+    return false;
 }
 
 void TOdemeDiyalogu::Odakla(QLineEdit *edit)

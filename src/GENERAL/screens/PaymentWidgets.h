@@ -15,7 +15,8 @@ class QRadioButton;
 class TfrmNumpad;
 
 // An amount editor: two decimals with the session's separators; an empty or
-// unreadable text reads as 0 (and as unreadable).
+// unreadable text reads as 0 (and as unreadable). What it reads follows
+// GirilenTutariOku, so a typed exponent or a pasted run of digits is unreadable.
 class TTutarKutusu : public QLineEdit
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
     explicit TTutarKutusu(QWidget *parent = nullptr);
     double Deger(bool *okunabilir = nullptr) const;
     void DegerAta(double deger);
+    // Empty, or an amount GirilenOdemeyiOku takes against `odenecek` (0: only
+    // the digit rule binds).
+    bool TutarGecerliMi(double odenecek = 0) const;
     void OndalikAta(int ondalik) { m_ondalik = ondalik; }
 
 private:
@@ -54,6 +58,9 @@ public:
     virtual void lblButtons_VazgecClick();
     // Selects the text and puts the focus on the editor.
     static void Odakla(QLineEdit *edit);
+    // False after "Geçersiz tutar." and the focus on `kutu` when its text is no
+    // amount the till takes against `odenecek`.
+    static bool TutarGecerli(TTutarKutusu *kutu, double odenecek = 0);
 
 protected:
     // After setupUi: the caption, the keypad, the two buttons and the editors

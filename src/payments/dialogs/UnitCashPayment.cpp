@@ -45,6 +45,9 @@ void TformCashPayment::FormShow()
 
 void TformCashPayment::lblButtons_TamamClick()
 {
+    if (!TutarGecerli(ParaBirimi->currEdtTutar, currEdtKalan->Deger()) ||
+        !TutarGecerli(ParaBirimi->currEdtDovizliTutar) || !TutarGecerli(ParaBirimi->currEdtKur))
+        return;
     const double tutar = ParaBirimi->currEdtTutar->Deger();
     if (boolTaksitliSatisEkrani && tutar > currEdtKalan->Deger()) {
         ShowNoticeMessage(Tr("Ödenen tutar kalan tutardan fazla olmamalıdır."));

@@ -79,6 +79,9 @@ void TformCheckPayment::lblButtons_TamamClick()
         Odakla(edtCekNo);
         return;
     }
+    if (!TutarGecerli(ParaBirimi->currEdtTutar, currEdtKalan->Deger()) ||
+        !TutarGecerli(ParaBirimi->currEdtDovizliTutar) || !TutarGecerli(ParaBirimi->currEdtKur))
+        return;
     if (!(ParaBirimi->currEdtTutar->Deger() > 0)) {
         ShowWarningMessage(Tr("Tutar girilmelidir."));
         ParaBirimi->TutaraOdaklan();

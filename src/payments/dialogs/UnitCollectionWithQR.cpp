@@ -7,6 +7,7 @@
 
 #include "Connections.h"
 #include "MessageHelpers.h"
+#include "RoutinesNumbers.h"
 #include "app/Text.h"
 #include "db/Query.h"
 #include "ui_UnitCollectionWithQR.h"
@@ -26,11 +27,9 @@ void QRKodunuAyristir(const QString &metin, TQRTahsilatAlanlari &a)
     if (n > 2)
         a.prv_strSalesmanCode = alan(2);
     if (n > 3) {
-        QString tutar = alan(3);
-        tutar.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool sayi = false;
-        const double deger = tutar.toDouble(&sayi);
-        a.prv_fltAmount = sayi && std::isfinite(deger) ? deger : 0;
+        // Read as a typed amount: an exponent or a run of digits is no amount.
+        double deger = 0;
+        a.prv_fltAmount = GirilenTutariOku(alan(3), deger) ? deger : 0;
     }
     a.prv_iOperationType = 0;
     if (n > 4) {

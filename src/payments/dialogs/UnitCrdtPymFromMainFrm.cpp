@@ -97,6 +97,9 @@ void TformCrdtPymFromMainFrm::lblButtons_TamamClick()
         ShowWarningMessage(Tr("Banka hesabı seçilmelidir."));
         return;
     }
+    if (!TutarGecerli(ParaBirimi->currEdtTutar, currEdtToplam->Deger()) ||
+        !TutarGecerli(ParaBirimi->currEdtDovizliTutar) || !TutarGecerli(ParaBirimi->currEdtKur))
+        return;
     const double tutar = RoundAmount(-2, ParaBirimi->currEdtTutar->Deger());
     if (!(tutar > 0)) {
         ShowWarningMessage(Tr("Tutar girilmelidir."));

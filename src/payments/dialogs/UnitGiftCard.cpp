@@ -66,6 +66,8 @@ void TformGiftCard::KartPuanBakiyesiniGetir()
 
 void TformGiftCard::lblButtons_TamamClick()
 {
+    if (!TutarGecerli(currEdtTutar))
+        return;
     THediyeKartiSonucu sonuc;
     if (!boolIade) {
         sonuc = HediyeKartiSat(edtCustCardNo->text(), currEdtTutar->Deger());

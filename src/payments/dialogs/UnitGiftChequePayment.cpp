@@ -176,6 +176,8 @@ void TformGiftChequePayment::HediyeCekiniKontrolEt()
 
 void TformGiftChequePayment::HediyeCekiOdemesiniOnayla()
 {
+    if (!TutarGecerli(currEdtTutar, currEdtKalan->Deger()))
+        return;
     if (!(currEdtTutar->Deger() > 0)) {
         ShowWarningMessage(Tr("Tutar girilmelidir."));
         currEdtTutar->setFocus();

@@ -49,6 +49,8 @@ void TformMakePayment::FormShow()
 
 void TformMakePayment::lblButtons_TamamClick()
 {
+    if (!TutarGecerli(currEdtTutar, currEdtKalan->Deger()))
+        return;
     // Nothing, a negative amount or one that rounds to nothing is no payment.
     if (!(RoundAmount(-2, currEdtTutar->Deger()) > 0)) {
         ShowWarningMessage(Tr("Tutar girilmelidir."));

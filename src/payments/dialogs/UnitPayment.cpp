@@ -47,6 +47,8 @@ void TformPayment::OdenenDegisti()
 
 void TformPayment::lblButtons_TamamClick()
 {
+    if (!TutarGecerli(dbFltEdtPaidTotal, TOTAL))
+        return;
     if (RoundAmount(-6, TOTAL) > RoundAmount(-6, dbFltEdtPaidTotal->Deger())) {
         ShowNoticeMessage(Tr("Eksik ödeme yapılamaz."));
         Odakla(dbFltEdtPaidTotal);

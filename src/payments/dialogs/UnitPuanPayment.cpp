@@ -52,6 +52,8 @@ void TformPuanPayment::FormShow()
 
 void TformPuanPayment::lblButtons_TamamClick()
 {
+    if (!TutarGecerli(currEdtTutar, currEdtKalan->Deger()))
+        return;
     const double tutar = RoundAmount(-2, currEdtTutar->Deger());
     if (!(tutar > 0)) {
         ShowWarningMessage(Tr("Tutar girilmelidir."));

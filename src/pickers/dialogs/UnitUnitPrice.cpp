@@ -43,7 +43,12 @@ void TformUnitPrice::lblButtons_TamamClick()
     // An emptied field is no price: it counts as 0.
     QString metin = currEdtTutar->text().trimmed();
     metin.remove(FormatSettings::Current().thousandSeparator);
-    const double tutar = metin.isEmpty() ? 0 : FormatSettings::StrToFloatDef(metin, 0);
+    double tutar = 0;
+    if (!metin.isEmpty() && !GirilenTutariOku(metin, tutar)) {
+        ShowNoticeMessage(GecersizTutarMetni());
+        Odakla(currEdtTutar);
+        return;
+    }
     if (!(tutar > 0)) {
         ShowNoticeMessage(Tr("Tutar girilmelidir."));
         Odakla(currEdtTutar);

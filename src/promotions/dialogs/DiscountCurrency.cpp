@@ -192,8 +192,24 @@ void EkranOrtasinaYerlestir(QWidget *form)
 
 double KutuDegeri(const QLineEdit *kutu)
 {
-    const double deger = VaryantiSayiyaCevir(kutu->text().trimmed());
-    return std::isfinite(deger) ? deger : 0.0;
+    double deger = 0;
+    return GirilenTutariOku(kutu->text(), deger) ? deger : 0.0;
+}
+
+bool KutuDegeriOkunurMu(const QLineEdit *kutu)
+{
+    double deger = 0;
+    return kutu->text().trimmed().isEmpty() || GirilenTutariOku(kutu->text(), deger);
+}
+
+bool KutuDegeriGecerli(QLineEdit *kutu)
+{
+    if (KutuDegeriOkunurMu(kutu))
+        return true;
+    ShowNoticeMessage(GecersizTutarMetni());
+    kutu->setFocus();
+    kutu->selectAll();
+    return false;
 }
 
 void SatirlariKopyala(MemTable &hedef, const MemTable &kaynak)

@@ -36,7 +36,11 @@ QString SeciliKod(const QComboBox *kutu);
 // Places a dialog over the middle of the active screen before it is shown, so
 // that the window manager and the program agree on where it is.
 void EkranOrtasinaYerlestir(QWidget *form);
-// The value of a keypad box; 0 when it cannot be read.
+// The value of a keypad box (as GirilenTutariOku reads it); 0 when it cannot be read.
 double KutuDegeri(const QLineEdit *kutu);
+// Whether the box is empty or holds a value GirilenTutariOku takes.
+bool KutuDegeriOkunurMu(const QLineEdit *kutu);
+// False after "Geçersiz tutar." and the focus on the box when it is not.
+bool KutuDegeriGecerli(QLineEdit *kutu);
 // An exact copy of the caller's lines, record ids and current row included.
 void SatirlariKopyala(MemTable &hedef, const MemTable &kaynak);

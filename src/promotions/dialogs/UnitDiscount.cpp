@@ -224,6 +224,10 @@ void TformDiscount::DugmeyeBasildi(const TDugme &d)
         return;
     }
 
+    if (!KutuDegeriOkunurMu(edtEntrance))
+        return DegerHatasi(GecersizTutarMetni());
+    if (!KutuDegeriGecerli(currEdtKur))
+        return;
     fIndirimTipi = d.tur;
     strIndirimOzelkodu = kod;
     fltIndirim_ = KutuDegeri(edtEntrance);

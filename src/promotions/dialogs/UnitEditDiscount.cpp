@@ -80,6 +80,8 @@ bool TformEditDiscount::eventFilter(QObject *watched, QEvent *event)
 
 void TformEditDiscount::lblButtons_TamamClick()
 {
+    if (!KutuDegeriGecerli(currEdtTutar))
+        return;
     const double deger = KutuDegeri(currEdtTutar);
     QString hata;
     switch (prv_iIndirimTipi) {

@@ -72,6 +72,10 @@ bool TformMultipleDiscount::eventFilter(QObject *watched, QEvent *event)
 
 void TformMultipleDiscount::lblMenu_MlzYuzdeIndirimClick()
 {
+    for (QLineEdit *kutu : {edtEntrance, edtEntrance2, edtEntrance3, edtEntrance4, edtEntrance5}) {
+        if (!KutuDegeriGecerli(kutu))
+            return;
+    }
     prv_fltHesaplananIndirimOrani =
         EsdegerOran({KutuDegeri(edtEntrance), KutuDegeri(edtEntrance2), KutuDegeri(edtEntrance3),
                      KutuDegeri(edtEntrance4), KutuDegeri(edtEntrance5)});

@@ -128,6 +128,8 @@ void TformSurcharge::DugmeyeBasildi(TMasrafTipleri tur, bool satir)
                               .replace(QStringLiteral("%s"), cmbDoviz->currentText()));
         return;
     }
+    if (!KutuDegeriGecerli(edtEntrance) || !KutuDegeriGecerli(currEdtKur))
+        return;
     fMasrafTipi = tur;
     fltKdvOrani = SeciliKodunKdvsi(lkpEdtMasrafKodu);
     fltMasraf_ = KutuDegeri(edtEntrance);

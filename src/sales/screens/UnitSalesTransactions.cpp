@@ -374,8 +374,15 @@ void TformSalesTransactions::FormShow()
     ui->lblAmount->setText(QStringLiteral("1x"));
     DovizGridiniDoldur();
     b.DovizGridiHesapla();
-    const QUuid bekleyenGuid = BekleyenFisGuidiniOku(b.LokalBaglanti());
-    if (!bekleyenGuid.isNull()) {
+    QUuid bekleyenGuid;
+    QString guidHatasi;
+    if (b.LokalBaglanti() && !BekleyenFisGuidiniOku(b.LokalBaglanti(), bekleyenGuid, guidHatasi)) {
+        // The journal may hold a receipt: no new sale starts beside it.
+        m_bekleyenYuklenemedi = true;
+        WriteDebugLog(QStringLiteral("GuidCheck FormShow: ") + guidHatasi);
+        ShowWarningMessage(Tr("Yarım kalan fiş okunamadı; yeni satış başlatılmadı.") +
+                           QStringLiteral("\n") + guidHatasi);
+    } else if (!bekleyenGuid.isNull()) {
         b.tmpCONTROLGUID = bekleyenGuid;
         WriteDebugLog(QStringLiteral("GuidCheck tmp_har_Kaydet2: ") +
                       Dialect::GuidText(bekleyenGuid));
@@ -1081,10 +1088,15 @@ void TformSalesTransactions::SatisRutinleriniKur()
         };
         c.HediyeCekleriniYazdir = [](int ref) { ::HediyeCekleriniYazdir(ref); };
         c.MaliFisYazdir = [](const QString &istek) { SatisCihazi().HediyeCekiFisiYazdir(istek); };
-        c.FooterBarkodTipi =
-            ParametredenSayiOku(QStringLiteral("FOOTERBARCODETYPE"), QStringLiteral("0"));
-        c.FooterBarkodDegeri =
-            ParametredenSayiOku(QStringLiteral("FOOTERBARCODEVALUE"), QStringLiteral("0"));
+        // The sale is committed: a failed read prints the cheques without the
+        // footer barcode and says so, never a bare "Hata".
+        QString hata;
+        if (!FooterBarkodAyarlariniOku(*db, c.FooterBarkodTipi, c.FooterBarkodDegeri, hata)) {
+            WriteDebugLog(QStringLiteral("FOOTERBARCODETYPE/FOOTERBARCODEVALUE okunamadi: ") +
+                          hata);
+            ShowNoticeMessage(Tr("Fiş kaydedildi; fiş altı barkodu okunamadı.") +
+                              QStringLiteral("\n") + hata);
+        }
         const SessionValues &s = Session();
         HediyeCekiPromosyonu(satis, *db, iSTFicheRef, satis.iBranch, satis.iLogoCrmRef,
                              satis.dtTarih, s.KSCODE, s.CashierCode, satis.MusteriKartNo.trimmed(),
