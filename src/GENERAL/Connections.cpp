@@ -1,6 +1,8 @@
 #include "Connections.h"
 
 #include <atomic>
+#include <memory>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QList>
@@ -10,11 +12,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include "Logs.h"
 #include "MessageHelpers.h"
 #include "Session.h"
 #include "WaitPanel.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
+#include "soap/SoapTimeouts.h"
 
 namespace {
 
@@ -45,7 +49,9 @@ constexpr int kFreshAnswerMs = 50;
 bool Probe(Database &db, bool acceptFresh = true)
 {
     QString ignored;
-    if (!db.IsOpen())
+    // A session the server ended closes its handle: one new session is tried
+    // before the cashier is made to wait.
+    if (!db.IsOpen() && !db.ReconnectForRetry())
         return false;
     if (acceptFresh && db.AnsweredWithin(kFreshAnswerMs))
         return true;
@@ -73,16 +79,82 @@ bool OpenInPlace(Database *db)
     return db->Reopen(ignored);
 }
 
-void Pause(int milliseconds)
+// Paint and timers go on. Behind a panel that cannot be left the cashier's
+// input waits in the queue; a panel that can be left blocks the windows
+// beneath itself, and its own "Vazgeç" must be pressable.
+QEventLoop::ProcessEventsFlags WaitFlags(bool leaveable)
+{
+    return leaveable ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+}
+
+// False when the cashier left the wait meanwhile.
+bool Pause(int milliseconds, bool leaveable)
 {
     if (!QCoreApplication::instance()) {
         QThread::msleep(milliseconds);
-        return;
+        return true;
     }
-    // Paint and timers go on; the cashier's input waits behind the panel.
     QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&loop] {
+        if (BeklemePaneliVazgecildi())
+            loop.quit();
+    });
+    tick.start(20);
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec(WaitFlags(leaveable));
+    return !BeklemePaneliVazgecildi();
+}
+
+// Whether the server answers a connection of its own, tried on a worker so that
+// the panel stays painted and pressable for as long as the connect takes (up to
+// the connect time-out). False as well when the cashier left the wait.
+bool ServerAnswers(const ConnectionSettings &settings, bool leaveable)
+{
+    struct State
+    {
+        std::atomic<bool> done{false};
+        std::atomic<bool> answered{false};
+    };
+    auto state = std::make_shared<State>();
+    // Left running when the cashier leaves: it ends by the connect time-out.
+    ConnectionSettings probe = settings;
+    probe.createMissingFile = false; // a store file that went away is never made anew
+    std::thread([state, probe] {
+        QString error;
+        std::unique_ptr<Database> db = Database::Connect(probe, error);
+        state->answered = db && db->Exec(QStringLiteral("SELECT 1 AS EXISTSLOCALCONNECTION"));
+        db.reset();
+        state->done = true;
+    }).detach();
+    while (!state->done) {
+        if (!QCoreApplication::instance()) {
+            QThread::msleep(10);
+            continue;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec(WaitFlags(leaveable));
+        if (BeklemePaneliVazgecildi())
+            return false;
+    }
+    return state->answered;
+}
+
+// What the wait is for: the server and database, or the store file; never a password.
+QString WaitTarget(const Database &db)
+{
+    const ConnectionSettings &cs = db.Settings();
+    ServerAddress address;
+    QString ignored;
+    if (!ServerAddress::Parse(cs.server, cs.baseFolder, address, ignored))
+        return cs.server;
+    if (address.backend == Backend::SQLite)
+        return Tr("Veritabanı dosyası: %1").arg(address.host);
+    QString server = address.host;
+    if (address.port > 0)
+        server += QLatin1Char(':') + QString::number(address.port);
+    return Tr("Sunucu: %1, veritabanı: %2").arg(server, cs.database);
 }
 
 } // namespace
@@ -197,34 +269,64 @@ bool BaglantiyiSina(const QString &server, const QString &user, const QString &p
     return ok;
 }
 
-void EnsureLocalConnection()
+bool EnsureLocalConnection()
 {
     Database *local = g_local;
     // Inside a transaction a new session would carry the rest of its writes
     // on their own: a lost connection fails the statement and its owner rolls back.
     if (!local || !OnUiThread() || g_ensuring || local->InTransaction())
-        return;
+        return true;
+    // The probe itself opens a new session once when the old one was lost.
     if (Probe(*local))
-        return;
+        return true;
     g_ensuring = true;
     QList<Database *> session{local};
     for (Database *other : {g_fdLocal, g_fd}) {
         if (other && !session.contains(other))
             session << other;
     }
-    BeklemePaneliGoster(Tr("Veritabanı bağlantısı kuruluyor."));
+    QString previousText;
+    bool previousLarge = false;
+    const bool previousOpen = BeklemePaneliAcikMi(&previousText, &previousLarge);
+    const ConnectionSettings settings = local->Settings();
+    const int leaveAfterMs = SoapTimeouts::Scaled(qMax(1, settings.connectTimeoutSeconds) * 1000);
+    const QString text =
+        Tr("Veritabanı bağlantısı kuruluyor.") + QLatin1Char('\n') + WaitTarget(*local);
+    const bool leaveable = BeklemePaneliBirakilabilirGoster(text, leaveAfterMs);
+    WriteDebugLog(QStringLiteral("EnsureLocalConnection: waiting for ") + WaitTarget(*local));
+    bool connected = false;
     for (;;) {
-        for (Database *db : session)
-            CloseInPlace(db);
-        bool opened = true;
-        for (Database *db : session)
-            opened = opened && OpenInPlace(db);
-        if (opened && Probe(*local, false))
+        if (ServerAnswers(settings, leaveable)) {
+            for (Database *db : session)
+                CloseInPlace(db);
+            bool opened = true;
+            for (Database *db : session)
+                opened = opened && OpenInPlace(db);
+            if (opened && Probe(*local, false)) {
+                connected = true;
+                break;
+            }
+        }
+        if (BeklemePaneliVazgecildi() || !Pause(g_reconnectPauseMs.load(), leaveable))
             break;
-        Pause(g_reconnectPauseMs.load());
     }
     BeklemePaneliKapat();
+    if (previousOpen) {
+        if (previousLarge)
+            BeklemePaneliBuyukGoster(previousText);
+        else
+            BeklemePaneliGoster(previousText);
+    }
+    WriteDebugLog(connected ? QStringLiteral("EnsureLocalConnection: connected again")
+                            : QStringLiteral("EnsureLocalConnection: the cashier left the wait"));
     g_ensuring = false;
+    return connected;
+}
+
+QString BaglantiBeklemesiBirakildiMetni()
+{
+    return Tr("Veritabanı bağlantısı kurulamadı; işlem yapılmadı. Sunucunun çalıştığını ve ağ "
+              "bağlantısını kontrol ediniz.");
 }
 
 int ReconnectPauseMs()

@@ -42,9 +42,15 @@ bool BaglantiyiSina(const QString &server, const QString &user, const QString &p
                     const QString &database, bool showResult);
 
 // Probes the local connection and, when the server does not answer, reopens the
-// session connections behind the wait panel until it does. UI thread only; not
-// while the connection is inside a transaction, which a new session would split.
-void EnsureLocalConnection();
+// session connections behind the wait panel until it does. The panel names the
+// server and database (or the store file) and, after the connect time-out,
+// offers "Vazgeç": false then, the connections stay closed and the caller's
+// operation does not run (it says so, BaglantiBeklemesiBirakildiMetni). True
+// when the connection answers, and when there is nothing to check (no session
+// connection, not the UI thread, inside a transaction, a wait already running).
+bool EnsureLocalConnection();
+// What the cashier is told when the operation stopped because he left the wait.
+QString BaglantiBeklemesiBirakildiMetni();
 
 // The pause between two reconnection rounds; tests shorten it.
 int ReconnectPauseMs();

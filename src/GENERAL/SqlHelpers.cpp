@@ -136,8 +136,9 @@ QString ExpandSqlPlaceholders(const QString &sql, QString *error, const Dialect 
 bool OpenQuery(const QString &sql, Query &query, const SqlParams &params, bool checkConnection,
                bool showErrors, QString *error)
 {
-    if (checkConnection)
-        EnsureLocalConnection();
+    // The cashier left the wait for the server: the statement is not sent.
+    if (checkConnection && !EnsureLocalConnection())
+        return Fail(BaglantiBeklemesiBirakildiMetni(), showErrors, error);
     QString text, err;
     if (!Expand(sql, query.GetDatabase().GetDialect(), text, err))
         return Fail(err, showErrors, error);
@@ -156,8 +157,9 @@ bool OpenQueryFD(const QString &sql, Query &query, const SqlParams &params, QStr
 bool OpenQueryInTransaction(const QString &sql, Query &query, const SqlParams &params,
                             bool checkConnection, bool showErrors, QString *error)
 {
-    if (checkConnection)
-        EnsureLocalConnection();
+    // The cashier left the wait for the server: the statement is not sent.
+    if (checkConnection && !EnsureLocalConnection())
+        return Fail(BaglantiBeklemesiBirakildiMetni(), showErrors, error);
     Database &db = query.GetDatabase();
     const bool own = !db.InTransaction();
     if (own && !db.BeginTransaction())
@@ -182,8 +184,9 @@ bool OpenQueryInTransaction(const QString &sql, Query &query, const SqlParams &p
 bool ExecuteSql(const QString &sql, const SqlParams &params, Database *connection,
                 bool checkConnection, bool showErrors, QString *error)
 {
-    if (checkConnection)
-        EnsureLocalConnection();
+    // The cashier left the wait for the server: the statement is not sent.
+    if (checkConnection && !EnsureLocalConnection())
+        return Fail(BaglantiBeklemesiBirakildiMetni(), showErrors, error);
     Database *db = connection ? connection : LocalConnection();
     if (!db)
         return Fail(Tr("Bağlantı Başarısız"), showErrors, error);

@@ -47,6 +47,21 @@ void BeklemePaneliBuyukGoster(const QString &text)
     Goster(text, true);
 }
 
+bool BeklemePaneliBirakilabilirGoster(const QString &text, int vazgecMs)
+{
+    if (!Servis().BirakilabilirGoster) {
+        Goster(text, false);
+        return false;
+    }
+    Acik() = {true, text, false};
+    return Servis().BirakilabilirGoster(text, vazgecMs);
+}
+
+bool BeklemePaneliVazgecildi()
+{
+    return Servis().Vazgecildi && Servis().Vazgecildi();
+}
+
 void BeklemePaneliKapat()
 {
     Acik() = {};

@@ -12,6 +12,9 @@ struct TBeklemePaneliServisi
 {
     std::function<void(const QString &text, bool buyuk)> Goster;
     std::function<void()> Kapat;
+    // The wait the cashier may leave; false when the panel cannot offer it.
+    std::function<bool(const QString &text, int vazgecMs)> BirakilabilirGoster;
+    std::function<bool()> Vazgecildi;
 };
 // Gives back the service it replaces.
 TBeklemePaneliServisi BeklemePaneliServisiniKur(TBeklemePaneliServisi servis);
@@ -21,6 +24,13 @@ TBeklemePaneliServisi BeklemePaneliServisiniKur(TBeklemePaneliServisi servis);
 void BeklemePaneliGoster(const QString &text);
 // The large variant for the print and save waits: 200 high, a 40-point text.
 void BeklemePaneliBuyukGoster(const QString &text);
+// The wait the cashier may leave (the store connection's): the panel stands
+// alone on top, the windows beneath take no input meanwhile, and after
+// `vazgecMs` it offers "Vazgeç". True when the panel does so: the caller then
+// processes the input events too, and asks BeklemePaneliVazgecildi.
+bool BeklemePaneliBirakilabilirGoster(const QString &text, int vazgecMs);
+// True once the cashier has pressed "Vazgeç" on the open panel.
+bool BeklemePaneliVazgecildi();
 // Closes and frees the panel; nothing happens when none is open.
 void BeklemePaneliKapat();
 // Whether a panel is open, with its text and size, so a passing text can give

@@ -1,5 +1,6 @@
 #include "ReceiptSave.h"
 
+#include "Connections.h"
 #include "CustomerLookups.h"
 #include "DevicePorts.h"
 #include "DocumentNumbers.h"
@@ -671,6 +672,12 @@ bool TKaydet::lblPayment_KaydetClick()
 {
     ButonEtkinlestirici buton(m_ekran.KaydetButonuEtkin);
     WriteDebugLog(S("Kaydet initialize"));
+    // A store server that is away is waited for before anything is checked,
+    // printed or written; after "Vazgeç" the sale stays open as it was.
+    if (!EnsureLocalConnection()) {
+        ShowNoticeMessage(BaglantiBeklemesiBirakildiMetni());
+        return false;
+    }
     TSatisBelgesi &b = m_belge;
     bool puanKazandir = true;
     // A posting left pending where a device takes receipts: the device may have

@@ -14,10 +14,13 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "Connections.h"
+#include "PrivateCluster.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "TestFixtures.h"
+#include "WaitPanel.h"
 #include "app/FormatSettings.h"
 
 namespace {
@@ -309,87 +312,6 @@ TEST(ConnectionTest, BaglantiyiSinaTellsTheOutcome)
     EXPECT_EQ(messages.All().at(1).text, QStringLiteral("Sınama bağlantısı başarısız oldu."));
 }
 
-namespace {
-
-// A PostgreSQL cluster of the test's own, so that it can be stopped and started
-// without touching the server the other tests share.
-class PrivateCluster
-{
-public:
-    PrivateCluster()
-    {
-        QStringList bins = QDir(QStringLiteral("/usr/lib/postgresql"))
-                               .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        std::sort(bins.begin(), bins.end(),
-                  [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
-        if (bins.isEmpty() || !m_dir.isValid())
-            return;
-        m_bin = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(bins.last());
-        m_asRoot = geteuid() == 0;
-        if (m_asRoot && QProcess::execute(QStringLiteral("chown"),
-                                          {QStringLiteral("postgres"), m_dir.path()}) != 0)
-            return;
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return;
-        m_port = probe.serverPort();
-        probe.close();
-        m_ready = Run(QStringLiteral("initdb"),
-                      {QStringLiteral("-D"), Data(), QStringLiteral("-A"), QStringLiteral("trust"),
-                       QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"),
-                       QStringLiteral("UTF8"), QStringLiteral("--no-sync")}) &&
-                  Start();
-    }
-    ~PrivateCluster()
-    {
-        if (m_ready)
-            Run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), Data(), QStringLiteral("-m"),
-                                           QStringLiteral("immediate"), QStringLiteral("stop")});
-    }
-    bool Ready() const { return m_ready; }
-    QString Server() const { return QStringLiteral("psql:127.0.0.1:%1").arg(m_port); }
-    bool Start()
-    {
-        return Run(QStringLiteral("pg_ctl"),
-                   {QStringLiteral("-D"), Data(), QStringLiteral("-l"),
-                    m_dir.filePath(QStringLiteral("log")), QStringLiteral("-w"),
-                    QStringLiteral("-o"),
-                    QStringLiteral("-h 127.0.0.1 -p %1 -k %2 -F").arg(m_port).arg(m_dir.path()),
-                    QStringLiteral("start")});
-    }
-    bool Stop()
-    {
-        return Run(QStringLiteral("pg_ctl"),
-                   {QStringLiteral("-D"), Data(), QStringLiteral("-m"), QStringLiteral("fast"),
-                    QStringLiteral("-w"), QStringLiteral("stop")});
-    }
-
-private:
-    QString Data() const { return m_dir.filePath(QStringLiteral("data")); }
-    bool Run(const QString &tool, const QStringList &args) const
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        if (m_asRoot)
-            p.start(QStringLiteral("runuser"),
-                    QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
-                                QStringLiteral("--"), m_bin + tool} +
-                        args);
-        else
-            p.start(m_bin + tool, args);
-        return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit &&
-               p.exitCode() == 0;
-    }
-
-    QTemporaryDir m_dir;
-    QString m_bin;
-    bool m_asRoot = false;
-    int m_port = 0;
-    bool m_ready = false;
-};
-
-} // namespace
-
 TEST(ConnectionTest, APendingStatementRunsOnceTheServerIsBack)
 {
     if (qEnvironmentVariableIsEmpty("RUVO_TEST_PG"))
@@ -434,3 +356,75 @@ TEST(ConnectionTest, APendingStatementRunsOnceTheServerIsBack)
 }
 
 RUVO_ENGINE_TEST_SUITE(SqlHelpersTest);
+
+TEST(ConnectionTest, AfterARestartTheFirstStatementRunsAndALostTransactionIsReported)
+{
+    if (qEnvironmentVariableIsEmpty("RUVO_TEST_PG"))
+        GTEST_SKIP() << "needs the PostgreSQL binaries of RUVO_TEST_PG";
+    ScriptedMessages messages;
+    PrivateCluster cluster;
+    ASSERT_TRUE(cluster.Ready());
+    ConnectionSettings cs;
+    cs.server = cluster.Server();
+    cs.database = QStringLiteral("postgres");
+    cs.user = QStringLiteral("postgres");
+    QString error;
+    std::unique_ptr<Database> db = Database::Connect(cs, error);
+    ASSERT_TRUE(db) << error.toStdString();
+    SetLocalConnection(db.get());
+    ASSERT_TRUE(ExecuteSql(QStringLiteral("CREATE TABLE PENDING (X INTEGER)")));
+    // Every wait the cashier would see.
+    int waits = 0;
+    const TBeklemePaneliServisi screens = BeklemePaneliServisiniKur({});
+    TBeklemePaneliServisi spy = screens;
+    spy.Goster = [&](const QString &t, bool b) {
+        ++waits;
+        if (screens.Goster)
+            screens.Goster(t, b);
+    };
+    spy.BirakilabilirGoster = [&](const QString &t, int ms) {
+        ++waits;
+        return screens.BirakilabilirGoster && screens.BirakilabilirGoster(t, ms);
+    };
+    BeklemePaneliServisiniKur(spy);
+    const auto restart = [&] { return cluster.Stop() && cluster.Start(); };
+    const auto count = [&](const QString &where) {
+        Query q(*db);
+        return OpenQuery(QStringLiteral("SELECT COUNT(*) AS N FROM PENDING WHERE ") + where, q)
+                   ? q.FieldByIndex(0).AsInteger()
+                   : -1;
+    };
+
+    // The first statement after the server is back runs, with no wait and no message.
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(ExecuteSql(QStringLiteral("INSERT INTO PENDING (X) VALUES (:X)"),
+                           {{QStringLiteral("X"), 1}}));
+    ASSERT_TRUE(restart());
+    Query q(*db);
+    EXPECT_TRUE(OpenQuery(QStringLiteral("SELECT X FROM PENDING WHERE X = :X"), q,
+                          {{QStringLiteral("X"), 1}}));
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(db->BeginTransaction()) << db->LastError().toStdString();
+    EXPECT_TRUE(db->Exec(QStringLiteral("INSERT INTO PENDING (X) VALUES (2)")));
+    EXPECT_TRUE(db->Commit());
+    EXPECT_EQ(waits, 0);
+    EXPECT_TRUE(messages.All().isEmpty());
+
+    // Inside a transaction the lost work is reported, not written again alone.
+    ASSERT_TRUE(db->BeginTransaction());
+    ASSERT_TRUE(ExecuteSql(QStringLiteral("INSERT INTO PENDING (X) VALUES (3)")));
+    ASSERT_TRUE(restart());
+    EXPECT_FALSE(ExecuteSql(QStringLiteral("INSERT INTO PENDING (X) VALUES (4)")));
+    db->Rollback();
+    ASSERT_EQ(messages.All().size(), 1);
+    EXPECT_EQ(messages.All().at(0).kind, QStringLiteral("warning"));
+    EXPECT_TRUE(messages.All().at(0).text.contains(Database::TransactionLostText()))
+        << messages.All().at(0).text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("X IN (3, 4)")), 0);
+    EXPECT_EQ(count(QStringLiteral("X IN (1, 2)")), 2);
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(messages.All().size(), 1);
+
+    BeklemePaneliServisiniKur(screens);
+    SetLocalConnection(nullptr);
+}

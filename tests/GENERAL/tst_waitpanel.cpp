@@ -1,3 +1,4 @@
+#include <memory>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -5,11 +6,21 @@
 #include "QtPrinters.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
 #include <QFrame>
 #include <QLabel>
 #include <QTest>
 
+#include "Connections.h"
+#include "LabelButton.h"
 #include "UnitWaitPanel.h"
+#include "db/Database.h"
 
 namespace {
 
@@ -157,4 +168,133 @@ TEST_F(WaitPanelTest, WorkersCannotOpenIt)
     t->wait();
     delete t;
     EXPECT_EQ(AcikBeklemePaneli(), nullptr);
+}
+
+namespace {
+
+// The store of the session is a file that goes away and comes back.
+class StoreWaitTest : public WaitPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        m_settings.server = QStringLiteral("sqlite:Store.db");
+        m_settings.baseFolder = m_dir.path();
+        // "Vazgeç" is offered after the connect time-out.
+        m_settings.connectTimeoutSeconds = 1;
+        QString error;
+        {
+            ConnectionSettings maker = m_settings;
+            maker.createMissingFile = true;
+            auto db = Database::Connect(maker, error);
+            ASSERT_TRUE(db) << error.toStdString();
+            ASSERT_TRUE(db->Exec(QStringLiteral("CREATE TABLE T (A INTEGER)")));
+        }
+        m_db = Database::Connect(m_settings, error);
+        ASSERT_TRUE(m_db) << error.toStdString();
+        SetLocalConnection(m_db.get());
+        m_pause = ReconnectPauseMs();
+        SetReconnectPauseMs(50);
+    }
+    void TearDown() override
+    {
+        SetReconnectPauseMs(m_pause);
+        SetLocalConnection(nullptr);
+        m_db.reset();
+        WaitPanelTest::TearDown();
+    }
+    QString Store() const { return m_dir.filePath(QStringLiteral("Store.db")); }
+    void GoAway()
+    {
+        m_db->Handle().close();
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::rename(Store() + QLatin1String(suffix),
+                          Store() + QLatin1String(suffix) + QStringLiteral(".away"));
+    }
+    void ComeBack()
+    {
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::rename(Store() + QLatin1String(suffix) + QStringLiteral(".away"),
+                          Store() + QLatin1String(suffix));
+    }
+
+    QTemporaryDir m_dir;
+    ConnectionSettings m_settings;
+    std::unique_ptr<Database> m_db;
+    int m_pause = 0;
+};
+
+} // namespace
+
+TEST_F(StoreWaitTest, TheWaitNamesItsStoreOffersVazgecAndEndsOnIt)
+{
+    QWidget beneath;
+    beneath.show();
+    BeklemePaneliBuyukGoster(QStringLiteral("Belge kaydediliyor. Lütfen bekleyin..."));
+    GoAway();
+
+    // What the cashier sees while the store is away, and his "Vazgeç".
+    QString text;
+    bool blocksBeneath = false, offeredAtOnce = false, offered = false, pressed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        TformWaitPanel *panel = AcikBeklemePaneli();
+        if (!panel || !panel->Birakilabilir())
+            return;
+        if (text.isEmpty()) {
+            text = panel->LabelCaption()->text();
+            offeredAtOnce = panel->pnlButtons_Vazgec()->isVisible();
+        }
+        blocksBeneath = QGuiApplication::modalWindow() == panel->windowHandle() &&
+                        QApplication::activeModalWidget() == panel;
+        if (panel->pnlButtons_Vazgec()->isVisible() && !pressed) {
+            offered = true;
+            pressed = true;
+            QTest::mouseClick(panel->lblButtons_Vazgec(), Qt::LeftButton);
+        }
+    });
+    watch.start(20);
+    EXPECT_FALSE(EnsureLocalConnection());
+    watch.stop();
+
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Veritabanı bağlantısı kuruluyor.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(Store())) || text.contains(Store()))
+        << text.toStdString();
+    EXPECT_FALSE(offeredAtOnce) << "offered after the connect time-out";
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(blocksBeneath) << "the screen beneath takes no input meanwhile";
+    // The panel of the caller is back as it was.
+    QString after;
+    bool large = false;
+    EXPECT_TRUE(BeklemePaneliAcikMi(&after, &large));
+    EXPECT_EQ(after, QStringLiteral("Belge kaydediliyor. Lütfen bekleyin..."));
+    EXPECT_TRUE(large);
+    ASSERT_NE(AcikBeklemePaneli(), nullptr);
+    EXPECT_FALSE(AcikBeklemePaneli()->Birakilabilir());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Back again: the next check opens a new session without a wait, and the
+    // statement runs on it.
+    ComeBack();
+    bool waited = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        waited = waited || (AcikBeklemePaneli() && AcikBeklemePaneli()->Birakilabilir());
+    });
+    watch.start(20);
+    EXPECT_TRUE(EnsureLocalConnection());
+    watch.stop();
+    EXPECT_FALSE(waited);
+    QString error;
+    EXPECT_TRUE(m_db->Exec(QStringLiteral("INSERT INTO T VALUES (1)"), {}, &error))
+        << error.toStdString();
+}
+
+TEST_F(StoreWaitTest, AStoreThatComesBackEndsTheWaitByItself)
+{
+    GoAway();
+    QTimer::singleShot(300, [this] { ComeBack(); });
+    EXPECT_TRUE(EnsureLocalConnection());
+    EXPECT_EQ(AcikBeklemePaneli(), nullptr);
+    EXPECT_TRUE(m_db->Exec(QStringLiteral("INSERT INTO T VALUES (2)")));
 }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include "TestFixtures.h"
@@ -438,6 +444,162 @@ TEST_P(DatabaseTest, AnOlderDatabaseGetsTheNewColumnsAndKeepsItsRows)
     EXPECT_TRUE(done.isEmpty());
 }
 
+namespace {
+
+// Ends `db`'s server session from a second connection, as a restart of the
+// server or a lost network does, and waits until the backend has gone.
+bool EndSession(Database &db)
+{
+    Query own(db);
+    if (!own.OpenSql(QStringLiteral("SELECT pg_backend_pid() AS PID")) || own.IsEmpty())
+        return false;
+    const int pid = own.FieldByIndex(0).AsInteger();
+    QString error;
+    auto other = Database::Connect(db.Settings(), error);
+    if (!other)
+        return false;
+    const SqlParams p{{QStringLiteral("P"), pid}};
+    if (!other->Exec(QStringLiteral("SELECT pg_terminate_backend(:P)"), p))
+        return false;
+    for (int i = 0; i < 500; ++i) {
+        Query q(*other);
+        if (!q.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE pid = :P"),
+                       p))
+            return false;
+        if (q.FieldByIndex(0).AsInteger() == 0)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+int Rows(Database &db, const QString &name)
+{
+    Query q(db);
+    if (!q.OpenSql(QStringLiteral("SELECT COUNT(*) AS N FROM T_PROBE WHERE NAME = :N"),
+                   {{QStringLiteral("N"), name}}))
+        return -1;
+    return q.FieldByIndex(0).AsInteger();
+}
+
+} // namespace
+
+TEST_P(DatabaseTest, TheFirstStatementOnALostSessionRunsOnANewOne)
+{
+    if (GetParam() != QLatin1String("psql"))
+        GTEST_SKIP() << "a session the server ends is PostgreSQL's";
+    Database &db = Db();
+    const auto name = [](const char *n) { return QString::fromLatin1(n); };
+    // Every road a statement takes to the server, outside a transaction.
+    const struct
+    {
+        const char *road;
+        std::function<bool(QString &)> run;
+    } roads[] = {
+        {"text without values",
+         [&](QString &e) {
+             return db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES ('text')"), {}, &e);
+         }},
+        {"values, direct",
+         [&](QString &e) {
+             return db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES (:N)"),
+                            {{QStringLiteral("N"), name("direct")}}, &e);
+         }},
+        {"rows of a query",
+         [&](QString &e) {
+             Query q(db);
+             const bool ok = q.OpenSql(QStringLiteral("SELECT NAME FROM T_PROBE WHERE QTY = :Q"),
+                                       {{QStringLiteral("Q"), 1}});
+             e = q.LastError();
+             return ok;
+         }},
+        {"query text",
+         [&](QString &e) {
+             Query q(db);
+             const bool ok = q.ExecSql(QStringLiteral("UPDATE T_PROBE SET QTY = 2 WHERE 1 = 0"));
+             e = q.LastError();
+             return ok;
+         }},
+        {"prepared once",
+         [&](QString &e) {
+             QSqlQuery *q = nullptr;
+             const bool ok = db.RunPrepared(QStringLiteral("SELECT COUNT(*) FROM T_PROBE WHERE "
+                                                           "NAME = :N"),
+                                            {{QStringLiteral("N"), name("x")}}, q, e);
+             if (q)
+                 q->finish();
+             return ok;
+         }},
+        {"forward reader",
+         [&](QString &e) {
+             SqlReader r(db);
+             const bool ok = r.Open(QStringLiteral("SELECT NAME FROM T_PROBE"));
+             e = r.LastError();
+             return ok;
+         }},
+        {"a new transaction",
+         [&](QString &e) {
+             if (!db.BeginTransaction()) {
+                 e = db.LastError();
+                 return false;
+             }
+             const bool ok =
+                 db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES ('begun')"), {}, &e) &&
+                 db.Commit();
+             if (!ok && e.isEmpty())
+                 e = db.LastError();
+             return ok;
+         }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        ASSERT_TRUE(EndSession(db));
+        QString error;
+        EXPECT_TRUE(r.run(error)) << error.toStdString();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_FALSE(db.ConnectionLost());
+    }
+    EXPECT_EQ(Rows(db, name("text")), 1);
+    EXPECT_EQ(Rows(db, name("direct")), 1);
+    EXPECT_EQ(Rows(db, name("begun")), 1);
+}
+
+TEST_P(DatabaseTest, ATransactionOnALostSessionIsReportedNotSentAgain)
+{
+    if (GetParam() != QLatin1String("psql"))
+        GTEST_SKIP() << "a session the server ends is PostgreSQL's";
+    Database &db = Db();
+    const auto insert = [&](const char *n, QString &e) {
+        return db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES (:N)"),
+                       {{QStringLiteral("N"), QString::fromLatin1(n)}}, &e);
+    };
+    QString error;
+
+    // A statement inside the transaction: the work before it went with the session.
+    ASSERT_TRUE(db.BeginTransaction());
+    ASSERT_TRUE(insert("before", error)) << error.toStdString();
+    ASSERT_TRUE(EndSession(db));
+    const int commits = db.CommitCount();
+    EXPECT_FALSE(insert("inside", error));
+    EXPECT_TRUE(error.startsWith(Database::TransactionLostText())) << error.toStdString();
+    EXPECT_TRUE(db.InTransaction()) << "its owner rolls back";
+    EXPECT_FALSE(db.TransactionError().isEmpty());
+    db.Rollback();
+    EXPECT_EQ(Rows(db, QStringLiteral("before")), 0);
+    EXPECT_EQ(Rows(db, QStringLiteral("inside")), 0);
+
+    // A commit whose session is gone: its fate is the server's, never a second commit.
+    ASSERT_TRUE(db.BeginTransaction());
+    ASSERT_TRUE(insert("committing", error)) << error.toStdString();
+    ASSERT_TRUE(EndSession(db));
+    EXPECT_FALSE(db.Commit());
+    EXPECT_TRUE(db.LastError().startsWith(Database::CommitUnknownText()))
+        << db.LastError().toStdString();
+    EXPECT_EQ(db.CommitCount(), commits);
+    db.Rollback();
+    EXPECT_EQ(Rows(db, QStringLiteral("committing")), 0);
+}
+
 RUVO_ENGINE_TEST_SUITE(DatabaseTest);
 
 namespace {
@@ -574,6 +736,110 @@ TEST(SqliteFile, ALockedStoreWaitsBoundedAndNamesTheCause)
     EXPECT_TRUE(Database::Connect(cs, error)) << error.toStdString();
     EXPECT_LT(t.elapsed(), 500);
     Database::SetBusyWaitHook(nullptr);
+}
+
+namespace {
+
+// Makes a file read-only for this process, whoever runs the test (root writes
+// through permission bits, not through the immutable flag); undone at the end.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString &path)
+        : m_path(path)
+    {
+        if (geteuid() == 0) {
+            m_immutable =
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+            m_ok = m_immutable;
+        } else {
+            m_ok = QFile::setPermissions(m_path, QFileDevice::ReadOwner);
+        }
+    }
+    ~ReadOnlyFile()
+    {
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        else
+            QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+    bool m_ok = false;
+};
+
+} // namespace
+
+TEST(SqliteFile, EachFailureNamesItsOwnCause)
+{
+    QTemporaryDir dir;
+    ConnectionSettings cs;
+    cs.server = QStringLiteral("sqlite:Store.db");
+    cs.baseFolder = dir.path();
+    cs.createMissingFile = true;
+    cs.busyWaitMilliseconds = 200;
+    QString error;
+    {
+        auto maker = Database::Connect(cs, error);
+        ASSERT_TRUE(maker) << error.toStdString();
+        ASSERT_TRUE(maker->Exec(QStringLiteral("CREATE TABLE T (A BLOB)")));
+    }
+    cs.createMissingFile = false;
+
+    // A store file that another program holds: the lock, and only then.
+    {
+        auto holder = Database::Connect(cs, error);
+        auto till = Database::Connect(cs, error);
+        ASSERT_TRUE(holder && till) << error.toStdString();
+        ASSERT_TRUE(holder->Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        EXPECT_FALSE(till->BeginTransaction());
+        EXPECT_TRUE(till->LastError().startsWith(Database::LockedText()))
+            << till->LastError().toStdString();
+        ASSERT_TRUE(holder->Exec(QStringLiteral("COMMIT")));
+    }
+
+    // A full store: its cause, with the driver's words.
+    {
+        auto till = Database::Connect(cs, error);
+        ASSERT_TRUE(till) << error.toStdString();
+        ASSERT_TRUE(till->Exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+        Query pages(*till);
+        ASSERT_TRUE(pages.OpenSql(QStringLiteral("PRAGMA page_count")));
+        ASSERT_TRUE(till->Exec(
+            QStringLiteral("PRAGMA max_page_count=%1").arg(pages.FieldByIndex(0).AsInteger())));
+        ASSERT_TRUE(till->BeginTransaction()) << till->LastError().toStdString();
+        EXPECT_FALSE(till->Exec(QStringLiteral("INSERT INTO T VALUES (:A)"),
+                                {{QStringLiteral("A"), QByteArray(64 * 1024, 'x')}}, &error));
+        EXPECT_TRUE(error.startsWith(Tr("Diskte yer kalmadı"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String("full"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(Database::LockedText()));
+        till->Rollback();
+    }
+
+    // A read-only store file: the failure says so, not that the file is locked.
+    ReadOnlyFile readOnly(dir.filePath(QStringLiteral("Store.db")));
+    if (!readOnly.Ok())
+        GTEST_SKIP() << "the file cannot be made read-only here";
+    auto till = Database::Connect(cs, error);
+    if (!till) {
+        // Refused at the open instead: by its own cause as well.
+        EXPECT_FALSE(error.contains(Database::LockedText())) << error.toStdString();
+        return;
+    }
+    // SQLite takes the write lock of BEGIN as a file lock, which a read-only
+    // file grants; the transaction's first write is then refused.
+    QString failure;
+    if (!till->BeginTransaction())
+        failure = till->LastError();
+    else if (till->Exec(QStringLiteral("INSERT INTO T VALUES (1)"), {}, &failure))
+        failure.clear();
+    EXPECT_TRUE(failure.startsWith(Tr("Veritabanı dosyası salt okunur"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QLatin1String("readonly"))) << failure.toStdString();
+    EXPECT_FALSE(failure.contains(Database::LockedText())) << failure.toStdString();
+    till->Rollback();
 }
 
 TEST(Connection, UnknownSchemeAndUnreachableServersFailCleanly)

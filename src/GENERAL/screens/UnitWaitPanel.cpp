@@ -5,6 +5,10 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
+
+#include "LabelButton.h"
+#include "app/Text.h"
 
 #include "localizer/Localizer.h"
 #include "ui_UnitWaitPanel.h"
@@ -51,6 +55,30 @@ void PaneliKapat()
     delete panel;
 }
 
+bool PaneliBirakilabilirGoster(const QString &text, int vazgecMs)
+{
+    if (!OnUiThread())
+        return false;
+    // A window of its own: its modality holds only from its first show.
+    PaneliKapat();
+    g_panel = new TformWaitPanel;
+    // The screens beneath take no input while it waits, as behind a device's wait form.
+    g_panel->setWindowModality(Qt::ApplicationModal);
+    g_panel->MetniGoster(text, false);
+    g_panel->BirakilabilirYap(vazgecMs);
+    if (QScreen *ekran = QGuiApplication::primaryScreen())
+        g_panel->move(ekran->availableGeometry().center() - g_panel->rect().center());
+    g_panel->show();
+    g_panel->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+bool PaneliVazgecildi()
+{
+    return g_panel && g_panel->Vazgecildi();
+}
+
 } // namespace
 
 TformWaitPanel *AcikBeklemePaneli()
@@ -60,7 +88,8 @@ TformWaitPanel *AcikBeklemePaneli()
 
 void BeklemePaneliniKur()
 {
-    BeklemePaneliServisiniKur({&PaneliGoster, &PaneliKapat});
+    BeklemePaneliServisiniKur(
+        {&PaneliGoster, &PaneliKapat, &PaneliBirakilabilirGoster, &PaneliVazgecildi});
 }
 
 TformWaitPanel::TformWaitPanel(QWidget *parent)
@@ -119,16 +148,65 @@ void TformWaitPanel::MetniGoster(const QString &text, bool buyuk)
     }
     setWindowTitle(text);
     ui->LabelCaption->setText(text);
+    // A text of more than one line (what the wait is for) gets the height it needs.
+    const int gerekli = ui->LabelCaption->sizeHint().height() + 16 + m_serit;
+    if (height() < gerekli)
+        resize(width(), gerekli);
     EtiketiYerlestir();
     const int pay = buyuk ? 60 : 30;
-    resize(ui->LabelCaption->x() + ui->LabelCaption->width() + pay, height());
+    resize(qMax(ui->LabelCaption->x() + ui->LabelCaption->width() + pay, m_enAzGenislik), height());
+}
+
+void TformWaitPanel::BirakilabilirYap(int vazgecMs)
+{
+    if (m_birakilabilir)
+        return;
+    m_birakilabilir = true;
+    m_pnlVazgec = new QFrame(ui->Panel1);
+    m_pnlVazgec->setObjectName(QStringLiteral("pnlButtons_Vazgec"));
+    m_pnlVazgec->setGeometry(0, 0, 135, 45);
+    m_pnlVazgec->setFrameShape(QFrame::Box);
+    m_lblVazgec = new LabelButton(Tr("Vazgeç"), m_pnlVazgec);
+    m_lblVazgec->setObjectName(QStringLiteral("lblButtons_Vazgec"));
+    m_lblVazgec->setGeometry(m_pnlVazgec->rect());
+    m_lblVazgec->setAlignment(Qt::AlignCenter);
+    m_lblVazgec->setFont(ui->LabelCaption->font());
+    m_lblVazgec->setPalette(ui->LabelCaption->palette());
+    m_lblVazgec->SetClickHandler([this] {
+        m_vazgecildi = true;
+        m_pnlVazgec->hide();
+    });
+    m_pnlVazgec->hide();
+    m_tmrVazgec = new QTimer(this);
+    m_tmrVazgec->setObjectName(QStringLiteral("tmrVazgec"));
+    m_tmrVazgec->setSingleShot(true);
+    connect(m_tmrVazgec, &QTimer::timeout, this, [this] { VazgecGoster(); });
+    m_tmrVazgec->start(qMax(0, vazgecMs));
+}
+
+void TformWaitPanel::VazgecGoster()
+{
+    if (m_vazgecildi || !m_pnlVazgec || m_pnlVazgec->isVisible())
+        return;
+    // The panel grows by a strip beneath the text, and the button stands in it.
+    m_serit = kVazgecSeridi;
+    m_enAzGenislik = m_pnlVazgec->width() + 40;
+    resize(qMax(width(), m_enAzGenislik), height() + m_serit);
+    m_pnlVazgec->show();
+    m_pnlVazgec->raise();
+    repaint();
 }
 
 void TformWaitPanel::EtiketiYerlestir()
 {
     // Sized to its text, 10 from the left, centred from top to bottom.
     QLabel *l = ui->LabelCaption;
-    l->setGeometry(10, 0, l->sizeHint().width(), ui->Panel1->height());
+    l->setGeometry(10, 0, l->sizeHint().width(), ui->Panel1->height() - m_serit);
+    if (m_pnlVazgec) {
+        const QSize b = m_pnlVazgec->size();
+        m_pnlVazgec->move((ui->Panel1->width() - b.width()) / 2,
+                          ui->Panel1->height() - m_serit + (m_serit - b.height()) / 2);
+    }
 }
 
 void TformWaitPanel::resizeEvent(QResizeEvent *event)

@@ -7,8 +7,10 @@
 #include "PencereSuruklemesi.h"
 #include "WaitPanel.h"
 
+class LabelButton;
 class QFrame;
 class QLabel;
+class QTimer;
 
 namespace Ui {
 class TformWaitPanel;
@@ -33,6 +35,12 @@ public:
     QLabel *LabelCaption() const;
 
     void MetniGoster(const QString &text, bool buyuk);
+    // The wait the cashier may leave: "Vazgeç" appears after `vazgecMs`.
+    void BirakilabilirYap(int vazgecMs);
+    bool Birakilabilir() const { return m_birakilabilir; }
+    bool Vazgecildi() const { return m_vazgecildi; }
+    QFrame *pnlButtons_Vazgec() const { return m_pnlVazgec; }
+    LabelButton *lblButtons_Vazgec() const { return m_lblVazgec; }
 
 protected:
     bool event(QEvent *event) override;
@@ -44,7 +52,16 @@ protected:
 
 private:
     void EtiketiYerlestir();
+    void VazgecGoster();
 
     std::unique_ptr<Ui::TformWaitPanel> ui;
     PencereSuruklemesi m_surukleme;
+    QFrame *m_pnlVazgec = nullptr;
+    LabelButton *m_lblVazgec = nullptr;
+    QTimer *m_tmrVazgec = nullptr;
+    bool m_birakilabilir = false;
+    bool m_vazgecildi = false;
+    int m_serit = 0;        // the strip beneath the text that holds "Vazgeç"
+    int m_enAzGenislik = 0; // wide enough for the button once it shows
+    static constexpr int kVazgecSeridi = 60;
 };

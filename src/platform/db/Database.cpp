@@ -61,11 +61,59 @@ QString SqliteUri(const QString &path)
            QStringLiteral("?mode=rw");
 }
 
-bool SqliteLocked(const QSqlError &e)
+// The cause in words of an SQLite result code, empty for the statement's own faults.
+QString SqliteCause(int code)
 {
-    bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok);
-    return ok && ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED);
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Database::LockedText();
+    case SQLITE_READONLY:
+        return Tr("Veritabanı dosyası salt okunur; kayıt yazılamıyor. Dosyanın yazma iznini "
+                  "kontrol ediniz.");
+    case SQLITE_FULL:
+        return Tr("Diskte yer kalmadı; veritabanına yazılamıyor.");
+    case SQLITE_IOERR:
+        return Tr("Veritabanı dosyası okunurken veya yazılırken disk hatası oluştu.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return Tr("Veritabanı dosyası bozuk.");
+    case SQLITE_CANTOPEN:
+        return Tr("Veritabanı dosyası açılamıyor.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return Tr("Veritabanı dosyası için yetki yok.");
+    default:
+        return QString();
+    }
+}
+
+// The server ended the session (shut down, restarted, or the session was
+// terminated), or the connection failed.
+bool SessionEndedState(const QString &state)
+{
+    return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+           state == QLatin1String("57P02") || state == QLatin1String("57P03");
+}
+
+// The same for a PostgreSQL SQLSTATE.
+QString PgCause(const QString &state)
+{
+    if (state == QLatin1String("55P03") || Database::IsConflictState(state.toLatin1()))
+        return Database::RowsLockedText();
+    if (SessionEndedState(state))
+        return Database::ConnectionLostText();
+    if (state == QLatin1String("25006"))
+        return Tr("Veritabanı salt okunur; kayıt yazılamıyor.");
+    if (state == QLatin1String("53100"))
+        return Tr("Veritabanı sunucusunda disk yeri kalmadı; kayıt yazılamıyor.");
+    if (state == QLatin1String("53300"))
+        return Tr("Veritabanı sunucusu yeni bağlantı kabul etmiyor.");
+    if (state == QLatin1String("42501"))
+        return Tr("Veritabanı kullanıcısının bu işlem için yetkisi yok.");
+    if (state.startsWith(QLatin1String("XX")))
+        return Tr("Veritabanı sunucusunda iç hata oluştu.");
+    return QString();
 }
 
 // A value inside an ODBC connection string: braces protect ';' and '='.
@@ -272,6 +320,56 @@ bool Database::AfterOpen(QString &error)
     return true;
 }
 
+bool Database::ConnectionLost() const
+{
+    if (m_name.isEmpty())
+        return false; // never opened, or closed for good
+    if (!Handle().isOpen())
+        return true;
+    return GetBackend() == Backend::PostgreSQL && PgDirect::ConnectionBad(*this);
+}
+
+bool Database::ReconnectForRetry()
+{
+    // Inside a transaction its work went with the session; a retried commit
+    // could post twice. Both are reported, never sent again.
+    if (m_inTransaction || m_committing || m_inBusyWait || !ConnectionLost())
+        return false;
+    QSqlDatabase h = Handle();
+    if (!h.isValid())
+        return false;
+    ForgetPrepared();
+    if (h.isOpen())
+        h.close();
+    QString error;
+    if (!Reopen(error)) {
+        m_lastError = FailureText(QString(), error);
+        return false;
+    }
+    return true;
+}
+
+DirectResult Database::DirectExec(const QString &sql, const QVariantMap &params, DirectRead read)
+{
+    DirectResult r = m_direct ? m_direct->Exec(sql, params, read) : DirectResult{};
+    if (!r.ok && ReconnectForRetry() && m_direct)
+        r = m_direct->Exec(sql, params, read);
+    if (!r.ok && r.error.isEmpty())
+        r.error = ConnectionLostText();
+    return r;
+}
+
+DirectResult Database::DirectExecValues(const QString &sql, const QVariantList &values,
+                                        DirectRead read)
+{
+    DirectResult r = m_direct ? m_direct->ExecValues(sql, values, read) : DirectResult{};
+    if (!r.ok && ReconnectForRetry() && m_direct)
+        r = m_direct->ExecValues(sql, values, read);
+    if (!r.ok && r.error.isEmpty())
+        r.error = ConnectionLostText();
+    return r;
+}
+
 bool Database::Reopen(QString &error)
 {
     QSqlDatabase h = Handle();
@@ -313,6 +411,28 @@ void Database::SetBusyWaitHook(BusyWaitHook hook)
 QString Database::LockedText()
 {
     return Tr("Veritabanı dosyası başka bir program tarafından kilitli.");
+}
+
+QString Database::RowsLockedText()
+{
+    return Tr("Veritabanındaki kayıtlar başka bir program tarafından kilitli.");
+}
+
+QString Database::ConnectionLostText()
+{
+    return Tr("Veritabanı sunucusuyla bağlantı kesildi. Sunucunun çalıştığını ve ağ "
+              "bağlantısını kontrol ediniz.");
+}
+
+QString Database::TransactionLostText()
+{
+    return Tr("Veritabanı sunucusuyla bağlantı işlem sırasında kesildi; işlem kaydedilmedi.");
+}
+
+QString Database::CommitUnknownText()
+{
+    return Tr("Veritabanı sunucusuyla bağlantı kayıt onaylanırken kesildi; kaydın yapılıp "
+              "yapılmadığı bilinmiyor.");
 }
 
 bool Database::StatementStarts(QString &error) const
@@ -381,10 +501,29 @@ void Database::FailStatementForTesting(int n)
 
 QString Database::ErrorText(const QSqlError &e) const
 {
-    QString text = e.text().trimmed();
-    if (GetBackend() == Backend::SQLite && SqliteLocked(e))
-        return LockedText() + QStringLiteral(" (") + text + QLatin1Char(')');
-    return text;
+    return FailureText(e.nativeErrorCode(), e.text());
+}
+
+QString Database::FailureText(const QString &code, const QString &driverText) const
+{
+    const QString text = driverText.trimmed();
+    QString cause;
+    const bool ended = GetBackend() == Backend::PostgreSQL && SessionEndedState(code);
+    if (ConnectionLost() || ended) {
+        cause = m_committing      ? CommitUnknownText()
+                : m_inTransaction ? TransactionLostText()
+                                  : ConnectionLostText();
+    } else if (GetBackend() == Backend::SQLite) {
+        bool ok = false;
+        const int n = code.toInt(&ok);
+        if (ok)
+            cause = SqliteCause(n);
+    } else if (GetBackend() == Backend::PostgreSQL) {
+        cause = PgCause(code);
+    }
+    if (cause.isEmpty() || text.startsWith(cause))
+        return text.isEmpty() ? cause : text;
+    return text.isEmpty() ? cause : cause + QStringLiteral(" (") + text + QLatin1Char(')');
 }
 
 bool Database::IsOpen() const
@@ -418,19 +557,33 @@ bool Database::BeginTransaction()
         return false;
     m_transactionError.clear();
     m_transactionConflict = false;
-    if (GetBackend() == Backend::SQLite) {
-        // The write lock is taken at the start, where a till waits for another
-        // till's commit; a deferred transaction that read first would be refused
-        // at its first write instead, without waiting.
-        QSqlQuery q(Handle());
-        m_inTransaction = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (!m_inTransaction)
-            m_lastError = ErrorText(q.lastError());
-        StatementEnds();
-        return m_inTransaction;
+    // Nothing of the new transaction is on the server yet: a BEGIN that finds
+    // the session lost is sent once more on a new one.
+    for (int attempt = 0;; ++attempt) {
+        QSqlError failure;
+        if (GetBackend() == Backend::SQLite) {
+            // The write lock is taken at the start, where a till waits for another
+            // till's commit; a deferred transaction that read first would be refused
+            // at its first write instead, without waiting.
+            QSqlQuery q(Handle());
+            m_inTransaction = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            failure = q.lastError();
+            StatementEnds();
+        } else {
+            QSqlDatabase h = Handle();
+            m_inTransaction = h.transaction();
+            failure = h.lastError();
+        }
+        if (m_inTransaction)
+            return true;
+        if (attempt == 0 && ReconnectForRetry())
+            continue;
+        // Each cause in its own words: a lock only when the engine says so.
+        m_lastError = ErrorText(failure);
+        if (m_lastError.isEmpty())
+            m_lastError = ConnectionLost() ? ConnectionLostText() : Tr("İşlem başlatılamadı.");
+        return false;
     }
-    m_inTransaction = Handle().transaction();
-    return m_inTransaction;
 }
 
 bool Database::Commit()
@@ -440,12 +593,15 @@ bool Database::Commit()
     QString error;
     if (!StatementStarts(error))
         return false;
+    m_committing = true;
     const bool ok = Handle().commit();
     if (ok) {
         m_inTransaction = false;
         ++m_commitCount;
-    } else
+    } else {
         StatementFailed(ErrorText(Handle().lastError()), IsConflict(Handle().lastError()));
+    }
+    m_committing = false;
     StatementEnds();
     return ok;
 }
@@ -460,8 +616,12 @@ bool Database::Rollback()
 
 QString Database::LastError() const
 {
-    const QString text = ErrorText(Handle().lastError());
-    return text.isEmpty() ? m_lastError : text;
+    // The failure this connection noted last, worded when it happened (a
+    // commit's while its fate was known); the handle may still hold an older
+    // one of its own, such as a lock long released.
+    if (!m_lastError.isEmpty())
+        return m_lastError;
+    return ErrorText(Handle().lastError());
 }
 
 bool Database::Prepare(QSqlQuery &q, const QString &sql, const SqlParams &params,
@@ -484,28 +644,55 @@ bool Database::Prepare(QSqlQuery &q, const QString &sql, const SqlParams &params
     return true;
 }
 
-bool Database::Run(QSqlQuery &q, const QString &sql, const SqlParams &params, QString &error) const
+bool Database::Run(QSqlQuery &q, const QString &sql, const SqlParams &params, QString &error)
 {
-    error.clear();
-    if (!StatementStarts(error))
-        return false;
-    // A statement without values runs as it stands: PostgreSQL cannot prepare DDL.
-    const bool ok = params.isEmpty() ? q.exec(m_dialect.ExpandMacros(sql))
-                                     : (Prepare(q, sql, params, error) && q.exec());
-    if (!ok) {
-        const bool conflict = error.isEmpty() && IsConflict(q.lastError());
-        if (error.isEmpty())
-            error = ErrorText(q.lastError());
-        StatementFailed(error, conflict);
+    for (int attempt = 0;; ++attempt) {
+        error.clear();
+        if (!StatementStarts(error))
+            return false;
+        // A statement without values runs as it stands: PostgreSQL cannot prepare DDL.
+        const bool ok = params.isEmpty() ? q.exec(m_dialect.ExpandMacros(sql))
+                                         : (Prepare(q, sql, params, error) && q.exec());
+        // Only the driver's failures: a value refused before the send is the caller's.
+        const bool driverFailed = !ok && q.lastError().type() != QSqlError::NoError;
+        // A forward-only read stops at the server's farewell, before libpq has
+        // seen the socket close: the message's state says the session is over.
+        const bool lost = driverFailed &&
+                          (ConnectionLost() || SessionEndedState(q.lastError().nativeErrorCode()));
+        if (lost && attempt == 0 && !m_inTransaction) {
+            const QSqlError first = q.lastError();
+            const bool forwardOnly = q.isForwardOnly();
+            // The lost session's result goes before the session does.
+            q.clear();
+            StatementEnds();
+            if (Handle().isOpen()) {
+                ForgetPrepared();
+                Handle().close();
+            }
+            const bool again = ReconnectForRetry();
+            q = QSqlQuery(Handle());
+            q.setForwardOnly(forwardOnly);
+            if (again)
+                continue;
+            error = ErrorText(first);
+            StatementFailed(error);
+            return false;
+        }
+        if (!ok) {
+            const bool conflict = error.isEmpty() && IsConflict(q.lastError());
+            if (error.isEmpty())
+                error = ErrorText(q.lastError());
+            StatementFailed(error, conflict);
+        }
+        StatementEnds();
+        return ok;
     }
-    StatementEnds();
-    return ok;
 }
 
 bool Database::Exec(const QString &sql, const SqlParams &params, QString *error)
 {
     if (!params.isEmpty() && m_direct) {
-        const DirectResult r = m_direct->Exec(sql, params, DirectRead::Key);
+        const DirectResult r = DirectExec(sql, params, DirectRead::Key);
         if (error)
             *error = r.error;
         return r.ok;
@@ -527,41 +714,50 @@ void Database::ForgetPrepared()
 template <typename Bind>
 bool Database::RunPreparedWith(const QString &sql, Bind &&bind, QSqlQuery *&out, QString &error)
 {
-    error.clear();
-    out = nullptr;
-    if (!StatementStarts(error))
-        return false;
-    // A few dozen texts at most are written in loops; past that the cache starts over.
-    if (m_prepared.size() >= 64 && !m_prepared.contains(sql))
-        m_prepared.clear();
-    std::shared_ptr<QSqlQuery> &slot = m_prepared[sql];
-    if (!slot) {
-        auto q = std::make_shared<QSqlQuery>(Handle());
-        if (!q->prepare(m_dialect.ExpandMacros(sql))) {
-            error = ErrorText(q->lastError());
-            m_prepared.remove(sql);
+    for (int attempt = 0;; ++attempt) {
+        error.clear();
+        out = nullptr;
+        if (!StatementStarts(error))
+            return false;
+        // A few dozen texts at most are written in loops; past that the cache starts over.
+        if (m_prepared.size() >= 64 && !m_prepared.contains(sql))
+            m_prepared.clear();
+        std::shared_ptr<QSqlQuery> &slot = m_prepared[sql];
+        if (!slot) {
+            auto q = std::make_shared<QSqlQuery>(Handle());
+            if (!q->prepare(m_dialect.ExpandMacros(sql))) {
+                m_prepared.remove(sql);
+                const QSqlError failure = q->lastError();
+                q.reset();
+                if (attempt == 0 && ReconnectForRetry())
+                    continue;
+                error = ErrorText(failure);
+                StatementFailed(error);
+                return false;
+            }
+            slot = q;
+        }
+        std::shared_ptr<QSqlQuery> q = slot;
+        if (!bind(*q, error)) {
             StatementFailed(error);
             return false;
         }
-        slot = q;
+        const bool ran = q->exec();
+        StatementEnds();
+        if (!ran) {
+            // Prepared again next time: the failure may have been the connection's.
+            m_prepared.remove(sql);
+            const QSqlError failure = q->lastError();
+            q.reset();
+            if (attempt == 0 && ReconnectForRetry())
+                continue;
+            error = ErrorText(failure);
+            StatementFailed(error, IsConflict(failure));
+            return false;
+        }
+        out = q.get();
+        return true;
     }
-    std::shared_ptr<QSqlQuery> q = slot;
-    if (!bind(*q, error)) {
-        StatementFailed(error);
-        return false;
-    }
-    const bool ran = q->exec();
-    StatementEnds();
-    if (!ran) {
-        error = ErrorText(q->lastError());
-        const bool conflict = IsConflict(q->lastError());
-        // Prepared again next time: the failure may have been the connection's.
-        m_prepared.remove(sql);
-        StatementFailed(error, conflict);
-        return false;
-    }
-    out = q.get();
-    return true;
 }
 
 bool Database::StorableNumber(const QVariant &v)

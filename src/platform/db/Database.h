@@ -81,8 +81,10 @@ public:
 
     // Prepares `sql` on `q` with its macros expanded and binds `params`.
     bool Prepare(QSqlQuery &q, const QString &sql, const SqlParams &params, QString &error) const;
-    // Prepares (when there are values) and executes.
-    bool Run(QSqlQuery &q, const QString &sql, const SqlParams &params, QString &error) const;
+    // Prepares (when there are values) and executes. A statement that finds the
+    // connection lost outside a transaction is sent once more on a new session;
+    // `q` is then a new query on it.
+    bool Run(QSqlQuery &q, const QString &sql, const SqlParams &params, QString &error);
 
     // Runs `sql` with `params` on a statement prepared once for this connection
     // and text (rows written in a loop skip the parsing); `out` points at it
@@ -99,6 +101,24 @@ public:
 
     // Opens the connection again after Close of its handle (a lost session).
     bool Reopen(QString &error);
+
+    // The session with the server is gone: the server ended it or went away,
+    // or its handle was closed for a reconnection.
+    bool ConnectionLost() const;
+    // After a statement failed: when the session is lost and nothing of it can
+    // be lost with it (no open transaction), opens a new one. True when the
+    // statement may be sent once more; never inside a transaction, whose work
+    // went with the session, and never for a commit, whose fate is unknown.
+    bool ReconnectForRetry();
+    // The direct statements of Direct() with the same single retry.
+    DirectResult DirectExec(const QString &sql, const QVariantMap &params, DirectRead read);
+    DirectResult DirectExecValues(const QString &sql, const QVariantList &values, DirectRead read);
+
+    // The user-facing text of a failure: its cause in words where the engine's
+    // code names one (a lock, a lost connection, a read-only or full store),
+    // followed by the driver's own text; the driver's text alone otherwise.
+    // `code` is the SQLite result code or the PostgreSQL SQLSTATE.
+    QString FailureText(const QString &code, const QString &driverText) const;
 
     // The first statement error since the transaction began; empty when none.
     // Callers that must not commit over a swallowed failure check it.
@@ -148,6 +168,13 @@ public:
     static void SetBusyWaitHook(BusyWaitHook hook);
     // The user-facing text for a store file that another program has locked.
     static QString LockedText();
+    // The same for rows of a server's store that another session holds.
+    static QString RowsLockedText();
+    // A lost connection to the store server, outside and inside a transaction,
+    // and during a commit.
+    static QString ConnectionLostText();
+    static QString TransactionLostText();
+    static QString CommitUnknownText();
 
 private:
     friend int SqliteBusyHandler(void *, int);
@@ -163,6 +190,7 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
     Dialect m_dialect;
     bool m_inTransaction = false;
+    bool m_committing = false;
     mutable QString m_transactionError;
     mutable bool m_transactionConflict = false;
     mutable bool m_waitReported = false;

@@ -295,9 +295,10 @@ DirectResult ExecWith(ServerStatements &cache, const Database &db, const QString
     PGresult *res = Run(cache, conn, text, pointers);
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        r.error = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
-        if (r.error.isEmpty())
-            r.error = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        QString text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+        if (text.isEmpty())
+            text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        r.error = db.FailureText(QString::fromLatin1(SqlState(res)), text);
         const bool conflict = Database::IsConflictState(SqlState(res));
         PQclear(res);
         db.StatementFailed(r.error, conflict);
@@ -361,6 +362,12 @@ private:
 };
 
 } // namespace
+
+bool PgDirect::ConnectionBad(const Database &db)
+{
+    PGconn *conn = Connection(db);
+    return conn && PQstatus(conn) == CONNECTION_BAD;
+}
 
 std::unique_ptr<DirectStatements> PgDirect::Open(const Database &db)
 {

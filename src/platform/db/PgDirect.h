@@ -17,6 +17,10 @@ namespace PgDirect {
 // The direct path of an open PostgreSQL connection; null for any other.
 std::unique_ptr<DirectStatements> Open(const Database &db);
 
+// The session of an open PostgreSQL connection is gone (ended by the server,
+// or its socket closed); false for any other engine.
+bool ConnectionBad(const Database &db);
+
 // ":NAME" placeholders outside quotes become $1, $2 … (a name used twice keeps
 // its number); `names` receives the names in number order.
 QString ToPositional(const QString &sql, QStringList &names);

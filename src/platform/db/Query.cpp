@@ -19,8 +19,8 @@ bool Query::OpenSql(const QString &sql, const SqlParams &params)
     m_rowsAffected = 0;
     Close();
 
-    if (DirectStatements *direct = m_db->Direct()) {
-        DirectResult r = direct->Exec(sql, params, DirectRead::Rows);
+    if (m_db->Direct()) {
+        DirectResult r = m_db->DirectExec(sql, params, DirectRead::Rows);
         if (!r.ok) {
             m_error = r.error;
             return false;
@@ -91,8 +91,8 @@ bool Query::ExecSql(const QString &sql, const SqlParams &params)
     m_sql = sql;
     m_error.clear();
     m_rowsAffected = 0;
-    if (DirectStatements *direct = m_db->Direct(); direct && !params.isEmpty()) {
-        const DirectResult r = direct->Exec(sql, params, DirectRead::Key);
+    if (m_db->Direct() && !params.isEmpty()) {
+        const DirectResult r = m_db->DirectExec(sql, params, DirectRead::Key);
         m_error = r.error;
         m_rowsAffected = r.rowsAffected;
         return r.ok;
@@ -133,12 +133,12 @@ std::optional<qint64> Query::InsertReturningKeyWith(const QString &insert, const
     m_sql = insert;
     m_error.clear();
     const QString sql = m_db->GetDialect().InsertReturningKey(insert, keyColumn);
-    if (DirectStatements *direct = m_db->Direct()) {
+    if (m_db->Direct()) {
         const DirectResult r = [&] {
             if constexpr (kInOrder)
-                return direct->ExecValues(sql, params, DirectRead::Key);
+                return m_db->DirectExecValues(sql, params, DirectRead::Key);
             else
-                return direct->Exec(sql, params, DirectRead::Key);
+                return m_db->DirectExec(sql, params, DirectRead::Key);
         }();
         m_error = r.error;
         m_rowsAffected = r.rowsAffected;

@@ -24,14 +24,11 @@ sqlite3 *Connection(const Database &db)
 }
 
 // The message as Qt's driver words it, so callers see one form whichever path ran.
-QString ErrorText(sqlite3 *conn, int code, const char *stage)
+QString ErrorText(const Database &db, sqlite3 *conn, int code, const char *stage)
 {
-    QString text =
+    const QString text =
         QString::fromUtf8(sqlite3_errmsg(conn)) + QLatin1Char(' ') + QLatin1String(stage);
-    const int primary = code & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return Database::LockedText() + QStringLiteral(" (") + text + QLatin1Char(')');
-    return text;
+    return db.FailureText(QString::number(code), text);
 }
 
 bool IsNull(const QVariant &v)
@@ -155,7 +152,7 @@ bool SqliteStatements::Run(const QString &sql, BindAll &&bind, OnRow &&onRow, On
         const int rc = sqlite3_prepare16_v3(conn, text.utf16(), int(text.size() * sizeof(QChar)),
                                             SQLITE_PREPARE_PERSISTENT, &st, &tail);
         if (rc != SQLITE_OK || !st) {
-            error = ErrorText(conn, rc, "Unable to execute statement");
+            error = ErrorText(db, conn, rc, "Unable to execute statement");
             sqlite3_finalize(st);
             db.StatementFailed(error);
             return false;
@@ -184,7 +181,7 @@ bool SqliteStatements::Run(const QString &sql, BindAll &&bind, OnRow &&onRow, On
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         onRow(st);
     if (rc != SQLITE_DONE)
-        return fail(ErrorText(conn, rc, "Unable to fetch row"));
+        return fail(ErrorText(db, conn, rc, "Unable to fetch row"));
     onEnd(st);
     rowsAffected = sqlite3_changes(conn);
     sqlite3_reset(st);
@@ -219,7 +216,7 @@ auto BindByName(Database &db, const SqlParams &params)
                 return QStringLiteral("invalid number for :") + it.key();
             if (const int rc = Bind(st, i, db.GetDialect().ToParameter(it.value()));
                 rc != SQLITE_OK)
-                return ErrorText(conn, rc, "Unable to bind parameters");
+                return ErrorText(db, conn, rc, "Unable to bind parameters");
             if (!bound[std::size_t(i)])
                 bound[std::size_t(i)] = true, ++boundCount;
         }
@@ -300,7 +297,7 @@ DirectResult SqliteStatements::ExecValues(const QString &sql, const QVariantList
                     return QStringLiteral("invalid number for value %1").arg(i + 1);
                 if (const int rc = Bind(st, i + 1, db.GetDialect().ToParameter(values[i]));
                     rc != SQLITE_OK)
-                    return ErrorText(conn, rc, "Unable to bind parameters");
+                    return ErrorText(db, conn, rc, "Unable to bind parameters");
             }
             return {};
         },

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <QDir>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+// A PostgreSQL cluster of the test's own, so that it can be stopped and started
+// without touching the server the other tests share.
+class PrivateCluster
+{
+public:
+    PrivateCluster()
+    {
+        QStringList bins = QDir(QStringLiteral("/usr/lib/postgresql"))
+                               .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        std::sort(bins.begin(), bins.end(),
+                  [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+        if (bins.isEmpty() || !m_dir.isValid())
+            return;
+        m_bin = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(bins.last());
+        m_asRoot = geteuid() == 0;
+        if (m_asRoot && QProcess::execute(QStringLiteral("chown"),
+                                          {QStringLiteral("postgres"), m_dir.path()}) != 0)
+            return;
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return;
+        m_port = probe.serverPort();
+        probe.close();
+        m_ready = Run(QStringLiteral("initdb"),
+                      {QStringLiteral("-D"), Data(), QStringLiteral("-A"), QStringLiteral("trust"),
+                       QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"),
+                       QStringLiteral("UTF8"), QStringLiteral("--no-sync")}) &&
+                  Start();
+    }
+    ~PrivateCluster()
+    {
+        if (m_ready)
+            Run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), Data(), QStringLiteral("-m"),
+                                           QStringLiteral("immediate"), QStringLiteral("stop")});
+    }
+    bool Ready() const { return m_ready; }
+    QString Server() const { return QStringLiteral("psql:127.0.0.1:%1").arg(m_port); }
+    bool Start()
+    {
+        return Run(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), Data(), QStringLiteral("-l"),
+                    m_dir.filePath(QStringLiteral("log")), QStringLiteral("-w"),
+                    QStringLiteral("-o"),
+                    QStringLiteral("-h 127.0.0.1 -p %1 -k %2 -F").arg(m_port).arg(m_dir.path()),
+                    QStringLiteral("start")});
+    }
+    bool Stop()
+    {
+        // fast: the server ends every session (the clients' next statement
+        // finds its connection closed), as a restart of the service does.
+        return Run(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), Data(), QStringLiteral("-m"), QStringLiteral("fast"),
+                    QStringLiteral("-w"), QStringLiteral("stop")});
+    }
+
+private:
+    QString Data() const { return m_dir.filePath(QStringLiteral("data")); }
+    bool Run(const QString &tool, const QStringList &args) const
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (m_asRoot)
+            p.start(QStringLiteral("runuser"),
+                    QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                                QStringLiteral("--"), m_bin + tool} +
+                        args);
+        else
+            p.start(m_bin + tool, args);
+        return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit &&
+               p.exitCode() == 0;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_bin;
+    bool m_asRoot = false;
+    int m_port = 0;
+    bool m_ready = false;
+};
