@@ -12,6 +12,7 @@
 
 #include "MessageHelpers.h"
 #include "Session.h"
+#include "TillSession.h"
 #include "WaitPanel.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
@@ -224,6 +225,8 @@ void EnsureLocalConnection()
         Pause(g_reconnectPauseMs.load());
     }
     BeklemePaneliKapat();
+    // The till's lock went with the lost session.
+    KasaOturumKilidiniYenile(*local);
     g_ensuring = false;
 }
 
