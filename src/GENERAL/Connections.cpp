@@ -15,6 +15,7 @@
 #include "Logs.h"
 #include "MessageHelpers.h"
 #include "Session.h"
+#include "TillSession.h"
 #include "WaitPanel.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
@@ -319,6 +320,9 @@ bool EnsureLocalConnection()
     }
     WriteDebugLog(connected ? QStringLiteral("EnsureLocalConnection: connected again")
                             : QStringLiteral("EnsureLocalConnection: the cashier left the wait"));
+    // The till's lock went with the lost session.
+    if (connected)
+        KasaOturumKilidiniYenile(*local);
     g_ensuring = false;
     return connected;
 }

@@ -25,6 +25,7 @@
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "Startup.h"
+#include "TillSession.h"
 #include "UserRights.h"
 #include "app/Clock.h"
 #include "app/FormatSettings.h"
@@ -285,7 +286,12 @@ bool TDM::LokalBaglantilariKur(QString *error)
     SetLocalConnection(m_local.get());
     SetFdConnection(nullptr);
     SetFdLocalConnection(nullptr);
-    return LoadParameters(error);
+    if (!LoadParameters(error))
+        return false;
+    // Before anything reads this till's journal (the register is known from here on).
+    if (!Session().KSCODE.isEmpty() && !KasaOturumunuSahiplen(*m_local, Session().KSCODE, error))
+        return false;
+    return true;
 }
 
 void TDM::BaglantilariKapat()

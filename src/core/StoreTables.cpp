@@ -4,6 +4,7 @@
 
 #include "Logs.h"
 #include "db/Database.h"
+#include "db/Query.h"
 
 QList<TableDef> CoreStoreTables()
 {
@@ -305,14 +306,101 @@ QList<TableDef> MagazaTablolari()
     return CoreStoreTables() + EklenenTablolar();
 }
 
+namespace {
+
+bool IndeksVar(Database &db, const QString &ad, QString &hata)
+{
+    QString sql;
+    switch (db.GetBackend()) {
+    case Backend::SQLite:
+        sql = QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND "
+                             "UPPER(name) = :AD");
+        break;
+    case Backend::PostgreSQL:
+        sql = QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND "
+                             "UPPER(indexname) = :AD");
+        break;
+    case Backend::SqlServer:
+        sql = QStringLiteral("SELECT 1 FROM sys.indexes WHERE UPPER(name) = :AD");
+        break;
+    }
+    Query q(db);
+    if (!q.OpenSql(sql, {{QStringLiteral("AD"), ad.toUpper()}})) {
+        hata = q.LastError();
+        return false;
+    }
+    return !q.IsEmpty();
+}
+
+// A unique key that an older store lacks. Rows that already break it (a
+// receipt posted twice before the key existed) are named in the log and the
+// key waits for them to be cleaned up; the start goes on either way.
+void TekilAnahtariKur(Database &db, const TableDef &tablo, const IndexDef &indeks)
+{
+    const QString ad = IndexName(tablo, indeks);
+    QString hata;
+    if (IndeksVar(db, ad, hata) || !hata.isEmpty()) {
+        if (!hata.isEmpty())
+            WriteDebugLog(QStringLiteral("Mağaza veritabanı anahtarı okunamadı: ") + ad +
+                          QStringLiteral(": ") + hata);
+        return;
+    }
+    const QString kolonlar = indeks.columns.join(QStringLiteral(", "));
+    Query cift(db);
+    if (!cift.OpenSql(
+            QStringLiteral("SELECT ") + kolonlar + QStringLiteral(", COUNT(*) AS ADET FROM ") +
+            tablo.name +
+            (indeks.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + indeks.where) +
+            QStringLiteral(" GROUP BY ") + kolonlar + QStringLiteral(" HAVING COUNT(*) > 1"))) {
+        WriteDebugLog(QStringLiteral("Mağaza veritabanı anahtarı kurulamadı: ") + ad +
+                      QStringLiteral(": ") + cift.LastError());
+        return;
+    }
+    if (!cift.IsEmpty()) {
+        QStringList degerler;
+        for (cift.First(); !cift.Eof() && degerler.size() < 20; cift.Next()) {
+            QStringList d;
+            for (const QString &k : indeks.columns)
+                d << cift.FieldByName(k).AsString();
+            degerler << d.join(QLatin1Char('/')) + QStringLiteral(" (") +
+                            cift.FieldByName(QStringLiteral("ADET")).AsString() + QLatin1Char(')');
+        }
+        WriteDebugLog(
+            QStringLiteral("Mağaza veritabanı anahtarı kurulamadı: ") + ad + QStringLiteral(": ") +
+            tablo.name + QStringLiteral(" tablosunda ") + QString::number(cift.RecordCount()) +
+            QStringLiteral(" değer birden çok satırda: ") + degerler.join(QStringLiteral(", ")));
+        return;
+    }
+    if (!db.Exec(IndexDdl(tablo, indeks), {}, &hata)) {
+        WriteDebugLog(QStringLiteral("Mağaza veritabanı anahtarı kurulamadı: ") + ad +
+                      QStringLiteral(": ") + hata);
+        return;
+    }
+    WriteDebugLog(QStringLiteral("Mağaza veritabanına eklendi: ") + ad);
+}
+
+} // namespace
+
 void MagazaSemasiniTamamla(Database &db)
 {
     QStringList eklenen;
     QString hata;
-    const bool tamam = CatchUpSchema(db, MagazaTablolari(), eklenen, hata);
+    const QList<TableDef> tablolar = MagazaTablolari();
+    const bool tamam = CatchUpSchema(db, tablolar, eklenen, hata);
     if (!eklenen.isEmpty())
         WriteDebugLog(QStringLiteral("Mağaza veritabanına eklendi: ") +
                       eklenen.join(QStringLiteral(", ")));
-    if (!tamam)
+    if (!tamam) {
         WriteDebugLog(QStringLiteral("Mağaza veritabanı tamamlanamadı: ") + hata);
+        return;
+    }
+    const QStringList mevcut = db.Tables();
+    for (const TableDef &t : tablolar) {
+        if (!mevcut.contains(t.name.toUpper()))
+            continue;
+        for (const IndexDef &i : t.indexes) {
+            if (i.unique)
+                TekilAnahtariKur(db, t, i);
+        }
+    }
 }

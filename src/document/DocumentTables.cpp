@@ -76,7 +76,13 @@ QList<TableDef> SalesStoreTables()
                   "SENDEINV s, EINVERRDESC m, ZNO i, EXTID t50, MODIFIEDDATE d, "
                   "DESTBRANCH i, DESTWHOUSE i",
                   {IndexDef{{"DATE_"}}, IndexDef{{"CONTROLGUID"}}, IndexDef{{"PARENTCONTROLGUID"}},
-                   IndexDef{{"FICHEBARCODE"}}}),
+                   IndexDef{{"FICHEBARCODE"}},
+                   // One posted document per GUID. A held document keeps its GUID
+                   // while its recall brings it back into the journal, so it is left out.
+                   IndexDef{{"CONTROLGUID"},
+                            true,
+                            QStringLiteral("CONTROLGUID IS NOT NULL AND CANCELLED <> 2"),
+                            QStringLiteral("UX_BV_STFICHE_CONTROLGUID")}}),
         MakeTable("BV_STLINE",
                   "STFICHEREF i, LINETYPE s, VAT f, DISC1 f, ADDTAXRATE f, DELIVERYTYPE s, "
                   "ITEMREF i, ITEMSERIALNO t250, UNITCODE t50, BARCODE t50, "

@@ -559,6 +559,23 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
     return true;
 }
 
+int KaydedilmisBelgeRef(Database &db, const QUuid &guid, QString &hata)
+{
+    if (guid.isNull())
+        return 0;
+    Query q(db);
+    // Not a dirty read: only what is committed counts as posted.
+    if (!Ac(db, q,
+            QStringLiteral("SELECT LOGICALREF FROM BV_STFICHE WHERE CONTROLGUID = :G AND "
+                           "CANCELLED <> 2"),
+            {{QStringLiteral("G"), Dialect::GuidText(guid)}}, hata))
+        return -1;
+    if (q.IsEmpty())
+        return 0;
+    q.First();
+    return q.FieldByName(QStringLiteral("LOGICALREF")).AsInteger();
+}
+
 bool BekleyenFisGuidiniOku(Database *baglanti, QUuid &guid, QString &hata)
 {
     guid = QUuid();
@@ -1281,6 +1298,33 @@ bool TFisGunlugu::BekleyenSatisiYukle()
     if (baslik == 0)
         return true;
     QString hata;
+
+    // A receipt already posted under the journal's GUID is what a killed run
+    // left behind: the journal goes, nothing is posted again.
+    Query guid(*db);
+    if (!Ac(*db, guid,
+            QStringLiteral("SELECT CONTROLGUID FROM BV_TMPSTFICHE WHERE LOGICALREF = :REF"),
+            {{QStringLiteral("REF"), baslik}}, hata))
+        return HatayiGoster(hata);
+    const QUuid gunlukGuid =
+        guid.IsEmpty()
+            ? QUuid()
+            : QUuid::fromString(guid.FieldByName(QStringLiteral("CONTROLGUID")).AsString());
+    const int kayitli = KaydedilmisBelgeRef(*db, gunlukGuid, hata);
+    if (kayitli < 0)
+        return HatayiGoster(hata);
+    if (kayitli > 0) {
+        if (!BelgeyiSil(*db, baslik, hata))
+            return HatayiGoster(hata);
+        WriteDebugLog(QStringLiteral("GuidCheck already posted, journal cleared: ") +
+                      Dialect::GuidText(gunlukGuid));
+        m_belge.GunlukBaslikVar = false;
+        if (m_belge.tmpCONTROLGUID == gunlukGuid)
+            m_belge.tmpCONTROLGUID = GuidOlustur();
+        ShowNoticeMessage(Tr("Yarım kalan satış daha önce kaydedilmiş; ikinci kez "
+                             "kaydedilmedi. Kayıtlı fişi kontrol ediniz."));
+        return true;
+    }
 
     // Memory and journal are rebuilt together: a crash or a failure on the way
     // rolls the journal back to the interrupted receipt.

@@ -43,6 +43,9 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
 // The `LOGICALREF` of this register's journal header; 0 without one, -1 when it
 // could not be read (the error has been shown).
 int BekleyenFisReferansiGetir(Database *baglanti = nullptr);
+// The `LOGICALREF` of the posted document (`BV_STFICHE`, held documents aside)
+// whose `CONTROLGUID` is `guid`; 0 without one, -1 when it could not be read (`hata`).
+int KaydedilmisBelgeRef(Database &db, const QUuid &guid, QString &hata);
 
 // What the journal needs of the sale screen; unset hooks do nothing.
 struct TFisGunluguEkrani

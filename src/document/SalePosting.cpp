@@ -789,6 +789,31 @@ bool HizliIadeYazildiMi(Database &db, bool &yazildi, QString &hata)
     return true;
 }
 
+// After a failed posting: when the store already holds this GUID's document
+// (a run killed during its COMMIT, a commit whose answer was lost), the failure
+// was the unique key and the journal is what is left over; it goes. The
+// document's LOGICALREF, 0 when it is not posted or could not be checked.
+int ZatenKaydedildiyseGunluguSil(Database &db, const QUuid &guid)
+{
+    QString hata;
+    const int ref = KaydedilmisBelgeRef(db, guid, hata);
+    if (ref < 0)
+        WriteDebugLog(S("LokalSatisSonlandir GUID check failed: ") + hata);
+    if (ref <= 0)
+        return 0;
+    WriteDebugLog(S("LokalSatisSonlandir already posted: ") + Dialect::GuidText(guid));
+    bool silindi = db.BeginTransaction() && GunluguSil(db, hata) && db.Commit();
+    if (!silindi) {
+        if (hata.isEmpty())
+            hata = db.LastError();
+        if (db.InTransaction())
+            db.Rollback();
+        // The next start finds the GUID posted and clears the journal then.
+        WriteDebugLog(S("LokalSatisSonlandir journal not cleared: ") + hata);
+    }
+    return ref;
+}
+
 // Every write of the posting, in order, up to the commit.
 bool Yaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGonder,
          bool boolFaturaSeriNoArttir, QString &hata)
@@ -990,6 +1015,7 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
 
     QString hata;
     bool tamam = false;
+    int zatenKayitliRef = 0;
     std::optional<PostingContext> baglam;
     {
         BeklemePaneliKapatici panel(Tr("Belge kaydediliyor. Lütfen bekleyin..."), true);
@@ -1034,7 +1060,9 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
             // Apart again, the tills that collided take their turns.
             QThread::msleep(ulong(QRandomGenerator::global()->bounded(10, 40) * deneme));
         }
-        if (!tamam) {
+        if (!tamam && iCancelled != bkBekletildi)
+            zatenKayitliRef = ZatenKaydedildiyseGunluguSil(db, belge.tmpCONTROLGUID);
+        if (!tamam && zatenKayitliRef <= 0) {
             // After the rollback, or the mark would be undone with the rest.
             BekleyenFisHataTipiniYaz(1, &db);
         }
@@ -1044,6 +1072,24 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
     }
     PostingContext &c = *baglam;
     WriteDebugLog(S("LokalSatisSonlandir Finally Begin"));
+    if (!tamam && zatenKayitliRef > 0) {
+        // The earlier posting stands: the sale ends as saved, without a second
+        // print or anything else that followed the first.
+        iSTFicheRef = zatenKayitliRef;
+        belge.strTadilatFisBarkodu.clear();
+        BilgiSatiriEkle(belge, Tr("Satış Sonlandı"), 0, false);
+        BelgeyiSifirla(belge);
+        if (ekran.EkraniSifirla)
+            ekran.EkraniSifirla();
+        if (ekran.DurumCubugunaYaz)
+            ekran.DurumCubugunaYaz(Tr("Satış Durumu") + S(" : ") + Tr("Satış Sonlandı"));
+        belge.tmpCONTROLGUID = GuidOlustur();
+        belge.prv_strTicariIslemGrubu.clear();
+        belge.BelgeTipiniDefaultaCek();
+        ShowNoticeMessage(Tr("Bu satış daha önce kaydedilmiş; ikinci kez kaydedilmedi."));
+        WriteDebugLog(S("LokalSatisSonlandir Finally End"));
+        return true;
+    }
     const bool tadilat = tamam && iCancelled == bkTamamlandi && c.tadilatVar;
     if (!tamam) {
         belge.strTadilatFisBarkodu.clear();

@@ -9,6 +9,7 @@
 #include "RoutinesForms.h"
 #include "SalesForms.h"
 #include "Session.h"
+#include "TillSession.h"
 #include "UnitSalesTransactions.h"
 #include "UserRights.h"
 #include "app/ProgramFolder.h"
@@ -41,10 +42,13 @@ inline SessionValues &ChildSession(const QString &ks)
     return s;
 }
 
-// Publishes the session, loads rights and obligations, the head office
-// unreachable, and opens the sales screen at its design size.
+// Publishes the session, takes the till's session lock as the program's
+// connect does, loads rights and obligations, the head office unreachable,
+// and opens the sales screen at its design size.
 inline TformSalesTransactions *OpenChildSalesScreen()
 {
+    if (!KasaOturumunuSahiplen(*LocalConnection(), Session().KSCODE))
+        return nullptr;
     PublishSession();
     YetkileriYukle();
     ZorunluluklariYukle();

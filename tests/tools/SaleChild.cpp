@@ -1,11 +1,15 @@
 // A till that rings up one sale on the real sales screen, says "READY" and waits
 // to be killed, so a test can see what survives the crash.
 //
-// sale_child HOME SERVER DATABASE USER BASEFOLDER [pay N]; the password comes in
-// RUVO_CHILD_PASSWORD so that it does not show in the process list. With "pay N"
-// the three items are paid on the multi-payment screen, 10,00 in cash and the rest
-// by card: the till says "KILLPOINT N" and stops right after the journal took
-// its Nth payment row (N 0: "PAID" once the screen has closed), to be killed there.
+// sale_child HOME SERVER DATABASE USER BASEFOLDER [pay N | STEP]; the password
+// comes in RUVO_CHILD_PASSWORD so that it does not show in the process list. With
+// "pay N" the three items are paid on the multi-payment screen, 10,00 in cash and
+// the rest by card: the till says "KILLPOINT N" and stops right after the journal
+// took its Nth payment row (N 0: "PAID" once the screen has closed), to be killed
+// there. With STEP the till waits after "READY" for a line on its standard input,
+// says "GO" and then takes one more step: "add" rings up one more item, "save"
+// pays cash and presses "Kaydet" with the session marked `ruvo.hold_commit` (a
+// test's trigger may then hold its COMMIT).
 
 #include <cstdio>
 #include <functional>
@@ -202,5 +206,30 @@ int main(int argc, char **argv)
         return 6;
     std::printf("READY\n");
     std::fflush(stdout);
+    const QString step =
+        args.size() > 6 && args[6] != QLatin1String("pay") ? args[6] : QString();
+    if (!step.isEmpty()) {
+        char line[64];
+        if (!std::fgets(line, sizeof line, stdin))
+            return 7;
+        if (step == QLatin1String("save") &&
+            !db->Exec(QStringLiteral("SELECT set_config('ruvo.hold_commit', '1', false)")))
+            return 8;
+        if (step == QLatin1String("save"))
+            Dokun(form, "lblPayment_Nakit");
+        std::printf("GO\n");
+        std::fflush(stdout);
+        if (step == QLatin1String("add")) {
+            // The line discount above is the helper's, not a document discount
+            // that would close the receipt to new lines.
+            b.boolBelgedeIndirimVar = false;
+            QTest::keyClicks(form->edtEntrance, QStringLiteral("8691234010044"));
+            QTest::keyClick(form->edtEntrance, Qt::Key_Return);
+        } else if (step == QLatin1String("save")) {
+            Dokun(form, "lblPayment_Kaydet");
+        }
+        std::printf("STEPPED\n");
+        std::fflush(stdout);
+    }
     return QApplication::exec();
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 
@@ -18,6 +18,7 @@
 #include "SalesScreenFixture.h"
 #include "TestFixtures.h"
 #include "UnitSalesTransactions.h"
+#include "TillSession.h"
 #include "UserRights.h"
 #include "db/Dialect.h"
 #include "db/Query.h"
@@ -28,8 +29,12 @@ namespace {
 class NoLostSale : public SalesScreenTest
 {
 protected:
-    // Starts the child till and waits until it has rung up its sale.
-    bool TillRingsUp(QProcess &child) { return TillSays(child, {}, "READY"); }
+    // Starts the child till and waits until it has rung up its sale; with
+    // `step` it then waits for a line on its input (see sale_child).
+    bool TillRingsUp(QProcess &child, const QString &step = QString())
+    {
+        return TillSays(child, step.isEmpty() ? QStringList() : QStringList{step}, "READY");
+    }
 
     // Starts the child till with `extra` arguments and waits for its line `word`.
     bool TillSays(QProcess &child, const QStringList &extra, const QByteArray &word)
@@ -82,6 +87,82 @@ protected:
         auto *label = m_form->findChild<QLabel *>(QString::fromLatin1(name));
         ASSERT_NE(label, nullptr) << name;
         QTest::mouseClick(label, Qt::LeftButton);
+    }
+
+    // PostgreSQL: the backend of till 01's session once it waits for a lock; 0
+    // when it did not come to wait. `db` outside a transaction, whose view of
+    // the server's sessions would stand still.
+    int WaitingSession(Database &db)
+    {
+        for (int i = 0; i < 1500; ++i) {
+            Query q(db);
+            if (!q.OpenSql(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE "
+                                          "application_name = :AD AND wait_event_type = 'Lock'"),
+                           {{QStringLiteral("AD"), KasaOturumAdi(QStringLiteral("01"))}}))
+                return 0;
+            if (!q.IsEmpty())
+                return q.FieldByIndex(0).AsInteger();
+            QTest::qWait(20);
+        }
+        return 0;
+    }
+    bool BackendAlive(Database &db, int pid)
+    {
+        Query q(db);
+        EXPECT_TRUE(
+            q.OpenSql(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = :P"),
+                      {{QStringLiteral("P"), pid}}));
+        return q.FieldByIndex(0).AsInteger() > 0;
+    }
+    QStringList Rows(const QString &sql)
+    {
+        Query q(Store());
+        EXPECT_TRUE(q.OpenSql(sql)) << q.LastError().toStdString();
+        QStringList rows;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList cells;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                cells << q.FieldByIndex(i).AsString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    // The restarted till as the program starts it: the session lock, then the
+    // sales screen with its reload, then "Nakit" and "Kaydet".
+    void RestartAndSave()
+    {
+        ASSERT_TRUE(KasaOturumunuSahiplen(Store(), QStringLiteral("01")));
+        m_form = qobject_cast<TformSalesTransactions *>(
+            FormGoster(QStringLiteral("TformSalesTransactions")));
+        ASSERT_TRUE(m_form);
+    }
+    void Save()
+    {
+        const auto tap = [this](const char *name) {
+            auto *l = m_form->findChild<QLabel *>(QString::fromLatin1(name));
+            ASSERT_TRUE(l) << name;
+            QTest::mouseClick(l, Qt::LeftButton);
+        };
+        if (!m_form->Belge().EvrakOdemeKonumundaMi())
+            tap("lblPayment_Nakit");
+        const QUuid guid = m_form->Belge().tmpCONTROLGUID;
+        tap("lblPayment_Kaydet");
+        EXPECT_NE(m_form->Belge().tmpCONTROLGUID, guid)
+            << m_messages.Texts().join(';').toStdString();
+    }
+    // What till 01 has in the store: posted receipts with their line count, and
+    // journal rows of any kind (orphans included).
+    void ExpectPostedOnceAndNoJournal(int lines)
+    {
+        EXPECT_EQ(Rows(QStringLiteral(
+                      "SELECT COUNT(*) FROM BV_STLINE L JOIN BV_STFICHE F ON F.LOGICALREF = "
+                      "L.STFICHEREF WHERE F.KSCODE = '01' AND F.TYPE_ <> 8 GROUP BY F.LOGICALREF")),
+                  QStringList{QString::number(lines)});
+        for (const char *t : {"BV_TMPSTFICHE", "BV_TMPSTLINE", "BV_TMPSTPAYMENT", "BV_TMPSLTRANS",
+                              "BV_TMPPAYTRANS"})
+            EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t)),
+                      QStringList{QStringLiteral("0")})
+                << t;
     }
 
     ScriptedMessages m_messages;
@@ -195,6 +276,104 @@ TEST_P(NoLostSale, AKilledMultiPaymentComesBackWholeOrNotAtAll)
                 << error.toStdString();
         }
     }
+}
+
+// A line insert of the killed till that waits on a lock (here another session's
+// table lock) when the till dies: the restarted till's session lock ends that
+// session, so the line cannot land after the reload, neither on the receipt
+// nor as a journal row without a receipt.
+TEST_P(NoLostSale, ALineHeldWhenTheTillWasKilledNeverLandsAfterTheRestart)
+{
+    if (GetParam() != QLatin1String("psql"))
+        GTEST_SKIP() << "SQLite: a killed till's file locks go with its process, no write of it "
+                        "is left waiting";
+    QString error;
+    std::unique_ptr<Database> other = Database::Connect(Store().Settings(), error);
+    ASSERT_TRUE(other) << error.toStdString();
+    QProcess child;
+    ASSERT_TRUE(TillRingsUp(child, QStringLiteral("add")));
+    ASSERT_TRUE(other->BeginTransaction());
+    ASSERT_TRUE(other->Exec(QStringLiteral("LOCK TABLE BV_TMPSTLINE IN SHARE MODE"), {}, &error))
+        << error.toStdString();
+    child.write("go\n");
+    child.waitForBytesWritten();
+    const int held = WaitingSession(Store());
+    ASSERT_GT(held, 0) << "the till's insert did not come to wait";
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+
+    ASSERT_TRUE(KasaOturumunuSahiplen(Store(), QStringLiteral("01")));
+    EXPECT_FALSE(BackendAlive(Store(), held));
+    ASSERT_TRUE(other->Commit()); // the insert would go on from here
+
+    RestartAndSave();
+    EXPECT_EQ(m_form->Belge().dxMemSatis.RecordCount(), 4);
+    Save();
+    ExpectPostedOnceAndNoJournal(4);
+}
+
+// A till killed while its posting waits inside COMMIT (a deferred trigger
+// waits there for a lock this test holds): the restart ends that session, the
+// waiting COMMIT goes nowhere, and the reloaded receipt is posted once.
+TEST_P(NoLostSale, ATillKilledDuringItsCommitPostsTheReceiptOnce)
+{
+    if (GetParam() != QLatin1String("psql"))
+        GTEST_SKIP() << "SQLite: a commit is one write of the file, done or not when the till "
+                        "dies";
+    QString error;
+    for (const char *sql :
+         {"CREATE FUNCTION ruvo_hold_commit() RETURNS trigger AS $$ BEGIN IF "
+          "current_setting('ruvo.hold_commit', true) = '1' THEN PERFORM "
+          "pg_advisory_xact_lock(4242, 4242); END IF; RETURN NULL; END $$ LANGUAGE plpgsql",
+          "CREATE CONSTRAINT TRIGGER ruvo_hold_commit AFTER INSERT ON BV_STFICHE DEFERRABLE "
+          "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION ruvo_hold_commit()"})
+        ASSERT_TRUE(Store().Exec(QString::fromLatin1(sql), {}, &error)) << error.toStdString();
+    std::unique_ptr<Database> other = Database::Connect(Store().Settings(), error);
+    ASSERT_TRUE(other) << error.toStdString();
+    ASSERT_TRUE(other->Exec(QStringLiteral("SELECT pg_advisory_lock(4242, 4242)"), {}, &error))
+        << error.toStdString();
+    QProcess child;
+    ASSERT_TRUE(TillRingsUp(child, QStringLiteral("save")));
+    child.write("go\n");
+    child.waitForBytesWritten();
+    const int held = WaitingSession(Store());
+    ASSERT_GT(held, 0) << "the till's COMMIT did not come to wait";
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+
+    ASSERT_TRUE(KasaOturumunuSahiplen(Store(), QStringLiteral("01")));
+    EXPECT_FALSE(BackendAlive(Store(), held));
+    ASSERT_TRUE(other->Exec(QStringLiteral("SELECT pg_advisory_unlock(4242, 4242)"), {}, &error))
+        << error.toStdString();
+
+    RestartAndSave();
+    if (m_form->Belge().dxMemSatis.RecordCount() > 0)
+        Save();
+    ExpectPostedOnceAndNoJournal(4);
+    EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join(';').toStdString();
+}
+
+// Two tills of one store: a till's lock ends only its own earlier session,
+// never another till's nor a worker connection beside it.
+TEST_P(NoLostSale, OnlyTheTillsOwnEarlierSessionIsEnded)
+{
+    if (GetParam() != QLatin1String("psql"))
+        GTEST_SKIP() << "SQLite takes no session lock";
+    QString error;
+    std::unique_ptr<Database> earlier = Database::Connect(Store().Settings(), error);
+    ASSERT_TRUE(earlier) << error.toStdString();
+    std::unique_ptr<Database> otherTill = Database::Connect(Store().Settings(), error);
+    ASSERT_TRUE(otherTill) << error.toStdString();
+    std::unique_ptr<Database> worker = Database::Connect(Store().Settings(), error);
+    ASSERT_TRUE(worker) << error.toStdString();
+    ASSERT_TRUE(KasaOturumunuSahiplen(*earlier, QStringLiteral("01")));
+    ASSERT_TRUE(KasaOturumunuSahiplen(*otherTill, QStringLiteral("02")));
+
+    ASSERT_TRUE(KasaOturumunuSahiplen(Store(), QStringLiteral("01")));
+    EXPECT_FALSE(earlier->Exec(QStringLiteral("SELECT 1"), {}, &error));
+    EXPECT_TRUE(otherTill->Exec(QStringLiteral("SELECT 1"), {}, &error)) << error.toStdString();
+    EXPECT_TRUE(worker->Exec(QStringLiteral("SELECT 1"), {}, &error)) << error.toStdString();
+    EXPECT_TRUE(Store().Exec(QStringLiteral("SELECT 1"), {}, &error)) << error.toStdString();
 }
 
 RUVO_ENGINE_TEST_SUITE(NoLostSale);

@@ -148,14 +148,28 @@ QStringList RenderDdl(const TableDef &table, Backend backend)
     QStringList out;
     out << QStringLiteral("CREATE TABLE ") + table.name + QStringLiteral(" (\n    ") +
                columns.join(QStringLiteral(",\n    ")) + QStringLiteral("\n)");
-    for (const IndexDef &index : table.indexes) {
-        const QString name = QStringLiteral("IX_") + table.name + QLatin1Char('_') +
-                             index.columns.join(QLatin1Char('_'));
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), name, table.name,
-                        index.columns.join(QStringLiteral(", ")));
-    }
+    for (const IndexDef &index : table.indexes)
+        out << IndexDdl(table, index);
     return out;
+}
+
+QString IndexName(const TableDef &table, const IndexDef &index)
+{
+    if (!index.name.isEmpty())
+        return index.name;
+    return QStringLiteral("IX_") + table.name + QLatin1Char('_') +
+           index.columns.join(QLatin1Char('_'));
+}
+
+QString IndexDdl(const TableDef &table, const IndexDef &index)
+{
+    QString sql =
+        QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+            .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), IndexName(table, index),
+                 table.name, index.columns.join(QStringLiteral(", ")));
+    if (!index.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + index.where;
+    return sql;
 }
 
 bool CatchUpSchema(Database &db, const QList<TableDef> &tables, QStringList &done, QString &error)

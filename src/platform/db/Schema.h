@@ -17,6 +17,10 @@ struct IndexDef
 {
     QStringList columns;
     bool unique = false;
+    // A partial index: only the rows this condition holds for (plain SQL, every engine).
+    QString where;
+    // Empty: IX_<table>_<columns>.
+    QString name;
 };
 
 // A table declared once in code; every table has the identity key LOGICALREF.
@@ -34,6 +38,10 @@ struct TableDef
 // d date-time, g GUID, o boolean, b binary. "NAME1-5" stands for NAME1 ... NAME5.
 TableDef MakeTable(const QString &name, const QString &columns,
                    const QList<IndexDef> &indexes = {});
+
+// The name and the CREATE INDEX statement of one index of `table`.
+QString IndexName(const TableDef &table, const IndexDef &index);
+QString IndexDdl(const TableDef &table, const IndexDef &index);
 
 // CREATE TABLE and CREATE INDEX statements of one table for one engine.
 QStringList RenderDdl(const TableDef &table, Backend backend);
