@@ -20,6 +20,37 @@ double R(int exponent, double value)
     return RoundAmount(exponent, value);
 }
 
+// The header's VATAMNT and VATMATRAH become the sums of its stored lines, so
+// that a printout or a report of the receipt adds up to the cent.
+bool BaslikKdvToplamlariniYaz(Database &db, int iSTFicheRef, QString *error)
+{
+    auto fail = [error](const Query &q) {
+        if (error)
+            *error = q.LastError();
+        return false;
+    };
+    // Counted as the receipt's totals count them: line discounts, stored as
+    // positive amounts, take their VAT and base off.
+    Query toplam(db);
+    if (!toplam.OpenSql(
+            QStringLiteral(
+                "SELECT SUM(CASE WHEN LINETYPE IN (2, 16) THEN -VATAMNT ELSE VATAMNT END) AS K,"
+                " SUM(CASE WHEN LINETYPE IN (2, 16) THEN -VATMATRAH ELSE VATMATRAH END) AS M"
+                " FROM BV_STLINE WHERE STFICHEREF = :REF AND LINETYPE IN (0, 2, 3, 4, 14, 16)"),
+            {{QStringLiteral("REF"), iSTFicheRef}}))
+        return fail(toplam);
+    Query yaz(db);
+    if (!yaz.ExecSql(QStringLiteral("UPDATE BV_STFICHE SET VATAMNT = CAST(:K AS FLOAT),"
+                                    " VATMATRAH = CAST(:M AS FLOAT) WHERE LOGICALREF = :REF"),
+                     {{QStringLiteral("REF"), iSTFicheRef},
+                      {QStringLiteral("K"),
+                       R(kParaKuvveti, toplam.FieldByName(QStringLiteral("K")).AsFloat())},
+                      {QStringLiteral("M"),
+                       R(kParaKuvveti, toplam.FieldByName(QStringLiteral("M")).AsFloat())}}))
+        return fail(yaz);
+    return true;
+}
+
 } // namespace
 
 THesaplamalar::THesaplamalar()
@@ -261,6 +292,9 @@ bool THesaplamalar::KDVMiktariniDagit(Database &db, int iSTFicheRef, QString *er
             *error = q.LastError();
         return false;
     };
+    // Only the lines that carry the receipt's VAT take part: a cancellation line
+    // holds the cancelled share as a positive amount and would count it twice.
+    const QString tasiyanlar = QStringLiteral(" LINETYPE IN (0, 3, 4, 14)");
 
     Query oranlar(db);
     if (!oranlar.OpenSql(QStringLiteral("SELECT DISTINCT VAT FROM BV_STLINE"
@@ -275,10 +309,11 @@ bool THesaplamalar::KDVMiktariniDagit(Database &db, int iSTFicheRef, QString *er
                                           {QStringLiteral("VAT"), v}};
 
         Query toplam(db);
-        if (!toplam.OpenSql(
-                QStringLiteral("SELECT SUM(VATAMNT) AS S, SUM(VATMATRAH2) AS M"
-                               " FROM BV_STLINE WHERE STFICHEREF = :REF AND VAT = :VAT"),
-                oranParametreleri))
+        if (!toplam.OpenSql(QStringLiteral("SELECT SUM(VATAMNT) AS S, SUM(VATMATRAH2) AS M"
+                                           " FROM BV_STLINE WHERE STFICHEREF = :REF AND VAT = :VAT"
+                                           " AND") +
+                                tasiyanlar,
+                            oranParametreleri))
             return fail(toplam);
         const double S = toplam.FieldByName(QStringLiteral("S")).AsFloat();
         const double M = toplam.FieldByName(QStringLiteral("M")).AsFloat();
@@ -289,41 +324,54 @@ bool THesaplamalar::KDVMiktariniDagit(Database &db, int iSTFicheRef, QString *er
         double fark = R(kParaKuvveti, std::fabs(S - E));
 
         Query satirlar(db);
-        if (!satirlar.OpenSql(QStringLiteral("SELECT LOGICALREF, VATAMNT FROM BV_STLINE"
-                                             " WHERE STFICHEREF = :REF AND VAT = :VAT"
-                                             " ORDER BY LOGICALREF"),
+        if (!satirlar.OpenSql(QStringLiteral("SELECT LOGICALREF, VATAMNT, VATMATRAH FROM BV_STLINE"
+                                             " WHERE STFICHEREF = :REF AND VAT = :VAT AND") +
+                                  tasiyanlar + QStringLiteral(" ORDER BY LOGICALREF"),
                               oranParametreleri))
             return fail(satirlar);
-        // The cents go one each to the first lines with tax; the changed lines
-        // are written by one statement per few hundred, not one per line.
-        QList<std::pair<qint64, double>> degisenler;
+        // The cents go one each to the first lines with tax, and the other way on
+        // their base: a line's VAT and base still add up to what it costs. The
+        // changed lines are written by one statement per few hundred.
+        struct Degisen
+        {
+            qint64 ref;
+            double kdv, matrah;
+        };
+        QList<Degisen> degisenler;
         for (satirlar.First(); !satirlar.Eof() && R(-6, fark) > 0; satirlar.Next()) {
             const double kdv = satirlar.FieldByName(QStringLiteral("VATAMNT")).AsFloat();
             if (!(kdv > 0))
                 continue;
+            const double matrah = satirlar.FieldByName(QStringLiteral("VATMATRAH")).AsFloat();
             degisenler.append({satirlar.FieldByName(QStringLiteral("LOGICALREF")).AsLargeInt(),
-                               R(kParaKuvveti, kdv + adim)});
+                               R(kParaKuvveti, kdv + adim), R(kParaKuvveti, matrah - adim)});
             fark = R(kParaKuvveti, fark - 0.01);
         }
         constexpr int kParca = 200;
         for (int bas = 0; bas < degisenler.size(); bas += kParca) {
-            QString durumlar, refler;
+            QString kdvler, matrahlar, refler;
             SqlParams p;
             for (int i = bas; i < std::min<int>(bas + kParca, degisenler.size()); ++i) {
-                const QString r = QStringLiteral("R%1").arg(i), d = QStringLiteral("V%1").arg(i);
-                durumlar += QStringLiteral(" WHEN :") + r + QStringLiteral(" THEN CAST(:") + d +
-                            QStringLiteral(" AS FLOAT)");
+                const QString r = QStringLiteral("R%1").arg(i), d = QStringLiteral("V%1").arg(i),
+                              m = QStringLiteral("B%1").arg(i);
+                kdvler += QStringLiteral(" WHEN :") + r + QStringLiteral(" THEN CAST(:") + d +
+                          QStringLiteral(" AS FLOAT)");
+                matrahlar += QStringLiteral(" WHEN :") + r + QStringLiteral(" THEN CAST(:") + m +
+                             QStringLiteral(" AS FLOAT)");
                 refler += (refler.isEmpty() ? QStringLiteral(":") : QStringLiteral(", :")) + r;
-                p.insert(r, degisenler[i].first);
-                p.insert(d, degisenler[i].second);
+                p.insert(r, degisenler[i].ref);
+                p.insert(d, degisenler[i].kdv);
+                p.insert(m, degisenler[i].matrah);
             }
             Query guncelle(db);
             if (!guncelle.ExecSql(QStringLiteral("UPDATE BV_STLINE SET VATAMNT = CASE LOGICALREF") +
-                                      durumlar + QStringLiteral(" END WHERE LOGICALREF IN (") +
+                                      kdvler + QStringLiteral(" END, VATMATRAH = CASE LOGICALREF") +
+                                      matrahlar + QStringLiteral(" END WHERE LOGICALREF IN (") +
                                       refler + QLatin1Char(')'),
                                   p))
                 return fail(guncelle);
         }
     }
-    return true;
+    // The header follows its lines.
+    return BaslikKdvToplamlariniYaz(db, iSTFicheRef, error);
 }

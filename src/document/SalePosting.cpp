@@ -64,6 +64,42 @@ QString Saat(const QDateTime &t)
     return t.toString(QStringLiteral("hh:mm:ss"));
 }
 
+// The VAT and base of the lines that carry a receipt's VAT (0, 3, 4, 14), each
+// rounded with what the lines before it left over: their sums are the rounded
+// sums of the receipt, as its totals have them, and each line's VAT and base
+// still add up to its net. One per receipt, fed its lines in order.
+class TKdvYuvarlamasi
+{
+public:
+    // Rewrites VATAMNT and VATMATRAH of `satir`, made from the current row of `t`.
+    void Uygula(MemTable &t, int yazilanTip, Satir &satir);
+
+private:
+    double m_kdv = 0, m_net = 0;               // unrounded, so far
+    double m_yazilanKdv = 0, m_yazilanNet = 0; // as written, so far
+};
+
+void TKdvYuvarlamasi::Uygula(MemTable &t, int yazilanTip, Satir &satir)
+{
+    if (yazilanTip != stSatis && yazilanTip != stSiparis && yazilanTip != stSatirMasrafi &&
+        yazilanTip != stBelgeMasrafi)
+        return;
+    const auto r2 = [](double v) { return RoundAmount(-2, v); };
+    const double kdv = t.FieldByName(QStringLiteral("VATAMNT")).AsFloat();
+    m_kdv += kdv;
+    m_net += kdv + t.FieldByName(QStringLiteral("VATMATRAH")).AsFloat();
+    const double yazilanKdv = r2(r2(m_kdv) - m_yazilanKdv);
+    const double yazilanNet = r2(r2(m_net) - m_yazilanNet);
+    m_yazilanKdv = r2(m_kdv);
+    m_yazilanNet = r2(m_net);
+    for (auto &kolon : satir) {
+        if (kolon.first == QLatin1String("VATAMNT"))
+            kolon.second = yazilanKdv;
+        else if (kolon.first == QLatin1String("VATMATRAH"))
+            kolon.second = r2(yazilanNet - yazilanKdv);
+    }
+}
+
 QVariant Deger(const Satir &satir, const QString &kolon)
 {
     for (const auto &p : satir) {
@@ -332,6 +368,7 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
     MemTable &t = b.dxMemSatis;
     const bool kartVar = !c.ekran.MusteriKartNo.trimmed().isEmpty();
     qint64 sonMalzemeRef = 0;
+    TKdvYuvarlamasi kdvYuvarlamasi;
     WriteDebugLog(S("LokalSatisSonlandir STLine Set Begin"));
     for (t.First(); !t.Eof(); t.Next()) {
         const auto f = [&](const char *name) { return t.FieldByName(S(name)); };
@@ -396,6 +433,7 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
         };
         satir << SatirKopyaKolonlari(t) << BarkodKatsayiKolonlari(b, barkod, malzeme, c.db)
               << SatirTutarKolonlari(t, tip);
+        kdvYuvarlamasi.Uygula(t, tip, satir);
         const auto ref = BelgeSatiriEkle(c.db, S("BV_STLINE"), satir, hata);
         if (!ref)
             return false;

@@ -306,23 +306,42 @@ namespace {
 class VatSpread : public EngineTest
 {
 protected:
+    // A header whose VAT and base are off, as a sum of rounded lines leaves them.
+    int Header()
+    {
+        Query q(Store());
+        const auto key = q.InsertReturningKey(
+            QStringLiteral("INSERT INTO BV_STFICHE (VATAMNT, VATMATRAH) VALUES (99, 99)"), {});
+        EXPECT_TRUE(key.has_value()) << q.LastError().toStdString();
+        return int(key.value_or(0));
+    }
     qint64 Line(int fiche, int lineType, double vat, double base, double vatAmount)
     {
         Query q(Store());
         const auto key = q.InsertReturningKey(
-            QStringLiteral("INSERT INTO BV_STLINE (STFICHEREF, LINETYPE, VAT, VATMATRAH2, VATAMNT)"
-                           " VALUES (:F, :T, :V, :M, :A)"),
-            {{"F", fiche}, {"T", lineType}, {"V", vat}, {"M", base}, {"A", vatAmount}});
+            QStringLiteral("INSERT INTO BV_STLINE (STFICHEREF, LINETYPE, VAT, VATMATRAH2, "
+                           "VATMATRAH, VATAMNT) VALUES (:F, :T, :V, :M, :B, :A)"),
+            {{"F", fiche},
+             {"T", lineType},
+             {"V", vat},
+             {"M", base},
+             {"B", RoundAmount(-2, base)},
+             {"A", vatAmount}});
         EXPECT_TRUE(key.has_value()) << q.LastError().toStdString();
         return key.value_or(0);
     }
-    double VatOf(qint64 ref)
+    // "VAT base" of a line or a header.
+    QString Of(const char *table, qint64 ref)
     {
         Query q(Store());
-        EXPECT_TRUE(q.OpenSql(QStringLiteral("SELECT VATAMNT FROM BV_STLINE WHERE LOGICALREF = :R"),
+        EXPECT_TRUE(q.OpenSql(QStringLiteral("SELECT VATAMNT, VATMATRAH FROM ") +
+                                  QLatin1String(table) + QStringLiteral(" WHERE LOGICALREF = :R"),
                               {{"R", ref}}));
-        return q.FieldByName(QStringLiteral("VATAMNT")).AsFloat();
+        return QStringLiteral("%1 %2")
+            .arg(q.FieldByName(QStringLiteral("VATAMNT")).AsFloat(), 0, 'f', 2)
+            .arg(q.FieldByName(QStringLiteral("VATMATRAH")).AsFloat(), 0, 'f', 2);
     }
+    QString VatOf(qint64 ref) { return Of("BV_STLINE", ref); }
 };
 
 } // namespace
@@ -330,29 +349,41 @@ protected:
 TEST_P(VatSpread, RatesThatAddUpStayAndDifferencesMoveByCents)
 {
     // Receipt 1 adds up; receipt 2 lacks 0.03 at 18 %; receipt 3 has 0.02 too much at 8 %.
-    const qint64 a1 = Line(1, 0, 18, 10.00, 1.80);
-    const qint64 a2 = Line(1, 0, 18, 10.00, 1.80);
-    const qint64 b1 = Line(2, 0, 18, 10.00, 1.79);
-    const qint64 b0 = Line(2, 3, 18, 0.00, 0.00); // no VAT of its own: skipped
-    const qint64 b2 = Line(2, 0, 18, 10.00, 1.78);
-    const qint64 c1 = Line(3, 0, 8, 12.50, 1.01);
-    const qint64 c2 = Line(3, 2, 8, 12.50, 1.01); // every line type of the rate takes part
-    const qint64 other = Line(4, 0, 18, 10.00, 1.50);
+    const int f1 = Header(), f2 = Header(), f3 = Header();
+    const qint64 a1 = Line(f1, 0, 18, 10.00, 1.80);
+    const qint64 a2 = Line(f1, 0, 18, 10.00, 1.80);
+    const qint64 b1 = Line(f2, 0, 18, 10.00, 1.79);
+    const qint64 b0 = Line(f2, 3, 18, 0.00, 0.00); // no VAT of its own: skipped
+    const qint64 b2 = Line(f2, 0, 18, 10.00, 1.78);
+    Line(f2, 2, 0, 1.00, 0.18); // a line discount: no VAT rate, its amounts taken off
+    const qint64 c1 = Line(f3, 0, 8, 12.50, 1.01);
+    const qint64 c2 = Line(f3, 4, 8, 12.50, 1.01); // a surcharge carries VAT as a line does
+    // A cancellation holds the cancelled share as a positive amount: it neither
+    // counts nor takes a cent.
+    const qint64 c3 = Line(f3, 1, 8, 12.50, 1.01);
+    const int f4 = Header();
+    const qint64 other = Line(f4, 0, 18, 10.00, 1.50);
 
     THesaplamalar h;
     QString error;
-    for (int fiche : {1, 2, 3})
+    for (int fiche : {f1, f2, f3})
         ASSERT_TRUE(h.KDVMiktariniDagit(Store(), fiche, &error)) << error.toStdString();
 
-    EXPECT_DOUBLE_EQ(VatOf(a1), 1.80);
-    EXPECT_DOUBLE_EQ(VatOf(a2), 1.80);
-    // Two positive lines take 0.01 each; 0.01 remains when the lines run out.
-    EXPECT_DOUBLE_EQ(VatOf(b1), 1.80);
-    EXPECT_DOUBLE_EQ(VatOf(b0), 0.00);
-    EXPECT_DOUBLE_EQ(VatOf(b2), 1.79);
-    EXPECT_DOUBLE_EQ(VatOf(c1), 1.00);
-    EXPECT_DOUBLE_EQ(VatOf(c2), 1.00);
-    EXPECT_DOUBLE_EQ(VatOf(other), 1.50);
+    EXPECT_EQ(VatOf(a1), QStringLiteral("1.80 10.00"));
+    EXPECT_EQ(VatOf(a2), QStringLiteral("1.80 10.00"));
+    // Two positive lines take 0.01 each, from their base; 0.01 remains when the lines run out.
+    EXPECT_EQ(VatOf(b1), QStringLiteral("1.80 9.99"));
+    EXPECT_EQ(VatOf(b0), QStringLiteral("0.00 0.00"));
+    EXPECT_EQ(VatOf(b2), QStringLiteral("1.79 9.99"));
+    EXPECT_EQ(VatOf(c1), QStringLiteral("1.00 12.51"));
+    EXPECT_EQ(VatOf(c2), QStringLiteral("1.00 12.51"));
+    EXPECT_EQ(VatOf(c3), QStringLiteral("1.01 12.50"));
+    EXPECT_EQ(VatOf(other), QStringLiteral("1.50 10.00"));
+    // Each header holds the sums of its lines; another receipt's stays as it was.
+    EXPECT_EQ(Of("BV_STFICHE", f1), QStringLiteral("3.60 20.00"));
+    EXPECT_EQ(Of("BV_STFICHE", f2), QStringLiteral("3.41 18.98"));
+    EXPECT_EQ(Of("BV_STFICHE", f3), QStringLiteral("2.00 25.02"));
+    EXPECT_EQ(Of("BV_STFICHE", f4), QStringLiteral("99.00 99.00"));
 }
 
 TEST_P(VatSpread, DatabaseErrorsReachTheCaller)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -142,6 +145,30 @@ protected:
                                         "0.005 OR ABS(F.NETTOTAL - %2) > 0.005")
                              .arg(lines, paid)),
                   QStringList{});
+        // Paid in full: the payments cover the receipt's total.
+        EXPECT_EQ(Column(QStringLiteral("SELECT F.RECEIPTNR || ' ' || CAST(F.NETTOTAL AS "
+                                        "VARCHAR(30)) || ' paid ' || CAST(%1 AS VARCHAR(30)) "
+                                        "FROM BV_STFICHE F WHERE %1 < F.NETTOTAL - 0.005")
+                             .arg(paid)),
+                  QStringList{})
+            << "underpaid receipts";
+        // The header's VAT and base are those of its lines to the cent, counted as
+        // the receipt's totals count them (line discounts take theirs off).
+        const auto sum = [](const char *column) {
+            return QStringLiteral("(SELECT COALESCE(SUM(CASE WHEN L.LINETYPE IN (2, 16) THEN -L.%1 "
+                                  "ELSE L.%1 END), 0) FROM BV_STLINE L WHERE L.STFICHEREF = "
+                                  "F.LOGICALREF AND L.LINETYPE IN (0, 2, 3, 4, 14, 16))")
+                .arg(QLatin1String(column));
+        };
+        EXPECT_EQ(Column(QStringLiteral("SELECT F.RECEIPTNR || ' VAT ' || CAST(F.VATAMNT AS "
+                                        "VARCHAR(30)) || ' lines ' || CAST(%1 AS VARCHAR(30)) || "
+                                        "' base ' || CAST(F.VATMATRAH AS VARCHAR(30)) || ' lines ' "
+                                        "|| CAST(%2 AS VARCHAR(30)) FROM BV_STFICHE F WHERE "
+                                        "ABS(F.VATAMNT - %1) > 0.005 OR ABS(F.VATMATRAH - %2) > "
+                                        "0.005")
+                             .arg(sum("VATAMNT"), sum("VATMATRAH"))),
+                  QStringList{})
+            << "receipts whose VAT or base is not that of their lines";
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE F WHERE NOT EXISTS "
                                        "(SELECT 1 FROM BV_STLINE L WHERE L.STFICHEREF = "
                                        "F.LOGICALREF)")),
@@ -151,6 +178,22 @@ protected:
                                     "BV_TMPPAYTRANS", "BV_TMPSLTRANS"})
             EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(journal)), 0)
                 << journal;
+    }
+
+    // The run's figures on one line, for the full-size runs of the bench.
+    void Report(TillFleet &fleet, int kills)
+    {
+        QList<int> ms;
+        for (const TillFleet::Till &t : fleet.Tills())
+            ms += t.saveMs;
+        std::sort(ms.begin(), ms.end());
+        std::printf("[ figures  ] %d tills, %d receipts, %d lines, %d kills, \"Kaydet\" median %d "
+                    "ms, max %d ms\n",
+                    int(fleet.Tills().size()),
+                    Count(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")),
+                    Count(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE")), kills,
+                    ms.isEmpty() ? 0 : ms[ms.size() / 2], ms.isEmpty() ? 0 : ms.last());
+        std::fflush(stdout);
     }
 
     QString JournalGuid(const QString &ks)
@@ -173,6 +216,7 @@ TEST_P(ManyTills, EightTillsSellAtOnceAndNothingIsLostDoubledOrNumberedTwice)
         fleet->Start(i, quint32(i + 1));
     ASSERT_TRUE(fleet->WaitAll(20 * 60 * 1000));
     CheckStore(*fleet);
+    Report(*fleet, 0);
     int lines = Count(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE"));
     EXPECT_GT(lines, 8 * SalesPerTill(40) * 10) << "sales of many lines";
     EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE WHERE LINETYPE = 1")), 0)
@@ -211,18 +255,35 @@ TEST_P(ManyTills, KilledTillsFindTheirSaleAgainAndPostItOnce)
         // What the journal holds now must come back when the till starts again.
         const QString waiting = JournalGuid(t.ks);
         const int reloadedBefore = t.reloaded.size();
+        const int startedBefore = t.started.size();
         fleet->Start(i, quint32(1000 + kills));
         if (!waiting.isEmpty()) {
-            for (int n = 0; n < 600 && t.reloaded.size() == reloadedBefore && fleet->Running(i);
+            // A restarted till reports a reload before it starts anything new.
+            for (int n = 0; n < 600 && t.reloaded.size() == reloadedBefore &&
+                            t.started.size() == startedBefore && fleet->Running(i);
                  ++n)
                 QTest::qWait(50);
-            ASSERT_GT(t.reloaded.size(), reloadedBefore) << t.ks.toStdString();
-            EXPECT_EQ(t.reloaded.last(), waiting) << t.ks.toStdString();
+            if (t.reloaded.size() > reloadedBefore) {
+                EXPECT_EQ(t.reloaded.last(), waiting) << t.ks.toStdString();
+            } else {
+                // The killed run's last commit (its posting) may land after the
+                // journal was read here: then the receipt is posted, not reloaded.
+                ASSERT_GT(t.started.size(), startedBefore)
+                    << t.ks.toStdString() << ": neither a reload nor a new sale within 30 s; "
+                    << t.messages.join(QLatin1String(" | ")).toStdString();
+                EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE "
+                                               "UPPER(CONTROLGUID) LIKE '%%1%'")
+                                    .arg(waiting)),
+                          1)
+                    << t.ks.toStdString() << " " << waiting.toStdString()
+                    << ": neither reloaded nor posted";
+            }
         }
     }
     ASSERT_TRUE(fleet->WaitAll(20 * 60 * 1000));
     EXPECT_GE(kills, 5);
     CheckStore(*fleet);
+    Report(*fleet, kills);
     // Every sale a till began was posted once in the end: none lost on the way.
     for (const TillFleet::Till &t : fleet->Tills()) {
         for (const QString &g : t.started + t.reloaded)
@@ -253,6 +314,7 @@ TEST_P(ManyTills, TwoTillsOnOneStoreFileWaitForEachOtherWithAMessage)
     ASSERT_TRUE(Store().Commit());
     ASSERT_TRUE(fleet->WaitAll(20 * 60 * 1000));
     CheckStore(*fleet);
+    Report(*fleet, 0);
     for (const TillFleet::Till &t : fleet->Tills())
         EXPECT_TRUE(t.panels.contains(KilitBeklemeMetni())) << t.ks.toStdString();
     EXPECT_EQ(Column(QStringLiteral("PRAGMA integrity_check")), QStringList{"ok"});
