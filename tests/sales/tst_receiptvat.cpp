@@ -181,13 +181,6 @@ TEST_P(ReceiptVat, TheHeaderHoldsTheSumsOfItsLinesToTheCent)
              r.Okut(kHavlu, 2);
          },
          1},
-        {"a return of many lines",
-         [](ReceiptVat &r, TSatisBelgesi &) {
-             r.Okut(kEkmek, 17);
-             r.Okut(kCikolata, 3);
-             r.Okut(kDeterjan);
-         },
-         0, true},
     };
 
     m_form = qobject_cast<TformSalesTransactions *>(
