@@ -161,14 +161,19 @@ bool KasaOturumunuSahiplen(Database &db, const QString &ksCode, QString *hata)
     }
     g_kilitliBaglanti = &db;
     g_kilitliKasa = ksCode;
+    Database::SetReopenHook(&KasaOturumKilidiniYenile);
     return true;
 }
 
 void KasaOturumKilidiniYenile(Database &db)
 {
-    if (&db != g_kilitliBaglanti || g_kilitliKasa.isEmpty())
+    thread_local bool yenileniyor = false;
+    if (&db != g_kilitliBaglanti || g_kilitliKasa.isEmpty() || yenileniyor)
         return;
+    // Taking the lock again may itself find the session lost once more.
+    yenileniyor = true;
     QString hata;
     if (!KasaOturumunuSahiplen(db, g_kilitliKasa, &hata))
         WriteDebugLog(QStringLiteral("Kasa oturum kilidi yeniden alınamadı: ") + hata);
+    yenileniyor = false;
 }

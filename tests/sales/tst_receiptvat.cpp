@@ -212,9 +212,11 @@ TEST_P(ReceiptVat, TheHeaderHoldsTheSumsOfItsLinesToTheCent)
                 .arg(QLatin1String(column), ref);
         };
         const QList<double> v =
-            Sayilar(QStringLiteral("SELECT VATAMNT, VATMATRAH, NETTOTAL, %1, %2, (SELECT "
-                                   "SUM(TOTAL) FROM BV_STPAYMENT WHERE STFICHEREF = %3) FROM "
-                                   "BV_STFICHE WHERE LOGICALREF = %3")
+            // Each column named: the server names both sums alike.
+            Sayilar(QStringLiteral("SELECT VATAMNT, VATMATRAH, NETTOTAL, %1 AS SATIRKDV, %2 AS "
+                                   "SATIRMATRAH, (SELECT SUM(TOTAL) FROM BV_STPAYMENT WHERE "
+                                   "STFICHEREF = %3) AS ODENEN FROM BV_STFICHE WHERE "
+                                   "LOGICALREF = %3")
                         .arg(sum("VATAMNT"), sum("VATMATRAH"), ref));
         ASSERT_EQ(v.size(), 6);
         const double kdv = v[0], matrah = v[1], net = v[2], satirKdv = v[3], satirMatrah = v[4],

@@ -206,8 +206,7 @@ int main(int argc, char **argv)
         return 6;
     std::printf("READY\n");
     std::fflush(stdout);
-    const QString step =
-        args.size() > 6 && args[6] != QLatin1String("pay") ? args[6] : QString();
+    const QString step = args.size() > 6 && args[6] != QLatin1String("pay") ? args[6] : QString();
     if (!step.isEmpty()) {
         char line[64];
         if (!std::fgets(line, sizeof line, stdin))

@@ -252,14 +252,19 @@ TEST_P(NoLostSale, AKilledMultiPaymentComesBackWholeOrNotAtAll)
         EXPECT_NEAR(sum, c.paid ? total : 0, 0.001);
         EXPECT_EQ(b.EvrakOdemeKonumundaMi(), c.paid);
 
-        // Without its payments the receipt is not saved; paid again, it is, once.
+        // Without its payments the receipt is not saved, and the cashier is
+        // told why; paid again, it is, once.
+        m_messages.Clear();
         Tap("lblPayment_Kaydet");
         EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")), c.paid ? 1 : 0);
         if (!c.paid) {
             Tap("lblPayment_Nakit");
             Tap("lblPayment_Kaydet");
         }
-        EXPECT_EQ(m_messages.Texts(), QStringList{});
+        EXPECT_EQ(m_messages.Texts(),
+                  c.paid ? QStringList{}
+                         : QStringList{QStringLiteral(
+                               "Ödeme girilmedi. Fişi kaydetmeden önce ödemeyi giriniz.")});
         EXPECT_EQ(Number(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")), 1);
         EXPECT_NEAR(Number(QStringLiteral("SELECT SUM(TOTAL) FROM BV_STPAYMENT")), total, 0.001);
         EXPECT_NEAR(Number(QStringLiteral("SELECT NETTOTAL FROM BV_STFICHE")), total, 0.001);
@@ -342,6 +347,9 @@ TEST_P(NoLostSale, ATillKilledDuringItsCommitPostsTheReceiptOnce)
     ASSERT_TRUE(child.waitForFinished());
 
     ASSERT_TRUE(KasaOturumunuSahiplen(Store(), QStringLiteral("01")));
+    // An ended backend leaves the server's activity view a moment after its lock.
+    for (int i = 0; i < 250 && BackendAlive(Store(), held); ++i)
+        QTest::qWait(20);
     EXPECT_FALSE(BackendAlive(Store(), held));
     ASSERT_TRUE(other->Exec(QStringLiteral("SELECT pg_advisory_unlock(4242, 4242)"), {}, &error))
         << error.toStdString();
@@ -368,12 +376,48 @@ TEST_P(NoLostSale, OnlyTheTillsOwnEarlierSessionIsEnded)
     ASSERT_TRUE(worker) << error.toStdString();
     ASSERT_TRUE(KasaOturumunuSahiplen(*earlier, QStringLiteral("01")));
     ASSERT_TRUE(KasaOturumunuSahiplen(*otherTill, QStringLiteral("02")));
+    const auto backend = [](Database &db) {
+        Query q(db);
+        EXPECT_TRUE(q.OpenSql(QStringLiteral("SELECT pg_backend_pid() AS PID")))
+            << q.LastError().toStdString();
+        return q.FieldByName(QStringLiteral("PID")).AsInteger();
+    };
+    const auto alive = [this](int pid) {
+        Query q(Store());
+        EXPECT_TRUE(q.OpenSql(
+            QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE pid = %1").arg(pid)));
+        return q.FieldByName(QStringLiteral("N")).AsInteger() > 0;
+    };
+    const auto holdsLock = [this](int pid) {
+        Query q(Store());
+        EXPECT_TRUE(q.OpenSql(
+            QStringLiteral("SELECT COUNT(*) AS N FROM pg_locks WHERE locktype = 'advisory' "
+                           "AND granted AND pid = %1")
+                .arg(pid)));
+        return q.FieldByName(QStringLiteral("N")).AsInteger() > 0;
+    };
+    const int earlierPid = backend(*earlier);
+    const int otherPid = backend(*otherTill);
+    const int workerPid = backend(*worker);
 
     ASSERT_TRUE(KasaOturumunuSahiplen(Store(), QStringLiteral("01")));
-    EXPECT_FALSE(earlier->Exec(QStringLiteral("SELECT 1"), {}, &error));
-    EXPECT_TRUE(otherTill->Exec(QStringLiteral("SELECT 1"), {}, &error)) << error.toStdString();
-    EXPECT_TRUE(worker->Exec(QStringLiteral("SELECT 1"), {}, &error)) << error.toStdString();
+    EXPECT_FALSE(alive(earlierPid));
+    EXPECT_TRUE(alive(otherPid));
+    EXPECT_TRUE(alive(workerPid));
+    EXPECT_TRUE(holdsLock(backend(Store())));
+
+    // The till's own session lost (the server ended it): the next statement
+    // runs on a new one, which holds the till's lock again.
+    const int ownPid = backend(Store());
+    ASSERT_TRUE(
+        otherTill->Exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(ownPid), {}, &error))
+        << error.toStdString();
+    for (int i = 0; i < 200 && alive(ownPid); ++i)
+        QTest::qWait(10);
     EXPECT_TRUE(Store().Exec(QStringLiteral("SELECT 1"), {}, &error)) << error.toStdString();
+    const int newPid = backend(Store());
+    EXPECT_NE(newPid, ownPid);
+    EXPECT_TRUE(holdsLock(newPid));
 }
 
 RUVO_ENGINE_TEST_SUITE(NoLostSale);

@@ -24,6 +24,7 @@ namespace {
 
 std::atomic<int> g_connectionCounter{0};
 std::atomic<Database::BusyWaitHook> g_busyWaitHook{nullptr};
+std::atomic<Database::ReopenHook> g_reopenHook{nullptr};
 
 const QString kMemory = QStringLiteral(":memory:");
 const QString kInjected = QStringLiteral("injected failure");
@@ -346,6 +347,8 @@ bool Database::ReconnectForRetry()
         m_lastError = FailureText(QString(), error);
         return false;
     }
+    if (const ReopenHook hook = g_reopenHook.load())
+        hook(*this);
     return true;
 }
 
@@ -406,6 +409,11 @@ bool Database::BusyWait(int count) const
 void Database::SetBusyWaitHook(BusyWaitHook hook)
 {
     g_busyWaitHook.store(hook);
+}
+
+void Database::SetReopenHook(ReopenHook hook)
+{
+    g_reopenHook.store(hook);
 }
 
 QString Database::LockedText()

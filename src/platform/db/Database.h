@@ -166,6 +166,11 @@ public:
     // that waited is over.
     using BusyWaitHook = void (*)(int waitedMs);
     static void SetBusyWaitHook(BusyWaitHook hook);
+    // Called when a lost connection was opened again for a retry, before the
+    // statement runs again: what the old session held (a till's lock) goes
+    // with it and is taken again here.
+    using ReopenHook = void (*)(Database &db);
+    static void SetReopenHook(ReopenHook hook);
     // The user-facing text for a store file that another program has locked.
     static QString LockedText();
     // The same for rows of a server's store that another session holds.
