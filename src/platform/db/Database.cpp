@@ -352,25 +352,36 @@ bool Database::ReconnectForRetry()
     return true;
 }
 
+namespace {
+
+// A direct statement, run once more on a new session when the first try found
+// the session lost (ReconnectForRetry decides whether that is safe).
+template <typename Run, typename Reconnect>
+DirectResult OnceMoreOnANewSession(Run run, Reconnect reconnect)
+{
+    DirectResult r = run();
+    if (!r.ok && reconnect())
+        r = run();
+    if (!r.ok && r.error.isEmpty())
+        r.error = Database::ConnectionLostText();
+    return r;
+}
+
+} // namespace
+
 DirectResult Database::DirectExec(const QString &sql, const QVariantMap &params, DirectRead read)
 {
-    DirectResult r = m_direct ? m_direct->Exec(sql, params, read) : DirectResult{};
-    if (!r.ok && ReconnectForRetry() && m_direct)
-        r = m_direct->Exec(sql, params, read);
-    if (!r.ok && r.error.isEmpty())
-        r.error = ConnectionLostText();
-    return r;
+    return OnceMoreOnANewSession(
+        [&] { return m_direct ? m_direct->Exec(sql, params, read) : DirectResult{}; },
+        [this] { return ReconnectForRetry(); });
 }
 
 DirectResult Database::DirectExecValues(const QString &sql, const QVariantList &values,
                                         DirectRead read)
 {
-    DirectResult r = m_direct ? m_direct->ExecValues(sql, values, read) : DirectResult{};
-    if (!r.ok && ReconnectForRetry() && m_direct)
-        r = m_direct->ExecValues(sql, values, read);
-    if (!r.ok && r.error.isEmpty())
-        r.error = ConnectionLostText();
-    return r;
+    return OnceMoreOnANewSession(
+        [&] { return m_direct ? m_direct->ExecValues(sql, values, read) : DirectResult{}; },
+        [this] { return ReconnectForRetry(); });
 }
 
 bool Database::Reopen(QString &error)
