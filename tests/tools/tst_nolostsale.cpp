@@ -90,14 +90,16 @@ protected:
     }
 
     // PostgreSQL: the backend of till 01's session once it waits for a lock; 0
-    // when it did not come to wait. `db` outside a transaction, whose view of
+    // when it did not come to wait. Tests beside this one run tills of the same
+    // name on other databases of the cluster. `db` outside a transaction, whose view of
     // the server's sessions would stand still.
     int WaitingSession(Database &db)
     {
         for (int i = 0; i < 1500; ++i) {
             Query q(db);
             if (!q.OpenSql(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE "
-                                          "application_name = :AD AND wait_event_type = 'Lock'"),
+                                          "application_name = :AD AND wait_event_type = 'Lock' "
+                                          "AND datname = current_database()"),
                            {{QStringLiteral("AD"), KasaOturumAdi(QStringLiteral("01"))}}))
                 return 0;
             if (!q.IsEmpty())
