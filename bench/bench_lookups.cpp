@@ -85,10 +85,17 @@ std::unique_ptr<Store> MakeStore(const QString &engine)
     return store;
 }
 
-Store *Get(const QString &engine)
+// Closed by main while the application still exists: a connection closed
+// after it would find the driver gone.
+std::map<QString, std::unique_ptr<Store>> &Stores()
 {
     static std::map<QString, std::unique_ptr<Store>> stores;
-    auto &slot = stores[engine];
+    return stores;
+}
+
+Store *Get(const QString &engine)
+{
+    auto &slot = Stores()[engine];
     if (!slot)
         slot = MakeStore(engine);
     return slot.get();
@@ -156,5 +163,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Stores().clear();
     return 0;
 }

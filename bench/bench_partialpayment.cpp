@@ -236,6 +236,8 @@ BENCHMARK(MultiPaymentStep)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -25,9 +25,23 @@ free_port() {
     return 1
 }
 
-port=$(free_port)
 "${as_pg[@]}" "$pgbin/initdb" -D "$pgdir/data" -A trust -U postgres -E UTF8 --no-sync >/dev/null
-"${as_pg[@]}" "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/log" -w \
-    -o "-h 127.0.0.1 -p $port -k $pgdir -F -c fsync=off -c max_connections=200" start >/dev/null
+# A port found free can be taken by another program before the server binds
+# it: the start is tried again on another one.
+started=
+for _ in 1 2 3 4 5; do
+    port=$(free_port)
+    if "${as_pg[@]}" "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/log" -w \
+        -o "-h 127.0.0.1 -p $port -k $pgdir -F -c fsync=off -c max_connections=200" \
+        start >/dev/null; then
+        started=1
+        break
+    fi
+done
+if [ -z "$started" ]; then
+    echo "pg-cluster: the private PostgreSQL server did not start; its log:" >&2
+    cat "$pgdir/log" >&2 || true
+    return 1 2>/dev/null || exit 1
+fi
 export RUVO_TEST_PG="psql:127.0.0.1:$port"
 export RUVO_TEST_PG_USER=postgres
