@@ -363,11 +363,17 @@ int RunZmq(const QCommandLineParser &parser, Kasa &k, const QString &journal, qu
             }
             out = QJsonDocument(o).toJson(QJsonDocument::Compact);
         } else {
-            if (action == QLatin1String("oversized"))
-                done.insert(QStringLiteral("pad"),
-                            QString(entry.value(QStringLiteral("size")).toInt(10 * 1024 * 1024),
-                                    QLatin1Char('x')));
             out = QJsonDocument(done).toJson(QJsonDocument::Compact);
+            if (action == QLatin1String("oversized") && out.endsWith('}')) {
+                // Spliced in as bytes: serialising 10 MB through a JSON
+                // document keeps the stand-in busy past the till's time-outs
+                // on a loaded machine.
+                const int size = entry.value(QStringLiteral("size")).toInt(10 * 1024 * 1024);
+                out.chop(1);
+                out += done.isEmpty() ? "\"pad\":\"" : ",\"pad\":\"";
+                out += QByteArray(size, 'x');
+                out += "\"}";
+            }
         }
         if (action == QLatin1String("drop")) {
             // The document is registered, its answer never goes: a fresh socket
