@@ -9,9 +9,14 @@
 // whose lines share one shelf and one producer, with a code-band, a
 // cheapest-item and a cross rule, so that every entry gives the whole
 // receipt's cheapest-item and cross discounts again; BM-3 cancels line 100.
+// BM-5: the 1,000 cheapest-item and 1,000 cross rules of the large store over
+// a receipt whose lines all fall in their groups, the entry at line 200.
+// ScanToLineFullStore: the whole scenario, 100,000 items and 5,000 rules of
+// every kind, items never scanned before, against the floor of bench_lineadd.
 #include "BenchStore.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include <QSet>
@@ -236,6 +241,364 @@ BENCHMARK(ScanToLineWithPromotions)
     ->Iterations(5)
     ->Unit(benchmark::kMicrosecond);
 
+// The whole scenario: the sales screen's store (100,000 items, 150,000
+// barcodes) with 5,000 line rules of every kind, and a receipt of items never
+// scanned before, so that no item's codes are cached: lines 6-15 and 191-200
+// timed against the floor of bench_lineadd, in turns with it.
+constexpr int kFullItems = 100000;
+constexpr int kFullBarcodes = 150000;
+const BenchStoreKind kFullStore{
+    .demo = true, .generatedItems = kFullItems, .generatedBarcodes = kFullBarcodes};
+
+// 5,000 rules in force: 1,000 quantity bands, 300 shelf discounts, 800 code
+// bands, 600 free-item rules (100 by shelf, 50 giving an item group), 1,000
+// cheapest-item rules in 600 groups, 1,000 cross rules and the 300 members of
+// the item groups; every tenth for a customer group. The rule zone's items
+// get their special codes.
+bool FillFullStoreRules(Database &db, QString &error)
+{
+    Transaction tx(db);
+    QString e;
+    const QDateTime now = SunucuZamaniGetir(db, e);
+    if (!now.isValid()) {
+        error = e;
+        return false;
+    }
+    BatchInsert specodes(db, QStringLiteral("BV_ITMSPECODES"),
+                         {QStringLiteral("ITEMREF"), QStringLiteral("VARIANTREF"),
+                          QStringLiteral("CODE"), QStringLiteral("CODE2"), QStringLiteral("CODE3"),
+                          QStringLiteral("CODE4"), QStringLiteral("CODE5"),
+                          QStringLiteral("CREATEDDATE"), QStringLiteral("MODIFIEDDATE")});
+    for (int n = 1; n <= kGeneratedRuleZone; ++n) {
+        if (!specodes.Add({GeneratedItemRef(n), 0, GeneratedItemCode(n, GeneratedCode::Special1),
+                           GeneratedItemCode(n, GeneratedCode::Special2),
+                           GeneratedItemCode(n, GeneratedCode::Special3),
+                           GeneratedItemCode(n, GeneratedCode::Special4),
+                           GeneratedItemCode(n, GeneratedCode::Special5), now, now})) {
+            error = specodes.LastError();
+            return false;
+        }
+    }
+    const QStringList columns{QStringLiteral("TYPE_"),           QStringLiteral("LINETYPE"),
+                              QStringLiteral("ITEMREF"),         QStringLiteral("GIVEITEMREF"),
+                              QStringLiteral("UNITCODE"),        QStringLiteral("RYNCODE"),
+                              QStringLiteral("GROUPTYPE"),       QStringLiteral("GROUPVALUE"),
+                              QStringLiteral("FREEGROUPTYPE"),   QStringLiteral("FREEGROUPVALUE"),
+                              QStringLiteral("FIRSTAMOUNT"),     QStringLiteral("LASTAMOUNT"),
+                              QStringLiteral("TAKENITEMAMOUNT"), QStringLiteral("GIVEITEMAMOUNT"),
+                              QStringLiteral("DISCRATE"),        QStringLiteral("DISCPRICE"),
+                              QStringLiteral("SELLPRICE"),       QStringLiteral("PUANCALCTYPE"),
+                              QStringLiteral("DISCTYPE"),        QStringLiteral("CUSTGRPCODE"),
+                              QStringLiteral("DESCRIPTION_"),    QStringLiteral("BEGDATE"),
+                              QStringLiteral("ENDDATE"),         QStringLiteral("CREATEDDATE"),
+                              QStringLiteral("MODIFIEDDATE")};
+    BatchInsert rows(db, QStringLiteral("BV_PROMOTION"), columns);
+    struct Rule
+    {
+        int lineType = 0;
+        QVariant itemRef, giveItemRef, unitCode, shelf, groupType, groupValue, freeGroupType,
+            freeGroupValue, firstAmount, lastAmount, taken, given, rate, price, sellPrice, calcType;
+    };
+    int n = 0;
+    const auto add = [&](const Rule &r) {
+        ++n;
+        const bool group = n % 10 == 0;
+        return rows.Add({1,
+                         r.lineType,
+                         r.itemRef,
+                         r.giveItemRef,
+                         r.unitCode,
+                         r.shelf,
+                         r.groupType,
+                         r.groupValue,
+                         r.freeGroupType,
+                         r.freeGroupValue,
+                         r.firstAmount,
+                         r.lastAmount,
+                         r.taken,
+                         r.given,
+                         r.rate,
+                         r.price,
+                         r.sellPrice,
+                         r.calcType,
+                         group ? 0 : 1,
+                         group ? GeneratedCustomerGroup(n / 10 % 10 + 1) : QStringLiteral(""),
+                         QStringLiteral("Tam %1").arg(n),
+                         now.addDays(-1),
+                         now.addDays(60),
+                         now,
+                         now});
+    };
+    const auto code = [](GeneratedCode c, int v) { return GeneratedItemCode(v, c); };
+    bool ok = true;
+    for (int i = 1; i <= 1000 && ok; ++i) {
+        Rule r;
+        r.lineType = 2;
+        r.itemRef = GeneratedItemRef(i);
+        if (i % 5 == 0)
+            r.unitCode = QStringLiteral("ADET");
+        r.firstAmount = i % 2 ? 2.0 : 1.0;
+        r.lastAmount = 1.0;
+        r.rate = i % 2 ? 50.0 : 10.0;
+        r.calcType = i % 4 == 1 ? 1 : 0;
+        ok = add(r);
+    }
+    for (int i = 0; i < 300 && ok; ++i) {
+        Rule r;
+        r.lineType = 4;
+        r.shelf = code(GeneratedCode::Shelf, i);
+        if (i % 3 == 0)
+            r.price = 1.0;
+        else
+            r.rate = 5.0;
+        ok = add(r);
+    }
+    const std::pair<int, GeneratedCode> bands[] = {{8, GeneratedCode::Producer},
+                                                   {9, GeneratedCode::Group},
+                                                   {10, GeneratedCode::Supplier},
+                                                   {3, GeneratedCode::Special1}};
+    const int values[] = {150, 100, 50, 100};
+    for (int b = 0; b < 4; ++b) {
+        for (int v = 0; v < values[b] && ok; ++v) {
+            for (int band = 0; band < 2 && ok; ++band) {
+                Rule r;
+                r.lineType = 8;
+                r.groupType = bands[b].first;
+                r.groupValue = code(bands[b].second, v);
+                r.firstAmount = band ? 3.0 : 2.0;
+                r.lastAmount = band ? 1000.0 : 2.0;
+                r.rate = band ? 6.0 : 3.0;
+                ok = add(r);
+            }
+        }
+    }
+    for (int i = 0; i < 600 && ok; ++i) {
+        Rule r;
+        r.lineType = 3;
+        if (i < 500) {
+            r.groupType = 0;
+            r.itemRef = GeneratedItemRef(1001 + i);
+        } else {
+            r.groupType = 1;
+            r.shelf = code(GeneratedCode::Shelf, i - 500);
+        }
+        if (i % 10 == 5) {
+            r.freeGroupType = 12;
+            r.freeGroupValue = QString::number(1 + i / 10);
+        } else {
+            r.freeGroupType = 11;
+            r.giveItemRef = GeneratedItemRef(2001 + i * 11);
+        }
+        r.taken = 3.0;
+        r.given = 1.0;
+        r.sellPrice = 0.01;
+        ok = add(r);
+    }
+    for (int i = 0; i < 1000 && ok; ++i) {
+        const int g = i % 600;
+        Rule r;
+        r.lineType = 6;
+        r.groupType = 1 + g % 7;
+        r.groupValue = r.groupType.toInt() == 1 ? code(GeneratedCode::Shelf, g % 300)
+                                                : code(GeneratedCode::Group, g % 100);
+        r.taken = 3.0;
+        r.given = 1.0;
+        r.rate = 100.0;
+        ok = add(r);
+    }
+    for (int i = 0; i < 1000 && ok; ++i) {
+        Rule r;
+        r.lineType = 121;
+        r.groupType = 8;
+        r.groupValue = code(GeneratedCode::Producer, i % 150);
+        r.freeGroupType = 9;
+        r.freeGroupValue = code(GeneratedCode::Group, i % 100);
+        r.taken = 2.0;
+        r.given = 1.0;
+        r.rate = 20.0;
+        ok = add(r);
+    }
+    for (int i = 0; i < 300 && ok; ++i) {
+        Rule r;
+        r.lineType = 103;
+        r.groupValue = QString::number(1 + i % 60);
+        r.itemRef = GeneratedItemRef(3001 + i * 13);
+        ok = add(r);
+    }
+    if (!ok || !tx.Commit()) {
+        error = ok ? db.LastError() : rows.LastError();
+        return false;
+    }
+    if (db.GetBackend() == Backend::PostgreSQL)
+        db.Exec(QStringLiteral("ANALYZE"));
+    PromosyonKurallariDegisti();
+    return true;
+}
+
+BenchStore *FullStore(int engine)
+{
+    static std::set<int> filled;
+    BenchStore *store = SharedBenchStore(engine, 20, kFullStore);
+    if (store && !filled.count(engine)) {
+        QString error;
+        if (!FillFullStoreRules(*store->db, error)) {
+            qWarning("full store: %s", qPrintable(error));
+            return nullptr;
+        }
+        filled.insert(engine);
+    }
+    return store;
+}
+
+// Three in ten scans an item of the rule zone, the others any other item;
+// consecutive scans never repeat an item within a run.
+int FullStoreItem(int scan)
+{
+    return scan % 10 < 3 ? 1 + (scan / 10 * 3 + scan % 10) * 7919 % kGeneratedRuleZone
+                         : kGeneratedRuleZone + 1 + scan * 7919 % (kFullItems - kGeneratedRuleZone);
+}
+
+bool FullStoreFloor(Database &db, RowReplay &journalLine, int item)
+{
+    Query q(db);
+    q.OpenSql(QStringLiteral("SELECT B.ITEMREF, B.UNITCODE, B.CONVFACT1, B.CONVFACT2, I.ITEMNAME, "
+                             "I.SELLPRICE1 FROM BV_BARCODE B XXNOLOCKXX JOIN BV_ITEMS I XXNOLOCKXX "
+                             "ON I.ITEMREF = B.ITEMREF WHERE B.BARCODE = :B"),
+              {{QStringLiteral("B"), GeneratedBarcode(item)}});
+    benchmark::DoNotOptimize(q.RecordCount());
+    return journalLine.Insert(QStringLiteral("STFICHEREF"), -1) != 0;
+}
+
+void ScanToLineFullStore(benchmark::State &state)
+{
+    BenchStore *store = FullStore(int(state.range(0)));
+    if (SkipWithoutStore(state, store))
+        return;
+    Database &db = *store->db;
+    StartSession(&db);
+    FloorRatio line10, line200;
+    RowReplay journalLine(db, QStringLiteral("BV_TMPSTLINE"));
+    int scanned = 0;
+    std::vector<double> statements;
+    for (auto _ : state) {
+        TSatisBelgesi belge;
+        belge.LokalBaglantiyiAyarla(&db);
+        TFisGunlugu gunluk(belge);
+        belge.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
+            return gunluk.dxMemSatisBeforePost(t);
+        };
+        TSatirEklemeEkrani ekran;
+        ekran.TeraziTanimlari = TeraziTanimlariniYukle(&db);
+        ekran.SatiraPromosyonUygula = [&belge](TGirisTipi giris) {
+            SatiraPromosyonUygula(belge, giris);
+        };
+        double timed = 0;
+        for (int line = 1; line <= kLines; ++line) {
+            FloorRatio *window = line >= 6 && line <= 15      ? &line10
+                                 : line >= 191 && line <= 200 ? &line200
+                                                              : nullptr;
+            const int item = FullStoreItem(++scanned);
+            bool added = false;
+            const int s0 = db.StatementCount();
+            const double s = Seconds(
+                [&] { added = MalzemeSatiraEkle(belge, ekran, GeneratedBarcode(item), 0, 13, 1); });
+            if (!added) {
+                state.SkipWithError("line refused");
+                return;
+            }
+            if (!window)
+                continue;
+            statements.push_back(db.StatementCount() - s0);
+            if (!journalLine.Capture(QStringLiteral("LOGICALREF = (SELECT MAX(LOGICALREF) "
+                                                    "FROM BV_TMPSTLINE WHERE STFICHEREF <> -1)")) ||
+                journalLine.Rows() != 1) {
+                state.SkipWithError("the journal line could not be read back");
+                return;
+            }
+            bool floored = false;
+            window->Headline(s);
+            window->Floor(Seconds([&] { floored = FullStoreFloor(db, journalLine, item); }));
+            if (!floored) {
+                state.SkipWithError("the floor's insert failed");
+                return;
+            }
+            timed += s;
+        }
+        state.SetIterationTime(timed / 20);
+        GeciciBelgeyiSil(BekleyenFisReferansiGetir(&db), &db);
+    }
+    db.Exec(QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE STFICHEREF = -1"));
+    line200.Report(state);
+    state.counters["line10_us"] = line10.HeadlineMicros();
+    state.counters["line200_us"] = line200.HeadlineMicros();
+    state.counters["growth"] =
+        line10.HeadlineMicros() > 0 ? line200.HeadlineMicros() / line10.HeadlineMicros() : 0;
+    state.counters["line10_ratio"] =
+        line10.FloorMicros() > 0 ? line10.HeadlineMicros() / line10.FloorMicros() : 0;
+    state.counters["stmts_per_scan"] = Median(statements);
+    state.counters["max_stmts_per_scan"] = Worst(statements);
+    SetLocalConnection(nullptr);
+}
+BENCHMARK(ScanToLineFullStore)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+
+// The 1,000 cheapest-item rules in 600 groups and the 1,000 cross rules of the
+// large store over a receipt whose 199 lines all fall in their groups: the
+// engine's entry at line 200, an item no earlier kind gives anything.
+QSet<QPair<int, double>> DiscountLines(MemTable &t);
+
+void BM5_CheapestAndCrossRules(benchmark::State &state)
+{
+    BenchStore *store = SharedBenchStore(int(state.range(0)), 10, kLarge);
+    if (SkipWithoutStore(state, store))
+        return;
+    Database &db = *store->db;
+    StartSession(&db);
+    std::vector<double> micros;
+    int discounts = 0;
+    for (auto _ : state) {
+        TSatisBelgesi belge;
+        belge.LokalBaglantiyiAyarla(&db);
+        TFisGunlugu gunluk(belge);
+        belge.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
+            return gunluk.dxMemSatisBeforePost(t);
+        };
+        TSatirEklemeEkrani ekran;
+        ekran.TeraziTanimlari = TeraziTanimlariniYukle(&db);
+        int line = 0;
+        ekran.SatiraPromosyonUygula = [&](TGirisTipi giris) {
+            if (line != kLines) {
+                SatiraPromosyonUygula(belge, giris);
+                return;
+            }
+            micros.push_back(Seconds([&] {
+                                 SatiraPromosyonUygula(belge, giris);
+                                 belge.GenelToplamHesapla();
+                             }) *
+                             1e6);
+            state.SetIterationTime(micros.back() / 1e6);
+            discounts = int(DiscountLines(belge.dxMemSatis).size());
+        };
+        for (line = 1; line <= kLines; ++line) {
+            // Past the band and free-item items; every shelf, group and producer of the zone.
+            const int item = line < kLines ? 1501 + (line * 43) % 8500 : ItemOfLine(kLines);
+            if (!MalzemeSatiraEkle(belge, ekran, GeneratedBarcode(item), 0, 13, 1)) {
+                state.SkipWithError("line refused");
+                return;
+            }
+        }
+        GeciciBelgeyiSil(BekleyenFisReferansiGetir(&db), &db);
+    }
+    state.counters["line200_us"] = Median(micros);
+    state.counters["p95_us"] = Worst(micros);
+    state.counters["discount_lines"] = discounts;
+    SetLocalConnection(nullptr);
+}
+
 // The dense receipt: 60 distinct items of the no-rule zone, made one shelf and
 // one producer for the run, and the three rules that name them.
 constexpr int kDenseDistinct = 60;
@@ -443,6 +806,12 @@ BENCHMARK(BM2_DenseReceipt)
     ->Iterations(5)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM3_CancelLine100)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM5_CheapestAndCrossRules)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()

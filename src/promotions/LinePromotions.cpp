@@ -36,13 +36,6 @@ auto &PromosyonSeriSecimi()
     return PromosyonPortlari().SeriNoGiris;
 }
 
-// A quantity as the rule queries compared it: written with fifteen significant
-// digits, so that 0.1 + 0.2 is 0.3.
-double SorguMiktari(double miktar)
-{
-    return std::isfinite(miktar) ? QString::number(miktar, 'g', 15).toDouble() : 0.0;
-}
-
 struct TSatir
 {
     int RecId = 0;
@@ -351,86 +344,88 @@ private:
     }
 
     // Kind 10: the cheapest items of every group of the cheapest-item rules.
-    // Lines are bucketed by their group codes once, so that a group costs only
-    // its own lines; the kind's answer is still that of the last group in the
-    // full order, so an empty last group lets the cross promotion run.
+    // The groups and their order are the receipt's cache's; a line reaches the
+    // groups of its codes through their numbers, so that a group costs only
+    // its own lines. The kind's answer is still that of the last group in
+    // force in the full order, so an empty last group lets the cross
+    // promotion run.
     bool EnUcuzUrunPromosyonuUygula()
     {
         MemTable &t = m_belge.dxMemSatis;
         for (int row = t.RecordCount() - 1; row >= 0; --row) {
+            if (t.ValueAt(row, m_fDiscType).toInt() != 6)
+                continue;
             const TSatir s = Oku(row);
-            if (s.Kalem() && s.NETAMOUNT > 0 && t.ValueAt(row, m_fDiscType).toInt() == 6 &&
-                !IndirimiKaldir(s.RecId))
+            if (s.Kalem() && s.NETAMOUNT > 0 && !IndirimiKaldir(s.RecId))
                 return false;
         }
 
-        struct TGrup
-        {
-            int tip;
-            QString deger;
-            bool bos;
-            bool operator==(const TGrup &o) const
-            {
-                return tip == o.tip && deger == o.deger && bos == o.bos;
+        const auto &gruplar = m_o.EnUcuzGruplari;
+        // A group is there when one of its rules is in force.
+        std::vector<char> yururlukte(gruplar.size(), 0);
+        bool herhangi = false;
+        for (size_t g = 0; g < gruplar.size(); ++g) {
+            for (const int i : gruplar[g].Kurallar) {
+                if (m_o.Kurallar[size_t(i)].Aktif(m_simdi, m_gun)) {
+                    yururlukte[g] = 1;
+                    herhangi = true;
+                    break;
+                }
             }
-        };
-        QVector<TGrup> gruplar;
-        QHash<QString, QVector<const TPromosyonKurali *>> grupKurallari;
-        const auto anahtar = [](int tip, const QString &deger) {
-            return QString::number(tip) + QLatin1Char('\x1f') + deger;
-        };
-        // Newest rule first within a group.
-        for (auto it = m_o.EnUcuzKurallari.crbegin(); it != m_o.EnUcuzKurallari.crend(); ++it) {
-            const TPromosyonKurali &k = m_o.Kurallar[size_t(*it)];
-            if (!k.Aktif(m_simdi, m_gun))
-                continue;
-            const TGrup g{k.GROUPTYPE, k.GROUPVALUE, k.GroupValueNull};
-            if (!gruplar.contains(g))
-                gruplar.append(g);
-            if (!k.GroupValueNull)
-                grupKurallari[anahtar(k.GROUPTYPE, k.GROUPVALUE)].append(&k);
         }
-        if (gruplar.isEmpty())
+        if (!herhangi)
             return false;
-        std::stable_sort(gruplar.begin(), gruplar.end(), [](const TGrup &a, const TGrup &b) {
-            if (a.tip != b.tip)
-                return a.tip > b.tip;
-            if (a.bos != b.bos)
-                return a.bos;
-            return a.deger < b.deger;
-        });
 
-        // The lines that a group can take, by group.
+        // The lines that a group can take, by group; a line's columns are
+        // read once.
+        const int satirSayisi = t.RecordCount();
         QList<int> itemler;
-        for (int row = 0; row < t.RecordCount(); ++row) {
-            const TSatir s = Oku(row);
-            if (s.Kalem())
-                itemler.append(s.ITEMREF);
+        itemler.reserve(satirSayisi);
+        QVector<QPair<int, int>> adaylar; // RecId, ITEMREF
+        for (int row = 0; row < satirSayisi; ++row) {
+            const int tip = t.ValueAt(row, m_fTip).toInt();
+            if (tip != stSatis && tip != stSiparis)
+                continue;
+            const int item = t.ValueAt(row, m_fItem).toInt();
+            itemler.append(item);
+            if ((m_fPromo < 0 || t.ValueAt(row, m_fPromo).toInt() == 0) &&
+                t.ValueAt(row, m_fNet).toDouble() >= 1)
+                adaylar.append({t.RecIdAt(row), item});
         }
         if (!m_o.KodlariYukle(itemler, m_hata))
             return false;
         QVector<int> hepsi;
-        QHash<QString, QVector<int>> kovalar;
-        for (int row = 0; row < t.RecordCount(); ++row) {
-            const TSatir s = Oku(row);
-            if (!s.Kalem() || s.iPromoStatus != 0 || !(s.NETAMOUNT >= 1))
+        QHash<int, QVector<int>> kovalar; // group -> its lines' RecId
+        for (const auto &[recId, item] : adaylar) {
+            hepsi.append(recId);
+            const auto kimlik = m_o.KodKimlikleri.constFind(item);
+            if (kimlik == m_o.KodKimlikleri.constEnd())
                 continue;
-            hepsi.append(s.RecId);
-            const TMalzemeKodlari &k = m_o.KodlariGetir(s.ITEMREF);
-            const QString *kodlar[] = {&k.Reyon,    &k.Grup,     &k.OzelKod, &k.OzelKod2,
-                                       &k.OzelKod3, &k.OzelKod4, &k.OzelKod5};
-            for (int tip = 1; tip <= 7; ++tip)
-                kovalar[anahtar(tip, *kodlar[tip - 1])].append(s.RecId);
+            for (int tip = 1; tip <= 7; ++tip) {
+                const int k = (*kimlik)[size_t(tip - 1)];
+                if (k < 0)
+                    continue;
+                const auto g =
+                    m_o.EnUcuzGrupSirasi.constFind((quint64(quint32(tip)) << 32) | quint32(k));
+                if (g != m_o.EnUcuzGrupSirasi.constEnd() && yururlukte[size_t(*g)])
+                    kovalar[*g].append(recId);
+            }
         }
 
         QSet<int> hizmetEdilen; // items served by a group of this run
         bool verdi = false;
-        for (const TGrup &g : gruplar) {
-            verdi = false;
-            if (g.bos || g.tip < 0 || g.tip > 7)
+        for (size_t gi = 0; gi < gruplar.size(); ++gi) {
+            if (!yururlukte[gi])
                 continue;
-            const QVector<int> &kova = g.tip == 0 ? hepsi : kovalar.value(anahtar(g.tip, g.deger));
-            if (kova.isEmpty())
+            const auto &g = gruplar[gi];
+            verdi = false;
+            if (g.Bos || g.Tip < 0 || g.Tip > 7)
+                continue;
+            const auto kovaIt = kovalar.constFind(int(gi));
+            const QVector<int> *kova = g.Tip == 0                     ? &hepsi
+                                       : kovaIt == kovalar.constEnd() ? nullptr
+                                                                      : &*kovaIt;
+            if (!kova || kova->isEmpty())
                 continue;
             struct TKalem
             {
@@ -439,11 +434,11 @@ private:
                 bool indirimli;
             };
             QVector<TKalem> kalemler;
-            QVector<int> sira; // items in order of their first line
-            QHash<int, int> ilk;
+            QVector<int> sira;                  // items in order of their first line
+            QHash<int, QVector<int>> satirlari; // item -> its kalemler
             double toplam = 0, indirimsiz = 0;
-            for (const int recId : kova) {
-                const int row = SatirSirasi(recId);
+            for (const int recId : *kova) {
+                const int row = Sira(recId);
                 const TSatir s = Oku(row);
                 if (row < 0 || hizmetEdilen.contains(s.ITEMREF))
                     continue;
@@ -451,25 +446,29 @@ private:
                     t.ValueAt(row, m_fMatrah).toDouble() + t.ValueAt(row, m_fKdv).toDouble();
                 const bool indirimli = t.ValueAt(row, m_fIndirimler).toDouble() > 0;
                 kalemler.append({recId, s.ITEMREF, s.NETAMOUNT, tutar, indirimli});
-                if (!ilk.contains(s.ITEMREF)) {
-                    ilk.insert(s.ITEMREF, kalemler.size() - 1);
+                QVector<int> &itemin = satirlari[s.ITEMREF];
+                if (itemin.isEmpty())
                     sira.append(s.ITEMREF);
-                }
+                itemin.append(int(kalemler.size()) - 1);
                 toplam += s.NETAMOUNT;
                 if (!indirimli)
                     indirimsiz += s.NETAMOUNT;
             }
+            const auto ilk = [&](int item) { return satirlari[item].first(); };
             std::stable_sort(sira.begin(), sira.end(), [&](int a, int b) {
-                return kalemler[ilk[a]].tutar < kalemler[ilk[b]].tutar;
+                return kalemler[ilk(a)].tutar < kalemler[ilk(b)].tutar;
             });
 
             const TPromosyonKurali *secilen = nullptr;
             double oran = 0;
             int kip = 1;
-            for (const TPromosyonKurali *k : grupKurallari.value(anahtar(g.tip, g.deger))) {
+            for (const int i : g.Kurallar) {
+                const TPromosyonKurali *k = &m_o.Kurallar[size_t(i)];
+                if (!k->Aktif(m_simdi, m_gun))
+                    continue;
                 oran = 0;
                 kip = 1;
-                if (MusteriGrubunaGoreKuralSec({k}, m_grup, m_kartVar) == k) {
+                if (MusteriyeUyar(*k)) {
                     oran = k->DISCRATE;
                     kip = k->PUANCALCTYPE;
                 }
@@ -487,17 +486,15 @@ private:
             for (const int item : sira) {
                 if (!(c < n))
                     break;
-                if (kip == 2 && kalemler[ilk[item]].indirimli)
+                if (kip == 2 && kalemler[ilk(item)].indirimli)
                     continue;
-                QVector<const TKalem *> satirlari;
-                for (const TKalem &k : kalemler) {
-                    if (k.item == item)
-                        satirlari.append(&k);
-                }
-                std::sort(satirlari.begin(), satirlari.end(),
+                QVector<const TKalem *> itemKalemleri;
+                for (const int i : satirlari[item])
+                    itemKalemleri.append(&kalemler[i]);
+                std::sort(itemKalemleri.begin(), itemKalemleri.end(),
                           [](const TKalem *a, const TKalem *b) { return a->recId > b->recId; });
                 bool hizmet = false;
-                for (const TKalem *k : satirlari) {
+                for (const TKalem *k : itemKalemleri) {
                     if (!(c < n))
                         break;
                     const double q = k->adet;
@@ -514,7 +511,7 @@ private:
                             return false;
                         c += q;
                         verdi = true;
-                        if (g.tip > 0)
+                        if (g.Tip > 0)
                             hizmet = true;
                     }
                 }
@@ -527,22 +524,26 @@ private:
 
     // Kind 11: the cross promotions, taken away and given again over the
     // lines as they are. The lines are read once; sums by code and the order
-    // of the given side are kept per run instead of asking a copy of the lines
-    // for every rule.
+    // of the given side are kept per run, by the sides' numbers in the
+    // receipt's cache, instead of asking a copy of the lines for every rule.
     bool CaprazPromosyonUygula()
     {
         MemTable &t = m_belge.dxMemSatis;
-        QHash<int, QPair<int, int>> isaretler; // RecId -> marks the run leaves
-        QVector<int> eskiler;                  // lines with a cross discount, last first
-        for (int row = t.RecordCount() - 1; row >= 0; --row) {
+        std::vector<TIsaret> isaretler; // by row: the marks the run leaves
+        QVector<int> eskiler;           // lines with a cross discount, last first
+        const int satirSayisi = t.RecordCount();
+        isaretler.resize(size_t(satirSayisi));
+        for (int row = satirSayisi - 1; row >= 0; --row) {
             const int recId = t.RecIdAt(row);
             int uygulandi = t.ValueAt(row, m_fUygulandi).toInt();
             int tipi = t.ValueAt(row, m_fPromoTipi).toInt();
             if (uygulandi == 1 && tipi == 121)
                 uygulandi = tipi = 0;
-            isaretler.insert(recId, {uygulandi, tipi});
+            isaretler[size_t(row)] = {recId, uygulandi, tipi};
+            if (t.ValueAt(row, m_fDiscType).toInt() != 121)
+                continue;
             const TSatir s = Oku(row);
-            if (s.Kalem() && s.NETAMOUNT > 0 && t.ValueAt(row, m_fDiscType).toInt() == 121)
+            if (s.Kalem() && s.NETAMOUNT > 0)
                 eskiler.append(recId);
         }
 
@@ -550,19 +551,13 @@ private:
         // none of which a cross discount changes: the discounts are worked out
         // first, and only those that differ are taken away or given.
         QVector<QPair<int, double>> hedef;
-        QVector<const TPromosyonKurali *> kurallar;
-        for (const int i : m_o.CaprazKurallari) {
-            const TPromosyonKurali &k = m_o.Kurallar[size_t(i)];
-            if (k.Aktif(m_simdi, m_gun))
-                kurallar.append(&k);
+        QVector<const TSatirPromosyonOnbellegi::TCaprazKurali *> kurallar;
+        for (const auto &c : m_o.CaprazSirasi) {
+            if (m_o.Kurallar[size_t(c.Kural)].Aktif(m_simdi, m_gun))
+                kurallar.append(&c);
         }
-        if (!kurallar.isEmpty()) {
-            std::stable_sort(kurallar.begin(), kurallar.end(),
-                             [](const TPromosyonKurali *a, const TPromosyonKurali *b) {
-                                 return a->TAKENITEMAMOUNT > b->TAKENITEMAMOUNT;
-                             });
+        if (!kurallar.isEmpty())
             CaprazKurallariniUygula(kurallar, isaretler, hedef);
-        }
         QSet<int> verilecek;
         for (const auto &h : hedef)
             verilecek.insert(h.first);
@@ -577,16 +572,16 @@ private:
         }
 
         // Only marks that differ from what the line holds are written.
-        for (auto it = isaretler.cbegin(); it != isaretler.cend(); ++it) {
-            const int row = SatirSirasi(it.key());
-            if (row < 0 || (t.ValueAt(row, m_fUygulandi).toInt() == it->first &&
-                            t.ValueAt(row, m_fPromoTipi).toInt() == it->second))
+        for (const TIsaret &i : isaretler) {
+            const int row = Sira(i.recId);
+            if (row < 0 || (t.ValueAt(row, m_fUygulandi).toInt() == i.uygulandi &&
+                            t.ValueAt(row, m_fPromoTipi).toInt() == i.tipi))
                 continue;
-            if (!Degisiklik())
+            if (!Degisiklik() || !t.GotoRecId(i.recId))
                 return false;
             t.Edit();
-            t.FieldByIndex(m_fUygulandi).SetValue(it->first);
-            t.FieldByIndex(m_fPromoTipi).SetValue(it->second);
+            t.FieldByIndex(m_fUygulandi).SetValue(i.uygulandi);
+            t.FieldByIndex(m_fPromoTipi).SetValue(i.tipi);
             if (!t.Post()) {
                 t.Cancel();
                 return false;
@@ -595,146 +590,128 @@ private:
         return false;
     }
 
-    // The line column that a cross rule compares for a code kind: 0 to 8, -1
-    // for a kind that puts no condition.
-    static int CaprazKodu(int tip)
-    {
-        switch (tip) {
-        case 1:
-            return 0;
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-            return tip - 2;
-        case 8:
-        case 9:
-        case 10:
-            return tip - 2;
-        default:
-            return -1;
-        }
-    }
-
     // The cross discounts the rules give, in order, into `hedef` (line, rate),
-    // and the marks they leave into `isaretler`.
-    void CaprazKurallariniUygula(const QVector<const TPromosyonKurali *> &kurallar,
-                                 QHash<int, QPair<int, int>> &isaretler,
-                                 QVector<QPair<int, double>> &hedef)
+    // and the marks they leave into `isaretler` (by row, as read).
+    struct TIsaret
+    {
+        int recId, uygulandi, tipi;
+    };
+
+    void CaprazKurallariniUygula(
+        const QVector<const TSatirPromosyonOnbellegi::TCaprazKurali *> &kurallar,
+        std::vector<TIsaret> &isaretler, QVector<QPair<int, double>> &hedef)
     {
         MemTable &t = m_belge.dxMemSatis;
         struct TKayit
         {
-            int recId;
+            int recId, satir;
             double net, fiyat;
             int uygulandi, tipi;
-            QString kod[9];
-            bool kodVar[9];
+            int taraflar[9];
+            int tarafSayisi;
         };
         QVector<TKayit> kayitlar;
         for (int row = 0; row < t.RecordCount(); ++row) {
-            const TSatir s = Oku(row);
-            if (!s.Uygun())
+            const int tip = t.ValueAt(row, m_fTip).toInt();
+            if (tip != stSatis && tip != stSiparis)
+                continue;
+            const double net = t.ValueAt(row, m_fNet).toDouble();
+            if (!(net > 0) || (m_fPromo >= 0 && t.ValueAt(row, m_fPromo).toInt() != 0))
                 continue;
             TKayit k;
-            k.recId = s.RecId;
-            k.net = s.NETAMOUNT;
-            k.fiyat = s.PRICE;
-            const QPair<int, int> isaret = isaretler.value(s.RecId);
-            k.uygulandi = isaret.first;
-            k.tipi = isaret.second;
-            for (int i = 0; i < 9; ++i) {
-                const QVariant v = m_fKodlar[i] >= 0 ? t.ValueAt(row, m_fKodlar[i]) : QVariant();
-                k.kodVar[i] = !v.isNull();
-                k.kod[i] = v.toString();
+            k.recId = t.RecIdAt(row);
+            k.satir = row;
+            k.net = net;
+            k.fiyat = t.ValueAt(row, m_fPrice).toDouble();
+            k.uygulandi = isaretler[size_t(row)].uygulandi;
+            k.tipi = isaretler[size_t(row)].tipi;
+            k.tarafSayisi = 0;
+            for (int j = 0; j < 9; ++j) {
+                if (m_fKodlar[j] < 0)
+                    continue;
+                const QVariant v = t.ValueAt(row, m_fKodlar[j]);
+                if (v.isNull())
+                    continue;
+                const int taraf = m_o.CaprazTaraflari[size_t(j)].value(v.toString(), -1);
+                if (taraf >= 0)
+                    k.taraflar[k.tarafSayisi++] = taraf;
             }
             kayitlar.append(k);
         }
-        const auto anahtar = [](int kod, const QString &deger) {
-            return QString::number(kod) + QLatin1Char('\x1f') + deger;
-        };
-        QHash<QString, double> toplam, kullanilmamis;
-        QHash<QString, QVector<int>> sirali; // by table order
+        const size_t taraflar = size_t(m_o.CaprazTarafKodlari.size());
+        std::vector<double> toplam(taraflar, 0.0), kullanilmamis(taraflar, 0.0);
+        std::vector<QVector<int>> sirali(taraflar); // by table order
         for (int i = 0; i < kayitlar.size(); ++i) {
             const TKayit &k = kayitlar[i];
-            const auto ekle = [&](const QString &a) {
-                toplam[a] += k.net;
+            const auto ekle = [&](int a) {
+                toplam[size_t(a)] += k.net;
                 if (k.uygulandi == 0)
-                    kullanilmamis[a] += k.net;
-                sirali[a].append(i);
+                    kullanilmamis[size_t(a)] += k.net;
+                sirali[size_t(a)].append(i);
             };
-            ekle(anahtar(-1, QString()));
-            for (int j = 0; j < 9; ++j) {
-                if (k.kodVar[j])
-                    ekle(anahtar(j, k.kod[j]));
-            }
+            ekle(0);
+            for (int j = 0; j < k.tarafSayisi; ++j)
+                ekle(k.taraflar[j]);
         }
         // The given side cheapest first: price, then the larger quantity, then table order.
-        QHash<QString, QPair<QVector<int>, int>> ucuzlar;
-        QHash<QString, int> tamamlamalar;
+        std::vector<QVector<int>> ucuzlar(taraflar);
+        std::vector<int> ucuzImlec(taraflar, -1); // -1 not sorted yet
+        std::vector<int> tamamlamalar(taraflar, 0);
         double sayac = 0;
         const auto isaretle = [&](int i) {
             TKayit &k = kayitlar[i];
             if (k.uygulandi == 0) {
-                kullanilmamis[anahtar(-1, QString())] -= k.net;
-                for (int j = 0; j < 9; ++j) {
-                    if (k.kodVar[j])
-                        kullanilmamis[anahtar(j, k.kod[j])] -= k.net;
-                }
+                kullanilmamis[0] -= k.net;
+                for (int j = 0; j < k.tarafSayisi; ++j)
+                    kullanilmamis[size_t(k.taraflar[j])] -= k.net;
             }
             k.uygulandi = 1;
             k.tipi = 121;
-            isaretler[k.recId] = {1, 121};
+            isaretler[size_t(k.satir)].uygulandi = 1;
+            isaretler[size_t(k.satir)].tipi = 121;
             sayac += k.net;
         };
-        // The side of a rule: its key, or empty when a NULL value matches no line.
-        const auto taraf = [&](int tip, const QString &deger, bool bos) {
-            const int kod = CaprazKodu(tip);
-            if (kod < 0)
-                return anahtar(-1, QString());
-            return bos ? QString() : anahtar(kod, deger);
-        };
 
-        for (const TPromosyonKurali *k : kurallar) {
+        for (const auto *c : kurallar) {
+            const TPromosyonKurali *k = &m_o.Kurallar[size_t(c->Kural)];
             const double alinan = k->TAKENITEMAMOUNT, verilen = k->GIVEITEMAMOUNT;
             // Both quantities divide: a rule without them cannot be applied.
             if (!(alinan > 0) || !(verilen > 0))
                 continue;
-            const QString x = taraf(k->GROUPTYPE, k->GROUPVALUE, k->GroupValueNull);
-            const QString y = taraf(k->FREEGROUPTYPE, k->FREEGROUPVALUE, k->FreeGroupValueNull);
-            const double b = SorguMiktari(x.isEmpty() ? 0.0 : toplam.value(x));
+            const int x = c->Alinan, y = c->Verilen;
+            const double b = SorguMiktari(x < 0 ? 0.0 : toplam[size_t(x)]);
             if (b < alinan)
                 continue;
             const double h = std::floor(b / alinan);
-            const double f = SorguMiktari(y.isEmpty() ? 0.0 : kullanilmamis.value(y));
+            const double f = SorguMiktari(y < 0 ? 0.0 : kullanilmamis[size_t(y)]);
             if (f < verilen)
                 continue;
             m_oran = 0;
             double adet = std::min(std::floor(f / verilen), h);
-            if (MusteriGrubunaGoreKuralSec({k}, m_grup, m_kartVar) != k)
+            if (!MusteriyeUyar(*k))
                 continue;
             m_oran = k->DISCRATE == 0 ? 100.0 : k->DISCRATE;
-            auto it = ucuzlar.find(y);
-            if (it == ucuzlar.end()) {
-                QVector<int> liste = sirali.value(y);
+            const size_t yi = size_t(y);
+            if (ucuzImlec[yi] < 0) {
+                QVector<int> liste = sirali[yi];
                 std::stable_sort(liste.begin(), liste.end(), [&](int a, int b2) {
                     if (kayitlar[a].fiyat != kayitlar[b2].fiyat)
                         return kayitlar[a].fiyat < kayitlar[b2].fiyat;
                     return kayitlar[a].net > kayitlar[b2].net;
                 });
-                it = ucuzlar.insert(y, {liste, 0});
+                ucuzlar[yi] = std::move(liste);
+                ucuzImlec[yi] = 0;
             }
-            const bool kodlu = CaprazKodu(k->FREEGROUPTYPE) >= 0;
+            const bool kodlu = y != 0;
             while (adet >= 1) {
                 // Marks only grow within a run, so a cursor passes used lines for good.
-                QPair<QVector<int>, int> &ucuz = it.value();
-                while (ucuz.second < ucuz.first.size() &&
-                       kayitlar[ucuz.first[ucuz.second]].uygulandi != 0)
-                    ++ucuz.second;
-                if (ucuz.second >= ucuz.first.size())
+                const QVector<int> &ucuz = ucuzlar[yi];
+                int &imlec = ucuzImlec[yi];
+                while (imlec < ucuz.size() && kayitlar[ucuz[imlec]].uygulandi != 0)
+                    ++imlec;
+                if (imlec >= ucuz.size())
                     break;
-                const int i = ucuz.first[ucuz.second];
+                const int i = ucuz[imlec];
                 const double q = kayitlar[i].net;
                 double d = m_oran;
                 if (q > 1)
@@ -746,19 +723,29 @@ private:
                 hedef.append({kayitlar[i].recId, d});
                 adet -= 1;
                 if (kodlu) {
-                    const QVector<int> &sira = sirali[y];
-                    int &imlec = tamamlamalar[y];
-                    while (sayac < verilen && imlec < sira.size()) {
-                        const TKayit &r = kayitlar[sira[imlec]];
+                    const QVector<int> &sira = sirali[yi];
+                    int &tamam = tamamlamalar[yi];
+                    while (sayac < verilen && tamam < sira.size()) {
+                        const TKayit &r = kayitlar[sira[tamam]];
                         if (r.tipi == 0 && r.uygulandi == 0)
-                            isaretle(sira[imlec]);
-                        ++imlec;
+                            isaretle(sira[tamam]);
+                        ++tamam;
                     }
                 }
                 if (adet < 1)
                     break;
             }
         }
+    }
+
+    // A rule alone, as the customer-group choice takes it.
+    bool MusteriyeUyar(const TPromosyonKurali &k) const
+    {
+        if (!m_grup.isEmpty() && k.CUSTGRPCODE == m_grup && k.DISCTYPE == 0)
+            return true;
+        if (m_kartVar && m_grup.isEmpty() && k.CUSTGRPCODE.isEmpty() && k.DISCTYPE == 0)
+            return true;
+        return k.DISCTYPE == 1;
     }
 
     // Takes away the promotion discount of an item line and computes it again;
@@ -1019,6 +1006,22 @@ private:
         return s;
     }
 
+    // The row of a line without moving to it. Rows move only when lines come
+    // or go, so the map is made again only when it no longer holds.
+    int Sira(int recId)
+    {
+        const MemTable &t = m_belge.dxMemSatis;
+        const auto it = m_siralar.constFind(recId);
+        if (it != m_siralar.constEnd() && *it < t.RecordCount() && t.RecIdAt(*it) == recId)
+            return *it;
+        m_siralar.clear();
+        const int n = t.RecordCount();
+        m_siralar.reserve(n);
+        for (int row = 0; row < n; ++row)
+            m_siralar.insert(t.RecIdAt(row), row);
+        return m_siralar.value(recId, -1);
+    }
+
     int SatirSirasi(int recId)
     {
         MemTable &t = m_belge.dxMemSatis;
@@ -1052,7 +1055,8 @@ private:
         m_fPromo = -1, m_fBagli = -1, m_fRate = -1, m_fDiscType = -1, m_fDiscCode = -1,
         m_fMatrah = -1, m_fKdv = -1, m_fIndirimler = -1, m_fUygulandi = -1, m_fPromoTipi = -1,
         m_fPromoRef = -1;
-    bool m_sessiz = false; // a kind has spoken to the cashier and ended the run
+    bool m_sessiz = false;     // a kind has spoken to the cashier and ended the run
+    QHash<int, int> m_siralar; // RecId -> row, as Sira last found them
     int m_fKodlar[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 

@@ -1,5 +1,8 @@
 #include "PromotionRules.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QSet>
 #include <QStringList>
 
@@ -25,7 +28,132 @@ double Sayi(const QVariant &v)
 // At most this many references in one IN list.
 constexpr int kParca = 200;
 
+// The line column that a cross rule compares for a code kind: 0 to 8, -1 for
+// a kind that puts no condition.
+int CaprazKodu(int tip)
+{
+    switch (tip) {
+    case 1:
+        return 0;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+        return tip - 2;
+    default:
+        return -1;
+    }
+}
+
+quint64 GrupAnahtari(int tip, int kimlik)
+{
+    return (quint64(quint32(tip)) << 32) | quint32(kimlik);
+}
+
+// The indexes of the cheapest-item and cross kinds, once per receipt: what
+// does not depend on the lines or the time.
+void KindIndeksleriniKur(TSatirPromosyonOnbellegi &o)
+{
+    const auto kimlikVer = [&o](const QString &metin) {
+        const auto it = o.Kimlikler.constFind(metin);
+        if (it != o.Kimlikler.constEnd())
+            return *it;
+        const int yeni = int(o.Kimlikler.size());
+        o.Kimlikler.insert(metin, yeni);
+        return yeni;
+    };
+
+    QHash<QPair<int, QString>, int> degerli;
+    QHash<int, int> bos;
+    for (auto it = o.EnUcuzKurallari.crbegin(); it != o.EnUcuzKurallari.crend(); ++it) {
+        const TPromosyonKurali &k = o.Kurallar[size_t(*it)];
+        int *yer = k.GroupValueNull ? &bos[k.GROUPTYPE] : &degerli[{k.GROUPTYPE, k.GROUPVALUE}];
+        if (*yer == 0) {
+            o.EnUcuzGruplari.push_back({k.GROUPTYPE, k.GROUPVALUE, k.GroupValueNull, {}});
+            *yer = int(o.EnUcuzGruplari.size());
+        }
+        o.EnUcuzGruplari[size_t(*yer - 1)].Kurallar.append(*it);
+    }
+    std::stable_sort(o.EnUcuzGruplari.begin(), o.EnUcuzGruplari.end(),
+                     [](const TSatirPromosyonOnbellegi::TEnUcuzGrubu &a,
+                        const TSatirPromosyonOnbellegi::TEnUcuzGrubu &b) {
+                         if (a.Tip != b.Tip)
+                             return a.Tip > b.Tip;
+                         if (a.Bos != b.Bos)
+                             return a.Bos;
+                         return a.Deger < b.Deger;
+                     });
+    for (int g = 0; g < int(o.EnUcuzGruplari.size()); ++g) {
+        const auto &grup = o.EnUcuzGruplari[size_t(g)];
+        if (!grup.Bos && grup.Tip >= 1 && grup.Tip <= 7)
+            o.EnUcuzGrupSirasi.insert(GrupAnahtari(grup.Tip, kimlikVer(grup.Deger)), g);
+    }
+
+    o.CaprazTarafKodlari = {-1};
+    const auto taraf = [&o](int tip, const QString &deger, bool degerYok) {
+        const int kod = CaprazKodu(tip);
+        if (kod < 0)
+            return 0;
+        if (degerYok)
+            return -1;
+        QHash<QString, int> &taraflar = o.CaprazTaraflari[size_t(kod)];
+        const auto it = taraflar.constFind(deger);
+        if (it != taraflar.constEnd())
+            return *it;
+        const int yeni = int(o.CaprazTarafKodlari.size());
+        o.CaprazTarafKodlari.append(kod);
+        taraflar.insert(deger, yeni);
+        return yeni;
+    };
+    QVector<int> sira = o.CaprazKurallari;
+    std::stable_sort(sira.begin(), sira.end(), [&o](int a, int b) {
+        return o.Kurallar[size_t(a)].TAKENITEMAMOUNT > o.Kurallar[size_t(b)].TAKENITEMAMOUNT;
+    });
+    for (const int i : sira) {
+        const TPromosyonKurali &k = o.Kurallar[size_t(i)];
+        o.CaprazSirasi.push_back({i, taraf(k.GROUPTYPE, k.GROUPVALUE, k.GroupValueNull),
+                                  taraf(k.FREEGROUPTYPE, k.FREEGROUPVALUE, k.FreeGroupValueNull)});
+    }
+}
+
 } // namespace
+
+// Worked out in binary: the product with a power of ten and its exact rounding
+// error (fma) decide the last digit as the decimal conversion does, half away
+// from zero, and one correctly rounded division gives the nearest double, as
+// reading the digits back would. Only quantities under 1e-7 or from 1e15 on,
+// beyond the powers of ten a double holds exactly, take the text.
+double SorguMiktari(double miktar)
+{
+    if (!std::isfinite(miktar))
+        return 0.0;
+    const double a = std::fabs(miktar);
+    if (a == 0)
+        return 0.0; // zero is written without its sign
+    static constexpr double kOnlar[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!(a >= 1e-7 && a < 1e15))
+        return QString::number(miktar, 'g', 15).toDouble();
+    int k = 14 - int(std::floor(std::log10(a)));
+    double p = a * kOnlar[k];
+    // log10 may miss by one next to a power of ten.
+    if (p < 1e14 && k < 22)
+        p = a * kOnlar[++k];
+    else if (p >= 1e15 && k > 0)
+        p = a * kOnlar[--k];
+    const double s = kOnlar[k];
+    const double hata = std::fma(a, s, -p); // a * s is exactly p + hata
+    const double r = std::floor(p);
+    // p - r - 0.5 is exact; the sum's sign is that of the exact sum.
+    const double fark = (p - r - 0.5) + hata;
+    const double sonuc = (fark >= 0 ? r + 1 : r) / s;
+    return miktar < 0 ? -sonuc : sonuc;
+}
 
 QDateTime ZamanDegeri(const QVariant &deger)
 {
@@ -247,6 +375,7 @@ TSatirPromosyonOnbellegi *TSatirPromosyonOnbellegi::Al(TSatisBelgesi &belge, QSt
         hata = r.LastError();
         return nullptr;
     }
+    KindIndeksleriniKur(*yeni);
     o = std::move(yeni);
     return o.get();
 }
@@ -254,13 +383,19 @@ TSatirPromosyonOnbellegi *TSatirPromosyonOnbellegi::Al(TSatisBelgesi &belge, QSt
 bool TSatirPromosyonOnbellegi::KodlariYukle(const QList<int> &itemRefs, QString &hata)
 {
     QList<int> eksik;
-    QSet<int> gorulen;
     for (const int ref : itemRefs) {
-        if (!Kodlar.contains(ref) && !gorulen.contains(ref)) {
-            gorulen.insert(ref);
+        if (!Kodlar.contains(ref)) {
+            // Marked at once, so that a repeated item is asked for once.
+            Kodlar.insert(ref, {});
             eksik.append(ref);
         }
     }
+    const auto kimlikleri = [this](int ref) {
+        const TMalzemeKodlari &k = Kodlar[ref];
+        KodKimlikleri.insert(ref, {Kimlik(k.Reyon), Kimlik(k.Grup), Kimlik(k.OzelKod),
+                                   Kimlik(k.OzelKod2), Kimlik(k.OzelKod3), Kimlik(k.OzelKod4),
+                                   Kimlik(k.OzelKod5)});
+    };
     for (int bas = 0; bas < eksik.size(); bas += kParca) {
         const QList<int> parca = eksik.mid(bas, kParca);
         QStringList yerler;
@@ -270,37 +405,38 @@ bool TSatirPromosyonOnbellegi::KodlariYukle(const QList<int> &itemRefs, QString 
             yerler << QLatin1Char(':') + ad;
             p.insert(ad, parca.at(i));
         }
-        // The first item row and its first special-code row, as the single look-ups read them.
-        SqlReader r(*Baglanti);
-        if (!r.Open(QStringLiteral("SELECT I.ITEMREF, I.RYNCODE, I.GRPCODE, I.PRODUCERCODE, "
-                                   "I.SUPPLIERCODE, S.CODE, S.CODE2, S.CODE3, S.CODE4, S.CODE5 "
-                                   "FROM BV_ITEMS I XXNOLOCKXX "
-                                   "LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX ON S.ITEMREF = I.ITEMREF "
-                                   "WHERE I.ITEMREF IN (") +
-                        yerler.join(QStringLiteral(", ")) +
-                        QStringLiteral(") ORDER BY I.ITEMREF, I.LOGICALREF, S.LOGICALREF"),
-                    p)) {
-            hata = r.LastError();
+        // The first item row and its first special-code row, as the single
+        // look-ups read them; one round trip on the engines' own client.
+        Query q(*Baglanti);
+        if (!q.OpenSql(QStringLiteral("SELECT I.ITEMREF, I.RYNCODE, I.GRPCODE, I.PRODUCERCODE, "
+                                      "I.SUPPLIERCODE, S.CODE, S.CODE2, S.CODE3, S.CODE4, S.CODE5 "
+                                      "FROM BV_ITEMS I XXNOLOCKXX "
+                                      "LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX ON S.ITEMREF = "
+                                      "I.ITEMREF WHERE I.ITEMREF IN (") +
+                           yerler.join(QStringLiteral(", ")) +
+                           QStringLiteral(") ORDER BY I.ITEMREF, I.LOGICALREF, S.LOGICALREF"),
+                       p)) {
+            hata = q.LastError();
+            // Nothing of a failed read is kept: the next run asks again.
+            for (const int ref : eksik)
+                Kodlar.remove(ref);
             return false;
         }
         QSet<int> okunan;
-        while (r.Next()) {
-            const int ref = r.Value(0).toInt();
+        const int satirlar = q.RecordCount();
+        for (int row = 0; row < satirlar; ++row) {
+            const int ref = q.ValueAt(row, 0).toInt();
             if (okunan.contains(ref))
                 continue;
             okunan.insert(ref);
-            Kodlar.insert(ref, {Metin(r.Value(1)), Metin(r.Value(2)), Metin(r.Value(3)),
-                                Metin(r.Value(4)), Metin(r.Value(5)), Metin(r.Value(6)),
-                                Metin(r.Value(7)), Metin(r.Value(8)), Metin(r.Value(9))});
+            Kodlar.insert(ref, {Metin(q.ValueAt(row, 1)), Metin(q.ValueAt(row, 2)),
+                                Metin(q.ValueAt(row, 3)), Metin(q.ValueAt(row, 4)),
+                                Metin(q.ValueAt(row, 5)), Metin(q.ValueAt(row, 6)),
+                                Metin(q.ValueAt(row, 7)), Metin(q.ValueAt(row, 8)),
+                                Metin(q.ValueAt(row, 9))});
         }
-        if (!r.LastError().isEmpty()) {
-            hata = r.LastError();
-            return false;
-        }
-        for (const int ref : parca) {
-            if (!Kodlar.contains(ref))
-                Kodlar.insert(ref, {});
-        }
+        for (const int ref : parca)
+            kimlikleri(ref);
     }
     return true;
 }

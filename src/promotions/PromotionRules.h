@@ -98,6 +98,43 @@ struct TSatirPromosyonOnbellegi
     QVector<int> CaprazKurallari;                           // LINETYPE 121
     QHash<QString, QVector<int>> GrupUyeleri; // ITEMREF of the LINETYPE 103 rows by GROUPVALUE
     QHash<int, TMalzemeKodlari> Kodlar;
+
+    // The code texts the cheapest-item and cross rules name, as small numbers
+    // given once per receipt; a text no such rule names has none (-1).
+    QHash<QString, int> Kimlikler;
+    int Kimlik(const QString &metin) const { return Kimlikler.value(metin, -1); }
+    // Per item of `Kodlar`: the numbers of its shelf, group and five special
+    // codes, the codes the cheapest-item groups of kinds 1 to 7 compare.
+    QHash<int, std::array<int, 7>> KodKimlikleri;
+
+    // The cheapest-item groups in the order the kind serves them: GROUPTYPE
+    // descending, a NULL value first, then the value; each with its rules
+    // newest first. `EnUcuzGrupSirasi` finds a group of kind 1 to 7 by
+    // (GROUPTYPE, number of its value).
+    struct TEnUcuzGrubu
+    {
+        int Tip = 0;
+        QString Deger;
+        bool Bos = false;
+        QVector<int> Kurallar;
+    };
+    std::vector<TEnUcuzGrubu> EnUcuzGruplari;
+    QHash<quint64, int> EnUcuzGrupSirasi;
+
+    // The cross rules in the order they are tried (TAKENITEMAMOUNT descending,
+    // then LOGICALREF), each with the sides it buys and gives: an index into
+    // the sums of the lines by code, side 0 every line, -1 a NULL value that
+    // matches no line. `CaprazTaraflari[j]` gives the side of a value of the
+    // line's code column j.
+    struct TCaprazKurali
+    {
+        int Kural = 0;
+        int Alinan = -1;
+        int Verilen = -1;
+    };
+    std::vector<TCaprazKurali> CaprazSirasi;
+    std::array<QHash<QString, int>, 9> CaprazTaraflari;
+    QVector<int> CaprazTarafKodlari; // per side, its code column (-1 for side 0)
     // The server's time when the rules were read, and the till's time since:
     // the server's clock now without asking it at every line.
     QDateTime SunucuZamani;
@@ -109,10 +146,15 @@ struct TSatirPromosyonOnbellegi
     // The receipt's cache, read again when it is stale; null with the
     // driver's message in `hata` when the rules cannot be read.
     static TSatirPromosyonOnbellegi *Al(TSatisBelgesi &belge, QString &hata);
-    // The codes of these items into `Kodlar`, those not yet there in one read.
+    // The codes of these items into `Kodlar`, those not yet there in one read
+    // of at most a few hundred items per statement.
     bool KodlariYukle(const QList<int> &itemRefs, QString &hata);
     const TMalzemeKodlari &KodlariGetir(int itemRef) const;
 };
+
+// A quantity as the rule queries compared it: rounded to fifteen significant
+// digits, so that 0.1 + 0.2 is 0.3; 0 for a NaN or an infinity.
+double SorguMiktari(double miktar);
 
 // The server's current date and time, read with one statement; invalid with
 // the driver's message in `hata` when it cannot be read.
