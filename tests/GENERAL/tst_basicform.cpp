@@ -6,6 +6,8 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include "LabelButton.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
+#include "TextFit.h"
 #include "TestFixtures.h"
 #include "app/FormatSettings.h"
 #include "app/ProgramFolder.h"
@@ -96,6 +99,36 @@ public:
     int clicks = 0;
     int okClicks = 0;
     bool enabledWhileRunning = true;
+};
+
+// A full screen: its content in one panel starting at `top`, a label and a key.
+class TformTamEkran : public TfmBasicForm
+{
+    Q_OBJECT
+
+public:
+    explicit TformTamEkran(const QString &title, int top = 97)
+    {
+        setObjectName(QStringLiteral("formTamEkran"));
+        resize(1024, 768);
+        if (!title.isNull())
+            lblInheritedMenuBar->setText(title);
+        icerik = new QFrame(this);
+        icerik->setObjectName(QStringLiteral("pnlIcerik"));
+        icerik->setGeometry(0, top, 1024, 768 - top);
+        etiket = new QLabel(icerik);
+        etiket->setObjectName(QStringLiteral("lblDurum"));
+        etiket->setGeometry(486, 20, 158, 20);
+        etiket->setAlignment(Qt::AlignCenter);
+        tus = new LabelButton(QStringLiteral("Son Ürün İptal"), icerik);
+        tus->setObjectName(QStringLiteral("lblButtons_Sil"));
+        tus->setGeometry(10, 60, 90, 40);
+        FormCreate();
+    }
+
+    QFrame *icerik;
+    QLabel *etiket;
+    LabelButton *tus;
 };
 
 class BasicForm : public ::testing::Test
@@ -408,6 +441,106 @@ TEST_F(BasicForm, OtherScreenSizesScaleGeometryAndFontsThenMirror)
     EXPECT_EQ(fixed->size(), QSize(1024, 768));
     EXPECT_EQ(fixed->edit1->x(), 1024 - 10 - 100); // mirrored at show, not scaled
     delete fixed;
+}
+
+TEST_F(BasicForm, TheEmptyPartOfTheTitleBandGivesItsRoomToTheScreen)
+{
+    const struct
+    {
+        QSize screen;
+        const char *title; // null: the panel's own "Başlık"
+        int top;           // where the content is designed
+        bool panel;
+        int panelHeight; // design pixels
+        int contentTop;  // design pixels below the band's top
+    } cases[] = {{{1024, 768}, "Satış İşlemleri", 97, true, 25, 25},
+                 {{1920, 1080}, "Satış İşlemleri", 97, true, 25, 25},
+                 {{1024, 768}, nullptr, 97, false, 0, 0},
+                 {{1280, 1024}, "", 97, false, 0, 0},
+                 // a screen with its own controls in the band keeps it as designed
+                 {{1024, 768}, "Ödeme", 60, true, 97, 60},
+                 {{1280, 1024}, "Ödeme", 60, true, 97, 60}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.width()) + " " + (c.title ? c.title : "-") + " " +
+                     std::to_string(c.top));
+        m_screen = c.screen;
+        auto *f = new TformTamEkran(c.title ? QString::fromUtf8(c.title) : QString(), c.top);
+        f->show();
+        const double sx = c.screen.width() / 1024.0;
+        const double cut = 97 - c.panelHeight;
+        const double sy = c.panel && c.panelHeight == 97
+                              ? c.screen.height() / 768.0
+                              : c.screen.height() / (768.0 - 97 + c.panelHeight);
+        EXPECT_EQ(f->size(), c.screen);
+        EXPECT_EQ(f->pnlInheritedMenuBar->isVisible(), c.panel);
+        if (c.panel) {
+            EXPECT_NEAR(f->pnlInheritedMenuBar->height(), c.panelHeight * sy, 1);
+            EXPECT_EQ(f->pnlInheritedMenuBar->width(), c.screen.width());
+            EXPECT_TRUE(f->lblInheritedMenuBar->geometry().bottom() <
+                        f->pnlInheritedMenuBar->height());
+        }
+        // The content fills the rest, to the foot of the screen.
+        EXPECT_NEAR(f->icerik->y(), (c.top - (c.panelHeight == 97 ? 0 : cut)) * sy, 1);
+        EXPECT_NEAR(f->icerik->geometry().bottom() + 1, c.screen.height(), 1);
+        EXPECT_NEAR(f->tus->width(), 90 * sx, 1);
+        // Text grows by the smaller factor, the one the design looks enlarged by.
+        const double fontScale = f->property("ruvoFontScale").toDouble();
+        EXPECT_NEAR(fontScale, std::min(sx, sy), 1e-6);
+        EXPECT_NEAR(f->property("ruvoScaleY").toDouble(), sy, 1e-6);
+        EXPECT_EQ(QFontInfo(f->icerik->font()).pixelSize(), int(std::lround(11 * fontScale)));
+        delete f;
+    }
+}
+
+TEST_F(BasicForm, TextThatDoesNotFitWrapsOrShrinksAndNeverClips)
+{
+    const auto fits = [](const QLabel *l) {
+        const int flags = Qt::AlignLeft | Qt::AlignTop | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect need = QFontMetrics(l->font()).boundingRect(
+            QRect(0, 0, l->contentsRect().width(), 100000), flags, l->text());
+        return need.width() <= l->contentsRect().width() &&
+               need.height() <= l->contentsRect().height();
+    };
+    const QString uzun = QStringLiteral("Belge Tipi : Toptan Satış Faturası");
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
+        SCOPED_TRACE(screen.width());
+        m_screen = screen;
+        auto *f = new TformTamEkran(QStringLiteral("Satış İşlemleri"));
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f)); // texts are fitted as they are painted
+        const int base = QFontInfo(f->etiket->font()).pixelSize();
+        const bool tooLong =
+            QFontMetrics(f->etiket->font()).horizontalAdvance(uzun) > f->etiket->width();
+        // A text given after the screen opened: one line, smaller when it must be, whole.
+        f->etiket->setText(uzun);
+        f->etiket->repaint();
+        EXPECT_TRUE(fits(f->etiket));
+        EXPECT_LE(QFontMetrics(f->etiket->font()).horizontalAdvance(uzun),
+                  f->etiket->contentsRect().width());
+        EXPECT_EQ(QFontInfo(f->etiket->font()).pixelSize() < base, tooLong);
+        EXPECT_NEAR(f->etiket->width(), 158 * screen.width() / 1024.0, 1); // keeps its box
+        // A short text has the screen's font again.
+        f->etiket->setText(QStringLiteral("Satış"));
+        f->etiket->repaint();
+        EXPECT_EQ(QFontInfo(f->etiket->font()).pixelSize(), base);
+        // A key with room for two lines wraps before it shrinks.
+        QFont big = f->tus->font();
+        big.setPixelSize(int(std::lround(15 * f->property("ruvoFontScale").toDouble())));
+        f->tus->setFont(big);
+        const bool oneLine =
+            QFontMetrics(big).horizontalAdvance(f->tus->text()) <= f->tus->contentsRect().width();
+        f->tus->repaint();
+        EXPECT_TRUE(fits(f->tus));
+        EXPECT_EQ(f->tus->wordWrap(), !oneLine);
+        EXPECT_EQ(f->tus->font().pixelSize(), big.pixelSize());
+        // A font a stored design gives is the new base, fitted too.
+        TfmBasicForm::TasarimOzelliginiUygula(f->tus, QStringLiteral("Font.Size"),
+                                              QStringLiteral("40"));
+        f->tus->repaint();
+        EXPECT_TRUE(fits(f->tus));
+        EXPECT_TRUE(MetinSigdirma::Sigiyor(f->tus));
+        delete f;
+    }
 }
 
 TEST_F(BasicForm, DateEditorKeysMoveInsteadOfErasing)

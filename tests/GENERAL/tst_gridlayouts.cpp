@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QTest>
 
@@ -31,6 +32,8 @@ public:
         setObjectName(QStringLiteral("formIzgara"));
         setWindowTitle(QStringLiteral("Izgara"));
         resize(1024, 768);
+        // A title picture keeps the band, so the coordinates below stay the design's.
+        imgInheritedMenuBar->setPixmap(QPixmap(4, 4));
         for (MemTable *t : {&lines, &payments}) {
             t->AddField(QStringLiteral("A"), FieldType::String, 10);
             t->AddField(QStringLiteral("B"), FieldType::String, 10);

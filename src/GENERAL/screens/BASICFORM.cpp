@@ -39,6 +39,7 @@
 #include "ProjectForms.h"
 #include "RoutinesForms.h"
 #include "RoutinesText.h"
+#include "TextFit.h"
 #include "Session.h"
 #include "app/Clock.h"
 #include "app/FormatSettings.h"
@@ -54,6 +55,10 @@ const char *const kMenuTagProperty = "menuTag";
 const char *const kButonEtiketiProperty = "ruvoLabelButtonRole";
 const char *const kTarihKutusuProperty = "ruvoDateEditKeys";
 const char *const kUretilenResimProperty = "ruvoKeyPictureMade";
+// The factors of the last rescale, for the layout checks.
+const char *const kYaziOlcegiProperty = "ruvoFontScale";
+const char *const kYatayOlcekProperty = "ruvoScaleX";
+const char *const kDikeyOlcekProperty = "ruvoScaleY";
 
 // Index order of `ButonResimleri`.
 const std::array<const char *, kButonResmiSayisi> kButonResmiAdlari = {
@@ -302,6 +307,30 @@ void ButonResminiHazirla(QWidget *form, QLabel *label, const ButonRolu *rol)
     }
 }
 
+// Design pixels at the top of the title band that show nothing (0: none).
+int BosBaslikYuksekligi(const TfmBasicForm *form)
+{
+    // Only a full screen gives its title band up; a dialog keeps its frame.
+    if (form->size() != TfmBasicForm::TasarimBoyutu())
+        return 0;
+    const bool picture = !form->imgInheritedMenuBar->pixmap().isNull() ||
+                         !form->imgInheritedReversedMenuBar->pixmap().isNull();
+    if (picture && !form->pnlInheritedMenuBar->isHidden())
+        return 0;
+    const QString caption = form->lblInheritedMenuBar->text().trimmed();
+    const bool titled = !form->pnlInheritedMenuBar->isHidden() && !caption.isEmpty() &&
+                        caption != Tr("Başlık") && !form->lblInheritedMenuBar->isHidden();
+    const int band = form->pnlInheritedMenuBar->height();
+    const int cut = titled ? form->imgInheritedMenuBar->height() : band;
+    // A screen that puts its own controls into the band keeps it as designed.
+    for (QWidget *w : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w != form->pnlInheritedMenuBar && !w->isWindow() && SerbestYerlesimli(w) &&
+            w->y() < cut)
+            return 0;
+    }
+    return cut;
+}
+
 } // namespace
 
 int TagDegeri(const QObject *object)
@@ -450,6 +479,9 @@ TfmBasicForm::TfmBasicForm(QWidget *parent)
     f.setPixelSize(11);
     setFont(f);
     resize(364, 234);
+    setProperty(kYaziOlcegiProperty, 1.0); // until a rescale says otherwise
+    setProperty(kYatayOlcekProperty, 1.0);
+    setProperty(kDikeyOlcekProperty, 1.0);
     CerceveyiKur();
     EylemleriKur();
     MenuleriKur();
@@ -715,12 +747,14 @@ void TfmBasicForm::showEvent(QShowEvent *event)
     if (!m_olceklendi) {
         m_olceklendi = true;
         const QSize screen = Services().EkranBoyutu ? Services().EkranBoyutu() : TasarimBoyutu();
-        if (m_olceklemeAcik && screen != TasarimBoyutu() && screen.isValid()) {
+        if (m_olceklemeAcik && screen.isValid() &&
+            (screen != TasarimBoyutu() || BosBaslikYuksekligi(this) > 0)) {
             EkraniOlcekle(double(screen.width()) / TasarimBoyutu().width(),
                           double(screen.height()) / TasarimBoyutu().height());
             ResizeKit1ExitResize();
         }
     }
+    MetinSigdirma::Izle(this); // keys and labels made since creation too
     // A screen placed by nobody opens in the middle of the monitor, scaled.
     if (isWindow() && !testAttribute(Qt::WA_Moved)) {
         FormuEkranaOrtala(this);
@@ -830,10 +864,21 @@ void TfmBasicForm::KontrolleriTersCevir()
 
 void TfmBasicForm::EkraniOlcekle(double sx, double sy)
 {
-    const double fontScale = std::min(sx, sy);
-    const auto scaled = [sx, sy](const QRect &r) {
-        return QRect(int(std::lround(r.x() * sx)), int(std::lround(r.y() * sy)),
-                     int(std::lround(r.width() * sx)), int(std::lround(r.height() * sy)));
+    // The empty part of the title band is dropped and the content below it
+    // takes the whole height.
+    const int cut = BosBaslikYuksekligi(this);
+    const int designHeight = height();
+    const double syContent = cut > 0 ? sy * designHeight / double(designHeight - cut) : sy;
+    // Text grows as the design looks enlarged: by the smaller of the two
+    // factors, so what fitted at the design size fits again.
+    const double fontScale = std::min(sx, syContent);
+    setProperty(kYaziOlcegiProperty, fontScale);
+    setProperty(kYatayOlcekProperty, sx);
+    setProperty(kDikeyOlcekProperty, syContent);
+    const auto scaled = [sx, syContent](const QRect &r, int shift) {
+        const int y = std::max(0, r.y() - shift);
+        return QRect(int(std::lround(r.x() * sx)), int(std::lround(y * syContent)),
+                     int(std::lround(r.width() * sx)), int(std::lround(r.height() * syContent)));
     };
     const auto scaleFont = [fontScale](QWidget *w) {
         QFont f = w->font();
@@ -843,20 +888,37 @@ void TfmBasicForm::EkraniOlcekle(double sx, double sy)
             f.setPointSizeF(f.pointSizeF() * fontScale);
         w->setFont(f);
     };
+    // Fitted texts start again from their own fonts.
+    for (QLabel *label : findChildren<QLabel *>())
+        MetinSigdirma::GeriAl(label);
     const QList<QWidget *> children = findChildren<QWidget *>();
     QList<QRect> geometries;
     for (QWidget *w : children)
         geometries.append(w->geometry());
+    const bool titled = cut > 0 && cut < pnlInheritedMenuBar->height();
+    const int bandHeight = pnlInheritedMenuBar->height();
     resize(int(std::lround(width() * sx)), int(std::lround(height() * sy)));
     scaleFont(this);
     for (int i = 0; i < children.size(); ++i) {
         QWidget *w = children[i];
         if (w->isWindow())
             continue;
-        if (SerbestYerlesimli(w))
-            w->setGeometry(scaled(geometries[i]));
+        const bool inBand = w == pnlInheritedMenuBar || w->parentWidget() == pnlInheritedMenuBar;
+        if (SerbestYerlesimli(w) && !(cut > 0 && inBand))
+            w->setGeometry(scaled(geometries[i], w->parentWidget() == this ? cut : 0));
         if (w->testAttribute(Qt::WA_SetFont))
             scaleFont(w);
+    }
+    if (cut > 0) {
+        // The title alone, across the top; or nothing at all.
+        imgInheritedMenuBar->hide();
+        imgInheritedReversedMenuBar->hide();
+        imgInheritedMenuBar->setGeometry(0, 0, width(), 0);
+        imgInheritedReversedMenuBar->setGeometry(0, 0, width(), 0);
+        const int captionHeight = int(std::lround((bandHeight - cut) * syContent));
+        pnlInheritedMenuBar->setGeometry(0, 0, width(), captionHeight);
+        lblInheritedMenuBar->setGeometry(0, 0, width(), captionHeight);
+        pnlInheritedMenuBar->setVisible(titled);
     }
 }
 
@@ -864,14 +926,9 @@ void TfmBasicForm::ResizeKit1ExitResize()
 {
     if (Session().SagdanSolaGorunum)
         KontrolleriTersCevir();
-    for (QLabel *label : findChildren<QLabel *>()) {
-        // Button labels, pictures and labels in layouts keep their place.
-        if (TagDegeri(label) == kTagBoyutuKorunur || qobject_cast<LabelButton *>(label) ||
-            ButonEtiketiMi(label) || label->hasScaledContents() || !label->pixmap().isNull() ||
-            !SerbestYerlesimli(label) || label->parentWidget() == pnlInheritedMenuBar)
-            continue;
-        label->adjustSize();
-    }
+    // Labels keep their scaled boxes (a label sized to a text it does not hold
+    // yet would be too small for the one it gets); their texts fit into them.
+    MetinSigdirma::Izle(this);
     try {
         EkranTasariminiUygula();
     } catch (...) {
