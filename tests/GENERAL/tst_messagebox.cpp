@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
+#include <QWindow>
 
 #include "LabelButton.h"
 #include "MessageHelpers.h"
@@ -20,6 +22,7 @@
 #include "TestFixtures.h"
 #include "localizer/Localizer.h"
 #include "sound/SilentSoundPlayer.h"
+#include "widgets/WindowStack.h"
 
 namespace {
 
@@ -388,4 +391,43 @@ TEST_F(MessageBoxTest, TheBoxIsDraggedByItsBody)
         Esc(box);
     });
     ShowNoticeMessage(QStringLiteral("sürükle"));
+}
+
+TEST_F(MessageBoxTest, TheBoxOpensOverItsOwnerAndStaysCentredOnceTheOwnerIsPlaced)
+{
+    WindowStack::Install();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // A list that is still at its first, small place when the box opens, as
+    // before the window manager or the rescale has placed it full-screen.
+    QWidget owner;
+    owner.setObjectName(QStringLiteral("formListe"));
+    owner.setWindowFlag(Qt::FramelessWindowHint);
+    owner.setGeometry(screen.left(), screen.top(), 200, 150);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    Cashier cashier([&](TfmMessageBox *box) {
+        ASSERT_NE(box->windowHandle(), nullptr);
+        EXPECT_EQ(box->windowHandle()->transientParent(), owner.windowHandle())
+            << "the window system knows the owner";
+        owner.setGeometry(screen);
+        const auto off = [&] {
+            return (box->frameGeometry().center() - owner.frameGeometry().center())
+                .manhattanLength();
+        };
+        for (int i = 0; i < 100 && off() > 2; ++i)
+            QTest::qWait(10);
+        EXPECT_LE(off(), 2) << "centred on the owner, to a pixel";
+        // A box the cashier has dragged stays where it was put.
+        QWidget *body = Child<QWidget>(box, "lbMessage");
+        QTest::mousePress(body, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(body, QPoint(40, 30));
+        QTest::mouseRelease(body, Qt::LeftButton, {}, QPoint(40, 30));
+        const QPoint dragged = box->pos();
+        owner.setGeometry(screen.adjusted(0, 0, -20, -20));
+        QTest::qWait(20);
+        EXPECT_EQ(box->pos(), dragged);
+        Esc(box);
+    });
+    ShowNoticeMessage(QStringLiteral("Kayıt bulunamadı."));
+    EXPECT_TRUE(cashier.SawBox());
 }

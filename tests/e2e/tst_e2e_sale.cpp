@@ -73,6 +73,27 @@ protected:
         }
     }
 
+    // A dialog's title is seen above its fields, and its keypad covers none
+    // of its amounts, their labels or the typed amount.
+    void ExpectDialogReadable(const ControlMapView &map, const QString &dialog)
+    {
+        const QString title = map.Window(dialog).value(QStringLiteral("dialogTitle")).toString();
+        ASSERT_FALSE(title.isEmpty()) << dialog.toStdString() << " is no dialog";
+        const QRect titleRect = map.Control(dialog, title);
+        EXPECT_FALSE(map.Text(dialog, title).isEmpty());
+        const QRect keypad = map.Control(dialog, QStringLiteral("frmNumpad1"));
+        ASSERT_TRUE(keypad.isValid());
+        for (const char *name : {"lblToplam", "currEdtToplam", "lblOdenen", "currEdtOdenen",
+                                 "lblKalan", "currEdtKalan", "lblTutar", "currEdtTutar"}) {
+            const QRect r = map.Control(dialog, QLatin1String(name));
+            ASSERT_TRUE(r.isValid()) << name;
+            EXPECT_FALSE(r.intersects(keypad)) << "the keypad covers " << name;
+            EXPECT_FALSE(r.intersects(titleRect)) << name << " covers the title";
+            EXPECT_GE(r.top(), titleRect.bottom()) << name << " lies above the title";
+            EXPECT_TRUE(map.Geometry(dialog).contains(r.center())) << name;
+        }
+    }
+
     // From the start of the program to the sales screen with the entry field
     // focused; the task number is asked on the first start only.
     void OpenSalesScreen(bool firstStart, const QString &cashier = QStringLiteral("0001"),
@@ -320,11 +341,22 @@ TEST_P(TillAtDesignSize, AReceiptIsPaidWithCashAndACardThroughTheMixedPayment)
               QStringLiteral("Türk Lirası"));
     m_x.Screenshot(QStringLiteral("04-mixed-payment"));
 
-    // Ten lira in cash: the amount dialog starts with the whole rest, selected.
+    // Ten lira in cash, touched on the dialog's keypad: the amount dialog starts
+    // with the whole rest, selected, and the amounts stay in sight.
     ASSERT_TRUE(m_x.Click(screen, QStringLiteral("lblButtons_Cash1")));
     ASSERT_TRUE(m_x.WaitForFocus(amount, QStringLiteral("currEdtTutar")));
-    ASSERT_TRUE(m_x.Type(QStringLiteral("10")));
-    ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+    const QString rest = m_x.LastMap().Text(amount, QStringLiteral("currEdtKalan"));
+    EXPECT_FALSE(rest.isEmpty());
+    ASSERT_TRUE(m_x.Click(amount, QStringLiteral("lblNormal_1")));
+    ASSERT_TRUE(m_x.Click(amount, QStringLiteral("lblNormal_10")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Text(amount, QStringLiteral("currEdtTutar")) == QLatin1String("10");
+    }));
+    ExpectDialogReadable(m_x.LastMap(), amount);
+    EXPECT_EQ(m_x.LastMap().Text(amount, QStringLiteral("currEdtKalan")), rest)
+        << "the rest is shown whole";
+    m_x.Screenshot(QStringLiteral("05-amount-on-keypad"));
+    ASSERT_TRUE(m_x.Click(amount, QStringLiteral("lblOzel_Enter")));
     ASSERT_TRUE(m_x.WaitForActive(screen));
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
         return m.Rows(screen, QStringLiteral("grdParcaliOdeme")) == 1;

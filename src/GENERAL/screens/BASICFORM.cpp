@@ -31,6 +31,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "DiyalogCercevesi.h"
 #include "ErrorDispatcher.h"
 #include "GridLayouts.h"
 #include "GridView.h"
@@ -754,10 +755,19 @@ void TfmBasicForm::showEvent(QShowEvent *event)
             ResizeKit1ExitResize();
         }
     }
+    // A dialog gets its frame, its title band and room for its keypad.
+    const QSize ekran = Services().EkranBoyutu ? Services().EkranBoyutu() : TasarimBoyutu();
+    const bool diyalog = DiyalogMu(this, ekran);
+    if (diyalog)
+        DiyalogDuzeniniKur(this, ekran);
     MetinSigdirma::Izle(this); // keys and labels made since creation too
-    // A screen placed by nobody opens in the middle of the monitor, scaled.
+    // A screen placed by nobody opens in the middle of the monitor, scaled; a
+    // dialog over the screen that owns it.
     if (isWindow() && !testAttribute(Qt::WA_Moved)) {
-        FormuEkranaOrtala(this);
+        if (diyalog)
+            SahibineOrtala(this, nullptr);
+        else
+            FormuEkranaOrtala(this);
         setAttribute(Qt::WA_Moved, false);
     }
 }

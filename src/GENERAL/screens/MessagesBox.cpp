@@ -7,8 +7,10 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 #include <QTimer>
 
+#include "DiyalogCercevesi.h"
 #include "MessageHelpers.h"
 #include "Session.h"
 #include "app/ProgramFolder.h"
@@ -229,16 +231,18 @@ QString TfmMessageBox::HataSesiDosyasi() const
 
 void TfmMessageBox::Ortala()
 {
-    QRect alan;
     // Over the screen it belongs to, which is not always the active window
-    // (none is active for a moment after a wait form has closed).
-    QWidget *ana = WindowStack::TopmostScreen(this);
-    if (ana && ana != this)
-        alan = ana->frameGeometry();
-    else if (QScreen *ekran = QGuiApplication::primaryScreen())
-        alan = ekran->availableGeometry();
-    if (alan.isValid())
-        move(alan.center() - QPoint(width() / 2, height() / 2));
+    // (none is active for a moment after a wait form has closed). The window
+    // system is told the owner too, so that it keeps the box over it.
+    setWindowModality(Qt::ApplicationModal);
+    QWidget *ana =
+        WindowStack::Installed() ? WindowStack::OwnerFor(this) : WindowStack::TopmostScreen(this);
+    if (ana == this)
+        ana = nullptr;
+    winId();
+    if (ana && ana->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(ana->windowHandle());
+    SahibineOrtala(this, ana);
 }
 
 void TfmMessageBox::showEvent(QShowEvent *event)

@@ -73,6 +73,9 @@ QJsonObject Window(const QWidget *w)
     // manager has placed a window it can still be the old place.
     o[QStringLiteral("origin")] = Rect(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
     o[QStringLiteral("modal")] = w->isModal();
+    // A dialog names its title control, so that a test can check it is seen.
+    if (const QVariant title = w->property("ruvoDialogTitle"); title.isValid())
+        o[QStringLiteral("dialogTitle")] = title.toString();
     // Lets a driver ask the window system where the window really is.
     if (const QWindow *h = w->windowHandle(); h && h->handle())
         o[QStringLiteral("wid")] = QString::number(h->winId());
