@@ -27,7 +27,7 @@ constexpr Rule kRules[] = {
     {Check::TextTooWide, "text-too-wide", false},
     {Check::TitleHidden, "title-hidden", false},
     {Check::TitleCovered, "title-covered", false},
-    {Check::FontScale, "font-scale", false},
+    {Check::FontScale, "font-scale", true},
 };
 
 // Rounding of the rescale may leave a pixel either way.
@@ -233,9 +233,18 @@ QList<Finding> Audit(const QJsonObject &root, const QString &window)
             add(Check::TitleHidden, {title},
                 QStringLiteral("the title at %1 is not on the dialog").arg(Size(t->r)));
         else {
+            QStringList over;
             for (const Control &c : controls) {
-                if (c.z <= t->z || Holds(parents, title, c.name) || Holds(parents, c.name, title) ||
-                    !Meet(c.shown, t->shown))
+                if (c.z > t->z && !Holds(parents, title, c.name) &&
+                    !Holds(parents, c.name, title) && Meet(c.shown, t->shown))
+                    over << c.name;
+            }
+            // Named once, by the outermost control drawn over the title.
+            for (const Control &c : controls) {
+                if (!over.contains(c.name) ||
+                    std::any_of(over.begin(), over.end(), [&](const QString &holder) {
+                        return holder != c.name && Holds(parents, holder, c.name);
+                    }))
                     continue;
                 add(Check::TitleCovered, {title, c.name},
                     QStringLiteral("\"%1\" at %2 lies under %3 at %4")

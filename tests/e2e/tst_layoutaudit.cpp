@@ -175,6 +175,18 @@ QList<Case> Cases()
               [](QJsonObject &c) { c[QStringLiteral("r")] = R(240, 180, 150, 24); }),
          {Check::Overlap, Check::TitleCovered},
          {QStringLiteral("lblInheritedMenuBar"), QStringLiteral("edtTutar")}},
+        {"a keypad over the title is named once, not by each of its keys",
+         With({},
+              [](QJsonObject &w) {
+                  QJsonObject controls = w[QStringLiteral("controls")].toObject();
+                  controls[QStringLiteral("frmNumpad1")] = Control(
+                      QStringLiteral("formTest"), R(400, 160, 90, 200), 5, QStringLiteral("panel"));
+                  controls[QStringLiteral("lblNormal_7")] = Control(
+                      QStringLiteral("frmNumpad1"), R(410, 170, 50, 50), 6, QStringLiteral("key"));
+                  w[QStringLiteral("controls")] = controls;
+              }),
+         {Check::Overlap, Check::TitleCovered},
+         {QStringLiteral("lblInheritedMenuBar"), QStringLiteral("frmNumpad1")}},
         {"a dialog without its title",
          With(QStringLiteral("lblInheritedMenuBar"), [](QJsonObject &c) { c = {}; }),
          {Check::TitleHidden},

@@ -181,6 +181,14 @@ void PaintOrder(const QWidget *w, QHash<const QWidget *, int> &order)
     }
 }
 
+// The caption of the title panel; the message box's panel is its caption.
+const QLabel *TitleOf(const QWidget *w)
+{
+    if (const auto *title = w->findChild<QLabel *>(QStringLiteral("lblInheritedMenuBar")))
+        return title;
+    return w->findChild<QLabel *>(QStringLiteral("pnlInheritedMenuBar"));
+}
+
 // The font factor of the window's last rescale: the form says it where it
 // knows it, else the title caption's font against its 20 px of the design.
 void AddScales(QJsonObject &o, const QWidget *w)
@@ -195,9 +203,9 @@ void AddScales(QJsonObject &o, const QWidget *w)
     if (given.isValid() && given.toDouble() > 0) {
         o[QStringLiteral("fontScale")] = given.toDouble();
         o[QStringLiteral("fontScaleFrom")] = QStringLiteral("ruvoFontScale");
-    } else if (const auto *title = w->findChild<QLabel *>(QStringLiteral("lblInheritedMenuBar"))) {
+    } else if (const QLabel *title = TitleOf(w)) {
         o[QStringLiteral("fontScale")] = QFontInfo(title->font()).pixelSize() / 20.0;
-        o[QStringLiteral("fontScaleFrom")] = QStringLiteral("lblInheritedMenuBar");
+        o[QStringLiteral("fontScaleFrom")] = title->objectName();
     }
 }
 
@@ -220,8 +228,8 @@ QJsonObject Window(const QWidget *w)
         o[QStringLiteral("dialog")] = w->inherits("QDialog") && (w->width() < screen.width() ||
                                                                  w->height() < screen.height());
     }
-    if (w->findChild<QLabel *>(QStringLiteral("lblInheritedMenuBar")))
-        o[QStringLiteral("titleControl")] = QStringLiteral("lblInheritedMenuBar");
+    if (const QLabel *title = TitleOf(w))
+        o[QStringLiteral("titleControl")] = title->objectName();
     AddScales(o, w);
     // Lets a driver ask the window system where the window really is.
     if (const QWindow *h = w->windowHandle(); h && h->handle())
