@@ -1,6 +1,7 @@
 #include "XSession.h"
 
 #include <csignal>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
+
+#include "LayoutAudit.h"
 
 namespace {
 
@@ -404,16 +407,63 @@ void XSession::Settle(int ms)
 
 bool XSession::WaitForActive(const QString &window, int timeoutMs)
 {
-    return WaitFor([&](const ControlMapView &m) { return m.Active() == window; }, timeoutMs);
+    if (!WaitFor([&](const ControlMapView &m) { return m.Active() == window; }, timeoutMs))
+        return false;
+    AuditLayout(window);
+    return true;
 }
 
 bool XSession::WaitForFocus(const QString &window, const QString &control, int timeoutMs)
 {
-    return WaitFor(
-        [&](const ControlMapView &m) {
-            return m.Active() == window && m.FocusWindow() == window && m.Focus() == control;
-        },
-        timeoutMs);
+    if (!WaitFor(
+            [&](const ControlMapView &m) {
+                return m.Active() == window && m.FocusWindow() == window && m.Focus() == control;
+            },
+            timeoutMs))
+        return false;
+    AuditLayout(window);
+    return true;
+}
+
+void XSession::AuditLayout(const QString &window)
+{
+    // A window whose captions change with every scan would be checked without
+    // end; a few of its looks tell as much.
+    constexpr int kLooksPerWindow = 3;
+    const ControlMapView seen = m_lastMap;
+    QStringList look{window};
+    const QJsonObject controls = seen.Window(window).value(QStringLiteral("controls")).toObject();
+    for (auto it = controls.begin(); it != controls.end(); ++it) {
+        look << it.key();
+        const QString kind = it.value().toObject().value(QStringLiteral("kind")).toString();
+        if (kind == QLatin1String("label") || kind == QLatin1String("key"))
+            look << it.value().toObject().value(QStringLiteral("text")).toString();
+    }
+    const QString key = look.join(QChar(0x1f));
+    if (m_auditedLooks.contains(key) || m_auditsOf.value(window) >= kLooksPerWindow)
+        return;
+    m_auditedLooks.insert(key);
+    // The last layout steps of a window come a moment after it takes the input.
+    Settle(300);
+    const ControlMapView now = m_lastMap;
+    m_lastMap = seen; // the caller goes on from the map it waited for
+    if (now.Active() != window)
+        return;
+    ++m_auditsOf[window];
+    const QString picture = Screenshot(
+        QStringLiteral("audit-%1-%2").arg(++m_audits, 2, 10, QLatin1Char('0')).arg(window));
+    QFile log(QFileInfo(picture).dir().filePath(QStringLiteral("layout-audit.txt")));
+    const bool logged = log.open(QIODevice::Append | QIODevice::Text);
+    for (const LayoutAudit::Finding &f : LayoutAudit::Audit(now.Root(), window)) {
+        const QString line = LayoutAudit::Describe(f, now.Root());
+        if (logged)
+            log.write((line + QLatin1Char('\n')).toUtf8());
+        if (LayoutAudit::Fails(f.check))
+            ADD_FAILURE() << "layout: " << line.toStdString()
+                          << "\n  picture: " << picture.toStdString();
+        else
+            std::cout << "[layout] " << line.toStdString() << std::endl;
+    }
 }
 
 bool XSession::RunX(const QString &program, const QStringList &args, QString *out, int timeoutMs)
@@ -462,6 +512,7 @@ bool XSession::ClickIn(const QString &window, const QString &control,
     QPoint shift;
     if (!WaitForPlaced(window, 10000, &shift))
         return false;
+    AuditLayout(window);
     if (!ready(m_lastMap)) {
         ADD_FAILURE() << window.toStdString() << " is no longer active";
         return false;

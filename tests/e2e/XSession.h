@@ -3,9 +3,11 @@
 #include <functional>
 #include <memory>
 
+#include <QHash>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@ public:
     }
 
     bool IsEmpty() const { return m_root.isEmpty(); }
+    const QJsonObject &Root() const { return m_root; }
     QString Active() const;
     QString Modal() const;
     QString Focus() const;
@@ -126,6 +129,9 @@ private:
     bool RunX(const QString &program, const QStringList &args, QString *out = nullptr,
               int timeoutMs = 15000);
     QProcessEnvironment DisplayEnvironment() const;
+    // The layout checks on `window` once it has the input, with a picture of
+    // the screen; once per look of the window (its controls and captions).
+    void AuditLayout(const QString &window);
     QString Binary(const QString &name) const;
 
     Options m_options;
@@ -136,4 +142,7 @@ private:
     std::unique_ptr<QProcess> m_till;
     QString m_tillOutput;
     ControlMapView m_lastMap;
+    QSet<QString> m_auditedLooks;
+    QHash<QString, int> m_auditsOf;
+    int m_audits = 0;
 };

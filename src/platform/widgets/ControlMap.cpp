@@ -6,6 +6,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +17,9 @@
 #include <QMenu>
 #include <QSaveFile>
 #include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -60,6 +66,149 @@ QJsonObject Control(const QWidget *w)
     return c;
 }
 
+// What a layout check needs of a control: its holder, kind, font, where it
+// shows and how much room its text needs at its font.
+const char kLabelButtonRole[] = "ruvoLabelButtonRole";
+
+QString HolderOf(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        const QString name = p->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
+            return name;
+    }
+    return window->objectName();
+}
+
+QString KindOf(const QWidget *w)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        if (w->inherits("LabelButton") || label->property(kLabelButtonRole).toBool())
+            return QStringLiteral("key");
+        if (label->text().isEmpty() && (label->hasScaledContents() || !label->pixmap().isNull()))
+            return QStringLiteral("image");
+        return QStringLiteral("label");
+    }
+    if (qobject_cast<const QLineEdit *>(w) || w->inherits("QAbstractSpinBox") ||
+        w->inherits("QTextEdit") || w->inherits("QPlainTextEdit") || w->inherits("QComboBox"))
+        return QStringLiteral("edit");
+    if (qobject_cast<const QAbstractButton *>(w))
+        return QStringLiteral("button");
+    if (qobject_cast<const QAbstractItemView *>(w))
+        return QStringLiteral("grid");
+    return QStringLiteral("panel");
+}
+
+QString PlainText(const QLabel *label)
+{
+    const QString text = label->text();
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+void AddLayout(QJsonObject &c, const QWidget *w, const QWidget *window, int paint)
+{
+    c[QStringLiteral("parent")] = HolderOf(w, window);
+    c[QStringLiteral("kind")] = KindOf(w);
+    c[QStringLiteral("z")] = paint;
+    c[QStringLiteral("font")] = QFontInfo(w->font()).pixelSize();
+    // The part a holder leaves visible, when it cuts the control.
+    const QRect whole(w->mapToGlobal(QPoint(0, 0)), w->size());
+    QRect shown = whole;
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+        shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        if (p == window)
+            break;
+    }
+    if (shown != whole)
+        c[QStringLiteral("clip")] = Rect(shown);
+    const QFontMetrics fm(w->font());
+    if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        const QString text = PlainText(label);
+        if (text.isEmpty())
+            return;
+        const QRect cr = label->contentsRect().adjusted(label->margin(), label->margin(),
+                                                        -label->margin(), -label->margin());
+        const int indent = std::max(0, label->indent());
+        const QSize room(std::max(0, cr.width() - indent), cr.height());
+        const int flags = Qt::TextExpandTabs | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect need = fm.boundingRect(
+            QRect(0, 0, label->wordWrap() ? room.width() : 100000, 100000), flags, text);
+        c[QStringLiteral("tw")] = need.width();
+        c[QStringLiteral("th")] = need.height();
+        c[QStringLiteral("room")] = QJsonArray{room.width(), room.height()};
+        if (label->wordWrap())
+            c[QStringLiteral("wrap")] = true;
+    } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        if (!button->text().isEmpty()) {
+            c[QStringLiteral("tw")] =
+                fm.horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+            c[QStringLiteral("th")] = fm.height();
+        }
+    } else if (const auto *table = qobject_cast<const QTableView *>(w)) {
+        const QHeaderView *header = table->horizontalHeader();
+        if (!header || !header->isVisible() || !table->model())
+            return;
+        const QFontMetrics hfm(header->font());
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        QJsonArray sections;
+        for (int v = 0; v < header->count(); ++v) {
+            const int logical = header->logicalIndex(v);
+            if (header->isSectionHidden(logical))
+                continue;
+            const QString text =
+                table->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+            QJsonObject s;
+            s[QStringLiteral("text")] = text;
+            s[QStringLiteral("w")] = header->sectionSize(logical);
+            s[QStringLiteral("room")] = std::max(0, header->sectionSize(logical) - 2 * margin);
+            s[QStringLiteral("tw")] = hfm.horizontalAdvance(text);
+            sections.append(s);
+        }
+        c[QStringLiteral("sections")] = sections;
+    }
+}
+
+// Paint order: a parent before its children, siblings bottom to top.
+void PaintOrder(const QWidget *w, QHash<const QWidget *, int> &order)
+{
+    order.insert(w, int(order.size()));
+    for (const QObject *o : w->children()) {
+        const auto *child = qobject_cast<const QWidget *>(o);
+        if (child && !child->isWindow())
+            PaintOrder(child, order);
+    }
+}
+
+// The caption of the title panel; the message box's panel is its caption.
+const QLabel *TitleOf(const QWidget *w)
+{
+    if (const auto *title = w->findChild<QLabel *>(QStringLiteral("lblInheritedMenuBar")))
+        return title;
+    return w->findChild<QLabel *>(QStringLiteral("pnlInheritedMenuBar"));
+}
+
+// The font factor of the window's last rescale: the form says it where it
+// knows it, else the title caption's font against its 20 px of the design.
+void AddScales(QJsonObject &o, const QWidget *w)
+{
+    const QSize design(1024, 768);
+    QSize screen = design;
+    if (const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
+        screen = s->geometry().size();
+    o[QStringLiteral("geometryScale")] = QJsonArray{double(screen.width()) / design.width(),
+                                                    double(screen.height()) / design.height()};
+    const QVariant given = w->property("ruvoFontScale");
+    if (given.isValid() && given.toDouble() > 0) {
+        o[QStringLiteral("fontScale")] = given.toDouble();
+        o[QStringLiteral("fontScaleFrom")] = QStringLiteral("ruvoFontScale");
+    } else if (const QLabel *title = TitleOf(w)) {
+        o[QStringLiteral("fontScale")] = QFontInfo(title->font()).pixelSize() / 20.0;
+        o[QStringLiteral("fontScaleFrom")] = title->objectName();
+    }
+}
+
 QJsonObject Window(const QWidget *w)
 {
     QJsonObject o;
@@ -73,9 +222,22 @@ QJsonObject Window(const QWidget *w)
     // manager has placed a window it can still be the old place.
     o[QStringLiteral("origin")] = Rect(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
     o[QStringLiteral("modal")] = w->isModal();
-    // A dialog names its title control, so that a test can check it is seen.
-    if (const QVariant title = w->property("ruvoDialogTitle"); title.isValid())
-        o[QStringLiteral("dialogTitle")] = title.toString();
+    // A dialog names its title control, so that a test can check it is seen;
+    // a window that leaves part of the screen to what is beneath it is one too.
+    const QVariant dialogTitle = w->property("ruvoDialogTitle");
+    if (dialogTitle.isValid())
+        o[QStringLiteral("dialogTitle")] = dialogTitle.toString();
+    if (const QScreen *s = w->screen()) {
+        const QSize screen = s->geometry().size();
+        o[QStringLiteral("dialog")] =
+            dialogTitle.isValid() || (w->inherits("QDialog") && (w->width() < screen.width() ||
+                                                                 w->height() < screen.height()));
+    }
+    if (dialogTitle.isValid())
+        o[QStringLiteral("titleControl")] = dialogTitle.toString();
+    else if (const QLabel *title = TitleOf(w))
+        o[QStringLiteral("titleControl")] = title->objectName();
+    AddScales(o, w);
     // Lets a driver ask the window system where the window really is.
     if (const QWindow *h = w->windowHandle(); h && h->handle())
         o[QStringLiteral("wid")] = QString::number(h->winId());
@@ -99,12 +261,16 @@ QJsonObject Window(const QWidget *w)
             controls[QString(a->text()).remove(QLatin1Char('&'))] = item;
         }
     }
+    QHash<const QWidget *, int> paint;
+    PaintOrder(w, paint);
     for (const QWidget *child : w->findChildren<QWidget *>()) {
         const QString name = child->objectName();
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || child->isWindow() ||
             !child->isVisibleTo(w) || controls.contains(name))
             continue;
-        controls[name] = Control(child);
+        QJsonObject c = Control(child);
+        AddLayout(c, child, w, paint.value(child, -1));
+        controls[name] = c;
     }
     o[QStringLiteral("controls")] = controls;
     return o;

@@ -6,8 +6,12 @@
 // the visible windows to a file: each window's name, class, geometry and
 // modality, the active and modal window, the focused control, and every
 // visible named control with its screen rectangle (and text, row count or
-// state where it has one; never the text of a password field). The file is
-// replaced whole, so a reader never sees half of it.
+// state where it has one; never the text of a password field). For layout
+// checks each control also has its holder, kind, paint order, font size, the
+// part its holders leave visible and the room its text needs at its font
+// (grids: per header section); each window whether it is a dialog, its title
+// control and its font and geometry scales. The file is replaced whole, so a
+// reader never sees half of it.
 namespace ControlMap {
 
 // Starts writing to `path` every `intervalMs` while the program runs.
