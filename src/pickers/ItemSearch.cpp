@@ -220,7 +220,6 @@ bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secen
         }
         kaynak.append(sira);
     }
-    int sira = 0;
     const auto kolonu = [&](const char *ad) {
         for (int i = 0; i < reader.FieldCount(); ++i)
             if (reader.FieldName(i).compare(QLatin1String(ad), Qt::CaseInsensitive) == 0)
@@ -258,14 +257,15 @@ bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secen
     const auto paylas = [&](int alan, QVariant &deger) {
         if (deger.typeId() != QMetaType::QString)
             return;
+        // NULL and the empty text are equal as QStrings but not as values.
         const QVariant &ust = onceki[alan];
-        if (ust.typeId() == QMetaType::QString &&
+        if (ust.typeId() == QMetaType::QString && ust.isNull() == deger.isNull() &&
             *static_cast<const QString *>(ust.constData()) ==
                 *static_cast<const QString *>(deger.constData())) {
             deger = ust;
             return;
         }
-        if (kisaKod[alan]) {
+        if (kisaKod[alan] && !deger.isNull()) {
             const QString metin = deger.toString();
             auto it = kisaMetinler.constFind(metin);
             if (it != kisaMetinler.constEnd())
@@ -274,22 +274,54 @@ bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secen
                 kisaMetinler.insert(metin, deger);
         }
     };
-    const auto birlesik = [](const QVariant &a, const QVariant &b) {
-        // A NULL part makes the whole text NULL, as string concatenation does.
-        if (a.isNull() || b.isNull())
-            return QVariant(QMetaType(QMetaType::QString));
-        return QVariant(a.toString() + QStringLiteral(" - ") + b.toString());
+    // A variant row's search text joins the item's part and its own; the five
+    // rows of one variant (one per barcode of the item) repeat the same parts,
+    // so the joined text of the row above is used again while they do.
+    struct Birlesim
+    {
+        QVariant ust, alt, sonuc;
+        bool var = false;
     };
-    QList<QVariantList> satirlar;
-    constexpr int kParti = 4096; // small parts: their memory is used again for the next
-    satirlar.reserve(kParti);
+    Birlesim birlesimler[3];
+    const auto esit = [](const QVariant &a, const QVariant &b) {
+        if (a.isNull() || b.isNull())
+            return a.isNull() && b.isNull();
+        return a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString &&
+               *static_cast<const QString *>(a.constData()) ==
+                   *static_cast<const QString *>(b.constData());
+    };
+    const auto birlesik = [&](int hangi, const QVariant &a, const QVariant &b) -> const QVariant & {
+        Birlesim &c = birlesimler[hangi];
+        if (c.var && esit(c.ust, a) && esit(c.alt, b))
+            return c.sonuc;
+        c.ust = a;
+        c.alt = b;
+        c.var = true;
+        // A NULL part makes the whole text NULL, as string concatenation does.
+        c.sonuc = a.isNull() || b.isNull()
+                      ? QVariant(QMetaType(QMetaType::QString))
+                      : QVariant(a.toString() + QStringLiteral(" - ") + b.toString());
+        return c.sonuc;
+    };
+    // The rows go over in parts through one set of row lists that is written
+    // over part after part: no list is made and dropped per row, which would
+    // leave the heap in holes between the rows that stay.
+    constexpr int kParti = 4096;
+    QList<QVariantList> satirlar(kParti, QVariantList(alanlar.size()));
+    int dolu = 0;
+    const auto aktar = [&](bool son) {
+        if (dolu == kParti)
+            hedef.AppendRows(std::as_const(satirlar));
+        else if (dolu > 0 || son)
+            hedef.AppendRows(satirlar.mid(0, dolu));
+        dolu = 0;
+    };
     QVariantList okunan(reader.FieldCount());
     while (reader.Next()) {
         for (int i = 0; i < okunan.size(); ++i)
             okunan[i] = reader.Value(i);
         const bool varyant = okunan[fTur].toInt() == 1;
-        QVariantList satir;
-        satir.reserve(alanlar.size());
+        QVariantList &satir = satirlar[dolu];
         for (int i = 0; i < alanlar.size(); ++i) {
             QVariant deger;
             switch (turler[i]) {
@@ -297,27 +329,25 @@ bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secen
                 deger = okunan[kaynak[i]];
                 break;
             case Tur::Kod:
-                deger = varyant ? birlesik(okunan[fItmKod], okunan[fKod]) : okunan[fKod];
+                deger = varyant ? birlesik(0, okunan[fItmKod], okunan[fKod]) : okunan[fKod];
                 break;
             case Tur::Ad:
-                deger = varyant ? birlesik(okunan[fItmAd], okunan[fAd]) : okunan[fAd];
+                deger = varyant ? birlesik(1, okunan[fItmAd], okunan[fAd]) : okunan[fAd];
                 break;
             case Tur::Barkod:
-                deger = varyant ? birlesik(okunan[fItmBarkod], okunan[fBarkod]) : okunan[fBarkod];
+                deger =
+                    varyant ? birlesik(2, okunan[fItmBarkod], okunan[fBarkod]) : okunan[fBarkod];
                 break;
             }
             paylas(i, deger);
             onceki[i] = deger;
-            satir.append(std::move(deger));
+            satir[i] = std::move(deger);
         }
-        satirlar.append(std::move(satir));
-        if (++sira % kParti == 0) {
-            hedef.AppendRows(std::move(satirlar));
-            satirlar.clear();
-            satirlar.reserve(kParti);
-        }
+        if (++dolu == kParti)
+            aktar(false);
     }
-    hedef.AppendRows(std::move(satirlar));
+    aktar(true);
+    satirlar.clear();
     if (!reader.LastError().isEmpty()) {
         if (hata)
             *hata = reader.LastError();
