@@ -100,6 +100,19 @@ BenchStore *Store(benchmark::State &state)
     return slot.get();
 }
 
+constexpr double kLoadGoalSqlite = 3.0;
+constexpr double kLoadGoalPostgres = 5.0;
+constexpr double kHeapGoalMegabytes = 300.0;
+constexpr double kFilterGoal = 0.150;
+constexpr double kScanGoal = 0.100;
+
+// The mean time of an iteration as a share of its goal (below 1 meets it).
+void GoalCounters(benchmark::State &state, double totalSeconds, double goalSeconds)
+{
+    if (state.iterations() > 0)
+        state.counters["of_goal"] = totalSeconds / double(state.iterations()) / goalSeconds;
+}
+
 double HeapMegabytes()
 {
     const struct mallinfo2 m = mallinfo2();
@@ -112,7 +125,7 @@ void ItemListLoad(benchmark::State &state)
     if (SkipWithoutStore(state, store))
         return;
     int rows = 0;
-    double heap = 0;
+    double heap = 0, total = 0;
     for (auto _ : state) {
         malloc_trim(0);
         const double before = HeapMegabytes();
@@ -124,10 +137,13 @@ void ItemListLoad(benchmark::State &state)
         });
         heap = HeapMegabytes() - before;
         rows = list.RecordCount();
+        total += s;
         state.SetIterationTime(s);
     }
     state.counters["rows"] = rows;
     state.counters["heap_MB"] = heap;
+    GoalCounters(state, total, state.range(0) == 0 ? kLoadGoalSqlite : kLoadGoalPostgres);
+    state.counters["heap_of_goal"] = heap / kHeapGoalMegabytes;
 }
 
 MemTable &LoadedList(BenchStore *store)
@@ -154,6 +170,7 @@ void ItemListFilter(benchmark::State &state)
     std::mt19937 random(9);
     std::uniform_int_distribution<int> item(1, kItems);
     int rows = 0;
+    double total = 0;
     for (auto _ : state) {
         TMalzemeFiltresi f;
         f.Ekle(QStringLiteral("TMP_ITEMNAME"), QStringLiteral("ürün %1").arg(item(random) / 10));
@@ -161,9 +178,11 @@ void ItemListFilter(benchmark::State &state)
             f.Ekle(QStringLiteral("ITMSPECODE"), QStringLiteral("ozk1"));
         const double s = Seconds([&] { MalzemeFiltresiniUygula(list, f); });
         rows = list.RecordCount();
+        total += s;
         state.SetIterationTime(s);
     }
     state.counters["rows"] = rows;
+    GoalCounters(state, total, kFilterGoal);
     MalzemeFiltresiniUygula(list, TMalzemeFiltresi());
 }
 
@@ -180,15 +199,18 @@ void PriceCheckScan(benchmark::State &state)
     std::mt19937 random(5);
     std::uniform_int_distribution<int> n(1, 80000);
     int found = 0;
+    double total = 0;
     for (auto _ : state) {
         const double s = Seconds([&] {
             const TFiyatSorgusu::TSonuc r = q.Tara(Barcode(n(random)));
             found += r.Bulundu ? 1 : 0;
             q.FiyatlariGoster(grid, r.fltSatisFiyati);
         });
+        total += s;
         state.SetIterationTime(s);
     }
     state.counters["found"] = found;
+    GoalCounters(state, total, kScanGoal);
 }
 
 // The floor of the load: the statement's rows read and dropped.
