@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +21,7 @@
 #include "Connections.h"
 #include "DesignMode.h"
 #include "GridLayouts.h"
+#include "Logs.h"
 #include "LabelButton.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
@@ -78,6 +82,34 @@ public:
         : TformTasarimDeneme(QStringLiteral("formCustomer"))
     {
     }
+};
+
+// A screen wider than the screen it runs on, with a key in a panel.
+class TformTutucuDeneme : public TfmBasicForm
+{
+    Q_OBJECT
+
+public:
+    TformTutucuDeneme()
+    {
+        setObjectName(QStringLiteral("formTutucu"));
+        SetResizeKitEnabled(false);
+        resize(1200, 700);
+        lblBilgi = new QLabel(QStringLiteral("Bilgi"), this);
+        lblBilgi->setObjectName(QStringLiteral("lblBilgi"));
+        lblBilgi->setGeometry(100, 200, 120, 30);
+        pnlTuslar = new QFrame(this);
+        pnlTuslar->setObjectName(QStringLiteral("pnlTuslar"));
+        pnlTuslar->setGeometry(100, 400, 400, 150);
+        lblTus = new LabelButton(QStringLiteral("Tuş"), pnlTuslar);
+        lblTus->setObjectName(QStringLiteral("lblTus"));
+        lblTus->setGeometry(10, 10, 100, 40);
+        FormCreate();
+    }
+
+    QLabel *lblBilgi;
+    QFrame *pnlTuslar;
+    LabelButton *lblTus;
 };
 
 // Acts on the first modal dialog of type T once it is on the screen.
@@ -261,6 +293,134 @@ TEST_P(DesignMode, MovedControlIsStoredAndAppliedAtTheNextOpen)
     EXPECT_EQ(f->lblBilgi->geometry(), QRect(152, 240, 152, 40));
     f = Open();
     EXPECT_EQ(f->lblBilgi->geometry(), QRect(100, 200, 120, 30));
+}
+
+TEST_P(DesignMode, AStoredPlaceOutsideTheHolderOrTheScreenIsPutBackAndLogged)
+{
+    const QString logFolder = m_folder.File(QStringLiteral("Log/"));
+    QDir().mkpath(logFolder);
+    Session().LogFolder = logFolder;
+    Session().DebugLogAcik = true;
+    PublishSession();
+    const auto logLines = [&logFolder] {
+        QStringList lines;
+        for (const QString &name : QDir(logFolder).entryList({QStringLiteral("DebugLog*.txt")})) {
+            QFile file(logFolder + name);
+            if (file.open(QIODevice::ReadOnly))
+                lines += QString::fromUtf8(file.readAll())
+                             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        }
+        return lines;
+    };
+    struct Place
+    {
+        const char *control;
+        QRect geometry;
+    };
+    // The screen is 1024 x 768, the window 1200 x 700; the panel 400 x 150.
+    struct Case
+    {
+        const char *what;
+        QList<std::pair<const char *, const char *>> rows; // lblTus unless named "x.Left"
+        QList<Place> expected;
+        QStringList logged;
+    } cases[] = {
+        {"right of its panel",
+         {{"lblTus.Left", "450"}},
+         {{"lblTus", {300, 10, 100, 40}}},
+         {"lblTus"}},
+        {"above its panel", {{"lblTus.Top", "-80"}}, {{"lblTus", {10, 0, 100, 40}}}, {"lblTus"}},
+        {"larger than its panel",
+         {{"lblTus.Width", "900"}, {"lblTus.Height", "500"}},
+         {{"lblTus", {0, 0, 400, 150}}},
+         {"lblTus"}},
+        {"in the window but off the screen",
+         {{"lblBilgi.Left", "1100"}},
+         {{"lblBilgi", {904, 200, 120, 30}}},
+         {"lblBilgi"}},
+        {"below everything",
+         {{"lblBilgi.Top", "5000"}},
+         {{"lblBilgi", {100, 670, 120, 30}}},
+         {"lblBilgi"}},
+        {"a panel off the screen with its key off the panel",
+         {{"lblTus.Left", "350"}, {"pnlTuslar.Left", "900"}},
+         {{"pnlTuslar", {624, 400, 400, 150}}, {"lblTus", {300, 10, 100, 40}}},
+         {"pnlTuslar", "lblTus"}},
+        {"inside: left where the design puts it",
+         {{"lblTus.Left", "50"}, {"lblBilgi.Top", "600"}},
+         {{"lblTus", {50, 10, 100, 40}}, {"lblBilgi", {100, 600, 120, 30}}},
+         {}},
+    };
+    for (const Case &c : cases) {
+        for (const QString &name : QDir(logFolder).entryList(QDir::Files))
+            QFile::remove(logFolder + name);
+        QList<EkranTasarimSatiri> rows;
+        for (const auto &[name, value] : c.rows) {
+            const QStringList parts = QString::fromLatin1(name).split(QLatin1Char('.'));
+            rows.append({QStringLiteral("TformTutucuDeneme"),
+                         parts[0],
+                         parts[1],
+                         QLatin1String(value),
+                         {}});
+        }
+        ASSERT_TRUE(EkranTasarimiKaydet(QStringLiteral("TformTutucuDeneme"), rows));
+        auto *f = Open<TformTutucuDeneme>();
+        for (const Place &p : c.expected) {
+            auto *w = f->findChild<QWidget *>(QLatin1String(p.control));
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->geometry(), p.geometry) << c.what << " " << p.control;
+        }
+        const QStringList lines = logLines();
+        EXPECT_EQ(lines.size(), c.logged.size())
+            << c.what << ": " << lines.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < std::min(lines.size(), c.logged.size()); ++i)
+            EXPECT_TRUE(lines[i].contains(QStringLiteral("formTutucu.") + c.logged[i]))
+                << c.what << ": " << lines[i].toStdString();
+    }
+    EXPECT_TRUE(m_messages.All().isEmpty());
+    Session().DebugLogAcik = false;
+    PublishSession();
+}
+
+TEST_P(DesignMode, ADesignStoredOnOneTillAppliesOnEveryTillOfTheStore)
+{
+    // Till 1: a supervisor moves a label and stores the design.
+    Session().KSCODE = QStringLiteral("KASA1");
+    Session().TERMINALNAME = QStringLiteral("T1");
+    Session().CashierCode = QStringLiteral("9999");
+    auto *f = Open();
+    PickDesignMenu(QStringLiteral("Tasarım Moduna Geç"));
+    Drag({110, 210}, {160, 250});
+    ASSERT_EQ(f->lblBilgi->geometry(), QRect(152, 240, 120, 30));
+    PickDesignerMenu(QStringLiteral("Tasarımı Kaydet"));
+    Mode()->mniCloseDesignClick();
+    delete m_form;
+
+    // Till 2 of the same store, with its own connection, name and cashier,
+    // one not allowed to design: it shows the stored design all the same.
+    QString error;
+    std::unique_ptr<Database> till2 = Database::Connect(Store().Settings(), error);
+    ASSERT_TRUE(till2) << error.toStdString();
+    SetLocalConnection(till2.get());
+    Session().KSCODE = QStringLiteral("KASA2");
+    Session().TERMINALNAME = QStringLiteral("T2");
+    Session().CashierCode = QStringLiteral("0001");
+    Session().AuthGroup = QStringLiteral("A");
+    f = Open();
+    EXPECT_EQ(f->lblBilgi->geometry(), QRect(152, 240, 120, 30));
+    // Another screen, whose name begins alike, keeps its own layout.
+    EXPECT_EQ(Open<TformBaskaEkran>()->lblBilgi->geometry(), QRect(100, 200, 120, 30));
+
+    // A reset on till 2 gives every till the designed layout again.
+    Session().AuthGroup = QStringLiteral("Z");
+    f = Open();
+    PickDesignMenu(QStringLiteral("Tasarımı Varsayılana Getir"));
+    delete m_form;
+    SetLocalConnection(&Store());
+    Session().KSCODE = QStringLiteral("KASA1");
+    EXPECT_EQ(StoredDesigns(), 0);
+    EXPECT_EQ(Open()->lblBilgi->geometry(), QRect(100, 200, 120, 30));
+    EXPECT_TRUE(m_messages.All().isEmpty());
 }
 
 TEST_P(DesignMode, OnlyGroupZGetsTheMenusAndTheOperations)

@@ -605,13 +605,15 @@ TEST_P(TillThroughX, AMenuOpenedFromAMenuTakesTheInputAndGivesItBack)
     ASSERT_TRUE(m_x.WaitForActive(kMenu));
 }
 
-TEST_P(TillAtDesignSize, ASupervisorMovesAKeyInDesignModeAndItStaysThereAfterARestart)
+TEST_P(TillThroughX, ASupervisorMovesAKeyInDesignModeAndItStaysThereAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(
         OpenSalesScreen(true, QStringLiteral("9999"), QStringLiteral("999999")));
     const QString key = QStringLiteral("lblOperation_Vazgec");
+    const QString frame = QStringLiteral("PnlSOperation_Vazgec"); // the key's holder
     const QRect before = m_x.LastMap().Control(kSales, key);
     ASSERT_FALSE(before.isEmpty());
+    const QRect screen = m_x.LastMap().Screen();
 
     // The screen's menu: a right click on its title, "Ekran Tasarımı", "Tasarım Moduna Geç".
     const QRect title = m_x.LastMap().Control(kSales, QStringLiteral("imgInheritedMenuBar"));
@@ -623,14 +625,22 @@ TEST_P(TillAtDesignSize, ASupervisorMovesAKeyInDesignModeAndItStaysThereAfterARe
     })) << "the object inspector";
     m_x.Screenshot(QStringLiteral("04-design-mode"));
 
-    // Dragged by the mouse; it lands on the design grid.
+    // Dragged by the mouse up and out past the left edge of its frame and of
+    // the screen: the key carries its frame along, stops at the screen's edge
+    // and lands on the design grid upwards.
     const QPoint from = before.center();
-    ASSERT_TRUE(m_x.Drag(from, from + QPoint(37, -45)));
+    ASSERT_TRUE(m_x.Drag(from, QPoint(screen.left() + 1, from.y() - 45)));
     m_x.Settle(500); // the drag has ended: the map shows where it let go
     const QRect moved = m_x.LastMap().Control(kSales, key);
-    EXPECT_EQ(moved.size(), before.size());
-    EXPECT_NEAR(moved.x() - before.x(), 37, 4);
-    EXPECT_NEAR(moved.y() - before.y(), -45, 4);
+    const QRect movedFrame = m_x.LastMap().Control(kSales, frame);
+    const auto expectVisible = [&](const QRect &k, const QRect &holder, const char *when) {
+        EXPECT_EQ(k.size(), before.size()) << when;
+        EXPECT_TRUE(holder.contains(k)) << when << ": the key lies inside its frame";
+        EXPECT_TRUE(screen.contains(holder)) << when << ": the frame lies on the screen";
+        EXPECT_EQ(holder.left(), screen.left()) << when << ": stopped at the screen's edge";
+        EXPECT_NEAR(k.y() - before.y(), -45, 4) << when;
+    };
+    expectVisible(moved, movedFrame, "after the drag");
 
     ASSERT_TRUE(m_x.RightClickAt(moved.center()));
     ASSERT_TRUE(m_x.ClickMenuItem(QStringLiteral("Tasarımı Kaydet")));
@@ -649,6 +659,12 @@ TEST_P(TillAtDesignSize, ASupervisorMovesAKeyInDesignModeAndItStaysThereAfterARe
     ASSERT_NO_FATAL_FAILURE(
         OpenSalesScreen(false, QStringLiteral("9999"), QStringLiteral("999999")));
     EXPECT_EQ(m_x.LastMap().Control(kSales, key), moved) << "the stored design after a restart";
+    EXPECT_EQ(m_x.LastMap().Control(kSales, frame), movedFrame);
+    expectVisible(m_x.LastMap().Control(kSales, key), m_x.LastMap().Control(kSales, frame),
+                  "after a restart");
+    // Drawn where it stands: the screen shows the key's picture there.
+    ExpectKeyLike(QImage(m_x.Screenshot(QStringLiteral("06-after-restart"))), key,
+                  QStringLiteral("ButtonOperationsUp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, TillThroughX,

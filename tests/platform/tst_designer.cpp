@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -142,6 +143,90 @@ TEST_F(DesignerWindow, MovesAndDraggedEdgesLandOnTheWindowsGrid)
     panel->move(301, 101);
     Drag({331, 131}, {344, 137}); // the inner label from 321,121 to 334,127
     EXPECT_EQ(inner->mapTo(&window, QPoint(0, 0)), QPoint(336, 128));
+}
+
+TEST_F(DesignerWindow, DragsPastTheHoldersEdgeStopAtIt)
+{
+    designer->SetSnapToGrid(false);
+    using H = FormDesigner::Handle;
+    struct Case
+    {
+        const char *what;
+        QWidget *control;
+        QPoint panelAt; // where the inner label's holder stands
+        H handle;       // None: a drag on the body
+        QPoint by;
+        QRect expected; // in the holder
+    } cases[] = {
+        {"past the bottom right", inner, {300, 100}, H::None, {200, 250}, {140, 180, 60, 20}},
+        {"past the top left", inner, {300, 100}, H::None, {-250, -100}, {0, 0, 60, 20}},
+        {"a corner past the far edges",
+         inner,
+         {300, 100},
+         H::BottomRight,
+         {200, 250},
+         {20, 20, 180, 180}},
+        {"a corner past the near edges",
+         inner,
+         {300, 100},
+         H::TopLeft,
+         {-100, -100},
+         {0, 0, 80, 40}},
+        {"off the window", label, {300, 100}, H::None, {495, 330}, {500, 370, 100, 30}},
+        // Half the holder lies outside the window: only the visible half counts.
+        {"out of sight in its holder", inner, {500, 100}, H::None, {60, 0}, {40, 20, 60, 20}},
+    };
+    for (const Case &c : cases) {
+        panel->move(c.panelAt);
+        inner->setGeometry(20, 20, 60, 20);
+        label->setGeometry(50, 50, 100, 30);
+        designer->Select(c.control);
+        const QPoint from = c.handle == H::None ? c.control->mapTo(&window, QPoint(10, 10))
+                                                : designer->HandleRect(c.handle).center();
+        Drag(from, from + c.by);
+        EXPECT_EQ(c.control->geometry(), c.expected) << c.what;
+        EXPECT_TRUE(c.control->parentWidget()->rect().contains(c.control->geometry())) << c.what;
+    }
+
+    // The arrow keys stop at the edge too.
+    panel->move(300, 100);
+    inner->setGeometry(0, 180, 60, 20);
+    designer->Select(inner);
+    QSignalSpy changed(designer, &FormDesigner::ControlChanged);
+    auto *overlay = window.findChild<QWidget *>(QStringLiteral("designerOverlay"));
+    QTest::keyClick(overlay, Qt::Key_Left);
+    QTest::keyClick(overlay, Qt::Key_Down);
+    QTest::keyClick(overlay, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(inner->geometry(), QRect(0, 180, 60, 20));
+    EXPECT_EQ(changed.count(), 0);
+    QTest::keyClick(overlay, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(inner->geometry(), QRect(0, 180, 61, 20));
+}
+
+TEST_F(DesignerWindow, AKeyThatFillsItsFrameCarriesTheFrame)
+{
+    designer->SetSnapToGrid(false);
+    auto *frame = new QFrame(&window);
+    frame->setObjectName(QStringLiteral("pnlTus"));
+    frame->setGeometry(50, 120, 90, 44);
+    auto *key = new QLabel(QStringLiteral("Tuş"), frame);
+    key->setObjectName(QStringLiteral("lblTus"));
+    key->setGeometry(1, 1, 88, 42);
+    frame->show();
+    designer->Refresh(); // the overlay back on top of the new frame
+    EXPECT_EQ(designer->DragTarget(key), frame);
+    EXPECT_EQ(designer->DragTarget(inner), inner); // room to move in its panel
+
+    Drag({60, 130}, {90, 150});
+    EXPECT_EQ(designer->Selected(), key);
+    EXPECT_EQ(frame->geometry(), QRect(80, 140, 90, 44));
+    EXPECT_EQ(key->geometry(), QRect(1, 1, 88, 42));
+    Drag({90, 150}, {0, 150}); // past the window's left edge
+    EXPECT_EQ(frame->geometry(), QRect(0, 140, 90, 44));
+    const QPoint corner = designer->HandleRect(FormDesigner::Handle::BottomRight).center();
+    Drag(corner, corner + QPoint(10, 6));
+    EXPECT_EQ(frame->geometry(), QRect(0, 140, 100, 50));
+    EXPECT_EQ(key->geometry(), QRect(1, 1, 98, 48));
 }
 
 TEST_F(DesignerWindow, ControlsInALayoutAreSelectedButNotMoved)

@@ -1,5 +1,6 @@
 #include "BASICFORM.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -36,6 +37,7 @@
 #include "GridLayouts.h"
 #include "GridView.h"
 #include "LabelButton.h"
+#include "Logs.h"
 #include "MessageHelpers.h"
 #include "ProjectForms.h"
 #include "RoutinesForms.h"
@@ -48,6 +50,7 @@
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
 #include "export/XlsxExport.h"
+#include "widgets/FormDesigner.h"
 
 namespace {
 
@@ -1173,14 +1176,30 @@ void TfmBasicForm::EkranTasariminiUygula()
     EkranTasarimSatirlariniUygula(rows);
 }
 
+namespace {
+void TasarimlaYerlesenleriIcerideTut(QWidget *form, const QList<QPointer<QWidget>> &placed,
+                                     const QList<QRect> &before, const QSize &screen);
+} // namespace
+
 void TfmBasicForm::EkranTasarimSatirlariniUygula(const QList<EkranTasarimSatiri> &rows)
 {
+    // Where the controls a row places stood before the design.
+    QList<QPointer<QWidget>> placed;
+    QList<QRect> before;
     for (const EkranTasarimSatiri &row : rows) {
         QObject *component = row.ComponentName == objectName()
                                  ? static_cast<QObject *>(this)
                                  : findChild<QObject *>(row.ComponentName);
         if (!component || row.ComponentName.isEmpty())
             continue; // renamed or removed since the design was stored
+        if (auto *w = qobject_cast<QWidget *>(component);
+            w && !placed.contains(w) &&
+            QStringList({QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
+                         QStringLiteral("Height")})
+                .contains(row.Property)) {
+            placed.append(w);
+            before.append(w->geometry());
+        }
         if (row.Property == QLatin1String("Image")) {
             auto *image = qobject_cast<QLabel *>(component);
             QPixmap picture;
@@ -1190,7 +1209,64 @@ void TfmBasicForm::EkranTasarimSatirlariniUygula(const QList<EkranTasarimSatiri>
         }
         TasarimOzelliginiUygula(component, row.Property, row.Value);
     }
+    // At the first show of a screen about to be scaled the design is applied
+    // again after the scaling; its places are checked then, at the real size.
+    const QSize screen = Services().EkranBoyutu ? Services().EkranBoyutu() : TasarimBoyutu();
+    if (!m_olceklendi && m_olceklemeAcik && screen.isValid() && screen != TasarimBoyutu())
+        return;
+    TasarimlaYerlesenleriIcerideTut(this, placed, before, screen);
 }
+
+namespace {
+
+// Controls a design moved out of their holder or off the screen go back
+// inside (logged); `before`: where each stood before the design.
+void TasarimlaYerlesenleriIcerideTut(QWidget *form, const QList<QPointer<QWidget>> &placed,
+                                     const QList<QRect> &before, const QSize &screen)
+{
+    // Holders first: a holder put back carries its controls along.
+    QList<int> order;
+    const auto depth = [form](const QWidget *w) {
+        int d = 0;
+        for (; w && w != form; w = w->parentWidget())
+            ++d;
+        return d;
+    };
+    for (int i = 0; i < placed.size(); ++i)
+        order.append(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return depth(placed[a]) < depth(placed[b]); });
+    const QRect screenArea(QPoint(0, 0), screen);
+    for (int i : order) {
+        QWidget *w = placed[i];
+        if (!w || w->geometry() == before[i])
+            continue; // what the screen placed itself stays as it is
+        QRect area;
+        if (w == form) {
+            if (form->isWindow() && form->screen())
+                area = form->screen()->geometry();
+        } else if (SerbestYerlesimli(w)) {
+            area = HolderArea(form, w, screenArea);
+        }
+        const QRect kept = KeptInside(w->geometry(), area);
+        if (kept == w->geometry())
+            continue;
+        WriteDebugLog(QStringLiteral("Ekran tasarimi %1.%2: %3,%4 %5x%6 tutucusunun ya da ekranin "
+                                     "disinda, %7,%8 %9x%10 olarak kondu")
+                          .arg(form->objectName(), w->objectName())
+                          .arg(w->x())
+                          .arg(w->y())
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(kept.x())
+                          .arg(kept.y())
+                          .arg(kept.width())
+                          .arg(kept.height()));
+        w->setGeometry(kept);
+    }
+}
+
+} // namespace
 
 void TfmBasicForm::TasarimOzelliginiUygula(QObject *component, const QString &property,
                                            const QString &value)

@@ -10,13 +10,18 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMargins>
 #include <QPainter>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
 
 constexpr int kHandleSize = 7;
 constexpr int kMinimumSize = 4;
+// A key this close to every edge of its holder is that holder's face.
+constexpr int kFrameInset = 4;
 const char *const kOverlayName = "designerOverlay";
 
 const std::array<FormDesigner::Handle, 8> kHandles = {
@@ -116,15 +121,18 @@ protected:
         m_dragging = event->button() == Qt::LeftButton && m_designer->Selected() &&
                      m_designer->IsMovable(m_designer->Selected());
         m_start = pos;
-        if (m_dragging)
-            m_startGeometry = m_designer->Selected()->geometry();
+        if (m_dragging) {
+            m_target = m_designer->DragTarget(m_designer->Selected());
+            m_startGeometry = m_target->geometry();
+            m_insets = Insets(m_designer->Selected(), m_target);
+        }
         event->accept();
     }
 
     void mouseMoveEvent(QMouseEvent *event) override
     {
         const QPoint pos = event->position().toPoint();
-        if (!m_dragging || !m_designer->Selected()) {
+        if (!m_dragging || !m_designer->Selected() || !m_target) {
             UpdateCursor(pos);
             return;
         }
@@ -160,7 +168,7 @@ protected:
             r.setLeft(r.left() + d.x());
             break;
         }
-        r = m_designer->Snapped(m_designer->Selected(), r, m_handle);
+        r = m_designer->Snapped(m_target, r, m_handle);
         // A handle dragged past the opposite edge stops at the smallest size.
         if (r.width() < kMinimumSize) {
             if (r.left() != m_startGeometry.left())
@@ -174,8 +182,9 @@ protected:
             else
                 r.setHeight(kMinimumSize);
         }
-        if (r != m_designer->Selected()->geometry()) {
-            m_designer->Selected()->setGeometry(r);
+        r = m_designer->Bounded(m_target, r, m_handle);
+        if (r != m_target->geometry()) {
+            Place(m_designer->Selected(), m_target, r, m_insets);
             m_moved = true;
             update();
         }
@@ -229,14 +238,19 @@ protected:
         event->accept();
         if (!w || !m_designer->IsMovable(w))
             return;
-        QRect r = w->geometry();
+        QWidget *target = m_designer->DragTarget(w);
+        const QMargins insets = Insets(w, target);
+        QRect r = target->geometry();
         if (event->modifiers() & Qt::ShiftModifier) {
             r.setWidth(std::max(kMinimumSize, r.width() + d.x()));
             r.setHeight(std::max(kMinimumSize, r.height() + d.y()));
+            r = m_designer->Bounded(target, r, FormDesigner::Handle::BottomRight);
         } else {
-            r.translate(d);
+            r = m_designer->Bounded(target, r.translated(d), FormDesigner::Handle::None);
         }
-        w->setGeometry(r);
+        if (r == target->geometry())
+            return;
+        Place(w, target, r, insets);
         update();
         emit m_designer->ControlChanged(w);
     }
@@ -244,6 +258,24 @@ protected:
     bool focusNextPrevChild(bool) override { return false; } // Tab stays with the designer
 
 private:
+    // How far a key sits inside the frame that a drag carries.
+    static QMargins Insets(const QWidget *control, const QWidget *target)
+    {
+        if (control == target)
+            return {};
+        const QRect g = control->geometry();
+        return {g.left(), g.top(), target->width() - g.right() - 1,
+                target->height() - g.bottom() - 1};
+    }
+
+    // The target to `r`; a key carried in its frame keeps its place inside it.
+    static void Place(QWidget *control, QWidget *target, const QRect &r, const QMargins &insets)
+    {
+        target->setGeometry(r);
+        if (control != target)
+            control->setGeometry(QRect(QPoint(0, 0), r.size()).marginsRemoved(insets));
+    }
+
     void UpdateCursor(const QPoint &pos)
     {
         using H = FormDesigner::Handle;
@@ -272,6 +304,8 @@ private:
     bool m_moved = false;
     QPoint m_start;
     QRect m_startGeometry;
+    QPointer<QWidget> m_target;
+    QMargins m_insets;
 };
 
 FormDesigner::FormDesigner(QWidget *form)
@@ -332,6 +366,38 @@ QRect FormDesigner::Snapped(const QWidget *control, const QRect &geometry, Handl
     if (bottom)
         r.setBottom(snapY(r.bottom() + 1) - 1);
     return r;
+}
+
+QRect FormDesigner::Bounded(const QWidget *control, const QRect &geometry, Handle handle) const
+{
+    if (!control || !m_form)
+        return geometry;
+    QRect screen;
+    if (m_form->isWindow() && m_form->screen()) {
+        const QRect g = m_form->screen()->geometry();
+        screen = QRect(m_form->mapFromGlobal(g.topLeft()), g.size());
+    }
+    const QRect area = HolderArea(m_form, control, screen);
+    if (!area.isValid() || handle == Handle::None)
+        return KeptInside(geometry, area);
+    // A dragged edge stops at the border; the edges left alone stay.
+    const QRect cut = geometry.intersected(area);
+    return cut.isValid() ? cut : KeptInside(geometry, area);
+}
+
+QWidget *FormDesigner::DragTarget(QWidget *control) const
+{
+    if (!control)
+        return nullptr;
+    QWidget *frame = control->parentWidget();
+    if (!frame || frame == m_form || !IsMovable(frame) || !IsMovable(control))
+        return control;
+    const QRect g = control->geometry();
+    const QRect f = frame->rect();
+    const bool fills = f.contains(g) && g.left() <= kFrameInset && g.top() <= kFrameInset &&
+                       f.right() - g.right() <= kFrameInset &&
+                       f.bottom() - g.bottom() <= kFrameInset;
+    return fills ? frame : control;
 }
 
 bool FormDesigner::Active() const
@@ -477,6 +543,31 @@ bool FormDesigner::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_form && event->type() == QEvent::Resize && Active())
         m_overlay->setGeometry(m_form->rect());
     return QObject::eventFilter(watched, event);
+}
+
+QRect HolderArea(const QWidget *form, const QWidget *control, const QRect &screen)
+{
+    const QWidget *holder = control ? control->parentWidget() : nullptr;
+    if (!holder || !form || (holder != form && !form->isAncestorOf(holder)))
+        return {};
+    QRect area = holder->rect();
+    for (const QWidget *p = holder; p != form; p = p->parentWidget()) {
+        const QWidget *outer = p->parentWidget();
+        area = area.intersected(QRect(holder->mapFrom(outer, QPoint(0, 0)), outer->size()));
+    }
+    if (screen.isValid())
+        area = area.intersected(screen.translated(holder->mapFrom(form, QPoint(0, 0))));
+    return area.isValid() ? area : QRect();
+}
+
+QRect KeptInside(const QRect &r, const QRect &area)
+{
+    if (!area.isValid())
+        return r;
+    QRect out(r.topLeft(), r.size().boundedTo(area.size()));
+    out.moveLeft(std::clamp(out.left(), area.left(), area.right() - out.width() + 1));
+    out.moveTop(std::clamp(out.top(), area.top(), area.bottom() - out.height() + 1));
+    return out;
 }
 
 QString ColourToDesignText(const QColor &colour)

@@ -13,7 +13,8 @@ class DesignOverlay;
 // The run-time designer of one window: while active, a transparent overlay
 // on top of the window takes the mouse and keyboard, so the controls below can
 // be selected, moved by dragging and resized by the eight handles round the
-// selection (arrow keys move by one pixel, Shift+arrows resize). Only named
+// selection (arrow keys move by one pixel, Shift+arrows resize), never past
+// the edges of the control's holder or of the screen. Only named
 // controls placed by their own geometry can be moved; controls laid out by
 // their parent can still be selected. Esc asks to leave; a right click shows
 // the designer's popup menu.
@@ -51,6 +52,13 @@ public:
     // A rectangle of a control's parent with the edges that a drag moved
     // (handle None: the whole control) put on the grid of the window.
     QRect Snapped(const QWidget *control, const QRect &geometry, Handle handle) const;
+    // What a drag on a control moves and resizes: a key that fills a frame of
+    // its own (it could not move inside it) carries the frame, keeping its
+    // place in it; any other control moves itself.
+    QWidget *DragTarget(QWidget *control) const;
+    // A new rectangle of a control kept where it can be seen: inside its
+    // holder and the screen. A move keeps the size; a resize stops its edges.
+    QRect Bounded(const QWidget *control, const QRect &geometry, Handle handle) const;
 
     // The controls a design can name, in creation order: named widgets below
     // the window, without the designer's own and Qt's internal ones.
@@ -95,6 +103,15 @@ private:
 // below the window, without the designer's own and Qt's internal ones.
 bool IsDesignableControl(const QWidget *form, const QWidget *w);
 QList<QWidget *> DesignableControls(const QWidget *form);
+
+// The part of a control's holder where the control can be seen, in the
+// holder's coordinates: the holder's rectangle cut by every holder round it up
+// to `form`, by `form` itself and by `screen` (in `form`'s coordinates; an
+// empty one cuts nothing). Empty when nothing of the holder shows.
+QRect HolderArea(const QWidget *form, const QWidget *control, const QRect &screen = QRect());
+// `r` moved (and, when larger, shrunk) to lie inside `area`; `r` itself when
+// `area` is empty.
+QRect KeptInside(const QRect &r, const QRect &area);
 
 // Colours as the stored designs write them: a colour name ("clWhite") when the
 // colour has one, else "$00BBGGRR" (blue first); and back (names ignore case,
