@@ -17,6 +17,7 @@
 #include "ScriptedMessages.h"
 #include "TestFixtures.h"
 
+#include "BASICFORM.h"
 #include "Connections.h"
 #include "CustomerSearch.h"
 #include "DemoStore.h"
@@ -126,6 +127,10 @@ protected:
 // picture beneath them, the same as "Tamam" wears.
 TEST_P(CustomerDialogs, TheSearchAndNumberKeysWearTheButtonRole)
 {
+    // The program's own pictures, written into the test's program folder.
+    ButonResimleriniBosalt();
+    ButonResimleriniCikar();
+    ButonResimleriniYukle();
     TformCustomerList list;
     TformCustomerBrowser browser;
     TformPriceCheck priceCheck;
