@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "DesignMode.h"
 #include "GridView.h"
 #include "LabelButton.h"
 #include "RoutinesForms.h"
@@ -266,9 +267,16 @@ TEST_P(DemoStoreKeys, TheSurchargeListAndTheFunctionKeysAreFilled)
         }
         QTest::mouseClick(list->lblButtons_Kapat, Qt::LeftButton);
     });
+    // F1 opens the list through the screens' services, as the program sets them.
+    EkranTasarimServisleriniKur();
+    TfmBasicForm::Services().EkranBoyutu = [] { return TfmBasicForm::TasarimBoyutu(); };
     timer.start();
-    TfmBasicForm screen;
-    screen.ActionHelpForm->trigger(); // F1
+    {
+        TfmBasicForm screen;
+        screen.ActionHelpForm->trigger(); // F1
+    }
+    TfmBasicForm::VarsayilanServisleriKur();
+    TfmBasicForm::Services().EkranBoyutu = [] { return TfmBasicForm::TasarimBoyutu(); };
     EXPECT_TRUE(seen);
     EXPECT_TRUE(unset.isEmpty()) << unset.join(',').toStdString();
     EXPECT_EQ(masraf, QStringLiteral("F7"));
