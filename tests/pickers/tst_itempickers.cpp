@@ -580,8 +580,9 @@ TEST_P(ItemPickers, DetailsNameTheItemAndSayWhatItHasNot)
             auto *f = qobject_cast<TformItemDetails *>(w);
             ASSERT_NE(f, nullptr);
             EXPECT_EQ(f->lblMalzemeAdi->text(), QString::fromUtf8(c.name));
-            EXPECT_TRUE(f->lblMalzemeKodu->text().endsWith(QLatin1String(c.code)))
-                << f->lblMalzemeKodu->text().toStdString();
+            const QString kod = f->lblMalzemeKodu->text();
+            EXPECT_TRUE(*c.code ? kod.endsWith(QLatin1String(c.code)) : kod.isEmpty())
+                << kod.toStdString();
             EXPECT_TRUE(f->lblMalzemeAdi->isVisible());
             for (QLabel *image : {f->imgResim1, f->imgResim2}) {
                 EXPECT_TRUE(image->pixmap().isNull());
