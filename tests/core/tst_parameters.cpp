@@ -537,6 +537,8 @@ TEST(FunctionKeys, NamesByNumber)
 TEST_P(ParametersTest, ShortcutKeysGoToTheirOperations)
 {
     WriteSettings(BaseSettings());
+    // The head office's keys alone, not the demo store's.
+    Exec(QStringLiteral("DELETE FROM BV_SHORTKEYDEF WHERE TYPE_ = 3"));
     const QString insert =
         QStringLiteral("INSERT INTO BV_SHORTKEYDEF (TYPE_, LINENR, ITEMREF) VALUES (:T, :L, :I)");
     const struct

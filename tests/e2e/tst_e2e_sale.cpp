@@ -321,6 +321,47 @@ TEST_P(TillAtDesignSize, ACashierGivesALineDiscountAndSaves)
     EXPECT_EQ(JournalLines(), 0);
 }
 
+TEST_P(TillAtDesignSize, ACashierAddsADeliveryFeeFromTheDemoCodesAndSaves)
+{
+    const QString surcharge = QStringLiteral("formSurcharge");
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010037"))); // 89,90
+    ASSERT_TRUE(WaitForJournalLines(1));
+    ASSERT_TRUE(WaitForEmptyEntry());
+
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_Masraf")));
+    ASSERT_TRUE(m_x.WaitForFocus(surcharge, kEntry)) << "the surcharge box takes the keys";
+    ExpectOnScreen(m_x.LastMap());
+    ASSERT_TRUE(m_x.Type(QStringLiteral("25")));
+    // The codes in code order after the empty row: HEDIYEPAKET, MONTAJ, POSET, TESLIMAT.
+    ASSERT_TRUE(m_x.Click(surcharge, QStringLiteral("lkpEdtMasrafKodu")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Down Down Down Down Return")));
+    m_x.Screenshot(QStringLiteral("04-surcharge"));
+    ASSERT_TRUE(m_x.Click(surcharge, QStringLiteral("lblMenu_MlzTutarMasraf")));
+    ASSERT_TRUE(WaitForJournalLines(2)) << "the surcharge line";
+    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+        return m.Text(kSales, QStringLiteral("edtToplam")) == QLatin1String("114,90");
+    }));
+    ASSERT_TRUE(WaitForEmptyEntry()) << "the entry field after the surcharge";
+    m_x.Screenshot(QStringLiteral("05-surcharged"));
+
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    }));
+    EXPECT_DOUBLE_EQ(m_x.StoreValue(QStringLiteral("SELECT NETTOTAL FROM BV_STFICHE")).toDouble(),
+                     114.90);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT DISC1CODE FROM BV_STLINE WHERE LINETYPE = 4"))
+                  .toString(),
+              QStringLiteral("TESLIMAT"));
+    EXPECT_DOUBLE_EQ(
+        m_x.StoreValue(QStringLiteral("SELECT TOTAL FROM BV_STLINE WHERE LINETYPE = 4")).toDouble(),
+        25.0);
+    EXPECT_EQ(JournalLines(), 0);
+}
+
 TEST_P(TillAtDesignSize, AReceiptIsPaidWithCashAndACardThroughTheMixedPayment)
 {
     const QString screen = QStringLiteral("formPartialPaying");

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "ScriptedMessages.h"
 #include "TestFixtures.h"
 
+#include "BASICFORM.h"
 #include "Connections.h"
 #include "CustomerSearch.h"
 #include "DemoStore.h"
@@ -26,12 +28,15 @@
 #include "SolarDatePicker.h"
 #include "Session.h"
 #include "UnitCustomer.h"
+#include "LabelButton.h"
+#include "UnitCustomerBrowser.h"
 #include "UnitCustomerCardNum.h"
 #include "UnitCustomerList.h"
 #include "UnitDocState.h"
 #include "UnitDocTypes.h"
 #include "UnitFindInvoice.h"
 #include "UnitInvoiceType.h"
+#include "UnitPriceCheck.h"
 #include "UnitRefundSpecialCodeList.h"
 #include "UnitSalesWaiting.h"
 #include "UnitTCNoDialog.h"
@@ -117,6 +122,49 @@ protected:
 
     ScriptedMessages m_messages;
 };
+
+// "Ara" and "Belge No Düzelt" are keys of the screen's button role: the role's
+// picture beneath them, the same as "Tamam" wears.
+TEST_P(CustomerDialogs, TheSearchAndNumberKeysWearTheButtonRole)
+{
+    // The program's own pictures, written into the test's program folder.
+    ButonResimleriniBosalt();
+    ButonResimleriniCikar();
+    ButonResimleriniYukle();
+    TformCustomerList list;
+    TformCustomerBrowser browser;
+    TformPriceCheck priceCheck;
+    const struct
+    {
+        QWidget *form;
+        const char *key;
+        const char *text;
+    } cases[] = {{&list, "FatNoBul", "Ara"},
+                 {&list, "FaturaNoDuzelt", "Belge No Düzelt"},
+                 {&browser, "FatNoBul", "Ara"},
+                 {&browser, "FaturaNoDuzelt", "Belge No Düzelt"},
+                 {&priceCheck, "MusteriBrowser", "..."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        c.form->show();
+        QApplication::processEvents();
+        auto *key =
+            c.form->findChild<LabelButton *>(QStringLiteral("lblButtons_") + QLatin1String(c.key));
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->text(), QString::fromUtf8(c.text));
+        const auto *image =
+            c.form->findChild<QLabel *>(QStringLiteral("imgButtons_") + QLatin1String(c.key));
+        ASSERT_NE(image, nullptr);
+        EXPECT_FALSE(image->pixmap().isNull()) << "a plain box";
+        EXPECT_EQ(image->geometry(), key->geometry());
+        EXPECT_TRUE(image->isVisible());
+        const auto *tamam = c.form->findChild<QLabel *>(QStringLiteral("imgButtons_Tamam"));
+        if (tamam) {
+            EXPECT_EQ(image->pixmap().toImage().scaled(8, 8),
+                      tamam->pixmap().toImage().scaled(8, 8));
+        }
+    }
+}
 
 TEST_P(CustomerDialogs, ThePickerPagesSearchesAndSortsAroundTheCustomer)
 {

@@ -555,9 +555,50 @@ TEST_P(ItemPickers, DetailsShowPicturesTextAndAlternatives)
         EXPECT_TRUE(f->qryAlternatifMlz.ValueAt(1, f->qryAlternatifMlz.FieldIndex("BARCODE"))
                         .toString()
                         .isEmpty());
+        EXPECT_EQ(f->lblMalzemeAdi->text(), QStringLiteral("Tam Yağlı Süt 1 L"));
+        EXPECT_TRUE(f->lblMalzemeKodu->text().endsWith(QLatin1String("M0002")));
+        EXPECT_TRUE(f->grdAlternatifMlz->isVisible());
+        EXPECT_FALSE(f->lblAlternatifYok->isVisible());
         Tap(f, "lblButtons_Kapat");
     });
     TformItemDetails::MalzemeninDetayBilgileri(1002, 0);
+}
+
+// An item without pictures, text or alternatives names itself and says what it lacks.
+TEST_P(ItemPickers, DetailsNameTheItemAndSayWhatItHasNot)
+{
+    const struct
+    {
+        int item, variant;
+        const char *code, *name;
+    } cases[] = {{1005, 0, "M0005", "Yumurta 15'li"},
+                 {1401, 5002, "V0001-M", "Erkek Tişört Beyaz M"},
+                 {4242, 0, "", "Ürün bulunamadı."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        AnswerModal([&c](QWidget *w) {
+            auto *f = qobject_cast<TformItemDetails *>(w);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->lblMalzemeAdi->text(), QString::fromUtf8(c.name));
+            const QString kod = f->lblMalzemeKodu->text();
+            EXPECT_TRUE(*c.code ? kod.endsWith(QLatin1String(c.code)) : kod.isEmpty())
+                << kod.toStdString();
+            EXPECT_TRUE(f->lblMalzemeAdi->isVisible());
+            for (QLabel *image : {f->imgResim1, f->imgResim2}) {
+                EXPECT_TRUE(image->pixmap().isNull());
+                EXPECT_EQ(image->text(), QStringLiteral("Resim yok"));
+            }
+            EXPECT_TRUE(f->memDetayliBilgi->toPlainText().isEmpty());
+            EXPECT_EQ(f->memDetayliBilgi->placeholderText(),
+                      QStringLiteral("Bu ürün için detaylı bilgi yok."));
+            EXPECT_FALSE(f->grdAlternatifMlz->isVisible());
+            EXPECT_TRUE(f->lblAlternatifYok->isVisible());
+            EXPECT_EQ(f->lblAlternatifYok->text(),
+                      QStringLiteral("Bu ürünün alternatif malzemesi yok."));
+            Tap(f, "lblButtons_Kapat");
+        });
+        TformItemDetails::MalzemeninDetayBilgileri(c.item, c.variant);
+    }
 }
 
 TEST_P(ItemPickers, RightsGuardTheSideButtons)

@@ -1,5 +1,6 @@
 #include "DemoStore.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <random>
 
@@ -412,6 +413,22 @@ constexpr Card kCards[] = {
     {11, "010111111", "Personel Fiyatı", 0, 0, 3},
 };
 
+struct SurchargeCard
+{
+    const char *code;
+    const char *name;
+    int cardRef;
+    double vat;
+};
+
+// Surcharge codes carry their own VAT rate.
+constexpr SurchargeCard kSurchargeCards[] = {
+    {"TESLIMAT", "Eve teslimat ücreti", 301, 20.0},
+    {"MONTAJ", "Kurulum ve montaj ücreti", 302, 20.0},
+    {"HEDIYEPAKET", "Hediye paketi", 303, 20.0},
+    {"POSET", "Plastik poşet bedeli", 304, 0.0},
+};
+
 bool FillCards(Filler &f)
 {
     for (const Card &c : kCards) {
@@ -422,6 +439,16 @@ bool FillCards(Filler &f)
                                           {"VAT", 0.0},
                                           {"CARDTYPE", c.cardType},
                                           {"CURRTYPE", c.currencyType}}))
+            return false;
+    }
+    for (const SurchargeCard &c : kSurchargeCards) {
+        if (!f.InsertStamped("BV_CARDS", {{"TYPE_", 5},
+                                          {"CODE", Utf8(c.code)},
+                                          {"NAME", Utf8(c.name)},
+                                          {"CARDREF", c.cardRef},
+                                          {"VAT", c.vat},
+                                          {"CARDTYPE", 0},
+                                          {"CURRTYPE", 0}}))
             return false;
     }
     return true;
@@ -458,6 +485,8 @@ struct Item
     int serialStatus = 0;  // 1 serial numbers chosen at sale
     int variantStatus = 0; // 1 sold only as one of its variants
     int unitDivided = 0;   // 1 whole quantities only
+    const char *producer = "";
+    const char *supplier = "";
 };
 
 constexpr Item kItems[] = {
@@ -490,7 +519,35 @@ constexpr Item kItems[] = {
     {1701, "M0017", "Tükenmez Kalem", "ADET", 9.90, "9", "KIRTASIYE", "8691234017012"},
     // The points-card item of gift cards, priced by the amount loaded
     {1801, "H0001", "Hediye Kartı", "ADET", 0.00, "1", "HEDIYE", "8691234018019"},
+    // Campaign items: each carries one kind of promotion (kPromotions)
+    {1901, "P0001", "Portakal Suyu 1 L", "ADET", 54.90, "2", "MEYVESUYU", "8691234019016"},
+    {1902, "P0002", "Zeytinyağı 1 L", "ADET", 349.90, "2", "YAG", "8691234019023"},
+    {1903, "P0003", "Kremalı Bisküvi 150 g", "ADET", 24.90, "2", "BISKUVI", "8691234019030"},
+    {1904, "P0004", "Kornet Dondurma", "ADET", 29.90, "2", "DONDURMA", "8691234019047"},
+    {1905, "P0005", "Şampuan 500 ml", "ADET", 119.90, "4", "KOZMETIK", "8691234019054"},
+    {1906, "P0006", "Kakaolu Gofret 36 g", "ADET", 12.50, "3", "ATISTIRMALIK", "8691234019061", 0,
+     0, 0, 0, 1, "URT01"},
+    {1907, "P0007", "Mısır Gevreği 400 g", "ADET", 89.90, "2", "GEVREK", "8691234019078"},
+    {1908, "P0008", "Baldo Pirinç 1 kg", "ADET", 79.90, "2", "BAKLIYAT", "8691234019085", 0, 0, 0,
+     0, 1, "", "TDR01"},
+    {1909, "P0009", "Kırmızı Mercimek 1 kg", "ADET", 69.90, "2", "BAKLIYAT", "8691234019092"},
+    {1910, "P0010", "Patates Cipsi 150 g", "ADET", 44.90, "3", "CIPS", "8691234019108"},
+    {1911, "P0011", "Mısır Cipsi 150 g", "ADET", 39.90, "3", "CIPS", "8691234019115"},
+    {1912, "P0012", "Filtre Kahve 500 g", "ADET", 229.90, "2", "KAHVE", "8691234019122", 0, 0, 0, 0,
+     1, "URT02"},
+    {1913, "P0013", "Porselen Kahve Kupası", "ADET", 99.90, "4", "KUPA", "8691234019139"},
+    {1914, "P0014", "Bebek Maması 400 g", "ADET", 459.90, "2", "BEBEK", "8691234019146"},
+    {1915, "P0015", "Çiçek Balı 450 g", "ADET", 189.90, "2", "KAHVALTI", "8691234019153"},
 };
+
+// The first special code of an item (its special-code row).
+struct SpecialCode
+{
+    int itemRef;
+    const char *code;
+};
+
+constexpr SpecialCode kSpecialCodes[] = {{1909, "YERLIURETIM"}};
 
 struct ExtraBarcode
 {
@@ -573,6 +630,48 @@ constexpr QuickKey kQuickKeys[] = {
 };
 // clang-format on
 
+// "Ürün Detayı": an item's detailed text ("¦" a line break) and its alternatives.
+struct ItemText
+{
+    int itemRef;
+    const char *text;
+};
+
+constexpr ItemText kItemTexts[] = {
+    {1301, "Ekran: 6,5 inç AMOLED¦Hafıza: 128 GB, 8 GB RAM¦Kamera: 50 MP¦Garanti: 2 yıl"},
+    {1006, "Doğu Karadeniz'in ilk hasat çayı.¦Demleme: 1 çay kaşığı, 10-15 dakika."},
+    {1902, "Soğuk sıkım natürel sızma zeytinyağı.¦Asit oranı: en çok %0,8"},
+};
+
+struct Alternative
+{
+    int itemRef;
+    int altItemRef;
+};
+
+constexpr Alternative kAlternatives[] = {{1902, 1008}, {1910, 1911}, {1911, 1910}};
+
+// Function keys: function number, key number (1-11 F2-F12, 12-22 CTRL+, 23-33 SHIFT+).
+struct FunctionKey
+{
+    int function;
+    int key;
+};
+
+// clang-format off
+constexpr FunctionKey kFunctionKeys[] = {
+    // Every screen: "Tamam" and "Vazgeç"
+    {1, 21}, {2, 22},
+    // Sales console
+    {10, 1}, {11, 2}, {12, 3}, {35, 4}, {34, 5}, {19, 6}, {16, 7}, {21, 8}, {24, 9}, {23, 10},
+    {25, 11}, {13, 12}, {14, 13}, {15, 14}, {17, 15}, {18, 16}, {20, 17}, {22, 18},
+    // Sales menu
+    {26, 23}, {27, 24}, {28, 25}, {29, 26}, {30, 27}, {31, 28}, {32, 29}, {33, 30},
+    // Mixed payment
+    {100, 1}, {101, 2}, {102, 3}, {103, 4}, {104, 5}, {105, 6}, {106, 7},
+};
+// clang-format on
+
 Row SellPrices(double price)
 {
     Row row{{"SELLPRICE1", price}};
@@ -628,10 +727,17 @@ bool FillItems(Filler &f)
             {"SELLCURRRATE", 1.0},
             {"CURRSELLPRICE", i.price},
             {"ADDTAXRATE", 0.0},
+            {"PRODUCERCODE", Utf8(i.producer)},
+            {"SUPPLIERCODE", Utf8(i.supplier)},
         };
         row << SellPrices(i.price);
         if (!f.InsertStamped("BV_ITEMS", row) ||
             !InsertBarcode(f, i.itemRef, 0, i.barcode, i.unit, 1.0, i.unitDivided))
+            return false;
+    }
+    for (const SpecialCode &c : kSpecialCodes) {
+        if (!f.InsertStamped("BV_ITMSPECODES",
+                             {{"ITEMREF", c.itemRef}, {"VARIANTREF", 0}, {"CODE", Utf8(c.code)}}))
             return false;
     }
     for (const ExtraBarcode &b : kExtraBarcodes) {
@@ -686,10 +792,41 @@ bool FillItems(Filler &f)
                                                 {"DESCRIPTION_", Utf8(k.description)}}))
             return false;
     }
+    for (const ItemText &t : kItemTexts) {
+        if (!f.InsertStamped("BV_SHORTKEYDEF", {{"TYPE_", 1},
+                                                {"LINENR", 0},
+                                                {"ITEMREF", t.itemRef},
+                                                {"ALTITEMREF", 0},
+                                                {"VARIANTREF", 0},
+                                                {"DESCRIPTION_", Utf8(t.text)}}))
+            return false;
+    }
+    for (const Alternative &a : kAlternatives) {
+        if (!f.InsertStamped("BV_SHORTKEYDEF", {{"TYPE_", 2},
+                                                {"LINENR", 0},
+                                                {"ITEMREF", a.itemRef},
+                                                {"ALTITEMREF", a.altItemRef},
+                                                {"VARIANTREF", 0},
+                                                {"DESCRIPTION_", Empty()}}))
+            return false;
+    }
+    for (const FunctionKey &k : kFunctionKeys) {
+        if (!f.InsertStamped("BV_SHORTKEYDEF", {{"TYPE_", 3},
+                                                {"LINENR", k.key},
+                                                {"ITEMREF", k.function},
+                                                {"ALTITEMREF", 0},
+                                                {"VARIANTREF", 0},
+                                                {"DESCRIPTION_", Empty()}}))
+            return false;
+    }
     return true;
 }
 
 // Customers
+
+// The customer group of the demo's campaign customer: the document promotions and
+// gift cheques serve it only, so that a plain sale stays as it is.
+constexpr const char *kCampaignGroup = "ALTIN";
 
 struct Customer
 {
@@ -703,7 +840,8 @@ struct Customer
     const char *town;
     const char *phone;
     int accountRef;
-    int saleStatus; // 1 closed for sale
+    int saleStatus;         // 1 closed for sale
+    const char *group = ""; // customer group of the group promotions
 };
 
 constexpr Customer kCustomers[] = {
@@ -716,6 +854,12 @@ constexpr Customer kCustomers[] = {
      "Kayışdağı Cad. No: 40", "Ataşehir", "02165550101", 2003, 0},
     {"900000000004", "Fatma", "Çelik", 0, "", "", "Atatürk Mah. Gül Sok. No: 3", "Ataşehir",
      "05051234567", 2004, 1},
+    // A company that is no e-invoice user: a paper or e-archive invoice
+    {"900000000005", "Deniz Kırtasiye Ltd. Şti.", "", 1, "Üsküdar", "7890123456",
+     "Selimiye Mah. Kışla Cad. No: 8", "Üsküdar", "02165550202", 2005, 0},
+    // The campaign customer: document promotions and gift cheques
+    {"900000000006", "Selin", "Aksoy", 0, "", "", "Caferağa Mah. Moda Cad. No: 21", "Kadıköy",
+     "05441234567", 2006, 0, kCampaignGroup},
 };
 
 bool FillCustomers(Filler &f)
@@ -729,7 +873,7 @@ bool FillCustomers(Filler &f)
                                              {"TAXOFFICE", Utf8(c.taxOffice)},
                                              {"TAXNR", Utf8(c.taxNr)},
                                              {"ADDR", Utf8(c.address)},
-                                             {"GRPCODE", Empty()},
+                                             {"GRPCODE", Utf8(c.group)},
                                              {"DISCRATE", 0.0},
                                              {"PRCLINENR", 1},
                                              {"TOWN", Utf8(c.town)},
@@ -805,12 +949,164 @@ bool InsertPointsRule(Filler &f, int lineType, int itemRef, double rate, const c
     return f.InsertStamped("BV_PROMOTION", row);
 }
 
+// One promotion rule in force, as the points rules, whatever the store's clock says;
+// the columns not named stay NULL.
+bool InsertRule(Filler &f, int lineType, const char *description, Row columns,
+                bool campaignGroup = false)
+{
+    const QDateTime begin(QDate(2024, 1, 1), QTime(0, 0));
+    const QDateTime end(QDate(2099, 12, 31), QTime(23, 59, 59));
+    Row row{{"TYPE_", 1},
+            {"LINETYPE", lineType},
+            {"DESCRIPTION_", Utf8(description)},
+            {"DISCTYPE", campaignGroup ? 0 : 1},
+            {"CUSTGRPCODE", campaignGroup ? Utf8(kCampaignGroup) : Empty()},
+            {"BEGDATE", begin},
+            {"ENDDATE", end}};
+    for (const Value &v : columns) {
+        const auto same = [&v](const Value &w) { return qstrcmp(w.column, v.column) == 0; };
+        row.erase(std::remove_if(row.begin(), row.end(), same), row.end());
+        row << v;
+    }
+    return f.InsertStamped("BV_PROMOTION", row);
+}
+
 bool FillPromotions(Filler &f)
 {
     // One point per lira for customers without a group, a point worth one kuruş; a gift
-    // card's amount earns nothing.
-    return InsertPointsRule(f, 0, 0, 1.0, "Her 1 TL alışverişe 1 puan") &&
-           InsertPointsRule(f, 111, 1801, 0.0, "Hediye kartı puan kazandırmaz");
+    // card's amount earns nothing; the honey earns three.
+    if (!InsertPointsRule(f, 0, 0, 1.0, "Her 1 TL alışverişe 1 puan") ||
+        !InsertPointsRule(f, 111, 1801, 0.0, "Hediye kartı puan kazandırmaz") ||
+        !InsertPointsRule(f, 5, 1915, 3.0, "Çiçek balında 3 kat puan"))
+        return false;
+    const QDateTime chequeEnd = f.Now().date().addDays(30).startOfDay();
+    // Line promotions for every sale, each on its own campaign item or code.
+    return InsertRule(f, 2, "Portakal suyunda 2. adet %50",
+                      {{"ITEMREF", 1901},
+                       {"UNITCODE", QStringLiteral("ADET")},
+                       {"FIRSTAMOUNT", 2.0},
+                       {"LASTAMOUNT", 1.0},
+                       {"TAKENITEMAMOUNT", 2.0},
+                       {"DISCRATE", 50.0},
+                       {"PUANCALCTYPE", 1}}) &&
+           InsertRule(f, 2, "Zeytinyağında adet başı 50 TL indirim",
+                      {{"ITEMREF", 1902},
+                       {"FIRSTAMOUNT", 1.0},
+                       {"LASTAMOUNT", 1.0},
+                       {"TAKENITEMAMOUNT", 1.0},
+                       {"DISCPRICE", 50.0},
+                       {"PUANCALCTYPE", 1}}) &&
+           InsertRule(f, 3, "3 bisküvi alana 1 bisküvi bedava",
+                      {{"GROUPTYPE", 0},
+                       {"ITEMREF", 1903},
+                       {"TAKENITEMAMOUNT", 3.0},
+                       {"GIVEITEMAMOUNT", 1.0},
+                       {"GIVEITEMREF", 1903},
+                       {"FREEGROUPTYPE", 11},
+                       {"SELLPRICE", 0.0}}) &&
+           InsertRule(f, 3, "Dondurma reyonunda 2 alana 1 kornet bedava",
+                      {{"GROUPTYPE", 1},
+                       {"RYNCODE", QStringLiteral("DONDURMA")},
+                       {"TAKENITEMAMOUNT", 2.0},
+                       {"GIVEITEMAMOUNT", 1.0},
+                       {"GIVEITEMREF", 1904},
+                       {"FREEGROUPTYPE", 11},
+                       {"SELLPRICE", 0.0}}) &&
+           InsertRule(f, 4, "Kozmetik reyonunda %10 indirim",
+                      {{"RYNCODE", QStringLiteral("KOZMETIK")}, {"DISCRATE", 10.0}}) &&
+           InsertRule(f, 8, "Üretici URT01 ürünlerinde %15",
+                      {{"GROUPTYPE", 8},
+                       {"GROUPVALUE", QStringLiteral("URT01")},
+                       {"FIRSTAMOUNT", 1.0},
+                       {"LASTAMOUNT", 9999.0},
+                       {"DISCRATE", 15.0}}) &&
+           InsertRule(f, 8, "Gevrek kategorisinde 2 ve üzeri %20",
+                      {{"GROUPTYPE", 9},
+                       {"GROUPVALUE", QStringLiteral("GEVREK")},
+                       {"FIRSTAMOUNT", 2.0},
+                       {"LASTAMOUNT", 9999.0},
+                       {"DISCRATE", 20.0}}) &&
+           InsertRule(f, 8, "Tedarikçi TDR01 ürünlerinde %5",
+                      {{"GROUPTYPE", 10},
+                       {"GROUPVALUE", QStringLiteral("TDR01")},
+                       {"FIRSTAMOUNT", 1.0},
+                       {"LASTAMOUNT", 9999.0},
+                       {"DISCRATE", 5.0}}) &&
+           InsertRule(f, 8, "Yerli üretim ürünlerde %7",
+                      {{"GROUPTYPE", 3},
+                       {"GROUPVALUE", QStringLiteral("YERLIURETIM")},
+                       {"FIRSTAMOUNT", 1.0},
+                       {"LASTAMOUNT", 9999.0},
+                       {"DISCRATE", 7.0}}) &&
+           InsertRule(f, 6, "Cipslerde 3 al en ucuzu bedava",
+                      {{"GROUPTYPE", 1},
+                       {"GROUPVALUE", QStringLiteral("CIPS")},
+                       {"TAKENITEMAMOUNT", 3.0},
+                       {"GIVEITEMAMOUNT", 1.0},
+                       {"DISCRATE", 100.0},
+                       {"PUANCALCTYPE", 1}}) &&
+           InsertRule(f, 121, "Filtre kahve alana kupa %50 indirimli",
+                      {{"GROUPTYPE", 8},
+                       {"GROUPVALUE", QStringLiteral("URT02")},
+                       {"FREEGROUPTYPE", 9},
+                       {"FREEGROUPVALUE", QStringLiteral("KUPA")},
+                       {"TAKENITEMAMOUNT", 1.0},
+                       {"GIVEITEMAMOUNT", 1.0},
+                       {"DISCRATE", 50.0}}) &&
+           InsertRule(f, 110, "Alışveriş çantası promosyon dışı", {{"ITEMREF", 1601}}) &&
+           // Baby food may not be sold at a discount.
+           InsertRule(f, 113, "Bebek maması indirim dışı",
+                      {{"GROUPTYPE", 1}, {"GROUPVALUE", QStringLiteral("1914")}}) &&
+           // Document promotions and gift cheques for the campaign group.
+           InsertRule(f, 1, "500 TL üzeri alışverişe %5 indirim",
+                      {{"SHOPPINGTOTAL", 500.0},
+                       {"DISCRATE", 5.0},
+                       {"PUANCALCTYPE", 1},
+                       {"PAYMENTTYPE", 0}},
+                      true) &&
+           InsertRule(f, 7, "1000 puan üzerine %3 indirim",
+                      {{"FIRSTTOTAL", 1000.0}, {"LASTTOTAL", 99999999.0}, {"DISCRATE", 3.0}},
+                      true) &&
+           InsertRule(f, 120, "750 TL üzeri alışverişte şeker 29,90 TL",
+                      {{"ITEMREF", 1010},
+                       {"SELLPRICE", 29.90},
+                       {"TAKENITEMAMOUNT", 1.0},
+                       {"SHOPPINGTOTAL", 750.0}},
+                      true) &&
+           InsertRule(f, 114, "1000 TL alışverişe 100 TL hediye çeki",
+                      {{"FIRSTTOTAL", 1000.0},
+                       {"LASTTOTAL", 99999999.0},
+                       {"PUANCALCTYPE", 1},
+                       {"GIVEITEMAMOUNT", 1.0},
+                       {"DISCPRICE", 100.0},
+                       {"TAKENITEMAMOUNT", 30.0},
+                       {"SHOPPINGTOTAL", 1000.0}},
+                      true) &&
+           InsertRule(f, 103, "Kahvaltılık grubu",
+                      {{"GROUPVALUE", QStringLiteral("1")}, {"ITEMREF", 1003}}) &&
+           InsertRule(f, 103, "Kahvaltılık grubu",
+                      {{"GROUPVALUE", QStringLiteral("1")}, {"ITEMREF", 1004}}) &&
+           InsertRule(f, 103, "Kahvaltılık grubu",
+                      {{"GROUPVALUE", QStringLiteral("1")}, {"ITEMREF", 1915}}) &&
+           InsertRule(f, 125, "Kahvaltılıkta 200 TL üzerine %10 hediye çeki",
+                      {{"GROUPTYPE", 11},
+                       {"GROUPVALUE", QStringLiteral("1")},
+                       {"PUANCALCTYPE", 1},
+                       {"FIRSTTOTAL", 200.0},
+                       {"LASTTOTAL", 99999999.0},
+                       {"PAYMENTTYPE", 0},
+                       {"DISCRATE", 10.0},
+                       {"GIVEITEMAMOUNT", 1.0},
+                       {"SHOPPINGTOTAL", 200.0},
+                       {"STARTDATE", f.Now().date().startOfDay()},
+                       {"STOPDATE", chequeEnd},
+                       {"STARTTIME", QDateTime(f.Now().date(), QTime(0, 0))},
+                       {"STOPTIME", QDateTime(f.Now().date(), QTime(23, 59, 59))},
+                       {"FREEGROUPTYPE", 11},
+                       {"FREEGROUPVALUE", QStringLiteral("1")},
+                       {"LIMITTYPE", 0},
+                       {"LIMITVALUE", 50.0}},
+                      true);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ TformCustomerBrowser::TformCustomerBrowser(QWidget *parent)
     });
     Dugme("lblButtons_Temizle", [this] { lblButtons_TemizleClick(); });
     Dugme("lblButtons_Kapat", [this] { reject(); });
-    Dugme("btnFatNoBul", [this] {
+    Dugme("lblButtons_FatNoBul", [this] {
         int ref = 0;
         if (!TformFindInvoice::fnFaturaNoyaGoreCariReferansiGetir(ref))
             return;
@@ -39,7 +39,7 @@ TformCustomerBrowser::TformCustomerBrowser(QWidget *parent)
         else
             ShowNoticeMessage(Tr("Kayıt bulunamadı."));
     });
-    Dugme("btnFaturaNoDuzelt", [this] {
+    Dugme("lblButtons_FaturaNoDuzelt", [this] {
         TformUpdateInvoiceNumber::FaturaNoDuzelt(FBelgeTipi, FEvrakTipi, iMusteriReferansi);
         BelgeNoKutusunuDoldur(ui->edtBelgeNo, FBelgeTipi, FEvrakTipi, iMusteriReferansi);
     });

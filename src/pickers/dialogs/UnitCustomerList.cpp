@@ -71,8 +71,8 @@ TformCustomerList::TformCustomerList(QWidget *parent)
     Dugme("lblButtons_YeniCari", [this] { lblButtons_YeniCariClick(); });
     Dugme("lblButtons_Degistir", [this] { lblButtons_DegistirClick(); });
     Dugme("lblButtons_CariHareketleri", [this] { lblButtons_CariHareketleriClick(); });
-    Dugme("btnFatNoBul", [this] { btnFatNoBulClick(); });
-    Dugme("btnFaturaNoDuzelt", [this] { btnFaturaNoDuzeltClick(); });
+    Dugme("lblButtons_FatNoBul", [this] { btnFatNoBulClick(); });
+    Dugme("lblButtons_FaturaNoDuzelt", [this] { btnFaturaNoDuzeltClick(); });
 
     tmrArama.setSingleShot(true);
     tmrArama.setInterval(1000);
@@ -364,7 +364,7 @@ void TformCustomerList::FormShow()
                 w->hide();
     }
     if (taksit)
-        if (QWidget *w = findChild<QWidget *>(QStringLiteral("btnFaturaNoDuzelt")))
+        if (QWidget *w = findChild<QWidget *>(QStringLiteral("lblButtons_FaturaNoDuzelt")))
             w->parentWidget()->hide();
     edtMusteriAdi->setFocus();
 }

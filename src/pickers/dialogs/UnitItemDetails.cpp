@@ -16,6 +16,9 @@ TformItemDetails::TformItemDetails(QWidget *parent)
     , ui(std::make_unique<Ui::TformItemDetails>())
 {
     ui->setupUi(this);
+    lblMalzemeKodu = ui->lblMalzemeKodu;
+    lblMalzemeAdi = ui->lblMalzemeAdi;
+    lblAlternatifYok = ui->lblAlternatifYok;
     imgResim1 = ui->imgResim1;
     imgResim2 = ui->imgResim2;
     memDetayliBilgi = ui->memDetayliBilgi;
@@ -23,7 +26,15 @@ TformItemDetails::TformItemDetails(QWidget *parent)
     for (QLabel *l : {imgResim1, imgResim2}) {
         l->setScaledContents(true);
         l->setFrameShape(QFrame::Box);
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
     }
+    for (QLabel *l : {lblMalzemeKodu, lblMalzemeAdi}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    memDetayliBilgi->setPlaceholderText(Tr("Bu ürün için detaylı bilgi yok."));
     memDetayliBilgi->setReadOnly(true);
     memDetayliBilgi->setLineWrapMode(QPlainTextEdit::NoWrap);
     memDetayliBilgi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -45,6 +56,28 @@ void TformItemDetails::FormShow()
         return;
     const SqlParams params{{QStringLiteral("ITEMREF"), iMalzemeReferansi},
                            {QStringLiteral("VARIANTREF"), iVaryantReferansi}};
+    Query kart(*db);
+    if (kart.OpenSql(QStringLiteral("SELECT ITM.ITEMCODE, ITM.ITEMNAME, VRN.VARIANTCODE, "
+                                    "VRN.VARIANTNAME FROM BV_ITEMS ITM XXNOLOCKXX "
+                                    "LEFT JOIN BV_VARIANT VRN XXNOLOCKXX ON VRN.ITEMREF = "
+                                    "ITM.ITEMREF AND VRN.VARIANTREF = :VARIANTREF "
+                                    "WHERE ITM.ITEMREF = :ITEMREF"),
+                     params) &&
+        !kart.IsEmpty()) {
+        kart.First();
+        const QString varyantKodu = kart.FieldByName(QStringLiteral("VARIANTCODE")).AsString();
+        const QString varyantAdi = kart.FieldByName(QStringLiteral("VARIANTNAME")).AsString();
+        const bool varyant = iVaryantReferansi > 0 && !varyantAdi.trimmed().isEmpty();
+        lblMalzemeKodu->setText(Tr("Malzeme Kodu") + QStringLiteral(" : ") +
+                                (varyant && !varyantKodu.trimmed().isEmpty()
+                                     ? varyantKodu
+                                     : kart.FieldByName(QStringLiteral("ITEMCODE")).AsString()));
+        lblMalzemeAdi->setText(varyant ? varyantAdi
+                                       : kart.FieldByName(QStringLiteral("ITEMNAME")).AsString());
+    } else {
+        lblMalzemeKodu->clear();
+        lblMalzemeAdi->setText(Tr("Ürün bulunamadı."));
+    }
     Query resim(*db);
     const bool resimVar = resim.OpenSql(
         QStringLiteral("SELECT ITM.ITEMIMAGE1, ITM.ITEMIMAGE2 FROM BV_ITEMS ITM XXNOLOCKXX "
@@ -85,9 +118,14 @@ void TformItemDetails::FormShow()
     grdAlternatifMlz->SetColumns(
         {QStringLiteral("BARCODE"), QStringLiteral("ITEMCODE"), QStringLiteral("ITEMNAME")},
         {Tr("Barkod"), Tr("Malzeme Kodu"), Tr("Malzeme Açıklaması")}, {200, 200, 560});
+    const bool alternatifVar = qryAlternatifMlz.RecordCount() > 0;
+    grdAlternatifMlz->setVisible(alternatifVar);
+    lblAlternatifYok->setVisible(!alternatifVar);
+    for (QLabel *l : {imgResim1, imgResim2})
+        l->setText(Tr("Resim yok"));
     if (resimVar && !resim.IsEmpty()) {
         resim.First();
-        // An unreadable or unknown picture leaves its image empty.
+        // An unreadable or unknown picture leaves its "none" text.
         ResimAlaniniGoster(resim, QStringLiteral("ITEMIMAGE1"), imgResim1);
         ResimAlaniniGoster(resim, QStringLiteral("ITEMIMAGE2"), imgResim2);
     }

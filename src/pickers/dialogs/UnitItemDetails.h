@@ -13,8 +13,9 @@ class GridView;
 class QLabel;
 class QPlainTextEdit;
 
-// "Ürün Detayı": an item's two pictures, its detailed description and its
-// alternative items, from the store database.
+// "Ürün Detayı": an item's code and name, its two pictures, its detailed
+// description and its alternative items, from the store database; what the
+// item lacks is said in place of it.
 class TformItemDetails : public TSecimFormu
 {
     Q_OBJECT
@@ -26,6 +27,9 @@ public:
 
     int iMalzemeReferansi = 0;
     int iVaryantReferansi = 0;
+    QLabel *lblMalzemeKodu = nullptr;
+    QLabel *lblMalzemeAdi = nullptr;
+    QLabel *lblAlternatifYok = nullptr;
     QLabel *imgResim1 = nullptr;
     QLabel *imgResim2 = nullptr;
     QPlainTextEdit *memDetayliBilgi = nullptr;

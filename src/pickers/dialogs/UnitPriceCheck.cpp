@@ -34,7 +34,7 @@ TformPriceCheck::TformPriceCheck(QWidget *parent)
     edtBarkod->installEventFilter(this);
     TasarimiBagla({edtBarkod});
     Dugme("lblButtons_Kapat", [this] { accept(); });
-    Dugme("btnMusteriBrowser", [this] { btnMusteriBrowserClick(); });
+    Dugme("lblButtons_MusteriBrowser", [this] { btnMusteriBrowserClick(); });
     connect(imgCmbFiyatTipi, &QComboBox::currentIndexChanged, this,
             [this](int i) { FiyatTipiDegisti(i); });
     const SessionValues &s = Session();
