@@ -5,10 +5,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QTest>
 
 #include "GridView.h"
 #include "app/FormatSettings.h"
+#include "memdata/MemTable.h"
 
 namespace {
 
@@ -54,7 +57,11 @@ protected:
 TEST_F(GridViewTest, ShowsFieldsWithCaptionsFormatsAndRowStyles)
 {
     EXPECT_EQ(m_grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Adı"));
-    EXPECT_EQ(m_grid.columnWidth(0), 60);
+    // Shown, the designed widths give way to what the columns hold; the name
+    // takes the rest.
+    EXPECT_EQ(m_grid.DescriptionColumn(), 1);
+    EXPECT_EQ(m_grid.columnWidth(0) + m_grid.columnWidth(1) + m_grid.columnWidth(2),
+              m_grid.viewport()->width());
     EXPECT_EQ(Cell(0, 2), QStringLiteral("1.234,50"));
     EXPECT_EQ(Cell(2, 2), QStringLiteral("-3,25"));
     m_grid.SetRowStyle([](MemTable &t, int row, int role) -> QVariant {
@@ -188,3 +195,134 @@ TEST_F(GridViewTest, ColumnMenuHidesAndShowsColumns)
 }
 
 } // namespace
+
+namespace {
+
+// The cell margins of the style: the text lies within the column less these.
+int CellMargin(const GridView &grid)
+{
+    return 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) +
+           (grid.showGrid() ? 1 : 0);
+}
+
+} // namespace
+
+TEST(GridViewColumns, EachKindHoldsItsWidestTextAtEveryFontAndTheDescriptionTakesTheRest)
+{
+    FormatSettings::Reset();
+    MemTable t;
+    t.AddField(QStringLiteral("BARCODE"), FieldType::String, 50);
+    t.AddField(QStringLiteral("ITEMNAME"), FieldType::String, 100);
+    t.AddField(QStringLiteral("AMOUNT"), FieldType::Float, 0, QStringLiteral(",0.000;-,0.000"));
+    t.AddField(QStringLiteral("UNITCODE"), FieldType::String, 10);
+    t.AddField(QStringLiteral("TOTAL"), FieldType::Float, 0, QStringLiteral(",0.00;-,0.00"));
+    t.AddField(QStringLiteral("DATE_"), FieldType::DateTime);
+    t.AddField(QStringLiteral("SPECODE"), FieldType::String, 20);
+    t.Open();
+    t.Append();
+    t.FieldByName(QStringLiteral("BARCODE")).SetValue(QStringLiteral("1"));
+    t.FieldByName(QStringLiteral("ITEMNAME")).SetValue(QStringLiteral("Su"));
+    t.FieldByName(QStringLiteral("AMOUNT")).SetValue(1.0);
+    t.FieldByName(QStringLiteral("UNITCODE")).SetValue(QStringLiteral("AD"));
+    t.FieldByName(QStringLiteral("TOTAL")).SetValue(1.0);
+    t.FieldByName(QStringLiteral("DATE_")).SetValue(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    t.FieldByName(QStringLiteral("SPECODE")).SetValue(QStringLiteral("BAHAR-2026-İNDİRİM"));
+    ASSERT_TRUE(t.Post());
+    // What each column must hold whole, though its one row holds less.
+    const std::pair<const char *, QString> widest[] = {
+        {"BARCODE", QStringLiteral("8691234010112")},
+        {"AMOUNT", QStringLiteral("99.999,999")},
+        {"UNITCODE", QStringLiteral("ADET")},
+        {"TOTAL", QStringLiteral("9.999.999,99")},
+        {"DATE_", MemTable::FormatValue(t.Fields().at(5),
+                                        QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)))},
+        {"SPECODE", QStringLiteral("BAHAR-2026-İNDİRİM")},
+    };
+    struct Case
+    {
+        int pixelSize;
+        int width;
+    } cases[] = {{13, 800}, {17, 1000}, {24, 1800}};
+    for (const Case &c : cases) {
+        GridView grid;
+        grid.SetTable(&t);
+        grid.SetColumns(
+            {"BARCODE", "ITEMNAME", "AMOUNT", "UNITCODE", "TOTAL", "DATE_", "SPECODE"},
+            {"Barkod", "Malzeme Açıklaması", "Miktar", "Birim", "Tutar", "Tarih", "Özelkod"},
+            {20, 20, 20, 20, 20, 20, 20});
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(c.pixelSize);
+        grid.setFont(font);
+        grid.resize(c.width, 300);
+        grid.show();
+        QTest::qWait(10);
+        const std::string where = std::to_string(c.pixelSize) + " px";
+        const QFontMetrics fm(font);
+        int others = 0;
+        for (const auto &[field, text] : widest) {
+            const int column = grid.ColumnOfField(QString::fromLatin1(field));
+            EXPECT_LE(fm.horizontalAdvance(text), grid.columnWidth(column) - CellMargin(grid))
+                << where << ": " << field << " \"" << text.toStdString() << "\"";
+            EXPECT_GE(grid.columnWidth(column), grid.horizontalHeader()->sectionSizeHint(column))
+                << where << ": the header of " << field;
+            others += grid.columnWidth(column);
+        }
+        const int name = grid.ColumnOfField(QStringLiteral("ITEMNAME"));
+        EXPECT_EQ(grid.DescriptionColumn(), name);
+        EXPECT_EQ(grid.columnWidth(name), grid.viewport()->width() - others) << where;
+
+        // A hidden column leaves its width to the description.
+        const int unitWidth = grid.columnWidth(grid.ColumnOfField(QStringLiteral("UNITCODE")));
+        const int nameWidth = grid.columnWidth(name);
+        grid.ShowColumnCustomization()->actions().at(3)->setChecked(false);
+        QTest::qWait(10);
+        EXPECT_EQ(grid.columnWidth(name), nameWidth + unitWidth) << where;
+    }
+}
+
+TEST(GridViewColumns, AStoredLayoutAndADraggedWidthStayAsTheyAre)
+{
+    MemTable t;
+    t.AddField(QStringLiteral("BARCODE"), FieldType::String, 50);
+    t.AddField(QStringLiteral("ITEMNAME"), FieldType::String, 100);
+    t.AddField(QStringLiteral("TOTAL"), FieldType::Float, 0, QStringLiteral(",0.00;-,0.00"));
+    t.Open();
+    const QStringList fields{"BARCODE", "ITEMNAME", "TOTAL"};
+
+    GridView stored;
+    stored.SetTable(&t);
+    stored.SetColumns(fields);
+    ASSERT_TRUE(stored.RestoreLayout("[GridLayout]\nVersion=1\n[Column0]\nField=BARCODE\n"
+                                     "Width=31\nVisible=True\n[Column1]\nField=ITEMNAME\n"
+                                     "Width=52\nVisible=True\n"));
+    stored.resize(900, 200);
+    stored.show();
+    QFont font = stored.font();
+    font.setPixelSize(22);
+    stored.setFont(font);
+    QTest::qWait(10);
+    EXPECT_EQ(stored.columnWidth(0), 31);
+    EXPECT_EQ(stored.columnWidth(1), 52);
+
+    GridView dragged;
+    dragged.SetTable(&t);
+    dragged.SetColumns(fields);
+    dragged.resize(900, 200);
+    dragged.show();
+    QTest::qWait(10);
+    QHeaderView *h = dragged.horizontalHeader();
+    const int edge = h->sectionViewportPosition(0) + h->sectionSize(0) - 1;
+    const int before = dragged.columnWidth(0);
+    QTest::mousePress(h->viewport(), Qt::LeftButton, {}, QPoint(edge, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + 40, 5),
+                     h->viewport()->mapToGlobal(QPointF(edge + 40, 5)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(h->viewport(), &move);
+    QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, 5));
+    ASSERT_EQ(dragged.columnWidth(0), before + 40);
+    dragged.resize(1100, 200); // a refit keeps the dragged width
+    QTest::qWait(10);
+    EXPECT_EQ(dragged.columnWidth(0), before + 40);
+    EXPECT_EQ(dragged.columnWidth(0) + dragged.columnWidth(1) + dragged.columnWidth(2),
+              dragged.viewport()->width());
+}

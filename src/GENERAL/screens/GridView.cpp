@@ -1,14 +1,18 @@
 #include "GridView.h"
 
+#include <cmath>
 #include <limits>
 
 #include <QAction>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "app/Text.h"
 
@@ -113,6 +117,66 @@ public:
     }
 };
 
+using Kind = GridView::ColumnKind;
+
+// The kind a field most likely holds, from its type, format and name.
+Kind GuessKind(const FieldDef &def)
+{
+    const QString name = def.name.toUpper();
+    const auto has = [&name](std::initializer_list<const char *> parts) {
+        for (const char *p : parts) {
+            if (name.contains(QLatin1String(p)))
+                return true;
+        }
+        return false;
+    };
+    switch (def.type) {
+    case FieldType::DateTime:
+        return Kind::Date;
+    case FieldType::Float:
+    case FieldType::Small:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        if (has({"AMOUNT", "QUANTITY", "MIKTAR"}))
+            return Kind::Quantity;
+        if (has({"TOTAL", "PRICE", "TUTAR", "FIYAT"}) ||
+            (def.type == FieldType::Float && !def.displayFormat.isEmpty()))
+            return Kind::Amount;
+        return Kind::Other;
+    case FieldType::String:
+    case FieldType::Memo:
+        if (has({"BARCODE", "BARKOD"}))
+            return Kind::Barcode;
+        if (has({"UNIT", "BIRIM"}))
+            return Kind::Unit;
+        if (has({"NAME", "DESC", "DEFINITION", "ACIKLAMA", "EXPLAIN"}) ||
+            name.endsWith(QLatin1String("ADI")))
+            return Kind::Description;
+        if (has({"CODE", "KOD"}) || name.endsWith(QLatin1String("NO")))
+            return Kind::Code;
+        return Kind::Other;
+    default:
+        return Kind::Other;
+    }
+}
+
+// The digits after the decimal point in a display format such as ",0.00;-,0.00".
+int DecimalsOf(const QString &format)
+{
+    const QString positive = format.section(QLatin1Char(';'), 0, 0);
+    const int dot = positive.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return 0;
+    int n = 0;
+    while (dot + 1 + n < positive.size() &&
+           (positive[dot + 1 + n] == QLatin1Char('0') || positive[dot + 1 + n] == QLatin1Char('#')))
+        ++n;
+    return n;
+}
+
+// Rows measured for a column: enough for any grid of a till, cheap for a long list.
+constexpr int kOlculenSatir = 500;
+
 } // namespace
 
 GridView::GridView(QWidget *parent)
@@ -129,6 +193,12 @@ GridView::GridView(QWidget *parent)
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setSortingEnabled(true);
     verticalHeader()->hide();
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int) {
+        // Only a width the user dragged is his; the grid's own fitting is not.
+        if (m_headerPressed && !m_fitting)
+            m_userSized.insert(FieldOfColumn(logical).toUpper());
+    });
 }
 
 GridView::~GridView() = default;
@@ -143,6 +213,8 @@ void GridView::SetTable(MemTable *table)
     }
     setModel(m_model);
     delete old;
+    WatchModel();
+    ScheduleFit();
 }
 
 MemTable *GridView::Table() const
@@ -166,6 +238,7 @@ void GridView::SetColumns(const QStringList &fields, const QStringList &captions
         if (c >= 0 && widths.value(i) > 0)
             setColumnWidth(c, widths.value(i));
     }
+    ScheduleFit();
 }
 
 void GridView::SetColumnEditable(const QString &field, bool editable)
@@ -176,6 +249,167 @@ void GridView::SetColumnEditable(const QString &field, bool editable)
         m_model->editable.insert(field.toUpper());
     else
         m_model->editable.remove(field.toUpper());
+}
+
+void GridView::SetColumnKind(const QString &field, ColumnKind kind)
+{
+    m_kinds.insert(field.toUpper(), kind);
+    ScheduleFit();
+}
+
+GridView::ColumnKind GridView::KindOfColumn(int logicalColumn) const
+{
+    if (!m_model || !m_model->Table())
+        return ColumnKind::Other;
+    const int f = m_model->FieldOf(logicalColumn);
+    if (f < 0 || f >= m_model->Table()->FieldCount())
+        return ColumnKind::Other;
+    const FieldDef &def = m_model->Table()->Fields().at(f);
+    const ColumnKind set = m_kinds.value(def.name.toUpper(), ColumnKind::Auto);
+    return set == ColumnKind::Auto ? GuessKind(def) : set;
+}
+
+int GridView::DescriptionColumn() const
+{
+    if (!m_model)
+        return -1;
+    QHeaderView *h = horizontalHeader();
+    // A column the screen set to stretch is its description; the grid keeps
+    // the stretching itself, so the header can never squeeze it below its text.
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->sectionResizeMode(c) == QHeaderView::Stretch) {
+            m_descriptionField = FieldOfColumn(c);
+            h->setSectionResizeMode(c, QHeaderView::Interactive);
+        }
+    }
+    if (!m_descriptionField.isEmpty()) {
+        const int c = ColumnOfField(m_descriptionField);
+        if (c >= 0 && !isColumnHidden(c))
+            return c;
+    }
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (!isColumnHidden(c) && KindOfColumn(c) == ColumnKind::Description)
+            return c;
+    }
+    return -1;
+}
+
+void GridView::ScheduleFit()
+{
+    if (m_fitPending || m_storedLayout)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        if (isVisible())
+            FitColumns();
+    });
+}
+
+void GridView::WatchModel()
+{
+    if (!m_model)
+        return;
+    const auto fit = [this] { ScheduleFit(); };
+    connect(m_model, &QAbstractItemModel::modelReset, this, fit);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, fit);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, fit);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, fit);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, fit);
+}
+
+int GridView::TextWidth(const QString &text) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return qMax(style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width(),
+                fontMetrics().horizontalAdvance(text) + margins);
+}
+
+QString GridView::SampleText(int logical, ColumnKind kind) const
+{
+    const FieldDef &def = m_model->Table()->Fields().at(m_model->FieldOf(logical));
+    const double fraction = [&def] {
+        const int d = DecimalsOf(def.displayFormat);
+        return d > 0 ? 1.0 - std::pow(10.0, -d) : 0.0;
+    }();
+    const bool number = def.type == FieldType::Float || def.type == FieldType::Small ||
+                        def.type == FieldType::Integer || def.type == FieldType::LargeInt;
+    switch (kind) {
+    case ColumnKind::Amount:
+        return number ? MemTable::FormatValue(def, 9999999.0 + fraction) : QString();
+    case ColumnKind::Quantity:
+        return number ? MemTable::FormatValue(def, 99999.0 + fraction) : QString();
+    case ColumnKind::Date:
+        return def.type == FieldType::DateTime
+                   ? MemTable::FormatValue(def, QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)))
+                   : QString();
+    case ColumnKind::Barcode:
+        return QStringLiteral("8888888888888");
+    case ColumnKind::Unit:
+        return QStringLiteral("ADET");
+    default:
+        return {};
+    }
+}
+
+int GridView::NeededWidth(int logical, ColumnKind kind) const
+{
+    // A cell is its section less the grid line.
+    const int line = showGrid() ? 1 : 0;
+    int w = horizontalHeader()->sectionSizeHint(logical);
+    const QString sample = SampleText(logical, kind);
+    if (!sample.isEmpty())
+        w = qMax(w, TextWidth(sample) + line);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int rows = qMin(m_model->rowCount(), kOlculenSatir);
+    // A second description is measured too, but never wider than half the grid.
+    const int cap = kind == ColumnKind::Description ? qMax(w, viewport()->width() / 2)
+                                                    : std::numeric_limits<int>::max();
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex index = m_model->index(r, logical);
+        int cell = 0;
+        if (QAbstractItemDelegate *delegate = itemDelegateForIndex(index))
+            cell = delegate->sizeHint(option, index).width();
+        // The text as drawn, at the row's font: the style's hint can fall short of it.
+        const QVariant font = index.data(Qt::FontRole);
+        const QFontMetrics fm(font.isValid() ? font.value<QFont>() : this->font());
+        cell = qMax(cell, fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + margins);
+        w = qMax(w, qMin(cap, cell + line));
+    }
+    return w;
+}
+
+void GridView::FitColumns()
+{
+    if (!m_model || m_storedLayout || m_fitting)
+        return;
+    m_fitting = true;
+    QHeaderView *h = horizontalHeader();
+    const int description = DescriptionColumn();
+    int used = 0;
+    for (int c = 0; c < h->count(); ++c) {
+        if (isColumnHidden(c) || c == description)
+            continue;
+        if (!m_userSized.contains(FieldOfColumn(c).toUpper())) {
+            if (h->sectionResizeMode(c) == QHeaderView::Stretch ||
+                h->sectionResizeMode(c) == QHeaderView::ResizeToContents)
+                h->setSectionResizeMode(c, QHeaderView::Interactive);
+            setColumnWidth(c, NeededWidth(c, KindOfColumn(c)));
+        }
+        used += h->sectionSize(c);
+    }
+    if (description >= 0 && !m_userSized.contains(FieldOfColumn(description).toUpper())) {
+        const int least = h->sectionSizeHint(description);
+        setColumnWidth(description, qMax(least, viewport()->width() - used));
+    }
+    m_fitting = false;
 }
 
 void GridView::SetRowStyle(MemTableModel::RowStyle style)
@@ -305,6 +539,9 @@ bool GridView::RestoreLayout(const QByteArray &layout)
         return false;
 
     QHeaderView *h = horizontalHeader();
+    // The stored widths hold as they are: no stretching, no fitting.
+    m_storedLayout = true;
+    DescriptionColumn();
     int position = 0;
     for (const Column &c : columns) {
         const int logical = ColumnOfField(c.field);
@@ -370,10 +607,44 @@ QMenu *GridView::ShowColumnCustomization()
         a->setObjectName(fields.value(c));
         a->setCheckable(true);
         a->setChecked(!isColumnHidden(c));
-        connect(a, &QAction::toggled, this, [this, c](bool shown) { setColumnHidden(c, !shown); });
+        connect(a, &QAction::toggled, this, [this, c](bool shown) {
+            setColumnHidden(c, !shown);
+            ScheduleFit();
+        });
     }
     m_columnMenu->popup(mapToGlobal(QPoint(0, horizontalHeader()->height())));
     return m_columnMenu;
+}
+
+void GridView::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    ScheduleFit();
+}
+
+void GridView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        ScheduleFit();
+}
+
+bool GridView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        ScheduleFit();
+    return QTableView::viewportEvent(event);
+}
+
+bool GridView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_headerPressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_headerPressed = false;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void GridView::keyPressEvent(QKeyEvent *event)
