@@ -42,6 +42,8 @@ protected:
         QString hata;
         m_simdi = SunucuZamaniGetir(Store(), hata);
         ASSERT_TRUE(m_simdi.isValid()) << hata.toStdString();
+        // Each story makes the rules it needs; the demo store's own would compete.
+        Exec(QStringLiteral("DELETE FROM BV_PROMOTION"));
     }
     void TearDown() override
     {

@@ -520,24 +520,24 @@ constexpr Item kItems[] = {
     // The points-card item of gift cards, priced by the amount loaded
     {1801, "H0001", "Hediye Kartı", "ADET", 0.00, "1", "HEDIYE", "8691234018019"},
     // Campaign items: each carries one kind of promotion (kPromotions)
-    {1901, "P0001", "Portakal Suyu 1 L", "ADET", 54.90, "2", "MEYVESUYU", "8691234019016"},
-    {1902, "P0002", "Zeytinyağı 1 L", "ADET", 349.90, "2", "YAG", "8691234019023"},
-    {1903, "P0003", "Kremalı Bisküvi 150 g", "ADET", 24.90, "2", "BISKUVI", "8691234019030"},
-    {1904, "P0004", "Kornet Dondurma", "ADET", 29.90, "2", "DONDURMA", "8691234019047"},
-    {1905, "P0005", "Şampuan 500 ml", "ADET", 119.90, "4", "KOZMETIK", "8691234019054"},
-    {1906, "P0006", "Kakaolu Gofret 36 g", "ADET", 12.50, "3", "ATISTIRMALIK", "8691234019061", 0,
+    {2901, "P0001", "Portakal Suyu 1 L", "ADET", 54.90, "2", "MEYVESUYU", "8691234019016"},
+    {2902, "P0002", "Zeytinyağı 1 L", "ADET", 349.90, "2", "YAG", "8691234019023"},
+    {2903, "P0003", "Kremalı Bisküvi 150 g", "ADET", 24.90, "2", "BISKUVI", "8691234019030"},
+    {2904, "P0004", "Kornet Dondurma", "ADET", 29.90, "2", "DONDURMA", "8691234019047"},
+    {2905, "P0005", "Şampuan 500 ml", "ADET", 119.90, "4", "KOZMETIK", "8691234019054"},
+    {2906, "P0006", "Kakaolu Gofret 36 g", "ADET", 12.50, "3", "ATISTIRMALIK", "8691234019061", 0,
      0, 0, 0, 1, "URT01"},
-    {1907, "P0007", "Mısır Gevreği 400 g", "ADET", 89.90, "2", "GEVREK", "8691234019078"},
-    {1908, "P0008", "Baldo Pirinç 1 kg", "ADET", 79.90, "2", "BAKLIYAT", "8691234019085", 0, 0, 0,
+    {2907, "P0007", "Mısır Gevreği 400 g", "ADET", 89.90, "2", "GEVREK", "8691234019078"},
+    {2908, "P0008", "Baldo Pirinç 1 kg", "ADET", 79.90, "2", "BAKLIYAT", "8691234019085", 0, 0, 0,
      0, 1, "", "TDR01"},
-    {1909, "P0009", "Kırmızı Mercimek 1 kg", "ADET", 69.90, "2", "BAKLIYAT", "8691234019092"},
-    {1910, "P0010", "Patates Cipsi 150 g", "ADET", 44.90, "3", "CIPS", "8691234019108"},
-    {1911, "P0011", "Mısır Cipsi 150 g", "ADET", 39.90, "3", "CIPS", "8691234019115"},
-    {1912, "P0012", "Filtre Kahve 500 g", "ADET", 229.90, "2", "KAHVE", "8691234019122", 0, 0, 0, 0,
+    {2909, "P0009", "Kırmızı Mercimek 1 kg", "ADET", 69.90, "2", "BAKLIYAT", "8691234019092"},
+    {2910, "P0010", "Patates Cipsi 150 g", "ADET", 44.90, "3", "CIPS", "8691234019108"},
+    {2911, "P0011", "Mısır Cipsi 150 g", "ADET", 39.90, "3", "CIPS", "8691234019115"},
+    {2912, "P0012", "Filtre Kahve 500 g", "ADET", 229.90, "2", "KAHVE", "8691234019122", 0, 0, 0, 0,
      1, "URT02"},
-    {1913, "P0013", "Porselen Kahve Kupası", "ADET", 99.90, "4", "KUPA", "8691234019139"},
-    {1914, "P0014", "Bebek Maması 400 g", "ADET", 459.90, "2", "BEBEK", "8691234019146"},
-    {1915, "P0015", "Çiçek Balı 450 g", "ADET", 189.90, "2", "KAHVALTI", "8691234019153"},
+    {2913, "P0013", "Porselen Kahve Kupası", "ADET", 99.90, "4", "KUPA", "8691234019139"},
+    {2914, "P0014", "Bebek Maması 400 g", "ADET", 459.90, "2", "BEBEK", "8691234019146"},
+    {2915, "P0015", "Çiçek Balı 450 g", "ADET", 189.90, "2", "KAHVALTI", "8691234019153"},
 };
 
 // The first special code of an item (its special-code row).
@@ -547,7 +547,7 @@ struct SpecialCode
     const char *code;
 };
 
-constexpr SpecialCode kSpecialCodes[] = {{1909, "YERLIURETIM"}};
+constexpr SpecialCode kSpecialCodes[] = {{2909, "YERLIURETIM"}};
 
 struct ExtraBarcode
 {
@@ -640,7 +640,7 @@ struct ItemText
 constexpr ItemText kItemTexts[] = {
     {1301, "Ekran: 6,5 inç AMOLED¦Hafıza: 128 GB, 8 GB RAM¦Kamera: 50 MP¦Garanti: 2 yıl"},
     {1006, "Doğu Karadeniz'in ilk hasat çayı.¦Demleme: 1 çay kaşığı, 10-15 dakika."},
-    {1902, "Soğuk sıkım natürel sızma zeytinyağı.¦Asit oranı: en çok %0,8"},
+    {2902, "Soğuk sıkım natürel sızma zeytinyağı.¦Asit oranı: en çok %0,8"},
 };
 
 struct Alternative
@@ -649,7 +649,7 @@ struct Alternative
     int altItemRef;
 };
 
-constexpr Alternative kAlternatives[] = {{1902, 1008}, {1910, 1911}, {1911, 1910}};
+constexpr Alternative kAlternatives[] = {{2902, 1008}, {2910, 2911}, {2911, 2910}};
 
 // Function keys: function number, key number (1-11 F2-F12, 12-22 CTRL+, 23-33 SHIFT+).
 struct FunctionKey
@@ -977,12 +977,12 @@ bool FillPromotions(Filler &f)
     // card's amount earns nothing; the honey earns three.
     if (!InsertPointsRule(f, 0, 0, 1.0, "Her 1 TL alışverişe 1 puan") ||
         !InsertPointsRule(f, 111, 1801, 0.0, "Hediye kartı puan kazandırmaz") ||
-        !InsertPointsRule(f, 5, 1915, 3.0, "Çiçek balında 3 kat puan"))
+        !InsertPointsRule(f, 5, 2915, 3.0, "Çiçek balında 3 kat puan"))
         return false;
     const QDateTime chequeEnd = f.Now().date().addDays(30).startOfDay();
     // Line promotions for every sale, each on its own campaign item or code.
     return InsertRule(f, 2, "Portakal suyunda 2. adet %50",
-                      {{"ITEMREF", 1901},
+                      {{"ITEMREF", 2901},
                        {"UNITCODE", QStringLiteral("ADET")},
                        {"FIRSTAMOUNT", 2.0},
                        {"LASTAMOUNT", 1.0},
@@ -990,7 +990,7 @@ bool FillPromotions(Filler &f)
                        {"DISCRATE", 50.0},
                        {"PUANCALCTYPE", 1}}) &&
            InsertRule(f, 2, "Zeytinyağında adet başı 50 TL indirim",
-                      {{"ITEMREF", 1902},
+                      {{"ITEMREF", 2902},
                        {"FIRSTAMOUNT", 1.0},
                        {"LASTAMOUNT", 1.0},
                        {"TAKENITEMAMOUNT", 1.0},
@@ -998,10 +998,10 @@ bool FillPromotions(Filler &f)
                        {"PUANCALCTYPE", 1}}) &&
            InsertRule(f, 3, "3 bisküvi alana 1 bisküvi bedava",
                       {{"GROUPTYPE", 0},
-                       {"ITEMREF", 1903},
+                       {"ITEMREF", 2903},
                        {"TAKENITEMAMOUNT", 3.0},
                        {"GIVEITEMAMOUNT", 1.0},
-                       {"GIVEITEMREF", 1903},
+                       {"GIVEITEMREF", 2903},
                        {"FREEGROUPTYPE", 11},
                        {"SELLPRICE", 0.0}}) &&
            InsertRule(f, 3, "Dondurma reyonunda 2 alana 1 kornet bedava",
@@ -1009,7 +1009,7 @@ bool FillPromotions(Filler &f)
                        {"RYNCODE", QStringLiteral("DONDURMA")},
                        {"TAKENITEMAMOUNT", 2.0},
                        {"GIVEITEMAMOUNT", 1.0},
-                       {"GIVEITEMREF", 1904},
+                       {"GIVEITEMREF", 2904},
                        {"FREEGROUPTYPE", 11},
                        {"SELLPRICE", 0.0}}) &&
            InsertRule(f, 4, "Kozmetik reyonunda %10 indirim",
@@ -1056,7 +1056,7 @@ bool FillPromotions(Filler &f)
            InsertRule(f, 110, "Alışveriş çantası promosyon dışı", {{"ITEMREF", 1601}}) &&
            // Baby food may not be sold at a discount.
            InsertRule(f, 113, "Bebek maması indirim dışı",
-                      {{"GROUPTYPE", 1}, {"GROUPVALUE", QStringLiteral("1914")}}) &&
+                      {{"GROUPTYPE", 1}, {"GROUPVALUE", QStringLiteral("2914")}}) &&
            // Document promotions and gift cheques for the campaign group.
            InsertRule(f, 1, "500 TL üzeri alışverişe %5 indirim",
                       {{"SHOPPINGTOTAL", 500.0},
@@ -1087,7 +1087,7 @@ bool FillPromotions(Filler &f)
            InsertRule(f, 103, "Kahvaltılık grubu",
                       {{"GROUPVALUE", QStringLiteral("1")}, {"ITEMREF", 1004}}) &&
            InsertRule(f, 103, "Kahvaltılık grubu",
-                      {{"GROUPVALUE", QStringLiteral("1")}, {"ITEMREF", 1915}}) &&
+                      {{"GROUPVALUE", QStringLiteral("1")}, {"ITEMREF", 2915}}) &&
            InsertRule(f, 125, "Kahvaltılıkta 200 TL üzerine %10 hediye çeki",
                       {{"GROUPTYPE", 11},
                        {"GROUPVALUE", QStringLiteral("1")},
