@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+
 #include "XSession.h"
 
 // Payment approval through X: the main menu's "Onay Bekleyen Belgeler" opens
@@ -61,10 +63,25 @@ TEST_F(ApprovalThroughX, ASupervisorApprovesAWaitingSaleFromTheMainMenu)
     ASSERT_TRUE(m_x.WaitForPlaced(kApprove));
     m_x.Screenshot(QStringLiteral("31-waiting"));
 
-    // "Onayla" is the eighth column (after 800 pixels of columns) of the first row.
-    const QRect grid = m_x.LastMap().Control(kApprove, QStringLiteral("grdBelgeler"));
-    ASSERT_FALSE(grid.isEmpty());
-    ASSERT_TRUE(m_x.ClickAt(QPoint(grid.x() + 845, grid.y() + 40)));
+    // "Onayla" of the first row, wherever the grid has put that column.
+    const QRect row = m_x.LastMap().GridRow(kApprove, QStringLiteral("grdBelgeler"), 0);
+    ASSERT_FALSE(row.isEmpty());
+    int column = -1;
+    const QJsonArray headers = m_x.LastMap()
+                                   .Window(kApprove)
+                                   .value(QStringLiteral("controls"))
+                                   .toObject()
+                                   .value(QStringLiteral("grdBelgeler"))
+                                   .toObject()
+                                   .value(QStringLiteral("headers"))
+                                   .toArray();
+    for (const QJsonValue &h : headers) {
+        if (h.toObject().value(QStringLiteral("text")).toString() == QStringLiteral("Onayla"))
+            column = h.toObject().value(QStringLiteral("x")).toInt() +
+                     h.toObject().value(QStringLiteral("w")).toInt() / 2;
+    }
+    ASSERT_GE(column, 0) << m_x.LastMap().Dump().toStdString();
+    ASSERT_TRUE(m_x.ClickAt(QPoint(row.x() + column, row.center().y())));
     ASSERT_TRUE(m_x.WaitForFocus(kReceipt, QStringLiteral("edtKasaIslemNo")));
     ASSERT_TRUE(m_x.Type(QStringLiteral("M55")));
     ASSERT_TRUE(m_x.Click(kReceipt, QStringLiteral("lblButtons_Tamam")));

@@ -62,9 +62,10 @@ QJsonObject Control(const QWidget *w)
                     Rect(QRect(view->viewport()->mapToGlobal(QPoint(0, first.top())),
                                QSize(view->viewport()->width(), first.height())));
         }
-        // A table's column headers as shown, for checking that none is cut:
-        // text, section width, the header font's pixel size and the width the
-        // header needs for its text at that font (margins and sort mark included).
+        // A table's column headers as shown, for checking that none is cut and
+        // for touching a column: text, place in the viewport, section width, the header font's
+        // pixel size and the width the header needs for its text at that font (margins and sort
+        // mark included).
         const auto *table = qobject_cast<const QTableView *>(view);
         if (table && view->model() && !table->horizontalHeader()->isHidden()) {
             const QHeaderView *h = table->horizontalHeader();
@@ -77,6 +78,7 @@ QJsonObject Control(const QWidget *w)
                 QJsonObject header;
                 header[QStringLiteral("text")] =
                     view->model()->headerData(logical, Qt::Horizontal).toString();
+                header[QStringLiteral("x")] = h->sectionViewportPosition(logical);
                 header[QStringLiteral("w")] = h->sectionSize(logical);
                 header[QStringLiteral("px")] = px;
                 header[QStringLiteral("need")] = h->sectionSizeHint(logical);
