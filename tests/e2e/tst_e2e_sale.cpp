@@ -487,7 +487,7 @@ TEST_P(TillAtDesignSize, ACashierFindsAnItemByPartOfItsNameAndRingsItUp)
     m_x.Screenshot(QStringLiteral("04-item-list"));
 
     // Part of the name in any case; the list follows a second after the last key.
-    ASSERT_TRUE(m_x.Type(QStringLiteral("KAHVE")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("KAHVES")));
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) { return m.Rows(picker, grid) == 1; }));
     m_x.Screenshot(QStringLiteral("05-item-found"));
     ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
