@@ -1,5 +1,7 @@
 #include "XSession.h"
 
+#include <algorithm>
+
 #include <csignal>
 #include <iostream>
 
@@ -445,7 +447,19 @@ void XSession::AuditLayout(const QString &window)
     m_auditedLooks.insert(key);
     // The last layout steps of a window come a moment after it takes the input.
     Settle(300);
-    const ControlMapView now = m_lastMap;
+    ControlMapView now = m_lastMap;
+    QList<LayoutAudit::Finding> findings = LayoutAudit::Audit(now.Root(), window);
+    // A window being moved or grown by the window manager can be caught half
+    // way: a failing look is judged again once it has had time to settle.
+    const bool failing = std::any_of(findings.begin(), findings.end(),
+                                     [](const auto &f) { return LayoutAudit::Fails(f.check); });
+    if (failing && now.Active() == window) {
+        Settle(1000);
+        if (m_lastMap.Active() == window) {
+            now = m_lastMap;
+            findings = LayoutAudit::Audit(now.Root(), window);
+        }
+    }
     m_lastMap = seen; // the caller goes on from the map it waited for
     if (now.Active() != window)
         return;
@@ -454,7 +468,7 @@ void XSession::AuditLayout(const QString &window)
         QStringLiteral("audit-%1-%2").arg(++m_audits, 2, 10, QLatin1Char('0')).arg(window));
     QFile log(QFileInfo(picture).dir().filePath(QStringLiteral("layout-audit.txt")));
     const bool logged = log.open(QIODevice::Append | QIODevice::Text);
-    for (const LayoutAudit::Finding &f : LayoutAudit::Audit(now.Root(), window)) {
+    for (const LayoutAudit::Finding &f : findings) {
         const QString line = LayoutAudit::Describe(f, now.Root());
         if (logged)
             log.write((line + QLatin1Char('\n')).toUtf8());
