@@ -73,7 +73,7 @@ TEST_F(ApprovalThroughX, ASupervisorApprovesAWaitingSaleFromTheMainMenu)
                                    .toObject()
                                    .value(QStringLiteral("grdBelgeler"))
                                    .toObject()
-                                   .value(QStringLiteral("headers"))
+                                   .value(QStringLiteral("sections"))
                                    .toArray();
     for (const QJsonValue &h : headers) {
         if (h.toObject().value(QStringLiteral("text")).toString() == QStringLiteral("Onayla"))

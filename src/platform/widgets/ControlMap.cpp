@@ -62,30 +62,6 @@ QJsonObject Control(const QWidget *w)
                     Rect(QRect(view->viewport()->mapToGlobal(QPoint(0, first.top())),
                                QSize(view->viewport()->width(), first.height())));
         }
-        // A table's column headers as shown, for checking that none is cut and
-        // for touching a column: text, place in the viewport, section width, the header font's
-        // pixel size and the width the header needs for its text at that font (margins and sort
-        // mark included).
-        const auto *table = qobject_cast<const QTableView *>(view);
-        if (table && view->model() && !table->horizontalHeader()->isHidden()) {
-            const QHeaderView *h = table->horizontalHeader();
-            const int px = QFontInfo(h->font()).pixelSize();
-            QJsonArray headers;
-            for (int v = 0; v < h->count(); ++v) {
-                const int logical = h->logicalIndex(v);
-                if (h->isSectionHidden(logical))
-                    continue;
-                QJsonObject header;
-                header[QStringLiteral("text")] =
-                    view->model()->headerData(logical, Qt::Horizontal).toString();
-                header[QStringLiteral("x")] = h->sectionViewportPosition(logical);
-                header[QStringLiteral("w")] = h->sectionSize(logical);
-                header[QStringLiteral("px")] = px;
-                header[QStringLiteral("need")] = h->sectionSizeHint(logical);
-                headers.append(header);
-            }
-            c[QStringLiteral("headers")] = headers;
-        }
     }
     return c;
 }
@@ -185,6 +161,7 @@ void AddLayout(QJsonObject &c, const QWidget *w, const QWidget *window, int pain
                 table->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
             QJsonObject s;
             s[QStringLiteral("text")] = text;
+            s[QStringLiteral("x")] = header->sectionViewportPosition(logical); // to touch a column
             s[QStringLiteral("w")] = header->sectionSize(logical);
             s[QStringLiteral("room")] = std::max(0, header->sectionSize(logical) - 2 * margin);
             s[QStringLiteral("tw")] = hfm.horizontalAdvance(text);
