@@ -378,6 +378,39 @@ TEST_F(MessageBoxTest, MessagesOfAnyLengthAndANestedBox)
     EXPECT_EQ(inner, mrCancel);
 }
 
+TEST_F(MessageBoxTest, ALongMessageGrowsTheBoxAndStaysWholeAboveTheButtons)
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        bool grows;
+    } cases[] = {
+        {"two lines", QStringLiteral("satır 1\nsatır 2"), false},
+        {"seven lines", QStringLiteral("1\n2\n3\n4\n5\n6\n7"), true},
+        {"a long sentence",
+         QStringLiteral("Belgenin cevabı alınamadı; belge kasada kayıtlı olabilir. ").repeated(6),
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Cashier cashier([&](TfmMessageBox *box) {
+            auto *text = Child<QLabel>(box, "lbMessage");
+            QWidget *area = Child<QWidget>(box, "pnlMesaj");
+            QWidget *buttons = Child<QWidget>(box, "pnlButonlar");
+            EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "every line shows";
+            EXPECT_LE(text->geometry().bottom(), area->height()) << "inside its area";
+            EXPECT_GE(buttons->y(), area->geometry().bottom()) << "the buttons below the text";
+            EXPECT_LE(buttons->geometry().bottom(), box->height());
+            EXPECT_EQ(box->height() > 284, c.grows);
+            EXPECT_EQ(box->width(), 584);
+            Enter(box);
+        });
+        ShowNoticeMessage(c.text);
+        EXPECT_TRUE(cashier.SawBox());
+    }
+}
+
 TEST_F(MessageBoxTest, TheBoxIsDraggedByItsBody)
 {
     Cashier cashier([&](TfmMessageBox *box) {

@@ -1,5 +1,7 @@
 #include "MessagesBox.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -204,7 +206,31 @@ void TfmMessageBox::MesajiHazirla(MesajKutusuTipi tip, const QString &text)
     }
     m_mesaj = text;
     ui->lbMessage->setText(text);
+    MesajAlaniniBoyutla();
     ui->pnlInheritedMenuBar->setText(tip == MesajKutusuTipi::Dikkat ? Tr("Dikkat") : Tr("Uyarı"));
+}
+
+void TfmMessageBox::MesajAlaniniBoyutla()
+{
+    // The text keeps to the message area, which grows downwards (the box with
+    // it, the buttons below it) for a text of more lines than it holds, as
+    // far as the screen allows.
+    constexpr int kAltBosluk = 8;
+    QLabel *mesaj = ui->lbMessage;
+    mesaj->ensurePolished();
+    const int oda = ui->pnlMesaj->height() - mesaj->y() - kAltBosluk;
+    int gereken = mesaj->heightForWidth(mesaj->width());
+    if (gereken < 0)
+        gereken = mesaj->sizeHint().height();
+    int buyume = std::max(0, gereken - oda);
+    if (const QScreen *ekran = screen() ? screen() : QGuiApplication::primaryScreen())
+        buyume = std::min(buyume, std::max(0, ekran->availableGeometry().height() - height()));
+    mesaj->resize(mesaj->width(), oda + buyume);
+    if (buyume == 0)
+        return;
+    resize(width(), height() + buyume);
+    ui->pnlMesaj->resize(ui->pnlMesaj->width(), ui->pnlMesaj->height() + buyume);
+    ui->pnlButonlar->move(ui->pnlButonlar->x(), ui->pnlButonlar->y() + buyume);
 }
 
 bool TfmMessageBox::HataSesliMesajMi(const QString &text)

@@ -58,6 +58,7 @@ private slots:
     void BekleyenKarakteriAtmayiBitir();
 
 private:
+    void MesajAlaniniBoyutla();
     QString HataSesiDosyasi() const;
     void SesiDurdur();
     void ButonResminiDegistir(QObject *label, const QString &resim);
