@@ -115,9 +115,10 @@ void TfrmKeyboard::Olustur(int languageId, bool rightToLeft)
         KarakterTusu(i + 1, QString::fromLatin1(digits[i]), 73 + 54 * i, 42);
     KarakterTusu(51, QStringLiteral("@"), 613, 42);
     KarakterTusu(52, QStringLiteral("_"), 667, 42);
-    OzelTus(QStringLiteral("BackSpace"), QString(), 721, 42, 98, 52, 5, zeroDown);
-    if (QWidget *panel = findChild<QWidget *>(QStringLiteral("pnlOzel_BackSpace"))) {
-        auto *icon = new TusEtiketi(panel);
+    // The key holds its arrow, so that the arrow is part of the key it is drawn on.
+    if (TusEtiketi *backSpace =
+            OzelTus(QStringLiteral("BackSpace"), QString(), 721, 42, 98, 52, 5, zeroDown)) {
+        auto *icon = new TusEtiketi(backSpace);
         icon->setObjectName(QStringLiteral("imgOzel_BackSpaceIcon"));
         icon->setGeometry(30, 10, 38, 32);
         icon->setScaledContents(true);
@@ -298,7 +299,7 @@ void TfrmKeyboard::AynalaSagdanSola()
     };
     for (QWidget *panel : std::as_const(m_tusPanelleri)) {
         mirror(panel);
-        const QList<QWidget *> inner = panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget *> inner = panel->findChildren<QWidget *>();
         for (QWidget *w : inner)
             mirror(w);
     }
