@@ -9,6 +9,7 @@
 
 #include "DeviceTiming.h"
 #include "DeviceWorker.h"
+#include "DiyalogCercevesi.h"
 #include "LabelButton.h"
 #include "Logs.h"
 #include "MessageCount.h"
@@ -89,6 +90,8 @@ DeviceWaitForm::DeviceWaitForm(const QString &caption, QWidget *parent)
     LabelCaption->setFont(f);
     LabelCaption->setAlignment(Qt::AlignCenter);
     LabelCaption->setWordWrap(true);
+    // A wait form has no title band: what it waits for is its title.
+    setProperty(kDiyalogBasligi, LabelCaption->objectName());
 
     tmrFormShow = new QTimer(this);
     tmrFormShow->setObjectName(QStringLiteral("tmrFormShow"));
