@@ -492,6 +492,39 @@ TEST_F(BasicForm, TheEmptyPartOfTheTitleBandGivesItsRoomToTheScreen)
     }
 }
 
+TEST_F(BasicForm, AControlBesideTheTitleKeepsItsPlaceAndTheTitleStaysCentred)
+{
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(screen.width()));
+        m_screen = screen;
+        auto *f = new TformTamEkran(QStringLiteral("Satış İşlemleri"));
+        // The price type beside the title, as the sales screen has it; a
+        // hidden one on the other side, shown for some documents only.
+        auto *yan = new QLabel(QStringLiteral("Peşin Satış"), f);
+        yan->setObjectName(QStringLiteral("lblFiyatTipi"));
+        yan->setGeometry(820, 72, 200, 25);
+        auto *gizli = new QLabel(QStringLiteral("E-Fatura"), f);
+        gizli->setObjectName(QStringLiteral("pnlEFatura"));
+        gizli->setGeometry(4, 72, 150, 25);
+        gizli->hide();
+        f->show();
+        const QRect bant = f->pnlInheritedMenuBar->geometry();
+        for (const QWidget *w : {static_cast<QWidget *>(yan), static_cast<QWidget *>(gizli)}) {
+            const QRect ortak = w->geometry().intersected(bant);
+            EXPECT_TRUE(ortak.width() <= 1 || ortak.height() <= 1)
+                << w->objectName().toStdString() << " lies on the band";
+            EXPECT_LE(w->y(), bant.bottom()) << "still beside the title";
+        }
+        EXPECT_EQ(bant.left() + bant.right(), screen.width() - 1) << "the title stays centred";
+        EXPECT_EQ(f->lblInheritedMenuBar->width(), bant.width());
+        // A later resize keeps the room.
+        f->resize(f->size());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(f->pnlInheritedMenuBar->geometry(), bant);
+        delete f;
+    }
+}
+
 TEST_F(BasicForm, TextThatDoesNotFitWrapsOrShrinksAndNeverClips)
 {
     const auto fits = [](const QLabel *l) {

@@ -932,7 +932,40 @@ void TfmBasicForm::EkraniOlcekle(double sx, double sy)
         pnlInheritedMenuBar->setGeometry(0, 0, width(), captionHeight);
         lblInheritedMenuBar->setGeometry(0, 0, width(), captionHeight);
         pnlInheritedMenuBar->setVisible(titled);
+        // A control the design puts beside the title keeps its place; the
+        // band gives it room at both ends, so that the title stays centred.
+        const QRect bant = pnlInheritedMenuBar->geometry();
+        int kenar = 0;
+        for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            // Hidden ones too: they are shown for some documents only.
+            if (w == pnlInheritedMenuBar || w->isWindow() || !SerbestYerlesimli(w))
+                continue;
+            const QRect r = w->geometry().intersected(bant);
+            if (r.width() <= 1 || r.height() <= 1)
+                continue;
+            kenar = std::max(kenar, w->geometry().center().x() > width() / 2
+                                        ? width() - w->x()
+                                        : w->geometry().right() + 1);
+        }
+        // Something across the band (a list laid over it) leaves it as it is.
+        const int baslikGenisligi =
+            lblInheritedMenuBar->fontMetrics().horizontalAdvance(lblInheritedMenuBar->text());
+        m_baslikKenari = width() - 2 * kenar >= baslikGenisligi ? kenar : 0;
+        BaslikBandiniYerlestir();
     }
+}
+
+void TfmBasicForm::BaslikBandiniYerlestir()
+{
+    const int bantGenisligi = std::max(0, width() - 2 * m_baslikKenari);
+    pnlInheritedMenuBar->setGeometry(m_baslikKenari, 0, bantGenisligi,
+                                     pnlInheritedMenuBar->height());
+    imgInheritedMenuBar->setGeometry(0, 0, bantGenisligi, imgInheritedMenuBar->height());
+    lblInheritedMenuBar->setGeometry(0, imgInheritedMenuBar->height(), bantGenisligi,
+                                     pnlInheritedMenuBar->height() - imgInheritedMenuBar->height());
+    if (imgInheritedReversedMenuBar->isVisible())
+        imgInheritedReversedMenuBar->setGeometry(0, 0, bantGenisligi,
+                                                 imgInheritedReversedMenuBar->height());
 }
 
 void TfmBasicForm::ResizeKit1ExitResize()
@@ -981,13 +1014,7 @@ void TfmBasicForm::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     // The title panel and its picture are aligned to the top.
-    pnlInheritedMenuBar->setGeometry(0, 0, width(), pnlInheritedMenuBar->height());
-    imgInheritedMenuBar->setGeometry(0, 0, width(), imgInheritedMenuBar->height());
-    lblInheritedMenuBar->setGeometry(0, imgInheritedMenuBar->height(), width(),
-                                     pnlInheritedMenuBar->height() - imgInheritedMenuBar->height());
-    if (imgInheritedReversedMenuBar->isVisible())
-        imgInheritedReversedMenuBar->setGeometry(0, 0, width(),
-                                                 imgInheritedReversedMenuBar->height());
+    BaslikBandiniYerlestir();
 }
 
 void TfmBasicForm::closeEvent(QCloseEvent *event)

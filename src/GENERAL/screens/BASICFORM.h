@@ -172,9 +172,13 @@ private:
     void KisayolEylemleriniEkle();
     void KontrolleriTersCevir();
     void EkraniOlcekle(double sx, double sy);
+    void BaslikBandiniYerlestir();
 
     bool m_olusturuldu = false;
     bool m_olceklemeAcik = true;
     bool m_olceklendi = false;
     bool m_tersCevrildi = false;
+    // Room left free at each end of the title band for the controls the
+    // design puts into it.
+    int m_baslikKenari = 0;
 };
