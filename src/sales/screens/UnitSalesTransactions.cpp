@@ -3,12 +3,14 @@
 
 #include "GiftCard.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -545,15 +547,21 @@ void TformSalesTransactions::DurumCubugunuCiz()
 {
     QPainter p(ui->StatusBar1);
     p.fillRect(ui->StatusBar1->rect(), palette().color(QPalette::Window));
+    // The panels grow with the screen like the rest of it; a text that does
+    // not fit its panel takes a smaller font instead of being cut.
+    const auto olcek = [this](const char *ad) {
+        const double v = property(ad).toDouble();
+        return v > 0 ? v : 1.0;
+    };
+    const double sx = olcek("ruvoScaleX");
+    const int yaziBoyu = std::max(1, int(std::lround(11 * olcek("ruvoFontScale"))));
     QFont font(QStringLiteral("Arial"));
-    font.setPointSize(8);
     font.setBold(true);
-    p.setFont(font);
-    p.setPen(kPanelRengi);
     const int height = ui->StatusBar1->height();
     int x = 0;
     for (int i = 0; i < 6; ++i) {
-        const int width = i == 5 ? qMax(0, ui->StatusBar1->width() - x) : kPanelGenislikleri[i];
+        const int width = i == 5 ? qMax(0, ui->StatusBar1->width() - x)
+                                 : int(std::lround(kPanelGenislikleri[i] * sx));
         const QRect panel(x, 0, width, height);
         p.setPen(QColor(200, 200, 200));
         p.drawRect(panel.adjusted(0, 0, -1, -1));
@@ -561,10 +569,15 @@ void TformSalesTransactions::DurumCubugunuCiz()
         if (i == 0) {
             const QPixmap &img = imgLstBaglanti[m_paneller[0] == Tr("Bağlantı var") ? 0 : 1];
             p.drawPixmap(panel.left() + 2, panel.top() + (height - img.height()) / 2, img);
-        } else if (i == 5) {
-            p.drawText(panel.adjusted(2, 2, -2, 0), Qt::AlignRight | Qt::AlignTop, m_paneller[i]);
         } else {
-            p.drawText(panel.adjusted(2, 4, -2, 0), Qt::AlignLeft | Qt::AlignTop, m_paneller[i]);
+            const QRect oda = panel.adjusted(2, i == 5 ? 2 : 4, -2, 0);
+            font.setPixelSize(yaziBoyu);
+            while (font.pixelSize() > 6 &&
+                   QFontMetrics(font).horizontalAdvance(m_paneller[i]) > oda.width())
+                font.setPixelSize(font.pixelSize() - 1);
+            p.setFont(font);
+            p.drawText(oda, (i == 5 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
+                       m_paneller[i]);
         }
         x += width;
     }
