@@ -10,8 +10,7 @@ namespace LayoutAudit {
 
 namespace {
 
-// Which kinds of finding fail a test; the others are printed only. A check is
-// turned on here once the screens the tests reach pass it.
+// Every kind of finding fails a test.
 struct Rule
 {
     Check check;
@@ -20,13 +19,13 @@ struct Rule
 };
 
 constexpr Rule kRules[] = {
-    {Check::Overlap, "overlap", false},
+    {Check::Overlap, "overlap", true},
     {Check::OutsideWindow, "outside-window", true},
-    {Check::Clipped, "clipped", false},
+    {Check::Clipped, "clipped", true},
     {Check::OffScreen, "off-screen", true},
-    {Check::TextTooWide, "text-too-wide", false},
-    {Check::TitleHidden, "title-hidden", false},
-    {Check::TitleCovered, "title-covered", false},
+    {Check::TextTooWide, "text-too-wide", true},
+    {Check::TitleHidden, "title-hidden", true},
+    {Check::TitleCovered, "title-covered", true},
     {Check::FontScale, "font-scale", true},
 };
 
