@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -676,6 +677,12 @@ QString XSession::Screenshot(const QString &name)
             QString::fromUtf8(info->test_suite_name()).replace(QLatin1Char('/'), QLatin1Char('_')) +
             QLatin1Char('.') +
             QString::fromUtf8(info->name()).replace(QLatin1Char('/'), QLatin1Char('_'));
+    }
+    // A story's folder holds what its latest run saw, not an earlier run's.
+    static QSet<QString> cleared;
+    if (!cleared.contains(folder)) {
+        cleared.insert(folder);
+        QDir(folder).removeRecursively();
     }
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));

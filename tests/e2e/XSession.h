@@ -43,9 +43,10 @@ public:
     QString Dump() const;
     // Where the item of that text is on an open popup menu; empty when none.
     QRect MenuItem(const QString &item) const;
+    // Everything the map says of one control (its text metrics among them).
+    QJsonObject ControlObject(const QString &window, const QString &control) const;
 
 private:
-    QJsonObject ControlObject(const QString &window, const QString &control) const;
     QJsonObject m_root;
 };
 

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRect>
 
 #include "XSession.h"
@@ -610,6 +613,33 @@ TEST_P(TillAtDesignSize, ASecondClickOnAMenuKeyOpensItsScreenOnce)
     m_x.Settle(1500); // whatever the second click did has happened
     EXPECT_EQ(m_x.LastMap().WindowCount(kSales), 1);
     EXPECT_EQ(m_x.LastMap().Active(), kSales);
+}
+
+TEST_P(TillThroughX, TheChosenDocumentTypeReadsWholeBesideTheEntryField)
+{
+    const QString types = QStringLiteral("formDocTypes");
+    const QString label = QStringLiteral("lblBelgeTipi");
+    ASSERT_NO_FATAL_FAILURE(
+        OpenSalesScreen(true, QStringLiteral("9999"), QStringLiteral("999999")));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_BelgeTipi")));
+    ASSERT_TRUE(m_x.WaitForActive(types));
+    m_x.Screenshot(QStringLiteral("04-document-types"));
+    ASSERT_TRUE(m_x.Click(types, QStringLiteral("lblMenu_TopSatFat")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Text(kSales, label).contains(QStringLiteral("Toptan Satış Faturası"));
+    })) << m_x.LastMap().Text(kSales, label).toStdString()
+        << "\n"
+        << QJsonDocument(m_x.LastMap().ControlObject(kSales, label)).toJson().toStdString();
+    // The whole text, at the label's own font, within the room it has.
+    const QJsonObject o = m_x.LastMap().ControlObject(kSales, label);
+    const QJsonArray room = o.value(QStringLiteral("room")).toArray();
+    ASSERT_TRUE(o.contains(QStringLiteral("tw")));
+    EXPECT_LE(o.value(QStringLiteral("tw")).toInt(), room.at(0).toInt() + 1)
+        << m_x.LastMap().Text(kSales, label).toStdString();
+    EXPECT_LE(o.value(QStringLiteral("th")).toInt(), room.at(1).toInt() + 1);
+    EXPECT_GE(o.value(QStringLiteral("font")).toInt(), 8) << "a size a cashier can read";
+    m_x.Screenshot(QStringLiteral("05-wholesale-invoice"));
 }
 
 TEST_P(TillThroughX, AMenuOpenedFromAMenuTakesTheInputAndGivesItBack)
