@@ -309,4 +309,15 @@ TEST(LayoutAudit, TheTillsControlMapOfRealWidgetsShowsTheirFaults)
     }
     EXPECT_EQ(wide.join(QLatin1Char(' ')).toStdString(), "lblKalan")
         << "three lines need more than 20 px";
+
+    // A window that keeps its design size grows by nothing: its design fonts fit it.
+    dialog.setProperty("ruvoUnscaled", true);
+    const QJsonObject unscaled = QJsonDocument::fromJson(ControlMap::Snapshot()).object();
+    EXPECT_EQ(unscaled[QStringLiteral("windows")]
+                  .toArray()
+                  .at(0)[QStringLiteral("geometryScale")]
+                  .toArray(),
+              (QJsonArray{1.0, 1.0}));
+    for (const LayoutAudit::Finding &f : LayoutAudit::Audit(unscaled, QStringLiteral("formTest")))
+        EXPECT_NE(f.check, Check::FontScale) << LayoutAudit::Describe(f, unscaled).toStdString();
 }

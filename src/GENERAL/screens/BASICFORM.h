@@ -106,7 +106,12 @@ public:
     bool Olusturuldu() const { return m_olusturuldu; }
 
     // Scaling from the design size (on unless a screen switches it off).
-    void SetResizeKitEnabled(bool on) { m_olceklemeAcik = on; }
+    // A screen that keeps its design size says so, for the tests' control map.
+    void SetResizeKitEnabled(bool on)
+    {
+        m_olceklemeAcik = on;
+        setProperty("ruvoUnscaled", !on);
+    }
     bool ResizeKitEnabled() const { return m_olceklemeAcik; }
     static QSize TasarimBoyutu() { return {1024, 768}; }
 

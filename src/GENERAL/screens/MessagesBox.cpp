@@ -142,6 +142,8 @@ TfmMessageBox::TfmMessageBox(QWidget *parent)
     // The box keeps its layout in every language and view.
     setLayoutDirection(Qt::LeftToRight);
     resize(584, 284);
+    // The box keeps its size and fonts on every screen.
+    setProperty("ruvoUnscaled", true);
     setFocusPolicy(Qt::StrongFocus);
 
     ui->imgInheritedMenuBar->setPixmap(BaslikCubuguResmi());

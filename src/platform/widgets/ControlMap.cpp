@@ -198,8 +198,13 @@ void AddScales(QJsonObject &o, const QWidget *w)
     QSize screen = design;
     if (const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
         screen = s->geometry().size();
-    o[QStringLiteral("geometryScale")] = QJsonArray{double(screen.width()) / design.width(),
-                                                    double(screen.height()) / design.height()};
+    // A window that keeps its design size at every screen (message boxes,
+    // some lists) grows by nothing, and its fonts must not either.
+    if (w->property("ruvoUnscaled").toBool())
+        o[QStringLiteral("geometryScale")] = QJsonArray{1.0, 1.0};
+    else
+        o[QStringLiteral("geometryScale")] = QJsonArray{double(screen.width()) / design.width(),
+                                                        double(screen.height()) / design.height()};
     const QVariant given = w->property("ruvoFontScale");
     if (given.isValid() && given.toDouble() > 0) {
         o[QStringLiteral("fontScale")] = given.toDouble();
