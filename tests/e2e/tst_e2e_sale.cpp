@@ -642,6 +642,67 @@ TEST_P(TillThroughX, TheChosenDocumentTypeReadsWholeBesideTheEntryField)
     m_x.Screenshot(QStringLiteral("05-wholesale-invoice"));
 }
 
+TEST_P(TillThroughX, TheSalesScreensDialogsOpenReadableAndGiveTheKeysBack)
+{
+    const QString details = QStringLiteral("formItemDetails");
+    const QString price = QStringLiteral("formPriceCheck");
+    const QString keys = QStringLiteral("formShortcutKeyList");
+    const QString payment = QStringLiteral("formPartialPaying");
+    const QString cheque = QStringLiteral("formGiftChequePayment");
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234019023"))); // Zeytinyağı 1 L
+    ASSERT_TRUE(WaitForJournalLines(2)) << "the line and its 50 TL off";
+    ASSERT_TRUE(WaitForEmptyEntry());
+
+    // "Ürün Detayı" names the item of the line and shows its text.
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_UrunDetayi")));
+    ASSERT_TRUE(m_x.WaitForActive(details));
+    EXPECT_TRUE(m_x.LastMap()
+                    .Text(details, QStringLiteral("lblMalzemeAdi"))
+                    .contains(QStringLiteral("Zeytinyağı")))
+        << m_x.LastMap().Text(details, QStringLiteral("lblMalzemeAdi")).toStdString();
+    m_x.Screenshot(QStringLiteral("04-item-details"));
+    ASSERT_TRUE(m_x.Click(details, QStringLiteral("lblButtons_Kapat")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+
+    // "Fiyat Gör": a barcode scanned into it shows the item.
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_FiyatGor")));
+    ASSERT_TRUE(m_x.WaitForFocus(price, QStringLiteral("edtBarkod")));
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Text(price, QStringLiteral("edtMalzemeAciklamasi")) ==
+               QLatin1String("Ekmek 350 g");
+    }));
+    m_x.Screenshot(QStringLiteral("05-price-check"));
+    ASSERT_TRUE(m_x.Click(price, QStringLiteral("lblButtons_Kapat")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+
+    // F1: the function keys of the demo store.
+    ASSERT_TRUE(m_x.Key(QStringLiteral("F1")));
+    ASSERT_TRUE(m_x.WaitForActive(keys));
+    EXPECT_GE(m_x.LastMap().Rows(keys, QStringLiteral("grdKisayolTus")), 10);
+    m_x.Screenshot(QStringLiteral("06-function-keys"));
+    ASSERT_TRUE(m_x.Click(keys, QStringLiteral("lblButtons_Kapat")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+
+    // "Evrakla Ödeme", then "Hediye Çeki": titled and framed, and given up.
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_EvraklaOdeme")));
+    ASSERT_TRUE(m_x.WaitForActive(payment));
+    ASSERT_TRUE(m_x.Click(payment, QStringLiteral("lblButtons_HediyeCeki")));
+    ASSERT_TRUE(m_x.WaitForActive(cheque));
+    const QString title =
+        m_x.LastMap().Window(cheque).value(QStringLiteral("dialogTitle")).toString();
+    EXPECT_FALSE(title.isEmpty()) << "the gift cheque dialog names its title";
+    EXPECT_FALSE(m_x.LastMap().Text(cheque, title).isEmpty());
+    m_x.Screenshot(QStringLiteral("07-gift-cheque"));
+    ASSERT_TRUE(m_x.Click(cheque, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(m_x.WaitForActive(payment));
+    ASSERT_TRUE(m_x.Click(payment, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt(), 0);
+    EXPECT_EQ(JournalLines(), 2) << "the sale is as it was";
+}
+
 TEST_P(TillThroughX, AMenuOpenedFromAMenuTakesTheInputAndGivesItBack)
 {
     QString error;
