@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "widgets/WindowFrame.h"
 #include "widgets/WindowStack.h"
 
 namespace {
@@ -218,4 +219,21 @@ TEST_F(WindowStackTest, ADialogWhoseParentIsTheMenuBeneathJoinsTheScreenOverIt)
         EXPECT_EQ(WindowStack::TopmostScreen(), &screen.window);
         screen.window.hide();
     });
+}
+
+TEST(WindowFrame, AFrameSmallerThanItsWindowGivesWayToTheWindow)
+{
+    const struct
+    {
+        const char *name;
+        QRect frame, window, sound;
+    } cases[] = {
+        {"framed", {10, 10, 1280, 1050}, {10, 36, 1280, 1024}, {10, 10, 1280, 1050}},
+        {"frameless", {0, 0, 1280, 1024}, {0, 0, 1280, 1024}, {0, 0, 1280, 1024}},
+        // Margins read while the window manager's frame was still 1 x 1.
+        {"read half way", {0, 0, 1, 1}, {0, 0, 1280, 1024}, {0, 0, 1280, 1024}},
+        {"not yet shown", {0, 0, 0, 0}, {}, {0, 0, 0, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WindowFrame::Sound(c.frame, c.window), c.sound) << c.name;
 }

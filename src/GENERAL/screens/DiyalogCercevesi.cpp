@@ -26,6 +26,7 @@
 #include "LabelButton.h"
 #include "UnitKeyboard.h"
 #include "UnitNumpad.h"
+#include "widgets/WindowFrame.h"
 #include "widgets/WindowStack.h"
 
 namespace {
@@ -299,7 +300,7 @@ public:
             return;
         m_active = true;
         m_moves = 0;
-        m_target = SahibineOrtalanmisYer(m_window->frameGeometry().size(), m_owner);
+        m_target = SahibineOrtalanmisYer(WindowFrame::Of(m_window).size(), m_owner);
         Uygula();
         if (QWindow *h = m_window->windowHandle(); h && h != m_handle) {
             m_handle = h;
@@ -337,7 +338,7 @@ protected:
 private:
     void Uygula()
     {
-        if (!m_window || m_window->frameGeometry().topLeft() == m_target)
+        if (!m_window || WindowFrame::Of(m_window).topLeft() == m_target)
             return;
         // A window manager that insists on its own place wins in the end.
         if (++m_moves > kEnCokDuzeltme) {
@@ -357,7 +358,7 @@ private:
             m_pending = false;
             if (!m_active || !m_window || !m_window->isVisible())
                 return;
-            m_target = SahibineOrtalanmisYer(m_window->frameGeometry().size(), m_owner);
+            m_target = SahibineOrtalanmisYer(WindowFrame::Of(m_window).size(), m_owner);
             Uygula();
         });
     }
@@ -411,7 +412,7 @@ QPoint SahibineOrtalanmisYer(const QSize &size, const QWidget *owner)
     QRect alan;
     QScreen *ekran = nullptr;
     if (owner && owner->isVisible()) {
-        alan = owner->frameGeometry();
+        alan = WindowFrame::Of(owner);
         ekran = QGuiApplication::screenAt(alan.center());
     }
     if (!ekran)

@@ -24,6 +24,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "WindowFrame.h"
+
 namespace {
 
 QJsonArray Rect(const QRect &r)
@@ -222,7 +224,7 @@ QJsonObject Window(const QWidget *w)
     o[QStringLiteral("class")] = QString::fromLatin1(w->metaObject()->className());
     o[QStringLiteral("title")] = w->windowTitle();
     o[QStringLiteral("geometry")] = Rect(w->geometry());
-    o[QStringLiteral("frame")] = Rect(w->frameGeometry());
+    o[QStringLiteral("frame")] = Rect(WindowFrame::Of(w));
     // Where the window's own corner maps to on the screen: the control
     // rectangles are worked out from it, and for a moment after a window
     // manager has placed a window it can still be the old place.

@@ -19,6 +19,7 @@
 #include "app/Text.h"
 #include "db/Query.h"
 #include "memdata/MemTable.h"
+#include "widgets/WindowFrame.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ void EkranOrtasinaYerlestir(QWidget *form)
     QRect alan;
     QWidget *ana = QApplication::activeWindow();
     if (ana && ana != form)
-        alan = ana->frameGeometry();
+        alan = WindowFrame::Of(ana);
     else if (QScreen *ekran = QGuiApplication::primaryScreen())
         alan = ekran->availableGeometry();
     if (alan.isValid())
