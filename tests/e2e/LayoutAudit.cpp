@@ -27,11 +27,14 @@ constexpr Rule kRules[] = {
     {Check::TitleHidden, "title-hidden", true},
     {Check::TitleCovered, "title-covered", true},
     {Check::FontScale, "font-scale", true},
+    {Check::OffCentre, "off-centre", true},
 };
 
 // Rounding of the rescale may leave a pixel either way.
 constexpr int kSlack = 1;
 constexpr double kScaleSlack = 0.03;
+// Halving an odd size, on each of the two rectangles.
+constexpr int kCentreSlack = 2;
 
 const Rule &RuleOf(Check check)
 {
@@ -151,6 +154,28 @@ QList<Finding> Audit(const QJsonObject &root, const QString &window)
     if (screen.isValid() && frame.isValid() && !Within(frame, screen))
         add(Check::OffScreen, {},
             QStringLiteral("window at %1 on a screen of %2").arg(Size(frame), Size(screen)));
+
+    // A dialog opens over the middle of the window that owns it, moved inside
+    // the screen where it would reach past it.
+    const QString owner = w.value(QStringLiteral("owner")).toString();
+    const QRect ownerFrame = RectOf(WindowOf(root, owner).value(QStringLiteral("frame")));
+    if (w.value(QStringLiteral("dialog")).toBool() && !owner.isEmpty() && owner != window &&
+        frame.isValid() && ownerFrame.isValid()) {
+        QPoint centred = ownerFrame.center() - QPoint(frame.width() / 2, frame.height() / 2);
+        if (screen.isValid()) {
+            centred.setX(
+                std::max(screen.left(), std::min(centred.x(), screen.right() + 1 - frame.width())));
+            centred.setY(std::max(screen.top(),
+                                  std::min(centred.y(), screen.bottom() + 1 - frame.height())));
+        }
+        if (std::abs(frame.x() - centred.x()) > kCentreSlack ||
+            std::abs(frame.y() - centred.y()) > kCentreSlack)
+            add(Check::OffCentre, {owner},
+                QStringLiteral("at %1; over %2 at %3 it belongs at %4,%5")
+                    .arg(Size(frame), owner, Size(ownerFrame))
+                    .arg(centred.x())
+                    .arg(centred.y()));
+    }
 
     const QList<Control> controls = ControlsOf(w);
     QHash<QString, QString> parents;

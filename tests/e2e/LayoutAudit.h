@@ -8,7 +8,8 @@
 // Checks one window of a control map for what a cashier would see wrong:
 // controls over each other, cut by their holder or outside the window, a
 // window off the screen, text wider than its control at its font, a dialog
-// without a visible title, fonts that do not grow with the screen.
+// without a visible title or away from the middle of its owner, fonts that do
+// not grow with the screen.
 namespace LayoutAudit {
 
 enum class Check {
@@ -20,6 +21,7 @@ enum class Check {
     TitleHidden,   // a dialog's title is missing, empty or outside it
     TitleCovered,  // another control is drawn over a dialog's title
     FontScale,     // the fonts did not grow with the geometry
+    OffCentre,     // a dialog not centred over the window that owns it
 };
 
 struct Finding

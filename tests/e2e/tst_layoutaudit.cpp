@@ -92,6 +92,34 @@ QJsonObject With(const QString &control, const std::function<void(QJsonObject &)
     return root;
 }
 
+// The dialog over a screen that owns it, the dialog's frame at `at`.
+QJsonObject OverItsOwner(const QRect &owner, const QPoint &at)
+{
+    QJsonObject root = Dialog();
+    QJsonObject dialog = root[QStringLiteral("windows")].toArray().at(0).toObject();
+    const QRect frame(at, QSize(400, 300));
+    dialog[QStringLiteral("frame")] = R(frame.x(), frame.y(), frame.width(), frame.height());
+    dialog[QStringLiteral("origin")] = dialog[QStringLiteral("frame")];
+    dialog[QStringLiteral("owner")] = QStringLiteral("formSalesTransactions");
+    // The dialog's controls move with it.
+    QJsonObject controls = dialog[QStringLiteral("controls")].toObject();
+    for (auto it = controls.begin(); it != controls.end(); ++it) {
+        QJsonObject c = it.value().toObject();
+        const QJsonArray r = c[QStringLiteral("r")].toArray();
+        c[QStringLiteral("r")] =
+            R(r[0].toInt() - 100 + at.x(), r[1].toInt() - 100 + at.y(), r[2].toInt(), r[3].toInt());
+        it.value() = c;
+    }
+    dialog[QStringLiteral("controls")] = controls;
+    const QJsonObject screen{
+        {QStringLiteral("name"), QStringLiteral("formSalesTransactions")},
+        {QStringLiteral("frame"), R(owner.x(), owner.y(), owner.width(), owner.height())},
+        {QStringLiteral("controls"), QJsonObject{}},
+    };
+    root[QStringLiteral("windows")] = QJsonArray{dialog, screen};
+    return root;
+}
+
 struct Case
 {
     const char *what;
@@ -202,6 +230,18 @@ QList<Case> Cases()
                   w[QStringLiteral("geometryScale")] = QJsonArray{1.875, 1.40625};
               }),
          {Check::FontScale},
+         {}},
+        {"a dialog over the middle of its owner",
+         OverItsOwner(QRect(0, 0, 1024, 768), {312, 234}),
+         {},
+         {}},
+        {"a box in the top-left corner of the screen that owns it",
+         OverItsOwner(QRect(0, 0, 1024, 768), {0, 0}),
+         {Check::OffCentre},
+         {QStringLiteral("formSalesTransactions")}},
+        {"over the middle of an owner near the edge, moved inside the screen",
+         OverItsOwner(QRect(700, 500, 300, 200), {624, 449}),
+         {},
          {}},
         {"fonts grown with the height",
          With({},
