@@ -279,6 +279,7 @@ TEST(DeviceWaitForms, VazgecEndsTheWaitWhileTheWorkerRunsOnAndTheFormOutlivesIt)
     EXPECT_EQ(DeviceWaitForm::VazgecBeklemesiMs(), 200);
 
     bool hiddenAtStart = false, keysKeptIt = false, shownLater = false, taller = false;
+    int offCentre = -1;
     WhileOpen([&](TestWaitForm *f) {
         QTimer *poll = new QTimer(f);
         const int heightAtStart = f->height();
@@ -297,6 +298,9 @@ TEST(DeviceWaitForms, VazgecEndsTheWaitWhileTheWorkerRunsOnAndTheFormOutlivesIt)
             poll->stop();
             shownLater = f->lblButtons_Vazgec->isVisible();
             taller = f->height() > heightAtStart;
+            // Grown by the strip, still over the middle of the screen.
+            const QPoint middle = f->screen()->geometry().center();
+            offCentre = (f->frameGeometry().center() - middle).manhattanLength();
             QTest::mouseClick(f->lblButtons_Vazgec, Qt::LeftButton);
         });
         poll->start(20);
@@ -306,6 +310,8 @@ TEST(DeviceWaitForms, VazgecEndsTheWaitWhileTheWorkerRunsOnAndTheFormOutlivesIt)
     EXPECT_TRUE(keysKeptIt);
     EXPECT_TRUE(shownLater);
     EXPECT_TRUE(taller) << "the button has a strip of its own";
+    EXPECT_GE(offCentre, 0);
+    EXPECT_LE(offCentre, 2) << "centred again once grown";
     EXPECT_TRUE(raw->BeklemeBirakildi());
     EXPECT_FALSE(raw->isVisible());
     EXPECT_TRUE(TestWorker().IsRunning()) << "the worker goes on";

@@ -150,6 +150,9 @@ void DeviceWaitForm::VazgecGoster()
                             inner.height() - kVazgecSeridi + (kVazgecSeridi - b.height()) / 2);
     pnlButtons_Vazgec->show();
     pnlButtons_Vazgec->raise();
+    // Grown by the strip, it stays over the middle of the screen it waits on.
+    if (isWindow() && isVisible())
+        SahibineOrtala(this, nullptr);
     repaint();
 }
 
