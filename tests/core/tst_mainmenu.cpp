@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "DemoStoreFixture.h"
 #include "CashBoxSettingsCheck.h"
 #include "Connections.h"
 #include "DemoStore.h"
@@ -50,12 +51,7 @@ protected:
         EngineTest::SetUp();
         Session() = SessionValues{};
         SaleParameters(Session());
-        DemoStoreOptions options;
-        options.terminalName = QStringLiteral("TILL1");
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), options, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
+        ASSERT_TRUE(TillUsesDemoStore(Store()));
 
         TformMain::AnaMenuServisleri &s = TformMain::MenuServisleri();
         s.IslemEkraniAc = [this](int before, int code, int after) {

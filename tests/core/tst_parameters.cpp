@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "DemoStoreFixture.h"
 #include "DemoStore.h"
 #include "Logs.h"
 #include "Parameters.h"
@@ -63,12 +64,7 @@ protected:
         EngineTest::SetUp();
         Session() = SessionValues{};
         PublishSession();
-        DemoStoreOptions options;
-        options.terminalName = QStringLiteral("TILL1");
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), options, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
+        ASSERT_TRUE(TillUsesDemoStore(Store()));
     }
     void TearDown() override
     {

@@ -4,6 +4,7 @@
 
 #include <QVariantMap>
 
+#include "DemoStoreFixture.h"
 #include "QtPrinters.h"
 #include "ScriptedMessages.h"
 #include "TestFixtures.h"
@@ -156,12 +157,7 @@ protected:
         Session() = SessionValues();
         Session().YerelParaBirimiTipi = kTry;
         Session().YerelParaBirimiKodu = QStringLiteral("TRY");
-        DemoStoreOptions options;
-        options.terminalName = QStringLiteral("TILL1");
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), options, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
+        ASSERT_TRUE(TillUsesDemoStore(Store()));
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "DemoStoreFixture.h"
 #include "PaymentPorts.h"
 #include "PromotionPorts.h"
 #include "FakeIntegrationService.h"
@@ -35,12 +36,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        DemoStoreOptions options;
-        options.terminalName = QStringLiteral("TILL1");
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), options, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
+        ASSERT_TRUE(TillUsesDemoStore(Store()));
         ASSERT_TRUE(m_service.Start());
         Session() = SessionValues{};
         SessionValues &s = Session();

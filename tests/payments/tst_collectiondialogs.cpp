@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "DemoStoreFixture.h"
 #include "ModalHelpers.h"
 #include "ScriptedMessages.h"
 #include "TestFixtures.h"
@@ -29,12 +30,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        DemoStoreOptions options;
-        options.terminalName = QStringLiteral("TILL1");
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), options, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
+        ASSERT_TRUE(TillUsesDemoStore(Store()));
         Session() = SessionValues{};
         Session().YerelParaBirimiKodu = QStringLiteral("TRY");
         Session().AuthGroup = QStringLiteral("Z");

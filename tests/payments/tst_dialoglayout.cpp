@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "DemoStoreFixture.h"
 #include "BASICFORM.h"
 #include "Connections.h"
 #include "DemoStore.h"
@@ -102,12 +103,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        DemoStoreOptions options;
-        options.terminalName = QStringLiteral("TILL1");
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), options, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
+        ASSERT_TRUE(TillUsesDemoStore(Store()));
         Session() = SessionValues();
         SessionValues &s = Session();
         s.YerelParaBirimiTipi = kTry;

@@ -4,6 +4,7 @@
 
 #include <QScopeGuard>
 
+#include "DemoStoreFixture.h"
 #include "PaymentPorts.h"
 #include "SalesScreenFields.h"
 #include "DevsimHttp.h"
@@ -67,12 +68,7 @@ public:
     void SetUp() override
     {
         EngineTest::SetUp();
-        DemoStoreOptions options;
-        options.terminalName = QStringLiteral("TILL1");
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), options, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
+        ASSERT_TRUE(TillUsesDemoStore(Store()));
         Session() = SessionValues();
         SessionValues &s = Session();
         s.YerelParaBirimiTipi = kTry;

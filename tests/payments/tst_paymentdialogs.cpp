@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "DemoStoreFixture.h"
 #include "PaymentPorts.h"
 #include "SalesScreenFields.h"
 #include "PromotionPorts.h"
@@ -51,12 +52,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        DemoStoreOptions options;
-        options.terminalName = QStringLiteral("TILL1");
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), options, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
+        ASSERT_TRUE(TillUsesDemoStore(Store()));
         Session() = SessionValues();
         SessionValues &s = Session();
         s.YerelParaBirimiTipi = kTry;

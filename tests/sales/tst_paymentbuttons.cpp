@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVariantMap>
 
+#include "DemoStoreFixture.h"
 #include "ModalHelpers.h"
 #include "QtPrinters.h"
 #include "ScriptedMessages.h"
@@ -68,12 +69,7 @@ public:
     void SetUp() override
     {
         EngineTest::SetUp();
-        DemoStoreOptions options;
-        options.terminalName = QStringLiteral("TILL1");
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), options, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
+        ASSERT_TRUE(TillUsesDemoStore(Store()));
         NewSale();
     }
 

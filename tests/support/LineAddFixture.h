@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DemoStoreFixture.h"
 #include "ScriptedMessages.h"
 #include "TestFixtures.h"
 
@@ -33,12 +34,7 @@ protected:
         Session().CashierCode = QStringLiteral("0001");
         Session().AuthGroup = QStringLiteral("Z");
         PublishSession();
-        DemoStoreOptions options;
-        options.terminalName = QStringLiteral("TILL1");
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), options, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
+        ASSERT_TRUE(TillUsesDemoStore(Store()));
         YetkileriYukle();
         ZorunluluklariYukle();
         m_belge = std::make_unique<TSatisBelgesi>();

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include "DemoStoreFixture.h"
 #include "DemoStore.h"
 #include "DocumentTables.h"
 #include "SalesDocument.h"
@@ -36,12 +37,7 @@ protected:
         s.YerelParaBirimiTipi = 160;
         s.YerelParaBirimiKodu = QStringLiteral("TRY");
         PublishSession();
-        DemoStoreOptions options;
-        options.terminalName = QStringLiteral("TILL1");
-        QString error;
-        ASSERT_TRUE(FillDemoStore(Store(), options, error)) << error.toStdString();
-        SetLocalConnection(&Store());
-        SetLocalConnectionSettings(Store().Settings());
+        ASSERT_TRUE(TillUsesDemoStore(Store()));
     }
     void TearDown() override
     {
