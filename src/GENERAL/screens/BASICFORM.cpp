@@ -51,6 +51,7 @@
 #include "app/Text.h"
 #include "export/XlsxExport.h"
 #include "widgets/FormDesigner.h"
+#include "widgets/WidgetPlacement.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ const char *const kButonEtiketiProperty = "ruvoLabelButtonRole";
 const char *const kTarihKutusuProperty = "ruvoDateEditKeys";
 const char *const kUretilenResimProperty = "ruvoKeyPictureMade";
 // The factors of the last rescale, for the layout checks.
-const char *const kYaziOlcegiProperty = "ruvoFontScale";
+const char *const kYaziOlcegiProperty = ControlMap::kFontScaleProperty;
 const char *const kYatayOlcekProperty = "ruvoScaleX";
 const char *const kDikeyOlcekProperty = "ruvoScaleY";
 
@@ -148,15 +149,6 @@ const QStringList kTasarimEkranlari = {QStringLiteral("formSalesTransactions"),
 const QStringList kGonderEkranlari = {
     QStringLiteral("formCountingFicheDtl"), QStringLiteral("formUserDefinedInputSlipDtl"),
     QStringLiteral("formUserDefinedOutputSlipDtl"), QStringLiteral("formDocumentBasedReport")};
-
-// A widget placed by its own geometry, not by a layout of its parent.
-bool SerbestYerlesimli(const QWidget *w)
-{
-    if (w->isWindow() || !w->parentWidget())
-        return false;
-    const QLayout *layout = w->parentWidget()->layout();
-    return !layout || layout->indexOf(const_cast<QWidget *>(w)) < 0;
-}
 
 bool ButonEtiketiMi(const QLabel *label)
 {
@@ -328,8 +320,7 @@ int BosBaslikYuksekligi(const TfmBasicForm *form)
     const int cut = titled ? form->imgInheritedMenuBar->height() : band;
     // A screen that puts its own controls into the band keeps it as designed.
     for (QWidget *w : form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (w != form->pnlInheritedMenuBar && !w->isWindow() && SerbestYerlesimli(w) &&
-            w->y() < cut)
+        if (w != form->pnlInheritedMenuBar && !w->isWindow() && PlacedByGeometry(w) && w->y() < cut)
             return 0;
     }
     return cut;
@@ -868,7 +859,7 @@ void TfmBasicForm::KontrolleriTersCevir()
         return false;
     };
     for (QWidget *w : findChildren<QWidget *>()) {
-        if (!SerbestYerlesimli(w) || w == pnlInheritedMenuBar || insideSelfMirroring(w))
+        if (!PlacedByGeometry(w) || w == pnlInheritedMenuBar || insideSelfMirroring(w))
             continue;
         const int parentWidth = w->parentWidget()->width();
         w->move(parentWidth - w->x() - w->width(), w->y());
@@ -917,7 +908,7 @@ void TfmBasicForm::EkraniOlcekle(double sx, double sy)
         if (w->isWindow())
             continue;
         const bool inBand = w == pnlInheritedMenuBar || w->parentWidget() == pnlInheritedMenuBar;
-        if (SerbestYerlesimli(w) && !(cut > 0 && inBand))
+        if (PlacedByGeometry(w) && !(cut > 0 && inBand))
             w->setGeometry(scaled(geometries[i], w->parentWidget() == this ? cut : 0));
         if (w->testAttribute(Qt::WA_SetFont))
             scaleFont(w);
@@ -938,7 +929,7 @@ void TfmBasicForm::EkraniOlcekle(double sx, double sy)
         int kenar = 0;
         for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             // Hidden ones too: they are shown for some documents only.
-            if (w == pnlInheritedMenuBar || w->isWindow() || !SerbestYerlesimli(w))
+            if (w == pnlInheritedMenuBar || w->isWindow() || !PlacedByGeometry(w))
                 continue;
             const QRect r = w->geometry().intersected(bant);
             if (r.width() <= 1 || r.height() <= 1)
@@ -953,6 +944,16 @@ void TfmBasicForm::EkraniOlcekle(double sx, double sy)
         m_baslikKenari = width() - 2 * kenar >= baslikGenisligi ? kenar : 0;
         BaslikBandiniYerlestir();
     }
+}
+
+double TfmBasicForm::YaziOlcegi() const
+{
+    return property(kYaziOlcegiProperty).toDouble();
+}
+
+double TfmBasicForm::YatayOlcek() const
+{
+    return property(kYatayOlcekProperty).toDouble();
 }
 
 void TfmBasicForm::BaslikBandiniYerlestir()
@@ -1272,7 +1273,7 @@ void TasarimlaYerlesenleriIcerideTut(QWidget *form, const QList<QPointer<QWidget
         if (w == form) {
             if (form->isWindow() && form->screen())
                 area = form->screen()->geometry();
-        } else if (SerbestYerlesimli(w)) {
+        } else if (PlacedByGeometry(w)) {
             area = HolderArea(form, w, screenArea);
         }
         const QRect kept = KeptInside(w->geometry(), area);

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPixmap>
 
+#include "widgets/ControlMap.h"
+
 class GridView;
 struct EkranTasarimSatiri;
 class QAction;
@@ -110,10 +112,13 @@ public:
     void SetResizeKitEnabled(bool on)
     {
         m_olceklemeAcik = on;
-        setProperty("ruvoUnscaled", !on);
+        setProperty(ControlMap::kUnscaledProperty, !on);
     }
     bool ResizeKitEnabled() const { return m_olceklemeAcik; }
     static QSize TasarimBoyutu() { return {1024, 768}; }
+    // The factors of the last rescale (1 until there is one).
+    double YaziOlcegi() const;
+    double YatayOlcek() const;
 
     void ActionCloseFormExecute();
     void ActionHelpFormExecute();

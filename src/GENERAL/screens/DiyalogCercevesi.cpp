@@ -110,10 +110,7 @@ bool TusTakimiMi(const QWidget *w)
 
 bool IcindeMi(const QWidget *w, const QWidget *holder)
 {
-    for (; w; w = w->parentWidget())
-        if (w == holder)
-            return true;
-    return false;
+    return w && holder && (w == holder || holder->isAncestorOf(w));
 }
 
 // The controls a keypad must leave readable: the edits and the text labels

@@ -20,6 +20,7 @@
 #include "localizer/Localizer.h"
 #include "sound/SoundPlayer.h"
 #include "ui_MessagesBox.h"
+#include "widgets/ControlMap.h"
 #include "widgets/WindowStack.h"
 
 namespace {
@@ -143,7 +144,7 @@ TfmMessageBox::TfmMessageBox(QWidget *parent)
     setLayoutDirection(Qt::LeftToRight);
     resize(584, 284);
     // The box keeps its size and fonts on every screen.
-    setProperty("ruvoUnscaled", true);
+    setProperty(ControlMap::kUnscaledProperty, true);
     setFocusPolicy(Qt::StrongFocus);
 
     ui->imgInheritedMenuBar->setPixmap(BaslikCubuguResmi());

@@ -7,6 +7,8 @@
 #include <QLayout>
 #include <QTextDocument>
 
+#include "widgets/WidgetPlacement.h"
+
 namespace {
 
 const char *const kTemelFont = "ruvoFitBaseFont";
@@ -26,14 +28,6 @@ bool Uygun(const QLabel *l)
         (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
         return false;
     return true;
-}
-
-bool SerbestYerlesimli(const QWidget *w)
-{
-    if (w->isWindow() || !w->parentWidget())
-        return true;
-    const QLayout *layout = w->parentWidget()->layout();
-    return !layout || layout->indexOf(const_cast<QWidget *>(w)) < 0;
 }
 
 QRect MetinAlani(const QLabel *l, const QFont &f)
@@ -140,7 +134,8 @@ void Sigdir(QLabel *l)
     const QFont base = l->property(kTemelFont).value<QFont>();
     const bool baseWrap = l->property(kTemelKaydirma).toBool();
     // A free label may take more lines when it has the height for them.
-    const bool mayWrap = baseWrap || (SerbestYerlesimli(l) && l->text().contains(QLatin1Char(' ')));
+    const bool mayWrap = baseWrap || ((l->isWindow() || PlacedByGeometry(l)) &&
+                                      l->text().contains(QLatin1Char(' ')));
     if (SigarMi(l, base, baseWrap)) {
         Uygula(l, base, baseWrap);
         return;

@@ -202,15 +202,15 @@ void AddScales(QJsonObject &o, const QWidget *w)
         screen = s->geometry().size();
     // A window that keeps its design size at every screen (message boxes,
     // some lists) grows by nothing, and its fonts must not either.
-    if (w->property("ruvoUnscaled").toBool())
+    if (w->property(ControlMap::kUnscaledProperty).toBool())
         o[QStringLiteral("geometryScale")] = QJsonArray{1.0, 1.0};
     else
         o[QStringLiteral("geometryScale")] = QJsonArray{double(screen.width()) / design.width(),
                                                         double(screen.height()) / design.height()};
-    const QVariant given = w->property("ruvoFontScale");
+    const QVariant given = w->property(ControlMap::kFontScaleProperty);
     if (given.isValid() && given.toDouble() > 0) {
         o[QStringLiteral("fontScale")] = given.toDouble();
-        o[QStringLiteral("fontScaleFrom")] = QStringLiteral("ruvoFontScale");
+        o[QStringLiteral("fontScaleFrom")] = QString::fromLatin1(ControlMap::kFontScaleProperty);
     } else if (const QLabel *title = TitleOf(w)) {
         o[QStringLiteral("fontScale")] = QFontInfo(title->font()).pixelSize() / 20.0;
         o[QStringLiteral("fontScaleFrom")] = title->objectName();

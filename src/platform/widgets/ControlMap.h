@@ -14,6 +14,11 @@
 // reader never sees half of it.
 namespace ControlMap {
 
+// What a window tells the map of its scaling: the font factor of its last
+// rescale, and that it keeps its design size on every screen.
+inline constexpr char kFontScaleProperty[] = "ruvoFontScale";
+inline constexpr char kUnscaledProperty[] = "ruvoUnscaled";
+
 // Starts writing to `path` every `intervalMs` while the program runs.
 void Start(const QString &path, int intervalMs = 100);
 // The picture as it is now.

@@ -1,4 +1,5 @@
 #include "FormDesigner.h"
+#include "WidgetPlacement.h"
 
 #include <algorithm>
 #include <array>
@@ -436,10 +437,7 @@ bool FormDesigner::IsDesignable(const QWidget *w) const
 
 bool FormDesigner::IsMovable(const QWidget *w) const
 {
-    if (!IsDesignable(w) || !w->parentWidget())
-        return false;
-    const QLayout *layout = w->parentWidget()->layout();
-    return !layout || layout->indexOf(const_cast<QWidget *>(w)) < 0;
+    return IsDesignable(w) && PlacedByGeometry(w);
 }
 
 QList<QWidget *> FormDesigner::Controls() const

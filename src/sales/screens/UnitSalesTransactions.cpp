@@ -549,12 +549,8 @@ void TformSalesTransactions::DurumCubugunuCiz()
     p.fillRect(ui->StatusBar1->rect(), palette().color(QPalette::Window));
     // The panels grow with the screen like the rest of it; a text that does
     // not fit its panel takes a smaller font instead of being cut.
-    const auto olcek = [this](const char *ad) {
-        const double v = property(ad).toDouble();
-        return v > 0 ? v : 1.0;
-    };
-    const double sx = olcek("ruvoScaleX");
-    const int yaziBoyu = std::max(1, int(std::lround(11 * olcek("ruvoFontScale"))));
+    const double sx = YatayOlcek();
+    const int yaziBoyu = std::max(1, int(std::lround(11 * YaziOlcegi())));
     QFont font(QStringLiteral("Arial"));
     font.setBold(true);
     const int height = ui->StatusBar1->height();
