@@ -1,7 +1,9 @@
 // Floors of the database layer on SQLite and (with RUVO_TEST_PG) PostgreSQL:
 // a barcode look-up in a large store, one committed journal line, one
-// receipt-sized transaction.
+// receipt-sized transaction; on PostgreSQL the loopback round trip and the
+// round trips each statement path of the layer costs, counted on the socket.
 #include "BenchStore.h"
+#include "RoundTrips.h"
 
 #include <QUuid>
 
@@ -110,8 +112,64 @@ void ReceiptTransaction(benchmark::State &state)
     }
 }
 
+// One `SELECT 1` through the engine's client library: the time a round trip
+// to the store server costs on this machine.
+void LoopbackRoundTrip(benchmark::State &state)
+{
+    BenchStore *store = Get(1);
+    if (SkipWithoutStore(state, store))
+        return;
+    DirectStatements *direct = store->db->Direct();
+    if (!direct) {
+        state.SkipWithError("no direct statements");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(direct->Exec(QStringLiteral("SELECT 1"), {}, DirectRead::Key));
+}
+
+// Round trips of each path of the layer, one statement each.
+void StatementRoundTrips(benchmark::State &state)
+{
+    BenchStore *store = Get(1);
+    if (SkipWithoutStore(state, store))
+        return;
+    auto counted = CountedConnection::To(*store->db);
+    if (!counted) {
+        state.SkipWithError("no relay to the store server");
+        return;
+    }
+    Database &db = *counted->db;
+    const SqlParams code{{QStringLiteral("B"), GeneratedBarcode(17)}};
+    const QString select =
+        QStringLiteral("SELECT ITEMREF, UNITCODE FROM BV_BARCODE XXNOLOCKXX WHERE BARCODE = :B");
+    std::map<std::string, long> trips;
+    for (auto _ : state) {
+        trips["query_rt"] = counted->Count([&] {
+            Query q(db);
+            q.OpenSql(select, code);
+        });
+        trips["reader_rt"] = counted->Count([&] {
+            SqlReader r(db);
+            r.Open(select, code);
+            while (r.Next()) {
+            }
+        });
+        trips["exec_rt"] = counted->Count([&] { db.Exec(kLineInsert, LineParams(2, 1)); });
+        trips["transaction_rt"] = counted->Count([&] {
+            Transaction tx(db);
+            db.Exec(kLineInsert, LineParams(2, 2));
+            tx.Commit();
+        });
+    }
+    for (const auto &[name, n] : trips)
+        state.counters[name] = double(n);
+}
+
 } // namespace
 
+BENCHMARK(LoopbackRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StatementRoundTrips)->Iterations(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BarcodeLookup)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CommittedJournalLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReceiptTransaction)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

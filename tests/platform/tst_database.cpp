@@ -268,6 +268,53 @@ TEST_P(DatabaseTest, ForwardReaderAndBatchInsert)
     EXPECT_EQ(sum, (200 + 249) * 50 / 2);
 }
 
+TEST_P(DatabaseTest, RowsWrittenTogetherKeepTheirValuesAndComeBackByTheirKeys)
+{
+    Database &db = Db();
+    // More rows than one statement takes, so that several statements run.
+    const QStringList columns{QStringLiteral("NAME"), QStringLiteral("AMOUNT"),
+                              QStringLiteral("QTY"), QStringLiteral("WHEN_"),
+                              QStringLiteral("FLAG")};
+    QList<QVariantList> rows;
+    const QDateTime when(QDate(2026, 12, 17), QTime(10, 30, 5));
+    for (int i = 0; i < 1234; ++i)
+        rows.append({i % 7 == 0 ? QVariant() : QVariant(QStringLiteral("'; Şeker :V%1").arg(i)),
+                     i * 0.1, i, when.addSecs(i), i % 2});
+    QList<qint64> keys;
+    QString error;
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(InsertRows(db, QStringLiteral("T_PROBE"), columns, rows, error, &keys))
+            << error.toStdString();
+        ASSERT_TRUE(tx.Commit());
+    }
+    ASSERT_EQ(keys.size(), rows.size());
+    Query q(db);
+    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT LOGICALREF, NAME, AMOUNT, QTY, WHEN_, FLAG FROM "
+                                         "T_PROBE ORDER BY LOGICALREF")));
+    ASSERT_EQ(q.RecordCount(), rows.size());
+    for (int i = 0; i < rows.size(); ++i, q.Next()) {
+        ASSERT_EQ(q.FieldByName(QStringLiteral("LOGICALREF")).AsLargeInt(), keys[i]) << i;
+        EXPECT_EQ(q.FieldByName(QStringLiteral("QTY")).AsInteger(), i);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("NAME")).Value().isNull(), i % 7 == 0);
+        if (i % 7) {
+            EXPECT_EQ(q.FieldByName(QStringLiteral("NAME")).AsString(), rows[i][0].toString());
+        }
+        EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("AMOUNT")).AsFloat(), i * 0.1);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("WHEN_")).AsDateTime(), when.addSecs(i));
+    }
+
+    // A row of the wrong width is refused before anything is sent; a failing
+    // statement is reported.
+    EXPECT_FALSE(InsertRows(db, QStringLiteral("T_PROBE"), columns, {{1, 2}}, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(
+        InsertRows(db, QStringLiteral("T_PROBE"), {QStringLiteral("NO_SUCH")}, {{1}}, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(InsertRows(db, QStringLiteral("T_PROBE"), columns, {}, error, &keys));
+    EXPECT_TRUE(keys.isEmpty());
+}
+
 TEST_P(DatabaseTest, SecondConnectionSeesCommittedRows)
 {
     Database &db = Db();

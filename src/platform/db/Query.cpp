@@ -2,6 +2,8 @@
 
 #include "ColumnKinds.h"
 
+#include <algorithm>
+
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -179,6 +181,22 @@ bool SqlReader::Open(const QString &sql, const SqlParams &params)
     m_query = QSqlQuery(m_db.Handle());
     m_query.setForwardOnly(true);
     m_index.clear();
+    m_error.clear();
+    m_result = DirectResult{};
+    m_row = -1;
+    // SQLite has no round trip to save, and steps through a large result
+    // without holding it whole.
+    m_direct = m_db.Direct() && !params.isEmpty() && m_db.GetBackend() == Backend::PostgreSQL;
+    if (m_direct) {
+        m_result = m_db.DirectExec(sql, params, DirectRead::Rows);
+        if (!m_result.ok) {
+            m_error = m_result.error;
+            return false;
+        }
+        for (int i = 0; i < m_result.fields.size(); ++i)
+            m_index.insert(m_result.fields[i].name.toUpper(), i);
+        return true;
+    }
     if (!m_db.Run(m_query, sql, params, m_error))
         return false;
     const QSqlRecord r = m_query.record();
@@ -189,18 +207,24 @@ bool SqlReader::Open(const QString &sql, const SqlParams &params)
 
 bool SqlReader::Next()
 {
+    if (m_direct)
+        return ++m_row < m_result.rows.size();
     return m_query.next();
 }
 
 QVariant SqlReader::Value(const QString &field) const
 {
-    const int i = m_index.value(field.toUpper(), -1);
-    return i < 0 ? QVariant() : m_query.value(i);
+    return Value(m_index.value(field.toUpper(), -1));
 }
 
 QVariant SqlReader::Value(int index) const
 {
-    return m_query.value(index);
+    if (!m_direct)
+        return index < 0 ? QVariant() : m_query.value(index);
+    if (m_row < 0 || m_row >= m_result.rows.size() || index < 0 ||
+        index >= m_result.rows[m_row].size())
+        return QVariant();
+    return m_result.rows[m_row][index];
 }
 
 int SqlReader::FieldCount() const
@@ -210,7 +234,98 @@ int SqlReader::FieldCount() const
 
 QString SqlReader::FieldName(int index) const
 {
+    if (m_direct)
+        return index >= 0 && index < m_result.fields.size() ? m_result.fields[index].name.toUpper()
+                                                            : QString();
     return m_query.record().fieldName(index).toUpper();
+}
+
+namespace {
+
+// SQLite takes at most 32,766 values in a statement and PostgreSQL 65,535; a
+// few hundred rows a statement already make the round trips rare.
+constexpr int kValuesPerStatement = 30000;
+constexpr int kRowsPerStatement = 500;
+
+} // namespace
+
+bool InsertRows(Database &db, const QString &table, const QStringList &columns,
+                const QList<QVariantList> &rows, QString &error, QList<qint64> *keys,
+                const QString &keyColumn)
+{
+    error.clear();
+    if (keys)
+        keys->clear();
+    if (columns.isEmpty()) {
+        error = QStringLiteral("no columns");
+        return false;
+    }
+    for (const QVariantList &row : rows) {
+        if (row.size() != columns.size()) {
+            error = QStringLiteral("column count mismatch");
+            return false;
+        }
+    }
+    const int perStatement =
+        std::max(1, std::min(kRowsPerStatement, kValuesPerStatement / int(columns.size())));
+    const QString head = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                         columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+    QString sql;
+    QVariantList values;
+    for (int first = 0; first < rows.size(); first += perStatement) {
+        const int count = std::min(perStatement, int(rows.size()) - first);
+        sql = head;
+        values.clear();
+        values.reserve(count * columns.size());
+        int n = 0;
+        for (int r = first; r < first + count; ++r) {
+            sql += r == first ? QStringLiteral("(") : QStringLiteral(", (");
+            for (int c = 0; c < columns.size(); ++c) {
+                if (c)
+                    sql += QStringLiteral(", ");
+                sql += QStringLiteral(":V") + QString::number(n++);
+                values.append(rows[r][c]);
+            }
+            sql += QLatin1Char(')');
+        }
+        if (keys)
+            sql = db.GetDialect().InsertReturningKey(sql, keyColumn);
+        QList<qint64> made;
+        if (db.Direct()) {
+            const DirectResult result =
+                db.DirectExecValues(sql, values, keys ? DirectRead::Rows : DirectRead::Key);
+            if (!result.ok) {
+                error = result.error;
+                return false;
+            }
+            if (keys)
+                for (const QVariantList &row : result.rows)
+                    made.append(row.value(0).toLongLong());
+        } else {
+            SqlParams params;
+            for (int i = 0; i < values.size(); ++i)
+                params.insert(QStringLiteral("V") + QString::number(i), values[i]);
+            Query q(db);
+            if (!(keys ? q.OpenSql(sql, params) : q.ExecSql(sql, params))) {
+                error = q.LastError();
+                return false;
+            }
+            if (keys)
+                for (q.First(); !q.Eof(); q.Next())
+                    made.append(q.FieldByIndex(0).AsLargeInt());
+        }
+        if (keys) {
+            if (made.size() != count) {
+                error = QStringLiteral("no key returned");
+                return false;
+            }
+            // Keys are given in the order the rows are stored, which is the
+            // order of VALUES; the order RETURNING lists them in is not promised.
+            std::sort(made.begin(), made.end());
+            keys->append(made);
+        }
+    }
+    return true;
 }
 
 BatchInsert::BatchInsert(Database &db, const QString &table, const QStringList &columns)

@@ -48,6 +48,9 @@ private:
 };
 
 // A forward-only reader for large results (staging, exports, long reports).
+// On a server a statement with values is one round trip on the engine's own
+// client library, whose answer is in memory once it returns; elsewhere the
+// rows are stepped through as the driver gives them.
 class SqlReader
 {
 public:
@@ -65,7 +68,20 @@ private:
     QSqlQuery m_query;
     QString m_error;
     QHash<QString, int> m_index;
+    // The direct answer and the row Next() stands on (-1 before the first).
+    bool m_direct = false;
+    DirectResult m_result;
+    int m_row = -1;
 };
+
+// Rows of one table written by multi-row INSERT statements, as many rows in
+// each as the engines' limit on values allows: one round trip per few hundred
+// rows instead of one per row. `keys`, when given, receives the key the server
+// gave each row, in the order of `rows`. Run it in a transaction when the rows
+// belong together.
+bool InsertRows(Database &db, const QString &table, const QStringList &columns,
+                const QList<QVariantList> &rows, QString &error, QList<qint64> *keys = nullptr,
+                const QString &keyColumn = QStringLiteral("LOGICALREF"));
 
 // One prepared INSERT executed for many rows; wrap it in a Transaction.
 class BatchInsert

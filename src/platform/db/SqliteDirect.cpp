@@ -107,7 +107,7 @@ private:
     template <typename BindAll, typename OnRow, typename OnEnd>
     bool Run(const QString &sql, BindAll &&bind, OnRow &&onRow, OnEnd &&onEnd, int &rowsAffected,
              QString &error);
-    DirectResult Read(const QString &sql, const QVariantMap &params);
+    template <typename BindAll> DirectResult Read(const QString &sql, BindAll &&bind);
     void Clear();
 
     Database &m_db;
@@ -281,34 +281,35 @@ QVariant ColumnValue(sqlite3_stmt *st, int i)
 } // namespace
 
 DirectResult SqliteStatements::ExecValues(const QString &sql, const QVariantList &values,
-                                          DirectRead)
+                                          DirectRead read)
 {
     DirectResult r;
     Database &db = m_db;
+    const auto bind = [&](sqlite3 *conn, sqlite3_stmt *st) -> QString {
+        if (sqlite3_bind_parameter_count(st) != values.size())
+            return QStringLiteral("%1 values for %2 placeholders")
+                .arg(values.size())
+                .arg(sqlite3_bind_parameter_count(st));
+        for (int i = 0; i < values.size(); ++i) {
+            if (!Database::StorableNumber(values[i]))
+                return QStringLiteral("invalid number for value %1").arg(i + 1);
+            if (const int rc = Bind(st, i + 1, db.GetDialect().ToParameter(values[i]));
+                rc != SQLITE_OK)
+                return ErrorText(db, conn, rc, "Unable to bind parameters");
+        }
+        return {};
+    };
+    if (read == DirectRead::Rows)
+        return Read(sql, bind);
     r.ok = Run(
-        sql,
-        [&](sqlite3 *conn, sqlite3_stmt *st) -> QString {
-            if (sqlite3_bind_parameter_count(st) != values.size())
-                return QStringLiteral("%1 values for %2 placeholders")
-                    .arg(values.size())
-                    .arg(sqlite3_bind_parameter_count(st));
-            for (int i = 0; i < values.size(); ++i) {
-                if (!Database::StorableNumber(values[i]))
-                    return QStringLiteral("invalid number for value %1").arg(i + 1);
-                if (const int rc = Bind(st, i + 1, db.GetDialect().ToParameter(values[i]));
-                    rc != SQLITE_OK)
-                    return ErrorText(db, conn, rc, "Unable to bind parameters");
-            }
-            return {};
-        },
-        KeyOfFirstRow(r.key), [](sqlite3_stmt *) {}, r.rowsAffected, r.error);
+        sql, bind, KeyOfFirstRow(r.key), [](sqlite3_stmt *) {}, r.rowsAffected, r.error);
     return r;
 }
 
 DirectResult SqliteStatements::Exec(const QString &sql, const QVariantMap &params, DirectRead read)
 {
     if (read == DirectRead::Rows)
-        return Read(sql, params);
+        return Read(sql, BindByName(m_db, params));
     DirectResult r;
     r.ok = Run(
         sql, BindByName(m_db, params), KeyOfFirstRow(r.key), [](sqlite3_stmt *) {}, r.rowsAffected,
@@ -316,7 +317,7 @@ DirectResult SqliteStatements::Exec(const QString &sql, const QVariantMap &param
     return r;
 }
 
-DirectResult SqliteStatements::Read(const QString &sql, const QVariantMap &params)
+template <typename BindAll> DirectResult SqliteStatements::Read(const QString &sql, BindAll &&bind)
 {
     DirectResult r;
     QList<int> metaTypes;
@@ -331,9 +332,8 @@ DirectResult SqliteStatements::Read(const QString &sql, const QVariantMap &param
             metaTypes.append(ColumnMetaType(st, i, empty));
         }
     };
-    int ignored = 0;
     r.ok = Run(
-        sql, BindByName(m_db, params),
+        sql, bind,
         [&](sqlite3_stmt *st) {
             if (r.rows.isEmpty())
                 describe(st, false);
@@ -348,7 +348,7 @@ DirectResult SqliteStatements::Read(const QString &sql, const QVariantMap &param
             if (r.rows.isEmpty())
                 describe(st, true);
         },
-        ignored, r.error);
+        r.rowsAffected, r.error);
     if (!r.ok) {
         r.fields.clear();
         r.rows.clear();
@@ -356,6 +356,8 @@ DirectResult SqliteStatements::Read(const QString &sql, const QVariantMap &param
     }
     for (int i = 0; i < r.fields.size(); ++i)
         r.fields[i].type = SqliteColumnKind(metaTypes[i], r.rows, i);
+    if (!r.rows.isEmpty() && !r.rows.first().isEmpty())
+        r.key = r.rows.first().first().toLongLong();
     return r;
 }
 
