@@ -9,10 +9,14 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QVariantList>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include "DemoStore.h"
 #include "StoreCreator.h"
@@ -127,9 +131,193 @@ private:
     int m_headlines = 0, m_floors = 0;
 };
 
+// Statements straight on the engine's own client library (libpq, sqlite3) on
+// a bench store's connection, each prepared once: what the engine itself
+// costs, the floor a path is measured against. Values go as the till binds
+// them (the dialect's parameter form); texts use ? placeholders.
+class EngineFloor
+{
+public:
+    explicit EngineFloor(Database &db)
+        : m_db(db)
+    {
+        const QVariant handle = db.Handle().driver()->handle();
+        // Qt names libpq's pointer by the struct behind its typedef.
+        if (db.GetBackend() == Backend::PostgreSQL && (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
+                                                       qstrcmp(handle.typeName(), "pg_conn*") == 0))
+            m_pg = *static_cast<PGconn *const *>(handle.data());
+        else if (db.GetBackend() == Backend::SQLite && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_lite = *static_cast<sqlite3 *const *>(handle.data());
+    }
+    EngineFloor(const EngineFloor &) = delete;
+    EngineFloor &operator=(const EngineFloor &) = delete;
+    ~EngineFloor()
+    {
+        for (const auto &[text, st] : m_liteStatements)
+            sqlite3_finalize(st);
+        if (m_pg)
+            for (const auto &[text, name] : m_pgStatements)
+                PQclear(PQexec(m_pg, ("DEALLOCATE " + name).c_str()));
+    }
+
+    // Runs `sql` with `values` and reads every row; the first column of the
+    // first row goes to `key` when given. False on a failure.
+    bool Run(const QString &sql, const QVariantList &values = {}, qint64 *key = nullptr)
+    {
+        if (m_pg)
+            return RunPg(sql, values, key);
+        if (m_lite)
+            return RunLite(sql, values, key);
+        m_error = QStringLiteral("no client library handle");
+        return false;
+    }
+    const QString &LastError() const { return m_error; }
+
+private:
+    bool RunPg(const QString &sql, const QVariantList &values, qint64 *key)
+    {
+        auto it = m_pgStatements.find(sql);
+        if (it == m_pgStatements.end()) {
+            QString text = m_db.GetDialect().ExpandMacros(sql);
+            int n = 0;
+            for (int i = 0; i < text.size(); ++i)
+                if (text[i] == QLatin1Char('?')) {
+                    const QString mark = QStringLiteral("$") + QString::number(++n);
+                    text.replace(i, 1, mark);
+                    i += int(mark.size()) - 1;
+                }
+            const std::string name = "ruvo_floor_" + std::to_string(m_pgStatements.size() + 1);
+            PGresult *r = PQprepare(m_pg, name.c_str(), text.toUtf8().constData(), 0, nullptr);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            if (!ok)
+                m_error = QString::fromUtf8(PQresultErrorMessage(r));
+            PQclear(r);
+            if (!ok)
+                return false;
+            it = m_pgStatements.emplace(sql, name).first;
+        }
+        std::vector<QByteArray> texts(size_t(values.size()));
+        std::vector<const char *> pointers(size_t(values.size()), nullptr);
+        std::vector<int> lengths(size_t(values.size()), 0), formats(size_t(values.size()), 0);
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant v = m_db.GetDialect().ToParameter(values[i]);
+            if (v.isNull())
+                continue;
+            const size_t k = size_t(i);
+            if (v.typeId() == QMetaType::QByteArray) {
+                texts[k] = v.toByteArray();
+                formats[k] = 1;
+            } else if (v.typeId() == QMetaType::QDateTime) {
+                texts[k] =
+                    v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+            } else if (v.typeId() == QMetaType::Bool) {
+                texts[k] = v.toBool() ? "1" : "0";
+            } else if (v.typeId() == QMetaType::Double) {
+                texts[k] = QByteArray::number(v.toDouble(), 'g', 17);
+            } else {
+                texts[k] = v.toString().toUtf8();
+            }
+            pointers[k] = texts[k].constData();
+            lengths[k] = int(texts[k].size());
+        }
+        PGresult *r = PQexecPrepared(m_pg, it->second.c_str(), int(values.size()), pointers.data(),
+                                     lengths.data(), formats.data(), 0);
+        const ExecStatusType status = PQresultStatus(r);
+        const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+        if (!ok)
+            m_error = QString::fromUtf8(PQresultErrorMessage(r));
+        if (ok && key && PQntuples(r) > 0 && PQnfields(r) > 0)
+            *key = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
+        if (ok)
+            for (int row = 0; row < PQntuples(r); ++row)
+                for (int c = 0; c < PQnfields(r); ++c)
+                    benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+        PQclear(r);
+        return ok;
+    }
+
+    bool RunLite(const QString &sql, const QVariantList &values, qint64 *key)
+    {
+        auto it = m_liteStatements.find(sql);
+        if (it == m_liteStatements.end()) {
+            const QString text = m_db.GetDialect().ExpandMacros(sql);
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare16_v3(m_lite, text.utf16(), int(text.size() * sizeof(QChar)),
+                                     SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+                m_error = QString::fromUtf8(sqlite3_errmsg(m_lite));
+                return false;
+            }
+            it = m_liteStatements.emplace(sql, st).first;
+        }
+        sqlite3_stmt *st = it->second;
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant v = m_db.GetDialect().ToParameter(values[i]);
+            int rc = SQLITE_OK;
+            switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+            case QMetaType::UnknownType:
+                rc = sqlite3_bind_null(st, i + 1);
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QString t = v.toString();
+                rc = sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size() * sizeof(QChar)),
+                                         SQLITE_TRANSIENT);
+            }
+            }
+            if (rc != SQLITE_OK) {
+                sqlite3_reset(st);
+                return false;
+            }
+        }
+        int rc;
+        bool first = true;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (first && key)
+                *key = sqlite3_column_int64(st, 0);
+            first = false;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text16(st, c));
+        }
+        if (rc != SQLITE_DONE)
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_lite));
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        return rc == SQLITE_DONE;
+    }
+
+    Database &m_db;
+    PGconn *m_pg = nullptr;
+    sqlite3 *m_lite = nullptr;
+    QString m_error;
+    std::map<QString, std::string> m_pgStatements;
+    std::map<QString, sqlite3_stmt *> m_liteStatements;
+};
+
+// A counter and the most it may be, side by side: scripts/bench lists every
+// such pair with whether the goal was met.
+inline void Goal(benchmark::State &state, const std::string &counter, double value, double most)
+{
+    state.counters[counter] = value;
+    state.counters["goal_" + counter] = most;
+}
+
 // Rows a path wrote, read back and written again through one statement
-// prepared once: the floor of a path is the database storing exactly the rows
-// that path stored, column for column. The key column is left to the table.
+// prepared once on the engine's own client library: the floor of a path is
+// the database storing exactly the rows that path stored, column for column.
+// The key column is left to the table.
 class RowReplay
 {
 public:
@@ -137,7 +325,7 @@ public:
         : m_db(db)
         , m_table(std::move(table))
         , m_key(std::move(key))
-        , m_insert(db.Handle())
+        , m_engine(std::make_unique<EngineFloor>(db))
     {
     }
 
@@ -170,9 +358,7 @@ public:
             const QString sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") +
                                 columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                                 marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-            m_insert = QSqlQuery(m_db.Handle());
-            if (!m_insert.prepare(m_db.GetDialect().InsertReturningKey(sql, m_key)))
-                return false;
+            m_insert = m_db.GetDialect().InsertReturningKey(sql, m_key);
         }
         return true;
     }
@@ -184,27 +370,28 @@ public:
         const int replaced = column.isEmpty() ? -1 : int(m_columns.indexOf(column));
         qint64 key = -1;
         for (const QVariantList &row : std::as_const(m_rows)) {
-            for (int i = 0; i < row.size(); ++i)
-                m_insert.bindValue(i, i == replaced ? value : row.at(i));
-            if (!m_insert.exec())
+            QVariantList values = row;
+            if (replaced >= 0)
+                values[replaced] = value;
+            if (!m_engine->Run(m_insert, values, &key))
                 return 0;
-            if (m_insert.next())
-                key = m_insert.value(0).toLongLong();
-            else if (const QVariant id = m_insert.lastInsertId(); id.isValid())
-                key = id.toLongLong();
-            m_insert.finish();
         }
         return key;
     }
 
+    // The rows kept, as one multi-row insert per table would write them.
+    const QStringList &Columns() const { return m_columns; }
+    const QList<QVariantList> &Kept() const { return m_rows; }
     int Rows() const { return int(m_rows.size()); }
+    EngineFloor &Engine() { return *m_engine; }
 
 private:
     Database &m_db;
     QString m_table, m_key;
     QStringList m_columns;
     QList<QVariantList> m_rows;
-    QSqlQuery m_insert;
+    QString m_insert;
+    std::unique_ptr<EngineFloor> m_engine;
 };
 
 // Runs the benchmarks and frees the stores while the application still exists.

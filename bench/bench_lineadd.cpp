@@ -43,16 +43,16 @@ QString Barcode(int n)
 }
 
 // The barcode's select, then the journal row the scan stored, stored again by
-// one committed single-row insert under no receipt.
-bool Floor(Database &db, RowReplay &journalLine, int n)
+// one committed single-row insert under no receipt, both on the engine's own
+// client library.
+bool Floor(RowReplay &journalLine, int n)
 {
-    Query q(db);
-    q.OpenSql(QStringLiteral("SELECT B.ITEMREF, B.UNITCODE, B.CONVFACT1, B.CONVFACT2, I.ITEMNAME, "
-                             "I.SELLPRICE1 FROM BV_BARCODE B XXNOLOCKXX JOIN BV_ITEMS I XXNOLOCKXX "
-                             "ON I.ITEMREF = B.ITEMREF WHERE B.BARCODE = :B"),
-              {{QStringLiteral("B"), Barcode(n)}});
-    benchmark::DoNotOptimize(q.RecordCount());
-    return journalLine.Insert(QStringLiteral("STFICHEREF"), -1) != 0;
+    return journalLine.Engine().Run(
+               QStringLiteral("SELECT B.ITEMREF, B.UNITCODE, B.CONVFACT1, B.CONVFACT2, I.ITEMNAME, "
+                              "I.SELLPRICE1 FROM BV_BARCODE B XXNOLOCKXX JOIN BV_ITEMS I "
+                              "XXNOLOCKXX ON I.ITEMREF = B.ITEMREF WHERE B.BARCODE = ?"),
+               {Barcode(n)}) &&
+           journalLine.Insert(QStringLiteral("STFICHEREF"), -1) != 0;
 }
 
 void ScanToLine(benchmark::State &state)
@@ -96,9 +96,9 @@ void ScanToLine(benchmark::State &state)
                 }
                 bool floored = false;
                 window->Headline(s);
-                window->Floor(Seconds([&] { floored = Floor(db, journalLine, scanned); }));
+                window->Floor(Seconds([&] { floored = Floor(journalLine, scanned); }));
                 if (!floored) {
-                    state.SkipWithError("the floor's insert failed");
+                    state.SkipWithError(qPrintable(journalLine.Engine().LastError()));
                     return;
                 }
                 timed += s;

@@ -1,5 +1,7 @@
 # Sourced by the test and bench scripts: starts a private PostgreSQL cluster
-# on 127.0.0.1 at a free port, exports RUVO_TEST_PG, stops it on exit.
+# on 127.0.0.1 at a free port, exports RUVO_TEST_PG, stops it on exit. The
+# tests run it without flushes; RUVO_PG_FSYNC=on makes it flush every commit
+# to disk, as a store server does (the benchmarks).
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 pgdir=$(mktemp -d /tmp/ruvo-pg.XXXXXX)
 as_pg=()
@@ -26,13 +28,18 @@ free_port() {
 }
 
 "${as_pg[@]}" "$pgbin/initdb" -D "$pgdir/data" -A trust -U postgres -E UTF8 --no-sync >/dev/null
+if [ "${RUVO_PG_FSYNC:-off}" = on ]; then
+    flush="-c fsync=on -c synchronous_commit=on"
+else
+    flush="-F -c fsync=off"
+fi
 # A port found free can be taken by another program before the server binds
 # it: the start is tried again on another one.
 started=
 for _ in 1 2 3 4 5; do
     port=$(free_port)
     if "${as_pg[@]}" "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/log" -w \
-        -o "-h 127.0.0.1 -p $port -k $pgdir -F -c fsync=off -c max_connections=200" \
+        -o "-h 127.0.0.1 -p $port -k $pgdir $flush -c max_connections=200" \
         start >/dev/null; then
         started=1
         break
