@@ -4,6 +4,7 @@
 // the floor it is measured against in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -160,8 +161,9 @@ public:
                 PQclear(PQexec(m_pg, ("DEALLOCATE " + name).c_str()));
     }
 
-    // Runs `sql` with `values` and reads every row; the first column of the
-    // first row goes to `key` when given. False on a failure.
+    // Runs `sql` with `values` and reads every row; the largest value of the
+    // first column (the last key an insert gave) goes to `key` when given.
+    // False on a failure.
     bool Run(const QString &sql, const QVariantList &values = {}, qint64 *key = nullptr)
     {
         if (m_pg)
@@ -226,8 +228,9 @@ private:
         const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
         if (!ok)
             m_error = QString::fromUtf8(PQresultErrorMessage(r));
-        if (ok && key && PQntuples(r) > 0 && PQnfields(r) > 0)
-            *key = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
+        if (ok && key && PQnfields(r) > 0)
+            for (int row = 0; row < PQntuples(r); ++row)
+                *key = std::max(*key, QByteArray(PQgetvalue(r, row, 0)).toLongLong());
         if (ok)
             for (int row = 0; row < PQntuples(r); ++row)
                 for (int c = 0; c < PQnfields(r); ++c)
@@ -283,11 +286,9 @@ private:
             }
         }
         int rc;
-        bool first = true;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (first && key)
-                *key = sqlite3_column_int64(st, 0);
-            first = false;
+            if (key)
+                *key = std::max(*key, qint64(sqlite3_column_int64(st, 0)));
             for (int c = 0; c < sqlite3_column_count(st); ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text16(st, c));
         }
@@ -379,9 +380,34 @@ public:
         return key;
     }
 
-    // The rows kept, as one multi-row insert per table would write them.
-    const QStringList &Columns() const { return m_columns; }
-    const QList<QVariantList> &Kept() const { return m_rows; }
+    // Inserts the kept rows again by multi-row inserts of at most 500 rows
+    // each, `column` set to `value` when given; the key of the last row
+    // written, or 0 on failure.
+    qint64 InsertTogether(const QString &column = QString(), const QVariant &value = QVariant())
+    {
+        constexpr int kRows = 500;
+        const int replaced = column.isEmpty() ? -1 : int(m_columns.indexOf(column));
+        qint64 key = -1;
+        for (int first = 0; first < m_rows.size(); first += kRows) {
+            const int count = std::min(kRows, int(m_rows.size()) - first);
+            QString sql = QStringLiteral("INSERT INTO ") + m_table + QStringLiteral(" (") +
+                          m_columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+            QVariantList values;
+            for (int r = first; r < first + count; ++r) {
+                sql += r == first ? QStringLiteral("(") : QStringLiteral(", (");
+                for (int c = 0; c < m_columns.size(); ++c) {
+                    sql += c ? QStringLiteral(", ?") : QStringLiteral("?");
+                    values << (c == replaced ? value : m_rows[r][c]);
+                }
+                sql += QLatin1Char(')');
+            }
+            sql = m_db.GetDialect().InsertReturningKey(sql, m_key);
+            if (!m_engine->Run(sql, values, &key))
+                return 0;
+        }
+        return key;
+    }
+
     int Rows() const { return int(m_rows.size()); }
     EngineFloor &Engine() { return *m_engine; }
 
