@@ -77,7 +77,12 @@ const char *const kMalzemeAlanlari =
     "D.CODE AS DCODE, D.VAT AS DVAT, W.CODE AS WCODE, W.VAT AS WVAT, "
     "S.CODE AS SCODE, S.CODE2 AS SCODE2, S.CODE3 AS SCODE3, S.CODE4 AS SCODE4, "
     "S.CODE5 AS SCODE5, B.BARCODE, B.UNITCODE AS BUNITCODE, B.UNITDIVIDED AS BUNITDIVIDED, "
-    "B.CONVFACT1, B.CONVFACT2, B.LOGICALREF AS BREF, B.VARIANTREF AS BVARIANTREF";
+    "B.CONVFACT1, B.CONVFACT2, B.LOGICALREF AS BREF, B.VARIANTREF AS BVARIANTREF, "
+    "I.LOGICALREF AS ILREF, S.LOGICALREF AS SLREF, "
+    "(SELECT MIN(I2.LOGICALREF) FROM BV_ITEMS I2 XXNOLOCKXX WHERE I2.ITEMREF = I.ITEMREF) "
+    "AS IFIRSTREF, "
+    "(SELECT MIN(S2.LOGICALREF) FROM BV_ITMSPECODES S2 XXNOLOCKXX WHERE S2.ITEMREF = I.ITEMREF) "
+    "AS SFIRSTREF";
 
 const char *const kDepartmanlar = " LEFT JOIN BV_DEPARTMENT D XXNOLOCKXX ON D.CODE = I.KDVDEPNR"
                                   " LEFT JOIN BV_DEPARTMENT W XXNOLOCKXX ON W.CODE = I.TOPKDVDEPNR";
@@ -177,6 +182,20 @@ void Doldur(Query &q, int aramaTipi, TMalzemeBilgisi &m)
     m.strProducerCode = Metin(q, "PRODUCERCODE");
     m.strCategoryCode = Metin(q, "GRPCODE");
     m.strSupplierCode = Metin(q, "SUPPLIERCODE");
+    // The line promotions compare the codes of the item's first rows, as stored.
+    const auto kayitli = [&q](const char *ad) {
+        const QVariant v = Alan(q, ad);
+        return v.isNull() ? QString() : v.toString();
+    };
+    const auto ayniSatir = [](const QVariant &a, const QVariant &b) {
+        return a.isNull() ? b.isNull() : !b.isNull() && a.toLongLong() == b.toLongLong();
+    };
+    m.KodlarKesin = !Alan(q, "ILREF").isNull() &&
+                    ayniSatir(Alan(q, "ILREF"), Alan(q, "IFIRSTREF")) &&
+                    ayniSatir(Alan(q, "SLREF"), Alan(q, "SFIRSTREF"));
+    m.Kodlar = {kayitli("RYNCODE"),      kayitli("GRPCODE"), kayitli("PRODUCERCODE"),
+                kayitli("SUPPLIERCODE"), kayitli("SCODE"),   kayitli("SCODE2"),
+                kayitli("SCODE3"),       kayitli("SCODE4"),  kayitli("SCODE5")};
     m.fltKatsayi1 = barkodSatiri ? Katsayi(Sayi(q, "CONVFACT1")) : 1.0;
     m.fltKatsayi2 = barkodSatiri ? Katsayi(Sayi(q, "CONVFACT2")) : 1.0;
     m.fltConvfact =
@@ -270,6 +289,41 @@ bool MalzemeKaydiniOku(Database *baglanti, const QString &aramaDegeri, int arama
     } else {
         malzeme.iPromoStatus = PromosyonluMalzemeMi(malzeme.iItemRef, db) ? 1 : 0;
     }
+    return true;
+}
+
+namespace {
+
+struct TSatirKodlari
+{
+    QUuid Satir;
+    int ItemRef = 0;
+    TMalzemeKodlari Kodlar;
+};
+
+TSatirKodlari &SonSatirKodlari()
+{
+    static TSatirKodlari kodlar;
+    return kodlar;
+}
+
+} // namespace
+
+void SatirinMalzemeKodlariniKoy(const QUuid &satirGuid, const TMalzemeBilgisi &malzeme)
+{
+    TSatirKodlari &son = SonSatirKodlari();
+    son.Satir = malzeme.KodlarKesin ? satirGuid : QUuid();
+    son.ItemRef = malzeme.iItemRef;
+    son.Kodlar = malzeme.Kodlar;
+}
+
+bool SatirinMalzemeKodlari(const QUuid &satirGuid, int &itemRef, TMalzemeKodlari &kodlar)
+{
+    const TSatirKodlari &son = SonSatirKodlari();
+    if (satirGuid.isNull() || son.Satir != satirGuid)
+        return false;
+    itemRef = son.ItemRef;
+    kodlar = son.Kodlar;
     return true;
 }
 

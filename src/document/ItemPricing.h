@@ -1,10 +1,28 @@
 #pragma once
 
 #include <QString>
+#include <QUuid>
 
 class Database;
 class TSatisBelgesi;
 struct TSatirEklemeEkrani;
+
+// The codes of an item that the line promotions compare, as its rows hold
+// them: `RYNCODE`, `GRPCODE`, `PRODUCERCODE`, `SUPPLIERCODE` of its first
+// `BV_ITEMS` row and `CODE` to `CODE5` of its first special-code row, whatever
+// variant that row is for; untrimmed, empty where there is none.
+struct TMalzemeKodlari
+{
+    QString Reyon;
+    QString Grup;
+    QString Uretici;
+    QString Tedarikci;
+    QString OzelKod;
+    QString OzelKod2;
+    QString OzelKod3;
+    QString OzelKod4;
+    QString OzelKod5;
+};
 
 // The master data of the item an entry names, as the line takes it.
 struct TMalzemeBilgisi
@@ -38,6 +56,10 @@ struct TMalzemeBilgisi
     double fltKatsayi2 = 1;
     int iVariantStatus = 0;
     int iUnitDivided = 0; // of the barcode's unit, else the variant's or the item's
+    // The codes as the line promotions compare them, when the read could tell
+    // them: the rows it joined were the item's first item and special-code rows.
+    bool KodlarKesin = false;
+    TMalzemeKodlari Kodlar;
 
     // The price columns of the barcode, its item and variant, read with the
     // barcode itself so that the standard price needs no read of its own.
@@ -59,6 +81,13 @@ struct TMalzemeBilgisi
 // the read failed (its message shown).
 bool MalzemeKaydiniOku(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
                        TMalzemeBilgisi &malzeme);
+
+// The codes of the item of the line that SatisSatiriniYaz posted last, kept
+// for that line (by its GUID) so that the line promotions that follow its
+// entry need not read the item again; false for any other line, or when the
+// item read could not tell them. UI thread only.
+void SatirinMalzemeKodlariniKoy(const QUuid &satirGuid, const TMalzemeBilgisi &malzeme);
+bool SatirinMalzemeKodlari(const QUuid &satirGuid, int &itemRef, TMalzemeKodlari &kodlar);
 
 enum class TMalzemeAramaSonucu {
     Bulundu,

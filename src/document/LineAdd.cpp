@@ -348,8 +348,10 @@ bool SatisSatiriniYaz(TSatisBelgesi &belge, const TMalzemeBilgisi &m, const TYen
     AlanYaz(t, "CONVFACT", m.fltConvfact);
     AlanYaz(t, "ECRGUID", GuidOlustur());
     AlanYaz(t, "SALEITEMID", 0);
-    if (t.Post())
+    if (t.Post()) {
+        SatirinMalzemeKodlariniKoy(y.Guid, m);
         return true;
+    }
     t.Cancel();
     return false;
 }

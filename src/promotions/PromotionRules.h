@@ -11,6 +11,8 @@
 #include <QUuid>
 #include <QVector>
 
+#include "ItemPricing.h"
+
 class Database;
 class TSatisBelgesi;
 
@@ -61,22 +63,6 @@ struct TPromosyonKurali
 const TPromosyonKurali *
 MusteriGrubunaGoreKuralSec(const QVector<const TPromosyonKurali *> &satirlar, const QString &grup,
                            bool kartVar);
-
-// The codes of an item that the rules compare, as the look-ups give them:
-// `RYNCODE`, `GRPCODE`, `PRODUCERCODE`, `SUPPLIERCODE` of its first `BV_ITEMS`
-// row and `CODE` of its first special-code row; empty where there is none.
-struct TMalzemeKodlari
-{
-    QString Reyon;
-    QString Grup;
-    QString Uretici;
-    QString Tedarikci;
-    QString OzelKod;
-    QString OzelKod2;
-    QString OzelKod3;
-    QString OzelKod4;
-    QString OzelKod5;
-};
 
 // What one receipt keeps between its line promotion runs: the line promotion
 // rules not yet expired when they were read, indexed the way the kinds look

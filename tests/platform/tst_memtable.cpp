@@ -272,3 +272,64 @@ TEST(MemTable, RowCellsKeepEveryKindOfValue)
     copy = CellRow();
     EXPECT_EQ(kept, QStringLiteral("123456789"));
 }
+
+// A row's stamp moves with its own writes only; the table's with any change of
+// its rows; a row put back by a snapshot has the stamp it had when taken.
+TEST(MemTable, StampsMoveWithWritesOnly)
+{
+    MemTable t;
+    MakeLines(t);
+    AddLine(t, QStringLiteral("A"), 1);
+    AddLine(t, QStringLiteral("B"), 2);
+    const quint64 a = t.RowStampAt(0), b = t.RowStampAt(1);
+    EXPECT_NE(a, b);
+    quint64 tablo = t.ChangeStamp();
+
+    // Reading, moving and a cancelled edit change nothing.
+    t.First();
+    (void)t.FieldByName(QStringLiteral("AMOUNT")).AsFloat();
+    t.Edit();
+    t.FieldByName(QStringLiteral("AMOUNT")).SetValue(9.0);
+    t.Cancel();
+    EXPECT_EQ(t.ChangeStamp(), tablo);
+    EXPECT_EQ(t.RowStampAt(0), a);
+
+    const MemTable::Snapshot once = t.TakeSnapshot();
+    ASSERT_TRUE(t.GotoRecId(2));
+    t.Edit();
+    t.FieldByName(QStringLiteral("AMOUNT")).SetValue(3.0);
+    ASSERT_TRUE(t.Post());
+    EXPECT_EQ(t.RowStampAt(0), a);
+    EXPECT_NE(t.RowStampAt(1), b);
+    EXPECT_NE(t.ChangeStamp(), tablo);
+
+    // A refused post leaves the stamps.
+    tablo = t.ChangeStamp();
+    const quint64 yeni = t.RowStampAt(1);
+    t.BeforePost = [](MemTable &) { return false; };
+    t.Edit();
+    EXPECT_FALSE(t.Post());
+    t.Cancel();
+    t.BeforePost = nullptr;
+    EXPECT_EQ(t.ChangeStamp(), tablo);
+    EXPECT_EQ(t.RowStampAt(1), yeni);
+
+    t.RestoreSnapshot(once);
+    EXPECT_NE(t.ChangeStamp(), tablo);
+    EXPECT_EQ(t.RowStampAt(0), a);
+    EXPECT_EQ(t.RowStampAt(1), b);
+
+    // Removing, sorting and emptying move the table's stamp.
+    for (const auto &degistir : std::initializer_list<std::function<void()>>{
+             [&] { t.SortBy({QStringLiteral("AMOUNT")}, {true}); },
+             [&] {
+                 t.First();
+                 t.Delete();
+             },
+             [&] { t.EmptyTable(); }}) {
+        tablo = t.ChangeStamp();
+        degistir();
+        EXPECT_NE(t.ChangeStamp(), tablo);
+    }
+    EXPECT_EQ(t.RowStampAt(0), 0u);
+}

@@ -246,6 +246,7 @@ void MemTable::Close()
     m_eof = m_bof = true;
     m_state = State::Inactive;
     m_nextRecId = 1;
+    ++m_stamp;
     NotifyReset();
 }
 
@@ -257,6 +258,7 @@ void MemTable::EmptyTable()
     m_current = -1;
     m_eof = m_bof = true;
     m_nextRecId = 1;
+    ++m_stamp;
     m_state = wasActive ? State::Browse : State::Inactive;
     NotifyReset();
     if (wasActive)
@@ -466,6 +468,7 @@ bool MemTable::Post()
     if (BeforePost && !BeforePost(*this))
         return false;
     int visible = -1;
+    m_buffer.stamp = ++m_stamp;
     if (m_state == State::Insert) {
         m_rows.insert(m_rows.begin() + m_insertAt, m_buffer);
         ++m_nextRecId;
@@ -536,6 +539,7 @@ void MemTable::Delete()
     const int visible = m_current;
     const int physical = m_view[visible];
     m_rows.erase(m_rows.begin() + physical);
+    ++m_stamp;
     if (m_viewIsIdentity) {
         m_view.pop_back();
         if (ControlsDisabled())
@@ -680,6 +684,7 @@ bool MemTable::Accepts(int physical)
 
 void MemTable::RebuildView()
 {
+    ++m_stamp;
     m_view.clear();
     m_view.reserve(m_rows.size());
     for (int i = 0; i < int(m_rows.size()); ++i) {
@@ -838,6 +843,7 @@ void MemTable::AppendRows(const QList<QVariantList> &rows)
     for (const QVariantList &values : rows) {
         Row row;
         row.recId = m_nextRecId++;
+        row.stamp = ++m_stamp;
         row.values = CellRow(m_fields.size());
         for (int i = 0; i < m_fields.size() && i < values.size(); ++i)
             row.values.set(i, Coerce(m_fields[i], values[i]));
@@ -860,6 +866,7 @@ void MemTable::AppendRows(QList<QVariantList> &&rows)
     for (QVariantList &values : rows) {
         Row row;
         row.recId = m_nextRecId++;
+        row.stamp = ++m_stamp;
         row.values = CellRow(m_fields.size());
         for (int i = 0; i < m_fields.size() && i < values.size(); ++i)
             row.values.set(i, Coerce(m_fields[i], values[i]));
@@ -901,6 +908,13 @@ int MemTable::RecIdAt(int visibleRow) const
     if (visibleRow < 0 || visibleRow >= int(m_view.size()))
         return 0;
     return m_rows[m_view[visibleRow]].recId;
+}
+
+quint64 MemTable::RowStampAt(int visibleRow) const
+{
+    if (visibleRow < 0 || visibleRow >= int(m_view.size()))
+        return 0;
+    return m_rows[m_view[visibleRow]].stamp;
 }
 
 QString MemTable::DisplayTextAt(int visibleRow, int field) const

@@ -62,6 +62,7 @@ class MemTable : public QObject
     struct Row
     {
         int recId = 0;
+        quint64 stamp = 0; // the table's stamp when the row was last written
         CellRow values;
     };
 
@@ -173,6 +174,13 @@ public:
     int RecIdAt(int visibleRow) const;
     QString DisplayTextAt(int visibleRow, int field) const;
 
+    // ChangeStamp() moves whenever rows are added, written or removed or the
+    // visible rows change; RowStampAt() is the stamp of the row's last write,
+    // so that a reader keeping what it read of each row reads again only the
+    // rows written since. A row put back by RestoreSnapshot has its old stamp.
+    quint64 ChangeStamp() const { return m_stamp; }
+    quint64 RowStampAt(int visibleRow) const;
+
     static QVariant Coerce(const FieldDef &def, const QVariant &value);
     static QString FormatValue(const FieldDef &def, const QVariant &value);
 
@@ -212,6 +220,7 @@ private:
     Row m_buffer;
     int m_insertAt = -1; // physical position of a row being inserted
     int m_nextRecId = 1;
+    quint64 m_stamp = 0;
     bool m_filtered = false;
     const Row *m_filterRow = nullptr;
     QStringList m_sortFields;
