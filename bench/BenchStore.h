@@ -21,7 +21,6 @@
 
 #include "DemoStore.h"
 #include "StoreCreator.h"
-#include "app/HeapTuning.h"
 #include "db/Database.h"
 
 struct BenchStore
@@ -423,8 +422,6 @@ private:
 // Runs the benchmarks and frees the stores while the application still exists.
 inline int RunBenchmarks(int argc, char **argv)
 {
-    // The heap the program itself runs with.
-    HeapTuning::RestartWithHugePages(argv);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

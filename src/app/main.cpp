@@ -30,7 +30,6 @@
 #include "StoreLockWait.h"
 #include "UnitCashierLogin.h"
 #include "widgets/ControlMap.h"
-#include "app/HeapTuning.h"
 #include "app/InstanceLock.h"
 #include "app/PrivateFiles.h"
 #include "app/ProgramFolder.h"
@@ -119,7 +118,6 @@ void LocalizerKur()
 
 int main(int argc, char **argv)
 {
-    HeapTuning::RestartWithHugePages(argv);
     PrivateFiles::RestrictNewFiles();
     if (HasOption(argc, argv, "--version")) {
         std::printf("BrevonRuvo %s\n", RUVO_VERSION);
