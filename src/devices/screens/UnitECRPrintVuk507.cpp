@@ -70,17 +70,6 @@ TVukBeklemeBagi::~TVukBeklemeBagi()
     m_u.pbl_BeklemeBirakildi = nullptr;
 }
 
-TVukHizliIadeDegerleri &VukHizliIadeDegerleri()
-{
-    static TVukHizliIadeDegerleri degerler;
-    return degerler;
-}
-
-void VukHizliIadeDegerleriniTemizle()
-{
-    VukHizliIadeDegerleri() = TVukHizliIadeDegerleri();
-}
-
 TformECRPrintVuk507::TformECRPrintVuk507(QWidget *parent)
     : TformECRPrintVuk507(Tr("VUK507'a gönderiliyor. Lütfen bekleyin..."), parent)
 {
