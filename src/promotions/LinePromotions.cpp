@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include "DocumentChange.h"
 #include "ItemPricing.h"
@@ -24,6 +25,240 @@
 #include "app/Text.h"
 #include "db/Database.h"
 
+// One line of dxMemSatis as the kinds read it: its numbers, its texts by their
+// numbers in the receipt's cache, and the cross rules' sides of its codes.
+struct TSatirKaydi
+{
+    int RecId = 0;
+    quint64 Damga = 0; // the row's stamp when it was read
+    int LINETYPE = 0;
+    int ITEMREF = 0;
+    int UNITCODE = 0;
+    double NETAMOUNT = 0;
+    double PRICE = 0;
+    double TOTAL = 0;
+    double RATE = 0;
+    double VATMATRAH = 0;
+    double VATAMNT = 0;
+    double TOTALDISCOUNTS = 0;
+    int iPromoStatus = 0;
+    int RELATEDLINENR = 0;
+    int DISCTYPE = 0;
+    int DISC1CODE = 0;
+    int iPromosyonUygulandi = 0;
+    int iPromosyonTipi = 0;
+    int iMalzemePromoReferansi = 0;
+    std::array<int, 9> Taraflar{};
+    int TarafSayisi = 0;
+
+    bool Kalem() const { return LINETYPE == stSatis || LINETYPE == stSiparis; }
+    bool Uygun() const { return Kalem() && NETAMOUNT > 0 && iPromoStatus == 0; }
+    bool IndirimSatiri() const
+    {
+        return LINETYPE == stSatirIndirimi || LINETYPE == stPromosyonSatirIndirimi;
+    }
+};
+
+// The lines of a receipt's dxMemSatis as the kinds read them, kept with the
+// receipt's cache from run to run. A row is read again only when it has been
+// written since (its stamp moved), so that a run reads the lines that changed,
+// not the whole receipt; the discount rows are found by the line they belong to.
+struct TSatirDizini
+{
+    TSatirDizini(MemTable &t, TSatirPromosyonOnbellegi &o)
+        : Tablo(t)
+        , m_o(o)
+    {
+    }
+
+    // The lines as the table holds them now.
+    void Tazele();
+
+    // As of the last Tazele: the lines in table order, the position of a line
+    // (-1 none) and the discount rows (LINETYPE 2 and 16) that name it.
+    const std::vector<TSatirKaydi> &Satirlar() const { return m_satirlar; }
+    int Sira(int recId) const
+    {
+        return recId > 0 && size_t(recId) < m_sira.size() ? m_sira[size_t(recId)] : -1;
+    }
+    const TSatirKaydi *Kayit(int recId) const
+    {
+        const int sira = Sira(recId);
+        return sira < 0 ? nullptr : &m_satirlar[size_t(sira)];
+    }
+    const QVarLengthArray<int, 2> *Indirimleri(int recId) const
+    {
+        const auto it = m_indirimler.constFind(recId);
+        return it == m_indirimler.constEnd() ? nullptr : &*it;
+    }
+
+    MemTable &Tablo;
+
+private:
+    void AlanlariBul();
+    TSatirKaydi Oku(int row);
+    void Ekle(int sira);
+    void Cikar(const TSatirKaydi &k);
+
+    TSatirPromosyonOnbellegi &m_o;
+    bool m_okundu = false;
+    quint64 m_damga = 0;
+    int m_alanSayisi = -1;
+    std::vector<TSatirKaydi> m_satirlar;
+    std::vector<int> m_sira;                          // by RecId
+    QHash<int, QVarLengthArray<int, 2>> m_indirimler; // RELATEDLINENR -> discount rows
+    int m_fTip = -1, m_fItem = -1, m_fUnit = -1, m_fNet = -1, m_fPrice = -1, m_fTotal = -1,
+        m_fRate = -1, m_fMatrah = -1, m_fKdv = -1, m_fIndirimler = -1, m_fPromo = -1, m_fBagli = -1,
+        m_fDiscType = -1, m_fDiscCode = -1, m_fUygulandi = -1, m_fPromoTipi = -1, m_fPromoRef = -1;
+    int m_fKodlar[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+void TSatirDizini::AlanlariBul()
+{
+    const MemTable &t = Tablo;
+    const auto f = [&t](const char *ad) { return t.FieldIndex(QString::fromLatin1(ad)); };
+    m_fTip = f("LINETYPE");
+    m_fItem = f("ITEMREF");
+    m_fUnit = f("UNITCODE");
+    m_fNet = f("NETAMOUNT");
+    m_fPrice = f("PRICE");
+    m_fTotal = f("TOTAL");
+    m_fRate = f("RATE");
+    m_fMatrah = f("VATMATRAH");
+    m_fKdv = f("VATAMNT");
+    m_fIndirimler = f("TOTALDISCOUNTS");
+    m_fPromo = f("iPromoStatus");
+    m_fBagli = f("RELATEDLINENR");
+    m_fDiscType = f("DISCTYPE");
+    m_fDiscCode = f("DISC1CODE");
+    m_fUygulandi = f("iPromosyonUygulandi");
+    m_fPromoTipi = f("iPromosyonTipi");
+    m_fPromoRef = f("iMalzemePromoReferansi");
+    // The cross rules compare the codes the line carries.
+    const char *const kodlar[] = {"RYNCODE",      "SPECODE",      "SPECODE2",
+                                  "SPECODE3",     "SPECODE4",     "SPECODE5",
+                                  "PRODUCERCODE", "CATEGORYCODE", "SUPPLIERCODE"};
+    for (int i = 0; i < 9; ++i)
+        m_fKodlar[i] = f(kodlar[i]);
+    m_alanSayisi = t.FieldCount();
+}
+
+TSatirKaydi TSatirDizini::Oku(int row)
+{
+    const MemTable &t = Tablo;
+    const auto sayi = [&](int f) { return t.NumberAt(row, f); };
+    const auto tam = [&](int f) { return int(t.NumberAt(row, f)); };
+    const auto metin = [&](int f) {
+        return f < 0 ? 0 : m_o.MetinNumarasi(t.ValueAt(row, f).toString());
+    };
+    TSatirKaydi k;
+    k.RecId = t.RecIdAt(row);
+    k.Damga = t.RowStampAt(row);
+    k.LINETYPE = tam(m_fTip);
+    k.ITEMREF = tam(m_fItem);
+    k.UNITCODE = metin(m_fUnit);
+    k.NETAMOUNT = sayi(m_fNet);
+    k.PRICE = sayi(m_fPrice);
+    k.TOTAL = sayi(m_fTotal);
+    k.RATE = sayi(m_fRate);
+    k.VATMATRAH = sayi(m_fMatrah);
+    k.VATAMNT = sayi(m_fKdv);
+    k.TOTALDISCOUNTS = sayi(m_fIndirimler);
+    k.iPromoStatus = tam(m_fPromo);
+    k.RELATEDLINENR = tam(m_fBagli);
+    k.DISCTYPE = tam(m_fDiscType);
+    k.DISC1CODE = metin(m_fDiscCode);
+    k.iPromosyonUygulandi = tam(m_fUygulandi);
+    k.iPromosyonTipi = tam(m_fPromoTipi);
+    k.iMalzemePromoReferansi = tam(m_fPromoRef);
+    for (int j = 0; j < 9; ++j) {
+        if (m_fKodlar[j] < 0)
+            continue;
+        const QVariant v = t.ValueAt(row, m_fKodlar[j]);
+        if (v.isNull())
+            continue;
+        const int taraf = m_o.CaprazTaraflari[size_t(j)].value(v.toString(), -1);
+        if (taraf >= 0)
+            k.Taraflar[size_t(k.TarafSayisi++)] = taraf;
+    }
+    return k;
+}
+
+void TSatirDizini::Ekle(int sira)
+{
+    const TSatirKaydi &k = m_satirlar[size_t(sira)];
+    if (m_sira.size() <= size_t(k.RecId))
+        m_sira.resize(size_t(k.RecId) + 1, -1);
+    m_sira[size_t(k.RecId)] = sira;
+    if (k.IndirimSatiri())
+        m_indirimler[k.RELATEDLINENR].append(k.RecId);
+}
+
+void TSatirDizini::Cikar(const TSatirKaydi &k)
+{
+    if (!k.IndirimSatiri())
+        return;
+    const auto it = m_indirimler.find(k.RELATEDLINENR);
+    if (it == m_indirimler.end())
+        return;
+    for (qsizetype i = 0; i < it->size(); ++i) {
+        if (it->at(i) == k.RecId) {
+            it->remove(i);
+            break;
+        }
+    }
+    if (it->isEmpty())
+        m_indirimler.erase(it);
+}
+
+void TSatirDizini::Tazele()
+{
+    MemTable &t = Tablo;
+    if (t.FieldCount() != m_alanSayisi) {
+        AlanlariBul();
+        m_satirlar.clear();
+        m_sira.clear();
+        m_indirimler.clear();
+        m_okundu = false;
+    }
+    if (m_okundu && t.ChangeStamp() == m_damga)
+        return;
+    m_okundu = true;
+    m_damga = t.ChangeStamp();
+    const int n = t.RecordCount();
+    const int eski = int(m_satirlar.size());
+    bool ayniSira = n >= eski;
+    for (int row = 0; ayniSira && row < eski; ++row)
+        ayniSira = t.RecIdAt(row) == m_satirlar[size_t(row)].RecId;
+    if (ayniSira) {
+        // The usual case: lines written or appended.
+        for (int row = 0; row < eski; ++row) {
+            if (t.RowStampAt(row) == m_satirlar[size_t(row)].Damga)
+                continue;
+            Cikar(m_satirlar[size_t(row)]);
+            m_satirlar[size_t(row)] = Oku(row);
+            Ekle(row);
+        }
+        for (int row = eski; row < n; ++row) {
+            m_satirlar.push_back(Oku(row));
+            Ekle(row);
+        }
+        return;
+    }
+    // Lines went or moved: those not written since are taken over.
+    std::vector<TSatirKaydi> satirlar;
+    satirlar.reserve(size_t(n));
+    for (int row = 0; row < n; ++row) {
+        const TSatirKaydi *k = Kayit(t.RecIdAt(row));
+        satirlar.push_back(k && k->Damga == t.RowStampAt(row) ? *k : Oku(row));
+    }
+    m_satirlar = std::move(satirlar);
+    m_sira.clear();
+    m_indirimler.clear();
+    for (int row = 0; row < n; ++row)
+        Ekle(row);
+}
+
 namespace {
 
 auto &PromosyonSecimi()
@@ -36,20 +271,16 @@ auto &PromosyonSeriSecimi()
     return PromosyonPortlari().SeriNoGiris;
 }
 
-struct TSatir
+TSatirDizini &SatirDizini(TSatisBelgesi &belge, TSatirPromosyonOnbellegi &o)
 {
-    int RecId = 0;
-    int LINETYPE = 0;
-    int ITEMREF = 0;
-    QString UNITCODE;
-    double NETAMOUNT = 0;
-    double PRICE = 0;
-    double TOTAL = 0;
-    int iPromoStatus = 0;
+    if (!o.Dizin || &o.Dizin->Tablo != &belge.dxMemSatis)
+        o.Dizin = std::make_shared<TSatirDizini>(belge.dxMemSatis, o);
+    o.Dizin->Tazele();
+    return *o.Dizin;
+}
 
-    bool Kalem() const { return LINETYPE == stSatis || LINETYPE == stSiparis; }
-    bool Uygun() const { return Kalem() && NETAMOUNT > 0 && iPromoStatus == 0; }
-};
+// The codes of TMalzemeKodlari by their place in TMalzemeNumaralari::Kod.
+enum TKod { kReyon = 0, kGrup = 1, kUretici = 2, kTedarikci = 3, kOzelKod = 4 };
 
 // One run of the engine over the receipt.
 class TPromosyonCalismasi
@@ -58,38 +289,36 @@ public:
     TPromosyonCalismasi(TSatisBelgesi &belge, TSatirPromosyonOnbellegi &o)
         : m_belge(belge)
         , m_o(o)
+        , m_d(SatirDizini(belge, o))
         , m_simdi(ZamanAnahtari(o.SunucuSimdi()))
         , m_gun(Clock::CurrentNow().date().dayOfWeek())
         , m_kod(Session().PROMODISCCODE)
     {
         MemTable &t = belge.dxMemSatis;
-        m_fTip = t.FieldIndex(QStringLiteral("LINETYPE"));
-        m_fItem = t.FieldIndex(QStringLiteral("ITEMREF"));
-        m_fUnit = t.FieldIndex(QStringLiteral("UNITCODE"));
-        m_fNet = t.FieldIndex(QStringLiteral("NETAMOUNT"));
-        m_fPrice = t.FieldIndex(QStringLiteral("PRICE"));
         m_fTotal = t.FieldIndex(QStringLiteral("TOTAL"));
-        m_fPromo = t.FieldIndex(QStringLiteral("iPromoStatus"));
-        m_fBagli = t.FieldIndex(QStringLiteral("RELATEDLINENR"));
-        m_fRate = t.FieldIndex(QStringLiteral("RATE"));
         m_fDiscType = t.FieldIndex(QStringLiteral("DISCTYPE"));
-        m_fDiscCode = t.FieldIndex(QStringLiteral("DISC1CODE"));
-        m_fMatrah = t.FieldIndex(QStringLiteral("VATMATRAH"));
-        m_fKdv = t.FieldIndex(QStringLiteral("VATAMNT"));
-        m_fIndirimler = t.FieldIndex(QStringLiteral("TOTALDISCOUNTS"));
         m_fUygulandi = t.FieldIndex(QStringLiteral("iPromosyonUygulandi"));
         m_fPromoTipi = t.FieldIndex(QStringLiteral("iPromosyonTipi"));
         m_fPromoRef = t.FieldIndex(QStringLiteral("iMalzemePromoReferansi"));
-        const char *const kodlar[] = {"RYNCODE",      "SPECODE",      "SPECODE2",
-                                      "SPECODE3",     "SPECODE4",     "SPECODE5",
-                                      "PRODUCERCODE", "CATEGORYCODE", "SUPPLIERCODE"};
-        for (int i = 0; i < 9; ++i)
-            m_fKodlar[i] = t.FieldIndex(QString::fromLatin1(kodlar[i]));
-        m_guncel = Oku(t.RecNo() - 1);
+        m_kodNo = o.MetinNumarasi(m_kod);
+        o.AktifleriGuncelle(m_simdi, m_gun);
+        const int guncel = t.RecNo() - 1;
+        if (guncel >= 0 && guncel < int(m_d.Satirlar().size()))
+            m_guncel = m_d.Satirlar()[size_t(guncel)];
+        m_birim = o.MetinListesi.value(m_guncel.UNITCODE);
+        const int fGuid = t.FieldIndex(QStringLiteral("GUID"));
+        if (guncel >= 0 && fGuid >= 0)
+            m_guncelGuid = QUuid::fromString(t.ValueAt(guncel, fGuid).toString());
         const QString kart = belge.MusteriKartNo ? belge.MusteriKartNo().trimmed() : QString();
         m_kartVar = !kart.isEmpty();
-        if (m_kartVar)
-            m_grup = MusteriGrupKoduGetir(kart);
+        if (m_kartVar) {
+            if (!o.KartGrubuOkundu || o.GrupKarti != kart) {
+                o.KartGrubu = MusteriGrupKoduGetir(kart);
+                o.GrupKarti = kart;
+                o.KartGrubuOkundu = true;
+            }
+            m_grup = o.KartGrubu;
+        }
     }
 
     ~TPromosyonCalismasi()
@@ -114,6 +343,12 @@ public:
             &TPromosyonCalismasi::EnUcuzUrunPromosyonuUygula,
             &TPromosyonCalismasi::CaprazPromosyonUygula,
         };
+        // The item read of a new line brought its item's codes along.
+        int item = 0;
+        TMalzemeKodlari kodlar;
+        if (!m_o.Kodlar.contains(m_guncel.ITEMREF) &&
+            SatirinMalzemeKodlari(m_guncelGuid, item, kodlar) && item == m_guncel.ITEMREF)
+            m_o.KodlariEkle(item, kodlar);
         if (!m_o.KodlariYukle({m_guncel.ITEMREF}, m_hata)) {
             Hata();
             return;
@@ -121,7 +356,7 @@ public:
         for (const Tur tur : turler) {
             m_oran = 0;
             m_tutar = 0;
-            m_belge.dxMemSatis.GotoRecId(m_guncel.RecId);
+            Git(m_guncel.RecId);
             const bool verdi = (this->*tur)();
             if (m_sessiz) {
                 m_hata.clear();
@@ -136,7 +371,7 @@ public:
         }
         if (m_degisiklik)
             Bitir();
-        m_belge.dxMemSatis.GotoRecId(m_guncel.RecId);
+        Git(m_guncel.RecId);
     }
 
 private:
@@ -152,46 +387,39 @@ private:
     {
         MemTable &t = m_belge.dxMemSatis;
         const int item = m_guncel.ITEMREF;
-        QString reyon;
+        int reyon = -1;
         QVector<int> adaylar;
         if (reyonlu) {
-            reyon = m_o.KodlariGetir(item).Reyon;
-            if (reyon.trimmed().isEmpty())
+            const QString &metin = m_o.KodlariGetir(item).Reyon;
+            if (metin.trimmed().isEmpty())
                 return false;
-            adaylar = m_o.ReyonMalzemePromosyonlari.value(reyon);
+            adaylar = m_o.ReyonMalzemePromosyonlari.value(metin);
+            reyon = m_o.MetinNumarasi(metin);
         } else {
             adaylar = m_o.MalzemePromosyonlari.value(item);
         }
         QVector<const TPromosyonKurali *> kurallar;
         for (const int i : adaylar) {
-            const TPromosyonKurali &k = m_o.Kurallar[size_t(i)];
-            if (k.Aktif(m_simdi, m_gun))
-                kurallar.append(&k);
+            if (Aktif(i))
+                kurallar.append(&m_o.Kurallar[size_t(i)]);
         }
         if (kurallar.isEmpty())
             return false;
 
-        const QList<TSatir> satirlar = Satirlar();
-        if (reyonlu) {
-            QList<int> itemler;
-            for (const TSatir &s : satirlar)
-                itemler.append(s.ITEMREF);
-            if (!m_o.KodlariYukle(itemler, m_hata))
-                return false;
-        }
-        const auto aliniyor = [&](const TSatir &s) {
-            return s.Kalem() &&
-                   (reyonlu ? m_o.KodlariGetir(s.ITEMREF).Reyon == reyon : s.ITEMREF == item);
+        m_d.Tazele();
+        if (reyonlu && !KalemKodlariniYukle())
+            return false;
+        const auto aliniyor = [&](const TSatirKaydi &s) {
+            return s.Kalem() && (reyonlu ? m_o.NumaralariGetir(s.ITEMREF).Kod[kReyon] == reyon
+                                         : s.ITEMREF == item);
         };
         double q = 0;
-        for (int row = 0; row < satirlar.size(); ++row) {
-            const TSatir &s = satirlar[row];
+        for (const TSatirKaydi &s : m_d.Satirlar()) {
             if (!aliniyor(s) || s.iPromoStatus != 0)
                 continue;
             q += s.NETAMOUNT;
             // Quantity that has already earned a given line.
-            if (t.ValueAt(row, m_fPromoTipi).toInt() == 3 &&
-                t.ValueAt(row, m_fUygulandi).toInt() == 1)
+            if (s.iPromosyonTipi == 3 && s.iPromosyonUygulandi == 1)
                 q -= s.NETAMOUNT;
         }
         q = SorguMiktari(q);
@@ -225,15 +453,15 @@ private:
             if (verilenRecId == 0)
                 continue;
             // The bought lines point to the given line.
-            for (int row = 0; row < t.RecordCount(); ++row) {
-                const TSatir s = Oku(row);
-                if (!aliniyor(s))
-                    continue;
-                if (t.ValueAt(row, m_fUygulandi).toInt() == 1 &&
-                    t.ValueAt(row, m_fPromoTipi).toInt() == 3 &&
-                    t.ValueAt(row, m_fPromoRef).toInt() == verilenRecId)
-                    continue;
-                t.GotoRecId(s.RecId);
+            m_d.Tazele();
+            QVector<int> alinanlar;
+            for (const TSatirKaydi &s : m_d.Satirlar()) {
+                if (aliniyor(s) && !(s.iPromosyonUygulandi == 1 && s.iPromosyonTipi == 3 &&
+                                     s.iMalzemePromoReferansi == verilenRecId))
+                    alinanlar.append(s.RecId);
+            }
+            for (const int recId : alinanlar) {
+                Git(recId);
                 t.Edit();
                 t.FieldByIndex(m_fUygulandi).SetValue(1);
                 t.FieldByIndex(m_fPromoTipi).SetValue(3);
@@ -345,73 +573,81 @@ private:
 
     // Kind 10: the cheapest items of every group of the cheapest-item rules.
     // The groups and their order are the receipt's cache's; a line reaches the
-    // groups of its codes through their numbers, so that a group costs only
-    // its own lines. The kind's answer is still that of the last group in
+    // groups of its item's codes, found once per item, so that a group costs
+    // only its own lines. The kind's answer is still that of the last group in
     // force in the full order, so an empty last group lets the cross
     // promotion run.
     bool EnUcuzUrunPromosyonuUygula()
     {
-        MemTable &t = m_belge.dxMemSatis;
-        for (int row = t.RecordCount() - 1; row >= 0; --row) {
-            if (t.ValueAt(row, m_fDiscType).toInt() != 6)
+        // The discounts of the last run go first, as the table stands after each.
+        for (int row = m_belge.dxMemSatis.RecordCount() - 1; row >= 0; --row) {
+            m_d.Tazele();
+            if (row >= int(m_d.Satirlar().size()))
                 continue;
-            const TSatir s = Oku(row);
+            const TSatirKaydi &s = m_d.Satirlar()[size_t(row)];
+            if (s.DISCTYPE != 6)
+                continue;
             if (s.Kalem() && s.NETAMOUNT > 0 && !IndirimiKaldir(s.RecId))
                 return false;
         }
 
         const auto &gruplar = m_o.EnUcuzGruplari;
         // A group is there when one of its rules is in force.
-        std::vector<char> yururlukte(gruplar.size(), 0);
-        bool herhangi = false;
-        for (size_t g = 0; g < gruplar.size(); ++g) {
-            for (const int i : gruplar[g].Kurallar) {
-                if (m_o.Kurallar[size_t(i)].Aktif(m_simdi, m_gun)) {
-                    yururlukte[g] = 1;
-                    herhangi = true;
-                    break;
-                }
-            }
-        }
-        if (!herhangi)
+        const std::vector<char> &yururlukte = m_o.EnUcuzYururlukte;
+        if (!m_o.EnUcuzVar)
             return false;
 
-        // The lines that a group can take, by group; a line's columns are
-        // read once.
-        const int satirSayisi = t.RecordCount();
-        QList<int> itemler;
-        itemler.reserve(satirSayisi);
-        QVector<QPair<int, int>> adaylar; // RecId, ITEMREF
-        for (int row = 0; row < satirSayisi; ++row) {
-            const int tip = t.ValueAt(row, m_fTip).toInt();
-            if (tip != stSatis && tip != stSiparis)
-                continue;
-            const int item = t.ValueAt(row, m_fItem).toInt();
-            itemler.append(item);
-            if ((m_fPromo < 0 || t.ValueAt(row, m_fPromo).toInt() == 0) &&
-                t.ValueAt(row, m_fNet).toDouble() >= 1)
-                adaylar.append({t.RecIdAt(row), item});
-        }
-        if (!m_o.KodlariYukle(itemler, m_hata))
+        // The lines that a group can take, group after group in one list.
+        m_d.Tazele();
+        if (!KalemKodlariniYukle())
             return false;
         QVector<int> hepsi;
-        QHash<int, QVector<int>> kovalar; // group -> its lines' RecId
-        for (const auto &[recId, item] : adaylar) {
-            hepsi.append(recId);
-            const auto kimlik = m_o.KodKimlikleri.constFind(item);
-            if (kimlik == m_o.KodKimlikleri.constEnd())
-                continue;
-            for (int tip = 1; tip <= 7; ++tip) {
-                const int k = (*kimlik)[size_t(tip - 1)];
-                if (k < 0)
-                    continue;
-                const auto g =
-                    m_o.EnUcuzGrupSirasi.constFind((quint64(quint32(tip)) << 32) | quint32(k));
-                if (g != m_o.EnUcuzGrupSirasi.constEnd() && yururlukte[size_t(*g)])
-                    kovalar[*g].append(recId);
+        std::vector<const QVarLengthArray<int, 7> *> gruplari;
+        for (const TSatirKaydi &s : m_d.Satirlar()) {
+            if (s.Kalem() && s.iPromoStatus == 0 && s.NETAMOUNT >= 1) {
+                hepsi.append(s.RecId);
+                gruplari.push_back(&m_o.NumaralariGetir(s.ITEMREF).EnUcuzGruplari);
+            }
+        }
+        std::vector<int> kovaBasi(gruplar.size() + 1, 0), kovalar;
+        for (int tur = 0; tur < 2; ++tur) {
+            for (int j = 0; j < hepsi.size(); ++j) {
+                for (const int g : *gruplari[size_t(j)]) {
+                    if (!yururlukte[size_t(g)])
+                        continue;
+                    if (tur == 0)
+                        ++kovaBasi[size_t(g) + 1];
+                    else
+                        kovalar[size_t(kovaBasi[size_t(g)]++)] = hepsi[j];
+                }
+            }
+            if (tur == 0) {
+                for (size_t g = 0; g < gruplar.size(); ++g)
+                    kovaBasi[g + 1] += kovaBasi[g];
+                kovalar.resize(size_t(kovaBasi.back()));
+            } else {
+                // Each start moved to the next group's: shifted back.
+                for (size_t g = gruplar.size(); g > 0; --g)
+                    kovaBasi[g] = kovaBasi[g - 1];
+                kovaBasi[0] = 0;
             }
         }
 
+        struct TKalem
+        {
+            int recId, item;
+            double adet, tutar;
+            bool indirimli;
+        };
+        // An item of a group: its first line and its lines in `kalemSirasi`.
+        struct TUrun
+        {
+            int item, ilk, bas, son;
+        };
+        QVector<TKalem> kalemler;
+        std::vector<int> kalemSirasi;
+        std::vector<TUrun> urunler;
+        QVector<const TKalem *> itemKalemleri;
         QSet<int> hizmetEdilen; // items served by a group of this run
         bool verdi = false;
         for (size_t gi = 0; gi < gruplar.size(); ++gi) {
@@ -421,42 +657,46 @@ private:
             verdi = false;
             if (g.Bos || g.Tip < 0 || g.Tip > 7)
                 continue;
-            const auto kovaIt = kovalar.constFind(int(gi));
-            const QVector<int> *kova = g.Tip == 0                     ? &hepsi
-                                       : kovaIt == kovalar.constEnd() ? nullptr
-                                                                      : &*kovaIt;
-            if (!kova || kova->isEmpty())
+            const int *kova = g.Tip == 0 ? hepsi.constData() : kovalar.data() + kovaBasi[gi];
+            const int kovaBoyu = g.Tip == 0 ? int(hepsi.size()) : kovaBasi[gi + 1] - kovaBasi[gi];
+            if (kovaBoyu == 0)
                 continue;
-            struct TKalem
-            {
-                int recId, item;
-                double adet, tutar;
-                bool indirimli;
-            };
-            QVector<TKalem> kalemler;
-            QVector<int> sira;                  // items in order of their first line
-            QHash<int, QVector<int>> satirlari; // item -> its kalemler
+            kalemler.clear();
             double toplam = 0, indirimsiz = 0;
-            for (const int recId : *kova) {
-                const int row = Sira(recId);
-                const TSatir s = Oku(row);
-                if (row < 0 || hizmetEdilen.contains(s.ITEMREF))
+            m_d.Tazele();
+            for (int j = 0; j < kovaBoyu; ++j) {
+                const TSatirKaydi *s = m_d.Kayit(kova[j]);
+                if (!s || hizmetEdilen.contains(s->ITEMREF))
                     continue;
-                const double tutar =
-                    t.ValueAt(row, m_fMatrah).toDouble() + t.ValueAt(row, m_fKdv).toDouble();
-                const bool indirimli = t.ValueAt(row, m_fIndirimler).toDouble() > 0;
-                kalemler.append({recId, s.ITEMREF, s.NETAMOUNT, tutar, indirimli});
-                QVector<int> &itemin = satirlari[s.ITEMREF];
-                if (itemin.isEmpty())
-                    sira.append(s.ITEMREF);
-                itemin.append(int(kalemler.size()) - 1);
-                toplam += s.NETAMOUNT;
+                const double tutar = s->VATMATRAH + s->VATAMNT;
+                const bool indirimli = s->TOTALDISCOUNTS > 0;
+                kalemler.append({s->RecId, s->ITEMREF, s->NETAMOUNT, tutar, indirimli});
+                toplam += s->NETAMOUNT;
                 if (!indirimli)
-                    indirimsiz += s.NETAMOUNT;
+                    indirimsiz += s->NETAMOUNT;
             }
-            const auto ilk = [&](int item) { return satirlari[item].first(); };
-            std::stable_sort(sira.begin(), sira.end(), [&](int a, int b) {
-                return kalemler[ilk(a)].tutar < kalemler[ilk(b)].tutar;
+            // The items in the order of their first line, then by that line's amount.
+            kalemSirasi.resize(size_t(kalemler.size()));
+            for (int j = 0; j < kalemler.size(); ++j)
+                kalemSirasi[size_t(j)] = j;
+            std::sort(kalemSirasi.begin(), kalemSirasi.end(), [&](int a, int b) {
+                return kalemler[a].item != kalemler[b].item ? kalemler[a].item < kalemler[b].item
+                                                            : a < b;
+            });
+            urunler.clear();
+            for (int j = 0; j < int(kalemSirasi.size());) {
+                int son = j + 1;
+                const int item = kalemler[kalemSirasi[size_t(j)]].item;
+                while (son < int(kalemSirasi.size()) &&
+                       kalemler[kalemSirasi[size_t(son)]].item == item)
+                    ++son;
+                urunler.push_back({item, kalemSirasi[size_t(j)], j, son});
+                j = son;
+            }
+            std::sort(urunler.begin(), urunler.end(),
+                      [](const TUrun &a, const TUrun &b) { return a.ilk < b.ilk; });
+            std::stable_sort(urunler.begin(), urunler.end(), [&](const TUrun &a, const TUrun &b) {
+                return kalemler[a.ilk].tutar < kalemler[b.ilk].tutar;
             });
 
             const TPromosyonKurali *secilen = nullptr;
@@ -464,7 +704,7 @@ private:
             int kip = 1;
             for (const int i : g.Kurallar) {
                 const TPromosyonKurali *k = &m_o.Kurallar[size_t(i)];
-                if (!k->Aktif(m_simdi, m_gun))
+                if (!Aktif(i))
                     continue;
                 oran = 0;
                 kip = 1;
@@ -483,14 +723,14 @@ private:
             m_oran = oran;
             const double n = std::floor(secilen->GIVEITEMAMOUNT);
             double c = 0;
-            for (const int item : sira) {
+            for (const TUrun &urun : urunler) {
                 if (!(c < n))
                     break;
-                if (kip == 2 && kalemler[ilk(item)].indirimli)
+                if (kip == 2 && kalemler[urun.ilk].indirimli)
                     continue;
-                QVector<const TKalem *> itemKalemleri;
-                for (const int i : satirlari[item])
-                    itemKalemleri.append(&kalemler[i]);
+                itemKalemleri.clear();
+                for (int j = urun.bas; j < urun.son; ++j)
+                    itemKalemleri.append(&kalemler[kalemSirasi[size_t(j)]]);
                 std::sort(itemKalemleri.begin(), itemKalemleri.end(),
                           [](const TKalem *a, const TKalem *b) { return a->recId > b->recId; });
                 bool hizmet = false;
@@ -516,53 +756,52 @@ private:
                     }
                 }
                 if (hizmet)
-                    hizmetEdilen.insert(item);
+                    hizmetEdilen.insert(urun.item);
             }
         }
         return verdi;
     }
 
     // Kind 11: the cross promotions, taken away and given again over the
-    // lines as they are. The lines are read once; sums by code and the order
-    // of the given side are kept per run, by the sides' numbers in the
-    // receipt's cache, instead of asking a copy of the lines for every rule.
+    // lines as they are. Sums by code and the order of the given side are kept
+    // per run, by the sides' numbers in the receipt's cache, instead of asking
+    // a copy of the lines for every rule.
     bool CaprazPromosyonUygula()
     {
         MemTable &t = m_belge.dxMemSatis;
+        m_d.Tazele();
+        const std::vector<TSatirKaydi> &satirlar = m_d.Satirlar();
         std::vector<TIsaret> isaretler; // by row: the marks the run leaves
         QVector<int> eskiler;           // lines with a cross discount, last first
-        const int satirSayisi = t.RecordCount();
+        const int satirSayisi = int(satirlar.size());
         isaretler.resize(size_t(satirSayisi));
         for (int row = satirSayisi - 1; row >= 0; --row) {
-            const int recId = t.RecIdAt(row);
-            int uygulandi = t.ValueAt(row, m_fUygulandi).toInt();
-            int tipi = t.ValueAt(row, m_fPromoTipi).toInt();
+            const TSatirKaydi &s = satirlar[size_t(row)];
+            int uygulandi = s.iPromosyonUygulandi;
+            int tipi = s.iPromosyonTipi;
             if (uygulandi == 1 && tipi == 121)
                 uygulandi = tipi = 0;
-            isaretler[size_t(row)] = {recId, uygulandi, tipi};
-            if (t.ValueAt(row, m_fDiscType).toInt() != 121)
-                continue;
-            const TSatir s = Oku(row);
-            if (s.Kalem() && s.NETAMOUNT > 0)
-                eskiler.append(recId);
+            isaretler[size_t(row)] = {s.RecId, uygulandi, tipi};
+            if (s.DISCTYPE == 121 && s.Kalem() && s.NETAMOUNT > 0)
+                eskiler.append(s.RecId);
         }
 
         // What the rules give depends on quantities, prices, codes and marks,
         // none of which a cross discount changes: the discounts are worked out
         // first, and only those that differ are taken away or given.
         QVector<QPair<int, double>> hedef;
-        QVector<const TSatirPromosyonOnbellegi::TCaprazKurali *> kurallar;
-        for (const auto &c : m_o.CaprazSirasi) {
-            if (m_o.Kurallar[size_t(c.Kural)].Aktif(m_simdi, m_gun))
-                kurallar.append(&c);
-        }
+        const QVector<const TSatirPromosyonOnbellegi::TCaprazKurali *> &kurallar =
+            m_o.AktifCaprazlar;
         if (!kurallar.isEmpty())
             CaprazKurallariniUygula(kurallar, isaretler, hedef);
-        QSet<int> verilecek;
+        std::vector<int> verilecek;
+        verilecek.reserve(size_t(hedef.size()));
         for (const auto &h : hedef)
-            verilecek.insert(h.first);
+            verilecek.push_back(h.first);
+        std::sort(verilecek.begin(), verilecek.end());
         for (const int recId : eskiler) {
-            if (!verilecek.contains(recId) && !IndirimiKaldir(recId))
+            if (!std::binary_search(verilecek.begin(), verilecek.end(), recId) &&
+                !IndirimiKaldir(recId))
                 return false;
         }
         for (const auto &h : hedef) {
@@ -572,12 +811,15 @@ private:
         }
 
         // Only marks that differ from what the line holds are written.
+        m_d.Tazele();
+        std::vector<TIsaret> yazilacak;
         for (const TIsaret &i : isaretler) {
-            const int row = Sira(i.recId);
-            if (row < 0 || (t.ValueAt(row, m_fUygulandi).toInt() == i.uygulandi &&
-                            t.ValueAt(row, m_fPromoTipi).toInt() == i.tipi))
-                continue;
-            if (!Degisiklik() || !t.GotoRecId(i.recId))
+            const TSatirKaydi *s = m_d.Kayit(i.recId);
+            if (s && (s->iPromosyonUygulandi != i.uygulandi || s->iPromosyonTipi != i.tipi))
+                yazilacak.push_back(i);
+        }
+        for (const TIsaret &i : yazilacak) {
+            if (!Degisiklik() || !Git(i.recId))
                 return false;
             t.Edit();
             t.FieldByIndex(m_fUygulandi).SetValue(i.uygulandi);
@@ -601,58 +843,61 @@ private:
         const QVector<const TSatirPromosyonOnbellegi::TCaprazKurali *> &kurallar,
         std::vector<TIsaret> &isaretler, QVector<QPair<int, double>> &hedef)
     {
-        MemTable &t = m_belge.dxMemSatis;
         struct TKayit
         {
             int recId, satir;
             double net, fiyat;
             int uygulandi, tipi;
-            int taraflar[9];
-            int tarafSayisi;
+            const TSatirKaydi *s;
         };
+        const std::vector<TSatirKaydi> &satirlar = m_d.Satirlar();
         QVector<TKayit> kayitlar;
-        for (int row = 0; row < t.RecordCount(); ++row) {
-            const int tip = t.ValueAt(row, m_fTip).toInt();
-            if (tip != stSatis && tip != stSiparis)
+        for (int row = 0; row < int(satirlar.size()); ++row) {
+            const TSatirKaydi &s = satirlar[size_t(row)];
+            if (!s.Kalem() || !(s.NETAMOUNT > 0) || s.iPromoStatus != 0)
                 continue;
-            const double net = t.ValueAt(row, m_fNet).toDouble();
-            if (!(net > 0) || (m_fPromo >= 0 && t.ValueAt(row, m_fPromo).toInt() != 0))
-                continue;
-            TKayit k;
-            k.recId = t.RecIdAt(row);
-            k.satir = row;
-            k.net = net;
-            k.fiyat = t.ValueAt(row, m_fPrice).toDouble();
-            k.uygulandi = isaretler[size_t(row)].uygulandi;
-            k.tipi = isaretler[size_t(row)].tipi;
-            k.tarafSayisi = 0;
-            for (int j = 0; j < 9; ++j) {
-                if (m_fKodlar[j] < 0)
-                    continue;
-                const QVariant v = t.ValueAt(row, m_fKodlar[j]);
-                if (v.isNull())
-                    continue;
-                const int taraf = m_o.CaprazTaraflari[size_t(j)].value(v.toString(), -1);
-                if (taraf >= 0)
-                    k.taraflar[k.tarafSayisi++] = taraf;
-            }
-            kayitlar.append(k);
+            kayitlar.append({s.RecId, row, s.NETAMOUNT, s.PRICE, isaretler[size_t(row)].uygulandi,
+                             isaretler[size_t(row)].tipi, &s});
         }
         const size_t taraflar = size_t(m_o.CaprazTarafKodlari.size());
         std::vector<double> toplam(taraflar, 0.0), kullanilmamis(taraflar, 0.0);
-        std::vector<QVector<int>> sirali(taraflar); // by table order
-        for (int i = 0; i < kayitlar.size(); ++i) {
-            const TKayit &k = kayitlar[i];
-            const auto ekle = [&](int a) {
-                toplam[size_t(a)] += k.net;
-                if (k.uygulandi == 0)
-                    kullanilmamis[size_t(a)] += k.net;
-                sirali[size_t(a)].append(i);
-            };
-            ekle(0);
-            for (int j = 0; j < k.tarafSayisi; ++j)
-                ekle(k.taraflar[j]);
+        // The lines of each side in table order, side after side in one list.
+        std::vector<int> siraliBasi(taraflar + 1, 0), sirali;
+        for (const TKayit &k : kayitlar) {
+            ++siraliBasi[1];
+            for (int j = 0; j < k.s->TarafSayisi; ++j)
+                ++siraliBasi[size_t(k.s->Taraflar[size_t(j)]) + 1];
         }
+        for (size_t a = 0; a < taraflar; ++a)
+            siraliBasi[a + 1] += siraliBasi[a];
+        sirali.resize(size_t(siraliBasi.back()));
+        {
+            std::vector<int> yer(siraliBasi.begin(), siraliBasi.end() - 1);
+            for (int i = 0; i < kayitlar.size(); ++i) {
+                const TKayit &k = kayitlar[i];
+                const auto ekle = [&](int a) {
+                    toplam[size_t(a)] += k.net;
+                    if (k.uygulandi == 0)
+                        kullanilmamis[size_t(a)] += k.net;
+                    sirali[size_t(yer[size_t(a)]++)] = i;
+                };
+                ekle(0);
+                for (int j = 0; j < k.s->TarafSayisi; ++j)
+                    ekle(k.s->Taraflar[size_t(j)]);
+            }
+        }
+        // The quantities as the rule queries compared them, once per side;
+        // a side's unused quantity again after a mark takes from it.
+        std::vector<double> alinanMiktar(taraflar, -1), verilenMiktar(taraflar, -1);
+        const auto miktar = [](std::vector<double> &bilinen, const std::vector<double> &toplamlar,
+                               int a) {
+            if (a < 0)
+                return 0.0;
+            double &m = bilinen[size_t(a)];
+            if (m < 0)
+                m = SorguMiktari(toplamlar[size_t(a)]);
+            return m;
+        };
         // The given side cheapest first: price, then the larger quantity, then table order.
         std::vector<QVector<int>> ucuzlar(taraflar);
         std::vector<int> ucuzImlec(taraflar, -1); // -1 not sorted yet
@@ -662,8 +907,11 @@ private:
             TKayit &k = kayitlar[i];
             if (k.uygulandi == 0) {
                 kullanilmamis[0] -= k.net;
-                for (int j = 0; j < k.tarafSayisi; ++j)
-                    kullanilmamis[size_t(k.taraflar[j])] -= k.net;
+                verilenMiktar[0] = -1;
+                for (int j = 0; j < k.s->TarafSayisi; ++j) {
+                    kullanilmamis[size_t(k.s->Taraflar[size_t(j)])] -= k.net;
+                    verilenMiktar[size_t(k.s->Taraflar[size_t(j)])] = -1;
+                }
             }
             k.uygulandi = 1;
             k.tipi = 121;
@@ -679,11 +927,11 @@ private:
             if (!(alinan > 0) || !(verilen > 0))
                 continue;
             const int x = c->Alinan, y = c->Verilen;
-            const double b = SorguMiktari(x < 0 ? 0.0 : toplam[size_t(x)]);
+            const double b = miktar(alinanMiktar, toplam, x);
             if (b < alinan)
                 continue;
             const double h = std::floor(b / alinan);
-            const double f = SorguMiktari(y < 0 ? 0.0 : kullanilmamis[size_t(y)]);
+            const double f = miktar(verilenMiktar, kullanilmamis, y);
             if (f < verilen)
                 continue;
             m_oran = 0;
@@ -693,7 +941,8 @@ private:
             m_oran = k->DISCRATE == 0 ? 100.0 : k->DISCRATE;
             const size_t yi = size_t(y);
             if (ucuzImlec[yi] < 0) {
-                QVector<int> liste = sirali[yi];
+                QVector<int> liste(sirali.begin() + siraliBasi[yi],
+                                   sirali.begin() + siraliBasi[yi + 1]);
                 std::stable_sort(liste.begin(), liste.end(), [&](int a, int b2) {
                     if (kayitlar[a].fiyat != kayitlar[b2].fiyat)
                         return kayitlar[a].fiyat < kayitlar[b2].fiyat;
@@ -723,9 +972,10 @@ private:
                 hedef.append({kayitlar[i].recId, d});
                 adet -= 1;
                 if (kodlu) {
-                    const QVector<int> &sira = sirali[yi];
+                    const int *sira = sirali.data() + siraliBasi[yi];
+                    const int boy = siraliBasi[yi + 1] - siraliBasi[yi];
                     int &tamam = tamamlamalar[yi];
-                    while (sayac < verilen && tamam < sira.size()) {
+                    while (sayac < verilen && tamam < boy) {
                         const TKayit &r = kayitlar[sira[tamam]];
                         if (r.tipi == 0 && r.uygulandi == 0)
                             isaretle(sira[tamam]);
@@ -737,6 +987,9 @@ private:
             }
         }
     }
+
+    // The rule in force now (TPromosyonKurali::Aktif, as of this run).
+    bool Aktif(int kural) const { return m_o.Aktifler[size_t(kural)]; }
 
     // A rule alone, as the customer-group choice takes it.
     bool MusteriyeUyar(const TPromosyonKurali &k) const
@@ -752,22 +1005,21 @@ private:
     // false after a failure (the run ends).
     bool IndirimiKaldir(int recId)
     {
-        MemTable &t = m_belge.dxMemSatis;
-        if (!t.GotoRecId(recId) || !Degisiklik())
+        if (!Git(recId) || !Degisiklik())
             return false;
         SatirIndirimUygula(m_belge, 0, 0, QString(), itMlzIndIptal, 0);
-        t.GotoRecId(recId);
+        Git(recId);
         return m_hata.isEmpty() && !VeritabaniHatasi();
     }
 
     bool MiktarBandi(bool birimli)
     {
         const int item = m_guncel.ITEMREF;
-        const QString &birim = m_guncel.UNITCODE;
+        const QString &birim = m_birim;
         QVector<const TPromosyonKurali *> kurallar;
         for (const int i : m_o.MalzemeKurallari.value(item)) {
             const TPromosyonKurali &k = m_o.Kurallar[size_t(i)];
-            if (!k.Aktif(m_simdi, m_gun))
+            if (!Aktif(i))
                 continue;
             if (birimli ? (k.UnitCodeNull || k.UNITCODE != birim) : !k.UNITCODE.isEmpty())
                 continue;
@@ -776,11 +1028,16 @@ private:
         if (kurallar.isEmpty())
             return false;
 
-        const QList<TSatir> satirlar = Satirlar();
+        // The item's lines as they stand before the first discount.
+        m_d.Tazele();
+        std::vector<TSatirKaydi> satirlar;
+        for (const TSatirKaydi &s : m_d.Satirlar()) {
+            if (s.ITEMREF == item && (!birimli || s.UNITCODE == m_guncel.UNITCODE))
+                satirlar.push_back(s);
+        }
         double q = 0;
-        for (const TSatir &s : satirlar) {
-            if (s.ITEMREF == item && s.Kalem() && s.iPromoStatus == 0 &&
-                (!birimli || s.UNITCODE == birim))
+        for (const TSatirKaydi &s : satirlar) {
+            if (s.Kalem() && s.iPromoStatus == 0)
                 q += s.NETAMOUNT;
         }
         q = SorguMiktari(q);
@@ -807,10 +1064,10 @@ private:
                 n *= std::floor(q / k->FIRSTAMOUNT);
         }
         bool verdi = false;
-        for (const TSatir &s : satirlar) {
+        for (const TSatirKaydi &s : satirlar) {
             if (!(n >= 1) || !m_hata.isEmpty())
                 break;
-            if (s.ITEMREF != item || !s.Uygun() || (birimli && s.UNITCODE != birim))
+            if (!s.Uygun())
                 continue;
             const double miktar = s.NETAMOUNT;
             double k = std::round(miktar);
@@ -839,9 +1096,8 @@ private:
         const QString reyon = m_o.KodlariGetir(m_guncel.ITEMREF).Reyon;
         QVector<const TPromosyonKurali *> kurallar;
         for (const int i : m_o.ReyonKurallari.value(reyon)) {
-            const TPromosyonKurali &k = m_o.Kurallar[size_t(i)];
-            if (k.Aktif(m_simdi, m_gun))
-                kurallar.append(&k);
+            if (Aktif(i))
+                kurallar.append(&m_o.Kurallar[size_t(i)]);
         }
         if (kurallar.isEmpty())
             return false;
@@ -849,7 +1105,9 @@ private:
             m_oran = k->DISCRATE;
             m_tutar = k->DISCPRICE;
         }
-        const TSatir s = Oku(SatirSirasi(m_guncel.RecId));
+        TSatirKaydi s;
+        if (Git(m_guncel.RecId))
+            s = *m_d.Kayit(m_guncel.RecId);
         if (m_oran > 0 && s.iPromoStatus == 0)
             IndirimVer(s.RecId, m_oran, itMlzYuzdeInd, 0);
         else if (m_tutar > 0 && s.TOTAL >= m_tutar && s.iPromoStatus == 0)
@@ -858,34 +1116,33 @@ private:
     }
 
     // Kinds 6 to 9: the code bands of the producer, group, supplier and first special code.
-    bool UreticiIndirimiUygula() { return KodBandi(8, &TMalzemeKodlari::Uretici); }
-    bool KategoriIndirimiUygula() { return KodBandi(9, &TMalzemeKodlari::Grup); }
-    bool TedarikciIndirimiUygula() { return KodBandi(10, &TMalzemeKodlari::Tedarikci); }
-    bool OzelKodIndirimiUygula() { return KodBandi(3, &TMalzemeKodlari::OzelKod); }
+    bool UreticiIndirimiUygula() { return KodBandi(8, kUretici); }
+    bool KategoriIndirimiUygula() { return KodBandi(9, kGrup); }
+    bool TedarikciIndirimiUygula() { return KodBandi(10, kTedarikci); }
+    bool OzelKodIndirimiUygula() { return KodBandi(3, kOzelKod); }
 
-    bool KodBandi(int grupTipi, QString TMalzemeKodlari::*alan)
+    bool KodBandi(int grupTipi, TKod kod)
     {
-        const QString deger = m_o.KodlariGetir(m_guncel.ITEMREF).*alan;
+        const int deger = m_o.NumaralariGetir(m_guncel.ITEMREF).Kod[kod];
         QVector<const TPromosyonKurali *> kurallar;
-        for (const int i : m_o.KodKurallari.value({grupTipi, deger})) {
-            const TPromosyonKurali &k = m_o.Kurallar[size_t(i)];
-            if (k.Aktif(m_simdi, m_gun))
-                kurallar.append(&k);
+        for (const int i : m_o.KodKurallari.value({grupTipi, m_o.MetinListesi.value(deger)})) {
+            if (Aktif(i))
+                kurallar.append(&m_o.Kurallar[size_t(i)]);
         }
         if (kurallar.isEmpty())
             return false;
 
-        const QList<TSatir> satirlar = Satirlar();
-        QList<int> itemler;
-        for (const TSatir &s : satirlar) {
-            if (s.Kalem())
-                itemler.append(s.ITEMREF);
-        }
-        if (!m_o.KodlariYukle(itemler, m_hata))
+        if (!KalemKodlariniYukle())
             return false;
+        // The lines of the code as they stand before the first discount.
+        std::vector<TSatirKaydi> satirlar;
+        for (const TSatirKaydi &s : m_d.Satirlar()) {
+            if (s.Kalem() && m_o.NumaralariGetir(s.ITEMREF).Kod[kod] == deger)
+                satirlar.push_back(s);
+        }
         double toplam = 0;
-        for (const TSatir &s : satirlar) {
-            if (s.Kalem() && s.iPromoStatus == 0 && m_o.KodlariGetir(s.ITEMREF).*alan == deger)
+        for (const TSatirKaydi &s : satirlar) {
+            if (s.iPromoStatus == 0)
                 toplam += s.NETAMOUNT;
         }
         toplam = SorguMiktari(toplam);
@@ -900,14 +1157,26 @@ private:
         if (!(m_oran > 0))
             return false;
         bool verdi = false;
-        for (const TSatir &s : satirlar) {
+        for (const TSatirKaydi &s : satirlar) {
             if (!m_hata.isEmpty())
                 break;
-            if (s.Uygun() && m_o.KodlariGetir(s.ITEMREF).*alan == deger &&
-                IndirimVer(s.RecId, m_oran, itMlzYuzdeInd, 8))
+            if (s.Uygun() && IndirimVer(s.RecId, m_oran, itMlzYuzdeInd, 8))
                 verdi = true;
         }
         return verdi;
+    }
+
+    // The codes of the items of every item line, those not yet known read in
+    // one go; the lines as the table holds them.
+    bool KalemKodlariniYukle()
+    {
+        m_d.Tazele();
+        QList<int> eksik;
+        for (const TSatirKaydi &s : m_d.Satirlar()) {
+            if (s.Kalem() && !m_o.Kodlar.contains(s.ITEMREF))
+                eksik.append(s.ITEMREF);
+        }
+        return eksik.isEmpty() || m_o.KodlariYukle(eksik, m_hata);
     }
 
     // The promotion discount of one line through the line discount; true when
@@ -915,42 +1184,47 @@ private:
     // discount keeps it as it is.
     bool IndirimVer(int recId, double deger, TIndirimTipleri tur, int promosyonTipi)
     {
-        MemTable &t = m_belge.dxMemSatis;
-        if (!t.GotoRecId(recId))
-            return false;
+        // A line that keeps its discount is left as it is, the cursor too.
         if (tur == itMlzYuzdeInd && AyniIndirimVar(recId, deger, promosyonTipi))
             return true;
-        if (!Degisiklik())
+        if (!Git(recId) || !Degisiklik())
             return false;
-        const double toplam = t.ValueAt(t.RecNo() - 1, m_fTotal).toDouble();
+        MemTable &t = m_belge.dxMemSatis;
+        const double toplam = t.NumberAt(t.RecNo() - 1, m_fTotal);
         const bool verdi = SatirIndirimUygula(m_belge, deger, toplam, m_kod, tur, promosyonTipi);
-        t.GotoRecId(recId);
+        Git(recId);
         return verdi;
     }
 
-    bool AyniIndirimVar(int recId, double oran, int promosyonTipi)
+    // The line current, found through the index instead of a walk of the table.
+    bool Git(int recId)
     {
         MemTable &t = m_belge.dxMemSatis;
-        const int kalem = t.RecNo() - 1;
-        if (t.ValueAt(kalem, m_fDiscType).toInt() != promosyonTipi ||
-            t.ValueAt(kalem, m_fDiscCode).toString() != m_kod)
+        if (t.IsEditing())
+            return t.GotoRecId(recId);
+        m_d.Tazele();
+        const int sira = m_d.Sira(recId);
+        if (sira < 0)
+            return false;
+        t.SetRecNo(sira + 1);
+        return true;
+    }
+
+    // The line carries this discount as its only discount row.
+    bool AyniIndirimVar(int recId, double oran, int promosyonTipi)
+    {
+        m_d.Tazele();
+        const TSatirKaydi *kalem = m_d.Kayit(recId);
+        if (!kalem || kalem->DISCTYPE != promosyonTipi || kalem->DISC1CODE != m_kodNo)
             return false;
         const int beklenen =
             promosyonTipi == 6 || promosyonTipi == 121 ? stPromosyonSatirIndirimi : stSatirIndirimi;
-        const double net = t.ValueAt(kalem, m_fNet).toDouble();
-        int bulunan = 0;
-        bool ayni = false;
-        for (int row = 0; row < t.RecordCount(); ++row) {
-            const int tip = t.ValueAt(row, m_fTip).toInt();
-            if ((tip != stSatirIndirimi && tip != stPromosyonSatirIndirimi) ||
-                t.ValueAt(row, m_fBagli).toInt() != recId)
-                continue;
-            ++bulunan;
-            ayni = tip == beklenen && t.ValueAt(row, m_fRate).toDouble() == oran &&
-                   t.ValueAt(row, m_fNet).toDouble() == net &&
-                   t.ValueAt(row, m_fDiscCode).toString() == m_kod;
-        }
-        return bulunan == 1 && ayni;
+        const QVarLengthArray<int, 2> *indirimler = m_d.Indirimleri(recId);
+        if (!indirimler || indirimler->size() != 1)
+            return false;
+        const TSatirKaydi *s = m_d.Kayit(indirimler->at(0));
+        return s && s->LINETYPE == beklenen && s->RATE == oran &&
+               s->NETAMOUNT == kalem->NETAMOUNT && s->DISC1CODE == m_kodNo;
     }
 
     bool Degisiklik()
@@ -989,75 +1263,24 @@ private:
             ShowWarningMessage(HataMetni(metin));
     }
 
-    TSatir Oku(int row) const
-    {
-        const MemTable &t = m_belge.dxMemSatis;
-        TSatir s;
-        if (row < 0 || row >= t.RecordCount())
-            return s;
-        s.RecId = t.RecIdAt(row);
-        s.LINETYPE = t.ValueAt(row, m_fTip).toInt();
-        s.ITEMREF = t.ValueAt(row, m_fItem).toInt();
-        s.UNITCODE = t.ValueAt(row, m_fUnit).toString();
-        s.NETAMOUNT = t.ValueAt(row, m_fNet).toDouble();
-        s.PRICE = t.ValueAt(row, m_fPrice).toDouble();
-        s.TOTAL = t.ValueAt(row, m_fTotal).toDouble();
-        s.iPromoStatus = m_fPromo >= 0 ? t.ValueAt(row, m_fPromo).toInt() : 0;
-        return s;
-    }
-
-    // The row of a line without moving to it. Rows move only when lines come
-    // or go, so the map is made again only when it no longer holds.
-    int Sira(int recId)
-    {
-        const MemTable &t = m_belge.dxMemSatis;
-        const auto it = m_siralar.constFind(recId);
-        if (it != m_siralar.constEnd() && *it < t.RecordCount() && t.RecIdAt(*it) == recId)
-            return *it;
-        m_siralar.clear();
-        const int n = t.RecordCount();
-        m_siralar.reserve(n);
-        for (int row = 0; row < n; ++row)
-            m_siralar.insert(t.RecIdAt(row), row);
-        return m_siralar.value(recId, -1);
-    }
-
-    int SatirSirasi(int recId)
-    {
-        MemTable &t = m_belge.dxMemSatis;
-        return t.GotoRecId(recId) ? t.RecNo() - 1 : -1;
-    }
-
-    // The lines as they stand, in table order.
-    QList<TSatir> Satirlar() const
-    {
-        QList<TSatir> satirlar;
-        const int n = m_belge.dxMemSatis.RecordCount();
-        satirlar.reserve(n);
-        for (int row = 0; row < n; ++row)
-            satirlar.append(Oku(row));
-        return satirlar;
-    }
-
     TSatisBelgesi &m_belge;
     TSatirPromosyonOnbellegi &m_o;
+    TSatirDizini &m_d;
     qint64 m_simdi;
     int m_gun;
     QString m_kod;
+    int m_kodNo = 0;
     QString m_grup;
     bool m_kartVar = false;
-    TSatir m_guncel;
+    TSatirKaydi m_guncel;
+    QString m_birim; // the current line's UNITCODE
+    QUuid m_guncelGuid;
     double m_oran = 0;
     double m_tutar = 0;
     QString m_hata;
     std::optional<TBelgeDegisikligi> m_degisiklik;
-    int m_fTip = -1, m_fItem = -1, m_fUnit = -1, m_fNet = -1, m_fPrice = -1, m_fTotal = -1,
-        m_fPromo = -1, m_fBagli = -1, m_fRate = -1, m_fDiscType = -1, m_fDiscCode = -1,
-        m_fMatrah = -1, m_fKdv = -1, m_fIndirimler = -1, m_fUygulandi = -1, m_fPromoTipi = -1,
-        m_fPromoRef = -1;
-    bool m_sessiz = false;     // a kind has spoken to the cashier and ended the run
-    QHash<int, int> m_siralar; // RecId -> row, as Sira last found them
-    int m_fKodlar[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int m_fTotal = -1, m_fDiscType = -1, m_fUygulandi = -1, m_fPromoTipi = -1, m_fPromoRef = -1;
+    bool m_sessiz = false; // a kind has spoken to the cashier and ended the run
 };
 
 } // namespace

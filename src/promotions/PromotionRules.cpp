@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QSet>
 #include <QStringList>
@@ -58,15 +59,6 @@ quint64 GrupAnahtari(int tip, int kimlik)
 // does not depend on the lines or the time.
 void KindIndeksleriniKur(TSatirPromosyonOnbellegi &o)
 {
-    const auto kimlikVer = [&o](const QString &metin) {
-        const auto it = o.Kimlikler.constFind(metin);
-        if (it != o.Kimlikler.constEnd())
-            return *it;
-        const int yeni = int(o.Kimlikler.size());
-        o.Kimlikler.insert(metin, yeni);
-        return yeni;
-    };
-
     QHash<QPair<int, QString>, int> degerli;
     QHash<int, int> bos;
     for (auto it = o.EnUcuzKurallari.crbegin(); it != o.EnUcuzKurallari.crend(); ++it) {
@@ -90,7 +82,7 @@ void KindIndeksleriniKur(TSatirPromosyonOnbellegi &o)
     for (int g = 0; g < int(o.EnUcuzGruplari.size()); ++g) {
         const auto &grup = o.EnUcuzGruplari[size_t(g)];
         if (!grup.Bos && grup.Tip >= 1 && grup.Tip <= 7)
-            o.EnUcuzGrupSirasi.insert(GrupAnahtari(grup.Tip, kimlikVer(grup.Deger)), g);
+            o.EnUcuzGrupSirasi.insert(GrupAnahtari(grup.Tip, o.MetinNumarasi(grup.Deger)), g);
     }
 
     o.CaprazTarafKodlari = {-1};
@@ -119,6 +111,9 @@ void KindIndeksleriniKur(TSatirPromosyonOnbellegi &o)
                                   taraf(k.FREEGROUPTYPE, k.FREEGROUPVALUE, k.FreeGroupValueNull)});
     }
 }
+
+// The code of TMalzemeKodlari that a cheapest-item group of kinds 1 to 7 compares.
+constexpr int kEnUcuzKodlari[] = {0, 1, 4, 5, 6, 7, 8};
 
 } // namespace
 
@@ -380,6 +375,95 @@ TSatirPromosyonOnbellegi *TSatirPromosyonOnbellegi::Al(TSatisBelgesi &belge, QSt
     return o.get();
 }
 
+TSatirPromosyonOnbellegi::TSatirPromosyonOnbellegi()
+{
+    Metinler.insert(QString(), 0);
+    MetinListesi.append(QString());
+}
+
+int TSatirPromosyonOnbellegi::MetinNumarasi(const QString &metin)
+{
+    const auto it = Metinler.constFind(metin);
+    if (it != Metinler.constEnd())
+        return *it;
+    const int yeni = int(MetinListesi.size());
+    Metinler.insert(metin, yeni);
+    MetinListesi.append(metin);
+    return yeni;
+}
+
+const TSatirPromosyonOnbellegi::TMalzemeNumaralari &
+TSatirPromosyonOnbellegi::NumaralariGetir(int itemRef) const
+{
+    static const TMalzemeNumaralari bos;
+    const auto it = Numaralar.constFind(itemRef);
+    return it == Numaralar.constEnd() ? bos : *it;
+}
+
+void TSatirPromosyonOnbellegi::KodlariEkle(int itemRef, const TMalzemeKodlari &kodlar)
+{
+    if (Kodlar.contains(itemRef))
+        return;
+    Kodlar.insert(itemRef, kodlar);
+    NumaralariKur(itemRef);
+}
+
+void TSatirPromosyonOnbellegi::NumaralariKur(int itemRef)
+{
+    const TMalzemeKodlari &k = Kodlar[itemRef];
+    TMalzemeNumaralari n;
+    const QString *const kodlar[] = {&k.Reyon,     &k.Grup,     &k.Uretici,
+                                     &k.Tedarikci, &k.OzelKod,  &k.OzelKod2,
+                                     &k.OzelKod3,  &k.OzelKod4, &k.OzelKod5};
+    for (size_t i = 0; i < n.Kod.size(); ++i)
+        n.Kod[i] = MetinNumarasi(*kodlar[i]);
+    for (int tip = 1; tip <= 7; ++tip) {
+        const auto g =
+            EnUcuzGrupSirasi.constFind(GrupAnahtari(tip, n.Kod[size_t(kEnUcuzKodlari[tip - 1])]));
+        if (g != EnUcuzGrupSirasi.constEnd())
+            n.EnUcuzGruplari.append(*g);
+    }
+    Numaralar.insert(itemRef, n);
+}
+
+void TSatirPromosyonOnbellegi::AktifleriGuncelle(qint64 simdi, int gun)
+{
+    if (m_aktiflikVar && gun == m_aktiflikGunu && simdi >= m_aktiflikBasi && simdi < m_aktiflikSonu)
+        return;
+    m_aktiflikVar = true;
+    m_aktiflikGunu = gun;
+    m_aktiflikBasi = simdi;
+    m_aktiflikSonu = std::numeric_limits<qint64>::max();
+    Aktifler.assign(Kurallar.size(), 0);
+    for (size_t i = 0; i < Kurallar.size(); ++i) {
+        const TPromosyonKurali &k = Kurallar[i];
+        Aktifler[i] = k.Aktif(simdi, gun);
+        // A rule's answer changes where its period begins or has ended.
+        if (k.BEGDATE < 0 || k.ENDDATE < 0)
+            continue;
+        if (simdi < k.BEGDATE)
+            m_aktiflikSonu = std::min(m_aktiflikSonu, k.BEGDATE);
+        else if (simdi <= k.ENDDATE)
+            m_aktiflikSonu = std::min(m_aktiflikSonu, k.ENDDATE + 1);
+    }
+    EnUcuzVar = false;
+    EnUcuzYururlukte.assign(EnUcuzGruplari.size(), 0);
+    for (size_t g = 0; g < EnUcuzGruplari.size(); ++g) {
+        for (const int i : EnUcuzGruplari[g].Kurallar) {
+            if (Aktifler[size_t(i)]) {
+                EnUcuzYururlukte[g] = 1;
+                EnUcuzVar = true;
+                break;
+            }
+        }
+    }
+    AktifCaprazlar.clear();
+    for (const TCaprazKurali &c : CaprazSirasi) {
+        if (Aktifler[size_t(c.Kural)])
+            AktifCaprazlar.append(&c);
+    }
+}
+
 bool TSatirPromosyonOnbellegi::KodlariYukle(const QList<int> &itemRefs, QString &hata)
 {
     QList<int> eksik;
@@ -390,12 +474,6 @@ bool TSatirPromosyonOnbellegi::KodlariYukle(const QList<int> &itemRefs, QString 
             eksik.append(ref);
         }
     }
-    const auto kimlikleri = [this](int ref) {
-        const TMalzemeKodlari &k = Kodlar[ref];
-        KodKimlikleri.insert(ref, {Kimlik(k.Reyon), Kimlik(k.Grup), Kimlik(k.OzelKod),
-                                   Kimlik(k.OzelKod2), Kimlik(k.OzelKod3), Kimlik(k.OzelKod4),
-                                   Kimlik(k.OzelKod5)});
-    };
     for (int bas = 0; bas < eksik.size(); bas += kParca) {
         const QList<int> parca = eksik.mid(bas, kParca);
         QStringList yerler;
@@ -418,8 +496,10 @@ bool TSatirPromosyonOnbellegi::KodlariYukle(const QList<int> &itemRefs, QString 
                        p)) {
             hata = q.LastError();
             // Nothing of a failed read is kept: the next run asks again.
-            for (const int ref : eksik)
+            for (const int ref : eksik) {
                 Kodlar.remove(ref);
+                Numaralar.remove(ref);
+            }
             return false;
         }
         QSet<int> okunan;
@@ -436,7 +516,7 @@ bool TSatirPromosyonOnbellegi::KodlariYukle(const QList<int> &itemRefs, QString 
                                 Metin(q.ValueAt(row, 9))});
         }
         for (const int ref : parca)
-            kimlikleri(ref);
+            NumaralariKur(ref);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include <QDateTime>
@@ -9,12 +10,14 @@
 #include <QPair>
 #include <QString>
 #include <QUuid>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include "ItemPricing.h"
 
 class Database;
 class TSatisBelgesi;
+struct TSatirDizini;
 
 // One `BV_PROMOTION` row as the line promotions read it. A NULL text or
 // quantity is kept apart from an empty one, since a condition on it is false
@@ -85,13 +88,24 @@ struct TSatirPromosyonOnbellegi
     QHash<QString, QVector<int>> GrupUyeleri; // ITEMREF of the LINETYPE 103 rows by GROUPVALUE
     QHash<int, TMalzemeKodlari> Kodlar;
 
-    // The code texts the cheapest-item and cross rules name, as small numbers
-    // given once per receipt; a text no such rule names has none (-1).
-    QHash<QString, int> Kimlikler;
-    int Kimlik(const QString &metin) const { return Kimlikler.value(metin, -1); }
-    // Per item of `Kodlar`: the numbers of its shelf, group and five special
-    // codes, the codes the cheapest-item groups of kinds 1 to 7 compare.
-    QHash<int, std::array<int, 7>> KodKimlikleri;
+    TSatirPromosyonOnbellegi();
+
+    // The texts the rules and the lines hold, each as a number given once per
+    // receipt (the empty text 0), so that the kinds compare numbers.
+    QHash<QString, int> Metinler;
+    QVector<QString> MetinListesi; // by number
+    int MetinNumarasi(const QString &metin);
+
+    // Per item of `Kodlar`: the numbers of its codes, in the order of
+    // TMalzemeKodlari, and the cheapest-item groups of kinds 1 to 7 they fall
+    // in, in GROUPTYPE order. An item not there has empty codes and no group.
+    struct TMalzemeNumaralari
+    {
+        std::array<int, 9> Kod{};
+        QVarLengthArray<int, 7> EnUcuzGruplari;
+    };
+    QHash<int, TMalzemeNumaralari> Numaralar;
+    const TMalzemeNumaralari &NumaralariGetir(int itemRef) const;
 
     // The cheapest-item groups in the order the kind serves them: GROUPTYPE
     // descending, a NULL value first, then the value; each with its rules
@@ -105,7 +119,7 @@ struct TSatirPromosyonOnbellegi
         QVector<int> Kurallar;
     };
     std::vector<TEnUcuzGrubu> EnUcuzGruplari;
-    QHash<quint64, int> EnUcuzGrupSirasi;
+    QHash<quint64, int> EnUcuzGrupSirasi; // by (GROUPTYPE, number of its value)
 
     // The cross rules in the order they are tried (TAKENITEMAMOUNT descending,
     // then LOGICALREF), each with the sides it buys and gives: an index into
@@ -119,6 +133,15 @@ struct TSatirPromosyonOnbellegi
         int Verilen = -1;
     };
     std::vector<TCaprazKurali> CaprazSirasi;
+
+    // The rules in force at the server's time `simdi` (ZamanAnahtari) on the
+    // till's weekday `gun`: worked out again only when a rule's period begins
+    // or ends or the day changes, not at every line.
+    void AktifleriGuncelle(qint64 simdi, int gun);
+    std::vector<char> Aktifler;         // by rule
+    std::vector<char> EnUcuzYururlukte; // by cheapest-item group: one of its rules is
+    bool EnUcuzVar = false;
+    QVector<const TCaprazKurali *> AktifCaprazlar; // of CaprazSirasi, in its order
     std::array<QHash<QString, int>, 9> CaprazTaraflari;
     QVector<int> CaprazTarafKodlari; // per side, its code column (-1 for side 0)
     // The server's time when the rules were read, and the till's time since:
@@ -129,6 +152,14 @@ struct TSatirPromosyonOnbellegi
     // The server's current date and time.
     QDateTime SunucuSimdi() const { return SunucuZamani.addMSecs(Gecen.elapsed()); }
 
+    // The customer group of the receipt's card, read once for each card.
+    QString GrupKarti;
+    QString KartGrubu;
+    bool KartGrubuOkundu = false;
+
+    // The lines of the receipt as the line promotions read them (theirs).
+    std::shared_ptr<TSatirDizini> Dizin;
+
     // The receipt's cache, read again when it is stale; null with the
     // driver's message in `hata` when the rules cannot be read.
     static TSatirPromosyonOnbellegi *Al(TSatisBelgesi &belge, QString &hata);
@@ -136,6 +167,15 @@ struct TSatirPromosyonOnbellegi
     // of at most a few hundred items per statement.
     bool KodlariYukle(const QList<int> &itemRefs, QString &hata);
     const TMalzemeKodlari &KodlariGetir(int itemRef) const;
+    // The codes of an item not yet there, as the item read of its line brought them.
+    void KodlariEkle(int itemRef, const TMalzemeKodlari &kodlar);
+
+private:
+    void NumaralariKur(int itemRef);
+
+    bool m_aktiflikVar = false;
+    int m_aktiflikGunu = 0;
+    qint64 m_aktiflikBasi = 0, m_aktiflikSonu = 0; // the time the flags hold for
 };
 
 // A quantity as the rule queries compared it: rounded to fifteen significant

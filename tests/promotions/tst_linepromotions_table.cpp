@@ -66,7 +66,9 @@ TEST(QueryQuantity, IsTheFifteenDigitTextReadBack)
 }
 
 // One entry of a receipt: an item by its generated number with a quantity,
-// or (item 0) the cancel of the receipt's line `miktar`.
+// or (item 0) the cancel of the receipt's line `miktar`, or a change of that
+// line the engine does not make: (item -1) a line discount of another code,
+// (item -2) a quantity of two written into the line.
 struct TGiris
 {
     int item;
@@ -114,6 +116,20 @@ std::vector<TFis> Fisler()
             f.girisler.push_back({n, line % 5 == 0 ? 2.0 : 1.0});
             if (line % 30 == 0)
                 f.girisler.push_back({0, 3});
+        }
+        fisler.push_back(f);
+    }
+    {
+        // Lines changed between the runs by others than the engine.
+        TFis f{"ChangedBetweenRuns", 0, {}};
+        for (int line = 1; line <= 60; ++line) {
+            f.girisler.push_back({5 + 300 * (line % 12), 1});
+            if (line % 9 == 0)
+                f.girisler.push_back({-1, double(line - 3)});
+            if (line % 11 == 0)
+                f.girisler.push_back({-2, double(line / 3)});
+            if (line % 20 == 0)
+                f.girisler.push_back({0, double(line - 1)});
         }
         fisler.push_back(f);
     }
@@ -280,6 +296,17 @@ protected:
                     MalzemeSatiraEkle(belge, ekran, GeneratedBarcode(g.item), g.miktar, 13, 1))
                     << fis.ad << " item " << g.item;
                 kalemler.push_back(t.RecId());
+            } else if (g.item == -1) {
+                t.GotoRecId(kalemler.at(size_t(g.miktar)));
+                const double toplam = t.FieldByName(QStringLiteral("TOTAL")).AsFloat();
+                EXPECT_TRUE(
+                    SatirIndirimUygula(belge, 10, toplam, QStringLiteral("ELLE"), itMlzYuzdeInd, 0))
+                    << fis.ad << " discount of line " << g.miktar;
+            } else if (g.item == -2) {
+                t.GotoRecId(kalemler.at(size_t(g.miktar)));
+                t.Edit();
+                t.FieldByName(QStringLiteral("NETAMOUNT")).SetValue(2.0);
+                t.Post();
             } else {
                 // The cancel as the sale screen leaves it: the line's quantity 0
                 // and a cancel line current.
