@@ -131,6 +131,32 @@ int TListeKolonlari::Sayi(int satir, int alan) const
     return v;
 }
 
+void TListeKolonlari::Sirala(const std::vector<int> &sira)
+{
+    // Cycle by cycle: the row that belongs at a place is taken from where it is.
+    std::vector<char> yerinde(sira.size(), 0);
+    const auto boy = std::size_t(m_kayitBoyu);
+    std::unique_ptr<char[]> gecici = std::make_unique_for_overwrite<char[]>(boy);
+    for (std::size_t bas = 0; bas < sira.size(); ++bas) {
+        if (yerinde[bas] || std::size_t(sira[bas]) == bas) {
+            yerinde[bas] = 1;
+            continue;
+        }
+        std::memcpy(gecici.get(), Kayit(int(bas)), boy);
+        std::size_t yer = bas;
+        for (;;) {
+            const std::size_t kaynak = std::size_t(sira[yer]);
+            yerinde[yer] = 1;
+            if (kaynak == bas) {
+                std::memcpy(Kayit(int(yer)), gecici.get(), boy);
+                break;
+            }
+            std::memcpy(Kayit(int(yer)), Kayit(int(kaynak)), boy);
+            yer = kaynak;
+        }
+    }
+}
+
 std::unique_ptr<TListeKolonlari> TListeKolonlari::Secilenler(const std::vector<int> &satirlar) const
 {
     std::unique_ptr<TListeKolonlari> yeni(new TListeKolonlari);

@@ -38,6 +38,8 @@ public:
     bool Bos(int satir, int alan) const;
     int Sayi(int satir, int alan) const; // an Integer field's value, 0 for NULL
 
+    // Puts the rows in the order of `sira` (every row once), in place.
+    void Sirala(const std::vector<int> &sira);
     // A list of `satirlar` alone, in that order, with only the texts they hold.
     std::unique_ptr<TListeKolonlari> Secilenler(const std::vector<int> &satirlar) const;
 

@@ -498,9 +498,12 @@ bool Yukle(Database &db, const TMalzemeListesiSecenekleri &secenekler, MemTable 
                 return Yukle(db, secenekler, hedef, hata, true);
             // Fewer rows stay: the list keeps them alone.
             liste = liste->Secilenler(sira);
-            for (int i = 0; i < int(sira.size()); ++i)
-                sira[std::size_t(i)] = i;
+        } else {
+            // In the table's order, a pass over the table reads the rows one after another.
+            liste->Sirala(sira);
         }
+        for (int i = 0; i < int(sira.size()); ++i)
+            sira[std::size_t(i)] = i;
     }
     hedef.Close();
     hedef.SetFields(tanimlar);
