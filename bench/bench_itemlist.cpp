@@ -4,7 +4,8 @@
 // variant row comes back five times through the item's barcodes (160,000 rows
 // in all). Goals: the load within 3 s on SQLite and 5 s on PostgreSQL in at
 // most 300 MB (heap_MB), a filter pass within 150 ms, a price check per scan
-// within 100 ms.
+// within 100 ms. The list of one row per item and unit is held to the load's
+// goals too.
 #include <malloc.h>
 
 #include <random>
@@ -119,11 +120,15 @@ double HeapMegabytes()
     return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
-void ItemListLoad(benchmark::State &state)
+// The list the picker shows with LISTALLBARCODES 1 (every barcode, as here)
+// or 0 (one row per item and unit, `perUnit`).
+void LoadList(benchmark::State &state, bool perUnit)
 {
     BenchStore *store = Store(state);
     if (SkipWithoutStore(state, store))
         return;
+    TMalzemeListesiSecenekleri options;
+    options.boolBirimBasinaBirBarkod = perUnit;
     int rows = 0;
     double heap = 0, total = 0;
     for (auto _ : state) {
@@ -132,7 +137,7 @@ void ItemListLoad(benchmark::State &state)
         MemTable list;
         QString error;
         const double s = Seconds([&] {
-            if (!MalzemeListesiniYukle(*store->db, {}, list, &error))
+            if (!MalzemeListesiniYukle(*store->db, options, list, &error))
                 qFatal("list: %s", qPrintable(error));
         });
         heap = HeapMegabytes() - before;
@@ -144,6 +149,16 @@ void ItemListLoad(benchmark::State &state)
     state.counters["heap_MB"] = heap;
     GoalCounters(state, total, state.range(0) == 0 ? kLoadGoalSqlite : kLoadGoalPostgres);
     state.counters["heap_of_goal"] = heap / kHeapGoalMegabytes;
+}
+
+void ItemListLoad(benchmark::State &state)
+{
+    LoadList(state, false);
+}
+
+void ItemListLoadPerUnit(benchmark::State &state)
+{
+    LoadList(state, true);
 }
 
 MemTable &LoadedList(BenchStore *store)
@@ -213,7 +228,8 @@ void PriceCheckScan(benchmark::State &state)
     GoalCounters(state, total, kScanGoal);
 }
 
-// The floor of the load: the statement's rows read and dropped.
+// The list's whole statement, ranked and ordered by the engine, read through
+// Qt and dropped: the load ranks and orders the rows itself and stays below it.
 void ItemListStatement(benchmark::State &state)
 {
     BenchStore *store = Store(state);
@@ -252,6 +268,11 @@ BENCHMARK(ItemListStatement)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(ItemListLoad)
+    ->Apply(Engines)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(ItemListLoadPerUnit)
     ->Apply(Engines)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

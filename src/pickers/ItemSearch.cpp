@@ -1,8 +1,14 @@
 #include "ItemSearch.h"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <vector>
+
 #include <QHash>
 
-#include "db/Query.h"
+#include "ItemListColumns.h"
+#include "ItemListReader.h"
 #include "memdata/MemTable.h"
 
 namespace {
@@ -156,17 +162,27 @@ QString MalzemeListesiSorgusu(const TMalzemeListesiSecenekleri &secenekler, SqlP
     return sql;
 }
 
-bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secenekler,
-                           MemTable &hedef, QString *hata)
+namespace {
+
+// The list's rows as the two halves give them, without rank and order.
+QString MalzemeSatirlari(bool sadeceFiyatli)
 {
-    const bool tekMalzeme = secenekler.boolVaryantListesi;
+    QString birlesim = MalzemeYarisi() + QStringLiteral(" UNION ALL ") + VaryantYarisi();
+    if (!sadeceFiyatli)
+        return birlesim;
+    return QStringLiteral("SELECT * FROM (") + birlesim +
+           QStringLiteral(") X WHERE X.CURRSELLPRICE > 0");
+}
+
+// The list's fields; the three search texts are made here, not read.
+QList<FieldDef> ListeAlanlari(bool tekMalzeme)
+{
     struct Kolon
     {
         const char *ad;
         FieldType tur;
         int boyut;
     };
-    // The table's fields; the three search texts are made here, not read.
     static const Kolon kKolonlar[] = {
         {"ITEMREF", FieldType::Integer, 0},
         {"VARIANTREF", FieldType::Integer, 0},
@@ -196,165 +212,313 @@ bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secen
         {"BARCODEREF", FieldType::Integer, 0},
         {"ROWNO", FieldType::Integer, 0},
     };
-    SqlParams params;
-    const QString sql = MalzemeListesiSorgusu(secenekler, params);
-    SqlReader reader(db);
-    if (!reader.Open(sql, params)) {
-        if (hata)
-            *hata = reader.LastError();
-        return false;
-    }
     QList<FieldDef> alanlar;
-    QList<int> kaynak; // reader column per field, -1 for the made ones
-    for (const Kolon &k : kKolonlar) {
-        const QString ad = QString::fromLatin1(k.ad);
-        if (tekMalzeme && ad == QLatin1String("ROWNO"))
-            continue;
-        alanlar.append(FieldDef{ad, k.tur, k.boyut, QString()});
-        int sira = -1;
-        for (int i = 0; i < reader.FieldCount(); ++i) {
-            if (reader.FieldName(i).compare(ad, Qt::CaseInsensitive) == 0) {
-                sira = i;
-                break;
-            }
-        }
-        kaynak.append(sira);
-    }
-    const auto kolonu = [&](const char *ad) {
-        for (int i = 0; i < reader.FieldCount(); ++i)
-            if (reader.FieldName(i).compare(QLatin1String(ad), Qt::CaseInsensitive) == 0)
+    for (const Kolon &k : kKolonlar)
+        if (!tekMalzeme || qstrcmp(k.ad, "ROWNO") != 0)
+            alanlar.append(FieldDef{QString::fromLatin1(k.ad), k.tur, k.boyut, QString()});
+    return alanlar;
+}
+
+int AlanNo(const QList<FieldDef> &alanlar, const QString &ad)
+{
+    for (int i = 0; i < alanlar.size(); ++i)
+        if (alanlar[i].name == ad)
+            return i;
+    return -1;
+}
+
+// Reads the statement's rows into `liste`, whose fields are `alanlar`, by name:
+// each value as Coerce makes it of its field's kind, the search texts
+// (TMP_…) joined of the item's part and the row's own for a variant row. A
+// field the statement has no column for stays NULL.
+bool SatirlariOku(TSatirOkuyucu &okuyucu, const QList<FieldDef> &alanlar, TListeKolonlari &liste)
+{
+    const auto kolonu = [&](const QString &ad) {
+        for (int i = 0; i < okuyucu.KolonSayisi(); ++i)
+            if (okuyucu.KolonAdi(i) == ad)
                 return i;
         return -1;
     };
-    const int fTur = kolonu("ISVARIANT");
-    const int fItmKod = kolonu("ITM_ITEMCODE");
-    const int fItmAd = kolonu("ITM_ITEMNAME");
-    const int fItmBarkod = kolonu("ITM_BARCODE");
-    const int fKod = kolonu("ITEMCODE");
-    const int fAd = kolonu("ITEMNAME");
-    const int fBarkod = kolonu("BARCODE");
-    hedef.Close();
-    hedef.SetFields(alanlar);
-    hedef.Open();
-
-    // A value equal to the one above it in the same column shares its storage;
-    // the short codes repeat across the whole list and are kept once.
-    enum class Tur { Oku, Kod, Ad, Barkod };
-    QList<Tur> turler;
-    QList<bool> kisaKod;
-    for (int i = 0; i < alanlar.size(); ++i) {
-        const QString &ad = alanlar[i].name;
-        turler << (kaynak[i] >= 0                        ? Tur::Oku
-                   : ad == QLatin1String("TMP_ITEMCODE") ? Tur::Kod
-                   : ad == QLatin1String("TMP_ITEMNAME") ? Tur::Ad
-                                                         : Tur::Barkod);
-        kisaKod << (ad.startsWith(QLatin1String("ITMSPECODE")) || ad == QLatin1String("KDVDEPNR") ||
-                    ad == QLatin1String("MAINUNITCODE") || ad == QLatin1String("UNITCODE") ||
-                    ad == QLatin1String("SELLCURRCODE") || ad == QLatin1String("MARKCODE"));
-    }
-    QVariantList onceki(alanlar.size());
-    QHash<QString, QVariant> kisaMetinler;
-    const auto paylas = [&](int alan, QVariant &deger) {
-        if (deger.typeId() != QMetaType::QString)
-            return;
-        // NULL and the empty text are equal as QStrings but not as values.
-        const QVariant &ust = onceki[alan];
-        if (ust.typeId() == QMetaType::QString && ust.isNull() == deger.isNull() &&
-            *static_cast<const QString *>(ust.constData()) ==
-                *static_cast<const QString *>(deger.constData())) {
-            deger = ust;
-            return;
-        }
-        if (kisaKod[alan] && !deger.isNull()) {
-            const QString metin = deger.toString();
-            auto it = kisaMetinler.constFind(metin);
-            if (it != kisaMetinler.constEnd())
-                deger = it.value();
-            else
-                kisaMetinler.insert(metin, deger);
-        }
-    };
-    // A variant row's search text joins the item's part and its own; the five
-    // rows of one variant (one per barcode of the item) repeat the same parts,
-    // so the joined text of the row above is used again while they do.
-    struct Birlesim
+    struct Alan
     {
-        QVariant ust, alt, sonuc;
-        bool var = false;
+        bool arama = false; // a search text
+        int kaynak = -1;    // the column read, or the row's own part of a search text
+        int ust = -1;       // the item's part of a variant's search text
+        int kendisi = -1;   // the field of that own part, whose text an item row shares
+        bool kisaKod = false;
     };
-    Birlesim birlesimler[3];
-    const auto esit = [](const QVariant &a, const QVariant &b) {
-        if (a.isNull() || b.isNull())
-            return a.isNull() && b.isNull();
-        return a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString &&
-               *static_cast<const QString *>(a.constData()) ==
-                   *static_cast<const QString *>(b.constData());
-    };
-    const auto birlesik = [&](int hangi, const QVariant &a, const QVariant &b) -> const QVariant & {
-        Birlesim &c = birlesimler[hangi];
-        if (c.var && esit(c.ust, a) && esit(c.alt, b))
-            return c.sonuc;
-        c.ust = a;
-        c.alt = b;
-        c.var = true;
-        // A NULL part makes the whole text NULL, as string concatenation does.
-        c.sonuc = a.isNull() || b.isNull()
-                      ? QVariant(QMetaType(QMetaType::QString))
-                      : QVariant(a.toString() + QStringLiteral(" - ") + b.toString());
-        return c.sonuc;
-    };
-    // The rows go over in parts through one set of row lists that is written
-    // over part after part: no list is made and dropped per row, which would
-    // leave the heap in holes between the rows that stay.
-    constexpr int kParti = 4096;
-    QList<QVariantList> satirlar(kParti, QVariantList(alanlar.size()));
-    int dolu = 0;
-    const auto aktar = [&](bool son) {
-        if (dolu == kParti)
-            hedef.AppendRows(std::as_const(satirlar));
-        else if (dolu > 0 || son)
-            hedef.AppendRows(satirlar.mid(0, dolu));
-        dolu = 0;
-    };
-    QVariantList okunan(reader.FieldCount());
-    while (reader.Next()) {
-        for (int i = 0; i < okunan.size(); ++i)
-            okunan[i] = reader.Value(i);
-        const bool varyant = okunan[fTur].toInt() == 1;
-        QVariantList &satir = satirlar[dolu];
-        for (int i = 0; i < alanlar.size(); ++i) {
-            QVariant deger;
-            switch (turler[i]) {
-            case Tur::Oku:
-                deger = okunan[kaynak[i]];
-                break;
-            case Tur::Kod:
-                deger = varyant ? birlesik(0, okunan[fItmKod], okunan[fKod]) : okunan[fKod];
-                break;
-            case Tur::Ad:
-                deger = varyant ? birlesik(1, okunan[fItmAd], okunan[fAd]) : okunan[fAd];
-                break;
-            case Tur::Barkod:
-                deger =
-                    varyant ? birlesik(2, okunan[fItmBarkod], okunan[fBarkod]) : okunan[fBarkod];
-                break;
-            }
-            paylas(i, deger);
-            onceki[i] = deger;
-            satir[i] = std::move(deger);
+    std::vector<Alan> yerler;
+    for (const FieldDef &f : alanlar) {
+        Alan a;
+        a.arama = f.name.startsWith(QLatin1String("TMP_"));
+        if (a.arama) {
+            const QString kendi = f.name.mid(4);
+            a.kaynak = kolonu(kendi);
+            a.ust = kolonu(QStringLiteral("ITM_") + kendi);
+            a.kendisi = AlanNo(alanlar, kendi);
+        } else {
+            a.kaynak = kolonu(f.name);
         }
-        if (++dolu == kParti)
-            aktar(false);
+        // The short codes repeat across the whole list and are kept once.
+        a.kisaKod =
+            f.name.startsWith(QLatin1String("ITMSPECODE")) || f.name == QLatin1String("KDVDEPNR") ||
+            f.name == QLatin1String("MAINUNITCODE") || f.name == QLatin1String("UNITCODE") ||
+            f.name == QLatin1String("SELLCURRCODE") || f.name == QLatin1String("MARKCODE");
+        yerler.push_back(a);
     }
-    aktar(true);
-    satirlar.clear();
-    if (!reader.LastError().isEmpty()) {
+    const int fTur = kolonu(QStringLiteral("ISVARIANT"));
+
+    QHash<QString, quint32> kisaMetinler;
+    const auto degisti = [&](int kolon) { return kolon >= 0 && okuyucu.Degisti(kolon); };
+    const auto deger = [&](int kolon) { return kolon >= 0 ? okuyucu.Deger(kolon) : QVariant(); };
+    // A NULL part makes the whole text NULL, as string concatenation does.
+    const auto birlesik = [&](int ust, int alt) {
+        const QVariant a = deger(ust);
+        const QVariant b = deger(alt);
+        if (a.isNull() || b.isNull())
+            return QVariant(QMetaType(QMetaType::QString));
+        return QVariant(a.toString() + QStringLiteral(" - ") + b.toString());
+    };
+    // A value not of the row before; a short code by the text already kept.
+    const auto yaz = [&](int satir, int alan, const QVariant &yeni) {
+        if (!yerler[std::size_t(alan)].kisaKod || yeni.typeId() != QMetaType::QString) {
+            liste.Yaz(satir, alan, yeni);
+            return;
+        }
+        const QString &metin = *static_cast<const QString *>(yeni.constData());
+        auto it = kisaMetinler.constFind(metin);
+        if (it == kisaMetinler.constEnd())
+            it = kisaMetinler.insert(metin, liste.MetinEkle(metin));
+        liste.YazMetin(satir, alan, it.value());
+    };
+
+    // Each row starts as a copy of the one before; only the fields whose
+    // columns changed are written again.
+    bool varyant = false;
+    for (bool ilk = true; okuyucu.Sonraki(); ilk = false) {
+        const bool turDegisti = ilk || degisti(fTur);
+        if (turDegisti)
+            varyant = deger(fTur).toInt() == 1;
+        const int satir = liste.SatirEkle();
+        for (int i = 0; i < int(yerler.size()); ++i) {
+            const Alan &a = yerler[std::size_t(i)];
+            if (!a.arama) {
+                if (ilk || degisti(a.kaynak))
+                    yaz(satir, i, MemTable::Coerce(alanlar[i], deger(a.kaynak)));
+                continue;
+            }
+            if (!turDegisti && !degisti(a.kaynak) && !(varyant && degisti(a.ust)))
+                continue;
+            if (varyant) {
+                yaz(satir, i, MemTable::Coerce(alanlar[i], birlesik(a.ust, a.kaynak)));
+                continue;
+            }
+            const QVariant kendi = MemTable::Coerce(alanlar[i], deger(a.kaynak));
+            const quint32 ortak = a.kendisi >= 0 ? liste.Metni(satir, a.kendisi) : 0;
+            if (ortak && kendi.typeId() == QMetaType::QString &&
+                liste.Metin(ortak) == *static_cast<const QString *>(kendi.constData()))
+                liste.YazMetin(satir, i, ortak);
+            else
+                yaz(satir, i, kendi);
+        }
+    }
+    return okuyucu.Hata().isEmpty();
+}
+
+// The fields the list's own order reads.
+struct SiraAlanlari
+{
+    int malzeme, varyant, barkod, anaBarkod, sira, birim, anaBirim;
+};
+
+// The statement's ORDER BY: ITEMREF and VARIANTREF (NULL where the engine puts
+// it), then the barcode and the item's barcode with NULL first (BosOnce); the
+// row's place in the read order last, so that equal rows keep it.
+struct SiraAnahtari
+{
+    std::array<qint64, 4> degerler;
+    int satir;
+    auto operator<=>(const SiraAnahtari &) const = default;
+};
+
+// One value of the order: `bosken` (-1 first, 1 last) for NULL; the numbers
+// are the list's own, of 32 bits.
+qint64 SiraDegeri(bool bos, int sayi, int bosken)
+{
+    return bos ? qint64(bosken) << 33 : qint64(sayi);
+}
+
+// Puts the rows in the statement's order into `sira` and numbers them as its
+// ROWNO does: the dense rank of the barcode (NULL first) among the item's rows.
+std::vector<SiraAnahtari> SiralaVeNumarala(TListeKolonlari &liste, const SiraAlanlari &f,
+                                           int bosSonda, std::vector<int> &sira)
+{
+    const auto degeri = [&](int satir, int alan, int bosken) {
+        return SiraDegeri(liste.Bos(satir, alan), liste.Sayi(satir, alan), bosken);
+    };
+    std::vector<SiraAnahtari> anahtarlar;
+    anahtarlar.reserve(std::size_t(liste.SatirSayisi()));
+    for (int satir = 0; satir < liste.SatirSayisi(); ++satir)
+        anahtarlar.push_back(
+            {{degeri(satir, f.malzeme, bosSonda), degeri(satir, f.varyant, bosSonda),
+              degeri(satir, f.barkod, -1), degeri(satir, f.anaBarkod, -1)},
+             satir});
+    std::sort(anahtarlar.begin(), anahtarlar.end());
+    sira.resize(anahtarlar.size());
+    std::vector<qint64> barkodlar;
+    for (std::size_t bas = 0; bas < anahtarlar.size();) {
+        std::size_t son = bas;
+        barkodlar.clear();
+        for (;
+             son < anahtarlar.size() && anahtarlar[son].degerler[0] == anahtarlar[bas].degerler[0];
+             ++son)
+            barkodlar.push_back(anahtarlar[son].degerler[2]);
+        std::sort(barkodlar.begin(), barkodlar.end());
+        barkodlar.erase(std::unique(barkodlar.begin(), barkodlar.end()), barkodlar.end());
+        for (; bas < son; ++bas) {
+            const auto yer =
+                std::lower_bound(barkodlar.begin(), barkodlar.end(), anahtarlar[bas].degerler[2]);
+            liste.YazSayi(anahtarlar[bas].satir, f.sira, int(yer - barkodlar.begin()) + 1);
+            sira[bas] = anahtarlar[bas].satir;
+        }
+    }
+    return anahtarlar;
+}
+
+// SQLite's order of texts, byte by byte in UTF-8: the order of code points.
+bool SqliteSirasindaOnce(QStringView a, QStringView b)
+{
+    return a.toUtf8() < b.toUtf8();
+}
+
+// Keeps of the ordered rows one per unit, as the statement's ROWNO2 = 1 does:
+// of an item's rows with one unit code, those of the least main unit (NULL
+// first) and, of these, of the least barcode (NULL first). A unit code is kept
+// once, so equal codes are equal numbers. False when two main units must be
+// ordered as texts and the engine's order of texts is not known here.
+bool BirimBasinaBirer(const TListeKolonlari &liste, const std::vector<SiraAnahtari> &anahtarlar,
+                      const SiraAlanlari &f, bool metinSirasiBilinir, std::vector<int> &sira)
+{
+    std::vector<char> kalir, bakildi;
+    std::vector<std::size_t> uyeler;
+    const auto birimi = [&](std::size_t i) { return liste.Metni(anahtarlar[i].satir, f.birim); };
+    const auto anaBirimi = [&](std::size_t i) {
+        return liste.Metni(anahtarlar[i].satir, f.anaBirim);
+    };
+    std::size_t kalan = 0;
+    for (std::size_t bas = 0; bas < anahtarlar.size();) {
+        std::size_t son = bas;
+        while (son < anahtarlar.size() &&
+               anahtarlar[son].degerler[0] == anahtarlar[bas].degerler[0])
+            ++son;
+        kalir.assign(son - bas, 0);
+        bakildi.assign(son - bas, 0);
+        for (std::size_t i = bas; i < son; ++i) {
+            if (bakildi[i - bas])
+                continue;
+            uyeler.clear();
+            for (std::size_t j = i; j < son; ++j) {
+                if (!bakildi[j - bas] && birimi(j) == birimi(i)) {
+                    bakildi[j - bas] = 1;
+                    uyeler.push_back(j);
+                }
+            }
+            quint32 enAz = anaBirimi(uyeler.front());
+            for (std::size_t j : uyeler) {
+                const quint32 m = anaBirimi(j);
+                if (m == enAz || enAz == 0)
+                    continue;
+                if (m == 0)
+                    enAz = 0;
+                else if (!metinSirasiBilinir)
+                    return false;
+                else if (SqliteSirasindaOnce(liste.Metin(m), liste.Metin(enAz)))
+                    enAz = m;
+            }
+            qint64 enAzBarkod = std::numeric_limits<qint64>::max();
+            for (std::size_t j : uyeler)
+                if (anaBirimi(j) == enAz)
+                    enAzBarkod = std::min(enAzBarkod, anahtarlar[j].degerler[2]);
+            for (std::size_t j : uyeler)
+                if (anaBirimi(j) == enAz && anahtarlar[j].degerler[2] == enAzBarkod)
+                    kalir[j - bas] = 1;
+        }
+        for (std::size_t i = bas; i < son; ++i)
+            if (kalir[i - bas])
+                sira[kalan++] = anahtarlar[i].satir;
+        bas = son;
+    }
+    sira.resize(kalan);
+    return true;
+}
+
+// `sunucuSiralar`: the engine ranks and orders, as the statement says.
+bool Yukle(Database &db, const TMalzemeListesiSecenekleri &secenekler, MemTable &hedef,
+           QString *hata, bool sunucuSiralar)
+{
+    const bool birimBasina = secenekler.boolBirimBasinaBirBarkod;
+    // The lists of the whole store rank and order their rows here, on the
+    // references and the unit codes: the statement's windows and sort over
+    // every whole row cost the engine more than all the rest of the load. One
+    // item's variants are few and keep the statement's own, and so does one
+    // row per unit on SQL Server, where unit codes of other letters may be equal.
+    const bool kendiSirasi = !secenekler.boolVaryantListesi && !sunucuSiralar &&
+                             !(birimBasina && db.GetBackend() == Backend::SqlServer);
+    const QList<FieldDef> tanimlar = ListeAlanlari(secenekler.boolVaryantListesi);
+    // The item's barcode orders the rows but is no field of the list: kept hidden.
+    QList<FieldDef> gizliler;
+    if (kendiSirasi)
+        gizliler.append(FieldDef{QStringLiteral("ITM_BARCODEREF"), FieldType::Integer, 0, {}});
+    SqlParams params;
+    const QString sql = kendiSirasi ? MalzemeSatirlari(secenekler.boolSadeceFiyatli)
+                                    : MalzemeListesiSorgusu(secenekler, params);
+    TSatirOkuyucu okuyucu(db);
+    auto liste = std::make_unique<TListeKolonlari>(tanimlar, gizliler);
+    if (!okuyucu.Ac(sql, params) || !SatirlariOku(okuyucu, tanimlar + gizliler, *liste)) {
         if (hata)
-            *hata = reader.LastError();
+            *hata = okuyucu.Hata();
         return false;
     }
+    std::vector<int> sira(std::size_t(liste->SatirSayisi()));
+    for (int i = 0; i < int(sira.size()); ++i)
+        sira[std::size_t(i)] = i;
+    if (kendiSirasi) {
+        const SiraAlanlari f{AlanNo(tanimlar, QStringLiteral("ITEMREF")),
+                             AlanNo(tanimlar, QStringLiteral("VARIANTREF")),
+                             AlanNo(tanimlar, QStringLiteral("BARCODEREF")),
+                             int(tanimlar.size()), // the hidden ITM_BARCODEREF
+                             AlanNo(tanimlar, QStringLiteral("ROWNO")),
+                             AlanNo(tanimlar, QStringLiteral("UNITCODE")),
+                             AlanNo(tanimlar, QStringLiteral("MAINUNITCODE"))};
+        // PostgreSQL puts NULL after every number, the other engines before.
+        const int bosSonda = db.GetBackend() == Backend::PostgreSQL ? 1 : -1;
+        const std::vector<SiraAnahtari> anahtarlar = SiralaVeNumarala(*liste, f, bosSonda, sira);
+        if (birimBasina) {
+            if (!BirimBasinaBirer(*liste, anahtarlar, f, db.GetBackend() == Backend::SQLite, sira))
+                return Yukle(db, secenekler, hedef, hata, true);
+            // Fewer rows stay: the list keeps them alone.
+            liste = liste->Secilenler(sira);
+        } else {
+            // In the table's order, a pass over the table reads the rows one after another.
+            liste->Sirala(sira);
+        }
+        for (int i = 0; i < int(sira.size()); ++i)
+            sira[std::size_t(i)] = i;
+    }
+    hedef.Close();
+    hedef.SetFields(tanimlar);
+    hedef.Open();
+    hedef.AdoptRows(CellRow::OverSource(std::move(liste), sira));
     hedef.First();
     return true;
+}
+
+} // namespace
+
+bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secenekler,
+                           MemTable &hedef, QString *hata)
+{
+    return Yukle(db, secenekler, hedef, hata, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -25,10 +25,12 @@ struct TMalzemeListesiSecenekleri
 // (one per barcode), ranked within their item by barcode.
 QString MalzemeListesiSorgusu(const TMalzemeListesiSecenekleri &secenekler, SqlParams &params);
 
-// Loads the list into `hedef` (fields replaced): the statement's columns and the
-// search-only texts TMP_ITEMCODE, TMP_ITEMNAME and TMP_BARCODE. Texts repeated
-// from one row to the next share their storage, since the barcode joins repeat
-// an item many times. False with the driver's message in `hata`.
+// Loads the list into `hedef` (fields replaced): the statement's rows, columns
+// and order, and the search-only texts TMP_ITEMCODE, TMP_ITEMNAME and
+// TMP_BARCODE. The table's rows read a compact copy of the list (a row gets
+// cells of its own when written to), where a value repeated from one row to
+// the next is kept once: the barcode joins repeat an item many times. False
+// with the driver's message in `hata`.
 bool MalzemeListesiniYukle(Database &db, const TMalzemeListesiSecenekleri &secenekler,
                            MemTable &hedef, QString *hata = nullptr);
 

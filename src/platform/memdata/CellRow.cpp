@@ -76,42 +76,86 @@ CellRow::CellRow(int count)
 
 CellRow::CellRow(const CellRow &other) noexcept
     : m_block(other.m_block)
+    , m_row(other.m_row)
 {
-    if (m_block)
-        m_block->ref.fetch_add(1, std::memory_order_relaxed);
+    Hold();
 }
 
 CellRow &CellRow::operator=(const CellRow &other) noexcept
 {
-    if (other.m_block)
-        other.m_block->ref.fetch_add(1, std::memory_order_relaxed);
-    Block::Drop(m_block);
-    m_block = other.m_block;
+    Block *const block = other.m_block;
+    const int row = other.m_row;
+    other.Hold();
+    Drop();
+    m_block = block;
+    m_row = row;
     return *this;
 }
 
 CellRow &CellRow::operator=(CellRow &&other) noexcept
 {
     if (this != &other) {
-        Block::Drop(m_block);
+        Drop();
         m_block = other.m_block;
+        m_row = other.m_row;
         other.m_block = nullptr;
+        other.m_row = -1;
     }
     return *this;
 }
 
 CellRow::~CellRow()
 {
-    Block::Drop(m_block);
+    Drop();
+}
+
+void CellRow::Hold() const
+{
+    if (ReadsSource())
+        m_source->m_users.fetch_add(1, std::memory_order_relaxed);
+    else if (m_block)
+        m_block->ref.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CellRow::Drop()
+{
+    if (!ReadsSource()) {
+        Block::Drop(m_block);
+    } else if (m_source->m_users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete m_source;
+    }
+    m_block = nullptr;
+    m_row = -1;
+}
+
+std::vector<CellRow> CellRow::OverSource(std::unique_ptr<CellSource> source,
+                                         const std::vector<int> &rows)
+{
+    std::vector<CellRow> out;
+    if (rows.empty())
+        return out;
+    out.resize(rows.size());
+    const CellSource *shared = source.release();
+    shared->m_users.store(int(rows.size()), std::memory_order_relaxed);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out[i].m_source = shared;
+        out[i].m_row = rows[i];
+    }
+    return out;
 }
 
 int CellRow::size() const
 {
+    if (ReadsSource())
+        return m_source->FieldCount();
     return m_block ? m_block->count : 0;
 }
 
 QVariant CellRow::value(int index) const
 {
+    if (ReadsSource())
+        return index < 0 || index >= m_source->FieldCount() ? QVariant()
+                                                            : m_source->Value(m_row, index);
     if (!m_block || index < 0 || index >= m_block->count)
         return QVariant();
     return Read(m_block->cells[index]);
@@ -119,6 +163,8 @@ QVariant CellRow::value(int index) const
 
 double CellRow::number(int index) const
 {
+    if (ReadsSource())
+        return index < 0 || index >= m_source->FieldCount() ? 0.0 : m_source->Number(m_row, index);
     if (!m_block || index < 0 || index >= m_block->count)
         return 0.0;
     const Cell &cell = m_block->cells[index];
@@ -138,7 +184,7 @@ double CellRow::number(int index) const
 
 void CellRow::set(int index, const QVariant &value)
 {
-    if (!m_block || index < 0 || index >= m_block->count)
+    if (index < 0 || index >= size())
         return;
     Detach();
     Cell &cell = m_block->cells[index];
@@ -151,12 +197,22 @@ QVariantList CellRow::toList() const
     QVariantList list;
     list.reserve(size());
     for (int i = 0; i < size(); ++i)
-        list.append(Read(m_block->cells[i]));
+        list.append(value(i));
     return list;
 }
 
+// A row over a source becomes a row of its own at its first write.
 void CellRow::Detach()
 {
+    if (ReadsSource()) {
+        const int count = m_source->FieldCount();
+        Block *own = Block::Make(count);
+        for (int i = 0; i < count; ++i)
+            Write(own->cells[i], m_source->Value(m_row, i));
+        Drop();
+        m_block = own;
+        return;
+    }
     if (m_block->ref.load(std::memory_order_acquire) == 1)
         return;
     Block *copy = Block::Make(m_block->count);

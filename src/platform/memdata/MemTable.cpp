@@ -849,12 +849,7 @@ void MemTable::AppendRows(const QList<QVariantList> &rows)
             row.values.set(i, Coerce(m_fields[i], values[i]));
         m_rows.push_back(std::move(row));
     }
-    RebuildView();
-    NotifyReset();
-    MoveTo(0, false);
-    m_bof = true;
-    m_eof = m_view.empty();
-    FireScroll();
+    RowsAppended();
 }
 
 void MemTable::AppendRows(QList<QVariantList> &&rows)
@@ -874,6 +869,23 @@ void MemTable::AppendRows(QList<QVariantList> &&rows)
         m_rows.push_back(std::move(row));
     }
     rows.clear();
+    RowsAppended();
+}
+
+void MemTable::AdoptRows(std::vector<CellRow> &&rows)
+{
+    if (!Active())
+        Open();
+    RequireBrowse("AdoptRows");
+    ReserveRows(qsizetype(rows.size()));
+    for (CellRow &values : rows)
+        m_rows.push_back(Row{m_nextRecId++, std::move(values)});
+    rows.clear();
+    RowsAppended();
+}
+
+void MemTable::RowsAppended()
+{
     RebuildView();
     NotifyReset();
     MoveTo(0, false);

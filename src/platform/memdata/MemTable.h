@@ -148,6 +148,9 @@ public:
     void CopyStructureFrom(const MemTable &source);
     void AppendRows(const QList<QVariantList> &rows); // fast load, no events
     void AppendRows(QList<QVariantList> &&rows);      // the same, taking the rows over
+    // Appends rows made whole by their reader, each value already of its
+    // field's kind as Coerce gives it: no value is converted again.
+    void AdoptRows(std::vector<CellRow> &&rows);
 
     // The rows with their record ids and the next id, to put a table back as it
     // was when a change that spans several rows fails half way.
@@ -199,6 +202,7 @@ private:
     void WriteValue(int field, const QVariant &value);
     void RequireBrowse(const char *what);
     void ReserveRows(qsizetype more);
+    void RowsAppended();
     void CheckActive(const char *what) const;
     void RebuildView();
     int PhysicalRow(int visible) const;

@@ -1,0 +1,309 @@
+#include "ItemListReader.h"
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <sqlite3.h>
+
+class TSatirOkuyucu::Kaynak
+{
+public:
+    virtual ~Kaynak() = default;
+    virtual bool Sonraki(QString &hata) = 0;
+    virtual int KolonSayisi() const = 0;
+    virtual QString KolonAdi(int kolon) const = 0;
+    virtual bool Degisti(int kolon) const = 0;
+    virtual const QVariant &Deger(int kolon) = 0;
+};
+
+namespace {
+
+sqlite3 *SqliteBaglantisi(const Database &db)
+{
+    if (db.GetBackend() != Backend::SQLite || !db.IsOpen())
+        return nullptr;
+    const QVariant handle = db.Handle().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// The message as Qt's driver words it, so that the cashier reads one form
+// whichever way the list was read.
+QString SqliteHatasi(const Database &db, sqlite3 *baglanti, int kod, const char *asama)
+{
+    return db.FailureText(QString::number(kod), QString::fromUtf8(sqlite3_errmsg(baglanti)) +
+                                                    QLatin1Char(' ') + QLatin1String(asama));
+}
+
+// Rows straight from SQLite: a column is compared with the row before by its
+// stored bytes, and only a changed one is turned into a value, the way Qt's
+// driver makes it.
+class SqliteKaynagi final : public TSatirOkuyucu::Kaynak
+{
+public:
+    SqliteKaynagi(Database &db, sqlite3 *baglanti, sqlite3_stmt *deyim)
+        : m_db(db)
+        , m_baglanti(baglanti)
+        , m_deyim(deyim)
+        , m_kolonlar(std::size_t(sqlite3_column_count(deyim)))
+    {
+    }
+    ~SqliteKaynagi() override { Bitir(); }
+
+    bool Sonraki(QString &hata) override
+    {
+        if (!m_deyim)
+            return false;
+        const int rc = sqlite3_step(m_deyim);
+        if (rc == SQLITE_ROW) {
+            for (int i = 0; i < int(m_kolonlar.size()); ++i)
+                Karsilastir(i);
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            hata = SqliteHatasi(m_db, m_baglanti, rc, "Unable to fetch row");
+            Bitir();
+            m_db.StatementFailed(hata);
+            return false;
+        }
+        Bitir();
+        return false;
+    }
+    int KolonSayisi() const override { return int(m_kolonlar.size()); }
+    QString KolonAdi(int kolon) const override
+    {
+        QString ad = QString::fromUtf8(sqlite3_column_name(m_deyim, kolon));
+        return ad.remove(QLatin1Char('"')).toUpper();
+    }
+    bool Degisti(int kolon) const override { return m_kolonlar[std::size_t(kolon)].degisti; }
+    const QVariant &Deger(int kolon) override
+    {
+        Kolon &k = m_kolonlar[std::size_t(kolon)];
+        if (!k.hazir) {
+            k.deger = Yap(kolon, k);
+            k.hazir = true;
+        }
+        return k.deger;
+    }
+
+private:
+    struct Kolon
+    {
+        int tur = -1; // the storage class of the row before; none before the first
+        qint64 sayi = 0;
+        std::string baytlar;
+        bool degisti = true;
+        bool hazir = false;
+        QVariant deger;
+    };
+
+    void Karsilastir(int i)
+    {
+        Kolon &k = m_kolonlar[std::size_t(i)];
+        const int tur = sqlite3_column_type(m_deyim, i);
+        bool ayni = tur == k.tur;
+        switch (tur) {
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(m_deyim, i);
+            ayni = ayni && v == k.sayi;
+            k.sayi = v;
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const qint64 v = std::bit_cast<qint64>(sqlite3_column_double(m_deyim, i));
+            ayni = ayni && v == k.sayi;
+            k.sayi = v;
+            break;
+        }
+        case SQLITE_NULL:
+            break;
+        default: {
+            const void *p = tur == SQLITE_BLOB
+                                ? sqlite3_column_blob(m_deyim, i)
+                                : static_cast<const void *>(sqlite3_column_text(m_deyim, i));
+            const std::size_t n = std::size_t(sqlite3_column_bytes(m_deyim, i));
+            ayni = ayni && n == k.baytlar.size() &&
+                   (n == 0 || std::memcmp(p, k.baytlar.data(), n) == 0);
+            if (!ayni)
+                k.baytlar.assign(static_cast<const char *>(p), n);
+            break;
+        }
+        }
+        k.tur = tur;
+        k.degisti = !ayni;
+        if (!ayni)
+            k.hazir = false;
+    }
+
+    // The value as Qt's SQLite driver gives it.
+    QVariant Yap(int i, const Kolon &k) const
+    {
+        switch (k.tur) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(k.sayi));
+        case SQLITE_FLOAT:
+            return QVariant(std::bit_cast<double>(k.sayi));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(k.baytlar.data(), qsizetype(k.baytlar.size())));
+        default:
+            return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(m_deyim, i)),
+                                    sqlite3_column_bytes16(m_deyim, i) / qsizetype(sizeof(QChar))));
+        }
+    }
+
+    void Bitir()
+    {
+        if (!m_deyim)
+            return;
+        sqlite3_finalize(m_deyim);
+        m_deyim = nullptr;
+        m_db.StatementEnds();
+    }
+
+    Database &m_db;
+    sqlite3 *m_baglanti;
+    sqlite3_stmt *m_deyim;
+    std::vector<Kolon> m_kolonlar;
+};
+
+// Equal as the list keeps them: the same kind, both NULL or the same value.
+bool AyniDeger(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (a.isNull())
+        return true;
+    if (a.typeId() == QMetaType::QString) {
+        const QString &x = *static_cast<const QString *>(a.constData());
+        const QString &y = *static_cast<const QString *>(b.constData());
+        return x.isNull() == y.isNull() && x == y;
+    }
+    return a == b;
+}
+
+// Rows through Qt: a value equal to the row before's is dropped for the one
+// already kept.
+class QtKaynagi final : public TSatirOkuyucu::Kaynak
+{
+public:
+    QtKaynagi(Database &db, QSqlQuery &&sorgu)
+        : m_db(db)
+        , m_sorgu(std::move(sorgu))
+    {
+        const QSqlRecord kayit = m_sorgu.record();
+        for (int i = 0; i < kayit.count(); ++i)
+            m_adlar << kayit.fieldName(i).toUpper();
+        m_degerler.resize(std::size_t(m_adlar.size()));
+        m_degisti.assign(std::size_t(m_adlar.size()), true);
+    }
+
+    bool Sonraki(QString &hata) override
+    {
+        if (!m_sorgu.next()) {
+            if (m_sorgu.lastError().type() != QSqlError::NoError) {
+                hata = m_db.ErrorText(m_sorgu.lastError());
+                m_db.StatementFailed(hata);
+            }
+            return false;
+        }
+        for (int i = 0; i < m_adlar.size(); ++i) {
+            QVariant v = m_sorgu.value(i);
+            QVariant &onceki = m_degerler[std::size_t(i)];
+            const bool ayni = !m_ilk && AyniDeger(v, onceki);
+            if (!ayni)
+                onceki = std::move(v);
+            m_degisti[std::size_t(i)] = !ayni;
+        }
+        m_ilk = false;
+        return true;
+    }
+    int KolonSayisi() const override { return int(m_adlar.size()); }
+    QString KolonAdi(int kolon) const override { return m_adlar.value(kolon); }
+    bool Degisti(int kolon) const override { return m_degisti[std::size_t(kolon)]; }
+    const QVariant &Deger(int kolon) override { return m_degerler[std::size_t(kolon)]; }
+
+private:
+    Database &m_db;
+    QSqlQuery m_sorgu;
+    QStringList m_adlar;
+    std::vector<QVariant> m_degerler;
+    std::vector<bool> m_degisti;
+    bool m_ilk = true;
+};
+
+} // namespace
+
+TSatirOkuyucu::TSatirOkuyucu(Database &db)
+    : m_db(db)
+{
+}
+
+TSatirOkuyucu::~TSatirOkuyucu() = default;
+
+bool TSatirOkuyucu::Ac(const QString &sql, const SqlParams &params)
+{
+    m_kaynak.reset();
+    m_hata.clear();
+    if (sqlite3 *baglanti = params.isEmpty() ? SqliteBaglantisi(m_db) : nullptr) {
+        if (!m_db.StatementStarts(m_hata))
+            return false;
+        const QString metin = m_db.GetDialect().ExpandMacros(sql);
+        sqlite3_stmt *deyim = nullptr;
+        const int rc = sqlite3_prepare16_v2(baglanti, metin.utf16(),
+                                            int(metin.size() * sizeof(QChar)), &deyim, nullptr);
+        if (rc != SQLITE_OK || !deyim) {
+            m_hata = SqliteHatasi(m_db, baglanti, rc, "Unable to execute statement");
+            sqlite3_finalize(deyim);
+            m_db.StatementEnds();
+            m_db.StatementFailed(m_hata);
+            return false;
+        }
+        m_kaynak = std::make_unique<SqliteKaynagi>(m_db, baglanti, deyim);
+        return true;
+    }
+    QSqlQuery sorgu(m_db.Handle());
+    sorgu.setForwardOnly(true);
+    if (!m_db.Run(sorgu, sql, params, m_hata))
+        return false;
+    m_kaynak = std::make_unique<QtKaynagi>(m_db, std::move(sorgu));
+    return true;
+}
+
+bool TSatirOkuyucu::Sonraki()
+{
+    return m_kaynak && m_kaynak->Sonraki(m_hata);
+}
+
+int TSatirOkuyucu::KolonSayisi() const
+{
+    return m_kaynak ? m_kaynak->KolonSayisi() : 0;
+}
+
+QString TSatirOkuyucu::KolonAdi(int kolon) const
+{
+    return m_kaynak ? m_kaynak->KolonAdi(kolon) : QString();
+}
+
+bool TSatirOkuyucu::Degisti(int kolon) const
+{
+    return m_kaynak->Degisti(kolon);
+}
+
+const QVariant &TSatirOkuyucu::Deger(int kolon)
+{
+    return m_kaynak->Deger(kolon);
+}
+
+const QString &TSatirOkuyucu::Hata() const
+{
+    return m_hata;
+}
