@@ -330,8 +330,7 @@ void GiftChequesAsTheScreen(TSatisBelgesi &b, int ref, TKaydedilenSatis &satis)
     c.BilgiSatiriEkle = [&b](double adet, double tutar) {
         KazanilanHediyeCekiSatiriEkle(b, adet, tutar);
     };
-    QString error;
-    FooterBarkodAyarlariniOku(*db, c.FooterBarkodTipi, c.FooterBarkodDegeri, error);
+    c.FooterBarkodunuOku = true;
     const SessionValues &s = Session();
     HediyeCekiPromosyonu(satis, *db, ref, satis.iBranch, satis.iLogoCrmRef, satis.dtTarih, s.KSCODE,
                          s.CashierCode, satis.MusteriKartNo.trimmed(), c);
