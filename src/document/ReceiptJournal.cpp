@@ -337,6 +337,53 @@ void OdemeBaslikDegerleri(Query &q, QVariantMap &satir)
         satir.insert(Ad(alan), q.FieldByName(Ad(alan)).Value());
 }
 
+// The columns of a journal payment row that come from the current payment
+// itself (the header's are added by the caller), with a new CONTROLGUID.
+Kolonlar OdemeninKolonlari(TSatisBelgesi &b)
+{
+    MemTable &o = b.dxMemOdeme;
+    const SessionValues &s = Session();
+    const auto odeme = [&o](const char *alan) { return o.FieldByName(Ad(alan)).Value(); };
+    const QUuid guid = GuidOlustur();
+    WriteDebugLog(QStringLiteral("GuidCheck tmp_odeme_bilgikaydet_1: ") + Dialect::GuidText(guid));
+    Kolonlar k;
+    for (const char *alan : {"TYPE_",           "TOTAL",
+                             "RECEIPTNR",       "CHANGETOTAL",
+                             "SENDERP",         "EXPLANATION",
+                             "LOGOPAYPLANCODE", "POINTPAYMENTTYPE",
+                             "BNACCREF",        "SERIALNO",
+                             "BNNAME",          "BNBRANCHNO",
+                             "BNACCOUNTNO",     "OWING",
+                             "FINKSREF",        "GENEXCTYPE",
+                             "LINEEXCTYPE",     "TRANSCURRTYPE",
+                             "REPORTCURRTYPE",  "TRANSCURRRATE",
+                             "REPORTCURRRATE",  "FROMPARTIALPAYMENT"})
+        k.append({Ad(alan), odeme(alan)});
+    k.append({Ad("DUEDATE"), Tarih(o.FieldByName(QStringLiteral("DUEDATE")).AsDateTime())});
+    k.append({Ad("CURTOTAL"), odeme("CURRTOTAL")});
+    k.append({Ad("LOGOCLREF"), s.DEFAULTCLREF});
+    k.append({Ad("LOGOFICHEREF"), 0});
+    k.append({Ad("PAYMENTTYPE"), IadeBelgeTipiMi(b.FBelgeTipi) ? 2 : 1});
+    k.append({Ad("BNFICHETYPE"), s.BNFICHETYPE >= 1 ? s.BNFICHETYPE : 1});
+    k.append({Ad("INSTALLPAY"), 2});
+    k.append({Ad("INSTRETURN"), 0});
+    k.append({Ad("CONTROLGUID"), guid});
+    // A card payment's terminal details: a reload must give them back to the save
+    // and to a later refund.
+    for (const char *alan : {"POSACQID", "POSAUTHCODE", "POSBATCHNUM", "POSCARDTYPE", "POSINSTCNT",
+                             "POSTERMINALID", "POSISSUERID", "SLIPDTL", "KEYNO", "PBZNO"}) {
+        if (o.HasField(Ad(alan)))
+            k.append({Ad(alan), odeme(alan)});
+    }
+    return k;
+}
+
+// The header columns a journal payment row takes under its own names (DATE_
+// too; TIME_ is the header's STOPTIME).
+const char *const kOdemeninBaslikKolonlari[] = {"LOGOCRMREF", "CUSTCARDNO", "BRANCH",
+                                                "WHOUSE",     "FACTORY",    "DEPARTMENT",
+                                                "KSCODE",     "CASHIERCODE"};
+
 // Inside a change of several rows that holds its own transaction (a payment
 // step): the journal header as read there once, so each further row is one
 // insert. Null outside such a change.
@@ -654,6 +701,30 @@ bool TFisGunlugu::dxMemSatisBeforePost(MemTable &dxMemSatis)
     if (db) {
         BaglantiyiDenetle(*db);
         const bool ekleniyor = dxMemSatis.GetState() == MemTable::State::Insert;
+        // A row that adds nothing to an existing header (a separator) is not
+        // written at all, a payment's display row is one statement.
+        if (ekleniyor && m_belge.GunlukBaslikVar && YazilacakYokMu(dxMemSatis)) {
+            if (m_ekran.DurumPaneliniYaz)
+                m_ekran.DurumPaneliniYaz(SatisDevamEdiyor());
+            return true;
+        }
+        bool tekOdeme = false, hareket = false;
+        if (ekleniyor && m_belge.GunlukBaslikVar && m_belge.fltPuanIskOrani <= 0 &&
+            !AdimOnbellegi(m_belge, *db) &&
+            dxMemSatis.FieldByName(QStringLiteral("LINETYPE")).AsInteger() == stOdemeBilgiSatiri)
+            OdemeninYazilacaklari(dxMemSatis, tekOdeme, hareket);
+        if (tekOdeme && !hareket) {
+            BaglantiyiDenetle(*db);
+            int eklenen = 0;
+            // No header any more: the whole write follows and makes one.
+            if (OdemeyiBaslikAltinaYaz(eklenen, hata) && eklenen > 0)
+                return true;
+            if (!hata.isEmpty()) {
+                HatayiGoster(hata);
+                return false;
+            }
+            m_belge.GunlukBaslikVar = false;
+        }
         int baslik = -1;
         // A line that is one insert under an existing header needs no
         // transaction of its own: the statement is atomic by itself, and inside
@@ -685,6 +756,33 @@ bool TFisGunlugu::dxMemSatisBeforePost(MemTable &dxMemSatis)
         HatayiGoster(hata);
     }
     return false;
+}
+
+void TFisGunlugu::OdemeninYazilacaklari(MemTable &t, bool &odeme, bool &hareket)
+{
+    TSatisBelgesi &b = m_belge;
+    MemTable &o = b.dxMemOdeme;
+    odeme = hareket = false;
+    if (!o.Active() || o.IsEmpty() || o.Eof())
+        return;
+    const bool paraUstu = t.FieldByName(QStringLiteral("ITEMNAME")).AsString() == Tr("Para Üstü");
+    const int odemeTipi = o.FieldByName(QStringLiteral("TYPE_")).AsInteger();
+    odeme = odemeTipi != otTaksit && !paraUstu && b.FBelgeDurumu == bdKapali;
+    hareket = b.boolTaksitHareketiVarMi && !paraUstu;
+}
+
+bool TFisGunlugu::YazilacakYokMu(MemTable &t)
+{
+    if (m_belge.fltPuanIskOrani > 0)
+        return false;
+    const int tip = t.FieldByName(QStringLiteral("LINETYPE")).AsInteger();
+    if (tip == stAraToplamAyraci)
+        return true;
+    if (tip != stOdemeBilgiSatiri)
+        return false;
+    bool odeme = false, hareket = false;
+    OdemeninYazilacaklari(t, odeme, hareket);
+    return !odeme && !hareket;
 }
 
 bool TFisGunlugu::TekSatirYazimiMi(MemTable &t) const
@@ -958,18 +1056,47 @@ bool TFisGunlugu::SeriNolariYaz(MemTable &t, int baslik, qint64 satirRef, QStrin
     return true;
 }
 
+bool TFisGunlugu::OdemeyiBaslikAltinaYaz(int &eklenen, QString &hata)
+{
+    eklenen = 0;
+    if (m_ekran.DurumPaneliniYaz)
+        m_ekran.DurumPaneliniYaz(SatisDevamEdiyor());
+    WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet Start"));
+    QStringList adlar{Ad("STFICHEREF")}, secim{QStringLiteral("H.LOGICALREF")};
+    SqlParams p{{QStringLiteral("GUNLUKKASA"), Session().KSCODE}};
+    for (const auto &[ad, deger] : OdemeninKolonlari(m_belge)) {
+        adlar << ad;
+        secim << QLatin1Char(':') + ad;
+        p.insert(ad, deger);
+    }
+    for (const char *alan : kOdemeninBaslikKolonlari) {
+        adlar << Ad(alan);
+        secim << QStringLiteral("H.") + Ad(alan);
+    }
+    adlar << Ad("DATE_") << Ad("TIME_");
+    secim << QStringLiteral("H.DATE_") << QStringLiteral("H.STOPTIME");
+    if (!Calistir(*Baglanti(),
+                  QStringLiteral("INSERT INTO BV_TMPSTPAYMENT (") +
+                      adlar.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                      secim.join(QStringLiteral(", ")) +
+                      QStringLiteral(" FROM BV_TMPSTFICHE H WHERE H.LOGICALREF = (SELECT "
+                                     "MIN(LOGICALREF) FROM BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE "
+                                     "= :GUNLUKKASA AND OPERATIONTYPE = 1)"),
+                  p, hata, &eklenen))
+        return false;
+    WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet End"));
+    return true;
+}
+
 bool TFisGunlugu::OdemeYaz(MemTable &t, int baslik, QString &hata)
 {
     TSatisBelgesi &b = m_belge;
     MemTable &o = b.dxMemOdeme;
-    if (!o.Active() || o.IsEmpty() || o.Eof())
-        return true;
-    const bool paraUstu = t.FieldByName(QStringLiteral("ITEMNAME")).AsString() == Tr("Para Üstü");
-    const int odemeTipi = o.FieldByName(QStringLiteral("TYPE_")).AsInteger();
-    const bool odemeYazilir = odemeTipi != otTaksit && !paraUstu && b.FBelgeDurumu == bdKapali;
-    const bool hareketYazilir = b.boolTaksitHareketiVarMi && !paraUstu;
+    bool odemeYazilir = false, hareketYazilir = false;
+    OdemeninYazilacaklari(t, odemeYazilir, hareketYazilir);
     if (!odemeYazilir && !hareketYazilir)
         return true;
+    const int odemeTipi = o.FieldByName(QStringLiteral("TYPE_")).AsInteger();
 
     Database &db = *Baglanti();
     QVariantMap *onbellek = AdimOnbellegi(b, db);
@@ -1004,49 +1131,16 @@ bool TFisGunlugu::OdemeYaz(MemTable &t, int baslik, QString &hata)
 
     if (odemeYazilir) {
         WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet Start"));
-        const QUuid guid = GuidOlustur();
-        WriteDebugLog(QStringLiteral("GuidCheck tmp_odeme_bilgikaydet_1: ") +
-                      Dialect::GuidText(guid));
         Kolonlar k{{Ad("STFICHEREF"), baslik}};
-        for (const char *alan : {"TYPE_",           "TOTAL",
-                                 "RECEIPTNR",       "CHANGETOTAL",
-                                 "SENDERP",         "EXPLANATION",
-                                 "LOGOPAYPLANCODE", "POINTPAYMENTTYPE",
-                                 "BNACCREF",        "SERIALNO",
-                                 "BNNAME",          "BNBRANCHNO",
-                                 "BNACCOUNTNO",     "OWING",
-                                 "FINKSREF",        "GENEXCTYPE",
-                                 "LINEEXCTYPE",     "TRANSCURRTYPE",
-                                 "REPORTCURRTYPE",  "TRANSCURRRATE",
-                                 "REPORTCURRRATE",  "FROMPARTIALPAYMENT"})
-            k.append({Ad(alan), odeme(alan)});
-        k.append({Ad("DUEDATE"), Tarih(o.FieldByName(QStringLiteral("DUEDATE")).AsDateTime())});
-        k.append({Ad("CURTOTAL"), odeme("CURRTOTAL")});
-        k.append({Ad("LOGOCLREF"), s.DEFAULTCLREF});
-        k.append({Ad("LOGOFICHEREF"), 0});
-        for (const char *alan : {"LOGOCRMREF", "CUSTCARDNO", "BRANCH", "WHOUSE", "FACTORY",
-                                 "DEPARTMENT", "KSCODE", "CASHIERCODE"})
+        k << OdemeninKolonlari(b);
+        for (const char *alan : kOdemeninBaslikKolonlari)
             k.append({Ad(alan), baslikDegeri(alan)});
         k.append({Ad("DATE_"), Tarih(baslikTarihi)});
         k.append({Ad("TIME_"), baslikDegeri("STOPTIME")});
-        k.append({Ad("PAYMENTTYPE"), IadeBelgeTipiMi(b.FBelgeTipi) ? 2 : 1});
-        k.append({Ad("BNFICHETYPE"), s.BNFICHETYPE >= 1 ? s.BNFICHETYPE : 1});
-        k.append({Ad("INSTALLPAY"), 2});
-        k.append({Ad("INSTRETURN"), 0});
-        k.append({Ad("CONTROLGUID"), guid});
-        // A card payment's terminal details: a reload must give them back to the save
-        // and to a later refund.
-        for (const char *alan :
-             {"POSACQID", "POSAUTHCODE", "POSBATCHNUM", "POSCARDTYPE", "POSINSTCNT",
-              "POSTERMINALID", "POSISSUERID", "SLIPDTL", "KEYNO", "PBZNO"}) {
-            if (o.HasField(Ad(alan)))
-                k.append({Ad(alan), odeme(alan)});
-        }
         if (!Ekle(db, QStringLiteral("BV_TMPSTPAYMENT"), k, hata))
             return false;
         WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet End"));
     }
-
     if (hareketYazilir) {
         const QUuid guid = GuidOlustur();
         WriteDebugLog(QStringLiteral("GuidCheck tmp_taksit_bilgikaydet_1: ") +

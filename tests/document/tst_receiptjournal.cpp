@@ -526,5 +526,43 @@ TEST_P(ReceiptJournal, ACardPaymentKeepsItsTerminalDetailsThroughAReload)
         EXPECT_EQ(o.FieldByName(alan).Value().toString(), deger.toString()) << alan.toStdString();
 }
 
+// A payment's display row stores its payment with the header's columns; the
+// separators before it store nothing. With the header gone meanwhile (another
+// run of the register posted it), the payment makes a header again.
+TEST_P(ReceiptJournal, APaymentRowCopiesItsHeaderAndFindsOneWhenItIsGone)
+{
+    Belge &b = YeniBelge();
+    b.kartNo = QStringLiteral("900000000004");
+    Malzeme(*b, 1001, kEkmek, 15.00, 1, 1);
+    const auto odeme = [&](double tutar) {
+        b->dxMemOdeme.Append();
+        b->dxMemOdeme.FieldByName(QStringLiteral("TYPE_")).SetValue(int(otNakit));
+        b->dxMemOdeme.FieldByName(QStringLiteral("TOTAL")).SetValue(tutar);
+        b->dxMemOdeme.Post();
+        for (const int tip :
+             {int(stAraToplamAyraci), int(stAraToplamAyraci), int(stOdemeBilgiSatiri)}) {
+            b->dxMemSatis.Append();
+            b->dxMemSatis.FieldByName(QStringLiteral("LINETYPE")).SetValue(tip);
+            b->dxMemSatis.FieldByName(QStringLiteral("ITEMNAME")).SetValue(Tr("Nakit"));
+            ASSERT_TRUE(b->dxMemSatis.Post());
+        }
+    };
+    const QString kopya = QStringLiteral(
+        "SELECT P.TOTAL, P.KSCODE, P.CUSTCARDNO, CASE WHEN P.STFICHEREF = H.LOGICALREF AND "
+        "P.DATE_ = H.DATE_ AND P.TIME_ = H.STOPTIME AND P.BRANCH = H.BRANCH AND P.CASHIERCODE = "
+        "H.CASHIERCODE AND P.LOGOCRMREF = H.LOGOCRMREF THEN 'header' ELSE 'other' END FROM "
+        "BV_TMPSTPAYMENT P LEFT JOIN BV_TMPSTFICHE H ON H.LOGICALREF = P.STFICHEREF "
+        "ORDER BY P.LOGICALREF");
+    odeme(10);
+    EXPECT_EQ(Rows(kopya), QStringList{QStringLiteral("10|01|900000000004|header")});
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE")), 1);
+
+    GeciciBelgeyiSil(BekleyenFisReferansiGetir(&Store()), &Store());
+    odeme(5);
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTFICHE")), 1);
+    EXPECT_EQ(Rows(kopya), QStringList{QStringLiteral("5|01|900000000004|header")});
+    EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(';').toStdString();
+}
+
 RUVO_ENGINE_TEST_SUITE(ReceiptJournal);
 RUVO_ENGINE_TEST_SUITE(ReceiptJournalErrType);
