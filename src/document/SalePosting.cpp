@@ -1182,6 +1182,14 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
             }
             if (tamam)
                 break;
+            // A refusal always says why: a step that failed without a reason of
+            // its own has the connection's.
+            if (hata.isEmpty())
+                hata = db.TransactionError();
+            if (hata.isEmpty())
+                hata = db.LastError();
+            if (hata.isEmpty())
+                hata = Tr("İşlem tamamlanamadı.");
             const bool cakisma = basladi && db.TransactionConflict();
             WriteDebugLog(S("LokalSatisSonlandir Exception : ") + hata);
             if (db.InTransaction()) {
