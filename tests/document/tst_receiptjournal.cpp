@@ -1,6 +1,7 @@
 #include "ReceiptJournalFixture.h"
 
 #include "CardLookups.h"
+#include "DocumentChange.h"
 #include "StoreCreator.h"
 #include "app/Text.h"
 
@@ -562,6 +563,54 @@ TEST_P(ReceiptJournal, APaymentRowCopiesItsHeaderAndFindsOneWhenItIsGone)
     EXPECT_EQ(Count(QStringLiteral("BV_TMPSTFICHE")), 1);
     EXPECT_EQ(Rows(kopya), QStringList{QStringLiteral("5|01|900000000004|header")});
     EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(';').toStdString();
+}
+
+// The edits of one change reach the journal together at its end, each line
+// with the columns it changed and no other.
+TEST_P(ReceiptJournal, TheEditsOfOneChangeReachTheJournalEachLineWithItsOwnColumns)
+{
+    Belge &b = YeniBelge();
+    const int ekmek = Malzeme(*b, 1001, kEkmek, 15.00, 1, 1);
+    const int sut = Malzeme(*b, 1002, kSut, 42.50, 2, 1);
+    Malzeme(*b, 1005, kYumurta, 94.50, 1, 1);
+    const QString satirlar = QStringLiteral(
+        "SELECT LINENR, LINETYPE, DELIVERYTYPE, PRICE, TOTAL, SALESMANCODE, SHIPDATE FROM "
+        "BV_TMPSTLINE ORDER BY LINENR");
+    const QStringList once = Rows(satirlar);
+    ASSERT_EQ(once.size(), 3);
+    const QDateTime sevk(QDate(2026, 5, 4), QTime(10, 30));
+    {
+        TBelgeDegisikligi adim(*b);
+        ASSERT_TRUE(adim.Basladi());
+        MemTable &t = b->dxMemSatis;
+        ASSERT_TRUE(t.GotoRecId(ekmek));
+        t.Edit();
+        t.FieldByName(QStringLiteral("PRICE")).SetValue(16.0);
+        t.FieldByName(QStringLiteral("TOTAL")).SetValue(16.0);
+        ASSERT_TRUE(t.Post());
+        ASSERT_TRUE(t.GotoRecId(sut));
+        t.Edit();
+        t.FieldByName(QStringLiteral("TESLIM")).SetValue(0);
+        t.FieldByName(QStringLiteral("SALESMANCODE")).SetValue(QStringLiteral("S'02"));
+        t.FieldByName(QStringLiteral("SHIPDATE")).SetValue(sevk);
+        ASSERT_TRUE(t.Post());
+        EXPECT_EQ(Rows(satirlar), once); // nothing written before the end of the change
+        ASSERT_TRUE(adim.Tamamla());
+    }
+    const QStringList sonra = Rows(satirlar);
+    ASSERT_EQ(sonra.size(), 3);
+    EXPECT_EQ(sonra[0], QStringLiteral("1|0|1|16|16|-|-"));
+    EXPECT_TRUE(sonra[1].startsWith(QStringLiteral("2|0|0|42.5|85|S'02|2026-05-04")))
+        << qPrintable(sonra[1]);
+    EXPECT_EQ(sonra[2], once[2]);
+
+    // A reload gives the edited lines back as memory has them.
+    Belge &yeniden = YeniBelge();
+    ASSERT_TRUE(yeniden.gunluk->BekleyenSatisiYukle());
+    MemTable &y = yeniden->dxMemSatis;
+    ASSERT_TRUE(y.GotoRecId(sut));
+    EXPECT_EQ(y.FieldByName(QStringLiteral("SHIPDATE")).AsDateTime(), sevk);
+    EXPECT_EQ(y.FieldByName(QStringLiteral("SALESMANCODE")).AsString(), QStringLiteral("S'02"));
 }
 
 RUVO_ENGINE_TEST_SUITE(ReceiptJournal);
