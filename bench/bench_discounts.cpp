@@ -1,8 +1,8 @@
 // The receipt arithmetic at receipt sizes a cashier meets: the totals rebuild
 // over 400 rows, a 10 % document discount over 200 item lines with its journal
 // writes (SQLite and, with RUVO_TEST_PG, PostgreSQL) and the full recompute of
-// 200 lines. The discount is given and taken back in turns, so each iteration
-// rewrites every line.
+// 200 lines (without the journal, with it on SQLite and on PostgreSQL). The discount is given and
+// taken back in turns, so each iteration rewrites every line.
 #include "BenchStore.h"
 
 #include <QUuid>
@@ -105,18 +105,19 @@ void DocumentDiscountOn200Lines(benchmark::State &state)
     GeciciBelgeyiSil(BekleyenFisReferansiGetir(store->db.get()), store->db.get());
 }
 
-// Without a journal (0), and with it on SQLite (1).
+// Without a journal (0), and with it on SQLite (1) and PostgreSQL (2).
 void RecomputeOf200Lines(benchmark::State &state)
 {
     PrepareSession();
     TSatisBelgesi b;
     std::unique_ptr<TFisGunlugu> gunluk;
-    if (state.range(0) == 1) {
-        if (!StoreOf(false)) {
+    const bool pg = state.range(0) == 2;
+    if (state.range(0) > 0) {
+        if (!StoreOf(pg)) {
             state.SkipWithError("engine not available");
             return;
         }
-        b.LokalBaglantiyiAyarla(StoreOf(false)->db.get());
+        b.LokalBaglantiyiAyarla(StoreOf(pg)->db.get());
         gunluk = std::make_unique<TFisGunlugu>(b);
         b.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
             return gunluk->dxMemSatisBeforePost(t);
@@ -144,15 +145,14 @@ void RecomputeOf200Lines(benchmark::State &state)
         b.YenidenHesapla();
     }
     if (gunluk)
-        GeciciBelgeyiSil(BekleyenFisReferansiGetir(StoreOf(false)->db.get()),
-                         StoreOf(false)->db.get());
+        GeciciBelgeyiSil(BekleyenFisReferansiGetir(StoreOf(pg)->db.get()), StoreOf(pg)->db.get());
 }
 
 } // namespace
 
 BENCHMARK(TotalsOf400Rows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DocumentDiscountOn200Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(RecomputeOf200Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RecomputeOf200Lines)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -9,7 +9,8 @@
 // KaydetOfTenLines: "Kaydet" of a 10-line cash receipt whose lines and payment
 // went through the journal as the sales screen rings them up, with the
 // screen's gift-cheque promotion after the commit; on PostgreSQL the whole of
-// it runs through the counting relay and kaydet_rt is its round trips.
+// it runs through the counting relay and kaydet_rt is its round trips once the
+// connection has prepared its statements (kaydet_rt_first: the first two saves).
 #include "BenchStore.h"
 #include "RoundTrips.h"
 
@@ -230,9 +231,8 @@ void PostReceipt(benchmark::State &state)
     QuietMessages messages;
     SetMessageService(&messages);
     TSatisSonlandirmaEkrani screen;
-    const auto post = [&](Database &on, int &ref, std::string &why) {
-        TSatisBelgesi b;
-        FillReceipt(b, on);
+    // The receipt is rung up before the clock starts: only its posting is timed.
+    const auto post = [&](TSatisBelgesi &b, int &ref, std::string &why) {
         const int shown = messages.shown;
         if (LokalSatisSonlandir(b, screen, 0, ref, false, false, true, TCihazSonuclari()))
             return true;
@@ -245,7 +245,9 @@ void PostReceipt(benchmark::State &state)
         int ref = 0;
         std::string why;
         bool posted = false;
-        const long rt = counted->Count([&] { posted = post(*counted->db, ref, why); });
+        TSatisBelgesi b;
+        FillReceipt(b, *counted->db);
+        const long rt = counted->Count([&] { posted = post(b, ref, why); });
         SetLocalConnection(&db);
         if (!posted) {
             state.SkipWithError(why.c_str());
@@ -261,7 +263,9 @@ void PostReceipt(benchmark::State &state)
         int ref = 0;
         std::string why;
         bool posted = false;
-        const double s = Seconds([&] { posted = post(db, ref, why); });
+        TSatisBelgesi b;
+        FillReceipt(b, db);
+        const double s = Seconds([&] { posted = post(b, ref, why); });
         if (!posted) {
             state.SkipWithError(why.c_str());
             break;
@@ -326,8 +330,7 @@ void GiftChequesAsTheScreen(TSatisBelgesi &b, int ref, TKaydedilenSatis &satis)
     c.BilgiSatiriEkle = [&b](double adet, double tutar) {
         KazanilanHediyeCekiSatiriEkle(b, adet, tutar);
     };
-    QString error;
-    FooterBarkodAyarlariniOku(*db, c.FooterBarkodTipi, c.FooterBarkodDegeri, error);
+    c.FooterBarkodunuOku = true;
     const SessionValues &s = Session();
     HediyeCekiPromosyonu(satis, *db, ref, satis.iBranch, satis.iLogoCrmRef, satis.dtTarih, s.KSCODE,
                          s.CashierCode, satis.MusteriKartNo.trimmed(), c);
@@ -355,7 +358,11 @@ void KaydetOfTenLines(benchmark::State &state)
         state.SkipWithError("the demo store's items 1001 to 1010 are missing");
         return;
     }
-    long trips = 0;
+    // A connection prepares a statement the second time it sees it: the first
+    // saves pay for that once, kaydet_rt is what every save after them costs
+    // and kaydet_rt_first what the first two cost together.
+    constexpr int kWarmSaves = 2;
+    long trips = 0, firstTrips = 0;
     int saves = 0;
     for (auto _ : state) {
         TSatisBelgesi b;
@@ -377,7 +384,9 @@ void KaydetOfTenLines(benchmark::State &state)
         const int shown = messages.shown;
         bool saved = false;
         const auto save = [&] { saved = kaydet.lblPayment_KaydetClick(); };
-        const double s = Seconds([&] { trips += counted ? counted->Count(save) : (save(), 0); });
+        long made = 0;
+        const double s = Seconds([&] { made = counted ? counted->Count(save) : (save(), 0); });
+        (saves < kWarmSaves ? firstTrips : trips) += made;
         if (!saved) {
             state.SkipWithError(Refusal(messages, shown).c_str());
             break;
@@ -385,8 +394,10 @@ void KaydetOfTenLines(benchmark::State &state)
         ++saves;
         state.SetIterationTime(s);
     }
-    if (counted && saves > 0)
-        state.counters["kaydet_rt"] = double(trips) / saves;
+    if (counted && saves > kWarmSaves) {
+        state.counters["kaydet_rt"] = double(trips) / (saves - kWarmSaves);
+        state.counters["kaydet_rt_first"] = double(firstTrips);
+    }
     SetMessageService(nullptr);
     EndSession();
 }

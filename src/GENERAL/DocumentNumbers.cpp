@@ -20,12 +20,7 @@ namespace {
 const QString kCardMarker = QStringLiteral("XXCARDSEQXX");
 const QChar kPlaceholder = QLatin1Char('{');
 
-struct SablonSatiri
-{
-    int LineType = 0;
-    int TextLen = 0;
-    QString Value;
-};
+using SablonSatiri = TNumaraSablonSatiri;
 
 struct NumaraBaglami
 {
@@ -166,6 +161,9 @@ QString EnBuyukBelgeNoOku(const QString &likePattern, Database *connection, QStr
     return q.FieldByIndex(0).AsString();
 }
 
+QString SablonuBicimle(const QList<SablonSatiri> &rows, qint64 counter, Database *connection,
+                       QString *error, bool show);
+
 // The template numbers of document and cash-transaction templates.
 QString SablonNumarasiUret(int type, const QString &counterColumn, Database *connection,
                            QString *error)
@@ -184,7 +182,13 @@ QString SablonNumarasiUret(int type, const QString &counterColumn, Database *con
         *error = failure;
     if (!failure.isEmpty())
         return QString();
+    return SablonuBicimle(rows, counter, connection, error, show);
+}
 
+QString SablonuBicimle(const QList<SablonSatiri> &rows, qint64 counter, Database *connection,
+                       QString *error, bool show)
+{
+    QString failure;
     const NumaraBaglami context = Baglam();
     const QDate today = Clock::CurrentNow().date();
     QString number;
@@ -314,6 +318,14 @@ bool SayacSatiriniKilitle(Database &db, QString *error)
 QString BelgeNumarasiUret(Database *connection, QString *error)
 {
     return SablonNumarasiUret(7, QStringLiteral("DOCSEQ"), connection, error);
+}
+
+QString BelgeNumarasiBicimle(const QList<TNumaraSablonSatiri> &rows, qint64 counter,
+                             Database *connection, QString *error)
+{
+    if (error)
+        error->clear();
+    return SablonuBicimle(rows, counter, connection, error, Gosterilsin(error));
 }
 
 QString KasaIslemNoOlustur(Database *connection, QString *error)

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,18 @@ class MemTable;
 // template has a counter row. Empty without template rows, or when the counter
 // cannot be taken; a failed read or counter update is reported in `error`.
 QString BelgeNumarasiUret(Database *connection = nullptr, QString *error = nullptr);
+// One row of a number template (`LINETYPE`, `TEXTLEN`, `VALUE_` of `BV_DESIGN`).
+struct TNumaraSablonSatiri
+{
+    int LineType = 0;
+    int TextLen = 0;
+    QString Value;
+};
+// The same number from template rows and a `DOCSEQ` that a caller read and
+// advanced itself (with other counters of the row in one statement); only a
+// running part (line type 9) reads the store, for its largest number so far.
+QString BelgeNumarasiBicimle(const QList<TNumaraSablonSatiri> &rows, qint64 counter,
+                             Database *connection = nullptr, QString *error = nullptr);
 // The same for the cash-transaction template (`TYPE_` 22) and `DOCSEQ2`.
 QString KasaIslemNoOlustur(Database *connection = nullptr, QString *error = nullptr);
 // A customer card number from the `TYPE_` 10 template that no customer has yet.

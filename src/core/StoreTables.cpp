@@ -193,7 +193,7 @@ QList<TableDef> CoreStoreTables()
                   "LASTWHOLEINVSERIES t50, LASTWHOLEINVNR t50, LASTRETURNSERIES t50, "
                   "LASTRETURNNR t50, LASTEINVSERIES t50, LASTEINVNR t50, "
                   "LASTEARCHIVESERIES t50, LASTEARCHIVENR t50, LASTDISPSERIES t50, "
-                  "LASTDISPNR t50"),
+                  "LASTDISPNR t50, DAILYFICHEDAY i, DAILYFICHENO i"),
         MakeTable("BV_SQLPARAMS", "TYPE_ s, SQLSRVNAME t200, SQLDBNAME t200, SQLUSERNAME t100, "
                                   "SQLUSERPWD t100"),
         // USERPWD holds the enciphered Base64 text, longer than the password itself.

@@ -57,11 +57,14 @@ std::optional<qint64> BaslikYaz(TSatisBelgesi &b, const TTadilatFisiDegerleri &d
     const QUuid guid = GuidOlustur();
     WriteDebugLog(S("GuidCheck Tadilatfisiolustur: ") + Dialect::GuidText(guid));
     const QString baslangic = d.strBaslangicSaati.trimmed().isEmpty() ? saat : d.strBaslangicSaati;
+    int fisNo = 0;
+    if (!GunlukFisNoAl(db, simdi.date(), fisNo, hata))
+        return std::nullopt;
 
     TKolonDegerleri baslik{
         {S("DATE_"), simdi},
         {S("CREATEDDATE"), simdi},
-        {S("FICHENO"), GunlukFisNoGetir(&db)},
+        {S("FICHENO"), fisNo},
         {S("TYPE_"), int(btTadilatFisi)},
         {S("DOCSTATE"), d.FBelgeDurumu},
         {S("FICHETYPE"), d.FEvrakTipi},

@@ -25,7 +25,9 @@
 #include "SqlHelpers.h"
 #include "app/Clock.h"
 #include "app/Text.h"
+#include "DocumentTables.h"
 #include "db/Query.h"
+#include "db/Schema.h"
 
 namespace {
 
@@ -337,6 +339,53 @@ void OdemeBaslikDegerleri(Query &q, QVariantMap &satir)
         satir.insert(Ad(alan), q.FieldByName(Ad(alan)).Value());
 }
 
+// The columns of a journal payment row that come from the current payment
+// itself (the header's are added by the caller), with a new CONTROLGUID.
+Kolonlar OdemeninKolonlari(TSatisBelgesi &b)
+{
+    MemTable &o = b.dxMemOdeme;
+    const SessionValues &s = Session();
+    const auto odeme = [&o](const char *alan) { return o.FieldByName(Ad(alan)).Value(); };
+    const QUuid guid = GuidOlustur();
+    WriteDebugLog(QStringLiteral("GuidCheck tmp_odeme_bilgikaydet_1: ") + Dialect::GuidText(guid));
+    Kolonlar k;
+    for (const char *alan : {"TYPE_",           "TOTAL",
+                             "RECEIPTNR",       "CHANGETOTAL",
+                             "SENDERP",         "EXPLANATION",
+                             "LOGOPAYPLANCODE", "POINTPAYMENTTYPE",
+                             "BNACCREF",        "SERIALNO",
+                             "BNNAME",          "BNBRANCHNO",
+                             "BNACCOUNTNO",     "OWING",
+                             "FINKSREF",        "GENEXCTYPE",
+                             "LINEEXCTYPE",     "TRANSCURRTYPE",
+                             "REPORTCURRTYPE",  "TRANSCURRRATE",
+                             "REPORTCURRRATE",  "FROMPARTIALPAYMENT"})
+        k.append({Ad(alan), odeme(alan)});
+    k.append({Ad("DUEDATE"), Tarih(o.FieldByName(QStringLiteral("DUEDATE")).AsDateTime())});
+    k.append({Ad("CURTOTAL"), odeme("CURRTOTAL")});
+    k.append({Ad("LOGOCLREF"), s.DEFAULTCLREF});
+    k.append({Ad("LOGOFICHEREF"), 0});
+    k.append({Ad("PAYMENTTYPE"), IadeBelgeTipiMi(b.FBelgeTipi) ? 2 : 1});
+    k.append({Ad("BNFICHETYPE"), s.BNFICHETYPE >= 1 ? s.BNFICHETYPE : 1});
+    k.append({Ad("INSTALLPAY"), 2});
+    k.append({Ad("INSTRETURN"), 0});
+    k.append({Ad("CONTROLGUID"), guid});
+    // A card payment's terminal details: a reload must give them back to the save
+    // and to a later refund.
+    for (const char *alan : {"POSACQID", "POSAUTHCODE", "POSBATCHNUM", "POSCARDTYPE", "POSINSTCNT",
+                             "POSTERMINALID", "POSISSUERID", "SLIPDTL", "KEYNO", "PBZNO"}) {
+        if (o.HasField(Ad(alan)))
+            k.append({Ad(alan), odeme(alan)});
+    }
+    return k;
+}
+
+// The header columns a journal payment row takes under its own names (DATE_
+// too; TIME_ is the header's STOPTIME).
+const char *const kOdemeninBaslikKolonlari[] = {"LOGOCRMREF", "CUSTCARDNO", "BRANCH",
+                                                "WHOUSE",     "FACTORY",    "DEPARTMENT",
+                                                "KSCODE",     "CASHIERCODE"};
+
 // Inside a change of several rows that holds its own transaction (a payment
 // step): the journal header as read there once, so each further row is one
 // insert. Null outside such a change.
@@ -515,9 +564,152 @@ bool BekleyenFisHataTipiniYaz(int iHataTipi, Database *baglanti, QString *hataMe
     return yazildi;
 }
 
+namespace {
+
+// The SQL type of a journal line column on `motor`, for a value that must carry
+// its type before the statement gives it one.
+QString SatirKolonuTipi(const QString &kolon, Backend motor)
+{
+    static const QHash<QString, ColumnDef> kolonlar = [] {
+        QHash<QString, ColumnDef> h;
+        for (const TableDef &t : SalesStoreTables()) {
+            if (t.name != QLatin1String("BV_TMPSTLINE"))
+                continue;
+            for (const ColumnDef &c : t.columns)
+                h.insert(c.name.toUpper(), c);
+        }
+        return h;
+    }();
+    const auto it = kolonlar.constFind(kolon.toUpper());
+    return it == kolonlar.constEnd() ? QString() : ColumnTypeSql(*it, motor);
+}
+
+// `sql` with placeholders :V0, :V1, ... in the order of `degerler`.
+bool SiraylaCalistir(Database &db, const QString &sql, const QVariantList &degerler, QString &hata)
+{
+    const QString metin = ExpandSqlPlaceholders(sql, &hata, &db.GetDialect());
+    if (!hata.isEmpty())
+        return false;
+    if (db.Direct()) {
+        const DirectResult r = db.DirectExecValues(metin, degerler, DirectRead::Key);
+        if (!r.ok)
+            hata = r.error;
+        return r.ok;
+    }
+    SqlParams p;
+    for (int i = 0; i < degerler.size(); ++i)
+        p.insert(QStringLiteral("V") + QString::number(i), degerler.at(i));
+    Query q(db);
+    if (!q.ExecSql(metin, p)) {
+        hata = q.LastError();
+        return false;
+    }
+    return true;
+}
+
+// PostgreSQL: the lines' changes joined from a VALUES list, a flag beside each
+// value telling whether the line changes that column. A CASE on LINENR would
+// be walked branch by branch for every row and column.
+bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekleyen,
+                                 const QList<int> &parca, QString &hata)
+{
+    QStringList kolonlar;
+    for (const int satir : parca) {
+        for (const auto &d : bekleyen.value(satir)) {
+            if (!kolonlar.contains(d.first))
+                kolonlar << d.first;
+        }
+    }
+    if (kolonlar.isEmpty())
+        return true;
+    QStringList tipler;
+    for (const QString &k : std::as_const(kolonlar)) {
+        tipler << SatirKolonuTipi(k, db.GetBackend());
+        if (tipler.last().isEmpty()) {
+            hata = QStringLiteral("BV_TMPSTLINE: ") + k;
+            return false;
+        }
+    }
+    QVariantList degerler;
+    degerler.reserve(parca.size() * (1 + 2 * kolonlar.size()) + 1);
+    const auto deger = [&](int i, int k, bool bayrak) {
+        const Kolonlar &degisim = bekleyen.value(parca.at(i));
+        const auto it = std::find_if(degisim.cbegin(), degisim.cend(),
+                                     [&](const auto &d) { return d.first == kolonlar.at(k); });
+        if (bayrak)
+            return QVariant(it != degisim.cend() ? 1 : 0);
+        return it != degisim.cend() ? it->second : QVariant();
+    };
+    // A recompute sends the same shape each time: its text is made once.
+    static thread_local QHash<QString, QString> metinler;
+    const QString sekil =
+        kolonlar.join(QLatin1Char(',')) + QLatin1Char('/') + QString::number(parca.size());
+    if (const auto it = metinler.constFind(sekil); it != metinler.constEnd()) {
+        for (int i = 0; i < parca.size(); ++i) {
+            degerler << parca.at(i);
+            for (int k = 0; k < kolonlar.size(); ++k)
+                degerler << deger(i, k, false) << deger(i, k, true);
+        }
+        degerler << Session().KSCODE;
+        return SiraylaCalistir(db, *it, degerler, hata);
+    }
+    QString sql = QStringLiteral("UPDATE BV_TMPSTLINE SET ");
+    for (int k = 0; k < kolonlar.size(); ++k) {
+        const QString n = QString::number(k);
+        sql += (k ? QStringLiteral(", ") : QString()) + kolonlar.at(k) +
+               QStringLiteral(" = CASE WHEN Y.B") + n + QStringLiteral(" = 1 THEN Y.V") + n +
+               QStringLiteral(" ELSE BV_TMPSTLINE.") + kolonlar.at(k) + QStringLiteral(" END");
+    }
+    sql += QStringLiteral(" FROM (VALUES ");
+    const auto yer = [&degerler](const QVariant &deger, const QString &tip = QString()) {
+        const QString ad = QStringLiteral(":V") + QString::number(degerler.size());
+        degerler << deger;
+        return tip.isEmpty()
+                   ? ad
+                   : QStringLiteral("CAST(") + ad + QStringLiteral(" AS ") + tip + QLatin1Char(')');
+    };
+    const QString tamsayi = QStringLiteral("INTEGER");
+    for (int i = 0; i < parca.size(); ++i) {
+        // The first row gives the list its types.
+        const bool ilk = i == 0;
+        sql += (ilk ? QStringLiteral("(") : QStringLiteral(", (")) +
+               yer(parca.at(i), ilk ? tamsayi : QString());
+        for (int k = 0; k < kolonlar.size(); ++k) {
+            sql += QStringLiteral(", ") + yer(deger(i, k, false), ilk ? tipler.at(k) : QString());
+            sql += QStringLiteral(", ") + yer(deger(i, k, true), ilk ? tamsayi : QString());
+        }
+        sql += QLatin1Char(')');
+    }
+    sql += QStringLiteral(") AS Y (N");
+    for (int k = 0; k < kolonlar.size(); ++k)
+        sql +=
+            QStringLiteral(", V") + QString::number(k) + QStringLiteral(", B") + QString::number(k);
+    sql += QStringLiteral(") WHERE BV_TMPSTLINE.STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
+                          "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = ") +
+           yer(Session().KSCODE) +
+           QStringLiteral(" AND OPERATIONTYPE = 1) AND BV_TMPSTLINE.LINENR = Y.N");
+    if (metinler.size() >= 32)
+        metinler.clear();
+    metinler.insert(sekil, sql);
+    return SiraylaCalistir(db, sql, degerler, hata);
+}
+
+} // namespace
+
 bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata)
 {
     auto &bekleyen = belge.BekleyenSatirGuncellemeleri;
+    if (db.GetBackend() == Backend::PostgreSQL) {
+        constexpr int kBirlesimParcasi = 300;
+        const QList<int> satirlar = bekleyen.keys();
+        for (int bas = 0; bas < satirlar.size(); bas += kBirlesimParcasi) {
+            if (!SatirlariBirlesimleGuncelle(db, bekleyen, satirlar.mid(bas, kBirlesimParcasi),
+                                             hata))
+                return false;
+        }
+        bekleyen.clear();
+        return true;
+    }
     // One statement per hundred lines: a CASE on LINENR for each changed column.
     constexpr int kParca = 100;
     const QList<int> satirlar = bekleyen.keys();
@@ -654,6 +846,30 @@ bool TFisGunlugu::dxMemSatisBeforePost(MemTable &dxMemSatis)
     if (db) {
         BaglantiyiDenetle(*db);
         const bool ekleniyor = dxMemSatis.GetState() == MemTable::State::Insert;
+        // A row that adds nothing to an existing header (a separator) is not
+        // written at all, a payment's display row is one statement.
+        if (ekleniyor && m_belge.GunlukBaslikVar && YazilacakYokMu(dxMemSatis)) {
+            if (m_ekran.DurumPaneliniYaz)
+                m_ekran.DurumPaneliniYaz(SatisDevamEdiyor());
+            return true;
+        }
+        bool tekOdeme = false, hareket = false;
+        if (ekleniyor && m_belge.GunlukBaslikVar && m_belge.fltPuanIskOrani <= 0 &&
+            !AdimOnbellegi(m_belge, *db) &&
+            dxMemSatis.FieldByName(QStringLiteral("LINETYPE")).AsInteger() == stOdemeBilgiSatiri)
+            OdemeninYazilacaklari(dxMemSatis, tekOdeme, hareket);
+        if (tekOdeme && !hareket) {
+            BaglantiyiDenetle(*db);
+            int eklenen = 0;
+            // No header any more: the whole write follows and makes one.
+            if (OdemeyiBaslikAltinaYaz(eklenen, hata) && eklenen > 0)
+                return true;
+            if (!hata.isEmpty()) {
+                HatayiGoster(hata);
+                return false;
+            }
+            m_belge.GunlukBaslikVar = false;
+        }
         int baslik = -1;
         // A line that is one insert under an existing header needs no
         // transaction of its own: the statement is atomic by itself, and inside
@@ -685,6 +901,33 @@ bool TFisGunlugu::dxMemSatisBeforePost(MemTable &dxMemSatis)
         HatayiGoster(hata);
     }
     return false;
+}
+
+void TFisGunlugu::OdemeninYazilacaklari(MemTable &t, bool &odeme, bool &hareket)
+{
+    TSatisBelgesi &b = m_belge;
+    MemTable &o = b.dxMemOdeme;
+    odeme = hareket = false;
+    if (!o.Active() || o.IsEmpty() || o.Eof())
+        return;
+    const bool paraUstu = t.FieldByName(QStringLiteral("ITEMNAME")).AsString() == Tr("Para Üstü");
+    const int odemeTipi = o.FieldByName(QStringLiteral("TYPE_")).AsInteger();
+    odeme = odemeTipi != otTaksit && !paraUstu && b.FBelgeDurumu == bdKapali;
+    hareket = b.boolTaksitHareketiVarMi && !paraUstu;
+}
+
+bool TFisGunlugu::YazilacakYokMu(MemTable &t)
+{
+    if (m_belge.fltPuanIskOrani > 0)
+        return false;
+    const int tip = t.FieldByName(QStringLiteral("LINETYPE")).AsInteger();
+    if (tip == stAraToplamAyraci)
+        return true;
+    if (tip != stOdemeBilgiSatiri)
+        return false;
+    bool odeme = false, hareket = false;
+    OdemeninYazilacaklari(t, odeme, hareket);
+    return !odeme && !hareket;
 }
 
 bool TFisGunlugu::TekSatirYazimiMi(MemTable &t) const
@@ -958,18 +1201,47 @@ bool TFisGunlugu::SeriNolariYaz(MemTable &t, int baslik, qint64 satirRef, QStrin
     return true;
 }
 
+bool TFisGunlugu::OdemeyiBaslikAltinaYaz(int &eklenen, QString &hata)
+{
+    eklenen = 0;
+    if (m_ekran.DurumPaneliniYaz)
+        m_ekran.DurumPaneliniYaz(SatisDevamEdiyor());
+    WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet Start"));
+    QStringList adlar{Ad("STFICHEREF")}, secim{QStringLiteral("H.LOGICALREF")};
+    SqlParams p{{QStringLiteral("GUNLUKKASA"), Session().KSCODE}};
+    for (const auto &[ad, deger] : OdemeninKolonlari(m_belge)) {
+        adlar << ad;
+        secim << QLatin1Char(':') + ad;
+        p.insert(ad, deger);
+    }
+    for (const char *alan : kOdemeninBaslikKolonlari) {
+        adlar << Ad(alan);
+        secim << QStringLiteral("H.") + Ad(alan);
+    }
+    adlar << Ad("DATE_") << Ad("TIME_");
+    secim << QStringLiteral("H.DATE_") << QStringLiteral("H.STOPTIME");
+    if (!Calistir(*Baglanti(),
+                  QStringLiteral("INSERT INTO BV_TMPSTPAYMENT (") +
+                      adlar.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                      secim.join(QStringLiteral(", ")) +
+                      QStringLiteral(" FROM BV_TMPSTFICHE H WHERE H.LOGICALREF = (SELECT "
+                                     "MIN(LOGICALREF) FROM BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE "
+                                     "= :GUNLUKKASA AND OPERATIONTYPE = 1)"),
+                  p, hata, &eklenen))
+        return false;
+    WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet End"));
+    return true;
+}
+
 bool TFisGunlugu::OdemeYaz(MemTable &t, int baslik, QString &hata)
 {
     TSatisBelgesi &b = m_belge;
     MemTable &o = b.dxMemOdeme;
-    if (!o.Active() || o.IsEmpty() || o.Eof())
-        return true;
-    const bool paraUstu = t.FieldByName(QStringLiteral("ITEMNAME")).AsString() == Tr("Para Üstü");
-    const int odemeTipi = o.FieldByName(QStringLiteral("TYPE_")).AsInteger();
-    const bool odemeYazilir = odemeTipi != otTaksit && !paraUstu && b.FBelgeDurumu == bdKapali;
-    const bool hareketYazilir = b.boolTaksitHareketiVarMi && !paraUstu;
+    bool odemeYazilir = false, hareketYazilir = false;
+    OdemeninYazilacaklari(t, odemeYazilir, hareketYazilir);
     if (!odemeYazilir && !hareketYazilir)
         return true;
+    const int odemeTipi = o.FieldByName(QStringLiteral("TYPE_")).AsInteger();
 
     Database &db = *Baglanti();
     QVariantMap *onbellek = AdimOnbellegi(b, db);
@@ -1004,49 +1276,16 @@ bool TFisGunlugu::OdemeYaz(MemTable &t, int baslik, QString &hata)
 
     if (odemeYazilir) {
         WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet Start"));
-        const QUuid guid = GuidOlustur();
-        WriteDebugLog(QStringLiteral("GuidCheck tmp_odeme_bilgikaydet_1: ") +
-                      Dialect::GuidText(guid));
         Kolonlar k{{Ad("STFICHEREF"), baslik}};
-        for (const char *alan : {"TYPE_",           "TOTAL",
-                                 "RECEIPTNR",       "CHANGETOTAL",
-                                 "SENDERP",         "EXPLANATION",
-                                 "LOGOPAYPLANCODE", "POINTPAYMENTTYPE",
-                                 "BNACCREF",        "SERIALNO",
-                                 "BNNAME",          "BNBRANCHNO",
-                                 "BNACCOUNTNO",     "OWING",
-                                 "FINKSREF",        "GENEXCTYPE",
-                                 "LINEEXCTYPE",     "TRANSCURRTYPE",
-                                 "REPORTCURRTYPE",  "TRANSCURRRATE",
-                                 "REPORTCURRRATE",  "FROMPARTIALPAYMENT"})
-            k.append({Ad(alan), odeme(alan)});
-        k.append({Ad("DUEDATE"), Tarih(o.FieldByName(QStringLiteral("DUEDATE")).AsDateTime())});
-        k.append({Ad("CURTOTAL"), odeme("CURRTOTAL")});
-        k.append({Ad("LOGOCLREF"), s.DEFAULTCLREF});
-        k.append({Ad("LOGOFICHEREF"), 0});
-        for (const char *alan : {"LOGOCRMREF", "CUSTCARDNO", "BRANCH", "WHOUSE", "FACTORY",
-                                 "DEPARTMENT", "KSCODE", "CASHIERCODE"})
+        k << OdemeninKolonlari(b);
+        for (const char *alan : kOdemeninBaslikKolonlari)
             k.append({Ad(alan), baslikDegeri(alan)});
         k.append({Ad("DATE_"), Tarih(baslikTarihi)});
         k.append({Ad("TIME_"), baslikDegeri("STOPTIME")});
-        k.append({Ad("PAYMENTTYPE"), IadeBelgeTipiMi(b.FBelgeTipi) ? 2 : 1});
-        k.append({Ad("BNFICHETYPE"), s.BNFICHETYPE >= 1 ? s.BNFICHETYPE : 1});
-        k.append({Ad("INSTALLPAY"), 2});
-        k.append({Ad("INSTRETURN"), 0});
-        k.append({Ad("CONTROLGUID"), guid});
-        // A card payment's terminal details: a reload must give them back to the save
-        // and to a later refund.
-        for (const char *alan :
-             {"POSACQID", "POSAUTHCODE", "POSBATCHNUM", "POSCARDTYPE", "POSINSTCNT",
-              "POSTERMINALID", "POSISSUERID", "SLIPDTL", "KEYNO", "PBZNO"}) {
-            if (o.HasField(Ad(alan)))
-                k.append({Ad(alan), odeme(alan)});
-        }
         if (!Ekle(db, QStringLiteral("BV_TMPSTPAYMENT"), k, hata))
             return false;
         WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet End"));
     }
-
     if (hareketYazilir) {
         const QUuid guid = GuidOlustur();
         WriteDebugLog(QStringLiteral("GuidCheck tmp_taksit_bilgikaydet_1: ") +
@@ -1157,86 +1396,132 @@ bool TFisGunlugu::PuanIndirimiSatiriYaz(int baslik, QString &hata)
     return Ekle(db, QStringLiteral("BV_TMPSTLINE"), k, hata).has_value();
 }
 
+namespace {
+
+// How a journal line column is made from its memory field.
+enum class Donusum { Aynen, Tamsayi, Tarih, Mutlak, MutlakYuvarlak, Oran };
+
+struct TDegisenKolon
+{
+    const char *kolon;
+    const char *alan;
+    FieldType tip;
+    Donusum donusum = Donusum::Aynen;
+};
+
+// The columns an edit of a line may change, in the order they are compared:
+// DELIVERYTYPE first (its change also gives the line its kind), then those of
+// every line, then the amounts as the line's kind keeps them, the VAT rate of
+// the kinds that carry one and the currency.
+QList<TDegisenKolon> DegisenKolonlar(int bellekTipi)
+{
+    QList<TDegisenKolon> d{
+        {"DELIVERYTYPE", "TESLIM", FieldType::Integer, Donusum::Tamsayi},
+        {"TRANSCODE", "TRANSCODE", FieldType::String},
+        {"SALESMANCODE", "SALESMANCODE", FieldType::String},
+        {"SHIPDATE", "SHIPDATE", FieldType::DateTime, Donusum::Tarih},
+        {"NETAMOUNT", "NETAMOUNT", FieldType::Float},
+        {"AMOUNT", "AMOUNT", FieldType::Float},
+        {"PRICE", "PRICE", FieldType::Float},
+    };
+    // Cancellation lines keep positive amounts in the journal like the discount
+    // kinds, so the reload's negation gives them back as they were.
+    if (IndirimSatiriMi(bellekTipi) || bellekTipi == stIptal) {
+        d.append({"DISC1", IndirimSatiriMi(bellekTipi) ? "RATE" : "DISC1", FieldType::Float,
+                  IndirimSatiriMi(bellekTipi) ? Donusum::Oran : Donusum::Aynen});
+        d.append({"TOTAL", "TOTAL", FieldType::Float, Donusum::Mutlak});
+        d.append({"VATMATRAH", "VATMATRAH", FieldType::Float, Donusum::MutlakYuvarlak});
+        d.append({"VATAMNT", "VATAMNT", FieldType::Float, Donusum::MutlakYuvarlak});
+        d.append({"CURRTOTAL", "CURRTOTAL", FieldType::Float, Donusum::Mutlak});
+        d.append({"ADDTAXAMOUNT", "ADDTAXAMOUNT", FieldType::Float, Donusum::MutlakYuvarlak});
+    } else {
+        for (const char *kolon :
+             {"DISC1", "TOTAL", "VATMATRAH", "VATAMNT", "CURRTOTAL", "ADDTAXAMOUNT"})
+            d.append({kolon, kolon, FieldType::Float});
+    }
+    // The VAT rate changes with the customer (wholesale VAT): the reload must see the new one.
+    if (bellekTipi == stSatis || bellekTipi == stIptal || bellekTipi == stSiparis ||
+        bellekTipi == stSatirMasrafi || bellekTipi == stBelgeMasrafi)
+        d.append({"VAT", "RATE", FieldType::Float});
+    d.append({"DISC1CODE", "DISC1CODE", FieldType::String});
+    d.append({"DISCTYPE", "DISCTYPE", FieldType::Integer});
+    d.append({"SELLCURRCODE", "SELLCURRCODE", FieldType::String});
+    d.append({"SELLCURRTYPE", "SELLCURRTYPE", FieldType::Integer});
+    d.append({"CURRSELLPRICE", "CURRSELLPRICE", FieldType::Float});
+    d.append({"SELLCURRRATE", "SELLCURRRATE", FieldType::Float});
+    return d;
+}
+
+QVariant Donustur(const QVariant &d, Donusum donusum)
+{
+    const auto sayisal = [&d](auto f) {
+        return d.isNull() ? QVariant() : QVariant(f(d.toDouble()));
+    };
+    switch (donusum) {
+    case Donusum::Aynen:
+        return d;
+    case Donusum::Tamsayi:
+        return d.toInt();
+    case Donusum::Tarih:
+        return Tarih(d.toDateTime());
+    case Donusum::Mutlak:
+        return sayisal([](double x) { return MutlakDeger(x); });
+    case Donusum::MutlakYuvarlak:
+        return sayisal([](double x) { return MutlakDeger(R2(x)); });
+    case Donusum::Oran:
+        return sayisal(R6);
+    }
+    return d;
+}
+
+} // namespace
+
 bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
 {
     Database &db = *Baglanti();
     // The journal row holds what the line held before this edit, so the changed
     // columns come from memory and the update is the only round trip. No
     // header, no row: the update finds nothing to mirror.
-    struct Degisim
-    {
-        const char *kolon;
-        QVariant deger;
-        FieldType tip;
-    };
     const int bellekTipi = t.FieldByName(Ad("LINETYPE")).AsInteger();
-    const auto degerler = [&t, bellekTipi](bool yeni) {
-        const auto v = [&t, yeni](const char *alan) {
-            const int i = t.FieldIndex(Ad(alan));
-            return yeni ? t.FieldByIndex(i).Value() : t.StoredValue(i);
-        };
-        const auto sayisal = [](const QVariant &d, auto f) {
-            return d.isNull() ? QVariant() : QVariant(f(d.toDouble()));
-        };
-        QList<Degisim> d;
-        d.append({"DELIVERYTYPE", v("TESLIM").toInt(), FieldType::Integer});
-        d.append({"TRANSCODE", v("TRANSCODE"), FieldType::String});
-        d.append({"SALESMANCODE", v("SALESMANCODE"), FieldType::String});
-        d.append({"SHIPDATE", Tarih(v("SHIPDATE").toDateTime()), FieldType::DateTime});
-        d.append({"NETAMOUNT", v("NETAMOUNT"), FieldType::Float});
-        d.append({"AMOUNT", v("AMOUNT"), FieldType::Float});
-        d.append({"PRICE", v("PRICE"), FieldType::Float});
-        // Cancellation lines keep positive amounts in the journal like the discount
-        // kinds, so the reload's negation gives them back as they were.
-        if (IndirimSatiriMi(bellekTipi) || bellekTipi == stIptal) {
-            const auto mutlak = [](double x) { return MutlakDeger(x); };
-            const auto mutlakYuvarlak = [](double x) { return MutlakDeger(R2(x)); };
-            d.append({"DISC1", IndirimSatiriMi(bellekTipi) ? sayisal(v("RATE"), R6) : v("DISC1"),
-                      FieldType::Float});
-            d.append({"TOTAL", sayisal(v("TOTAL"), mutlak), FieldType::Float});
-            d.append({"VATMATRAH", sayisal(v("VATMATRAH"), mutlakYuvarlak), FieldType::Float});
-            d.append({"VATAMNT", sayisal(v("VATAMNT"), mutlakYuvarlak), FieldType::Float});
-            d.append({"CURRTOTAL", sayisal(v("CURRTOTAL"), mutlak), FieldType::Float});
-            d.append(
-                {"ADDTAXAMOUNT", sayisal(v("ADDTAXAMOUNT"), mutlakYuvarlak), FieldType::Float});
-        } else {
-            for (const char *kolon :
-                 {"DISC1", "TOTAL", "VATMATRAH", "VATAMNT", "CURRTOTAL", "ADDTAXAMOUNT"})
-                d.append({kolon, v(kolon), FieldType::Float});
-        }
-        // The VAT rate changes with the customer (wholesale VAT): the reload must see the new one.
-        if (bellekTipi == stSatis || bellekTipi == stIptal || bellekTipi == stSiparis ||
-            bellekTipi == stSatirMasrafi || bellekTipi == stBelgeMasrafi)
-            d.append({"VAT", v("RATE"), FieldType::Float});
-        d.append({"DISC1CODE", v("DISC1CODE"), FieldType::String});
-        d.append({"DISCTYPE", v("DISCTYPE"), FieldType::Integer});
-        d.append({"SELLCURRCODE", v("SELLCURRCODE"), FieldType::String});
-        d.append({"SELLCURRTYPE", v("SELLCURRTYPE"), FieldType::Integer});
-        d.append({"CURRSELLPRICE", v("CURRSELLPRICE"), FieldType::Float});
-        d.append({"SELLCURRRATE", v("SELLCURRRATE"), FieldType::Float});
-        return d;
+    // The kinds' column lists and their fields, found once for this table.
+    struct TKonum
+    {
+        QList<TDegisenKolon> kolonlar;
+        QList<int> alanlar;
     };
-    const QList<Degisim> eski = degerler(false);
-    const QList<Degisim> yeni = degerler(true);
-    QStringList atamalar;
-    SqlParams p{{QStringLiteral("KSCODE"), Session().KSCODE},
-                {QStringLiteral("LINENR"), t.RecId()}};
-    const auto ata = [&](const char *kolon, const QVariant &deger) {
-        atamalar << Ad(kolon) + QStringLiteral(" = :") + Ad(kolon);
-        p.insert(Ad(kolon), deger);
-    };
-    QList<QPair<QString, QVariant>> bekleyen;
-    for (int i = 0; i < yeni.size(); ++i) {
-        if (!Farkli(eski.at(i).deger, yeni.at(i).deger, yeni.at(i).tip))
-            continue;
-        ata(yeni.at(i).kolon, yeni.at(i).deger);
-        bekleyen.append({Ad(yeni.at(i).kolon), yeni.at(i).deger});
-        if (i == 0) { // a changed delivery also gives the line its kind
-            ata("LINETYPE", bellekTipi);
-            bekleyen.append({Ad("LINETYPE"), bellekTipi});
+    static thread_local QHash<QPair<const void *, int>, QHash<int, TKonum>> konumlar;
+    const auto anahtar =
+        qMakePair(static_cast<const void *>(t.Fields().constData()), t.FieldCount());
+    if (konumlar.size() > 16 && !konumlar.contains(anahtar))
+        konumlar.clear();
+    TKonum &konum = konumlar[anahtar][bellekTipi];
+    // Found again when the fields are no longer where they were.
+    for (int i = 0; i < konum.alanlar.size(); ++i) {
+        const int alan = konum.alanlar.at(i);
+        if (alan < 0 || t.Fields().at(alan).name.compare(QLatin1String(konum.kolonlar.at(i).alan),
+                                                         Qt::CaseInsensitive) != 0) {
+            konum = TKonum();
+            break;
         }
     }
-    if (atamalar.isEmpty())
+    if (konum.kolonlar.isEmpty()) {
+        konum.kolonlar = DegisenKolonlar(bellekTipi);
+        for (const TDegisenKolon &k : std::as_const(konum.kolonlar))
+            konum.alanlar << t.FieldIndex(Ad(k.alan));
+    }
+    QList<QPair<QString, QVariant>> bekleyen;
+    for (int i = 0; i < konum.kolonlar.size(); ++i) {
+        const TDegisenKolon &k = konum.kolonlar.at(i);
+        const int alan = konum.alanlar.at(i);
+        const QVariant eski = Donustur(t.StoredValue(alan), k.donusum);
+        const QVariant yeni = Donustur(t.FieldByIndex(alan).Value(), k.donusum);
+        if (!Farkli(eski, yeni, k.tip))
+            continue;
+        bekleyen.append({Ad(k.kolon), yeni});
+        if (i == 0) // a changed delivery also gives the line its kind
+            bekleyen.append({Ad("LINETYPE"), bellekTipi});
+    }
+    if (bekleyen.isEmpty())
         return true;
     if (m_belge.SatirGuncellemeleriBiriktir && db.InTransaction()) {
         auto &satir = m_belge.BekleyenSatirGuncellemeleri[t.RecId()];
@@ -1249,6 +1534,13 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
                 satir.append(d);
         }
         return true;
+    }
+    QStringList atamalar;
+    SqlParams p{{QStringLiteral("KSCODE"), Session().KSCODE},
+                {QStringLiteral("LINENR"), t.RecId()}};
+    for (const auto &[kolon, deger] : bekleyen) {
+        atamalar << kolon + QStringLiteral(" = :") + kolon;
+        p.insert(kolon, deger);
     }
     // One statement for the changed columns: the same end state as one update each.
     return Calistir(

@@ -104,6 +104,13 @@ private:
     bool EklenenSatiriYaz(MemTable &t, QString &hata, int baslik = -1);
     // Whether adding line `t` to the existing header is one insert and nothing else.
     bool TekSatirYazimiMi(MemTable &t) const;
+    // What a display row of a payment writes: the payment row, the instalment movement.
+    void OdemeninYazilacaklari(MemTable &t, bool &odeme, bool &hareket);
+    // Whether adding row `t` to the existing header writes nothing.
+    bool YazilacakYokMu(MemTable &t);
+    // The payment of display row `t` under the existing header by one statement
+    // that copies the header's columns itself; `eklenen` 0 when there was no header.
+    bool OdemeyiBaslikAltinaYaz(int &eklenen, QString &hata);
     bool DegisenSatiriYaz(MemTable &t, QString &hata);
     bool BaslikYaz(int &baslik, QString &hata);
     bool SatirYaz(MemTable &t, int baslik, QString &hata);

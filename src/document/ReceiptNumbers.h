@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 class Database;
 class MemTable;
@@ -56,3 +60,30 @@ struct TFaturaNoBilgisi
     TEFaturaPaneli Panel = TEFaturaPaneli::Yok;
 };
 TFaturaNoBilgisi FaturaNoBilgisiniGetir(const TSatisBelgesi &belge, Database *connection = nullptr);
+
+// The numbers one posting takes: the daily numbers of its documents, the
+// series' number (`RECEIPTNR`) and its advance, the document number (`DOCNO`)
+// and the Z number, in the posting's transaction.
+struct TBelgeNumaralari
+{
+    int FisNo = 0; // FICHENO of the first document; the others follow it
+    QString ReceiptNr;
+    QString BelgeNo;
+    int ZNo = 1;
+    // The series' next number and its column, when the posting writes it with
+    // its rows (empty otherwise: advanced here already, or nothing to advance).
+    QString IlerlemeKolonu;
+    QString IlerlemeNumarasi;
+};
+
+// Takes them. `fisAdedi` daily numbers for documents dated `gun`; the series
+// advances (by the pages of `satirlar`) when `ilerlet`. On PostgreSQL one
+// statement raises the counters of the parameters row, reads the series, the
+// number template and the Z number and, when `ekSecim` is given, the values of
+// those select-list items too (`ekOkundu`); the row then stays locked until the
+// transaction ends. Elsewhere, and for a store without a parameters row, they
+// are taken one by one. False with the reason in `hata`.
+bool BelgeNumaralariniAl(Database &db, TBelgeSerisi seri, bool ilerlet, MemTable &satirlar,
+                         const QDate &gun, int fisAdedi, const QStringList &ekSecim,
+                         TBelgeNumaralari &numaralar, QList<QVariant> &ekDegerler, bool &ekOkundu,
+                         QString &hata);

@@ -1,5 +1,7 @@
 #include "SalePosting.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <QDir>
@@ -24,6 +26,7 @@
 #include "LoyaltyPoints.h"
 #include "RoutinesCrypto.h"
 #include "SalePoints.h"
+#include "SalePostingPlan.h"
 #include "RoutinesNumbers.h"
 #include "RoutinesText.h"
 #include "SaleDevice.h"
@@ -162,6 +165,17 @@ void BilgiSatiriEkle(TSatisBelgesi &belge, const QString &metin, double tutar, b
     t.BeforePost = beforePost;
 }
 
+void SatirDegeriniDegistir(Satir &satir, const QString &kolon, const QVariant &deger)
+{
+    for (auto &p : satir) {
+        if (p.first == kolon) {
+            p.second = deger;
+            return;
+        }
+    }
+    satir.append({kolon, deger});
+}
+
 struct PostingContext
 {
     TSatisBelgesi &belge;
@@ -170,46 +184,54 @@ struct PostingContext
     int iCancelled;
     bool boolPuanKazandir;
     QDateTime simdi;
+    // Every row of the posting, made first and written at once.
+    TKayitPlani plan;
+    // The headers are kept here until the write, their plan rows hold a copy.
     Satir baslik;
+    int baslikSatiri = -1;
+    Satir siparisBaslik;
+    int siparisBaslikSatiri = -1;
+    QList<int> satirlar; // the sale's lines, in order
+    int sonOdemeSatiri = -1;
     qint64 baslikRef = 0;
-    QList<QPair<qint64, Satir>> yazilanSatirlar;
+    qint64 sonOdemeRef = 0;
     bool siparisVar = false;
     bool tadilatVar = false;
     double paraToplami = 0;
     double puanToplami = 0;
-    qint64 sonOdemeRef = 0;
     double kazanilanPuan = 0, kazanilanDeger = 0;
     double harcananPuan = 0, harcananDeger = 0;
 };
 
-bool SeriNolariYaz(PostingContext &c, const QUuid &satisGuid, qint64 satirRef, QString &hata)
+void SeriNolariHazirla(PostingContext &c, const QUuid &satisGuid, int satirSatiri)
 {
     MemTable &sl = c.belge.dxMemSLTrans;
     if (sl.IsEmpty() || satisGuid.isNull())
-        return true;
+        return;
     const int guidAlani = sl.FieldIndex(S("SatisGuid"));
     for (int row = 0; row < sl.RecordCount(); ++row) {
         if (sl.ValueAt(row, guidAlani).toUuid() != satisGuid)
             continue;
         const auto v = [&](const char *f) { return sl.ValueAt(row, sl.FieldIndex(S(f))); };
-        const Satir satir{{S("TYPE_"), v("TYPE_")},         {S("STFICHEREF"), c.baslikRef},
-                          {S("STLINEREF"), satirRef},       {S("ITEMREF"), v("ITEMREF")},
-                          {S("SERIALREF"), v("SERIALREF")}, {S("SERIALNO"), v("SERIALNO")}};
-        if (!BelgeSatiriEkle(c.db, S("BV_SLTRANS"), satir, hata))
-            return false;
+        const int seri = c.plan.Ekle(S("BV_SLTRANS"), {{S("TYPE_"), v("TYPE_")},
+                                                       {S("STFICHEREF"), 0},
+                                                       {S("STLINEREF"), 0},
+                                                       {S("ITEMREF"), v("ITEMREF")},
+                                                       {S("SERIALREF"), v("SERIALREF")},
+                                                       {S("SERIALNO"), v("SERIALNO")}});
+        c.plan.AnahtarVer(seri, S("STFICHEREF"), c.baslikSatiri);
+        c.plan.AnahtarVer(seri, S("STLINEREF"), satirSatiri);
         if (c.iCancelled == bkIptalEdildi) {
             // A cancelled document gives its serial numbers back to stock.
-            QString yoksay;
-            c.db.Exec(S("UPDATE BV_ITMSERIALS SET STATUS = 0 WHERE TYPE_ = 0 AND ITEMREF = :I "
-                        "AND SERIALNO = :S"),
-                      {{S("I"), v("ITEMREF")}, {S("S"), v("SERIALNO")}}, &yoksay);
+            c.plan.KomutEkle(S("UPDATE BV_ITMSERIALS SET STATUS = 0 WHERE TYPE_ = 0 AND "
+                               "ITEMREF = :I AND SERIALNO = :S"),
+                             {{S("I"), v("ITEMREF")}, {S("S"), v("SERIALNO")}});
         }
     }
-    return true;
 }
 
-bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGonder,
-               bool boolFaturaSeriNoArttir, QString &hata)
+// The sale's header, its numbers still to be taken (NumaralariAl).
+void BaslikHazirla(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGonder)
 {
     TSatisBelgesi &b = c.belge;
     const SessionValues &s = Session();
@@ -238,32 +260,6 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
         barkod2 = b.strFICHEBARCODE2;
     }
 
-    WriteDebugLog(S("LokalSatisSonlandir ReceiptNR Set Begin"));
-    const TBelgeSerisi seri = BelgeSerisiSec(b).Seri;
-    // The number read below is advanced further down in this transaction: read
-    // and advance must not interleave with another till's.
-    if (seri != TBelgeSerisi::Yok && c.iCancelled == bkTamamlandi && boolFaturaSeriNoArttir &&
-        !SayacSatiriniKilitle(c.db, &hata))
-        return false;
-    QString receiptNr = SeriBelgeNoGetir(seri, &c.db, &hata);
-    WriteDebugLog(S("LokalSatisSonlandir ReceiptNR Set End"));
-    if (!hata.isEmpty())
-        return false;
-    if (c.iCancelled == bkTamamlandi && boolFaturaSeriNoArttir) {
-        WriteDebugLog(S("LokalSatisSonlandir boolFaturaSeriNoArttir Begin"));
-        // A counter left where it was would give the next sale this number too.
-        const bool ilerledi = SeriNoIlerlet(seri, b.dxMemSatis, &c.db, &hata);
-        WriteDebugLog(S("LokalSatisSonlandir boolFaturaSeriNoArttir End"));
-        if (!ilerledi && !hata.isEmpty())
-            return false;
-    }
-    const QString belgeNo = BelgeNumarasiUret(&c.db, &hata);
-    if (!hata.isEmpty())
-        return false;
-    const int zNo = ZNoGetir(&c.db, &hata);
-    if (!hata.isEmpty())
-        return false;
-
     QVariant ecrUid, ecrSicil;
     int ecrPrint = 0, ecrZNo = 0, ecrFisNo = 0;
     if (cihaz.boolMaliFisYazdirildi) {
@@ -273,8 +269,6 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
         ecrUid = cihaz.strEcrFisUid;
         ecrSicil = QString(cihaz.strKasaSicilNo).remove(QLatin1Char('\'')).left(12);
         if (vukModu) {
-            if (!cihaz.strEcrInvoiceNo.trimmed().isEmpty())
-                receiptNr = cihaz.strEcrInvoiceNo;
             if (s.Vuk507Modu)
                 ecrSicil = s.Vuk507.VukTerminalNo.left(12);
             if (s.Vuk509Modu)
@@ -293,7 +287,7 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
 
     c.baslik = {
         {S("DATE_"), c.simdi},
-        {S("FICHENO"), GunlukFisNoGetir(&c.db)},
+        {S("FICHENO"), 0},
         {S("TYPE_"), int(b.FBelgeTipi)},
         {S("FICHETYPE"), evrakTipi},
         {S("PTYPE"), c.ekran.FiyatListesiNo},
@@ -324,8 +318,8 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
         {S("FICHEBARCODE2"), barkod2},
         {S("SALESMANCODE"), b.strSaticiKodu},
         {S("RELATIONREF"), 0},
-        {S("RECEIPTNR"), receiptNr},
-        {S("DOCNO"), belgeNo},
+        {S("RECEIPTNR"), QString()},
+        {S("DOCNO"), QString()},
         {S("LOGOPAYPLANCODE"), QString()},
         {S("POSMASTERREF"), 0},
         {S("APPROVETYPE"), boolOnayaGonder ? 1 : 0},
@@ -342,32 +336,20 @@ bool BaslikYaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGo
         {S("ECRREGISTERCODE"), ecrSicil},
         {S("SENDEINV"), sendEinv},
         {S("EINVERRDESC"), QString()},
-        {S("ZNO"), zNo},
+        {S("ZNO"), 1},
         {S("EXTID"), cihaz.strExtID},
     };
     c.baslik << MagazaBaslikKolonlari() << RaporDovizKolonlari(raporKuru);
-    // A read above that failed and fell back on a default (daily number, rate)
-    // fails the posting as well.
-    if (!c.db.TransactionError().isEmpty()) {
-        hata = c.db.TransactionError();
-        return false;
-    }
-    WriteDebugLog(S("LokalSatisSonlandir STFiche Post Begin"));
-    const auto ref = BelgeSatiriEkle(c.db, S("BV_STFICHE"), c.baslik, hata);
-    WriteDebugLog(S("LokalSatisSonlandir STFiche Post End"));
-    if (!ref)
-        return false;
-    c.baslikRef = *ref;
-    return true;
+    c.baslikSatiri = c.plan.Ekle(S("BV_STFICHE"), c.baslik);
 }
 
-bool SatirlariYaz(PostingContext &c, QString &hata)
+bool SatirlariHazirla(PostingContext &c, QString &hata)
 {
     TSatisBelgesi &b = c.belge;
     const SessionValues &s = Session();
     MemTable &t = b.dxMemSatis;
     const bool kartVar = !c.ekran.MusteriKartNo.trimmed().isEmpty();
-    qint64 sonMalzemeRef = 0;
+    int sonMalzemeSatiri = -1;
     TKdvYuvarlamasi kdvYuvarlamasi;
     WriteDebugLog(S("LokalSatisSonlandir STLine Set Begin"));
     for (t.First(); !t.Eof(); t.Next()) {
@@ -404,9 +386,7 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
         const int satisDovizTipi = f("SELLCURRTYPE").AsInteger();
         const QString barkod = f("BARCODE").AsString();
         const bool malzeme = MalzemeSatiriMi(tip);
-        qint64 bagliRef = 0;
-        if (BagliSatirRefiAlirMi(tip))
-            bagliRef = sonMalzemeRef;
+        const int bagliSatir = BagliSatirRefiAlirMi(tip) ? sonMalzemeSatiri : -1;
         double puan = 0;
         if (kartVar && c.boolPuanKazandir && c.iCancelled == bkTamamlandi &&
             !SatirPuaniHesapla(b, c.ekran.MusteriKartNo.trimmed(), c.db, puan, &hata))
@@ -416,7 +396,7 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
                                   : OzelKarakterleriTemizle(ParantezsizMetin(f("ECRGUID").Value()));
 
         Satir satir{
-            {S("STFICHEREF"), c.baslikRef},
+            {S("STFICHEREF"), 0},
             {S("LINETYPE"), tip},
             {S("VAT"), vat},
             {S("DISC1"), disc1},
@@ -426,7 +406,7 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
             {S("SELLCURRTYPE"), satisDovizTipi == s.YerelParaBirimiTipi ? 0 : satisDovizTipi},
             {S("CURRSELLPRICE"), dovizFiyat},
             {S("SELLCURRRATE"), kur},
-            {S("RELATEDLINEREF"), bagliRef},
+            {S("RELATEDLINEREF"), 0},
             {S("POINTAMOUNT"), puan},
             {S("SALEITEMID"), f("SALEITEMID").Value()},
             {S("RESERVEDTEXT"), ecrGuid},
@@ -434,21 +414,21 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
         satir << SatirKopyaKolonlari(t) << BarkodKatsayiKolonlari(b, barkod, malzeme, c.db)
               << SatirTutarKolonlari(t, tip);
         kdvYuvarlamasi.Uygula(t, tip, satir);
-        const auto ref = BelgeSatiriEkle(c.db, S("BV_STLINE"), satir, hata);
-        if (!ref)
-            return false;
-        c.yazilanSatirlar.append({*ref, satir});
+        const int satirNo = c.plan.Ekle(S("BV_STLINE"), std::move(satir));
+        c.plan.AnahtarVer(satirNo, S("STFICHEREF"), c.baslikSatiri);
+        if (bagliSatir >= 0)
+            c.plan.AnahtarVer(satirNo, S("RELATEDLINEREF"), bagliSatir);
+        c.satirlar.append(satirNo);
         if (malzeme)
-            sonMalzemeRef = *ref;
-        if (!SeriNolariYaz(c, f("GUID").AsGuid(), *ref, hata))
-            return false;
+            sonMalzemeSatiri = satirNo;
+        SeriNolariHazirla(c, f("GUID").AsGuid(), satirNo);
     }
     WriteDebugLog(S("LokalSatisSonlandir STLine Set End"));
 
     if (b.fltPuanIskOrani > 0) {
         WriteDebugLog(S("LokalSatisSonlandir PuanISK Set Begin"));
-        const Satir satir{
-            {S("STFICHEREF"), c.baslikRef},
+        Satir satir{
+            {S("STFICHEREF"), 0},
             {S("LINETYPE"), int(stPuanIndirimi)},
             {S("VAT"), 0},
             {S("DISC1"), R6(b.fltPuanIskOrani)},
@@ -467,10 +447,9 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
             {S("RELATEDLINEREF"), 0},
             {S("POINTAMOUNT"), 0},
         };
-        const auto ref = BelgeSatiriEkle(c.db, S("BV_STLINE"), satir, hata);
-        if (!ref)
-            return false;
-        c.yazilanSatirlar.append({*ref, satir});
+        const int satirNo = c.plan.Ekle(S("BV_STLINE"), std::move(satir));
+        c.plan.AnahtarVer(satirNo, S("STFICHEREF"), c.baslikSatiri);
+        c.satirlar.append(satirNo);
         WriteDebugLog(S("LokalSatisSonlandir PuanISK Set End"));
     }
     WriteDebugLog(S("LokalSatisSonlandir STLine UpdateBatch Begin"));
@@ -478,7 +457,7 @@ bool SatirlariYaz(PostingContext &c, QString &hata)
     return true;
 }
 
-bool OdemeleriYaz(PostingContext &c, QString &hata)
+void OdemeleriHazirla(PostingContext &c)
 {
     TSatisBelgesi &b = c.belge;
     const SessionValues &s = Session();
@@ -496,35 +475,36 @@ bool OdemeleriYaz(PostingContext &c, QString &hata)
             const int kasaTipi = OdemeKasaTipi(tip, kasaTipiVar);
             const bool blok = tip == otTaksit;
             hareketGuid = Guid(GuidOlustur());
-            const Satir hareket{
-                {S("TYPE_"), 0},
-                {S("FIRMNR"), s.FIRMNR},
-                {S("PERIODNR"), s.PERIODNR},
-                {S("LINENR"), o.RecId()},
-                {S("CASHTYPE"), kasaTipiVar ? QVariant(kasaTipi) : QVariant()},
-                {S("DATE_"), blok ? QVariant(c.simdi) : Deger(c.baslik, S("DATE_"))},
-                {S("DUEDATE"), blok ? f("DUEDATE").Value() : Deger(c.baslik, S("DATE_"))},
-                {S("STFICHEREF"), c.baslikRef},
-                {S("LOGOFICHEREF"), 0},
-                {S("LOGOCLREF"), s.DEFAULTCLREF},
-                {S("LOGOCRMREF"), b.iMusteriKartCrmRef},
-                {S("BRANCH"), s.BRANCH},
-                {S("WHOUSE"), s.WHOUSE},
-                {S("FACTORY"), s.FACTORY},
-                {S("DEPARTMENT"), s.DEPARTMENT},
-                {S("KSCODE"), s.KSCODE},
-                {S("CASHIERCODE"), s.CashierCode},
-                {S("CUSTCARDNO"), kartNo},
-                {S("TRANSCURRTYPE"), 0},
-                {S("REPORTCURRTYPE"), 0},
-                {S("TRANSCURRRATE"), 0},
-                {S("REPORTCURRRATE"), 0},
-                {S("TOTAL"), f("TOTAL").Value()},
-                {S("PAID"), 0},
-                {S("CONTROLGUID"), hareketGuid},
-            };
-            if (!BelgeSatiriEkle(c.db, S("BV_PAYTRANS"), hareket, hata))
-                return false;
+            const int hareket = c.plan.Ekle(
+                S("BV_PAYTRANS"),
+                {
+                    {S("TYPE_"), 0},
+                    {S("FIRMNR"), s.FIRMNR},
+                    {S("PERIODNR"), s.PERIODNR},
+                    {S("LINENR"), o.RecId()},
+                    {S("CASHTYPE"), kasaTipiVar ? QVariant(kasaTipi) : QVariant()},
+                    {S("DATE_"), blok ? QVariant(c.simdi) : Deger(c.baslik, S("DATE_"))},
+                    {S("DUEDATE"), blok ? f("DUEDATE").Value() : Deger(c.baslik, S("DATE_"))},
+                    {S("STFICHEREF"), 0},
+                    {S("LOGOFICHEREF"), 0},
+                    {S("LOGOCLREF"), s.DEFAULTCLREF},
+                    {S("LOGOCRMREF"), b.iMusteriKartCrmRef},
+                    {S("BRANCH"), s.BRANCH},
+                    {S("WHOUSE"), s.WHOUSE},
+                    {S("FACTORY"), s.FACTORY},
+                    {S("DEPARTMENT"), s.DEPARTMENT},
+                    {S("KSCODE"), s.KSCODE},
+                    {S("CASHIERCODE"), s.CashierCode},
+                    {S("CUSTCARDNO"), kartNo},
+                    {S("TRANSCURRTYPE"), 0},
+                    {S("REPORTCURRTYPE"), 0},
+                    {S("TRANSCURRRATE"), 0},
+                    {S("REPORTCURRRATE"), 0},
+                    {S("TOTAL"), f("TOTAL").Value()},
+                    {S("PAID"), 0},
+                    {S("CONTROLGUID"), hareketGuid},
+                });
+            c.plan.AnahtarVer(hareket, S("STFICHEREF"), c.baslikSatiri);
             sonOdemePlani = f("LOGOPAYPLANREF").AsInteger();
         }
         if (tip == otTaksit) {
@@ -535,64 +515,64 @@ bool OdemeleriYaz(PostingContext &c, QString &hata)
             const QString kendi = f("CONTROLGUID").AsString().trimmed();
             hareketGuid = kendi.isEmpty() ? Guid(GuidOlustur()) : QVariant(kendi);
         }
-        const Satir odeme{
-            {S("STFICHEREF"), c.baslikRef},
-            {S("TYPE_"), tip},
-            {S("TOTAL"), f("TOTAL").Value()},
-            {S("RECEIPTNR"), f("RECEIPTNR").Value()},
-            {S("BNACCREF"), f("BNACCREF").Value()},
-            {S("DUEDATE"), f("DUEDATE").Value()},
-            {S("SERIALNO"), f("SERIALNO").Value()},
-            {S("BNNAME"), f("BNNAME").Value()},
-            {S("CHANGETOTAL"), f("CHANGETOTAL").Value()},
-            {S("SENDERP"), f("SENDERP").Value()},
-            {S("EXPLANATION"), f("EXPLANATION").Value()},
-            {S("LOGOPAYPLANCODE"), f("LOGOPAYPLANCODE").Value()},
-            {S("POINTPAYMENTTYPE"), f("POINTPAYMENTTYPE").Value()},
-            {S("BNBRANCHNO"), f("BNBRANCHNO").Value()},
-            {S("BNACCOUNTNO"), f("BNACCOUNTNO").Value()},
-            {S("OWING"), f("OWING").Value()},
-            {S("FINKSREF"), f("FINKSREF").Value()},
-            {S("GENEXCTYPE"), f("GENEXCTYPE").Value()},
-            {S("LINEEXCTYPE"), f("LINEEXCTYPE").Value()},
-            {S("TRANSCURRTYPE"), f("TRANSCURRTYPE").Value()},
-            {S("REPORTCURRTYPE"), f("REPORTCURRTYPE").Value()},
-            {S("TRANSCURRRATE"), f("TRANSCURRRATE").Value()},
-            {S("REPORTCURRRATE"), f("REPORTCURRRATE").Value()},
-            {S("FROMPARTIALPAYMENT"), f("FROMPARTIALPAYMENT").Value()},
-            {S("POSACQID"), f("POSACQID").Value()},
-            {S("POSAUTHCODE"), f("POSAUTHCODE").Value()},
-            {S("POSBATCHNUM"), f("POSBATCHNUM").Value()},
-            {S("POSCARDTYPE"), f("POSCARDTYPE").Value()},
-            {S("POSINSTCNT"), f("POSINSTCNT").Value()},
-            {S("POSTERMINALID"), f("POSTERMINALID").Value()},
-            {S("POSISSUERID"), f("POSISSUERID").Value()},
-            {S("SLIPDTL"), o.HasField(S("SLIPDTL")) ? f("SLIPDTL").Value() : QVariant()},
-            {S("KEYNO"), o.HasField(S("KEYNO")) ? f("KEYNO").Value() : QVariant()},
-            {S("PBZNO"), o.HasField(S("PBZNO")) ? f("PBZNO").Value() : QVariant()},
-            {S("CURTOTAL"), f("CURRTOTAL").Value()},
-            {S("LOGOCLREF"), s.DEFAULTCLREF},
-            {S("LOGOFICHEREF"), 0},
-            {S("LOGOCRMREF"), Deger(c.baslik, S("LOGOCRMREF"))},
-            {S("CUSTCARDNO"), Deger(c.baslik, S("CUSTCARDNO"))},
-            {S("DATE_"), Deger(c.baslik, S("DATE_"))},
-            {S("BRANCH"), s.BRANCH},
-            {S("WHOUSE"), s.WHOUSE},
-            {S("FACTORY"), s.FACTORY},
-            {S("DEPARTMENT"), s.DEPARTMENT},
-            {S("KSCODE"), s.KSCODE},
-            {S("CASHIERCODE"), s.CashierCode},
-            {S("TIME_"), Deger(c.baslik, S("STOPTIME"))},
-            {S("PAYMENTTYPE"), SatisBelgeTipiMi(b.FBelgeTipi) ? 1 : 2},
-            {S("BNFICHETYPE"), s.BNFICHETYPE >= 1 ? s.BNFICHETYPE : 1},
-            {S("INSTALLPAY"), 2},
-            {S("INSTRETURN"), 0},
-            {S("CONTROLGUID"), hareketGuid},
-        };
-        const auto ref = BelgeSatiriEkle(c.db, S("BV_STPAYMENT"), odeme, hata);
-        if (!ref)
-            return false;
-        c.sonOdemeRef = *ref;
+        const int odeme = c.plan.Ekle(
+            S("BV_STPAYMENT"),
+            {
+                {S("STFICHEREF"), 0},
+                {S("TYPE_"), tip},
+                {S("TOTAL"), f("TOTAL").Value()},
+                {S("RECEIPTNR"), f("RECEIPTNR").Value()},
+                {S("BNACCREF"), f("BNACCREF").Value()},
+                {S("DUEDATE"), f("DUEDATE").Value()},
+                {S("SERIALNO"), f("SERIALNO").Value()},
+                {S("BNNAME"), f("BNNAME").Value()},
+                {S("CHANGETOTAL"), f("CHANGETOTAL").Value()},
+                {S("SENDERP"), f("SENDERP").Value()},
+                {S("EXPLANATION"), f("EXPLANATION").Value()},
+                {S("LOGOPAYPLANCODE"), f("LOGOPAYPLANCODE").Value()},
+                {S("POINTPAYMENTTYPE"), f("POINTPAYMENTTYPE").Value()},
+                {S("BNBRANCHNO"), f("BNBRANCHNO").Value()},
+                {S("BNACCOUNTNO"), f("BNACCOUNTNO").Value()},
+                {S("OWING"), f("OWING").Value()},
+                {S("FINKSREF"), f("FINKSREF").Value()},
+                {S("GENEXCTYPE"), f("GENEXCTYPE").Value()},
+                {S("LINEEXCTYPE"), f("LINEEXCTYPE").Value()},
+                {S("TRANSCURRTYPE"), f("TRANSCURRTYPE").Value()},
+                {S("REPORTCURRTYPE"), f("REPORTCURRTYPE").Value()},
+                {S("TRANSCURRRATE"), f("TRANSCURRRATE").Value()},
+                {S("REPORTCURRRATE"), f("REPORTCURRRATE").Value()},
+                {S("FROMPARTIALPAYMENT"), f("FROMPARTIALPAYMENT").Value()},
+                {S("POSACQID"), f("POSACQID").Value()},
+                {S("POSAUTHCODE"), f("POSAUTHCODE").Value()},
+                {S("POSBATCHNUM"), f("POSBATCHNUM").Value()},
+                {S("POSCARDTYPE"), f("POSCARDTYPE").Value()},
+                {S("POSINSTCNT"), f("POSINSTCNT").Value()},
+                {S("POSTERMINALID"), f("POSTERMINALID").Value()},
+                {S("POSISSUERID"), f("POSISSUERID").Value()},
+                {S("SLIPDTL"), o.HasField(S("SLIPDTL")) ? f("SLIPDTL").Value() : QVariant()},
+                {S("KEYNO"), o.HasField(S("KEYNO")) ? f("KEYNO").Value() : QVariant()},
+                {S("PBZNO"), o.HasField(S("PBZNO")) ? f("PBZNO").Value() : QVariant()},
+                {S("CURTOTAL"), f("CURRTOTAL").Value()},
+                {S("LOGOCLREF"), s.DEFAULTCLREF},
+                {S("LOGOFICHEREF"), 0},
+                {S("LOGOCRMREF"), Deger(c.baslik, S("LOGOCRMREF"))},
+                {S("CUSTCARDNO"), Deger(c.baslik, S("CUSTCARDNO"))},
+                {S("DATE_"), Deger(c.baslik, S("DATE_"))},
+                {S("BRANCH"), s.BRANCH},
+                {S("WHOUSE"), s.WHOUSE},
+                {S("FACTORY"), s.FACTORY},
+                {S("DEPARTMENT"), s.DEPARTMENT},
+                {S("KSCODE"), s.KSCODE},
+                {S("CASHIERCODE"), s.CashierCode},
+                {S("TIME_"), Deger(c.baslik, S("STOPTIME"))},
+                {S("PAYMENTTYPE"), SatisBelgeTipiMi(b.FBelgeTipi) ? 1 : 2},
+                {S("BNFICHETYPE"), s.BNFICHETYPE >= 1 ? s.BNFICHETYPE : 1},
+                {S("INSTALLPAY"), 2},
+                {S("INSTRETURN"), 0},
+                {S("CONTROLGUID"), hareketGuid},
+            });
+        c.plan.AnahtarVer(odeme, S("STFICHEREF"), c.baslikSatiri);
+        c.sonOdemeSatiri = odeme;
         if ((tip >= otNakit && tip <= otSenet) || tip == otHediyeKartiSatisi)
             c.paraToplami += f("TOTAL").AsFloat();
         else if (tip == otPuan)
@@ -601,25 +581,24 @@ bool OdemeleriYaz(PostingContext &c, QString &hata)
     WriteDebugLog(S("LokalSatisSonlandir STPayment Set End"));
     WriteDebugLog(S("LokalSatisSonlandir STPayment UpdateBatch Begin"));
     WriteDebugLog(S("LokalSatisSonlandir STPayment UpdateBatch End"));
-    if (sonOdemePlani > 0) {
-        const QString kod = OdemePlaniKoduGetir(sonOdemePlani, &c.db);
-        if (!Calistir(c.db, S("UPDATE BV_STFICHE SET LOGOPAYPLANCODE = :K WHERE LOGICALREF = :R"),
-                      {{S("K"), kod}, {S("R"), c.baslikRef}}, hata))
-            return false;
-    }
-    return true;
+    // The header carries the code of the last instalment payment's plan.
+    if (sonOdemePlani > 0)
+        SatirDegeriniDegistir(c.baslik, S("LOGOPAYPLANCODE"),
+                              OdemePlaniKoduGetir(sonOdemePlani, &c.db));
 }
 
-// The order document of the undelivered lines, tied to the sale by RELATIONREF.
-bool SiparisFisiOlustur(PostingContext &c, QString &hata)
+// The order document of the undelivered lines, tied to the sale by RELATIONREF;
+// made before the sale's VAT cents are spread, its numbers taken with the sale's.
+void SiparisFisiHazirla(PostingContext &c)
 {
     double kdv = 0, toplam = 0, matrah = 0;
-    for (const auto &y : c.yazilanSatirlar) {
-        if (Deger(y.second, S("LINETYPE")).toInt() != stSiparis)
+    for (const int y : std::as_const(c.satirlar)) {
+        const Satir &satir = c.plan.Kolonlar(y);
+        if (Deger(satir, S("LINETYPE")).toInt() != stSiparis)
             continue;
-        kdv += Deger(y.second, S("VATAMNT")).toDouble();
-        toplam += Deger(y.second, S("TOTAL")).toDouble();
-        matrah += Deger(y.second, S("VATMATRAH")).toDouble();
+        kdv += Deger(satir, S("VATAMNT")).toDouble();
+        toplam += Deger(satir, S("TOTAL")).toDouble();
+        matrah += Deger(satir, S("VATMATRAH")).toDouble();
     }
     static const char *const kopyalanan[] = {"FIRMNR",
                                              "PERIODNR",
@@ -660,7 +639,7 @@ bool SiparisFisiOlustur(PostingContext &c, QString &hata)
                                              "EINVERRDESC",
                                              "ZNO",
                                              "PARENTCONTROLGUID"};
-    Satir baslik{
+    c.siparisBaslik = {
         {S("TYPE_"), int(btSiparisBelgesi)},
         {S("LOGOFICHEREF"), 0},
         {S("TOTALDISCOUNTS"), 0},
@@ -669,8 +648,8 @@ bool SiparisFisiOlustur(PostingContext &c, QString &hata)
         {S("VATMATRAH"), R2(matrah)},
         {S("NETTOTAL"), R2(matrah + kdv)},
         {S("CONTROLGUID"), Guid(GuidOlustur())},
-        {S("FICHENO"), Deger(c.baslik, S("FICHENO")).toInt() + 1},
-        {S("RELATIONREF"), c.baslikRef},
+        {S("FICHENO"), 0}, // the day's next number after the sale's
+        {S("RELATIONREF"), 0},
         {S("OPERATIONTYPE"), 1},
         {S("SENDEINV"), 1},
         // State columns start as for any new document, so the exchange picks it up.
@@ -679,10 +658,9 @@ bool SiparisFisiOlustur(PostingContext &c, QString &hata)
         {S("ECRPRINT"), 0},
     };
     for (const char *k : kopyalanan)
-        baslik.append({S(k), Deger(c.baslik, S(k))});
-    const auto ref = BelgeSatiriEkle(c.db, S("BV_STFICHE"), baslik, hata);
-    if (!ref)
-        return false;
+        c.siparisBaslik.append({S(k), Deger(c.baslik, S(k))});
+    c.siparisBaslikSatiri = c.plan.Ekle(S("BV_STFICHE"), c.siparisBaslik);
+    c.plan.AnahtarVer(c.siparisBaslikSatiri, S("RELATIONREF"), c.baslikSatiri);
 
     static const char *const satirKolonlari[] = {
         "LINETYPE",      "ITEMREF",      "VARIANTREF",   "UNITCODE",     "BARCODE",
@@ -691,27 +669,151 @@ bool SiparisFisiOlustur(PostingContext &c, QString &hata)
         "DELIVERYTYPE",  "DISC1",        "DISC1CODE",    "DISCTYPE",     "TRANSCODE",
         "ACTIVATIONREF", "SELLCURRTYPE", "SELLCURRCODE", "SELLCURRRATE", "CURRSELLPRICE",
         "CURRTOTAL",     "SHIPDATE",     "POINTAMOUNT"};
-    const auto kopyala = [&](const Satir &kaynak) {
-        Satir satir{{S("STFICHEREF"), *ref}};
+    const auto kopyala = [&](int kaynak) {
+        Satir satir{{S("STFICHEREF"), 0}};
         for (const char *k : satirKolonlari)
-            satir.append({S(k), Deger(kaynak, S(k))});
-        return BelgeSatiriEkle(c.db, S("BV_STLINE"), satir, hata).has_value();
+            satir.append({S(k), Deger(c.plan.Kolonlar(kaynak), S(k))});
+        const int satirNo = c.plan.Ekle(S("BV_STLINE"), std::move(satir));
+        c.plan.AnahtarVer(satirNo, S("STFICHEREF"), c.siparisBaslikSatiri);
     };
     bool sonMalzemeSiparis = false;
-    for (const auto &y : c.yazilanSatirlar) {
-        const int tip = Deger(y.second, S("LINETYPE")).toInt();
+    for (const int y : std::as_const(c.satirlar)) {
+        const int tip = Deger(c.plan.Kolonlar(y), S("LINETYPE")).toInt();
         if (MalzemeSatiriMi(tip))
             sonMalzemeSiparis = tip == stSiparis;
-        if ((tip == stSiparis || (tip == stSatirIndirimi && sonMalzemeSiparis)) &&
-            !kopyala(y.second))
-            return false;
+        if (tip == stSiparis || (tip == stSatirIndirimi && sonMalzemeSiparis))
+            kopyala(y);
     }
-    for (const auto &y : c.yazilanSatirlar) {
-        const int tip = Deger(y.second, S("LINETYPE")).toInt();
-        if (tip >= stBelgeIndirimi && tip <= stPuanIndirimi && !kopyala(y.second))
-            return false;
+    for (const int y : std::as_const(c.satirlar)) {
+        const int tip = Deger(c.plan.Kolonlar(y), S("LINETYPE")).toInt();
+        if (tip >= stBelgeIndirimi && tip <= stPuanIndirimi)
+            kopyala(y);
     }
+}
+
+// The numbers of the documents planned so far, taken in one statement on
+// PostgreSQL together with the keys of every planned row.
+bool NumaralariAl(PostingContext &c, const TCihazSonuclari &cihaz, bool boolFaturaSeriNoArttir,
+                  QString &hata)
+{
+    TSatisBelgesi &b = c.belge;
+    const SessionValues &s = Session();
+    WriteDebugLog(S("LokalSatisSonlandir ReceiptNR Set Begin"));
+    const TBelgeSerisi seri = BelgeSerisiSec(b).Seri;
+    const bool ilerlet = c.iCancelled == bkTamamlandi && boolFaturaSeriNoArttir;
+    const bool siparis = c.siparisBaslikSatiri >= 0;
+    const QStringList anahtarSecimi =
+        c.db.GetBackend() == Backend::PostgreSQL ? c.plan.AnahtarSecimi() : QStringList();
+    TBelgeNumaralari n;
+    QList<QVariant> anahtarlar;
+    bool anahtarlarOkundu = false;
+    const bool alindi =
+        BelgeNumaralariniAl(c.db, seri, ilerlet, b.dxMemSatis, c.simdi.date(), siparis ? 2 : 1,
+                            anahtarSecimi, n, anahtarlar, anahtarlarOkundu, hata);
+    WriteDebugLog(S("LokalSatisSonlandir ReceiptNR Set End"));
+    if (!alindi)
+        return false;
+    if (anahtarlarOkundu && !c.plan.AnahtarlariOku(anahtarlar, hata))
+        return false;
+    if (!n.IlerlemeKolonu.isEmpty()) {
+        // A counter left where it was would give the next sale this number too.
+        c.plan.KomutEkle(S("UPDATE BV_PARAMETERS SET ") + n.IlerlemeKolonu + S(" = :VALUE"),
+                         {{S("VALUE"), n.IlerlemeNumarasi}});
+    }
+    QString receiptNr = n.ReceiptNr;
+    if (cihaz.boolMaliFisYazdirildi && (s.Vuk507Modu || s.Vuk509Modu) &&
+        !cihaz.strEcrInvoiceNo.trimmed().isEmpty())
+        receiptNr = cihaz.strEcrInvoiceNo;
+    const auto numarala = [&](Satir &baslik, int fisNo) {
+        SatirDegeriniDegistir(baslik, S("FICHENO"), fisNo);
+        SatirDegeriniDegistir(baslik, S("RECEIPTNR"), receiptNr);
+        SatirDegeriniDegistir(baslik, S("DOCNO"), n.BelgeNo);
+        SatirDegeriniDegistir(baslik, S("ZNO"), n.ZNo);
+    };
+    numarala(c.baslik, n.FisNo);
+    if (siparis)
+        numarala(c.siparisBaslik, n.FisNo + 1);
     return true;
+}
+
+// The cents each VAT rate's lines lost to their rounding go one each to the
+// first lines with tax of that rate, and the other way on their base; the
+// header then takes the sums of its lines. Done on the planned rows, before
+// they are written, so a printout or a report of the receipt adds up.
+void KdvKuruslariniDagit(PostingContext &c)
+{
+    const auto deger = [&](int satir, const char *kolon) {
+        return Deger(c.plan.Kolonlar(satir), S(kolon));
+    };
+    const auto tipi = [&](int satir) { return deger(satir, "LINETYPE").toInt(); };
+    // Only the lines that carry the receipt's VAT take part: a cancellation line
+    // holds the cancelled share as a positive amount and would count it twice.
+    const auto tasiyan = [](int tip) { return tip == 0 || tip == 3 || tip == 4 || tip == 14; };
+    QList<double> oranlar;
+    for (const int satir : std::as_const(c.satirlar)) {
+        const QVariant vat = deger(satir, "VAT");
+        if ((tipi(satir) == 0 || tipi(satir) == 3) && !vat.isNull() &&
+            !oranlar.contains(vat.toDouble()))
+            oranlar << vat.toDouble();
+    }
+    std::sort(oranlar.begin(), oranlar.end());
+    for (const double v : std::as_const(oranlar)) {
+        QList<int> oranSatirlari;
+        double toplamKdv = 0, toplamMatrah = 0;
+        for (const int satir : std::as_const(c.satirlar)) {
+            const QVariant vat = deger(satir, "VAT");
+            if (!tasiyan(tipi(satir)) || vat.isNull() || vat.toDouble() != v)
+                continue;
+            oranSatirlari << satir;
+            toplamKdv += deger(satir, "VATAMNT").toDouble();
+            toplamMatrah += deger(satir, "VATMATRAH2").toDouble();
+        }
+        const double beklenen = R2(toplamMatrah / 100 * v);
+        if (R2(toplamKdv) == beklenen)
+            continue;
+        const double adim = beklenen < toplamKdv ? -0.01 : 0.01;
+        double fark = R2(std::fabs(toplamKdv - beklenen));
+        for (const int satir : std::as_const(oranSatirlari)) {
+            if (!(R6(fark) > 0))
+                break;
+            const double kdv = deger(satir, "VATAMNT").toDouble();
+            if (!(kdv > 0))
+                continue;
+            const double matrah = deger(satir, "VATMATRAH").toDouble();
+            SatirDegeriniDegistir(c.plan.Kolonlar(satir), S("VATAMNT"), R2(kdv + adim));
+            SatirDegeriniDegistir(c.plan.Kolonlar(satir), S("VATMATRAH"), R2(matrah - adim));
+            fark = R2(fark - 0.01);
+        }
+    }
+    // Counted as the receipt's totals count them: line discounts, stored as
+    // positive amounts, take their VAT and base off.
+    double kdv = 0, matrah = 0;
+    for (const int satir : std::as_const(c.satirlar)) {
+        const int tip = tipi(satir);
+        if (!tasiyan(tip) && tip != 2 && tip != 16)
+            continue;
+        const double isaret = tip == 2 || tip == 16 ? -1 : 1;
+        kdv += isaret * deger(satir, "VATAMNT").toDouble();
+        matrah += isaret * deger(satir, "VATMATRAH").toDouble();
+    }
+    SatirDegeriniDegistir(c.baslik, S("VATAMNT"), R2(kdv));
+    SatirDegeriniDegistir(c.baslik, S("VATMATRAH"), R2(matrah));
+}
+
+// The statements that delete this register's journal: its headers and every
+// row tied to them.
+QList<QPair<QString, SqlParams>> GunlukSilmeKomutlari()
+{
+    const SqlParams p{{S("K"), Session().KSCODE}};
+    const QString basliklar =
+        S("SELECT LOGICALREF FROM BV_TMPSTFICHE WHERE KSCODE = :K AND OPERATIONTYPE = 1");
+    QList<QPair<QString, SqlParams>> komutlar;
+    for (const char *tablo : {"BV_TMPSTLINE", "BV_TMPSLTRANS", "BV_TMPSTPAYMENT", "BV_TMPPAYTRANS"})
+        komutlar.append({S("DELETE FROM ") + S(tablo) + S(" WHERE STFICHEREF IN (") + basliklar +
+                             QLatin1Char(')'),
+                         p});
+    komutlar.append({S("DELETE FROM BV_TMPSTFICHE WHERE KSCODE = :K AND OPERATIONTYPE = 1"), p});
+    return komutlar;
 }
 
 Satir PuanSatiri(PostingContext &c, int tip, qint64 odemeRef, double puan, double deger,
@@ -744,17 +846,6 @@ Satir PuanSatiri(PostingContext &c, int tip, qint64 odemeRef, double puan, doubl
         {S("LIMITTYPE"), 0},
         {S("LIMITVALUE"), 0},
     };
-}
-
-void SatirDegeriniDegistir(Satir &satir, const QString &kolon, const QVariant &deger)
-{
-    for (auto &p : satir) {
-        if (p.first == kolon) {
-            p.second = deger;
-            return;
-        }
-    }
-    satir.append({kolon, deger});
 }
 
 bool PuanlariYaz(PostingContext &c, QString &hata)
@@ -791,22 +882,14 @@ bool PuanlariYaz(PostingContext &c, QString &hata)
     return true;
 }
 
-// Deletes this register's journal: its headers and every row tied to them.
+// Deletes this register's journal.
 bool GunluguSil(Database &db, QString &hata)
 {
-    const SqlParams p{{S("K"), Session().KSCODE}};
-    const QString basliklar =
-        S("SELECT LOGICALREF FROM BV_TMPSTFICHE WHERE KSCODE = :K AND OPERATIONTYPE = 1");
-    for (const char *tablo :
-         {"BV_TMPSTLINE", "BV_TMPSLTRANS", "BV_TMPSTPAYMENT", "BV_TMPPAYTRANS"}) {
-        if (!Calistir(db,
-                      S("DELETE FROM ") + S(tablo) + S(" WHERE STFICHEREF IN (") + basliklar +
-                          QLatin1Char(')'),
-                      p, hata))
+    for (const auto &[sql, degerler] : GunlukSilmeKomutlari()) {
+        if (!Calistir(db, sql, degerler, hata))
             return false;
     }
-    return Calistir(db, S("DELETE FROM BV_TMPSTFICHE WHERE KSCODE = :K AND OPERATIONTYPE = 1"), p,
-                    hata);
+    return true;
 }
 
 // False when the mark cannot be read: the write-back must then not be repeated blindly.
@@ -852,40 +935,55 @@ int ZatenKaydedildiyseGunluguSil(Database &db, const QUuid &guid)
     return ref;
 }
 
-// Every write of the posting, in order, up to the commit.
+// Every write of the posting, up to the commit. The rows are made first, then
+// the numbers (and on PostgreSQL the rows' keys) are taken in one statement,
+// and the rows with the journal's delete go in another.
 bool Yaz(PostingContext &c, const TCihazSonuclari &cihaz, bool boolOnayaGonder,
          bool boolFaturaSeriNoArttir, QString &hata)
 {
     WriteDebugLog(S("LokalSatisSonlandir Query Stfiche Begin"));
-    bool tamam = BaslikYaz(c, cihaz, boolOnayaGonder, boolFaturaSeriNoArttir, hata);
-    WriteDebugLog(S("LokalSatisSonlandir STFiche UpdateBatch Begin"));
-    WriteDebugLog(S("LokalSatisSonlandir STFiche UpdateBatch Begin"));
-    tamam = tamam && SatirlariYaz(c, hata) && OdemeleriYaz(c, hata);
-    if (tamam && c.iCancelled == bkTamamlandi && c.siparisVar)
-        tamam = SiparisFisiOlustur(c, hata);
-    tamam = tamam && PuanlariYaz(c, hata);
-    if (tamam) {
-        WriteDebugLog(S("LokalSatisSonlandir KDVMiktariniDagit Begin"));
-        tamam = c.belge.Hesapla.KDVMiktariniDagit(c.db, int(c.baslikRef), &hata);
-        WriteDebugLog(S("LokalSatisSonlandir KDVMiktariniDagit End"));
+    BaslikHazirla(c, cihaz, boolOnayaGonder);
+    if (!SatirlariHazirla(c, hata))
+        return false;
+    OdemeleriHazirla(c);
+    if (c.iCancelled == bkTamamlandi && c.siparisVar)
+        SiparisFisiHazirla(c);
+    if (!NumaralariAl(c, cihaz, boolFaturaSeriNoArttir, hata))
+        return false;
+    WriteDebugLog(S("LokalSatisSonlandir KDVMiktariniDagit Begin"));
+    KdvKuruslariniDagit(c);
+    WriteDebugLog(S("LokalSatisSonlandir KDVMiktariniDagit End"));
+    c.plan.Kolonlar(c.baslikSatiri) = c.baslik;
+    if (c.siparisBaslikSatiri >= 0)
+        c.plan.Kolonlar(c.siparisBaslikSatiri) = c.siparisBaslik;
+    for (const auto &[sql, degerler] : GunlukSilmeKomutlari())
+        c.plan.KomutEkle(sql, degerler);
+    // A read above that failed and fell back on a default (a rate, a code)
+    // fails the posting as well.
+    if (!c.db.TransactionError().isEmpty()) {
+        hata = c.db.TransactionError();
+        return false;
     }
-    if (tamam) {
-        WriteDebugLog(S("LokalSatisSonlandir TMP Records Deleting Begin"));
-        tamam = GunluguSil(c.db, hata);
-        WriteDebugLog(S("LokalSatisSonlandir TMP Records Deleting End"));
-    }
+    WriteDebugLog(S("LokalSatisSonlandir STFiche Post Begin"));
+    if (!c.plan.Yaz(c.db, hata))
+        return false;
+    WriteDebugLog(S("LokalSatisSonlandir STFiche Post End"));
+    c.baslikRef = c.plan.Anahtar(c.baslikSatiri);
+    if (c.sonOdemeSatiri >= 0)
+        c.sonOdemeRef = c.plan.Anahtar(c.sonOdemeSatiri);
+    if (!PuanlariYaz(c, hata))
+        return false;
     // Any statement of the posting that failed, also one whose caller went on
     // without it, keeps the whole posting out.
-    if (tamam && !c.db.TransactionError().isEmpty()) {
+    if (!c.db.TransactionError().isEmpty()) {
         hata = c.db.TransactionError();
-        tamam = false;
+        return false;
     }
-    if (tamam) {
-        tamam = c.db.Commit();
-        if (!tamam)
-            hata = c.db.LastError();
+    if (!c.db.Commit()) {
+        hata = c.db.LastError();
+        return false;
     }
-    return tamam;
+    return true;
 }
 
 // Display rows that a failed posting appended are taken back: memory stays as it was.
@@ -1084,6 +1182,14 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
             }
             if (tamam)
                 break;
+            // A refusal always says why: a step that failed without a reason of
+            // its own has the connection's.
+            if (hata.isEmpty())
+                hata = db.TransactionError();
+            if (hata.isEmpty())
+                hata = db.LastError();
+            if (hata.isEmpty())
+                hata = Tr("İşlem tamamlanamadı.");
             const bool cakisma = basladi && db.TransactionConflict();
             WriteDebugLog(S("LokalSatisSonlandir Exception : ") + hata);
             if (db.InTransaction()) {

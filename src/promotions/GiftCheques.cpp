@@ -73,6 +73,15 @@ QString SaatMetni(const QVariant &deger)
     return z.isValid() ? z.toString(S("HH:mm:ss")) : QString();
 }
 
+// The columns of a rule as the passes read them.
+const QString kKuralKolonlari =
+    S("DISCTYPE, CUSTGRPCODE, PUANCALCTYPE, PAYMENTTYPE, GIVEITEMAMOUNT, TAKENITEMAMOUNT, "
+      "DISCPRICE, DISCRATE, FIRSTTOTAL, LASTTOTAL, GROUPVALUE, STARTDATE, STOPDATE, STARTTIME, "
+      "STOPTIME, FREEGROUPTYPE, FREEGROUPVALUE, LIMITTYPE, LIMITVALUE, DESCRIPTION_");
+
+// The pass of the receipt-total rules; the others are their GROUPTYPE.
+constexpr int kToplamGecisi = -1;
+
 class THediyeCekiCalismasi
 {
 public:
@@ -108,28 +117,115 @@ public:
         return toplam;
     }
 
-    // The rules of one query in force now, highest SHOPPINGTOTAL first; false on a read failure.
-    bool KurallariOku(const QString &kosul, const SqlParams &ek, QVector<TCekKurali> &kurallar,
-                      QString &ilkAciklama)
+    // The rules in force now that `kosul` picks, highest SHOPPINGTOTAL first,
+    // as the WHERE and ORDER BY of a read; its values go into `p`.
+    QString KuralKosulu(const QString &kosul, SqlParams &p) const
     {
-        kurallar.clear();
-        SqlParams p = ek;
-        QString sql = S("SELECT DISCTYPE, CUSTGRPCODE, PUANCALCTYPE, PAYMENTTYPE, GIVEITEMAMOUNT, "
-                        "TAKENITEMAMOUNT, DISCPRICE, DISCRATE, FIRSTTOTAL, LASTTOTAL, GROUPVALUE, "
-                        "STARTDATE, STOPDATE, STARTTIME, STOPTIME, FREEGROUPTYPE, FREEGROUPVALUE, "
-                        "LIMITTYPE, LIMITVALUE, DESCRIPTION_ FROM BV_PROMOTION XXNOLOCKXX "
-                        "WHERE TYPE_ = 1 AND BEGDATE <= XXNOWXX AND ENDDATE >= XXNOWXX AND") +
+        QString sql = S(" FROM BV_PROMOTION XXNOLOCKXX WHERE TYPE_ = 1 AND BEGDATE <= XXNOWXX AND "
+                        "ENDDATE >= XXNOWXX AND") +
                       HaftaGunuKosulu(Clock::CurrentNow().date()) + S("AND ") + kosul;
         const QString tg = m_satis.TicariIslemGrubu.trimmed();
         if (!tg.isEmpty()) {
             sql += S(" AND COALESCE(TRADINGGRP, '') <> :TG");
             p.insert(S("TG"), tg);
         }
-        sql += S(" ORDER BY COALESCE(SHOPPINGTOTAL, 0) DESC, LOGICALREF");
+        return sql;
+    }
+
+    // The rules of one pass; false on a read failure. Taken from HepsiniOku's
+    // read when it went through, else read on their own.
+    bool KurallariOku(int gecis, const QString &kosul, const SqlParams &ek,
+                      QVector<TCekKurali> &kurallar, QString &ilkAciklama)
+    {
+        if (m_hepsiOkundu) {
+            kurallar = m_kurallar.value(gecis);
+            ilkAciklama = m_ilkAciklamalar.value(gecis);
+            return true;
+        }
+        kurallar.clear();
+        SqlParams p = ek;
+        const QString sql = S("SELECT ") + kKuralKolonlari + KuralKosulu(kosul, p) +
+                            S(" ORDER BY COALESCE(SHOPPINGTOTAL, 0) DESC, LOGICALREF");
         Query q(m_db);
         if (!q.OpenSql(sql, p))
             return false;
         for (q.First(); !q.Eof(); q.Next()) {
+            if (kurallar.isEmpty())
+                ilkAciklama = q.FieldByName(S("DESCRIPTION_")).AsString();
+            kurallar.append(KuralOku(q));
+        }
+        return true;
+    }
+
+    // The rules of every pass (`gecisler`: pass and its condition), the item
+    // groups of the sale's items and, when `footer`, the footer barcode
+    // settings (`tip`, `deger`) in one read. False when it failed: the passes
+    // then read on their own.
+    bool HepsiniOku(const QList<QPair<int, QString>> &gecisler, const SqlParams &ek, bool footer,
+                    int &tip, int &deger)
+    {
+        SqlParams p = ek;
+        QStringList kosullar;
+        for (const auto &g : gecisler)
+            kosullar << S("(") + g.second + S(")");
+        QString sql = S("SELECT 1 AS K, LINETYPE, GROUPTYPE, ") + kKuralKolonlari +
+                      S(", ITEMREF, COALESCE(SHOPPINGTOTAL, 0) AS SIRA, LOGICALREF") +
+                      KuralKosulu(S("(") + kosullar.join(S(" OR ")) + S(")"), p);
+        const QStringList malzemeYerleri = MalzemeYerleri(p);
+        if (!malzemeYerleri.isEmpty())
+            sql += S(" UNION ALL SELECT 2, LINETYPE, GROUPTYPE, ") + kKuralKolonlari +
+                   S(", ITEMREF, 0, LOGICALREF FROM BV_PROMOTION XXNOLOCKXX WHERE TYPE_ = 1 AND "
+                     "LINETYPE = 103 AND ITEMREF IN (") +
+                   malzemeYerleri.join(QLatin1Char(',')) + S(")");
+        // The two settings stand in the places of two rule columns of their type.
+        if (footer)
+            sql += S(" UNION ALL SELECT 0, NULL, NULL, NULL, NULL, FOOTERBARCODETYPE, "
+                     "FOOTERBARCODEVALUE, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                     "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, LOGICALREF FROM "
+                     "BV_PARAMETERS XXNOLOCKXX");
+        sql += S(" ORDER BY K, SIRA DESC, LOGICALREF");
+        Query q(m_db);
+        if (!q.OpenSql(sql, p))
+            return false;
+        m_kurallar.clear();
+        m_ilkAciklamalar.clear();
+        m_gruplar.clear();
+        bool footerOkundu = false;
+        for (q.First(); !q.Eof(); q.Next()) {
+            const int tur = q.FieldByName(S("K")).AsInteger();
+            if (tur == 0) {
+                if (footerOkundu)
+                    continue;
+                footerOkundu = true;
+                tip = int(std::lround(DegerSayiyaCevir(q.FieldByName(S("PUANCALCTYPE")).Value())));
+                deger = int(std::lround(DegerSayiyaCevir(q.FieldByName(S("PAYMENTTYPE")).Value())));
+            } else if (tur == 2) {
+                const int ref = q.FieldByName(S("ITEMREF")).AsInteger();
+                if (!m_gruplar.contains(ref))
+                    m_gruplar.insert(ref, q.FieldByName(S("GROUPVALUE")).AsString());
+            } else {
+                const int satirTipi = q.FieldByName(S("LINETYPE")).AsInteger();
+                const int grup = q.FieldByName(S("GROUPTYPE")).AsInteger();
+                for (const auto &g : gecisler) {
+                    if (g.first != (satirTipi == 114 ? kToplamGecisi : grup))
+                        continue;
+                    QVector<TCekKurali> &kurallar = m_kurallar[g.first];
+                    if (kurallar.isEmpty())
+                        m_ilkAciklamalar.insert(g.first,
+                                                q.FieldByName(S("DESCRIPTION_")).AsString());
+                    kurallar.append(KuralOku(q));
+                }
+            }
+        }
+        if (footer && !footerOkundu)
+            tip = deger = 0;
+        m_hepsiOkundu = m_gruplarOkundu = true;
+        return true;
+    }
+
+    static TCekKurali KuralOku(Query &q)
+    {
+        {
             const auto f = [&q](const char *alan) { return q.FieldByName(S(alan)); };
             TCekKurali k;
             k.DISCTYPE = f("DISCTYPE").AsInteger();
@@ -151,11 +247,8 @@ public:
             k.FREEGROUPVALUE = f("FREEGROUPVALUE").AsString();
             k.LIMITTYPE = f("LIMITTYPE").AsInteger();
             k.LIMITVALUE = f("LIMITVALUE").AsFloat();
-            if (kurallar.isEmpty())
-                ilkAciklama = f("DESCRIPTION_").AsString();
-            kurallar.append(k);
+            return k;
         }
-        return true;
     }
 
     // HediyeCekiKuraliSec: the customer's group, a card without a group, then every sale.
@@ -216,38 +309,49 @@ public:
         return toplam;
     }
 
-    // Every sale and order line of an item in an item group takes the group's code.
-    bool GrupKodlariniYaz()
+    // The items of the sale's sale and order lines as placeholders, their values in `p`.
+    QStringList MalzemeYerleri(SqlParams &p) const
     {
-        MemTable &t = m_satis.Satirlar;
+        const MemTable &t = m_satis.Satirlar;
         QSet<int> malzemeler;
         for (int row = 0; row < t.RecordCount(); ++row) {
             const int tip = t.ValueAt(row, m_fTip).toInt();
             if (tip == stSatis || tip == stSiparis)
                 malzemeler.insert(t.ValueAt(row, m_fItem).toInt());
         }
-        if (malzemeler.isEmpty())
-            return true;
         QStringList yerler;
-        SqlParams p;
         int i = 0;
         for (const int ref : malzemeler) {
             const QString ad = S("I%1").arg(i++);
             yerler << QLatin1Char(':') + ad;
             p.insert(ad, ref);
         }
-        Query q(m_db);
-        if (!q.OpenSql(S("SELECT ITEMREF, GROUPVALUE FROM BV_PROMOTION XXNOLOCKXX WHERE TYPE_ = 1 "
-                         "AND LINETYPE = 103 AND ITEMREF IN (") +
-                           yerler.join(QLatin1Char(',')) + S(") ORDER BY LOGICALREF"),
-                       p))
-            return false;
-        QHash<int, QString> gruplar;
-        for (q.First(); !q.Eof(); q.Next()) {
-            const int ref = q.FieldByIndex(0).AsInteger();
-            if (!gruplar.contains(ref))
-                gruplar.insert(ref, q.FieldByIndex(1).AsString());
+        return yerler;
+    }
+
+    // Every sale and order line of an item in an item group takes the group's code.
+    bool GrupKodlariniYaz()
+    {
+        MemTable &t = m_satis.Satirlar;
+        if (!m_gruplarOkundu) {
+            SqlParams p;
+            const QStringList yerler = MalzemeYerleri(p);
+            if (yerler.isEmpty())
+                return true;
+            Query q(m_db);
+            if (!q.OpenSql(S("SELECT ITEMREF, GROUPVALUE FROM BV_PROMOTION XXNOLOCKXX WHERE "
+                             "TYPE_ = 1 AND LINETYPE = 103 AND ITEMREF IN (") +
+                               yerler.join(QLatin1Char(',')) + S(") ORDER BY LOGICALREF"),
+                           p))
+                return false;
+            for (q.First(); !q.Eof(); q.Next()) {
+                const int ref = q.FieldByIndex(0).AsInteger();
+                if (!m_gruplar.contains(ref))
+                    m_gruplar.insert(ref, q.FieldByIndex(1).AsString());
+            }
+            m_gruplarOkundu = true;
         }
+        const QHash<int, QString> &gruplar = m_gruplar;
         const int recId = t.RecId();
         t.DisableControls();
         for (t.First(); !t.Eof(); t.Next()) {
@@ -307,6 +411,10 @@ private:
     QHash<int, QString> m_reyonlar;
     QHash<QString, TGrupToplami> m_rafToplamlari;
     QHash<QString, TGrupToplami> m_grupToplamlari;
+    bool m_hepsiOkundu = false, m_gruplarOkundu = false;
+    QHash<int, QVector<TCekKurali>> m_kurallar; // by pass
+    QHash<int, QString> m_ilkAciklamalar;       // by pass
+    QHash<int, QString> m_gruplar;              // item: its group's code
 };
 
 std::function<quint64()> &NumaraKaynagi()
@@ -469,6 +577,21 @@ void HediyeCekiPromosyonu(TKaydedilenSatis &satis, Database &db, int iSTFicheRef
     const QString bantKosulu =
         S(" AND ((PUANCALCTYPE = 1 AND :N BETWEEN FIRSTTOTAL AND LASTTOTAL) OR "
           "(COALESCE(PUANCALCTYPE, 0) <> 1 AND :U BETWEEN FIRSTTOTAL AND LASTTOTAL))");
+    // Every pass's rules, the item groups and the footer settings come in one read.
+    const QString toplamKosulu = S("LINETYPE = 114") + bantKosulu;
+    const auto kosullu = [&](int g) {
+        return S("LINETYPE = 125 AND GROUPTYPE = %1").arg(g) + (g == 0 ? bantKosulu : QString());
+    };
+    int footerTipi = ciktilar.FooterBarkodTipi, footerDegeri = ciktilar.FooterBarkodDegeri;
+    if (!calisma.HepsiniOku(
+            {{kToplamGecisi, toplamKosulu}, {0, kosullu(0)}, {1, kosullu(1)}, {11, kosullu(11)}},
+            bant, ciktilar.FooterBarkodunuOku, footerTipi, footerDegeri) &&
+        ciktilar.FooterBarkodunuOku) {
+        QString hata;
+        if (!FooterBarkodAyarlariniOku(db, footerTipi, footerDegeri, hata) &&
+            ciktilar.FooterBarkoduOkunamadi)
+            ciktilar.FooterBarkoduOkunamadi(hata);
+    }
     QString sonAciklama;
     int saklanan = 0;
     const auto bilgiSatiri = [&ciktilar](double adet, double tutar) {
@@ -484,7 +607,7 @@ void HediyeCekiPromosyonu(TKaydedilenSatis &satis, Database &db, int iSTFicheRef
     {
         QVector<TCekKurali> kurallar;
         QString aciklama;
-        if (calisma.KurallariOku(S("LINETYPE = 114") + bantKosulu, bant, kurallar, aciklama)) {
+        if (calisma.KurallariOku(kToplamGecisi, toplamKosulu, bant, kurallar, aciklama)) {
             if (!kurallar.isEmpty())
                 sonAciklama = aciklama;
             const TCekKurali *k = calisma.KuralSec(kurallar, nullptr);
@@ -516,9 +639,7 @@ void HediyeCekiPromosyonu(TKaydedilenSatis &satis, Database &db, int iSTFicheRef
     for (const int g : {0, 1, 11}) {
         QVector<TCekKurali> kurallar;
         QString aciklama;
-        const QString kosul =
-            S("LINETYPE = 125 AND GROUPTYPE = %1").arg(g) + (g == 0 ? bantKosulu : QString());
-        if (!calisma.KurallariOku(kosul, g == 0 ? bant : SqlParams{}, kurallar, aciklama))
+        if (!calisma.KurallariOku(g, kosullu(g), g == 0 ? bant : SqlParams{}, kurallar, aciklama))
             continue;
         if (kurallar.isEmpty())
             continue;
@@ -574,11 +695,11 @@ void HediyeCekiPromosyonu(TKaydedilenSatis &satis, Database &db, int iSTFicheRef
     if (s.MaliSunucuModu && s.CASHREGISTERTYPE == 3 && satis.boolPrintHediyeCeki) {
         ShowNoticeMessage(Tr("Hediye Çeki Mali Onaylı Yazarkasadan Yazdırılacak"));
         QString istek = XmlEtiketDegeriYaz(satis.XmlFisHediyeCeki, S("ISLEMTIPI"), S("72"));
-        const QString barkodTipi = ciktilar.FooterBarkodTipi == 1   ? S("1D")
-                                   : ciktilar.FooterBarkodTipi == 2 ? S("QR")
-                                                                    : QString();
+        const QString barkodTipi = footerTipi == 1   ? S("1D")
+                                   : footerTipi == 2 ? S("QR")
+                                                     : QString();
         istek = XmlEtiketDegeriYaz(istek, S("@HEDIYECEKIBARKODTIPI@"), barkodTipi);
-        if (ciktilar.FooterBarkodDegeri == 1) {
+        if (footerDegeri == 1) {
             Query q(db);
             QString no;
             if (q.OpenSql(S("SELECT CHEQUENO FROM BV_PUANLINE XXNOLOCKXX WHERE TYPE_ = 2 AND "

@@ -20,6 +20,10 @@ struct THediyeCekiCiktilari
     std::function<void(const QString &istek)> MaliFisYazdir;
     int FooterBarkodTipi = 0;   // FOOTERBARCODETYPE: 1 "1D", 2 "QR"
     int FooterBarkodDegeri = 0; // FOOTERBARCODEVALUE: 1 the first cheque's number
+    // The two above read from the parameters with the rules instead; when they
+    // cannot be read they are 0 and the hook hears the database's reason.
+    bool FooterBarkodunuOku = false;
+    std::function<void(const QString &hata)> FooterBarkoduOkunamadi;
 };
 
 // The gift cheques a stored, completed sale earns by the rules of
@@ -27,7 +31,9 @@ struct THediyeCekiCiktilari
 // the passes `GROUPTYPE` 0, 1, 11): one `BV_PUANLINE` row of `TYPE_` 2 per
 // cheque, each stored on its own. The receipt's cheques are printed once,
 // after the passes. A return earns nothing. Silent: a failed block gives
-// nothing and the next one runs. `satis.boolPrintHediyeCeki` and
+// nothing and the next one runs. The rules of every pass, the item groups of
+// the sale's items and the footer settings come in one read; should it fail,
+// each is read on its own. `satis.boolPrintHediyeCeki` and
 // `satis.XmlFisHediyeCeki` are left as the run leaves them.
 void HediyeCekiPromosyonu(TKaydedilenSatis &satis, Database &db, int iSTFicheRef, int iBranch,
                           int iLogoCrmRef, const QDateTime &dtTarih, const QString &strKSCode,

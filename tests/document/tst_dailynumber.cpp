@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <QElapsedTimer>
 
 #include "DailyNumber.h"
 #include "ScriptedMessages.h"
 #include "TestFixtures.h"
+#include "db/Query.h"
 
 class DailyNumber : public EngineTest
 {
@@ -84,4 +88,127 @@ TEST_P(DailyNumber, AFailingQueryIsShownAndGivesOne)
     EXPECT_TRUE(messages.All().first().text.startsWith(QStringLiteral("Hata :")));
 }
 
+// Takes one number in a transaction of its own on `db`.
+int Take(Database &db, const QDate &day)
+{
+    int no = 0;
+    QString error;
+    EXPECT_TRUE(db.BeginTransaction()) << db.LastError().toStdString();
+    EXPECT_TRUE(GunlukFisNoAl(db, day, no, error)) << error.toStdString();
+    EXPECT_TRUE(db.Commit()) << db.LastError().toStdString();
+    return no;
+}
+
+class DailyCounter : public DailyNumber
+{
+protected:
+    void SetUp() override
+    {
+        DailyNumber::SetUp();
+        QString error;
+        ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO BV_PARAMETERS (DOCSEQ) VALUES (0)"),
+                                 {}, &error))
+            << error.toStdString();
+    }
+    QDate Today() const { return m_clock.Now().date(); }
+};
+
+TEST_P(DailyCounter, EachDocumentOfADayTakesTheNextNumberAndANewDayStartsAtOne)
+{
+    const QDate today = Today();
+    // Documents of other days count for nothing.
+    Belge(QStringLiteral("01"), 40, today.addDays(-1).startOfDay().addSecs(86399));
+    Belge(QStringLiteral("01"), 50, today.addDays(1).startOfDay());
+    EXPECT_EQ(GunlukFisNoGetir(&Store()), 1);
+    EXPECT_EQ(Take(Store(), today), 1);
+    EXPECT_EQ(Take(Store(), today), 2);
+    EXPECT_EQ(GunlukFisNoGetir(&Store()), 3);
+    EXPECT_EQ(Take(Store(), today), 3);
+    // A day of its own, whatever the day before gave.
+    EXPECT_EQ(Take(Store(), today.addDays(2)), 1);
+    EXPECT_EQ(Take(Store(), today.addDays(2)), 2);
+}
+
+TEST_P(DailyCounter, ADayTheCounterDoesNotHoldYetGoesOnFromItsLargestNumber)
+{
+    // Documents numbered before the counter kept the day, held and cancelled ones too.
+    Belge(QStringLiteral("01"), 4, m_clock.Now(), 2);
+    Belge(QStringLiteral("02"), 7, m_clock.Now(), 1);
+    EXPECT_EQ(GunlukFisNoGetir(&Store()), 8);
+    EXPECT_EQ(Take(Store(), Today()), 8);
+    // From then on the counter gives the numbers: the day is not read again.
+    Belge(QStringLiteral("03"), 30, m_clock.Now());
+    EXPECT_EQ(GunlukFisNoGetir(&Store()), 9);
+    EXPECT_EQ(Take(Store(), Today()), 9);
+}
+
+TEST_P(DailyCounter, ARolledBackDocumentGivesItsNumberBack)
+{
+    EXPECT_EQ(Take(Store(), Today()), 1);
+    ASSERT_TRUE(Store().BeginTransaction());
+    int no = 0;
+    QString error;
+    ASSERT_TRUE(GunlukFisNoAl(Store(), Today(), no, error)) << error.toStdString();
+    EXPECT_EQ(no, 2);
+    Store().Rollback();
+    EXPECT_EQ(Take(Store(), Today()), 2);
+}
+
+TEST_P(DailyCounter, WithoutAParametersRowTheDaysLargestNumberGoesOn)
+{
+    ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_PARAMETERS")));
+    Belge(QStringLiteral("01"), 5, m_clock.Now());
+    EXPECT_EQ(Take(Store(), Today()), 6);
+    EXPECT_EQ(GunlukFisNoGetir(&Store()), 6);
+}
+
+TEST_P(DailyCounter, TillsTakingAtOnceNeverGetOneNumberTwice)
+{
+    // Each till takes its numbers on its own connection, in transactions that
+    // overlap with the others'; the server makes them wait for the counter.
+    constexpr int kTills = 4, kEach = 15;
+    const ConnectionSettings settings = Store().Settings();
+    const QDate today = Today();
+    std::vector<QList<int>> taken(kTills);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kTills; ++i) {
+        threads.emplace_back([&, i] {
+            // A connection belongs to the thread that opened it.
+            QString error;
+            std::unique_ptr<Database> db = Database::Connect(settings, error);
+            if (!db) {
+                failures += kEach;
+                return;
+            }
+            for (int n = 0; n < kEach; ++n) {
+                int no = 0;
+                if (!db->BeginTransaction() || !GunlukFisNoAl(*db, today, no, error) ||
+                    !db->Commit()) {
+                    ++failures;
+                    if (db->InTransaction())
+                        db->Rollback();
+                    continue;
+                }
+                taken[size_t(i)] << no;
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    QList<int> all;
+    for (const QList<int> &own : taken) {
+        for (int i = 1; i < own.size(); ++i)
+            EXPECT_LT(own[i - 1], own[i]);
+        all += own;
+    }
+    std::sort(all.begin(), all.end());
+    QList<int> expected;
+    for (int n = 1; n <= kTills * kEach; ++n)
+        expected << n;
+    EXPECT_EQ(all, expected);
+}
+
 RUVO_ENGINE_TEST_SUITE(DailyNumber);
+RUVO_ENGINE_TEST_SUITE(DailyCounter);

@@ -1,6 +1,7 @@
 #include "ReceiptJournalFixture.h"
 
 #include "CardLookups.h"
+#include "DocumentChange.h"
 #include "StoreCreator.h"
 #include "app/Text.h"
 
@@ -524,6 +525,92 @@ TEST_P(ReceiptJournal, ACardPaymentKeepsItsTerminalDetailsThroughAReload)
     o.First();
     for (const auto &[alan, deger] : pos)
         EXPECT_EQ(o.FieldByName(alan).Value().toString(), deger.toString()) << alan.toStdString();
+}
+
+// A payment's display row stores its payment with the header's columns; the
+// separators before it store nothing. With the header gone meanwhile (another
+// run of the register posted it), the payment makes a header again.
+TEST_P(ReceiptJournal, APaymentRowCopiesItsHeaderAndFindsOneWhenItIsGone)
+{
+    Belge &b = YeniBelge();
+    b.kartNo = QStringLiteral("900000000004");
+    Malzeme(*b, 1001, kEkmek, 15.00, 1, 1);
+    const auto odeme = [&](double tutar) {
+        b->dxMemOdeme.Append();
+        b->dxMemOdeme.FieldByName(QStringLiteral("TYPE_")).SetValue(int(otNakit));
+        b->dxMemOdeme.FieldByName(QStringLiteral("TOTAL")).SetValue(tutar);
+        b->dxMemOdeme.Post();
+        for (const int tip :
+             {int(stAraToplamAyraci), int(stAraToplamAyraci), int(stOdemeBilgiSatiri)}) {
+            b->dxMemSatis.Append();
+            b->dxMemSatis.FieldByName(QStringLiteral("LINETYPE")).SetValue(tip);
+            b->dxMemSatis.FieldByName(QStringLiteral("ITEMNAME")).SetValue(Tr("Nakit"));
+            ASSERT_TRUE(b->dxMemSatis.Post());
+        }
+    };
+    const QString kopya = QStringLiteral(
+        "SELECT P.TOTAL, P.KSCODE, P.CUSTCARDNO, CASE WHEN P.STFICHEREF = H.LOGICALREF AND "
+        "P.DATE_ = H.DATE_ AND P.TIME_ = H.STOPTIME AND P.BRANCH = H.BRANCH AND P.CASHIERCODE = "
+        "H.CASHIERCODE AND P.LOGOCRMREF = H.LOGOCRMREF THEN 'header' ELSE 'other' END FROM "
+        "BV_TMPSTPAYMENT P LEFT JOIN BV_TMPSTFICHE H ON H.LOGICALREF = P.STFICHEREF "
+        "ORDER BY P.LOGICALREF");
+    odeme(10);
+    EXPECT_EQ(Rows(kopya), QStringList{QStringLiteral("10|01|900000000004|header")});
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE")), 1);
+
+    GeciciBelgeyiSil(BekleyenFisReferansiGetir(&Store()), &Store());
+    odeme(5);
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTFICHE")), 1);
+    EXPECT_EQ(Rows(kopya), QStringList{QStringLiteral("5|01|900000000004|header")});
+    EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(';').toStdString();
+}
+
+// The edits of one change reach the journal together at its end, each line
+// with the columns it changed and no other.
+TEST_P(ReceiptJournal, TheEditsOfOneChangeReachTheJournalEachLineWithItsOwnColumns)
+{
+    Belge &b = YeniBelge();
+    const int ekmek = Malzeme(*b, 1001, kEkmek, 15.00, 1, 1);
+    const int sut = Malzeme(*b, 1002, kSut, 42.50, 2, 1);
+    Malzeme(*b, 1005, kYumurta, 94.50, 1, 1);
+    const QString satirlar = QStringLiteral(
+        "SELECT LINENR, LINETYPE, DELIVERYTYPE, PRICE, TOTAL, SALESMANCODE, SHIPDATE FROM "
+        "BV_TMPSTLINE ORDER BY LINENR");
+    const QStringList once = Rows(satirlar);
+    ASSERT_EQ(once.size(), 3);
+    const QDateTime sevk(QDate(2026, 5, 4), QTime(10, 30));
+    {
+        TBelgeDegisikligi adim(*b);
+        ASSERT_TRUE(adim.Basladi());
+        MemTable &t = b->dxMemSatis;
+        ASSERT_TRUE(t.GotoRecId(ekmek));
+        t.Edit();
+        t.FieldByName(QStringLiteral("PRICE")).SetValue(16.0);
+        t.FieldByName(QStringLiteral("TOTAL")).SetValue(16.0);
+        ASSERT_TRUE(t.Post());
+        ASSERT_TRUE(t.GotoRecId(sut));
+        t.Edit();
+        t.FieldByName(QStringLiteral("TESLIM")).SetValue(0);
+        t.FieldByName(QStringLiteral("SALESMANCODE")).SetValue(QStringLiteral("S'02"));
+        t.FieldByName(QStringLiteral("SHIPDATE")).SetValue(sevk);
+        ASSERT_TRUE(t.Post());
+        EXPECT_EQ(Rows(satirlar), once); // nothing written before the end of the change
+        ASSERT_TRUE(adim.Tamamla());
+    }
+    const QStringList sonra = Rows(satirlar);
+    ASSERT_EQ(sonra.size(), 3);
+    EXPECT_EQ(sonra[0], QStringLiteral("1|0|1|16|16|-|-"));
+    EXPECT_TRUE(sonra[1].startsWith(QStringLiteral("2|0|0|42.5|85|S'02|2026-05-04")))
+        << qPrintable(sonra[1]);
+    EXPECT_EQ(sonra[2], once[2]);
+
+    // A reload gives the edited lines back as memory has them.
+    Belge &yeniden = YeniBelge();
+    ASSERT_TRUE(yeniden.gunluk->BekleyenSatisiYukle());
+    MemTable &y = yeniden->dxMemSatis;
+    ASSERT_TRUE(y.GotoRecId(sut));
+    EXPECT_EQ(y.FieldByName(QStringLiteral("SHIPDATE")).AsDateTime(), sevk);
+    EXPECT_EQ(y.FieldByName(QStringLiteral("SALESMANCODE")).AsString(), QStringLiteral("S'02"));
 }
 
 RUVO_ENGINE_TEST_SUITE(ReceiptJournal);

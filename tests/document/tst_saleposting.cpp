@@ -455,7 +455,7 @@ TEST_P(Posting, AFailureAtEachStatementCommitsNothingAndTheRetryPostsOnce)
     const auto rows = [this](const QString &sql) { return Rows(sql); };
     const QString card = QStringLiteral("900000000004");
     QSet<QString> receiptNumbers, documentNumbers;
-    int statements = 0;
+    int statements = 0, undisturbed = 0;
     for (int n = 1; n < 500; ++n) {
         SCOPED_TRACE(n);
         Journal(QStringLiteral("01"));
@@ -473,6 +473,10 @@ TEST_P(Posting, AFailureAtEachStatementCommitsNothingAndTheRetryPostsOnce)
         const QString document =
             QStringLiteral("BRV012026") +
             QString::number(counters.at(1).toInt() + 1).rightJustified(6, QLatin1Char('0'));
+        const int lastDaily =
+            Rows(QStringLiteral("SELECT COALESCE(MAX(FICHENO), 0) FROM BV_STFICHE"))
+                .first()
+                .toInt();
 
         Store().FailStatementForTesting(n);
         const int start = Store().StatementCount();
@@ -500,13 +504,20 @@ TEST_P(Posting, AFailureAtEachStatementCommitsNothingAndTheRetryPostsOnce)
         EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), 1)
             << shown.join(';').toStdString();
 
-        // The retry posts once, with the numbers no committed sale has.
+        // The retry posts once, with the numbers no committed sale has; the
+        // daily numbers of the failed run were given back, so none is skipped.
         m_messages.Clear();
+        const int retryStart = Store().StatementCount();
         ASSERT_TRUE(Post(b, 0, card)) << m_messages.Texts().join(';').toStdString();
-        EXPECT_EQ(Rows(QStringLiteral("SELECT RECEIPTNR, DOCNO FROM BV_STFICHE "
+        undisturbed = Store().StatementCount() - retryStart;
+        EXPECT_EQ(Rows(QStringLiteral("SELECT RECEIPTNR, DOCNO, FICHENO FROM BV_STFICHE "
                                       "WHERE LOGICALREF = :R"),
                        {{QStringLiteral("R"), m_ref}}),
-                  QStringList{receipt + QLatin1Char('|') + document});
+                  QStringList{receipt + QLatin1Char('|') + document + QLatin1Char('|') +
+                              QString::number(lastDaily + 1)});
+        EXPECT_EQ(Rows(QStringLiteral("SELECT FICHENO FROM BV_STFICHE WHERE RELATIONREF = :R"),
+                       {{QStringLiteral("R"), m_ref}}),
+                  QStringList{QString::number(lastDaily + 2)});
         EXPECT_FALSE(receiptNumbers.contains(receipt));
         EXPECT_FALSE(documentNumbers.contains(document));
         receiptNumbers.insert(receipt);
@@ -515,9 +526,11 @@ TEST_P(Posting, AFailureAtEachStatementCommitsNothingAndTheRetryPostsOnce)
                   QStringList{QString::number(receiptNumbers.size())});
         EXPECT_EQ(Count("BV_TMPSTFICHE"), 0);
     }
-    // Every statement of the posting was tried: header, lines, serials,
-    // payments, order document, points, counters, journal delete and commit.
-    EXPECT_GT(statements, 20);
+    // Every statement of an undisturbed posting was tried: the rows (header,
+    // lines, serials, payments, order document), points, counters, journal
+    // delete and commit, however few statements carry them.
+    ASSERT_GT(undisturbed, 0);
+    EXPECT_EQ(statements, undisturbed);
     EXPECT_EQ(receiptNumbers.size(), statements);
 }
 

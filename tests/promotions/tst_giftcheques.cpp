@@ -567,6 +567,57 @@ TEST_P(GiftCheques, TheFiscalServerPrintsTheChequeRequest)
     EXPECT_FALSE(s.boolPrintHediyeCeki);
 }
 
+TEST_P(GiftCheques, TheFooterSettingsComeWithTheRulesAndAFailedReadStillGivesTheCheques)
+{
+    Session().MaliSunucuModu = true;
+    Session().CASHREGISTERTYPE = 3;
+    PublishSession();
+    Exec(QStringLiteral("DELETE FROM BV_PARAMETERS"));
+    Exec(QStringLiteral("INSERT INTO BV_PARAMETERS (FOOTERBARCODETYPE, FOOTERBARCODEVALUE) "
+                        "VALUES (1, 1)"));
+    Kural({{"LINETYPE", 103}, {"ITEMREF", 2}, {"GROUPVALUE", QStringLiteral("G9")}});
+    Kural({{"LINETYPE", 125},
+           {"GROUPTYPE", 11},
+           {"GROUPVALUE", QStringLiteral("G9")},
+           {"FIRSTTOTAL", 10},
+           {"GIVEITEMAMOUNT", 1},
+           {"DISCPRICE", 4},
+           {"PUANCALCTYPE", 2}});
+    const auto promosyon = [&](int fisRef, QStringList &nedenler) {
+        TKaydedilenSatis s;
+        Satis(s, {{1, 1, 50}, {2, 1, 20}});
+        s.XmlFisHediyeCeki = QStringLiteral("<I><B>@HEDIYECEKIBARKODTIPI@</B>"
+                                            "<N>@HEDIYECEKIBARKODU@</N></I>");
+        Cikti c;
+        THediyeCekiCiktilari k = Ciktilar(c);
+        k.FooterBarkodunuOku = true;
+        k.FooterBarkoduOkunamadi = [&nedenler](const QString &h) { nedenler << h; };
+        HediyeCekiPromosyonu(s, Store(), fisRef, 3, 7, m_simdi, QStringLiteral("01"),
+                             QStringLiteral("0001"), QString(), k);
+        EXPECT_EQ(c.bilgi, QStringList{"1x4"});
+        return c.maliIstekler;
+    };
+    const auto cek = [&](int fisRef) {
+        return Rows(QStringLiteral("SELECT CHEQUENO FROM BV_PUANLINE WHERE STFICHEREF = :R"),
+                    {{QStringLiteral("R"), fisRef}})
+            .value(0);
+    };
+
+    QStringList nedenler;
+    const QStringList okunan = promosyon(900, nedenler);
+    EXPECT_EQ(okunan, QStringList{QStringLiteral("<I><B>1D</B><N>%1</N></I>").arg(cek(900))});
+    EXPECT_TRUE(nedenler.isEmpty());
+
+    // Without the settings the rules are read on their own: the cheque comes,
+    // printed without a footer barcode, and the hook hears why.
+    Exec(QStringLiteral("ALTER TABLE BV_PARAMETERS DROP COLUMN FOOTERBARCODEVALUE"));
+    EXPECT_EQ(promosyon(901, nedenler),
+              QStringList{QStringLiteral("<I><B></B><N>@HEDIYECEKIBARKODU@</N></I>")});
+    EXPECT_FALSE(cek(901).isEmpty());
+    ASSERT_EQ(nedenler.size(), 1);
+    EXPECT_FALSE(nedenler.first().isEmpty());
+}
+
 } // namespace
 
 RUVO_ENGINE_TEST_SUITE(GiftCheques);

@@ -1099,13 +1099,13 @@ void TformSalesTransactions::SatisRutinleriniKur()
         c.MaliFisYazdir = [](const QString &istek) { SatisCihazi().HediyeCekiFisiYazdir(istek); };
         // The sale is committed: a failed read prints the cheques without the
         // footer barcode and says so, never a bare "Hata".
-        QString hata;
-        if (!FooterBarkodAyarlariniOku(*db, c.FooterBarkodTipi, c.FooterBarkodDegeri, hata)) {
+        c.FooterBarkodunuOku = true;
+        c.FooterBarkoduOkunamadi = [](const QString &hata) {
             WriteDebugLog(QStringLiteral("FOOTERBARCODETYPE/FOOTERBARCODEVALUE okunamadi: ") +
                           hata);
             ShowNoticeMessage(Tr("Fiş kaydedildi; fiş altı barkodu okunamadı.") +
                               QStringLiteral("\n") + hata);
-        }
+        };
         const SessionValues &s = Session();
         HediyeCekiPromosyonu(satis, *db, iSTFicheRef, satis.iBranch, satis.iLogoCrmRef,
                              satis.dtTarih, s.KSCODE, s.CashierCode, satis.MusteriKartNo.trimmed(),
