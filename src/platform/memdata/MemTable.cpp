@@ -879,7 +879,7 @@ void MemTable::AdoptRows(std::vector<CellRow> &&rows)
     RequireBrowse("AdoptRows");
     ReserveRows(qsizetype(rows.size()));
     for (CellRow &values : rows)
-        m_rows.push_back(Row{m_nextRecId++, std::move(values)});
+        m_rows.push_back(Row{m_nextRecId++, ++m_stamp, std::move(values)});
     rows.clear();
     RowsAppended();
 }
