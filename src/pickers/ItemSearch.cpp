@@ -8,7 +8,7 @@
 #include <QHash>
 
 #include "ItemListColumns.h"
-#include "ItemListReader.h"
+#include "db/ChangeReader.h"
 #include "memdata/MemTable.h"
 
 namespace {
@@ -231,11 +231,11 @@ int AlanNo(const QList<FieldDef> &alanlar, const QString &ad)
 // each value as Coerce makes it of its field's kind, the search texts
 // (TMP_…) joined of the item's part and the row's own for a variant row. A
 // field the statement has no column for stays NULL.
-bool SatirlariOku(TSatirOkuyucu &okuyucu, const QList<FieldDef> &alanlar, TListeKolonlari &liste)
+bool SatirlariOku(ChangeReader &okuyucu, const QList<FieldDef> &alanlar, TListeKolonlari &liste)
 {
     const auto kolonu = [&](const QString &ad) {
-        for (int i = 0; i < okuyucu.KolonSayisi(); ++i)
-            if (okuyucu.KolonAdi(i) == ad)
+        for (int i = 0; i < okuyucu.ColumnCount(); ++i)
+            if (okuyucu.ColumnName(i) == ad)
                 return i;
         return -1;
     };
@@ -269,8 +269,8 @@ bool SatirlariOku(TSatirOkuyucu &okuyucu, const QList<FieldDef> &alanlar, TListe
     const int fTur = kolonu(QStringLiteral("ISVARIANT"));
 
     QHash<QString, quint32> kisaMetinler;
-    const auto degisti = [&](int kolon) { return kolon >= 0 && okuyucu.Degisti(kolon); };
-    const auto deger = [&](int kolon) { return kolon >= 0 ? okuyucu.Deger(kolon) : QVariant(); };
+    const auto degisti = [&](int kolon) { return kolon >= 0 && okuyucu.Changed(kolon); };
+    const auto deger = [&](int kolon) { return kolon >= 0 ? okuyucu.Value(kolon) : QVariant(); };
     // A NULL part makes the whole text NULL, as string concatenation does.
     const auto birlesik = [&](int ust, int alt) {
         const QVariant a = deger(ust);
@@ -295,7 +295,7 @@ bool SatirlariOku(TSatirOkuyucu &okuyucu, const QList<FieldDef> &alanlar, TListe
     // Each row starts as a copy of the one before; only the fields whose
     // columns changed are written again.
     bool varyant = false;
-    for (bool ilk = true; okuyucu.Sonraki(); ilk = false) {
+    for (bool ilk = true; okuyucu.Next(); ilk = false) {
         const bool turDegisti = ilk || degisti(fTur);
         if (turDegisti)
             varyant = deger(fTur).toInt() == 1;
@@ -322,7 +322,7 @@ bool SatirlariOku(TSatirOkuyucu &okuyucu, const QList<FieldDef> &alanlar, TListe
                 yaz(satir, i, kendi);
         }
     }
-    return okuyucu.Hata().isEmpty();
+    return okuyucu.LastError().isEmpty();
 }
 
 // The fields the list's own order reads.
@@ -472,11 +472,11 @@ bool Yukle(Database &db, const TMalzemeListesiSecenekleri &secenekler, MemTable 
     SqlParams params;
     const QString sql = kendiSirasi ? MalzemeSatirlari(secenekler.boolSadeceFiyatli)
                                     : MalzemeListesiSorgusu(secenekler, params);
-    TSatirOkuyucu okuyucu(db);
+    ChangeReader okuyucu(db);
     auto liste = std::make_unique<TListeKolonlari>(tanimlar, gizliler);
-    if (!okuyucu.Ac(sql, params) || !SatirlariOku(okuyucu, tanimlar + gizliler, *liste)) {
+    if (!okuyucu.Open(sql, params) || !SatirlariOku(okuyucu, tanimlar + gizliler, *liste)) {
         if (hata)
-            *hata = okuyucu.Hata();
+            *hata = okuyucu.LastError();
         return false;
     }
     std::vector<int> sira(std::size_t(liste->SatirSayisi()));

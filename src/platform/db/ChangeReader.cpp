@@ -1,4 +1,4 @@
-#include "ItemListReader.h"
+#include "ChangeReader.h"
 
 #include <bit>
 #include <cstring>
@@ -11,20 +11,20 @@
 
 #include <sqlite3.h>
 
-class TSatirOkuyucu::Kaynak
+class ChangeReader::Source
 {
 public:
-    virtual ~Kaynak() = default;
-    virtual bool Sonraki(QString &hata) = 0;
-    virtual int KolonSayisi() const = 0;
-    virtual QString KolonAdi(int kolon) const = 0;
-    virtual bool Degisti(int kolon) const = 0;
-    virtual const QVariant &Deger(int kolon) = 0;
+    virtual ~Source() = default;
+    virtual bool Next(QString &hata) = 0;
+    virtual int ColumnCount() const = 0;
+    virtual QString ColumnName(int kolon) const = 0;
+    virtual bool Changed(int kolon) const = 0;
+    virtual const QVariant &Value(int kolon) = 0;
 };
 
 namespace {
 
-sqlite3 *SqliteBaglantisi(const Database &db)
+sqlite3 *SqliteConnection(const Database &db)
 {
     if (db.GetBackend() != Backend::SQLite || !db.IsOpen())
         return nullptr;
@@ -36,7 +36,7 @@ sqlite3 *SqliteBaglantisi(const Database &db)
 
 // The message as Qt's driver words it, so that the cashier reads one form
 // whichever way the list was read.
-QString SqliteHatasi(const Database &db, sqlite3 *baglanti, int kod, const char *asama)
+QString SqliteError(const Database &db, sqlite3 *baglanti, int kod, const char *asama)
 {
     return db.FailureText(QString::number(kod), QString::fromUtf8(sqlite3_errmsg(baglanti)) +
                                                     QLatin1Char(' ') + QLatin1String(asama));
@@ -45,19 +45,19 @@ QString SqliteHatasi(const Database &db, sqlite3 *baglanti, int kod, const char 
 // Rows straight from SQLite: a column is compared with the row before by its
 // stored bytes, and only a changed one is turned into a value, the way Qt's
 // driver makes it.
-class SqliteKaynagi final : public TSatirOkuyucu::Kaynak
+class SqliteSource final : public ChangeReader::Source
 {
 public:
-    SqliteKaynagi(Database &db, sqlite3 *baglanti, sqlite3_stmt *deyim)
+    SqliteSource(Database &db, sqlite3 *baglanti, sqlite3_stmt *deyim)
         : m_db(db)
         , m_baglanti(baglanti)
         , m_deyim(deyim)
         , m_kolonlar(std::size_t(sqlite3_column_count(deyim)))
     {
     }
-    ~SqliteKaynagi() override { Bitir(); }
+    ~SqliteSource() override { Bitir(); }
 
-    bool Sonraki(QString &hata) override
+    bool Next(QString &hata) override
     {
         if (!m_deyim)
             return false;
@@ -68,7 +68,7 @@ public:
             return true;
         }
         if (rc != SQLITE_DONE) {
-            hata = SqliteHatasi(m_db, m_baglanti, rc, "Unable to fetch row");
+            hata = SqliteError(m_db, m_baglanti, rc, "Unable to fetch row");
             Bitir();
             m_db.StatementFailed(hata);
             return false;
@@ -76,14 +76,14 @@ public:
         Bitir();
         return false;
     }
-    int KolonSayisi() const override { return int(m_kolonlar.size()); }
-    QString KolonAdi(int kolon) const override
+    int ColumnCount() const override { return int(m_kolonlar.size()); }
+    QString ColumnName(int kolon) const override
     {
         QString ad = QString::fromUtf8(sqlite3_column_name(m_deyim, kolon));
         return ad.remove(QLatin1Char('"')).toUpper();
     }
-    bool Degisti(int kolon) const override { return m_kolonlar[std::size_t(kolon)].degisti; }
-    const QVariant &Deger(int kolon) override
+    bool Changed(int kolon) const override { return m_kolonlar[std::size_t(kolon)].degisti; }
+    const QVariant &Value(int kolon) override
     {
         Kolon &k = m_kolonlar[std::size_t(kolon)];
         if (!k.hazir) {
@@ -176,7 +176,7 @@ private:
 };
 
 // Equal as the list keeps them: the same kind, both NULL or the same value.
-bool AyniDeger(const QVariant &a, const QVariant &b)
+bool SameValue(const QVariant &a, const QVariant &b)
 {
     if (a.typeId() != b.typeId() || a.isNull() != b.isNull())
         return false;
@@ -192,10 +192,10 @@ bool AyniDeger(const QVariant &a, const QVariant &b)
 
 // Rows through Qt: a value equal to the row before's is dropped for the one
 // already kept.
-class QtKaynagi final : public TSatirOkuyucu::Kaynak
+class QtSource final : public ChangeReader::Source
 {
 public:
-    QtKaynagi(Database &db, QSqlQuery &&sorgu)
+    QtSource(Database &db, QSqlQuery &&sorgu)
         : m_db(db)
         , m_sorgu(std::move(sorgu))
     {
@@ -206,7 +206,7 @@ public:
         m_degisti.assign(std::size_t(m_adlar.size()), true);
     }
 
-    bool Sonraki(QString &hata) override
+    bool Next(QString &hata) override
     {
         if (!m_sorgu.next()) {
             if (m_sorgu.lastError().type() != QSqlError::NoError) {
@@ -218,7 +218,7 @@ public:
         for (int i = 0; i < m_adlar.size(); ++i) {
             QVariant v = m_sorgu.value(i);
             QVariant &onceki = m_degerler[std::size_t(i)];
-            const bool ayni = !m_ilk && AyniDeger(v, onceki);
+            const bool ayni = !m_ilk && SameValue(v, onceki);
             if (!ayni)
                 onceki = std::move(v);
             m_degisti[std::size_t(i)] = !ayni;
@@ -226,10 +226,10 @@ public:
         m_ilk = false;
         return true;
     }
-    int KolonSayisi() const override { return int(m_adlar.size()); }
-    QString KolonAdi(int kolon) const override { return m_adlar.value(kolon); }
-    bool Degisti(int kolon) const override { return m_degisti[std::size_t(kolon)]; }
-    const QVariant &Deger(int kolon) override { return m_degerler[std::size_t(kolon)]; }
+    int ColumnCount() const override { return int(m_adlar.size()); }
+    QString ColumnName(int kolon) const override { return m_adlar.value(kolon); }
+    bool Changed(int kolon) const override { return m_degisti[std::size_t(kolon)]; }
+    const QVariant &Value(int kolon) override { return m_degerler[std::size_t(kolon)]; }
 
 private:
     Database &m_db;
@@ -242,68 +242,68 @@ private:
 
 } // namespace
 
-TSatirOkuyucu::TSatirOkuyucu(Database &db)
+ChangeReader::ChangeReader(Database &db)
     : m_db(db)
 {
 }
 
-TSatirOkuyucu::~TSatirOkuyucu() = default;
+ChangeReader::~ChangeReader() = default;
 
-bool TSatirOkuyucu::Ac(const QString &sql, const SqlParams &params)
+bool ChangeReader::Open(const QString &sql, const SqlParams &params)
 {
-    m_kaynak.reset();
-    m_hata.clear();
-    if (sqlite3 *baglanti = params.isEmpty() ? SqliteBaglantisi(m_db) : nullptr) {
-        if (!m_db.StatementStarts(m_hata))
+    m_source.reset();
+    m_error.clear();
+    if (sqlite3 *baglanti = params.isEmpty() ? SqliteConnection(m_db) : nullptr) {
+        if (!m_db.StatementStarts(m_error))
             return false;
         const QString metin = m_db.GetDialect().ExpandMacros(sql);
         sqlite3_stmt *deyim = nullptr;
         const int rc = sqlite3_prepare16_v2(baglanti, metin.utf16(),
                                             int(metin.size() * sizeof(QChar)), &deyim, nullptr);
         if (rc != SQLITE_OK || !deyim) {
-            m_hata = SqliteHatasi(m_db, baglanti, rc, "Unable to execute statement");
+            m_error = SqliteError(m_db, baglanti, rc, "Unable to execute statement");
             sqlite3_finalize(deyim);
             m_db.StatementEnds();
-            m_db.StatementFailed(m_hata);
+            m_db.StatementFailed(m_error);
             return false;
         }
-        m_kaynak = std::make_unique<SqliteKaynagi>(m_db, baglanti, deyim);
+        m_source = std::make_unique<SqliteSource>(m_db, baglanti, deyim);
         return true;
     }
     QSqlQuery sorgu(m_db.Handle());
     sorgu.setForwardOnly(true);
-    if (!m_db.Run(sorgu, sql, params, m_hata))
+    if (!m_db.Run(sorgu, sql, params, m_error))
         return false;
-    m_kaynak = std::make_unique<QtKaynagi>(m_db, std::move(sorgu));
+    m_source = std::make_unique<QtSource>(m_db, std::move(sorgu));
     return true;
 }
 
-bool TSatirOkuyucu::Sonraki()
+bool ChangeReader::Next()
 {
-    return m_kaynak && m_kaynak->Sonraki(m_hata);
+    return m_source && m_source->Next(m_error);
 }
 
-int TSatirOkuyucu::KolonSayisi() const
+int ChangeReader::ColumnCount() const
 {
-    return m_kaynak ? m_kaynak->KolonSayisi() : 0;
+    return m_source ? m_source->ColumnCount() : 0;
 }
 
-QString TSatirOkuyucu::KolonAdi(int kolon) const
+QString ChangeReader::ColumnName(int kolon) const
 {
-    return m_kaynak ? m_kaynak->KolonAdi(kolon) : QString();
+    return m_source ? m_source->ColumnName(kolon) : QString();
 }
 
-bool TSatirOkuyucu::Degisti(int kolon) const
+bool ChangeReader::Changed(int kolon) const
 {
-    return m_kaynak->Degisti(kolon);
+    return m_source->Changed(kolon);
 }
 
-const QVariant &TSatirOkuyucu::Deger(int kolon)
+const QVariant &ChangeReader::Value(int kolon)
 {
-    return m_kaynak->Deger(kolon);
+    return m_source->Value(kolon);
 }
 
-const QString &TSatirOkuyucu::Hata() const
+const QString &ChangeReader::LastError() const
 {
-    return m_hata;
+    return m_error;
 }
