@@ -206,6 +206,48 @@ TEST_P(DatabaseTest, ValuesInOrderAreStoredAsValuesByName)
     EXPECT_EQ(q.RowsAffected(), 12) << "every row written above but the one with 41";
 }
 
+TEST_P(DatabaseTest, NumbersAreBoundAsTheirExactText)
+{
+    Database &db = Db();
+    // Whole numbers and sixteenths take a shorter way to their text than the rest.
+    const QList<double> numbers{0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                20.0,
+                                12.5,
+                                -0.5,
+                                0.0625,
+                                10.42,
+                                2.08,
+                                1.0 / 3,
+                                1e-5,
+                                1e15,
+                                1e17,
+                                -999999999999.9375,
+                                999999999999.0,
+                                123456789.0625,
+                                5e-324,
+                                86914778296.9140625};
+    for (int twice = 0; twice < 2; ++twice) // the second time on the kept statements
+        for (const double d : numbers) {
+            Query q(db);
+            const auto key = q.InsertValuesReturningKey(
+                QStringLiteral("INSERT INTO T_PROBE (NAME, AMOUNT) VALUES (:NAME, :AMOUNT)"),
+                {d, d});
+            ASSERT_TRUE(key) << q.LastError().toStdString();
+            ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT NAME, AMOUNT FROM T_PROBE WHERE "
+                                                 "LOGICALREF = :K"),
+                                  {{QStringLiteral("K"), *key}}));
+            EXPECT_EQ(q.FieldByIndex(1).AsFloat(), d) << d;
+            // SQLite writes a number into a text column by its own rule.
+            if (db.GetBackend() == Backend::PostgreSQL) {
+                EXPECT_EQ(q.FieldByIndex(0).AsString(),
+                          QString::fromLatin1(QByteArray::number(d, 'g', 17)));
+            }
+        }
+}
+
 TEST_P(DatabaseTest, RolledBackTransactionLeavesNothing)
 {
     Database &db = Db();

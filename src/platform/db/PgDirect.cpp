@@ -29,6 +29,27 @@ bool IsNameChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
+// The text QByteArray::number(d, 'g', 17) gives, written directly for a whole
+// number or a multiple of 1/16 below 1e12 (the amounts, rates and counts of a
+// sale): Qt's exact conversion takes its slow path for most of them.
+bool ShortNumberText(double d, QByteArray &out)
+{
+    const double sixteenths = d * 16;
+    if (!(std::fabs(d) < 1e12) || sixteenths != std::trunc(sixteenths))
+        return false;
+    const qint64 m = qint64(sixteenths);
+    const qint64 magnitude = m < 0 ? -m : m;
+    out = m < 0 ? QByteArrayLiteral("-") : QByteArray();
+    out += QByteArray::number(magnitude / 16);
+    if (const qint64 rest = magnitude % 16) {
+        QByteArray fraction = QByteArray::number(rest * 625).rightJustified(4, '0');
+        while (fraction.endsWith('0'))
+            fraction.chop(1);
+        out += '.' + fraction;
+    }
+    return true;
+}
+
 // Text form of a bound value, as PostgreSQL reads it.
 QByteArray ParameterText(const QVariant &v, bool &isNull)
 {
@@ -57,8 +78,12 @@ QByteArray ParameterText(const QVariant &v, bool &isNull)
         return {};
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float:
+    case QMetaType::Float: {
+        QByteArray text;
+        if (ShortNumberText(v.toDouble(), text))
+            return text;
         return QByteArray::number(v.toDouble(), 'g', 17);
+    }
     case QMetaType::QByteArray:
         return "\\x" + v.toByteArray().toHex();
     case QMetaType::Bool:
@@ -209,6 +234,9 @@ QString PgDirect::ToPositional(const QString &sql, QStringList &names)
 {
     QString out;
     out.reserve(sql.size());
+    QHash<QString, int> numbers;
+    for (int i = 0; i < names.size(); ++i)
+        numbers.insert(names[i], i);
     QChar quote;
     for (int i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
@@ -229,10 +257,12 @@ QString PgDirect::ToPositional(const QString &sql, QStringList &names)
             while (j < sql.size() && IsNameChar(sql[j]))
                 ++j;
             const QString name = sql.mid(i + 1, j - i - 1);
-            int n = names.indexOf(name);
-            if (n < 0) {
+            // A multi-row insert has thousands of names: looked up by hash.
+            const auto known = numbers.constFind(name);
+            const int n = known != numbers.constEnd() ? *known : int(names.size());
+            if (n == names.size()) {
+                numbers.insert(name, n);
                 names << name;
-                n = names.size() - 1;
             }
             out += QLatin1Char('$') + QString::number(n + 1);
             i = j - 1;
