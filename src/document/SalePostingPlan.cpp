@@ -273,20 +273,24 @@ bool TKayitPlani::TopluYaz(Database &db, QString &hata)
     const auto numarala = [](const TParca &p, int ilk) {
         QString out;
         out.reserve(p.sql.size() + p.degerler.size() * 4);
+        const QStringView metin(p.sql);
         int n = ilk;
-        for (int i = 0; i < p.sql.size(); ++i) {
-            if (p.sql[i] == QLatin1Char(':') && i + 1 < p.sql.size() &&
-                (p.sql[i + 1] == QLatin1Char('P') || p.sql[i + 1] == QLatin1Char('V'))) {
-                // :P is a row value; :V<n> a command's, renumbered the same way.
-                int j = i + 2;
-                while (j < p.sql.size() && p.sql[j].isDigit())
-                    ++j;
-                out += QStringLiteral(":V") + QString::number(n++);
-                i = j - 1;
+        qsizetype kopyalanan = 0;
+        for (qsizetype i = metin.indexOf(QLatin1Char(':')); i >= 0 && i + 1 < metin.size();
+             i = metin.indexOf(QLatin1Char(':'), i + 1)) {
+            if (metin[i + 1] != QLatin1Char('P') && metin[i + 1] != QLatin1Char('V'))
                 continue;
-            }
-            out += p.sql[i];
+            // :P is a row value; :V<n> a command's, renumbered the same way.
+            qsizetype j = i + 2;
+            while (j < metin.size() && metin[j].isDigit())
+                ++j;
+            out += metin.mid(kopyalanan, i - kopyalanan);
+            out += QStringLiteral(":V");
+            out += QString::number(n++);
+            kopyalanan = j;
+            i = j - 1;
         }
+        out += metin.mid(kopyalanan);
         return out;
     };
     const bool tekCumle = db.GetBackend() == Backend::PostgreSQL;
