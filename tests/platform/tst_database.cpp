@@ -209,7 +209,9 @@ TEST_P(DatabaseTest, ValuesInOrderAreStoredAsValuesByName)
 TEST_P(DatabaseTest, NumbersAreBoundAsTheirExactText)
 {
     Database &db = Db();
-    // Whole numbers and sixteenths take a shorter way to their text than the rest.
+    // Whole numbers, sixteenths and numbers with a long binary fraction take
+    // shorter ways to their text than the rest; 86914778296.9140625 is an exact
+    // 18-digit value, which rounds on a tie at the 17th.
     const QList<double> numbers{0.0,
                                 -0.0,
                                 1.0,
@@ -228,7 +230,12 @@ TEST_P(DatabaseTest, NumbersAreBoundAsTheirExactText)
                                 999999999999.0,
                                 123456789.0625,
                                 5e-324,
-                                86914778296.9140625};
+                                86914778296.9140625,
+                                1073741824.00000048828125,
+                                0.1,
+                                -11.31,
+                                0.00012345678901234567,
+                                99999999999999.99};
     for (int twice = 0; twice < 2; ++twice) // the second time on the kept statements
         for (const double d : numbers) {
             Query q(db);

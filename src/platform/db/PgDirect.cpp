@@ -1,5 +1,7 @@
 #include "PgDirect.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -50,6 +52,27 @@ bool ShortNumberText(double d, QByteArray &out)
     return true;
 }
 
+// The same text for a number with a long binary fraction, by the standard
+// library's faster conversion. The two round a tie at the 18th digit apart; a
+// tie needs an exact value of 18 digits, so a number whose exact decimal can
+// be that short (at most 24 binary fraction digits) is left to Qt, as are
+// those Qt writes with an exponent.
+bool LongFractionText(double d, QByteArray &out)
+{
+    const double magnitude = std::fabs(d);
+    if (!(magnitude >= 1e-4 && magnitude < 1e15))
+        return false;
+    int exponent = 0;
+    const double mantissa = std::frexp(magnitude, &exponent);
+    const auto bits = static_cast<quint64>(std::ldexp(mantissa, 53));
+    if (53 - exponent - std::countr_zero(bits) <= 24)
+        return false;
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, d, std::chars_format::general, 17);
+    out = QByteArray(text, end.ptr - text);
+    return true;
+}
+
 // Text form of a bound value, as PostgreSQL reads it.
 QByteArray ParameterText(const QVariant &v, bool &isNull)
 {
@@ -80,7 +103,7 @@ QByteArray ParameterText(const QVariant &v, bool &isNull)
     case QMetaType::Double:
     case QMetaType::Float: {
         QByteArray text;
-        if (ShortNumberText(v.toDouble(), text))
+        if (ShortNumberText(v.toDouble(), text) || LongFractionText(v.toDouble(), text))
             return text;
         return QByteArray::number(v.toDouble(), 'g', 17);
     }
@@ -88,6 +111,9 @@ QByteArray ParameterText(const QVariant &v, bool &isNull)
         return "\\x" + v.toByteArray().toHex();
     case QMetaType::Bool:
         return v.toBool() ? "1" : "0";
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QByteArray::number(v.toLongLong());
     default:
         return v.toString().toUtf8();
     }
