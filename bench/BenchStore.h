@@ -187,7 +187,9 @@ private:
                     text.replace(i, 1, mark);
                     i += int(mark.size()) - 1;
                 }
-            const std::string name = "ruvo_floor_" + std::to_string(m_pgStatements.size() + 1);
+            // Numbered across instances: several floors may share one connection.
+            static int prepared = 0;
+            const std::string name = "ruvo_floor_" + std::to_string(++prepared);
             PGresult *r = PQprepare(m_pg, name.c_str(), text.toUtf8().constData(), 0, nullptr);
             const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
             if (!ok)

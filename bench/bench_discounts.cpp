@@ -127,6 +127,8 @@ void RecomputeOf200Lines(benchmark::State &state)
     BelgeyeIndirimUygula(b, 5, QString(), itBelgeYuzdeInd, QString(), 0, 1);
     // Alternate prices, so that every line really changes.
     bool ucuz = false;
+    double seconds = 0;
+    int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ucuz = !ucuz;
@@ -142,8 +144,11 @@ void RecomputeOf200Lines(benchmark::State &state)
         if (gunluk)
             t.BeforePost = [&gunluk](MemTable &m) { return gunluk->dxMemSatisBeforePost(m); };
         state.ResumeTiming();
-        b.YenidenHesapla();
+        seconds += Seconds([&] { b.YenidenHesapla(); });
+        ++runs;
     }
+    if (pg && runs > 0)
+        Goal(state, "recompute_ms", seconds / runs * 1e3, 2);
     if (gunluk)
         GeciciBelgeyiSil(BekleyenFisReferansiGetir(StoreOf(pg)->db.get()), StoreOf(pg)->db.get());
 }

@@ -3,8 +3,9 @@
 // PostReceipt: a 100-line receipt paid three ways (header, lines, payments,
 // numbers, journal delete) in one transaction. The floor, timed in turns with
 // it, writes exactly the header, lines and payments it stored by multi-row
-// inserts in one transaction. On PostgreSQL one more posting goes through a
-// counting relay: post100_rt is its round trips.
+// inserts in one transaction, on the engine's own client library. On
+// PostgreSQL one more posting goes through a counting relay: post100_rt is its
+// round trips.
 //
 // KaydetOfTenLines: "Kaydet" of a 10-line cash receipt whose lines and payment
 // went through the journal as the sales screen rings them up, with the
@@ -138,87 +139,51 @@ void FillReceipt(TSatisBelgesi &b, Database &db)
     SetTotal(b, total);
 }
 
-// The rows of one table a posting stored, written again by multi-row inserts.
-struct StoredRows
-{
-    QStringList columns;
-    QList<QVariantList> rows;
-
-    bool Capture(Database &db, const QString &table, const QString &where)
-    {
-        columns.clear();
-        rows.clear();
-        Query q(db);
-        if (!q.OpenSql(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") +
-                       where + QStringLiteral(" ORDER BY LOGICALREF")))
-            return false;
-        QList<int> kept;
-        for (int i = 0; i < q.FieldCount(); ++i) {
-            const QString name = q.Fields().at(i).name.toUpper();
-            if (name != QLatin1String("LOGICALREF"))
-                columns << name, kept << i;
-        }
-        for (q.First(); !q.Eof(); q.Next()) {
-            QVariantList row;
-            for (int i : kept)
-                row << q.FieldByIndex(i).Value();
-            rows << row;
-        }
-        return true;
-    }
-
-    // `column` of every row set to `value` (when given).
-    bool Insert(Database &db, const QString &table, QString &error, QList<qint64> *keys = nullptr,
-                const QString &column = QString(), const QVariant &value = QVariant()) const
-    {
-        QList<QVariantList> out = rows;
-        const int replaced = column.isEmpty() ? -1 : int(columns.indexOf(column));
-        for (QVariantList &row : out) {
-            if (replaced >= 0)
-                row[replaced] = value;
-        }
-        return InsertRows(db, table, columns, out, error, keys);
-    }
-};
-
-// The header, lines and payments of one posting, written again in one transaction.
+// The header, lines and payments of one posting, written again by multi-row
+// inserts in one transaction on the engine's own client library.
 struct PostedRows
 {
-    StoredRows header, lines, payments;
+    explicit PostedRows(Database &db)
+        : header(db, QStringLiteral("BV_STFICHE"))
+        , lines(db, QStringLiteral("BV_STLINE"))
+        , payments(db, QStringLiteral("BV_STPAYMENT"))
+    {
+    }
 
-    bool Capture(Database &db, int ref)
+    bool Capture(int ref)
     {
         const QString r = QString::number(ref);
-        return header.Capture(db, QStringLiteral("BV_STFICHE"),
-                              QStringLiteral("LOGICALREF = ") + r) &&
-               lines.Capture(db, QStringLiteral("BV_STLINE"),
-                             QStringLiteral("STFICHEREF = ") + r) &&
-               payments.Capture(db, QStringLiteral("BV_STPAYMENT"),
-                                QStringLiteral("STFICHEREF = ") + r) &&
-               header.rows.size() == 1 && lines.rows.size() == kLines && payments.rows.size() == 3;
+        return header.Capture(QStringLiteral("LOGICALREF = ") + r) &&
+               lines.Capture(QStringLiteral("STFICHEREF = ") + r) &&
+               payments.Capture(QStringLiteral("STFICHEREF = ") + r) && header.Rows() == 1 &&
+               lines.Rows() == kLines && payments.Rows() == 3;
     }
 
-    bool Insert(Database &db, QString &error)
+    bool Insert(QString &error)
     {
-        Transaction tx(db);
-        QList<qint64> keys;
+        EngineFloor &engine = header.Engine();
+        const auto fail = [&](EngineFloor &e) {
+            error = e.LastError();
+            engine.Run(QStringLiteral("ROLLBACK"));
+            return false;
+        };
+        if (!engine.Run(QStringLiteral("BEGIN")))
+            return fail(engine);
         // A GUID is posted once: the copy takes a new one.
-        if (!header.Insert(db, QStringLiteral("BV_STFICHE"), error, &keys,
-                           QStringLiteral("CONTROLGUID"), QUuid::createUuid().toString()) ||
-            keys.size() != 1)
-            return false;
-        const qint64 ref = keys.first();
-        if (!lines.Insert(db, QStringLiteral("BV_STLINE"), error, nullptr,
-                          QStringLiteral("STFICHEREF"), ref) ||
-            !payments.Insert(db, QStringLiteral("BV_STPAYMENT"), error, nullptr,
-                             QStringLiteral("STFICHEREF"), ref))
-            return false;
-        if (!tx.Commit()) {
-            error = db.LastError();
-            return false;
-        }
+        const qint64 ref =
+            header.InsertTogether(QStringLiteral("CONTROLGUID"), QUuid::createUuid().toString());
+        if (ref <= 0)
+            return fail(header.Engine());
+        if (lines.InsertTogether(QStringLiteral("STFICHEREF"), ref) <= 0)
+            return fail(lines.Engine());
+        if (payments.InsertTogether(QStringLiteral("STFICHEREF"), ref) <= 0)
+            return fail(payments.Engine());
+        if (!engine.Run(QStringLiteral("COMMIT")))
+            return fail(engine);
         return true;
     }
+
+    RowReplay header, lines, payments;
 };
 
 void PostReceipt(benchmark::State &state)
@@ -255,9 +220,9 @@ void PostReceipt(benchmark::State &state)
             EndSession();
             return;
         }
-        state.counters["post100_rt"] = double(rt);
+        Goal(state, "post100_rt", double(rt), 4);
     }
-    PostedRows rows;
+    PostedRows rows(db);
     FloorRatio ratio;
     for (auto _ : state) {
         int ref = 0;
@@ -270,14 +235,14 @@ void PostReceipt(benchmark::State &state)
             state.SkipWithError(why.c_str());
             break;
         }
-        if (!rows.Capture(db, ref)) {
+        if (!rows.Capture(ref)) {
             state.SkipWithError("the posted rows could not be read back");
             break;
         }
         QString error;
         bool raw = false;
         ratio.Headline(s);
-        ratio.Floor(Seconds([&] { raw = rows.Insert(db, error); }));
+        ratio.Floor(Seconds([&] { raw = rows.Insert(error); }));
         if (!raw) {
             state.SkipWithError(("floor: " + error).toStdString().c_str());
             break;
@@ -285,6 +250,8 @@ void PostReceipt(benchmark::State &state)
         state.SetIterationTime(s);
     }
     ratio.Report(state);
+    if (db.GetBackend() == Backend::PostgreSQL && ratio.FloorMicros() > 0)
+        Goal(state, "ratio", ratio.HeadlineMicros() / ratio.FloorMicros(), 1.5);
     SetMessageService(nullptr);
     EndSession();
 }
@@ -395,7 +362,7 @@ void KaydetOfTenLines(benchmark::State &state)
         state.SetIterationTime(s);
     }
     if (counted && saves > kWarmSaves) {
-        state.counters["kaydet_rt"] = double(trips) / (saves - kWarmSaves);
+        Goal(state, "kaydet_rt", double(trips) / (saves - kWarmSaves), 8);
         state.counters["kaydet_rt_first"] = double(firstTrips);
     }
     SetMessageService(nullptr);

@@ -51,8 +51,13 @@ void TillsOnOneStore(benchmark::State &state)
     }
     std::sort(times.begin(), times.end());
     state.counters["sales_per_s"] = seconds > 0 ? saved / seconds : 0;
-    state.counters["kaydet_p95_ms"] =
+    const double p95 =
         times.isEmpty() ? 0 : times[std::min<qsizetype>(times.size() - 1, times.size() * 95 / 100)];
+    // The store server's goal is set at the most tills.
+    if (tills >= 8)
+        Goal(state, "kaydet_p95_ms", p95, 50);
+    else
+        state.counters["kaydet_p95_ms"] = p95;
     state.counters["sales"] = saved;
 }
 BENCHMARK(TillsOnOneStore)

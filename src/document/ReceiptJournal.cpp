@@ -1488,6 +1488,7 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
     {
         QList<TDegisenKolon> kolonlar;
         QList<int> alanlar;
+        QStringList adlar; // the journal columns' names
     };
     static thread_local QHash<QPair<const void *, int>, QHash<int, TKonum>> konumlar;
     const auto anahtar =
@@ -1498,18 +1499,23 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
     // Found again when the fields are no longer where they were.
     for (int i = 0; i < konum.alanlar.size(); ++i) {
         const int alan = konum.alanlar.at(i);
-        if (alan < 0 || t.Fields().at(alan).name.compare(QLatin1String(konum.kolonlar.at(i).alan),
-                                                         Qt::CaseInsensitive) != 0) {
+        const QLatin1String beklenen(konum.kolonlar.at(i).alan);
+        // The same spelling is the common case and much cheaper to tell.
+        if (alan < 0 || (t.Fields().at(alan).name != beklenen &&
+                         t.Fields().at(alan).name.compare(beklenen, Qt::CaseInsensitive) != 0)) {
             konum = TKonum();
             break;
         }
     }
     if (konum.kolonlar.isEmpty()) {
         konum.kolonlar = DegisenKolonlar(bellekTipi);
-        for (const TDegisenKolon &k : std::as_const(konum.kolonlar))
+        for (const TDegisenKolon &k : std::as_const(konum.kolonlar)) {
             konum.alanlar << t.FieldIndex(Ad(k.alan));
+            konum.adlar << Ad(k.kolon);
+        }
     }
     QList<QPair<QString, QVariant>> bekleyen;
+    bekleyen.reserve(konum.kolonlar.size() + 1);
     for (int i = 0; i < konum.kolonlar.size(); ++i) {
         const TDegisenKolon &k = konum.kolonlar.at(i);
         const int alan = konum.alanlar.at(i);
@@ -1517,7 +1523,7 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
         const QVariant yeni = Donustur(t.FieldByIndex(alan).Value(), k.donusum);
         if (!Farkli(eski, yeni, k.tip))
             continue;
-        bekleyen.append({Ad(k.kolon), yeni});
+        bekleyen.append({konum.adlar.at(i), yeni});
         if (i == 0) // a changed delivery also gives the line its kind
             bekleyen.append({Ad("LINETYPE"), bellekTipi});
     }

@@ -217,7 +217,15 @@ bool TKayitPlani::TopluYaz(Database &db, QString &hata)
     {
         QString sql;
         QVariantList degerler;
+        QString bas; // a table's rows: the insert's head, its rows' placeholders follow
+        int satirSayisi = 0;
+        int kolonSayisi = 0;
     };
+    const bool tekCumle = db.GetBackend() == Backend::PostgreSQL;
+    // What decides the statements' text: the tables' columns, their parts'
+    // rows and the commands. A receipt of the same shape sends the same text,
+    // made once.
+    QString sekil = tekCumle ? QStringLiteral("P;") : QStringLiteral("S;");
     QList<TParca> parcalar;
     for (const QString &tablo : Tablolar()) {
         QStringList kolonlar{QStringLiteral("LOGICALREF")};
@@ -236,14 +244,18 @@ bool TKayitPlani::TopluYaz(Database &db, QString &hata)
         }
         const QString bas = QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
                             kolonlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
-        const int parcadaSatir = std::max(1, kDegerSiniri / int(kolonlar.size()));
+        const int kolonSayisi = int(kolonlar.size());
+        const int parcadaSatir = std::max(1, kDegerSiniri / kolonSayisi);
         for (int ilk = 0; ilk < satirlar.size(); ilk += parcadaSatir) {
             TParca p;
-            p.sql = bas;
+            p.bas = bas;
+            p.kolonSayisi = kolonSayisi;
             const int son = std::min<int>(ilk + parcadaSatir, satirlar.size());
+            p.satirSayisi = son - ilk;
+            p.degerler.resize(qsizetype(p.satirSayisi) * kolonSayisi);
             for (int i = ilk; i < son; ++i) {
                 const int satir = satirlar[i];
-                QVariantList satirDegerleri(kolonlar.size());
+                QVariant *satirDegerleri = p.degerler.data() + qsizetype(i - ilk) * kolonSayisi;
                 satirDegerleri[0] = m_anahtarlar[satir];
                 // A column a row does not have is stored as it would be without it: empty.
                 const TKolonDegerleri &satirKolonlari = m_satirlar[satir].kolonlar;
@@ -254,18 +266,15 @@ bool TKayitPlani::TopluYaz(Database &db, QString &hata)
                         k + 1 < kolonlar.size() && kolonlar[k + 1] == ad ? k + 1 : yerler.value(ad);
                     satirDegerleri[yer] = satirKolonlari[k].second;
                 }
-                p.sql += i == ilk ? QStringLiteral("(") : QStringLiteral(", (");
-                for (int c = 0; c < satirDegerleri.size(); ++c)
-                    p.sql += (c ? QStringLiteral(", :P") : QStringLiteral(":P"));
-                p.sql += QLatin1Char(')');
-                p.degerler += satirDegerleri;
             }
+            sekil += bas + QString::number(p.satirSayisi) + QLatin1Char(';');
             parcalar.append(std::move(p));
         }
     }
     for (const TKomut &k : std::as_const(m_komutlar)) {
         TParca p;
         p.sql = SiraliYerlerle(k.sql, k.degerler, p.degerler);
+        sekil += p.sql + QLatin1Char(';');
         parcalar.append(std::move(p));
     }
     // Every part numbers its values from 0 at :P; they are numbered anew in
@@ -273,26 +282,30 @@ bool TKayitPlani::TopluYaz(Database &db, QString &hata)
     const auto numarala = [](const TParca &p, int ilk) {
         QString out;
         out.reserve(p.sql.size() + p.degerler.size() * 4);
+        const QStringView metin(p.sql);
         int n = ilk;
-        for (int i = 0; i < p.sql.size(); ++i) {
-            if (p.sql[i] == QLatin1Char(':') && i + 1 < p.sql.size() &&
-                (p.sql[i + 1] == QLatin1Char('P') || p.sql[i + 1] == QLatin1Char('V'))) {
-                // :P is a row value; :V<n> a command's, renumbered the same way.
-                int j = i + 2;
-                while (j < p.sql.size() && p.sql[j].isDigit())
-                    ++j;
-                out += QStringLiteral(":V") + QString::number(n++);
-                i = j - 1;
+        qsizetype kopyalanan = 0;
+        for (qsizetype i = metin.indexOf(QLatin1Char(':')); i >= 0 && i + 1 < metin.size();
+             i = metin.indexOf(QLatin1Char(':'), i + 1)) {
+            if (metin[i + 1] != QLatin1Char('P') && metin[i + 1] != QLatin1Char('V'))
                 continue;
-            }
-            out += p.sql[i];
+            // :P is a row value; :V<n> a command's, renumbered the same way.
+            qsizetype j = i + 2;
+            while (j < metin.size() && metin[j].isDigit())
+                ++j;
+            out += metin.mid(kopyalanan, i - kopyalanan);
+            out += QStringLiteral(":V");
+            out += QString::number(n++);
+            kopyalanan = j;
+            i = j - 1;
         }
+        out += metin.mid(kopyalanan);
         return out;
     };
-    const bool tekCumle = db.GetBackend() == Backend::PostgreSQL;
+    // On PostgreSQL the parts that fit go in one statement, each but the last
+    // as a data-modifying WITH item; elsewhere each part on its own.
+    QList<QPair<int, int>> cumleler;
     for (int ilk = 0; ilk < parcalar.size();) {
-        // On PostgreSQL the parts that fit go in one statement, each but the
-        // last as a data-modifying WITH item; elsewhere each part on its own.
         int son = ilk + 1;
         if (tekCumle) {
             int toplam = int(parcalar[ilk].degerler.size());
@@ -302,20 +315,49 @@ bool TKayitPlani::TopluYaz(Database &db, QString &hata)
                 ++son;
             }
         }
-        QString sql;
-        QVariantList degerler;
-        for (int i = ilk; i < son; ++i) {
-            const QString metin = numarala(parcalar[i], int(degerler.size()));
-            degerler += parcalar[i].degerler;
-            if (i + 1 < son)
-                sql += (i == ilk ? QStringLiteral("WITH W") : QStringLiteral(", W")) +
-                       QString::number(i) + QStringLiteral(" AS (") + metin + QLatin1Char(')');
-            else
-                sql += (i == ilk ? QString() : QStringLiteral(" ")) + metin;
-        }
-        if (!Calistir(db, sql, degerler, hata))
-            return false;
+        cumleler.append({ilk, son});
         ilk = son;
+    }
+    static thread_local QHash<QString, QStringList> metinler;
+    auto bilinen = metinler.constFind(sekil);
+    if (bilinen == metinler.constEnd()) {
+        for (TParca &p : parcalar) {
+            if (p.bas.isEmpty())
+                continue;
+            p.sql = p.bas;
+            for (int i = 0; i < p.satirSayisi; ++i) {
+                p.sql += i ? QStringLiteral(", (") : QStringLiteral("(");
+                for (int c = 0; c < p.kolonSayisi; ++c)
+                    p.sql += (c ? QStringLiteral(", :P") : QStringLiteral(":P"));
+                p.sql += QLatin1Char(')');
+            }
+        }
+        QStringList yeni;
+        for (const auto &[ilk, son] : std::as_const(cumleler)) {
+            QString sql;
+            int sayi = 0;
+            for (int i = ilk; i < son; ++i) {
+                const QString metin = numarala(parcalar[i], sayi);
+                sayi += int(parcalar[i].degerler.size());
+                if (i + 1 < son)
+                    sql += (i == ilk ? QStringLiteral("WITH W") : QStringLiteral(", W")) +
+                           QString::number(i) + QStringLiteral(" AS (") + metin + QLatin1Char(')');
+                else
+                    sql += (i == ilk ? QString() : QStringLiteral(" ")) + metin;
+            }
+            yeni << sql;
+        }
+        if (metinler.size() >= 32)
+            metinler.clear();
+        bilinen = metinler.insert(sekil, yeni);
+    }
+    const QStringList sqller = *bilinen;
+    for (int k = 0; k < cumleler.size(); ++k) {
+        QVariantList degerler;
+        for (int i = cumleler[k].first; i < cumleler[k].second; ++i)
+            degerler += parcalar[i].degerler;
+        if (!Calistir(db, sqller[k], degerler, hata))
+            return false;
     }
     return true;
 }

@@ -206,6 +206,55 @@ TEST_P(DatabaseTest, ValuesInOrderAreStoredAsValuesByName)
     EXPECT_EQ(q.RowsAffected(), 12) << "every row written above but the one with 41";
 }
 
+TEST_P(DatabaseTest, NumbersAreBoundAsTheirExactText)
+{
+    Database &db = Db();
+    // Whole numbers, sixteenths and numbers with a long binary fraction take
+    // shorter ways to their text than the rest; 86914778296.9140625 is an exact
+    // 18-digit value, which rounds on a tie at the 17th.
+    const QList<double> numbers{0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                20.0,
+                                12.5,
+                                -0.5,
+                                0.0625,
+                                10.42,
+                                2.08,
+                                1.0 / 3,
+                                1e-5,
+                                1e15,
+                                1e17,
+                                -999999999999.9375,
+                                999999999999.0,
+                                123456789.0625,
+                                5e-324,
+                                86914778296.9140625,
+                                1073741824.00000048828125,
+                                0.1,
+                                -11.31,
+                                0.00012345678901234567,
+                                99999999999999.99};
+    for (int twice = 0; twice < 2; ++twice) // the second time on the kept statements
+        for (const double d : numbers) {
+            Query q(db);
+            const auto key = q.InsertValuesReturningKey(
+                QStringLiteral("INSERT INTO T_PROBE (NAME, AMOUNT) VALUES (:NAME, :AMOUNT)"),
+                {d, d});
+            ASSERT_TRUE(key) << q.LastError().toStdString();
+            ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT NAME, AMOUNT FROM T_PROBE WHERE "
+                                                 "LOGICALREF = :K"),
+                                  {{QStringLiteral("K"), *key}}));
+            EXPECT_EQ(q.FieldByIndex(1).AsFloat(), d) << d;
+            // SQLite writes a number into a text column by its own rule.
+            if (db.GetBackend() == Backend::PostgreSQL) {
+                EXPECT_EQ(q.FieldByIndex(0).AsString(),
+                          QString::fromLatin1(QByteArray::number(d, 'g', 17)));
+            }
+        }
+}
+
 TEST_P(DatabaseTest, RolledBackTransactionLeavesNothing)
 {
     Database &db = Db();

@@ -1,5 +1,7 @@
 #include "PgDirect.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -27,6 +29,48 @@ PGconn *Connection(const Database &db)
 bool IsNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// The text QByteArray::number(d, 'g', 17) gives, written directly for a whole
+// number or a multiple of 1/16 below 1e12 (the amounts, rates and counts of a
+// sale): Qt's exact conversion takes its slow path for most of them.
+bool ShortNumberText(double d, QByteArray &out)
+{
+    const double sixteenths = d * 16;
+    if (!(std::fabs(d) < 1e12) || sixteenths != std::trunc(sixteenths))
+        return false;
+    const qint64 m = qint64(sixteenths);
+    const qint64 magnitude = m < 0 ? -m : m;
+    out = m < 0 ? QByteArrayLiteral("-") : QByteArray();
+    out += QByteArray::number(magnitude / 16);
+    if (const qint64 rest = magnitude % 16) {
+        QByteArray fraction = QByteArray::number(rest * 625).rightJustified(4, '0');
+        while (fraction.endsWith('0'))
+            fraction.chop(1);
+        out += '.' + fraction;
+    }
+    return true;
+}
+
+// The same text for a number with a long binary fraction, by the standard
+// library's faster conversion. The two round a tie at the 18th digit apart; a
+// tie needs an exact value of 18 digits, so a number whose exact decimal can
+// be that short (at most 24 binary fraction digits) is left to Qt, as are
+// those Qt writes with an exponent.
+bool LongFractionText(double d, QByteArray &out)
+{
+    const double magnitude = std::fabs(d);
+    if (!(magnitude >= 1e-4 && magnitude < 1e15))
+        return false;
+    int exponent = 0;
+    const double mantissa = std::frexp(magnitude, &exponent);
+    const auto bits = static_cast<quint64>(std::ldexp(mantissa, 53));
+    if (53 - exponent - std::countr_zero(bits) <= 24)
+        return false;
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, d, std::chars_format::general, 17);
+    out = QByteArray(text, end.ptr - text);
+    return true;
 }
 
 // Text form of a bound value, as PostgreSQL reads it.
@@ -57,12 +101,19 @@ QByteArray ParameterText(const QVariant &v, bool &isNull)
         return {};
     switch (v.metaType().id()) {
     case QMetaType::Double:
-    case QMetaType::Float:
+    case QMetaType::Float: {
+        QByteArray text;
+        if (ShortNumberText(v.toDouble(), text) || LongFractionText(v.toDouble(), text))
+            return text;
         return QByteArray::number(v.toDouble(), 'g', 17);
+    }
     case QMetaType::QByteArray:
         return "\\x" + v.toByteArray().toHex();
     case QMetaType::Bool:
         return v.toBool() ? "1" : "0";
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QByteArray::number(v.toLongLong());
     default:
         return v.toString().toUtf8();
     }
@@ -209,6 +260,9 @@ QString PgDirect::ToPositional(const QString &sql, QStringList &names)
 {
     QString out;
     out.reserve(sql.size());
+    QHash<QString, int> numbers;
+    for (int i = 0; i < names.size(); ++i)
+        numbers.insert(names[i], i);
     QChar quote;
     for (int i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
@@ -229,10 +283,12 @@ QString PgDirect::ToPositional(const QString &sql, QStringList &names)
             while (j < sql.size() && IsNameChar(sql[j]))
                 ++j;
             const QString name = sql.mid(i + 1, j - i - 1);
-            int n = names.indexOf(name);
-            if (n < 0) {
+            // A multi-row insert has thousands of names: looked up by hash.
+            const auto known = numbers.constFind(name);
+            const int n = known != numbers.constEnd() ? *known : int(names.size());
+            if (n == names.size()) {
+                numbers.insert(name, n);
                 names << name;
-                n = names.size() - 1;
             }
             out += QLatin1Char('$') + QString::number(n + 1);
             i = j - 1;
