@@ -473,10 +473,22 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
 
 void TSatisBelgesi::GenelToplamHesapla()
 {
+    if (m_toplamErteleme > 0) {
+        m_toplamBekliyor = true;
+        return;
+    }
     ToplamlariHesapla(dxMemTotals, false);
     DovizGridiHesapla();
     ToplamlariDovizeCevir();
     emit ToplamSatisMiktariDegisti(m_toplamSatisMiktariMetni);
+}
+
+void TSatisBelgesi::ToplamErtelemesiniBitir()
+{
+    if (m_toplamErteleme > 0 && --m_toplamErteleme == 0 && m_toplamBekliyor) {
+        m_toplamBekliyor = false;
+        GenelToplamHesapla();
+    }
 }
 
 void TSatisBelgesi::KonsinyeGenelToplamHesapla()

@@ -1386,6 +1386,18 @@ void SatiraPromosyonUygula(TSatisBelgesi &belge, TGirisTipi GirisTipi)
         ShowWarningMessage(HataMetni(hata));
         return;
     }
+    // A run gives and takes many discounts, each of which would sum the whole
+    // receipt again; nothing in it reads the totals, so they are summed once.
+    struct TToplamErtelemesi
+    {
+        TSatisBelgesi &belge;
+        explicit TToplamErtelemesi(TSatisBelgesi &b)
+            : belge(b)
+        {
+            belge.ToplamlariErtele();
+        }
+        ~TToplamErtelemesi() { belge.ToplamErtelemesiniBitir(); }
+    } erteleme(belge);
     TPromosyonCalismasi calisma(belge, *o);
     calisma.Calistir();
 }
