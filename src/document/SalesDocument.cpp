@@ -361,9 +361,9 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
     t.DisableControls();
     const int satirSayisi = t.RecordCount();
     for (int row = 0; row < satirSayisi; ++row) {
-        if (konsinye && t.ValueAt(row, fKonsinye).toInt() == 0)
+        if (konsinye && int(deger(row, fKonsinye)) == 0)
             continue;
-        const int tip = t.ValueAt(row, fTip).toInt();
+        const int tip = int(deger(row, fTip));
         const double netMiktar = deger(row, fNetMiktar);
         double carpan = 1; // surcharge lines count TOTAL × NETAMOUNT
         ParcaToplami *parca = nullptr;
