@@ -12,8 +12,10 @@
 // BM-5: the 1,000 cheapest-item and 1,000 cross rules of the large store over
 // a receipt whose lines all fall in their groups, the entry at line 200.
 // ScanToLineFullStore: the whole scenario, 100,000 items and 5,000 rules of
-// every kind, items never scanned before, against the floor of bench_lineadd.
+// every kind, items never scanned before, against the floor of bench_lineadd;
+// on PostgreSQL also the round trips of a scan, counted on the socket.
 #include "BenchStore.h"
+#include "RoundTrips.h"
 
 #include <algorithm>
 #include <set>
@@ -145,10 +147,12 @@ void LinePromotions(benchmark::State &state, const BenchStoreKind &kind, bool sp
     state.counters["max_stmts_per_entry"] = f.maxStatements;
     state.counters["max_commits_per_entry"] = f.maxCommits;
     const double line200 = Median(f.micros[3]);
+    if (!sparse)
+        Goal(state, "line200_us", line200, 200);
     if (!sparse && state.range(0) == 0)
         g_largeLine200 = line200;
     if (sparse && state.range(0) == 0 && g_largeLine200 > 0)
-        state.counters["vs_large"] = line200 / g_largeLine200;
+        Goal(state, "vs_large", line200 / g_largeLine200, 1.2);
     SetLocalConnection(nullptr);
 }
 
@@ -469,6 +473,45 @@ bool FullStoreFloor(Database &db, RowReplay &journalLine, int item)
     return journalLine.Insert(QStringLiteral("STFICHEREF"), -1) != 0;
 }
 
+// The round trips of a scan of a new item on PostgreSQL, counted on the
+// socket of a second connection: the median over scans 11 to 30 of a receipt,
+// after the rules and the first lines have been read. -1 on SQLite.
+double ScanRoundTrips(const Database &store, int &scanned)
+{
+    const auto counted = CountedConnection::To(store);
+    if (!counted)
+        return -1;
+    Database &db = *counted->db;
+    SetLocalConnection(&db);
+    std::vector<double> turns;
+    {
+        TSatisBelgesi belge;
+        belge.LokalBaglantiyiAyarla(&db);
+        TFisGunlugu gunluk(belge);
+        belge.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
+            return gunluk.dxMemSatisBeforePost(t);
+        };
+        TSatirEklemeEkrani ekran;
+        ekran.TeraziTanimlari = TeraziTanimlariniYukle(&db);
+        ekran.SatiraPromosyonUygula = [&belge](TGirisTipi giris) {
+            SatiraPromosyonUygula(belge, giris);
+        };
+        for (int line = 1; line <= 30; ++line) {
+            const int item = FullStoreItem(++scanned);
+            bool added = false;
+            const long n = counted->Count(
+                [&] { added = MalzemeSatiraEkle(belge, ekran, GeneratedBarcode(item), 0, 13, 1); });
+            if (!added)
+                return -1;
+            if (line > 10)
+                turns.push_back(double(n));
+        }
+        GeciciBelgeyiSil(BekleyenFisReferansiGetir(&db), &db);
+    }
+    SetLocalConnection(nullptr);
+    return Median(turns);
+}
+
 void ScanToLineFullStore(benchmark::State &state)
 {
     BenchStore *store = FullStore(int(state.range(0)));
@@ -529,15 +572,19 @@ void ScanToLineFullStore(benchmark::State &state)
     }
     db.Exec(QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE STFICHEREF = -1"));
     line200.Report(state);
+    Goal(state, "ratio", state.counters["ratio"], 2);
     state.counters["line10_us"] = line10.HeadlineMicros();
     state.counters["line200_us"] = line200.HeadlineMicros();
-    state.counters["growth"] =
-        line10.HeadlineMicros() > 0 ? line200.HeadlineMicros() / line10.HeadlineMicros() : 0;
-    state.counters["line10_ratio"] =
-        line10.FloorMicros() > 0 ? line10.HeadlineMicros() / line10.FloorMicros() : 0;
+    Goal(state, "growth",
+         line10.HeadlineMicros() > 0 ? line200.HeadlineMicros() / line10.HeadlineMicros() : 0, 1.2);
+    Goal(state, "line10_ratio",
+         line10.FloorMicros() > 0 ? line10.HeadlineMicros() / line10.FloorMicros() : 0, 2);
     state.counters["stmts_per_scan"] = Median(statements);
     state.counters["max_stmts_per_scan"] = Worst(statements);
     SetLocalConnection(nullptr);
+    const double rt = ScanRoundTrips(db, scanned);
+    if (rt >= 0)
+        Goal(state, "scan_rt", rt, 2);
 }
 BENCHMARK(ScanToLineFullStore)
     ->Arg(0)
@@ -593,7 +640,7 @@ void BM5_CheapestAndCrossRules(benchmark::State &state)
         }
         GeciciBelgeyiSil(BekleyenFisReferansiGetir(&db), &db);
     }
-    state.counters["line200_us"] = Median(micros);
+    Goal(state, "line200_us", Median(micros), 100000);
     state.counters["p95_us"] = Worst(micros);
     state.counters["discount_lines"] = discounts;
     SetLocalConnection(nullptr);

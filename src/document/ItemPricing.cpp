@@ -34,10 +34,11 @@ bool Oku(Database *, const QString &sql, const SqlParams &params, Query &q)
     return OpenQuery(sql, q, params, false, MesajGosterilebilir());
 }
 
+// The item read names some fifty columns: each is looked up once.
 QVariant Alan(Query &q, const char *ad)
 {
-    const QString name = QLatin1String(ad);
-    return q.HasField(name) ? q.FieldByName(name).Value() : QVariant();
+    const int i = q.FieldIndex(QLatin1String(ad));
+    return i < 0 ? QVariant() : q.FieldByIndex(i).Value();
 }
 
 QString Metin(Query &q, const char *ad)

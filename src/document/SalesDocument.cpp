@@ -361,9 +361,9 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
     t.DisableControls();
     const int satirSayisi = t.RecordCount();
     for (int row = 0; row < satirSayisi; ++row) {
-        if (konsinye && t.ValueAt(row, fKonsinye).toInt() == 0)
+        if (konsinye && int(deger(row, fKonsinye)) == 0)
             continue;
-        const int tip = t.ValueAt(row, fTip).toInt();
+        const int tip = int(deger(row, fTip));
         const double netMiktar = deger(row, fNetMiktar);
         double carpan = 1; // surcharge lines count TOTAL × NETAMOUNT
         ParcaToplami *parca = nullptr;
@@ -473,10 +473,22 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
 
 void TSatisBelgesi::GenelToplamHesapla()
 {
+    if (m_toplamErteleme > 0) {
+        m_toplamBekliyor = true;
+        return;
+    }
     ToplamlariHesapla(dxMemTotals, false);
     DovizGridiHesapla();
     ToplamlariDovizeCevir();
     emit ToplamSatisMiktariDegisti(m_toplamSatisMiktariMetni);
+}
+
+void TSatisBelgesi::ToplamErtelemesiniBitir()
+{
+    if (m_toplamErteleme > 0 && --m_toplamErteleme == 0 && m_toplamBekliyor) {
+        m_toplamBekliyor = false;
+        GenelToplamHesapla();
+    }
 }
 
 void TSatisBelgesi::KonsinyeGenelToplamHesapla()

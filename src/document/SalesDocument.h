@@ -60,6 +60,11 @@ public:
     void KonsinyeGenelToplamHesapla();
     void DovizGridiHesapla();
     void ToplamlariDovizeCevir();
+    // Between these two, GenelToplamHesapla only notes that the totals are due
+    // and the last end works them out once: for a run that changes many lines
+    // one after the other and reads no total before it ends.
+    void ToplamlariErtele() { ++m_toplamErteleme; }
+    void ToplamErtelemesiniBitir();
     // The total quantity of the sale and order lines, in the quantity format.
     const QString &ToplamSatisMiktariMetni() const { return m_toplamSatisMiktariMetni; }
 
@@ -190,6 +195,8 @@ private:
     QString m_belgeTipiEtiketi;
     QString m_fiyatTipiEtiketi;
     QString m_toplamSatisMiktariMetni;
+    int m_toplamErteleme = 0;
+    bool m_toplamBekliyor = false;
 };
 
 // The open sales that dialogs and other subsystems reach: a screen registers

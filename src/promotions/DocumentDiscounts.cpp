@@ -225,11 +225,13 @@ public:
         const int fTip = t.FieldIndex(QStringLiteral("LINETYPE"));
         const int fOran = t.FieldIndex(QStringLiteral("RATE"));
         const int fBagli = t.FieldIndex(QStringLiteral("RELATEDLINENR"));
-        for (int row = 0; row < t.RecordCount(); ++row) {
-            const int tip = t.ValueAt(row, fTip).toInt();
+        // Read as numbers: a walk of every line at every discount.
+        const int satirlar = t.RecordCount();
+        for (int row = 0; row < satirlar; ++row) {
+            const int tip = int(t.NumberAt(row, fTip));
             if (tip == stSatirIndirimi || tip == stPromosyonSatirIndirimi)
-                m_satirlar[t.ValueAt(row, fBagli).toInt()].append(
-                    {t.RecIdAt(row), tip, Sonlu(t.ValueAt(row, fOran).toDouble())});
+                m_satirlar[int(t.NumberAt(row, fBagli))].append(
+                    {t.RecIdAt(row), tip, Sonlu(t.NumberAt(row, fOran))});
         }
     }
 

@@ -88,8 +88,13 @@ struct TSatirDizini
     }
     const QVarLengthArray<int, 2> *Indirimleri(int recId) const
     {
-        const auto it = m_indirimler.constFind(recId);
-        return it == m_indirimler.constEnd() ? nullptr : &*it;
+        const QVarLengthArray<int, 2> *l = nullptr;
+        if (recId > 0 && size_t(recId) < m_indirimler.size())
+            l = &m_indirimler[size_t(recId)];
+        else if (const auto it = m_digerIndirimler.constFind(recId);
+                 it != m_digerIndirimler.constEnd())
+            l = &*it;
+        return l && !l->isEmpty() ? l : nullptr;
     }
 
     MemTable &Tablo;
@@ -99,14 +104,19 @@ private:
     TSatirKaydi Oku(int row);
     void Ekle(int sira);
     void Cikar(const TSatirKaydi &k);
+    QVarLengthArray<int, 2> *IndirimListesi(int bagli, bool ekle);
+    void IndirimleriBosalt();
 
     TSatirPromosyonOnbellegi &m_o;
     bool m_okundu = false;
     quint64 m_damga = 0;
     int m_alanSayisi = -1;
     std::vector<TSatirKaydi> m_satirlar;
-    std::vector<int> m_sira;                          // by RecId
-    QHash<int, QVarLengthArray<int, 2>> m_indirimler; // RELATEDLINENR -> discount rows
+    std::vector<int> m_sira; // by RecId
+    // RELATEDLINENR -> discount rows: by the line's RecId, a number no line
+    // can have aside.
+    std::vector<QVarLengthArray<int, 2>> m_indirimler;
+    QHash<int, QVarLengthArray<int, 2>> m_digerIndirimler;
     int m_fTip = -1, m_fItem = -1, m_fUnit = -1, m_fNet = -1, m_fPrice = -1, m_fTotal = -1,
         m_fRate = -1, m_fMatrah = -1, m_fKdv = -1, m_fIndirimler = -1, m_fPromo = -1, m_fBagli = -1,
         m_fDiscType = -1, m_fDiscCode = -1, m_fUygulandi = -1, m_fPromoTipi = -1, m_fPromoRef = -1;
@@ -191,24 +201,47 @@ void TSatirDizini::Ekle(int sira)
         m_sira.resize(size_t(k.RecId) + 1, -1);
     m_sira[size_t(k.RecId)] = sira;
     if (k.IndirimSatiri())
-        m_indirimler[k.RELATEDLINENR].append(k.RecId);
+        IndirimListesi(k.RELATEDLINENR, true)->append(k.RecId);
+}
+
+// RecIds are given in turn from 1; a number far past them lives in the hash.
+QVarLengthArray<int, 2> *TSatirDizini::IndirimListesi(int bagli, bool ekle)
+{
+    constexpr int kSinir = 1 << 20;
+    if (bagli > 0 && bagli < kSinir) {
+        if (m_indirimler.size() <= size_t(bagli)) {
+            if (!ekle)
+                return nullptr;
+            m_indirimler.resize(std::max(size_t(bagli) + 1, m_indirimler.size() * 2));
+        }
+        return &m_indirimler[size_t(bagli)];
+    }
+    if (ekle)
+        return &m_digerIndirimler[bagli];
+    const auto it = m_digerIndirimler.find(bagli);
+    return it == m_digerIndirimler.end() ? nullptr : &*it;
+}
+
+void TSatirDizini::IndirimleriBosalt()
+{
+    for (auto &l : m_indirimler)
+        l.clear();
+    m_digerIndirimler.clear();
 }
 
 void TSatirDizini::Cikar(const TSatirKaydi &k)
 {
     if (!k.IndirimSatiri())
         return;
-    const auto it = m_indirimler.find(k.RELATEDLINENR);
-    if (it == m_indirimler.end())
+    QVarLengthArray<int, 2> *l = IndirimListesi(k.RELATEDLINENR, false);
+    if (!l)
         return;
-    for (qsizetype i = 0; i < it->size(); ++i) {
-        if (it->at(i) == k.RecId) {
-            it->remove(i);
+    for (qsizetype i = 0; i < l->size(); ++i) {
+        if (l->at(i) == k.RecId) {
+            l->remove(i);
             break;
         }
     }
-    if (it->isEmpty())
-        m_indirimler.erase(it);
 }
 
 void TSatirDizini::Tazele()
@@ -218,7 +251,7 @@ void TSatirDizini::Tazele()
         AlanlariBul();
         m_satirlar.clear();
         m_sira.clear();
-        m_indirimler.clear();
+        IndirimleriBosalt();
         m_okundu = false;
     }
     if (m_okundu && t.ChangeStamp() == m_damga)
@@ -227,36 +260,53 @@ void TSatirDizini::Tazele()
     m_damga = t.ChangeStamp();
     const int n = t.RecordCount();
     const int eski = int(m_satirlar.size());
-    bool ayniSira = n >= eski;
-    for (int row = 0; ayniSira && row < eski; ++row)
-        ayniSira = t.RecIdAt(row) == m_satirlar[size_t(row)].RecId;
-    if (ayniSira) {
-        // The usual case: lines written or appended.
-        for (int row = 0; row < eski; ++row) {
-            if (t.RowStampAt(row) == m_satirlar[size_t(row)].Damga)
-                continue;
-            Cikar(m_satirlar[size_t(row)]);
-            m_satirlar[size_t(row)] = Oku(row);
-            Ekle(row);
+    // The rows that kept their place at the start and at the end; between
+    // them lines went, came or moved (a discount row replaced, a line put
+    // after its line), and only those are taken out and put in again.
+    int bas = 0, son = 0;
+    while (bas < eski && bas < n && t.RecIdAt(bas) == m_satirlar[size_t(bas)].RecId)
+        ++bas;
+    while (son < eski - bas && son < n - bas &&
+           t.RecIdAt(n - 1 - son) == m_satirlar[size_t(eski - 1 - son)].RecId)
+        ++son;
+    if (bas + son < eski || bas + son < n) {
+        std::vector<TSatirKaydi> giden(std::make_move_iterator(m_satirlar.begin() + bas),
+                                       std::make_move_iterator(m_satirlar.end() - son));
+        QHash<int, int> gidenSirasi;
+        for (int i = 0; i < int(giden.size()); ++i) {
+            Cikar(giden[size_t(i)]);
+            m_sira[size_t(giden[size_t(i)].RecId)] = -1;
+            gidenSirasi.insert(giden[size_t(i)].RecId, i);
         }
-        for (int row = eski; row < n; ++row) {
-            m_satirlar.push_back(Oku(row));
-            Ekle(row);
+        std::vector<TSatirKaydi> gelen;
+        gelen.reserve(size_t(n - son - bas));
+        for (int row = bas; row < n - son; ++row) {
+            const auto it = gidenSirasi.constFind(t.RecIdAt(row));
+            const TSatirKaydi *k = it == gidenSirasi.constEnd() ? nullptr : &giden[size_t(*it)];
+            gelen.push_back(k && k->Damga == t.RowStampAt(row) ? *k : Oku(row));
         }
-        return;
+        m_satirlar.erase(m_satirlar.begin() + bas, m_satirlar.end() - son);
+        m_satirlar.insert(m_satirlar.begin() + bas, std::make_move_iterator(gelen.begin()),
+                          std::make_move_iterator(gelen.end()));
+        for (int row = bas; row < n - son; ++row)
+            Ekle(row);
+        if (n != eski) {
+            for (int row = n - son; row < n; ++row)
+                m_sira[size_t(m_satirlar[size_t(row)].RecId)] = row;
+        }
     }
-    // Lines went or moved: those not written since are taken over.
-    std::vector<TSatirKaydi> satirlar;
-    satirlar.reserve(size_t(n));
+    // The rows kept in place: read again where written since.
     for (int row = 0; row < n; ++row) {
-        const TSatirKaydi *k = Kayit(t.RecIdAt(row));
-        satirlar.push_back(k && k->Damga == t.RowStampAt(row) ? *k : Oku(row));
-    }
-    m_satirlar = std::move(satirlar);
-    m_sira.clear();
-    m_indirimler.clear();
-    for (int row = 0; row < n; ++row)
+        if (row == bas)
+            row = n - son;
+        if (row >= n)
+            break;
+        if (t.RowStampAt(row) == m_satirlar[size_t(row)].Damga)
+            continue;
+        Cikar(m_satirlar[size_t(row)]);
+        m_satirlar[size_t(row)] = Oku(row);
         Ekle(row);
+    }
 }
 
 namespace {
@@ -859,14 +909,33 @@ private:
             kayitlar.append({s.RecId, row, s.NETAMOUNT, s.PRICE, isaretler[size_t(row)].uygulandi,
                              isaretler[size_t(row)].tipi, &s});
         }
-        const size_t taraflar = size_t(m_o.CaprazTarafKodlari.size());
+        // The sides the lines are on, numbered for the run as met (side 0,
+        // every item, first): of the many sides the rules name, a receipt
+        // touches few, and a rule whose sides hold no line gives nothing.
+        std::vector<int> yerel(size_t(m_o.CaprazTarafKodlari.size()), -1);
+        std::vector<int> kullanilan;
+        const auto numarala = [&](int a) {
+            if (yerel[size_t(a)] < 0) {
+                yerel[size_t(a)] = int(kullanilan.size());
+                kullanilan.push_back(a);
+            }
+        };
+        for (const TKayit &k : kayitlar) {
+            numarala(0);
+            for (int j = 0; j < k.s->TarafSayisi; ++j)
+                numarala(k.s->Taraflar[size_t(j)]);
+        }
+        const auto taraf = [&](const TKayit &k, int j) {
+            return yerel[size_t(k.s->Taraflar[size_t(j)])];
+        };
+        const size_t taraflar = kullanilan.size();
         std::vector<double> toplam(taraflar, 0.0), kullanilmamis(taraflar, 0.0);
         // The lines of each side in table order, side after side in one list.
         std::vector<int> siraliBasi(taraflar + 1, 0), sirali;
         for (const TKayit &k : kayitlar) {
             ++siraliBasi[1];
             for (int j = 0; j < k.s->TarafSayisi; ++j)
-                ++siraliBasi[size_t(k.s->Taraflar[size_t(j)]) + 1];
+                ++siraliBasi[size_t(taraf(k, j)) + 1];
         }
         for (size_t a = 0; a < taraflar; ++a)
             siraliBasi[a + 1] += siraliBasi[a];
@@ -883,7 +952,7 @@ private:
                 };
                 ekle(0);
                 for (int j = 0; j < k.s->TarafSayisi; ++j)
-                    ekle(k.s->Taraflar[size_t(j)]);
+                    ekle(taraf(k, j));
             }
         }
         // The quantities as the rule queries compared them, once per side;
@@ -909,8 +978,8 @@ private:
                 kullanilmamis[0] -= k.net;
                 verilenMiktar[0] = -1;
                 for (int j = 0; j < k.s->TarafSayisi; ++j) {
-                    kullanilmamis[size_t(k.s->Taraflar[size_t(j)])] -= k.net;
-                    verilenMiktar[size_t(k.s->Taraflar[size_t(j)])] = -1;
+                    kullanilmamis[size_t(taraf(k, j))] -= k.net;
+                    verilenMiktar[size_t(taraf(k, j))] = -1;
                 }
             }
             k.uygulandi = 1;
@@ -920,13 +989,24 @@ private:
             sayac += k.net;
         };
 
-        for (const auto *c : kurallar) {
+        // Only the rules buying a side with lines can give; tried in their order.
+        std::vector<int> denenecek;
+        for (const int a : kullanilan) {
+            if (size_t(a) < m_o.AlinanCaprazlar.size())
+                denenecek.insert(denenecek.end(), m_o.AlinanCaprazlar[size_t(a)].begin(),
+                                 m_o.AlinanCaprazlar[size_t(a)].end());
+        }
+        std::sort(denenecek.begin(), denenecek.end());
+        for (const int yer : denenecek) {
+            const auto *c = kurallar[yer];
             const TPromosyonKurali *k = &m_o.Kurallar[size_t(c->Kural)];
             const double alinan = k->TAKENITEMAMOUNT, verilen = k->GIVEITEMAMOUNT;
             // Both quantities divide: a rule without them cannot be applied.
             if (!(alinan > 0) || !(verilen > 0))
                 continue;
-            const int x = c->Alinan, y = c->Verilen;
+            // A side without lines (or none, -1) counts nothing.
+            const int x = c->Alinan < 0 ? -1 : yerel[size_t(c->Alinan)];
+            const int y = c->Verilen < 0 ? -1 : yerel[size_t(c->Verilen)];
             const double b = miktar(alinanMiktar, toplam, x);
             if (b < alinan)
                 continue;
@@ -1306,6 +1386,18 @@ void SatiraPromosyonUygula(TSatisBelgesi &belge, TGirisTipi GirisTipi)
         ShowWarningMessage(HataMetni(hata));
         return;
     }
+    // A run gives and takes many discounts, each of which would sum the whole
+    // receipt again; nothing in it reads the totals, so they are summed once.
+    struct TToplamErtelemesi
+    {
+        TSatisBelgesi &belge;
+        explicit TToplamErtelemesi(TSatisBelgesi &b)
+            : belge(b)
+        {
+            belge.ToplamlariErtele();
+        }
+        ~TToplamErtelemesi() { belge.ToplamErtelemesiniBitir(); }
+    } erteleme(belge);
     TPromosyonCalismasi calisma(belge, *o);
     calisma.Calistir();
 }

@@ -458,9 +458,13 @@ void TSatirPromosyonOnbellegi::AktifleriGuncelle(qint64 simdi, int gun)
         }
     }
     AktifCaprazlar.clear();
+    AlinanCaprazlar.assign(size_t(CaprazTarafKodlari.size()), {});
     for (const TCaprazKurali &c : CaprazSirasi) {
-        if (Aktifler[size_t(c.Kural)])
-            AktifCaprazlar.append(&c);
+        if (!Aktifler[size_t(c.Kural)])
+            continue;
+        if (c.Alinan >= 0 && size_t(c.Alinan) < AlinanCaprazlar.size())
+            AlinanCaprazlar[size_t(c.Alinan)].append(int(AktifCaprazlar.size()));
+        AktifCaprazlar.append(&c);
     }
 }
 

@@ -142,6 +142,8 @@ struct TSatirPromosyonOnbellegi
     std::vector<char> EnUcuzYururlukte; // by cheapest-item group: one of its rules is
     bool EnUcuzVar = false;
     QVector<const TCaprazKurali *> AktifCaprazlar; // of CaprazSirasi, in its order
+    // By side: the places in AktifCaprazlar of the rules that buy it, ascending.
+    std::vector<QVarLengthArray<int, 2>> AlinanCaprazlar;
     std::array<QHash<QString, int>, 9> CaprazTaraflari;
     QVector<int> CaprazTarafKodlari; // per side, its code column (-1 for side 0)
     // The server's time when the rules were read, and the till's time since:

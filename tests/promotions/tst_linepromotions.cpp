@@ -338,6 +338,36 @@ TEST_P(LinePromotions, ACodeBandCountsAndDiscountsEveryItemOfTheCode)
     EXPECT_EQ(JournalDiscounts(), 2);
 }
 
+// The totals after a run that discounts several lines are those of the lines
+// as the run left them, though the run sums the receipt only once.
+TEST_P(LinePromotions, TheTotalsFollowEveryDiscountOfTheRun)
+{
+    Urun(9511, QStringLiteral(""), QStringLiteral(""), QStringLiteral("G1"), QStringLiteral("T1"));
+    Urun(9512, QStringLiteral(""), QStringLiteral(""), QStringLiteral("G2"), QStringLiteral("T1"));
+    Kural({{QStringLiteral("LINETYPE"), 8},
+           {QStringLiteral("GROUPTYPE"), 10},
+           {QStringLiteral("GROUPVALUE"), QStringLiteral("T1")},
+           {QStringLiteral("FIRSTAMOUNT"), 3.0},
+           {QStringLiteral("LASTAMOUNT"), 4.0},
+           {QStringLiteral("DISCRATE"), 5.0}});
+    TSatisBelgesi &b = *YeniBelge();
+    const auto toplam = [&b](const char *alan) {
+        return b.dxMemTotals.ValueAt(0, b.dxMemTotals.FieldIndex(QString::fromLatin1(alan)))
+            .toDouble();
+    };
+    const int a = Sat(b, 9511, 1);
+    EXPECT_EQ(toplam("DISCTOTAL"), 0.0);
+    const int d = Sat(b, 9512, 2); // both lines discounted by one run
+    ASSERT_EQ(Indirim(b, a), QStringLiteral("5|8"));
+    ASSERT_EQ(Indirim(b, d), QStringLiteral("5|8"));
+    const double indirim = toplam("DISCTOTAL"), net = toplam("NETTOTAL");
+    EXPECT_DOUBLE_EQ(indirim, 1.5);
+    EXPECT_DOUBLE_EQ(net, 28.5);
+    b.GenelToplamHesapla();
+    EXPECT_EQ(toplam("DISCTOTAL"), indirim);
+    EXPECT_EQ(toplam("NETTOTAL"), net);
+}
+
 TEST_P(LinePromotions, TheCustomersGroupChoosesTheRule)
 {
     ASSERT_TRUE(
