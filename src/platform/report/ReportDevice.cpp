@@ -1,0 +1,188 @@
+#include "ReportDevice.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextOption>
+
+namespace report {
+
+namespace {
+
+QFont PrintFont(const FontSpec &spec)
+{
+    QFont font(SubstituteFamily(spec.family));
+    font.setPointSizeF(spec.size);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+QRectF Scaled(const QRectF &mm, double k)
+{
+    return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
+}
+
+} // namespace
+
+void PaintPage(QPainter &painter, const LayoutPage &page, double k)
+{
+    for (const LayoutItem &item : page.items) {
+        const QRectF r = Scaled(item.rect, k);
+        switch (item.kind) {
+        case LayoutItem::Kind::Text: {
+            if (item.text.isEmpty())
+                break;
+            painter.setFont(PrintFont(item.font));
+            painter.setPen(Qt::black);
+            Qt::Alignment align = item.align == Align::Center  ? Qt::AlignHCenter
+                                  : item.align == Align::Right ? Qt::AlignRight
+                                                               : Qt::AlignLeft;
+            QTextOption option(align | Qt::AlignTop);
+            option.setWrapMode(QTextOption::NoWrap);
+            if (item.rightToLeft) {
+                option.setTextDirection(Qt::RightToLeft);
+                // Designed "left" reads as the start of the line.
+                if (item.align == Align::Left)
+                    option.setAlignment(Qt::AlignRight | Qt::AlignTop);
+                else if (item.align == Align::Right)
+                    option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            }
+            painter.drawText(r, item.text, option);
+            break;
+        }
+        case LayoutItem::Kind::Line:
+            painter.setPen(QPen(Qt::black, std::max(item.penWidth * k, 1.0)));
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case LayoutItem::Kind::Rectangle:
+            painter.setPen(QPen(Qt::black, std::max(item.penWidth * k, 1.0)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r);
+            break;
+        case LayoutItem::Kind::Image:
+            if (!item.image.isNull()) {
+                // Barcodes keep sharp modules and their proportions.
+                QSizeF size = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                painter.drawImage(QRectF(r.topLeft(), size), item.image);
+            }
+            break;
+        }
+    }
+}
+
+bool PdfDevice::Write(const LayoutDocument &document, QString &error)
+{
+    if (!document.ok()) {
+        error = document.error;
+        return false;
+    }
+    QPdfWriter writer(m_path);
+    writer.setCreator(QStringLiteral("Brevon Ruvo"));
+    writer.setResolution(1200);
+    const double k = writer.resolution() / 25.4;
+    QPainter painter;
+    for (int i = 0; i < document.pages.size(); ++i) {
+        const LayoutPage &page = document.pages[i];
+        writer.setPageSize(QPageSize(QSizeF(page.width, page.height), QPageSize::Millimeter,
+                                     QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        if (i == 0) {
+            if (!painter.begin(&writer)) {
+                error = QStringLiteral("PDF yazılamadı: ") + m_path;
+                return false;
+            }
+        } else {
+            writer.newPage();
+        }
+        PaintPage(painter, page, k);
+    }
+    if (document.pages.isEmpty() && !painter.begin(&writer)) {
+        error = QStringLiteral("PDF yazılamadı: ") + m_path;
+        return false;
+    }
+    painter.end();
+    if (!QFileInfo::exists(m_path)) {
+        error = QStringLiteral("PDF yazılamadı: ") + m_path;
+        return false;
+    }
+    return true;
+}
+
+QString PngDevice::PagePath(const QString &path, int page)
+{
+    if (page == 1)
+        return path;
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("-%1.").arg(page) +
+                               info.suffix());
+}
+
+bool PngDevice::Write(const LayoutDocument &document, QString &error)
+{
+    if (!document.ok()) {
+        error = document.error;
+        return false;
+    }
+    const double k = m_dpi / 25.4;
+    for (int i = 0; i < document.pages.size(); ++i) {
+        const LayoutPage &page = document.pages[i];
+        QImage image(int(page.width * k + 0.5), int(page.height * k + 0.5), QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(m_dpi / 0.0254));
+        image.setDotsPerMeterY(int(m_dpi / 0.0254));
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        PaintPage(painter, page, k);
+        painter.end();
+        if (!image.save(PagePath(m_path, i + 1), "PNG")) {
+            error = QStringLiteral("Resim yazılamadı: ") + PagePath(m_path, i + 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool JsonDevice::Write(const LayoutDocument &document, QString &error)
+{
+    QJsonObject root;
+    if (!document.ok())
+        root.insert(QStringLiteral("error"), document.error);
+    QJsonArray pages;
+    for (const LayoutPage &page : document.pages) {
+        QJsonArray items;
+        for (const LayoutItem &item : page.items) {
+            static const char *kinds[] = {"text", "line", "rect", "image"};
+            QJsonObject o{{QStringLiteral("kind"), QLatin1String(kinds[int(item.kind)])},
+                          {QStringLiteral("name"), item.component},
+                          {QStringLiteral("x"), item.rect.x()},
+                          {QStringLiteral("y"), item.rect.y()},
+                          {QStringLiteral("width"), item.rect.width()},
+                          {QStringLiteral("height"), item.rect.height()}};
+            if (item.kind == LayoutItem::Kind::Text || !item.text.isEmpty())
+                o.insert(QStringLiteral("text"), item.text);
+            items << o;
+        }
+        pages << QJsonObject{{QStringLiteral("width"), page.width},
+                             {QStringLiteral("height"), page.height},
+                             {QStringLiteral("items"), items}};
+    }
+    root.insert(QStringLiteral("pages"), pages);
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    f.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    if (!f.commit()) {
+        error = f.errorString();
+        return false;
+    }
+    return document.ok() || (error = document.error, false);
+}
+
+} // namespace report
