@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ReportReaders.h"
+#include "memdata/MemTable.h"
+
+using namespace report;
+
+namespace {
+
+QByteArray A4(const QString &main, const QString &bands, const QString &page = QString())
+{
+    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" twoPass="true" mainPipeline="%1">
+  <page width="210" height="297" marginLeft="10" marginTop="10" marginRight="10"
+        marginBottom="10" %3/>
+  %2
+</report>)")
+        .arg(main, bands, page)
+        .toUtf8();
+}
+
+ReportData Rows(int count)
+{
+    QList<QVariantList> rows;
+    for (int i = 1; i <= count; ++i)
+        rows << QVariantList{QStringLiteral("Satır %1").arg(i), i * 1.5};
+    ReportData data;
+    data.Add(MakePipeline(QStringLiteral("Satirlar"),
+                          {QStringLiteral("AD"), QStringLiteral("TUTAR:float")}, rows));
+    return data;
+}
+
+} // namespace
+
+TEST(ReportPdf, PageCountIsKnownOnTheFirstPage)
+{
+    QTemporaryDir dir;
+    const PrintedPdf pdf = PrintPdf(dir, A4(QStringLiteral("Satirlar"), QStringLiteral(R"(
+  <band type="pageHeader" height="8">
+    <label name="baslik" caption="Satış Listesi" x="0" y="0" width="80" height="6"/>
+    <system name="sayfa" kind="pageOfPages" x="150" y="0" width="40" height="6" align="right"/>
+  </band>
+  <band type="detail" height="6">
+    <text name="ad" pipeline="Satirlar" field="AD" x="0" y="0" width="80" height="6"/>
+  </band>)")),
+                                    Rows(120));
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    ASSERT_EQ(pdf.sizes.size(), 3);
+    EXPECT_NEAR(pdf.sizes[0].width(), 210, 0.5);
+    EXPECT_NEAR(pdf.sizes[0].height(), 297, 0.5);
+    // Qt writes no blank glyphs, so the reader may join "1 / 3".
+    for (int page = 0; page < 3; ++page)
+        EXPECT_TRUE(
+            pdf.Page(page).remove(QLatin1Char(' ')).contains(QStringLiteral("%1/3").arg(page + 1)))
+            << pdf.Page(page).toStdString();
+    EXPECT_TRUE(pdf.Page(0).startsWith(QStringLiteral("Satış Listesi")));
+    // Every row once, in order, over the three pages.
+    const QString all = pdf.All() + QLatin1Char(' ');
+    int at = 0;
+    for (int i = 1; i <= 120; ++i) {
+        const int next = all.indexOf(QStringLiteral("Satır %1 ").arg(i), at);
+        ASSERT_GE(next, at) << "row " << i;
+        at = next;
+    }
+    EXPECT_TRUE(pdf.Page(2).contains(QStringLiteral("Satır 120")));
+}
+
+TEST(ReportPdf, ARollEndsWithItsContent)
+{
+    QTemporaryDir dir;
+    const QByteArray xml = QByteArrayLiteral(R"(<report version="1" mainPipeline="Satirlar">
+  <page width="72.5" height="4535.7" marginLeft="6.35" marginTop="6.381" marginRight="6.35"
+        marginBottom="6.35" roll="true" printer="Default" bin="Otomatik Seç"/>
+  <band type="detail" height="5">
+    <text name="ad" pipeline="Satirlar" field="AD" x="0" y="0" width="40" height="5"/>
+    <text name="tutar" pipeline="Satirlar" field="TUTAR" format="#,0.00" x="40" y="0"
+          width="19.8" height="5" align="right"/>
+  </band>
+  <band type="pageFooter" height="6">
+    <label name="son" caption="İYİ GÜNLER" x="0" y="0" width="59.8" height="6" align="center"/>
+  </band>
+</report>)");
+    const PrintedPdf pdf = PrintPdf(dir, xml, Rows(12));
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    ASSERT_EQ(pdf.sizes.size(), 1);
+    EXPECT_NEAR(pdf.sizes[0].width(), 72.5, 0.3);
+    // 6.381 + 12 × 5 + 6 + 6.35, not 4.5 m of blank paper.
+    EXPECT_NEAR(pdf.sizes[0].height(), 78.731, 0.5);
+    EXPECT_TRUE(pdf.Page(0).endsWith(QStringLiteral("İYİ GÜNLER")));
+    EXPECT_TRUE(pdf.Page(0).contains(QStringLiteral("Satır 12 18,00")));
+}
+
+TEST(ReportPdf, AQrCodeDecodesToItsField)
+{
+    QTemporaryDir dir;
+    const QString qr =
+        QStringLiteral("https://example.test/q?ettn=3F2504E0-4F89-11D3-9A0C&t=126,50");
+    ReportData data;
+    data.Add(MakePipeline(QStringLiteral("Fisler"),
+                          {QStringLiteral("GIBQRCODE"), QStringLiteral("FICHENO")},
+                          {{qr, QStringLiteral("A0001")}}));
+    const PrintedPdf pdf = PrintPdf(dir, A4(QStringLiteral("Fisler"), QStringLiteral(R"(
+  <band type="detail" height="60">
+    <barcode name="qr" kind="qr" pipeline="Fisler" field="GIBQRCODE" x="10" y="5" width="40" height="40"/>
+    <barcode name="no" kind="code128" pipeline="Fisler" field="FICHENO" x="80" y="5" width="60" height="15"/>
+    <barcode name="ean" kind="ean13" caption="869012345678" x="80" y="30" width="60" height="15"/>
+    <barcode name="bad" kind="ean13" caption="harf" x="80" y="50" width="60" height="8"/>
+  </band>)")),
+                                    data);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    const QStringList codes = ReadBarcodes(dir, pdf.path, 1);
+    EXPECT_TRUE(codes.contains(qr)) << codes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(codes.contains(QStringLiteral("A0001")));
+    EXPECT_TRUE(codes.contains(QStringLiteral("8690123456789"))) // check digit added
+        << codes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(codes.size(), 3);
+}
+
+// Fisler → Fis_Satirlari by two pairs → SeriNo_Hareketleri, printed when empty.
+TEST(ReportPdf, MasterDetailByTwoPairsNestedTwoDeep)
+{
+    ReportData data;
+    data.Add(
+        MakePipeline(QStringLiteral("Fisler"),
+                     {QStringLiteral("REF"), QStringLiteral("KIND"), QStringLiteral("FICHENO")},
+                     {{QStringLiteral("1"), QStringLiteral("S"), QStringLiteral("F-1")},
+                      {QStringLiteral("2"), QStringLiteral("S"), QStringLiteral("F-2")}}));
+    Pipeline lines = MakePipeline(
+        QStringLiteral("Fis_Satirlari"),
+        {QStringLiteral("FREF"), QStringLiteral("FKIND"), QStringLiteral("LREF"),
+         QStringLiteral("ITEMNAME")},
+        {{QStringLiteral("2"), QStringLiteral("S"), QStringLiteral("21"), QStringLiteral("Elma")},
+         {QStringLiteral("1"), QStringLiteral("S"), QStringLiteral("11"), QStringLiteral("Armut")},
+         {QStringLiteral("1 "), QStringLiteral("S"), QStringLiteral("19"),
+          QStringLiteral("Boşluklu")},
+         {QStringLiteral("1"), QStringLiteral("R"), QStringLiteral("18"),
+          QStringLiteral("İadeSatırı")},
+         {QStringLiteral("1"), QStringLiteral("S"), QStringLiteral("12"),
+          QStringLiteral("Kiraz")}});
+    lines.master = QStringLiteral("Fisler");
+    lines.links = {{QStringLiteral("REF"), QStringLiteral("FREF")},
+                   {QStringLiteral("KIND"), QStringLiteral("FKIND")}};
+    data.Add(lines);
+    Pipeline serials = MakePipeline(QStringLiteral("SeriNo_Hareketleri"),
+                                    {QStringLiteral("LREF"), QStringLiteral("SERINO")},
+                                    {{QStringLiteral("11"), QStringLiteral("SN-A")},
+                                     {QStringLiteral("11"), QStringLiteral("SN-B")},
+                                     {QStringLiteral("21"), QStringLiteral("SN-C")}});
+    serials.master = QStringLiteral("Fis_Satirlari");
+    serials.links = {{QStringLiteral("LREF"), QStringLiteral("LREF")}};
+    serials.skipWhenEmpty = false;
+    data.Add(serials);
+
+    QTemporaryDir dir;
+    const PrintedPdf pdf = PrintPdf(dir, A4(QStringLiteral("Fisler"), QStringLiteral(R"(
+  <band type="detail" height="10" stretch="true">
+    <text name="no" pipeline="Fisler" field="FICHENO" x="0" y="0" width="40" height="5"/>
+    <subreport name="satirlar" pipeline="Fis_Satirlari" x="10" y="5" width="150">
+      <band type="detail" height="5">
+        <text name="mal" pipeline="Fis_Satirlari" field="ITEMNAME" x="0" y="0" width="50" height="5"/>
+        <subreport name="seri" pipeline="SeriNo_Hareketleri" x="10" y="5" width="100">
+          <band type="detail" height="5">
+            <label name="snl" caption="SN:" x="0" y="0" width="10" height="5"/>
+            <text name="sn" pipeline="SeriNo_Hareketleri" field="SERINO" x="10" y="0" width="40" height="5"/>
+          </band>
+        </subreport>
+      </band>
+    </subreport>
+    <label name="son" caption="Fiş sonu" x="0" y="10" width="40" height="5"/>
+  </band>)")),
+                                    data);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    EXPECT_EQ(pdf.Page(0).toStdString(), "F-1 Armut SN: SN-A SN: SN-B Kiraz SN: Fiş sonu "
+                                         "F-2 Elma SN: SN-C Fiş sonu");
+}
+
+TEST(ReportPdf, AMemoOfThirtyThousandCharactersRunsOverPages)
+{
+    QStringList words;
+    for (int i = 1; words.join(QLatin1Char(' ')).size() < 30000; ++i)
+        words << QStringLiteral("k%1").arg(i, 5, 10, QLatin1Char('0'));
+    const QString memo = words.join(QLatin1Char(' ')).left(30000);
+    ReportData data;
+    data.Add(MakePipeline(QStringLiteral("KrediKartGunsonu"), {QStringLiteral("SLIP")}, {{memo}}));
+    QTemporaryDir dir;
+    const PrintedPdf pdf = PrintPdf(dir, A4(QStringLiteral("KrediKartGunsonu"), QStringLiteral(R"(
+  <band type="detail" height="10" stretch="true">
+    <memo name="slip" pipeline="KrediKartGunsonu" field="SLIP" x="0" y="0" width="60" height="10"/>
+  </band>
+  <band type="summary" height="6">
+    <label name="bitti" caption="SON" x="0" y="0" width="20" height="6"/>
+  </band>)")),
+                                    data);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    EXPECT_GE(pdf.sizes.size(), 4);
+    // Every word once and in order, and the summary after the last of them.
+    const QStringList printed = pdf.All().split(QLatin1Char(' '));
+    const QStringList expected = memo.split(QLatin1Char(' '));
+    ASSERT_EQ(printed.size(), expected.size() + 1);
+    EXPECT_EQ(printed.mid(0, expected.size()), expected);
+    EXPECT_EQ(printed.last(), QStringLiteral("SON"));
+}
+
+TEST(ReportPdf, InvoiceLinesPerPageWithTheCarriedTotal)
+{
+    QTemporaryDir dir;
+    const PrintedPdf pdf = PrintPdf(dir, A4(QStringLiteral("Satirlar"), QStringLiteral(R"(
+  <band type="pageHeader" height="6">
+    <label name="nakli" caption="NAKLİYEKÜN" x="0" y="0" width="40" height="6"/>
+    <aggregate name="devir" kind="sum" pipeline="Satirlar" field="TUTAR" format="#,0.00"
+               x="100" y="0" width="40" height="6" align="right"/>
+  </band>
+  <band type="detail" height="6" recordsPerPage="10">
+    <text name="ad" pipeline="Satirlar" field="AD" x="0" y="0" width="40" height="6"/>
+    <text name="tutar" pipeline="Satirlar" field="TUTAR" format="#,0.00" x="100" y="0"
+          width="40" height="6" align="right"/>
+  </band>
+  <band type="summary" height="6">
+    <aggregate name="top" kind="sum" pipeline="Satirlar" field="TUTAR" format="#,0.00;-#,0.00"
+               x="100" y="0" width="40" height="6" align="right"/>
+    <aggregate name="adet" kind="count" pipeline="Satirlar" field="TUTAR" x="0" y="0" width="40" height="6"/>
+  </band>)")),
+                                    Rows(25));
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    ASSERT_EQ(pdf.sizes.size(), 3);
+    EXPECT_TRUE(pdf.Page(0).startsWith(QStringLiteral("NAKLİYEKÜN 0,00 Satır 1 1,50")));
+    EXPECT_TRUE(pdf.Page(0).endsWith(QStringLiteral("Satır 10 15,00")));
+    // 1.5 × (1 + … + 10) carried to page 2, 1.5 × (1 + … + 20) to page 3.
+    EXPECT_TRUE(pdf.Page(1).startsWith(QStringLiteral("NAKLİYEKÜN 82,50 Satır 11 16,50")));
+    EXPECT_TRUE(pdf.Page(2).startsWith(QStringLiteral("NAKLİYEKÜN 315,00 Satır 21")));
+    EXPECT_TRUE(pdf.Page(2).endsWith(QStringLiteral("Satır 25 37,50 25 487,50")));
+}
