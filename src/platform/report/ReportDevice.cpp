@@ -45,14 +45,10 @@ void PaintPage(QPainter &painter, const LayoutPage &page, double k)
                                                                : Qt::AlignLeft;
             QTextOption option(align | Qt::AlignTop);
             option.setWrapMode(QTextOption::NoWrap);
-            if (item.rightToLeft) {
+            // Without AlignAbsolute, Qt mirrors the alignment: a "left" label
+            // of a right-to-left text starts at the right edge.
+            if (item.rightToLeft)
                 option.setTextDirection(Qt::RightToLeft);
-                // Designed "left" reads as the start of the line.
-                if (item.align == Align::Left)
-                    option.setAlignment(Qt::AlignRight | Qt::AlignTop);
-                else if (item.align == Align::Right)
-                    option.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            }
             painter.drawText(r, item.text, option);
             break;
         }
