@@ -89,7 +89,7 @@ private:
     QString Format(const QVariant &value, FieldType type, const QString &format) const;
 
     // Bands
-    Block BuildBand(const Band &band, double left, const std::vector<Band> *siblings);
+    Block BuildBand(const Band &band, double left);
     Block BuildSubReport(const Component &c, double left);
     void TextItems(const Component &c, const QString &text, double left, Block &out,
                    double &height);
@@ -323,7 +323,7 @@ Block Engine::BuildSubReport(const Component &c, double left)
     }
     auto add = [&](const Band &band, int row) {
         m_frames.push_back({p, row});
-        Block b = BuildBand(band, left, nullptr);
+        Block b = BuildBand(band, left);
         m_frames.pop_back();
         for (LayoutItem &item : b.items) {
             item.rect.translate(0, block.height);
@@ -342,7 +342,7 @@ Block Engine::BuildSubReport(const Component &c, double left)
     return block;
 }
 
-Block Engine::BuildBand(const Band &band, double left, const std::vector<Band> *)
+Block Engine::BuildBand(const Band &band, double left)
 {
     const BandKind previous = m_buildingBand;
     m_buildingBand = band.kind;
@@ -506,7 +506,7 @@ void Engine::StartPage()
     if (const Band *h = FindBand(m_report.bands, BandKind::PageHeader)) {
         const bool first = m_doc.pages.size() == 1;
         if (h->printOn != PrintOn::FirstPage || first) {
-            Block b = BuildBand(*h, page.marginLeft, nullptr);
+            Block b = BuildBand(*h, page.marginLeft);
             for (LayoutItem &item : b.items) {
                 item.rect.translate(0, m_y);
                 m_doc.pages.last().items << std::move(item);
@@ -532,7 +532,7 @@ void Engine::ClosePage(bool last)
                             (f->printOn == PrintOn::LastPage && last);
         const double top = page.continuousRoll ? m_y : m_bodyBottom;
         if (prints) {
-            Block b = BuildBand(*f, page.marginLeft, nullptr);
+            Block b = BuildBand(*f, page.marginLeft);
             for (LayoutItem &item : b.items) {
                 item.rect.translate(0, top);
                 p.items << std::move(item);
@@ -606,7 +606,7 @@ void Engine::PlaceBand(const Band &band)
         return;
     if (band.breakBefore && !PageIsEmpty())
         m_pendingBreak = true;
-    Place(BuildBand(band, m_report.page.marginLeft, nullptr));
+    Place(BuildBand(band, m_report.page.marginLeft));
     if (band.breakAfter)
         m_pendingBreak = true;
 }
