@@ -155,6 +155,7 @@ bool JsonDevice::Write(const LayoutDocument &document, QString &error)
             static const char *kinds[] = {"text", "line", "rect", "image"};
             QJsonObject o{{QStringLiteral("kind"), QLatin1String(kinds[int(item.kind)])},
                           {QStringLiteral("name"), item.component},
+                          {QStringLiteral("band"), item.band},
                           {QStringLiteral("x"), item.rect.x()},
                           {QStringLiteral("y"), item.rect.y()},
                           {QStringLiteral("width"), item.rect.width()},

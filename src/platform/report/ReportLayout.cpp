@@ -468,6 +468,12 @@ Block Engine::BuildBand(const Band &band, double left)
         if (placed[i].height > c.height || band.stretch)
             block.height = std::max(block.height, c.y + shift[i] + placed[i].height);
     }
+    static const char *kBandNames[] = {"title",      "pageHeader",  "detail",     "summary",
+                                       "pageFooter", "groupHeader", "groupFooter"};
+    for (LayoutItem &item : block.items) {
+        if (item.band.isEmpty())
+            item.band = QLatin1String(kBandNames[int(band.kind)]);
+    }
     m_buildingBand = previous;
     return block;
 }
@@ -655,11 +661,22 @@ void Engine::DetailLoop()
                 ClosePage(false);
                 StartPage();
             }
+            if (detail->breakBefore && !PageIsEmpty())
+                m_pendingBreak = true;
+            // A running total in the row counts the row; a page that the row
+            // moves off does not.
             if (row >= 0)
                 m_mainPrinted << row;
             m_frames.push_back({m_main, row});
-            PlaceBand(*detail);
+            Block block = BuildBand(*detail, m_report.page.marginLeft);
             m_frames.pop_back();
+            if (row >= 0)
+                m_mainPrinted.removeLast();
+            Place(std::move(block));
+            if (row >= 0)
+                m_mainPrinted << row;
+            if (detail->breakAfter)
+                m_pendingBreak = true;
             ++m_recordsOnPage;
         }
         if (i + 1 == m_groupEnd) {

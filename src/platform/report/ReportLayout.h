@@ -20,6 +20,7 @@ struct LayoutItem
     QRectF rect;
     QString text;
     QString component;
+    QString band; // the innermost band that printed it
     FontSpec font;
     Align align = Align::Left;
     bool rightToLeft = false;

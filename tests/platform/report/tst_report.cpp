@@ -233,3 +233,29 @@ TEST(ReportPdf, InvoiceLinesPerPageWithTheCarriedTotal)
     EXPECT_TRUE(pdf.Page(2).startsWith(QStringLiteral("NAKLİYEKÜN 315,00 Satır 21")));
     EXPECT_TRUE(pdf.Page(2).endsWith(QStringLiteral("Satır 25 37,50 25 487,50")));
 }
+
+TEST(ReportPdf, AFootersTotalCountsTheRowsOfItsPagesOnly)
+{
+    const QByteArray xml = R"(<report version="1" mainPipeline="Satirlar">
+  <page width="100" height="60" marginLeft="5" marginTop="5" marginRight="5" marginBottom="5"/>
+  <band type="detail" height="5">
+    <text name="ad" pipeline="Satirlar" field="AD" x="0" y="0" width="40" height="5"/>
+    <aggregate name="yuruyen" kind="sum" pipeline="Satirlar" field="TUTAR" format="0.00"
+               x="60" y="0" width="30" height="5" align="right"/>
+  </band>
+  <band type="pageFooter" height="6">
+    <label name="ara" caption="Ara toplam" x="0" y="0" width="40" height="6"/>
+    <aggregate name="devir" kind="sum" pipeline="Satirlar" field="TUTAR" format="#,0.00"
+               x="60" y="0" width="30" height="6" align="right"/>
+  </band>
+</report>)";
+    QTemporaryDir dir;
+    const PrintedPdf pdf = PrintPdf(dir, xml, Rows(20));
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    // 60 − 5 − 5 − 6 leaves 44 mm: eight rows of 5 mm a page.
+    ASSERT_EQ(pdf.sizes.size(), 3);
+    EXPECT_TRUE(pdf.Page(0).startsWith(QStringLiteral("Satır 1 1,50 Satır 2 4,50")));
+    EXPECT_TRUE(pdf.Page(0).endsWith(QStringLiteral("Satır 8 54,00 Ara toplam 54,00")));
+    EXPECT_TRUE(pdf.Page(1).endsWith(QStringLiteral("Satır 16 204,00 Ara toplam 204,00")));
+    EXPECT_TRUE(pdf.Page(2).endsWith(QStringLiteral("Satır 20 315,00 Ara toplam 315,00")));
+}
