@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "ReportReaders.h"
@@ -258,4 +260,55 @@ TEST(ReportPdf, AFootersTotalCountsTheRowsOfItsPagesOnly)
     EXPECT_TRUE(pdf.Page(0).endsWith(QStringLiteral("Satır 8 54,00 Ara toplam 54,00")));
     EXPECT_TRUE(pdf.Page(1).endsWith(QStringLiteral("Satır 16 204,00 Ara toplam 204,00")));
     EXPECT_TRUE(pdf.Page(2).endsWith(QStringLiteral("Satır 20 315,00 Ara toplam 315,00")));
+}
+
+// The fill hands over a memory table or a finished query; only the fields it
+// names exist, and a memory table adds RecId.
+TEST(ReportPdf, PipelinesFromAMemoryTableAndAQuery)
+{
+    MemTable banknot;
+    banknot.AddField(QStringLiteral("BANKNOT"), FieldType::Float);
+    banknot.AddField(QStringLiteral("ADET"), FieldType::Integer);
+    banknot.AddField(QStringLiteral("GIZLI"), FieldType::String, 10);
+    banknot.Open();
+    for (const auto &[value, count] : {std::pair{200.0, 3}, {50.0, 1}, {0.5, 12}}) {
+        banknot.Append();
+        banknot.FieldByName(QStringLiteral("BANKNOT")).SetValue(value);
+        banknot.FieldByName(QStringLiteral("ADET")).SetValue(count);
+        banknot.FieldByName(QStringLiteral("GIZLI")).SetValue(QStringLiteral("sır"));
+        ASSERT_TRUE(banknot.Post());
+    }
+    ReportData data;
+    data.Add(PipelineFromMemTable(QStringLiteral("Banknot"), banknot,
+                                  {QStringLiteral("BANKNOT"), QStringLiteral("ADET")}));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rpt"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT 'Kasiyer Ali' AS CASHIERNAME, 7 AS NO")));
+        data.Add(PipelineFromQuery(QStringLiteral("Toplamlar"), q));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rpt"));
+    const QByteArray xml = R"(<report version="1" mainPipeline="Banknot">
+  <page width="100" height="80" marginLeft="5" marginTop="5" marginRight="5" marginBottom="5"/>
+  <band type="title" height="6">
+    <text name="kasiyer" pipeline="Toplamlar" field="CASHIERNAME" x="0" y="0" width="40" height="6"/>
+  </band>
+  <band type="detail" height="6">
+    <text name="no" pipeline="Banknot" field="RecId" x="0" y="0" width="10" height="6"/>
+    <text name="b" pipeline="Banknot" field="BANKNOT" format="#,0.00" x="10" y="0" width="20" height="6" align="right"/>
+    <text name="a" pipeline="Banknot" field="ADET" x="35" y="0" width="10" height="6"/>
+    <text name="g" pipeline="Banknot" field="GIZLI" x="50" y="0" width="20" height="6"/>
+  </band>
+  <band type="summary" height="6">
+    <aggregate name="adet" kind="sum" pipeline="Banknot" field="ADET" format="0" x="35" y="0" width="10" height="6"/>
+    <aggregate name="en" kind="max" pipeline="Banknot" field="BANKNOT" format="0.00" x="50" y="0" width="20" height="6"/>
+  </band>
+</report>)";
+    QTemporaryDir dir;
+    const PrintedPdf pdf = PrintPdf(dir, xml, data);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    EXPECT_EQ(pdf.All().toStdString(), "Kasiyer Ali 1 200,00 3 2 50,00 1 3 0,50 12 16 200,00");
 }
