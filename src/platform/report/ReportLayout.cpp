@@ -315,7 +315,11 @@ Block Engine::BuildSubReport(const Component &c, double left)
     const Pipeline *p = m_data.Find(c.pipeline);
     if (!p)
         return block;
-    QList<int> rows = RowsInContext(p);
+    // A sub-report on a pipeline already printing shows its current record.
+    const bool current = std::any_of(m_frames.begin(), m_frames.end(),
+                                     [p](const Frame &f) { return f.pipeline == p; });
+    QList<int> rows = current ? QList<int>{RowOf(p)} : RowsInContext(p);
+    rows.removeAll(-1);
     if (rows.isEmpty()) {
         if (p->skipWhenEmpty)
             return block;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "ReportReaders.h"
+#include "TestPaths.h"
 #include "memdata/MemTable.h"
 
 using namespace report;
@@ -311,4 +312,56 @@ TEST(ReportPdf, PipelinesFromAMemoryTableAndAQuery)
     const PrintedPdf pdf = PrintPdf(dir, xml, data);
     ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
     EXPECT_EQ(pdf.All().toStdString(), "Kasiyer Ali 1 200,00 3 2 50,00 1 3 0,50 12 16 200,00");
+}
+
+// A receipt with its five sub-reports over the fill's data, on one roll page.
+TEST(ReportPdf, TheReceiptPrintsInOrderOnOneRollPage)
+{
+    QFile xml(TestSourcePath(QStringLiteral("tests/platform/report/fixtures/receipt.xml")));
+    QFile json(TestSourcePath(QStringLiteral("tests/platform/report/fixtures/receipt.json")));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    ReportData data;
+    QString error;
+    ASSERT_TRUE(ReadDataJson(json.readAll(), data, error)) << error.toStdString();
+    QTemporaryDir dir;
+    const PrintedPdf pdf = PrintPdf(dir, xml.readAll(), data);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    ASSERT_EQ(pdf.sizes.size(), 1);
+    EXPECT_NEAR(pdf.sizes[0].width(), 72.5, 0.3);
+    EXPECT_LT(pdf.sizes[0].height(), 150);
+    // Blanks are left out: the reader spaces "A R A T O P L A M" as it likes.
+    QString text = pdf.All();
+    text.remove(QLatin1Char(' '));
+    int at = 0;
+    for (const char *expected : {"BREVONMARKET",
+                                 "AtatürkCad.No:12",
+                                 "Kadıköy/İSTANBUL",
+                                 "Tel:02160000000",
+                                 "V.D.Kadıköy1234567890",
+                                 "Mersis0123456789000015",
+                                 "TARİH:05.03.2026",
+                                 "SAAT:14:07",
+                                 "FİŞNO:MAG0000000041",
+                                 "%10Süt1L*35,50",
+                                 "%20Çikolata*125,00",
+                                 "ARATOPLAM*160,50",
+                                 "Belgeİndirimi*-10,00",
+                                 "FişKDVDökümü",
+                                 "KDV%103,2332,27",
+                                 "KDV%2011,3656,82",
+                                 "TOPKDV*14,59",
+                                 "TOPLAM*150,50",
+                                 "NAKİT*100,00",
+                                 "KREDİKARTI*50,50",
+                                 "Bizitercihettiğiniziçinteşekkürler",
+                                 "KASİYERK01AyşeYılmaz",
+                                 "İndirimlerToplamı*10,00"}) {
+        const int next = text.indexOf(QString::fromUtf8(expected), at);
+        EXPECT_GE(next, at) << expected << " in " << text.toStdString();
+        if (next >= 0)
+            at = next;
+    }
+    EXPECT_FALSE(text.contains(QStringLiteral("Başkafişin")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("İndirimlerToplamı*10,00")));
 }
