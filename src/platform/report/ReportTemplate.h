@@ -93,6 +93,8 @@ struct ReportTemplate
 {
     int version = 1;
     PageSetup page;
+    // Kept as designed; page numbers are filled in once every page is laid
+    // out, so the count is known on page 1 either way.
     bool twoPass = false;
     QString mainPipeline;
     std::vector<Band> bands;
