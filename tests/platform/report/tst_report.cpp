@@ -365,3 +365,31 @@ TEST(ReportPdf, TheReceiptPrintsInOrderOnOneRollPage)
     EXPECT_FALSE(text.contains(QStringLiteral("Başkafişin")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("İndirimlerToplamı*10,00")));
 }
+
+TEST(ReportPdf, BandsOnTheFirstOrLastPageAndPageBreaks)
+{
+    QTemporaryDir dir;
+    const PrintedPdf pdf = PrintPdf(dir, A4(QStringLiteral("Satirlar"), QStringLiteral(R"(
+  <band type="pageHeader" height="6" printOn="first">
+    <label name="ilk" caption="İLK SAYFA" x="0" y="0" width="80" height="6"/>
+  </band>
+  <band type="detail" height="6">
+    <text name="ad" pipeline="Satirlar" field="AD" x="0" y="0" width="80" height="6"/>
+  </band>
+  <band type="summary" height="6" breakBefore="true">
+    <aggregate name="adet" kind="count" pipeline="Satirlar" field="AD" x="0" y="0" width="20" height="6"/>
+  </band>
+  <band type="pageFooter" height="6" printOn="last">
+    <label name="son" caption="SON SAYFA" x="0" y="0" width="80" height="6"/>
+    <system name="no" kind="page" x="100" y="0" width="10" height="6"/>
+  </band>)")),
+                                    Rows(50));
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    // 297 − 20 − 6 mm of footer (kept free on every page) − 6 mm of header
+    // hold 44 rows on page 1; the summary starts a page of its own.
+    ASSERT_EQ(pdf.sizes.size(), 3);
+    EXPECT_TRUE(pdf.Page(0).startsWith(QStringLiteral("İLK SAYFA Satır 1 ")));
+    EXPECT_TRUE(pdf.Page(0).endsWith(QStringLiteral("Satır 44")));
+    EXPECT_EQ(pdf.Page(1).toStdString(), "Satır 45 Satır 46 Satır 47 Satır 48 Satır 49 Satır 50");
+    EXPECT_EQ(pdf.Page(2).toStdString(), "50 SON SAYFA 3");
+}
