@@ -290,6 +290,10 @@ TEST(ReportPdf, RightToLeftLabelsAndAnyScript)
     EXPECT_TRUE(text.contains(QStringLiteral("Çağrı Şükrü İĞÖ €"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Ελληνικά Кириллица"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("مرحبا"))) << text.toStdString();
+    // "Arial" prints with its metric twin, embedded.
+    const QString fonts = RunReader(QStringLiteral("pdffonts"), {pdf.path});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(QStringLiteral("Arial"))) << fonts.toStdString();
     // The right-to-left label ends at the right margin.
     const QString first = pdf.pages.value(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
     EXPECT_GT(first.indexOf(QRegularExpression(QStringLiteral("\\S"))), 20) << first.toStdString();
