@@ -168,11 +168,11 @@ bool ReadDataJson(const QByteArray &json, ReportData &data, QString &error)
         error = QStringLiteral("Veri okunamadı: ") + parseError.errorString();
         return false;
     }
-    for (const QJsonValue &pv : doc.object().value(QStringLiteral("pipelines")).toArray()) {
+    for (const auto &pv : doc.object().value(QStringLiteral("pipelines")).toArray()) {
         const QJsonObject po = pv.toObject();
         Pipeline p;
         p.name = po.value(QStringLiteral("name")).toString();
-        for (const QJsonValue &fv : po.value(QStringLiteral("fields")).toArray()) {
+        for (const auto &fv : po.value(QStringLiteral("fields")).toArray()) {
             PipelineField f;
             if (fv.isString()) {
                 f.name = f.alias = fv.toString();
@@ -186,7 +186,7 @@ bool ReadDataJson(const QByteArray &json, ReportData &data, QString &error)
             }
             p.fields << f;
         }
-        for (const QJsonValue &rv : po.value(QStringLiteral("rows")).toArray()) {
+        for (const auto &rv : po.value(QStringLiteral("rows")).toArray()) {
             QVariantList row;
             for (int i = 0; i < p.fields.size(); ++i) {
                 const QJsonValue cell =
@@ -196,7 +196,7 @@ bool ReadDataJson(const QByteArray &json, ReportData &data, QString &error)
             p.rows << std::move(row);
         }
         p.master = po.value(QStringLiteral("master")).toString();
-        for (const QJsonValue &lv : po.value(QStringLiteral("links")).toArray()) {
+        for (const auto &lv : po.value(QStringLiteral("links")).toArray()) {
             const QJsonArray pair = lv.toArray();
             p.links << qMakePair(pair.at(0).toString(), pair.at(1).toString());
         }

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QTextOption>
 
+#include <cmath>
+
 namespace report {
 
 namespace {
@@ -128,7 +130,8 @@ bool PngDevice::Write(const LayoutDocument &document, QString &error)
     const double k = m_dpi / 25.4;
     for (int i = 0; i < document.pages.size(); ++i) {
         const LayoutPage &page = document.pages[i];
-        QImage image(int(page.width * k + 0.5), int(page.height * k + 0.5), QImage::Format_RGB32);
+        QImage image(int(std::lround(page.width * k)), int(std::lround(page.height * k)),
+                     QImage::Format_RGB32);
         image.setDotsPerMeterX(int(m_dpi / 0.0254));
         image.setDotsPerMeterY(int(m_dpi / 0.0254));
         image.fill(Qt::white);
