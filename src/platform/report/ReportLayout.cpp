@@ -112,7 +112,7 @@ private:
 
     const Pipeline *m_main = nullptr;
     QList<int> m_mainPrinted; // rows of the driving pipeline printed so far
-    int m_groupStart = 0, m_groupEnd = 0;
+    QList<int> m_groupRows;   // the rows of the group whose band is printing
     BandKind m_buildingBand = BandKind::Detail;
 
     double m_y = 0, m_bodyTop = 0, m_bodyBottom = 0;
@@ -222,8 +222,7 @@ QString Engine::AggregateText(const Component &c, BandKind band)
     QList<int> rows;
     if (p == m_main) {
         if (band == BandKind::GroupHeader || band == BandKind::GroupFooter) {
-            for (int i = m_groupStart; i < m_groupEnd; ++i)
-                rows << i;
+            rows = m_groupRows;
         } else {
             // Page headers carry the total of the pages before; footers and
             // the summary add the rows printed so far.
@@ -624,12 +623,12 @@ void Engine::PlaceBand(const Band &band)
 void Engine::DetailLoop()
 {
     const Band *detail = FindBand(m_report.bands, BandKind::Detail);
-    std::vector<const Band *> headers, footers;
+    // One level per group field, outermost first, as the bands first name them.
+    QStringList levels;
     for (const Band &b : m_report.bands) {
-        if (b.kind == BandKind::GroupHeader)
-            headers.push_back(&b);
-        else if (b.kind == BandKind::GroupFooter)
-            footers.push_back(&b);
+        if ((b.kind == BandKind::GroupHeader || b.kind == BandKind::GroupFooter) &&
+            !levels.contains(b.groupField))
+            levels << b.groupField;
     }
     QList<int> rows;
     if (m_report.mainPipeline.isEmpty()) {
@@ -639,26 +638,41 @@ void Engine::DetailLoop()
         if (rows.isEmpty() && !m_main->skipWhenEmpty)
             rows << -1;
     }
-    auto groupKey = [&](int row) {
-        if (!m_main || row < 0 || (headers.empty() && footers.empty()))
-            return QString();
-        const QString &field = (headers.empty() ? footers : headers).front()->groupField;
-        const int f = m_main->FieldIndex(field);
-        return f < 0 ? QString() : m_main->rows[row].value(f).toString();
+    QList<int> fieldOf;
+    for (const QString &field : levels)
+        fieldOf << (m_main ? m_main->FieldIndex(field) : -1);
+    auto key = [&](int level, int row) {
+        const int f = fieldOf[level];
+        return f < 0 || row < 0 ? QString() : m_main->rows[row].value(f).toString();
+    };
+    // The outermost level whose value changes at row i; levels.size() when none.
+    auto changed = [&](int i) {
+        if (i == 0)
+            return 0;
+        for (int l = 0; l < levels.size(); ++l) {
+            if (key(l, rows[i]) != key(l, rows[i - 1]))
+                return int(l);
+        }
+        return int(levels.size());
+    };
+    QList<QList<int>> groupRows(levels.size());
+    auto placeGroupBands = [&](int level, BandKind kind, int row) {
+        m_groupRows = groupRows[level];
+        m_frames.push_back({m_main, row});
+        for (const Band &b : m_report.bands) {
+            if (b.kind == kind && b.groupField == levels[level])
+                PlaceBand(b);
+        }
+        m_frames.pop_back();
     };
     for (int i = 0; i < rows.size() && !m_stop; ++i) {
         const int row = rows[i];
-        const QString key = groupKey(row);
-        const bool newGroup = i == 0 || key != groupKey(rows[i - 1]);
-        if (newGroup) {
-            m_groupStart = i;
-            m_groupEnd = i;
-            while (m_groupEnd < rows.size() && groupKey(rows[m_groupEnd]) == key)
-                ++m_groupEnd;
-            m_frames.push_back({m_main, row});
-            for (const Band *h : headers)
-                PlaceBand(*h);
-            m_frames.pop_back();
+        const int from = changed(i);
+        for (int l = from; l < levels.size(); ++l) {
+            groupRows[l].clear();
+            for (int j = i; j < rows.size() && (j == i || changed(j) > l); ++j)
+                groupRows[l] << rows[j];
+            placeGroupBands(l, BandKind::GroupHeader, row);
         }
         if (detail) {
             if (detail->recordsPerPage > 0 && m_recordsOnPage >= detail->recordsPerPage) {
@@ -683,12 +697,9 @@ void Engine::DetailLoop()
                 m_pendingBreak = true;
             ++m_recordsOnPage;
         }
-        if (i + 1 == m_groupEnd) {
-            m_frames.push_back({m_main, row});
-            for (auto f = footers.rbegin(); f != footers.rend(); ++f)
-                PlaceBand(**f);
-            m_frames.pop_back();
-        }
+        const int next = i + 1 < rows.size() ? changed(i + 1) : 0;
+        for (int l = int(levels.size()) - 1; l >= next; --l)
+            placeGroupBands(l, BandKind::GroupFooter, row);
     }
 }
 

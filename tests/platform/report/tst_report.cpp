@@ -393,3 +393,37 @@ TEST(ReportPdf, BandsOnTheFirstOrLastPageAndPageBreaks)
     EXPECT_EQ(pdf.Page(1).toStdString(), "Satır 45 Satır 46 Satır 47 Satır 48 Satır 49 Satır 50");
     EXPECT_EQ(pdf.Page(2).toStdString(), "50 SON SAYFA 3");
 }
+
+TEST(ReportPdf, GroupsNestByTheirFields)
+{
+    ReportData data;
+    data.Add(MakePipeline(
+        QStringLiteral("Satis"),
+        {QStringLiteral("MAGAZA"), QStringLiteral("KASA"), QStringLiteral("TUTAR:float")},
+        {{QStringLiteral("A"), QStringLiteral("x"), 1.0},
+         {QStringLiteral("A"), QStringLiteral("x"), 2.0},
+         {QStringLiteral("A"), QStringLiteral("y"), 4.0},
+         {QStringLiteral("B"), QStringLiteral("y"), 8.0}}));
+    QTemporaryDir dir;
+    const PrintedPdf pdf = PrintPdf(dir, A4(QStringLiteral("Satis"), QStringLiteral(R"(
+  <band type="groupHeader" groupField="MAGAZA" height="6">
+    <text name="m" pipeline="Satis" field="MAGAZA" x="0" y="0" width="20" height="6"/>
+  </band>
+  <band type="groupHeader" groupField="KASA" height="6">
+    <text name="k" pipeline="Satis" field="KASA" x="10" y="0" width="20" height="6"/>
+  </band>
+  <band type="detail" height="6">
+    <text name="t" pipeline="Satis" field="TUTAR" format="0" x="20" y="0" width="20" height="6"/>
+  </band>
+  <band type="groupFooter" groupField="KASA" height="6">
+    <aggregate name="kt" kind="sum" pipeline="Satis" field="TUTAR" format="'kasa '0" x="10" y="0" width="30" height="6"/>
+  </band>
+  <band type="groupFooter" groupField="MAGAZA" height="6">
+    <aggregate name="mt" kind="sum" pipeline="Satis" field="TUTAR" format="'mağaza '0" x="0" y="0" width="30" height="6"/>
+    <aggregate name="mn" kind="count" pipeline="Satis" field="TUTAR" x="40" y="0" width="10" height="6"/>
+  </band>)")),
+                                    data);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    EXPECT_EQ(pdf.All().toStdString(),
+              "A x 1 2 kasa 3 y 4 kasa 4 mağaza 7 3 B y 8 kasa 8 mağaza 8 1");
+}
