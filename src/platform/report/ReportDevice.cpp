@@ -112,6 +112,21 @@ bool PdfDevice::Write(const LayoutDocument &document, QString &error)
     return true;
 }
 
+QImage PageImage(const LayoutPage &page, double dotsPerInch)
+{
+    const double k = dotsPerInch / 25.4;
+    QImage image(int(std::lround(page.width * k)), int(std::lround(page.height * k)),
+                 QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.setDotsPerMeterX(int(std::lround(dotsPerInch / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dotsPerInch / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, page, k);
+    return image;
+}
+
 QString PngDevice::PagePath(const QString &path, int page)
 {
     if (page == 1)
@@ -127,17 +142,8 @@ bool PngDevice::Write(const LayoutDocument &document, QString &error)
         error = document.error;
         return false;
     }
-    const double k = m_dpi / 25.4;
     for (int i = 0; i < document.pages.size(); ++i) {
-        const LayoutPage &page = document.pages[i];
-        QImage image(int(std::lround(page.width * k)), int(std::lround(page.height * k)),
-                     QImage::Format_RGB32);
-        image.setDotsPerMeterX(int(m_dpi / 0.0254));
-        image.setDotsPerMeterY(int(m_dpi / 0.0254));
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        PaintPage(painter, page, k);
-        painter.end();
+        const QImage image = PageImage(document.pages[i], m_dpi);
         if (!image.save(PagePath(m_path, i + 1), "PNG")) {
             error = QStringLiteral("Resim yazılamadı: ") + PagePath(m_path, i + 1);
             return false;

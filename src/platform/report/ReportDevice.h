@@ -19,6 +19,8 @@ public:
 
 // Draws one page on a painter whose unit is `dotsPerMm` device pixels.
 void PaintPage(QPainter &painter, const LayoutPage &page, double dotsPerMm);
+// The page on white at a resolution; a preview's zoom is a resolution too.
+QImage PageImage(const LayoutPage &page, double dotsPerInch);
 
 class PdfDevice : public ReportDevice
 {

@@ -340,6 +340,7 @@ TEST(RuvoReportTool, ValidatesAndRendersFromJson)
   <page width="80" height="100" marginLeft="4" marginTop="4" marginRight="4" marginBottom="4" roll="true"/>
   <band type="detail" height="6" stretch="true">
     <text name="no" pipeline="Fisler" field="FICHENO" x="0" y="0" width="30" height="6"/>
+    <barcode name="qr" kind="qr" pipeline="Fisler" field="FICHENO" x="50" y="0" width="20" height="20"/>
     <subreport name="s" pipeline="Fis_Satirlari" x="0" y="6" width="70">
       <band type="detail" height="6">
         <text name="m" pipeline="Fis_Satirlari" field="ITEMNAME" x="5" y="0" width="40" height="6"/>
@@ -377,6 +378,11 @@ TEST(RuvoReportTool, ValidatesAndRendersFromJson)
     const QJsonArray pages =
         QJsonDocument::fromJson(dump.readAll()).object().value(QStringLiteral("pages")).toArray();
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_NEAR(pages[0].toObject().value(QStringLiteral("height")).toDouble(), 4 + 18 + 4, 0.01);
-    EXPECT_TRUE(QImage(dir.filePath(QStringLiteral("x.png"))).width() > 0);
+    EXPECT_NEAR(pages[0].toObject().value(QStringLiteral("height")).toDouble(), 4 + 20 + 4,
+                0.01); // the stretching band holds the QR
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("x.png"))).width(), 472); // 80 mm at 150 dpi
+    EXPECT_EQ(RunReader(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"),
+                                                    dir.filePath(QStringLiteral("x.png"))})
+                  .trimmed(),
+              QStringLiteral("F-7"));
 }
