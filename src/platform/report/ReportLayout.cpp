@@ -113,7 +113,6 @@ private:
     const Pipeline *m_main = nullptr;
     QList<int> m_mainPrinted; // rows of the driving pipeline printed so far
     QList<int> m_groupRows;   // the rows of the group whose band is printing
-    BandKind m_buildingBand = BandKind::Detail;
 
     double m_y = 0, m_bodyTop = 0, m_bodyBottom = 0;
     int m_recordsOnPage = 0;
@@ -347,8 +346,6 @@ Block Engine::BuildSubReport(const Component &c, double left)
 
 Block Engine::BuildBand(const Band &band, double left)
 {
-    const BandKind previous = m_buildingBand;
-    m_buildingBand = band.kind;
     struct Placed
     {
         const Component *c;
@@ -439,36 +436,32 @@ Block Engine::BuildBand(const Band &band, double left)
         }
         placed.push_back(std::move(p));
     }
-    // What stands below a grown component moves down with it.
+    // What stands below a grown component moves down with it; taken from the
+    // top, so a chain of them moves as one.
+    std::vector<size_t> order(placed.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t l, size_t r) { return placed[l].c->y < placed[r].c->y; });
     std::vector<double> shift(placed.size(), 0);
+    for (size_t n = 0; n < order.size(); ++n) {
+        const size_t i = order[n];
+        for (size_t m = 0; m < n; ++m) {
+            const size_t j = order[m];
+            const Component &above = *placed[j].c;
+            const double growth = placed[j].height - above.height;
+            if (growth > 0 && above.y + above.height <= placed[i].c->y + 1e-9)
+                shift[i] = std::max(shift[i], shift[j] + growth);
+        }
+    }
     Block block;
     block.height = band.height;
-    for (size_t i = 0; i < placed.size(); ++i) {
-        const Component &c = *placed[i].c;
-        for (size_t j = 0; j < placed.size(); ++j) {
-            const Component &above = *placed[j].c;
-            const double growth = placed[j].height - above.height;
-            if (j != i && growth > 0 && above.y + above.height <= c.y + 1e-9 &&
-                (above.y < c.y || j < i))
-                shift[i] = std::max(shift[i], shift[j] + growth);
-        }
-    }
-    // A second round settles chains of three and more.
-    for (size_t i = 0; i < placed.size(); ++i) {
-        for (size_t j = 0; j < placed.size(); ++j) {
-            const Component &above = *placed[j].c;
-            const double growth = placed[j].height - above.height;
-            if (j != i && growth > 0 && above.y + above.height <= placed[i].c->y + 1e-9)
-                shift[i] = std::max(shift[i], shift[j] + growth);
-        }
-    }
     for (size_t i = 0; i < placed.size(); ++i) {
         const Component &c = *placed[i].c;
         for (LayoutItem &item : placed[i].block.items) {
             item.rect.translate(0, shift[i]);
             block.items << std::move(item);
         }
-        if (placed[i].height > c.height || band.stretch)
+        if (placed[i].height > c.height || shift[i] > 0 || band.stretch)
             block.height = std::max(block.height, c.y + shift[i] + placed[i].height);
     }
     static const char *kBandNames[] = {"title",      "pageHeader",  "detail",     "summary",
@@ -477,7 +470,6 @@ Block Engine::BuildBand(const Band &band, double left)
         if (item.band.isEmpty())
             item.band = QLatin1String(kBandNames[int(band.kind)]);
     }
-    m_buildingBand = previous;
     return block;
 }
 
@@ -558,8 +550,10 @@ void Engine::Place(Block block)
 {
     if (m_pendingBreak) {
         m_pendingBreak = false;
-        ClosePage(false);
-        StartPage();
+        if (!PageIsEmpty()) {
+            ClosePage(false);
+            StartPage();
+        }
     }
     while (!m_stop) {
         const double room = m_bodyBottom - m_y;

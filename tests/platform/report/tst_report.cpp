@@ -427,3 +427,22 @@ TEST(ReportPdf, GroupsNestByTheirFields)
     EXPECT_EQ(pdf.All().toStdString(),
               "A x 1 2 kasa 3 y 4 kasa 4 mağaza 7 3 B y 8 kasa 8 mağaza 8 1");
 }
+
+TEST(ReportPdf, AGrowingMemoPushesDownWhatStandsBelowIt)
+{
+    ReportData data;
+    data.Add(MakePipeline(QStringLiteral("N"), {QStringLiteral("NOT")},
+                          {{QStringLiteral("bir\niki\nüç")}, {QStringLiteral("tek")}}));
+    QTemporaryDir dir;
+    const PrintedPdf pdf = PrintPdf(dir, A4(QStringLiteral("N"), QStringLiteral(R"(
+  <band type="detail" height="12">
+    <memo name="not" pipeline="N" field="NOT" x="0" y="0" width="30" height="5"/>
+    <label name="yan" caption="YANINDA" x="40" y="0" width="30" height="5"/>
+    <label name="alt" caption="ALTINDA" x="0" y="6" width="30" height="5"/>
+    <label name="dip" caption="DİPTE" x="40" y="7" width="30" height="5"/>
+  </band>)")),
+                                    data);
+    ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
+    EXPECT_EQ(pdf.All().toStdString(),
+              "bir YANINDA iki üç ALTINDA DİPTE tek YANINDA ALTINDA DİPTE");
+}
