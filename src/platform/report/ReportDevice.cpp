@@ -16,15 +16,6 @@ namespace report {
 
 namespace {
 
-QFont PrintFont(const FontSpec &spec)
-{
-    QFont font(SubstituteFamily(spec.family));
-    font.setPointSizeF(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    return font;
-}
-
 QRectF Scaled(const QRectF &mm, double k)
 {
     return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
@@ -40,7 +31,7 @@ void PaintPage(QPainter &painter, const LayoutPage &page, double k)
         case LayoutItem::Kind::Text: {
             if (item.text.isEmpty())
                 break;
-            painter.setFont(PrintFont(item.font));
+            painter.setFont(ReportFont(item.font));
             painter.setPen(Qt::black);
             Qt::Alignment align = item.align == Align::Center  ? Qt::AlignHCenter
                                   : item.align == Align::Right ? Qt::AlignRight

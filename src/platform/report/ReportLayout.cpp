@@ -25,6 +25,15 @@ QString SubstituteFamily(const QString &family)
     return table.value(family.toLower(), family);
 }
 
+QFont ReportFont(const FontStyle &style)
+{
+    QFont font(SubstituteFamily(style.family));
+    font.setPointSizeF(style.size);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    return font;
+}
+
 namespace {
 
 // Page numbers are known only once every page is laid out: these stand in
@@ -44,15 +53,6 @@ const QImage &MeasureDevice()
         return image;
     }();
     return device;
-}
-
-QFont MakeFont(const FontSpec &spec)
-{
-    QFont font(SubstituteFamily(spec.family));
-    font.setPointSizeF(spec.size);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    return font;
 }
 
 struct Block
@@ -275,7 +275,7 @@ void Engine::TextItems(const Component &c, const QString &text, double left, Blo
         height = c.height;
         return;
     }
-    const QFont font = MakeFont(c.font);
+    const QFont font = ReportFont(c.font);
     const QFontMetricsF metrics(font, &MeasureDevice());
     const double lineHeight = metrics.lineSpacing() * kMmPerPx;
     const double widthPx = c.width / kMmPerPx;

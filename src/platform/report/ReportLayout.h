@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -21,7 +22,7 @@ struct LayoutItem
     QString text;
     QString component;
     QString band; // the innermost band that printed it
-    FontSpec font;
+    FontStyle font;
     Align align = Align::Left;
     bool rightToLeft = false;
     double penWidth = 0.2;
@@ -53,5 +54,7 @@ LayoutDocument LayOut(const ReportTemplate &report, const ReportData &data,
 
 // The font family a design's family prints with ("Arial" → Liberation Sans).
 QString SubstituteFamily(const QString &family);
+// The font a component's style prints with.
+QFont ReportFont(const FontStyle &style);
 
 } // namespace report

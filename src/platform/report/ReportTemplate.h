@@ -30,7 +30,7 @@ enum class AggregateKind { Sum, Count, Min, Max };
 enum class BarcodeKind { Qr, Code128, Ean13 };
 enum class Align { Left, Center, Right };
 
-struct FontSpec
+struct FontStyle
 {
     QString family = QStringLiteral("Arial");
     double size = 10;
@@ -45,7 +45,7 @@ struct Component
     ComponentKind kind = ComponentKind::Label;
     QString name;
     double x = 0, y = 0, width = 0, height = 0;
-    FontSpec font;
+    FontStyle font;
     Align align = Align::Left;
     bool wordWrap = false;
     bool stretch = false;
