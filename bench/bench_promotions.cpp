@@ -36,6 +36,31 @@
 
 namespace {
 
+// A receipt whose lines go to the journal as at the till, with the scale
+// definitions read; with `promotions` the line promotions run at every entry.
+struct JournalReceipt
+{
+    explicit JournalReceipt(Database &db, bool promotions = true)
+        : gunluk(belge)
+    {
+        belge.LokalBaglantiyiAyarla(&db);
+        belge.dxMemSatis.BeforePost = [this](MemTable &t) {
+            return gunluk.dxMemSatisBeforePost(t);
+        };
+        ekran.TeraziTanimlari = TeraziTanimlariniYukle(&db);
+        if (promotions)
+            ekran.SatiraPromosyonUygula = [this](TGirisTipi giris) {
+                SatiraPromosyonUygula(belge, giris);
+            };
+    }
+    JournalReceipt(const JournalReceipt &) = delete;
+    JournalReceipt &operator=(const JournalReceipt &) = delete;
+
+    TSatisBelgesi belge;
+    TFisGunlugu gunluk;
+    TSatirEklemeEkrani ekran;
+};
+
 constexpr int kLines = 200;
 constexpr int kDistinct = 120;
 constexpr int kMarks[] = {1, 50, 100, 200};
@@ -98,14 +123,9 @@ void LinePromotions(benchmark::State &state, const BenchStoreKind &kind, bool sp
     StartSession(&db);
     Figures f;
     for (auto _ : state) {
-        TSatisBelgesi belge;
-        belge.LokalBaglantiyiAyarla(&db);
-        TFisGunlugu gunluk(belge);
-        belge.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
-            return gunluk.dxMemSatisBeforePost(t);
-        };
-        TSatirEklemeEkrani ekran;
-        ekran.TeraziTanimlari = TeraziTanimlariniYukle(&db);
+        JournalReceipt receipt(db, false);
+        TSatisBelgesi &belge = receipt.belge;
+        TSatirEklemeEkrani &ekran = receipt.ekran;
         int line = 0;
         double timed = 0;
         ekran.SatiraPromosyonUygula = [&](TGirisTipi giris) {
@@ -203,17 +223,9 @@ void ScanToLineWithPromotions(benchmark::State &state)
     StartSession(&db);
     FloorRatio line200;
     for (auto _ : state) {
-        TSatisBelgesi belge;
-        belge.LokalBaglantiyiAyarla(&db);
-        TFisGunlugu gunluk(belge);
-        belge.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
-            return gunluk.dxMemSatisBeforePost(t);
-        };
-        TSatirEklemeEkrani ekran;
-        ekran.TeraziTanimlari = TeraziTanimlariniYukle(&db);
-        ekran.SatiraPromosyonUygula = [&belge](TGirisTipi giris) {
-            SatiraPromosyonUygula(belge, giris);
-        };
+        JournalReceipt receipt(db);
+        TSatisBelgesi &belge = receipt.belge;
+        TSatirEklemeEkrani &ekran = receipt.ekran;
         double timed = 0;
         for (int line = 1; line <= kLines; ++line) {
             bool added = false;
@@ -485,17 +497,9 @@ double ScanRoundTrips(const Database &store, int &scanned)
     SetLocalConnection(&db);
     std::vector<double> turns;
     {
-        TSatisBelgesi belge;
-        belge.LokalBaglantiyiAyarla(&db);
-        TFisGunlugu gunluk(belge);
-        belge.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
-            return gunluk.dxMemSatisBeforePost(t);
-        };
-        TSatirEklemeEkrani ekran;
-        ekran.TeraziTanimlari = TeraziTanimlariniYukle(&db);
-        ekran.SatiraPromosyonUygula = [&belge](TGirisTipi giris) {
-            SatiraPromosyonUygula(belge, giris);
-        };
+        JournalReceipt receipt(db);
+        TSatisBelgesi &belge = receipt.belge;
+        TSatirEklemeEkrani &ekran = receipt.ekran;
         for (int line = 1; line <= 30; ++line) {
             const int item = FullStoreItem(++scanned);
             bool added = false;
@@ -524,17 +528,9 @@ void ScanToLineFullStore(benchmark::State &state)
     int scanned = 0;
     std::vector<double> statements;
     for (auto _ : state) {
-        TSatisBelgesi belge;
-        belge.LokalBaglantiyiAyarla(&db);
-        TFisGunlugu gunluk(belge);
-        belge.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
-            return gunluk.dxMemSatisBeforePost(t);
-        };
-        TSatirEklemeEkrani ekran;
-        ekran.TeraziTanimlari = TeraziTanimlariniYukle(&db);
-        ekran.SatiraPromosyonUygula = [&belge](TGirisTipi giris) {
-            SatiraPromosyonUygula(belge, giris);
-        };
+        JournalReceipt receipt(db);
+        TSatisBelgesi &belge = receipt.belge;
+        TSatirEklemeEkrani &ekran = receipt.ekran;
         double timed = 0;
         for (int line = 1; line <= kLines; ++line) {
             FloorRatio *window = line >= 6 && line <= 15      ? &line10
@@ -608,14 +604,9 @@ void BM5_CheapestAndCrossRules(benchmark::State &state)
     std::vector<double> micros;
     int discounts = 0;
     for (auto _ : state) {
-        TSatisBelgesi belge;
-        belge.LokalBaglantiyiAyarla(&db);
-        TFisGunlugu gunluk(belge);
-        belge.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
-            return gunluk.dxMemSatisBeforePost(t);
-        };
-        TSatirEklemeEkrani ekran;
-        ekran.TeraziTanimlari = TeraziTanimlariniYukle(&db);
+        JournalReceipt receipt(db, false);
+        TSatisBelgesi &belge = receipt.belge;
+        TSatirEklemeEkrani &ekran = receipt.ekran;
         int line = 0;
         ekran.SatiraPromosyonUygula = [&](TGirisTipi giris) {
             if (line != kLines) {
@@ -761,14 +752,9 @@ void DenseReceipt(benchmark::State &state, bool cancel)
     std::vector<double> micros;
     int statements = 0, commits = 0, discounts = 0, changed = 0;
     for (auto _ : state) {
-        TSatisBelgesi belge;
-        belge.LokalBaglantiyiAyarla(&db);
-        TFisGunlugu gunluk(belge);
-        belge.dxMemSatis.BeforePost = [&gunluk](MemTable &t) {
-            return gunluk.dxMemSatisBeforePost(t);
-        };
-        TSatirEklemeEkrani ekran;
-        ekran.TeraziTanimlari = TeraziTanimlariniYukle(&db);
+        JournalReceipt receipt(db, false);
+        TSatisBelgesi &belge = receipt.belge;
+        TSatirEklemeEkrani &ekran = receipt.ekran;
         int line = 0;
         int line100 = 0;
         double timed = 0;

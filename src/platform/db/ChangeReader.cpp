@@ -1,4 +1,5 @@
 #include "ChangeReader.h"
+#include "SqliteDirect.h"
 
 #include <bit>
 #include <cstring>
@@ -23,24 +24,6 @@ public:
 };
 
 namespace {
-
-sqlite3 *SqliteConnection(const Database &db)
-{
-    if (db.GetBackend() != Backend::SQLite || !db.IsOpen())
-        return nullptr;
-    const QVariant handle = db.Handle().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
-// The message as Qt's driver words it, so that the cashier reads one form
-// whichever way the list was read.
-QString SqliteError(const Database &db, sqlite3 *baglanti, int kod, const char *asama)
-{
-    return db.FailureText(QString::number(kod), QString::fromUtf8(sqlite3_errmsg(baglanti)) +
-                                                    QLatin1Char(' ') + QLatin1String(asama));
-}
 
 // Rows straight from SQLite: a column is compared with the row before by its
 // stored bytes, and only a changed one is turned into a value, the way Qt's
@@ -68,7 +51,7 @@ public:
             return true;
         }
         if (rc != SQLITE_DONE) {
-            hata = SqliteError(m_db, m_baglanti, rc, "Unable to fetch row");
+            hata = SqliteDirect::ErrorText(m_db, m_baglanti, rc, "Unable to fetch row");
             Bitir();
             m_db.StatementFailed(hata);
             return false;
@@ -253,7 +236,7 @@ bool ChangeReader::Open(const QString &sql, const SqlParams &params)
 {
     m_source.reset();
     m_error.clear();
-    if (sqlite3 *baglanti = params.isEmpty() ? SqliteConnection(m_db) : nullptr) {
+    if (sqlite3 *baglanti = params.isEmpty() ? SqliteDirect::Handle(m_db) : nullptr) {
         if (!m_db.StatementStarts(m_error))
             return false;
         const QString metin = m_db.GetDialect().ExpandMacros(sql);
@@ -261,7 +244,7 @@ bool ChangeReader::Open(const QString &sql, const SqlParams &params)
         const int rc = sqlite3_prepare16_v2(baglanti, metin.utf16(),
                                             int(metin.size() * sizeof(QChar)), &deyim, nullptr);
         if (rc != SQLITE_OK || !deyim) {
-            m_error = SqliteError(m_db, baglanti, rc, "Unable to execute statement");
+            m_error = SqliteDirect::ErrorText(m_db, baglanti, rc, "Unable to execute statement");
             sqlite3_finalize(deyim);
             m_db.StatementEnds();
             m_db.StatementFailed(m_error);

@@ -11,9 +11,7 @@
 #include "ColumnKinds.h"
 #include "Database.h"
 
-namespace {
-
-sqlite3 *Connection(const Database &db)
+sqlite3 *SqliteDirect::Handle(const Database &db)
 {
     if (db.GetBackend() != Backend::SQLite || !db.IsOpen())
         return nullptr;
@@ -23,13 +21,14 @@ sqlite3 *Connection(const Database &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-// The message as Qt's driver words it, so callers see one form whichever path ran.
-QString ErrorText(const Database &db, sqlite3 *conn, int code, const char *stage)
+QString SqliteDirect::ErrorText(const Database &db, sqlite3 *conn, int code, const char *stage)
 {
     const QString text =
         QString::fromUtf8(sqlite3_errmsg(conn)) + QLatin1Char(' ') + QLatin1String(stage);
     return db.FailureText(QString::number(code), text);
 }
+
+namespace {
 
 bool IsNull(const QVariant &v)
 {
@@ -132,7 +131,7 @@ bool SqliteStatements::Run(const QString &sql, BindAll &&bind, OnRow &&onRow, On
     Database &db = m_db;
     rowsAffected = 0;
     error.clear();
-    sqlite3 *conn = Connection(db);
+    sqlite3 *conn = SqliteDirect::Handle(db);
     if (!conn) {
         error = QStringLiteral("no SQLite connection");
         return false;
@@ -152,7 +151,7 @@ bool SqliteStatements::Run(const QString &sql, BindAll &&bind, OnRow &&onRow, On
         const int rc = sqlite3_prepare16_v3(conn, text.utf16(), int(text.size() * sizeof(QChar)),
                                             SQLITE_PREPARE_PERSISTENT, &st, &tail);
         if (rc != SQLITE_OK || !st) {
-            error = ErrorText(db, conn, rc, "Unable to execute statement");
+            error = SqliteDirect::ErrorText(db, conn, rc, "Unable to execute statement");
             sqlite3_finalize(st);
             db.StatementFailed(error);
             return false;
@@ -181,7 +180,7 @@ bool SqliteStatements::Run(const QString &sql, BindAll &&bind, OnRow &&onRow, On
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
         onRow(st);
     if (rc != SQLITE_DONE)
-        return fail(ErrorText(db, conn, rc, "Unable to fetch row"));
+        return fail(SqliteDirect::ErrorText(db, conn, rc, "Unable to fetch row"));
     onEnd(st);
     rowsAffected = sqlite3_changes(conn);
     sqlite3_reset(st);
@@ -216,7 +215,7 @@ auto BindByName(Database &db, const SqlParams &params)
                 return QStringLiteral("invalid number for :") + it.key();
             if (const int rc = Bind(st, i, db.GetDialect().ToParameter(it.value()));
                 rc != SQLITE_OK)
-                return ErrorText(db, conn, rc, "Unable to bind parameters");
+                return SqliteDirect::ErrorText(db, conn, rc, "Unable to bind parameters");
             if (!bound[std::size_t(i)])
                 bound[std::size_t(i)] = true, ++boundCount;
         }
@@ -295,7 +294,7 @@ DirectResult SqliteStatements::ExecValues(const QString &sql, const QVariantList
                 return QStringLiteral("invalid number for value %1").arg(i + 1);
             if (const int rc = Bind(st, i + 1, db.GetDialect().ToParameter(values[i]));
                 rc != SQLITE_OK)
-                return ErrorText(db, conn, rc, "Unable to bind parameters");
+                return SqliteDirect::ErrorText(db, conn, rc, "Unable to bind parameters");
         }
         return {};
     };
@@ -363,7 +362,7 @@ template <typename BindAll> DirectResult SqliteStatements::Read(const QString &s
 
 std::unique_ptr<DirectStatements> SqliteDirect::Open(Database &db)
 {
-    if (!Connection(db))
+    if (!SqliteDirect::Handle(db))
         return nullptr;
     return std::make_unique<SqliteStatements>(db);
 }

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "db/ColumnKinds.h"
 #include "memdata/MemTable.h"
 
 namespace report {
@@ -77,32 +78,6 @@ Pipeline PipelineFromMemTable(const QString &name, const MemTable &table, const 
 
 namespace {
 
-FieldType TypeOf(QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UInt:
-        return FieldType::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return FieldType::LargeInt;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-    case QMetaType::QTime:
-        return FieldType::DateTime;
-    case QMetaType::Bool:
-        return FieldType::Boolean;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    default:
-        return FieldType::String;
-    }
-}
-
 FieldType TypeNamed(const QString &name)
 {
     static const QHash<QString, FieldType> types{
@@ -147,7 +122,7 @@ Pipeline PipelineFromQuery(const QString &name, QSqlQuery &query)
     const QSqlRecord rec = query.record();
     for (int i = 0; i < rec.count(); ++i)
         p.fields << PipelineField{rec.fieldName(i), rec.fieldName(i),
-                                  TypeOf(rec.field(i).metaType()), 0, false};
+                                  FieldTypeOfMeta(rec.field(i).metaType().id()), 0, false};
     if (query.isValid() || query.next()) {
         do {
             QVariantList row;
