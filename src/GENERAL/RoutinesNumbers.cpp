@@ -316,6 +316,9 @@ QString TutariDileGoreYaziyaCevir(double amount)
     if (OturumDegeriOku([](const SessionValues &s) { return s.LANGUAGEID; }) == 5)
         return YerelTutariRuscaYaziyaCevir(amount);
     const TutarYazicilari writers = Writers();
+    // The writers take two decimals; the callers' amounts are rounded to them here.
+    if (std::isfinite(amount))
+        amount = RoundAmount(-2, amount);
     return writers.TutariYaziyaCevir ? writers.TutariYaziyaCevir(0, amount) : QString();
 }
 
@@ -333,7 +336,7 @@ QString YerelTutariRuscaYaziyaCevir(double amount)
     QString currency = query.FieldByName(QStringLiteral("CURSYMBOL")).AsString();
     if (currency.isEmpty())
         currency = query.FieldByName(QStringLiteral("CURRCODE")).AsString();
-    const double fixed = std::round(amount * 10000);
+    const double fixed = std::round(RoundAmount(-2, amount) * 10000);
     if (std::fabs(fixed) > 9e18)
         return QString();
     return writers.TutariRuscaYaziyaCevir(

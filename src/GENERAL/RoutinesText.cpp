@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include "RoutinesSession.h"
+#include "localizer/Localizer.h"
 
 namespace {
 
@@ -439,4 +440,18 @@ QString AnsiMetindenCevir(const QByteArray &bytes)
     if (!decoder.isValid())
         return QString::fromLatin1(bytes);
     return decoder.decode(bytes);
+}
+
+QString DileGoreKaynakMetni(const QString &text, const QString &resourceString, int language)
+{
+    // Turkish, English, Azerbaijani, Farsi, Arabic, Russian, Turkmen.
+    static const QStringList codes{Localizer::NativeLanguage(), QStringLiteral("EN"),
+                                   QStringLiteral("AZ"),        QStringLiteral("FAR"),
+                                   QStringLiteral("AR"),        QStringLiteral("RUS"),
+                                   QStringLiteral("TUK")};
+    if (language == 0)
+        return text;
+    if (language < 1 || language > 7)
+        return resourceString;
+    return Localizer::Text(resourceString, codes.at(language - 1));
 }

@@ -50,3 +50,7 @@ bool IpAdresiGecersizMi(const QString &text);
 // The Windows code page of Turkish texts that devices and the head office exchange.
 QByteArray AnsiMetneCevir(const QString &text);
 QString AnsiMetindenCevir(const QByteArray &bytes);
+
+// 0: `text`; 1-7: `resourceString` in Turkish, English, Azerbaijani, Farsi,
+// Arabic, Russian or Turkmen; any other number: `resourceString` untranslated.
+QString DileGoreKaynakMetni(const QString &text, const QString &resourceString, int language);

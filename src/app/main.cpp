@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "AmountWords.h"
 #include "CoreForms.h"
 #include "DataModule.h"
 #include "OperationScreens.h"
@@ -166,6 +167,7 @@ int main(int argc, char **argv)
     SatisMenusuEkranlariniKaydet();
     SatisEkranlariniKaydet();
     EntegrasyonServisleriniKur();
+    TutarYazicilariniKaydet();
     MagazaTablolariniEkle(SalesStoreTables());
 
     WindowStack::Install();

@@ -299,7 +299,7 @@ TEST_P(RussianAmount, TakesTheLocalCurrencysSymbolOrCode)
                                        "WHERE CURRTYPE = 160")));
     EXPECT_EQ(YerelTutariRuscaYaziyaCevir(-1.5), QStringLiteral("words"));
     EXPECT_EQ(calls,
-              (QStringList{QStringLiteral("TRY|kuruş|123457"), QStringLiteral("TL|kuruş|-15000")}));
+              (QStringList{QStringLiteral("TRY|kuruş|123500"), QStringLiteral("TL|kuruş|-15000")}));
     SetLocalConnection(nullptr);
     TutarYazicilariniKur({});
     Session() = SessionValues();

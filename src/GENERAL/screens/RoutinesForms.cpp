@@ -145,17 +145,3 @@ void DilUygula(QObject *container, int designLanguage)
     } catch (...) {
     }
 }
-
-QString DileGoreKaynakMetni(const QString &text, const QString &resourceString, int language)
-{
-    // Turkish, English, Azerbaijani, Farsi, Arabic, Russian, Turkmen.
-    static const QStringList codes{Localizer::NativeLanguage(), QStringLiteral("EN"),
-                                   QStringLiteral("AZ"),        QStringLiteral("FAR"),
-                                   QStringLiteral("AR"),        QStringLiteral("RUS"),
-                                   QStringLiteral("TUK")};
-    if (language == 0)
-        return text;
-    if (language < 1 || language > 7)
-        return resourceString;
-    return Localizer::Text(resourceString, codes.at(language - 1));
-}

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "RoutinesText.h"
+
 class QObject;
 class QWidget;
 
@@ -32,6 +34,3 @@ void FormuEkranaOrtala(QWidget *form);
 // (DESIGNRESOURCE): 1 the native texts, 2-9 EN, AZ, FAR, AR, RUS, TUK, DE, FR
 // when that language file exists; anything else leaves it as it is.
 void DilUygula(QObject *container, int designLanguage);
-// 0: `text`; 1-7: `resourceString` in Turkish, English, Azerbaijani, Farsi,
-// Arabic, Russian or Turkmen; any other number: `resourceString` untranslated.
-QString DileGoreKaynakMetni(const QString &text, const QString &resourceString, int language);
