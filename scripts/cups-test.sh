@@ -32,12 +32,14 @@ ruvo_cups_start() {
     done
     cat >"$dir/bin/backend/ruvofile" <<'EOF'
 #!/bin/sh
-# ruvofile:/folder: writes job N as /folder/job-N.pdf, whole or not at all.
+# ruvofile:/folder: writes job N as /folder/job-N.pdf, whole or not at all,
+# after job-N.options: its copies, then its options.
 if [ $# -eq 0 ]; then
     echo 'direct ruvofile "Unknown" "Brevon Ruvo test file"'
     exit 0
 fi
 out=${DEVICE_URI#ruvofile:}
+printf '%s\n%s\n' "$4" "$5" >"$out/job-$1.options"
 cat "${6:--}" >"$out/.job-$1" && mv "$out/.job-$1" "$out/job-$1.pdf"
 EOF
     chmod 755 "$dir/bin/backend/ruvofile"
