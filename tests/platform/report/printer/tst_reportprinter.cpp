@@ -103,7 +103,7 @@ public:
     // options; empty after 15 s.
     QString WaitForJob(int number, QString *copies = nullptr, QString *options = nullptr) const
     {
-        const QString pdf = QDir(m_out).filePath(QStringLiteral("job-%1.pdf").arg(number));
+        QString pdf = QDir(m_out).filePath(QStringLiteral("job-%1.pdf").arg(number));
         QElapsedTimer timer;
         timer.start();
         while (!QFile::exists(pdf) && timer.elapsed() < 15000)
@@ -128,13 +128,21 @@ private:
     QString m_problem, m_queue, m_out;
 };
 
-#define START_PRINT_SERVER(server)                                                                 \
-    PrintServer &server = PrintServer::Get();                                                      \
-    if (const QString problem = server.Start(); !problem.isEmpty()) {                              \
-        if (server.Absent())                                                                       \
-            GTEST_SKIP() << problem.toStdString();                                                 \
-        FAIL() << problem.toStdString();                                                           \
+// Each test prints through the server; without cupsd they skip.
+class PrinterQueue : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const QString problem = server.Start(); !problem.isEmpty()) {
+            if (server.Absent())
+                GTEST_SKIP() << problem.toStdString();
+            FAIL() << problem.toStdString();
+        }
     }
+
+    PrintServer &server = PrintServer::Get();
+};
 
 LayoutDocument Receipt()
 {
@@ -164,9 +172,8 @@ LayoutPage TextPage(double width, double height, const QString &text)
 
 // The receipt through the system's default queue: the PDF the queue wrote
 // reads as the receipt, on a roll page cut after its content.
-TEST(PrinterDevice, TheBuiltInReceiptPrintsOnTheDefaultQueue)
+TEST_F(PrinterQueue, TheBuiltInReceiptPrintsOnTheDefaultQueue)
 {
-    START_PRINT_SERVER(server);
     const TemplateResult t = BuiltInLayout(QStringLiteral("receipt"));
     ASSERT_TRUE(t.ok());
     const int jobs = server.JobCount();
@@ -187,9 +194,8 @@ TEST(PrinterDevice, TheBuiltInReceiptPrintsOnTheDefaultQueue)
 
 // What reaches the queue for a printer name, copies, bin and the question
 // before printing; a print that does not happen sends no job.
-TEST(PrinterDevice, QueueCopiesBinAndTheQuestionBeforePrinting)
+TEST_F(PrinterQueue, QueueCopiesBinAndTheQuestionBeforePrinting)
 {
-    START_PRINT_SERVER(server);
     LayoutDocument document;
     document.pages << TextPage(210, 297, QStringLiteral("Birinci sayfa A4"))
                    << TextPage(72.5, 120, QStringLiteral("Rulo sayfa"));
@@ -320,9 +326,8 @@ TEST(PrinterDevice, QueueCopiesBinAndTheQuestionBeforePrinting)
 
 // The tool prints to a queue by name or to the default one, and names the
 // queue it does not find.
-TEST(PrinterDevice, TheToolPrintsToAQueue)
+TEST_F(PrinterQueue, TheToolPrintsToAQueue)
 {
-    START_PRINT_SERVER(server);
     QTemporaryDir dir;
     const QString xml = dir.filePath(QStringLiteral("receipt.xml"));
     {
