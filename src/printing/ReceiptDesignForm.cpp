@@ -981,8 +981,8 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
     if (open(fislerSql, rows)) {
         for (Satir &r : rows) {
             const QVariant docType = r.value(QStringLiteral("DOCTYPE"));
-            r.insert(QStringLiteral("TYPE_"),
-                     IsNull(docType) ? QVariant() : QVariant(BelgeTipiAdi(docType.toInt())));
+            const QString typeName = IsNull(docType) ? QString() : BelgeTipiAdi(docType.toInt());
+            r.insert(QStringLiteral("TYPE_"), typeName.isEmpty() ? QVariant() : QVariant(typeName));
             const QVariant state = r.value(QStringLiteral("DOCSTATENR"));
             r.insert(QStringLiteral("DOCSTATE"),
                      IsNull(state) || state.toInt() > 1
