@@ -7,9 +7,12 @@
 #include <QHash>
 #include <QUuid>
 
+#include "CurrencyLookups.h"
 #include "DateUtils.h"
+#include "DocumentNumbers.h"
 #include "RoutinesNumbers.h"
 #include "RoutinesText.h"
+#include "Session.h"
 #include "app/FormatSettings.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -1199,4 +1202,27 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
         }
         Fill(Pipe(QStringLiteral("Taksit_Bilgileri")), rows);
     }
+}
+
+FisDizaynAyarlari FisDizaynAyarlariniOku(Database *connection)
+{
+    const SessionValues &session = Session();
+    FisDizaynAyarlari a;
+    a.DOCPRINTROW = session.DOCPRINTROW;
+    a.DOCPRINTROWSORT = session.DOCPRINTROWSORT;
+    a.turkceKarakterleriDonustur = session.PrintTrSupportAcik;
+    a.DIVNAME = session.DIVNAME;
+    a.faturaSatirSayisi = FaturaSatirSayisiGetir();
+    a.ondalikAyirici = FormatSettings::Current().decimalSeparator;
+    a.kasaModu = session.CashBoxModu;
+    a.yerelParaKodu = session.YerelParaBirimiKodu;
+    a.yerelParaKuru = 1;
+    const int type =
+        session.LOCALCURRTYPE > 0 ? session.LOCALCURRTYPE : session.YerelParaBirimiTipi;
+    if (type != session.YerelParaBirimiTipi) {
+        a.yerelParaKodu = ParaBirimiKoduGetir(type, connection);
+        const double rate = DovizTipiKuruGetir(type, connection);
+        a.yerelParaKuru = rate > 0 ? rate : 1;
+    }
+    return a;
 }

@@ -49,6 +49,11 @@ struct FisDizaynAyarlari
     QString gibQrKodu;   // the e-archive QR text
 };
 
+// The settings of the session: parameters, the display currency (its rate
+// read from `connection`) and the invoice page size. The cash-box identity and
+// the two QR texts are left to the print.
+FisDizaynAyarlari FisDizaynAyarlariniOku(Database *connection = nullptr);
+
 // The receipt design form: no widgets, only the pipelines a stored receipt
 // design binds to, filled for one receipt.
 class TFormFICHEDESIGN

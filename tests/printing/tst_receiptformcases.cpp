@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ReceiptFormFixture.h"
+#include "Session.h"
 #include "report/ReportBuiltIn.h"
 
 namespace {
@@ -254,6 +255,83 @@ TEST_P(ReceiptFormCases, TheBuiltInLayoutPrintsTheFilledReceipt)
           "Banka Kredi Kartı", "Yine bekleriz", "TOPLAM *145,00", "KASİYER", "Ayşe Kasiyer"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected).remove(QLatin1Char(' '))))
             << expected << " in " << S(text);
+}
+
+TEST_P(ReceiptFormCases, LineOrderFollowsTheSortSetting)
+{
+    const qint64 ref = StoredReceipt();
+    // A line of an item whose name sorts first but whose code sorts last.
+    Insert("BV_ITEMS",
+           {{"ITEMREF", 104}, {"ITEMCODE", "Z104"}, {"ITEMNAME", "ARMUT"}, {"ITEMSTATUS", 0}});
+    Line(ref, {{"LINETYPE", 0},
+               {"ITEMREF", 104},
+               {"AMOUNT", 1},
+               {"NETAMOUNT", 1},
+               {"TOTAL", 7},
+               {"VAT", 1}});
+    struct Case
+    {
+        int sort;
+        const char *items;
+    };
+    for (const Case c : {Case{1, "ELMA ŞEKER ŞEKER ARMUT"}, Case{2, "ARMUT ELMA ŞEKER ŞEKER"},
+                         Case{3, "ELMA ŞEKER ŞEKER ARMUT"}, Case{7, "ELMA ŞEKER ŞEKER ARMUT"}}) {
+        FisDizaynAyarlari settings;
+        settings.DOCPRINTROWSORT = c.sort;
+        const TFormFICHEDESIGN form = Filled(ref, settings);
+        QStringList names;
+        for (int i = 0; i < RowCount(form, "Fis_Satirlari_Ind_Masraf_Haric"); ++i)
+            names << Cell(form, "Fis_Satirlari_Ind_Masraf_Haric", i, "ITEMNAME").toString();
+        EXPECT_EQ(S(names.join(QLatin1Char(' '))), c.items) << c.sort;
+    }
+    FisDizaynAyarlari byCode;
+    byCode.DOCPRINTROWSORT = 3;
+    byCode.DOCPRINTROW = 2; // merged lines by item code
+    const TFormFICHEDESIGN form = Filled(ref, byCode);
+    EXPECT_EQ(S(Cell(form, "Fis_Satirlari_Ind_Masraf_Haric", 2, "ITEMNAME").toString()), "ARMUT");
+}
+
+TEST_P(ReceiptFormCases, ADesignNamingAMissingFieldPrintsBlankThere)
+{
+    const qint64 ref = StoredReceipt();
+    const TFormFICHEDESIGN form = Filled(ref);
+    const QByteArray design = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" twoPass="true" mainPipeline="Fisler">
+  <page width="100" height="100" marginLeft="5" marginTop="5" marginRight="5" marginBottom="5"/>
+  <band type="detail" height="12">
+    <label name="a" caption="ONCE" x="0" y="0" width="20" height="4"/>
+    <text name="b" pipeline="Fisler" field="YOKBOYLEALAN" x="22" y="0" width="30" height="4"/>
+    <text name="c" pipeline="Yok_Pipeline" field="FICHENO" x="22" y="4" width="30" height="4"/>
+    <text name="d" pipeline="Fisler" field="FICHENO" x="0" y="8" width="30" height="4"/>
+    <label name="e" caption="SONRA" x="32" y="8" width="20" height="4"/>
+  </band>
+</report>)";
+    const PrintedPdf pdf = PrintPdf(m_dir, design, form.Data(), QStringLiteral("missing"));
+    ASSERT_TRUE(pdf.error.isEmpty()) << S(pdf.error);
+    EXPECT_EQ(S(pdf.All()), "ONCE 42 SONRA");
+}
+
+TEST_P(ReceiptFormCases, SettingsComeFromTheSession)
+{
+    SessionValues saved = Session();
+    Session().DOCPRINTROW = 2;
+    Session().DOCPRINTROWSORT = 3;
+    Session().PrintTrSupportAcik = true;
+    Session().DIVNAME = QStringLiteral("Şube");
+    Session().YerelParaBirimiTipi = 0;
+    Session().YerelParaBirimiKodu = QStringLiteral("TL");
+    Session().LOCALCURRTYPE = 0; // the firm's own currency: rate 1
+    FisDizaynAyarlari a = FisDizaynAyarlariniOku(&Store());
+    EXPECT_EQ(a.DOCPRINTROW, 2);
+    EXPECT_EQ(a.DOCPRINTROWSORT, 3);
+    EXPECT_TRUE(a.turkceKarakterleriDonustur);
+    EXPECT_EQ(S(a.DIVNAME), "Şube");
+    EXPECT_EQ(S(a.yerelParaKodu), "TL");
+    EXPECT_EQ(a.yerelParaKuru, 1.0);
+    Session().LOCALCURRTYPE = 1; // a display currency without an exchange rate
+    a = FisDizaynAyarlariniOku(&Store());
+    EXPECT_EQ(a.yerelParaKuru, 1.0);
+    Session() = saved;
 }
 
 RUVO_ENGINE_TEST_SUITE(ReceiptFormCases);
