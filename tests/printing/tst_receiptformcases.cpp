@@ -98,6 +98,23 @@ TEST_P(ReceiptFormCases, FreeTextIsBoundAndPrintedAsTyped)
     EXPECT_TRUE(pdf.All().contains(QStringLiteral("O'Brien'ın '); DROP TABLE BV_STFICHE; --")))
         << S(pdf.All().left(400));
     EXPECT_TRUE(pdf.All().contains(QStringLiteral("Ali'nin Dükkânı")));
+    // A memo prints the text with its line break.
+    const QByteArray memo = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" twoPass="true" mainPipeline="Fisler">
+  <page width="150" height="100" marginLeft="5" marginTop="5" marginRight="5" marginBottom="5"/>
+  <band type="detail" height="12" stretch="true">
+    <memo name="m" pipeline="Fisler" field="USERDESCRIPTION" x="0" y="0" width="140" height="12"/>
+  </band>
+</report>)";
+    const PrintedPdf lines = PrintPdf(m_dir, memo, form.Data(), QStringLiteral("memo"));
+    ASSERT_TRUE(lines.error.isEmpty()) << S(lines.error);
+    const QStringList printed = lines.pages.value(0).trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(printed.size(), 2) << S(lines.pages.value(0));
+    EXPECT_EQ(S(printed[0].trimmed()), "O'Brien'ın '); DROP TABLE BV_STFICHE; --");
+    // The reader gives the letters in their joined forms: compare them unjoined.
+    EXPECT_TRUE(
+        printed[1].normalized(QString::NormalizationForm_KC).contains(QStringLiteral("مرحبا")))
+        << S(printed[1]);
 }
 
 TEST_P(ReceiptFormCases, PointsAndCashBoxRowsFollowTheArguments)
