@@ -543,6 +543,12 @@ QString SatirTipiAdi(int type)
 
 TFormFICHEDESIGN::TFormFICHEDESIGN()
 {
+    Bosalt();
+}
+
+void TFormFICHEDESIGN::Bosalt()
+{
+    m_data = report::ReportData();
     m_data.Add(FislerTanimi());
     m_data.Add(OdemelerTanimi());
     m_data.Add(BaslikTanimi());
@@ -566,12 +572,6 @@ QStringList TFormFICHEDESIGN::PipelineNames()
     for (const Pipeline &p : form.Data().Pipelines())
         names << p.name;
     return names;
-}
-
-report::Pipeline &TFormFICHEDESIGN::Pipe(const QString &name)
-{
-    // ReportData hands out const pipelines; the form is their only writer.
-    return const_cast<Pipeline &>(*m_data.Find(name));
 }
 
 namespace {
@@ -957,8 +957,13 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
                                                   const FisDizaynAyarlari &ayar)
 {
     m_uyarilar.clear();
-    for (const Pipeline &p : m_data.Pipelines())
-        Pipe(p.name).rows.clear();
+    Bosalt();
+    // A declared pipeline with the rows given; it replaces the empty one.
+    const auto store = [this](const QString &name, const QList<Satir> &rows) {
+        Pipeline p = *m_data.Find(name);
+        Fill(p, rows);
+        m_data.Add(std::move(p));
+    };
     const bool fold = ayar.turkceKarakterleriDonustur;
     const double rate = ayar.yerelParaKuru > 0 ? ayar.yerelParaKuru : 1;
     const SqlParams ref{{QStringLiteral("REF"), arg.iFisReferansi}};
@@ -1022,16 +1027,17 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
                         "SALESMANCODE", "SALESMANNAME", "CASHIERNAME", "FICHEBARCODE",
                         "FICHEBARCODE2", "PAYPLANCODE", "PAYPLANDEF", "DIVNAME", "USERDESCRIPTION",
                         "CARDNORELATION", "RECEIPTNR", "EXPLANATION"});
-        Fill(Pipe(QStringLiteral("Fisler")), rows);
+        store(QStringLiteral("Fisler"), rows);
     }
 
     if (ayar.kasaModu) {
         const KasaKimligi &k = ayar.kasa;
-        Pipe(QStringLiteral("Token_FiscalBox")).rows = {
-            {1, k.cashbox_tax_number, k.company_tax_number, k.company_name, k.object_tax_number,
-             k.object_address, k.object_name, k.cashbox_factory_number,
-             k.cashregister_factory_number, k.cashregister_model, k.qr_code_url,
-             k.firmware_version}};
+        Pipeline box = *m_data.Find(QStringLiteral("Token_FiscalBox"));
+        box.rows = {{1, k.cashbox_tax_number, k.company_tax_number, k.company_name,
+                     k.object_tax_number, k.object_address, k.object_name, k.cashbox_factory_number,
+                     k.cashregister_factory_number, k.cashregister_model, k.qr_code_url,
+                     k.firmware_version}};
+        m_data.Add(std::move(box));
     }
 
     const bool puanVar = arg.fltMevcutPuan > 0 || arg.fltToplamPuan > 0 || arg.fltKazanilanPuan > 0;
@@ -1049,7 +1055,7 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
             r.insert(QStringLiteral("KAZANILANPUAN"), NullUnlessPositive(arg.fltKazanilanPuan));
             r.insert(QStringLiteral("KAZANILANPUANTL"), NullUnlessPositive(arg.fltKazanilanPuanTL));
         }
-        Fill(Pipe(QStringLiteral("PuanBilgisi")), rows);
+        store(QStringLiteral("PuanBilgisi"), rows);
     }
 
     // Lines: one read of every line, the printed and the item lines made from it.
@@ -1101,8 +1107,8 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
             lineFold(printed);
             lineFold(items);
         }
-        Fill(Pipe(QStringLiteral("Fis_Satirlari")), printed);
-        Fill(Pipe(QStringLiteral("Fis_Satirlari_Ind_Masraf_Haric")), items);
+        store(QStringLiteral("Fis_Satirlari"), printed);
+        store(QStringLiteral("Fis_Satirlari_Ind_Masraf_Haric"), items);
     }
 
     QString seriSql = Sql(kSeriSql, allTypes);
@@ -1117,8 +1123,8 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
             if (type == 0 || type == 3 || (ayar.senkronYazdirma && type == 5))
                 itemSerials << r;
         }
-        Fill(Pipe(QStringLiteral("SeriNo_Hareketleri")), rows);
-        Fill(Pipe(QStringLiteral("SeriNo_Hareketleri1")), itemSerials);
+        store(QStringLiteral("SeriNo_Hareketleri"), rows);
+        store(QStringLiteral("SeriNo_Hareketleri1"), itemSerials);
     }
 
     if (open(Sql(kOdemelerSql), rows)) {
@@ -1139,18 +1145,18 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
         }
         if (fold)
             Fold(rows, {"TYPE_", "CURRCODE", "XCHANGETOTAL", "BNACCCODE", "BNACCDESCR"});
-        Fill(Pipe(QStringLiteral("Odemeler")), rows);
+        store(QStringLiteral("Odemeler"), rows);
     }
 
     if (open(Sql(kBaslikSql), rows)) {
         if (fold)
             Fold(rows, {"EXP1", "EXP2", "EXP3", "EXP4", "EXP5", "EXP6"});
-        Fill(Pipe(QStringLiteral("Fis_Basligi_Bilgileri")), rows);
+        store(QStringLiteral("Fis_Basligi_Bilgileri"), rows);
     }
     if (open(Sql(kSonSql), rows)) {
         if (fold)
             Fold(rows, {"DESCRIPTION"});
-        Fill(Pipe(QStringLiteral("Fis_Sonu_Bilgileri")), rows);
+        store(QStringLiteral("Fis_Sonu_Bilgileri"), rows);
     }
 
     if (open(Sql(kKdvSql, brutTypes), rows)) {
@@ -1163,7 +1169,7 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
                          IsNull(v) ? QVariant() : QVariant(v.toDouble() / rate));
             }
         }
-        Fill(Pipe(QStringLiteral("KDV_Toplam_Bilgileri")), rows);
+        store(QStringLiteral("KDV_Toplam_Bilgileri"), rows);
     }
 
     if (open(Sql(kMusteriSql), rows)) {
@@ -1172,7 +1178,7 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
                         "RSD_TWN", "RSD_CTY", "RSD_CNTRY", "DLVRY_ADDR", "DLVRY_TWN", "DLVRY_CTY",
                         "DLVRY_CNTRY", "RSD_MOBILETEL", "RSD_MOBILETEL2", "RSD_MOBILETEL3",
                         "DLVRY_MOBILETEL", "DLVRY_MOBILETEL2", "DLVRY_MOBILETEL3"});
-        Fill(Pipe(QStringLiteral("Musteri_Bilgileri")), rows);
+        store(QStringLiteral("Musteri_Bilgileri"), rows);
     }
 
     if (open(Sql(kIndirimSql), rows)) {
@@ -1188,7 +1194,7 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
         }
         if (fold)
             Fold(rows, {"DISCTYPE_", "DISC1CODE"});
-        Fill(Pipe(QStringLiteral("Belge_Alti_Indirimleri")), rows);
+        store(QStringLiteral("Belge_Alti_Indirimleri"), rows);
     }
 
     if (open(Sql(kTaksitSql), rows)) {
@@ -1200,7 +1206,7 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
             r.insert(QStringLiteral("TOPLAM_TAKSIT_TUTARIYAZI"),
                      Words(D(r, "TOPLAM_TAKSIT_TUTARI"), fold));
         }
-        Fill(Pipe(QStringLiteral("Taksit_Bilgileri")), rows);
+        store(QStringLiteral("Taksit_Bilgileri"), rows);
     }
 }
 

@@ -72,7 +72,7 @@ public:
     static QStringList PipelineNames();
 
 private:
-    report::Pipeline &Pipe(const QString &name);
+    void Bosalt(); // every pipeline declared and empty
 
     report::ReportData m_data;
     QStringList m_uyarilar;
