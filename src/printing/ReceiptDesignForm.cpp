@@ -1000,6 +1000,14 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
             const QVariant date = AsType(r.value(QStringLiteral("DATE_")), FieldType::DateTime);
             r.insert(QStringLiteral("SHAMSIDATE"), ShamsiTariheCevir(date.toDateTime()));
             r.insert(QStringLiteral("CARDNORELATION"), r.value(QStringLiteral("CUSTCARDNO")));
+            // The server's text of a GUID: upper case, no braces, whatever the engine stores.
+            const QVariant guid = AsType(r.value(QStringLiteral("CONTROLGUID")), FieldType::String);
+            r.insert(QStringLiteral("CONTROLGUID"), IsNull(guid)
+                                                        ? QVariant()
+                                                        : QVariant(guid.toString()
+                                                                       .remove(QLatin1Char('{'))
+                                                                       .remove(QLatin1Char('}'))
+                                                                       .toUpper()));
             r.insert(QStringLiteral("POINTEARN"),
                      NullWhenZero(r.value(QStringLiteral("POINTEARN"))));
             r.insert(QStringLiteral("SALESMANNAME"),

@@ -167,6 +167,8 @@ TEST_P(ReceiptForm, EveryPipelinePrintsTheStoredReceipt)
         {"CARDNORELATION", "C100"},
         {"REPVATAMNT", "3,4567"},
         {"ECRUID", "UID-1"},
+        {"CONTROLGUID", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+        {"SHAMSIDATE", "14.12.1404"},
     };
     for (const auto &[field, value] : expected)
         EXPECT_EQ(S(f.value(QString::fromStdString(field))), value) << field;
