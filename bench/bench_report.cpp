@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "BenchStore.h"
+#include "report/ReportBuiltIn.h"
 #include "report/ReportData.h"
 #include "report/ReportDevice.h"
 #include "report/ReportLayout.h"
@@ -154,6 +155,106 @@ void BM_HundredLineReceipt(benchmark::State &state)
     Goal(state, "ms", ms, 50);
 }
 BENCHMARK(BM_HundredLineReceipt)->Unit(benchmark::kMillisecond);
+
+Pipeline Fields(const QString &name, const QList<QPair<QString, FieldType>> &fields)
+{
+    Pipeline p;
+    p.name = name;
+    for (const auto &[field, type] : fields)
+        p.fields << PipelineField{field, field, type, 0, false};
+    return p;
+}
+
+// The receipt layout the program ships, over a receipt of 100 lines with its
+// discounts, VAT groups and payments, laid out and written as a PDF.
+void BM_HundredLineBuiltInReceipt(benchmark::State &state)
+{
+    const TemplateResult t = BuiltInLayout(QStringLiteral("receipt"));
+    if (!t.ok()) {
+        state.SkipWithError(t.error.toUtf8().constData());
+        return;
+    }
+    const auto text = FieldType::String;
+    const auto number = FieldType::Float;
+    const QString ref = QStringLiteral("STFICHEREF");
+    ReportData data;
+    Pipeline header =
+        Fields(QStringLiteral("Fis_Basligi_Bilgileri"), {{QStringLiteral("EXP1"), text},
+                                                         {QStringLiteral("EXP2"), text},
+                                                         {QStringLiteral("EXP3"), text}});
+    header.rows << QVariantList{QStringLiteral("BREVON MARKET"), QStringLiteral("Atatürk Cad. 12"),
+                                QStringLiteral("Kadıköy / İSTANBUL")};
+    data.Add(header);
+    Pipeline receipt =
+        Fields(QStringLiteral("Fisler"), {{QStringLiteral("LOGICALREF"), number},
+                                          {QStringLiteral("FICHENO"), text},
+                                          {QStringLiteral("DATE_"), FieldType::DateTime},
+                                          {QStringLiteral("SUBTOTAL"), number},
+                                          {QStringLiteral("VATAMNT"), number},
+                                          {QStringLiteral("NETTOTAL"), number},
+                                          {QStringLiteral("CASHIERCODE"), text},
+                                          {QStringLiteral("CASHIERNAME"), text},
+                                          {QStringLiteral("TOTALDISCOUNTS"), number}});
+    receipt.rows << QVariantList{1,
+                                 QStringLiteral("MAG0000000041"),
+                                 QDateTime(QDate(2026, 3, 5), QTime(14, 7)),
+                                 1500.5,
+                                 150.2,
+                                 1490.5,
+                                 QStringLiteral("K01"),
+                                 QStringLiteral("Ayşe Yılmaz"),
+                                 10};
+    data.Add(receipt);
+    auto linked = [&](const QString &name, const QList<QPair<QString, FieldType>> &fields) {
+        Pipeline p = Fields(name, QList<QPair<QString, FieldType>>{{ref, number}} + fields);
+        p.master = QStringLiteral("Fisler");
+        p.links = {{QStringLiteral("LOGICALREF"), ref}};
+        return p;
+    };
+    Pipeline lines = linked(QStringLiteral("Fis_Satirlari"), {{QStringLiteral("VAT"), number},
+                                                              {QStringLiteral("ITEMNAME"), text},
+                                                              {QStringLiteral("TOTAL"), number}});
+    for (int i = 0; i < 100; ++i)
+        lines.rows << QVariantList{1, i % 2 ? 10 : 20,
+                                   QStringLiteral("Ürün adı %1 — çok satan").arg(i), 12.5 + i % 13};
+    data.Add(lines);
+    Pipeline discounts =
+        linked(QStringLiteral("Belge_Alti_Indirimleri"),
+               {{QStringLiteral("DISCTYPE_"), text}, {QStringLiteral("TOTAL"), number}});
+    discounts.rows << QVariantList{1, QStringLiteral("Belge Altı İndirim"), -10};
+    data.Add(discounts);
+    Pipeline vat = linked(QStringLiteral("KDV_Toplam_Bilgileri"),
+                          {{QStringLiteral("VAT"), number},
+                           {QStringLiteral("SUMVATAMNT"), number},
+                           {QStringLiteral("SUMVATAMNTVATMATRAH"), number}});
+    vat.rows << QVariantList{1, 10, 60.1, 661.1} << QVariantList{1, 20, 90.1, 540.6};
+    data.Add(vat);
+    Pipeline payments = linked(QStringLiteral("Odemeler"), {{QStringLiteral("TYPE_"), text},
+                                                            {QStringLiteral("TOTAL"), number}});
+    payments.rows << QVariantList{1, QStringLiteral("Nakit"), 1000}
+                  << QVariantList{1, QStringLiteral("Banka Kredi Kartı"), 490.5};
+    data.Add(payments);
+    Pipeline end =
+        Fields(QStringLiteral("Fis_Sonu_Bilgileri"), {{QStringLiteral("DESCRIPTION"), text}});
+    end.rows << QVariantList{QStringLiteral("Bizi tercih ettiğiniz için teşekkürler")};
+    data.Add(end);
+    QTemporaryDir dir;
+    double ms = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const LayoutDocument doc = LayOut(*t.report, data);
+        QString error;
+        if (!PdfDevice(dir.filePath(QStringLiteral("fis.pdf"))).Write(doc, error))
+            state.SkipWithError(error.toUtf8().constData());
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                 .count();
+        pages = int(doc.pages.size());
+    }
+    Goal(state, "ms", ms, 50);
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_HundredLineBuiltInReceipt)->Unit(benchmark::kMillisecond);
 
 void BM_ParseOneMegabyteTemplate(benchmark::State &state)
 {

@@ -7,11 +7,13 @@
 #include "report/ReportDevice.h"
 #include "report/ReportLayout.h"
 #include "report/ReportTemplate.h"
+#include "report/printer/ReportPrinter.h"
 
 #include <memory>
 
 // ruvo-report validate --template t.xml
 // ruvo-report render --template t.xml --data d.json --out x.pdf|x.png|x.json
+// ruvo-report render --template t.xml --data d.json --printer NAME|Default
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -29,7 +31,11 @@ int main(int argc, char **argv)
     const QCommandLineOption out(QStringLiteral("out"),
                                  QStringLiteral("Çıktı: .pdf, .png veya .json."),
                                  QStringLiteral("file"));
-    parser.addOptions({templ, data, out});
+    const QCommandLineOption printer(
+        QStringLiteral("printer"),
+        QStringLiteral("Yazıcıya basar: yazıcının adı veya Default (varsayılan yazıcı)."),
+        QStringLiteral("name"));
+    parser.addOptions({templ, data, out, printer});
     parser.process(app);
     QTextStream err(stderr);
     const QStringList args = parser.positionalArguments();
@@ -48,7 +54,7 @@ int main(int argc, char **argv)
         QTextStream(stdout) << "OK\n";
         return 0;
     }
-    if (!parser.isSet(out)) {
+    if (!parser.isSet(out) && !parser.isSet(printer)) {
         err << parser.helpText();
         return 2;
     }
@@ -68,7 +74,11 @@ int main(int argc, char **argv)
     const report::LayoutDocument document = report::LayOut(*loaded.report, pipelines);
     const QString path = parser.value(out);
     std::unique_ptr<report::ReportDevice> device;
-    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    if (parser.isSet(printer)) {
+        report::PrintOptions options;
+        options.bin = loaded.report->page.bin;
+        device = std::make_unique<report::PrinterDevice>(parser.value(printer), options);
+    } else if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         device = std::make_unique<report::PdfDevice>(path);
     else if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         device = std::make_unique<report::PngDevice>(path);

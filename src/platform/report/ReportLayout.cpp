@@ -70,10 +70,12 @@ struct Frame
 class Engine
 {
 public:
-    Engine(const ReportTemplate &report, const ReportData &data, const LayoutOptions &options)
+    Engine(const ReportTemplate &report, const ReportData &data, const LayoutOptions &options,
+           int lastHeaderPage = 0)
         : m_report(report)
         , m_data(data)
         , m_options(options)
+        , m_lastHeaderPage(lastHeaderPage)
     {
     }
 
@@ -100,11 +102,15 @@ private:
     void Place(Block block);
     void PlaceBand(const Band &band);
     bool PageIsEmpty() const { return m_y <= m_bodyTop + 1e-9; }
+    bool FooterPrints(const Band &footer, bool last) const;
     void DetailLoop();
 
     const ReportTemplate &m_report;
     const ReportData &m_data;
     LayoutOptions m_options;
+    // The page a last-page-only header prints on, as an earlier pass found
+    // the last page; 0 while that is not known.
+    int m_lastHeaderPage = 0;
     LayoutDocument m_doc;
     std::vector<Frame> m_frames;
     QHash<const Pipeline *, QHash<QString, QList<int>>> m_linkIndex;
@@ -500,13 +506,20 @@ void Engine::StartPage()
     m_pageOpen = true;
     m_recordsOnPage = 0;
     m_y = page.marginTop;
+    // A last-page-only footer keeps no room free: the last page is known only
+    // at the end, and the footer moves to a page of its own when it lacks room.
     double footer = 0;
-    if (const Band *f = FindBand(m_report.bands, BandKind::PageFooter))
-        footer = f->height;
+    if (const Band *f = FindBand(m_report.bands, BandKind::PageFooter)) {
+        if (f->printOn != PrintOn::LastPage && FooterPrints(*f, false))
+            footer = f->height;
+    }
     m_bodyBottom = page.PaperHeight() - page.marginBottom - footer;
     if (const Band *h = FindBand(m_report.bands, BandKind::PageHeader)) {
-        const bool first = m_doc.pages.size() == 1;
-        if (h->printOn != PrintOn::FirstPage || first) {
+        const int number = int(m_doc.pages.size());
+        const bool prints = h->printOn == PrintOn::AllPages ||
+                            (h->printOn == PrintOn::FirstPage && number == 1) ||
+                            (h->printOn == PrintOn::LastPage && number == m_lastHeaderPage);
+        if (prints) {
             Block b = BuildBand(*h, page.marginLeft);
             for (LayoutItem &item : b.items) {
                 item.rect.translate(0, m_y);
@@ -527,12 +540,9 @@ void Engine::ClosePage(bool last)
     LayoutPage &p = m_doc.pages.last();
     double end = m_y;
     if (const Band *f = FindBand(m_report.bands, BandKind::PageFooter)) {
-        const bool first = m_doc.pages.size() == 1;
-        const bool prints = f->printOn == PrintOn::AllPages ||
-                            (f->printOn == PrintOn::FirstPage && first) ||
-                            (f->printOn == PrintOn::LastPage && last);
-        const double top = page.continuousRoll ? m_y : m_bodyBottom;
-        if (prints) {
+        const double top =
+            page.continuousRoll ? m_y : page.PaperHeight() - page.marginBottom - f->height;
+        if (FooterPrints(*f, last)) {
             Block b = BuildBand(*f, page.marginLeft);
             for (LayoutItem &item : b.items) {
                 item.rect.translate(0, top);
@@ -544,6 +554,13 @@ void Engine::ClosePage(bool last)
     // A roll is cut after its content, never fed to its full length.
     if (page.continuousRoll)
         p.height = std::min(page.PaperHeight(), end + page.marginBottom);
+}
+
+bool Engine::FooterPrints(const Band &footer, bool last) const
+{
+    return footer.printOn == PrintOn::AllPages ||
+           (footer.printOn == PrintOn::FirstPage && m_doc.pages.size() == 1) ||
+           (footer.printOn == PrintOn::LastPage && last);
 }
 
 void Engine::Place(Block block)
@@ -706,11 +723,23 @@ LayoutDocument Engine::Run()
     DetailLoop();
     if (const Band *summary = FindBand(m_report.bands, BandKind::Summary))
         PlaceBand(*summary);
+    m_pendingBreak = false;
+    // The header this pass was to print on the last page: the content ended
+    // before that page, so the header stands on a page of its own.
+    if (!m_stop && m_lastHeaderPage > int(m_doc.pages.size())) {
+        ClosePage(false);
+        StartPage();
+    }
+    if (const Band *f = FindBand(m_report.bands, BandKind::PageFooter);
+        !m_stop && f && f->printOn == PrintOn::LastPage && !PageIsEmpty() &&
+        m_y + f->height > m_report.page.PaperHeight() - m_report.page.marginBottom + 1e-9) {
+        ClosePage(false);
+        StartPage();
+    }
     if (m_stop) {
         m_doc.pages.clear();
         return m_doc;
     }
-    m_pendingBreak = false;
     ClosePage(true);
     const QString count = QString::number(m_doc.pages.size());
     for (int i = 0; i < m_doc.pages.size(); ++i) {
@@ -730,7 +759,20 @@ LayoutDocument Engine::Run()
 LayoutDocument LayOut(const ReportTemplate &report, const ReportData &data,
                       const LayoutOptions &options)
 {
-    return Engine(report, data, options).Run();
+    LayoutDocument doc = Engine(report, data, options).Run();
+    const Band *header = FindBand(report.bands, BandKind::PageHeader);
+    if (!header || header->printOn != PrintOn::LastPage)
+        return doc;
+    // Which page is last is known only after a pass; the header on it can
+    // push content onto one more page, which the next pass finds. A third
+    // pass at most: the content then fits the pages without the header.
+    for (int pass = 0; pass < 3 && doc.ok(); ++pass) {
+        const int last = int(doc.pages.size());
+        doc = Engine(report, data, options, last).Run();
+        if (int(doc.pages.size()) == last)
+            break;
+    }
+    return doc;
 }
 
 } // namespace report

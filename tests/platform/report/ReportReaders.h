@@ -79,6 +79,21 @@ inline PrintedPdf PrintPdf(const QTemporaryDir &dir, const QByteArray &xml,
     return ReadPdf(path);
 }
 
+// The bottom of the lowest word on a page (1-based), in mm from the top, by
+// pdftotext's word boxes.
+inline double LastTextBottom(const QString &pdf, int page)
+{
+    const QString boxes =
+        RunReader(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                   QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral("<word [^>]*yMax=\"([0-9.]+)\""));
+    double bottom = 0;
+    for (auto m = word.globalMatch(boxes); m.hasNext();)
+        bottom = std::max(bottom, m.next().captured(1).toDouble() * 25.4 / 72);
+    return bottom;
+}
+
 // The texts of every barcode zbarimg finds on the page at 150 dpi.
 inline QStringList ReadBarcodes(const QTemporaryDir &dir, const QString &pdf, int page)
 {

@@ -5,7 +5,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "ReceiptFixture.h"
 #include "ReportReaders.h"
+#include "report/ReportBuiltIn.h"
 #include "TestPaths.h"
 #include "memdata/MemTable.h"
 
@@ -314,56 +316,39 @@ TEST(ReportPdf, PipelinesFromAMemoryTableAndAQuery)
     EXPECT_EQ(pdf.All().toStdString(), "Kasiyer Ali 1 200,00 3 2 50,00 1 3 0,50 12 16 200,00");
 }
 
-// A receipt with its five sub-reports over the fill's data, on one roll page.
-TEST(ReportPdf, TheReceiptPrintsInOrderOnOneRollPage)
+// The receipt layout the program ships, with its five sub-reports, over the
+// fill's data: everything in order on one roll page cut after its content.
+TEST(ReportPdf, TheBuiltInReceiptPrintsInOrderOnOneRollPage)
 {
-    QFile xml(TestSourcePath(QStringLiteral("tests/platform/report/fixtures/receipt.xml")));
-    QFile json(TestSourcePath(QStringLiteral("tests/platform/report/fixtures/receipt.json")));
-    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(BuiltInLayoutNames().contains(QStringLiteral("receipt")));
+    const TemplateResult layout = BuiltInLayout(QStringLiteral("receipt"));
+    ASSERT_TRUE(layout.ok()) << layout.error.toStdString();
+    EXPECT_NEAR(layout.report->page.width, 72.5, 1e-9);
+    EXPECT_NEAR(layout.report->page.height, 4535.7, 1e-9);
+    EXPECT_NEAR(layout.report->page.marginTop, 6.381, 1e-9);
+    EXPECT_EQ(layout.report->page.bin, QStringLiteral("Otomatik Seç"));
+    EXPECT_EQ(layout.report->page.printer, QStringLiteral("Default"));
+    EXPECT_EQ(layout.report->mainPipeline, QStringLiteral("Fisler"));
     ReportData data;
     QString error;
-    ASSERT_TRUE(ReadDataJson(json.readAll(), data, error)) << error.toStdString();
+    ASSERT_TRUE(ReceiptData(data, error)) << error.toStdString();
     QTemporaryDir dir;
-    const PrintedPdf pdf = PrintPdf(dir, xml.readAll(), data);
+    const PrintedPdf pdf = PrintPdf(dir, BuiltInLayoutXml(QStringLiteral("receipt")), data);
     ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
     ASSERT_EQ(pdf.sizes.size(), 1);
     EXPECT_NEAR(pdf.sizes[0].width(), 72.5, 0.3);
-    EXPECT_LT(pdf.sizes[0].height(), 150);
-    // Blanks are left out: the reader spaces "A R A T O P L A M" as it likes.
     QString text = pdf.All();
     text.remove(QLatin1Char(' '));
-    int at = 0;
-    for (const char *expected : {"BREVONMARKET",
-                                 "AtatürkCad.No:12",
-                                 "Kadıköy/İSTANBUL",
-                                 "Tel:02160000000",
-                                 "V.D.Kadıköy1234567890",
-                                 "Mersis0123456789000015",
-                                 "TARİH:05.03.2026",
-                                 "SAAT:14:07",
-                                 "FİŞNO:MAG0000000041",
-                                 "%10Süt1L*35,50",
-                                 "%20Çikolata*125,00",
-                                 "ARATOPLAM*160,50",
-                                 "Belgeİndirimi*-10,00",
-                                 "FişKDVDökümü",
-                                 "KDV%103,2332,27",
-                                 "KDV%2011,3656,82",
-                                 "TOPKDV*14,59",
-                                 "TOPLAM*150,50",
-                                 "NAKİT*100,00",
-                                 "KREDİKARTI*50,50",
-                                 "Bizitercihettiğiniziçinteşekkürler",
-                                 "KASİYERK01AyşeYılmaz",
-                                 "İndirimlerToplamı*10,00"}) {
-        const int next = text.indexOf(QString::fromUtf8(expected), at);
-        EXPECT_GE(next, at) << expected << " in " << text.toStdString();
-        if (next >= 0)
-            at = next;
-    }
+    EXPECT_EQ(FirstOutOfOrder(text, ReceiptTexts()), QString()) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Başkafişin")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("İndirimlerToplamı*10,00")));
+    // The paper ends a bottom margin (6.35 mm) and the rest of the summary
+    // band below the last line.
+    const double bottom = LastTextBottom(pdf.path, 1);
+    EXPECT_GT(pdf.sizes[0].height() - bottom, 6.35);
+    EXPECT_LT(pdf.sizes[0].height() - bottom, 6.35 + 4);
+    EXPECT_FALSE(BuiltInLayout(QStringLiteral("yok")).ok());
+    EXPECT_TRUE(BuiltInLayoutXml(QStringLiteral("../receipt")).isEmpty());
 }
 
 TEST(ReportPdf, BandsOnTheFirstOrLastPageAndPageBreaks)
@@ -385,13 +370,100 @@ TEST(ReportPdf, BandsOnTheFirstOrLastPageAndPageBreaks)
   </band>)")),
                                     Rows(50));
     ASSERT_TRUE(pdf.error.isEmpty()) << pdf.error.toStdString();
-    // 297 − 20 − 6 mm of footer (kept free on every page) − 6 mm of header
-    // hold 44 rows on page 1; the summary starts a page of its own.
+    // 297 − 20 − 6 mm of header hold 45 rows on page 1: a footer of the last
+    // page keeps no room free on the others. The summary starts a page of its own.
     ASSERT_EQ(pdf.sizes.size(), 3);
     EXPECT_TRUE(pdf.Page(0).startsWith(QStringLiteral("İLK SAYFA Satır 1 ")));
-    EXPECT_TRUE(pdf.Page(0).endsWith(QStringLiteral("Satır 44")));
-    EXPECT_EQ(pdf.Page(1).toStdString(), "Satır 45 Satır 46 Satır 47 Satır 48 Satır 49 Satır 50");
+    EXPECT_TRUE(pdf.Page(0).endsWith(QStringLiteral("Satır 45")));
+    EXPECT_EQ(pdf.Page(1).toStdString(), "Satır 46 Satır 47 Satır 48 Satır 49 Satır 50");
     EXPECT_EQ(pdf.Page(2).toStdString(), "50 SON SAYFA 3");
+}
+
+// Headers and footers on every, the first or the last page: each prints on its
+// pages only and keeps room free on those alone. A4 with 10 mm margins holds
+// 27 rows of 10 mm.
+TEST(ReportPdf, HeadersAndFootersPrintAndTakeRoomOnTheirPagesOnly)
+{
+    struct Page
+    {
+        bool header;
+        int first, last; // rows; 0: none
+        bool footer;
+    };
+    const struct
+    {
+        const char *what;
+        const char *header; // printOn, "" for no band
+        const char *footer;
+        int rows;
+        QList<Page> pages;
+    } cases[] = {
+        {"header on the last page", "last", "", 30, {{false, 1, 27, false}, {true, 28, 30, false}}},
+        {"header on the last page of one", "last", "", 5, {{true, 1, 5, false}}},
+        // With the header the rows would need a second page, whose header
+        // would leave them fitting the first: the header gets a page of its own.
+        {"header on a last page of its own",
+         "last",
+         "",
+         27,
+         {{false, 1, 27, false}, {true, 0, 0, false}}},
+        {"header on the first page",
+         "first",
+         "",
+         30,
+         {{true, 1, 26, false}, {false, 27, 30, false}}},
+        {"header on every page", "all", "", 30, {{true, 1, 26, false}, {true, 27, 30, false}}},
+        {"footer on the last page",
+         "all",
+         "last",
+         30,
+         {{true, 1, 26, false}, {true, 27, 30, true}}},
+        {"footer on the last page of one", "", "last", 20, {{false, 1, 20, true}}},
+        {"footer on a last page of its own",
+         "",
+         "last",
+         27,
+         {{false, 1, 27, false}, {false, 0, 0, true}}},
+        {"footer on the first page",
+         "",
+         "first",
+         30,
+         {{false, 1, 26, true}, {false, 27, 30, false}}},
+        {"footer on every page", "", "all", 30, {{false, 1, 26, true}, {false, 27, 30, true}}},
+        {"both on the last page",
+         "last",
+         "last",
+         30,
+         {{false, 1, 27, false}, {true, 28, 30, true}}},
+    };
+    for (const auto &c : cases) {
+        QString bands;
+        if (*c.header)
+            bands += QStringLiteral(R"(<band type="pageHeader" height="10" printOn="%1">
+    <label name="h" caption="BAŞLIK" x="0" y="0" width="80" height="6"/></band>)")
+                         .arg(QLatin1String(c.header));
+        bands += QStringLiteral(R"(<band type="detail" height="10">
+    <text name="ad" pipeline="Satirlar" field="AD" x="0" y="0" width="80" height="6"/></band>)");
+        if (*c.footer)
+            bands += QStringLiteral(R"(<band type="pageFooter" height="10" printOn="%1">
+    <label name="f" caption="ALT" x="0" y="0" width="80" height="6"/></band>)")
+                         .arg(QLatin1String(c.footer));
+        QTemporaryDir dir;
+        const PrintedPdf pdf = PrintPdf(dir, A4(QStringLiteral("Satirlar"), bands), Rows(c.rows));
+        ASSERT_TRUE(pdf.error.isEmpty()) << c.what << ": " << pdf.error.toStdString();
+        ASSERT_EQ(pdf.sizes.size(), c.pages.size()) << c.what;
+        for (int i = 0; i < c.pages.size(); ++i) {
+            const Page &page = c.pages[i];
+            QStringList expected;
+            if (page.header)
+                expected << QStringLiteral("BAŞLIK");
+            for (int r = page.first; r >= 1 && r <= page.last; ++r)
+                expected << QStringLiteral("Satır %1").arg(r);
+            if (page.footer)
+                expected << QStringLiteral("ALT");
+            EXPECT_EQ(pdf.Page(i), expected.join(QLatin1Char(' '))) << c.what << ", page " << i + 1;
+        }
+    }
 }
 
 TEST(ReportPdf, GroupsNestByTheirFields)
