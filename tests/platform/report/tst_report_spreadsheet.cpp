@@ -26,9 +26,10 @@ struct Spreadsheet
 {
     Kind kind;
     const char *suffix;
+    int columns; // the most cells a row holds
 };
 
-const Spreadsheet kBoth[] = {{Kind::Xlsx, ".xlsx"}, {Kind::Xls, ".xls"}};
+const Spreadsheet kBoth[] = {{Kind::Xlsx, ".xlsx", 16384}, {Kind::Xls, ".xls", 256}};
 
 std::unique_ptr<ReportDevice> Device(Kind kind, const QString &path)
 {
@@ -362,6 +363,7 @@ TEST(ReportSpreadsheet, AFailedWriteLeavesNoFile)
     QTemporaryDir dir;
     QFile plain(dir.filePath(QStringLiteral("dosya")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("eski");
     plain.close();
     LayoutDocument broken = OnePage({Text(0, 0, QStringLiteral("a"))});
     broken.error = QStringLiteral("Rapor şablonu okunamadı: bozuk");
@@ -374,6 +376,9 @@ TEST(ReportSpreadsheet, AFailedWriteLeavesNoFile)
     for (const Spreadsheet &format : kBoth) {
         SCOPED_TRACE(format.suffix);
         const QString suffix = QLatin1String(format.suffix);
+        QList<LayoutItem> wide;
+        for (int i = 0; i <= format.columns; ++i)
+            wide << Text(i, 0, QStringLiteral("x"), 5, 1);
         const Case cases[] = {
             {dir.filePath(QStringLiteral("dosya/r") + suffix), OnePage({}),
              QStringLiteral("Excel dosyası yazılamadı: ") +
@@ -382,6 +387,10 @@ TEST(ReportSpreadsheet, AFailedWriteLeavesNoFile)
              QStringLiteral("Excel dosyası yazılamadı: ") + dir.filePath(QStringLiteral("yok/r")) +
                  suffix},
             {dir.filePath(QStringLiteral("r") + suffix), broken, broken.error},
+            {dir.filePath(QStringLiteral("r") + suffix), OnePage(wide),
+             QStringLiteral("Excel dosyası yazılamadı: ") + dir.filePath(QStringLiteral("r")) +
+                 suffix +
+                 QStringLiteral(" (bir satırda %1 hücreden çok metin var)").arg(format.columns)},
         };
         for (const Case &c : cases) {
             QString error;
@@ -391,6 +400,13 @@ TEST(ReportSpreadsheet, AFailedWriteLeavesNoFile)
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("dosya")});
+        // An earlier export under the name survives a failed one.
+        const QString earlier = dir.filePath(QStringLiteral("dosya"));
+        QString error;
+        EXPECT_FALSE(Device(format.kind, earlier)->Write(OnePage(wide), error));
+        QFile kept(earlier);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("eski"));
     }
 }
 
