@@ -48,8 +48,8 @@ bool XlsxDevice::Write(const LayoutDocument &document, QString &error)
             return false;
         }
     }
-    // The library writes straight to its path: it writes beside the target
-    // and the finished file takes the target's place, so a failure leaves
+    // The library writes straight to a path, so it writes beside the target
+    // and the finished file takes the target's place: a failure leaves
     // neither a partial file nor a lost earlier one.
     const QFileInfo target(m_path);
     QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
@@ -97,13 +97,17 @@ bool XlsxDevice::Write(const LayoutDocument &document, QString &error)
         error = WriteError(m_path, QString::fromUtf8(lxw_strerror(failed)));
         return false;
     }
+    // A replaced file keeps its permissions; a new one is readable by all,
+    // not private as a temporary file is.
+    QFile::setPermissions(partial.fileName(),
+                          target.exists() ? target.permissions()
+                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (std::rename(partialName.constData(), QFile::encodeName(m_path).constData()) != 0) {
         error = WriteError(m_path);
         return false;
     }
     partial.setAutoRemove(false);
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return true;
 }
 
