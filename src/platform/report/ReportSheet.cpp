@@ -111,6 +111,20 @@ bool ReadDisplayedNumber(const QString &text, double &value, QString &numberForm
     return true;
 }
 
+QList<int> ColumnWidths(const QList<SheetRow> &rows, int least, int most)
+{
+    QList<int> widths;
+    for (const SheetRow &row : rows) {
+        if (widths.size() < row.size())
+            widths.resize(row.size(), least);
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            for (const QStringView line : QStringView(row[c].text).split(QLatin1Char('\n')))
+                widths[c] = std::max(widths[c], int(std::min<qsizetype>(line.size(), most)));
+        }
+    }
+    return widths;
+}
+
 QList<SheetRow> SheetRows(const LayoutDocument &document)
 {
     QList<SheetRow> rows;

@@ -30,6 +30,10 @@ QList<SheetRow> SheetRows(const LayoutDocument &document);
 // zeros, dates and amounts with a currency sign stay texts.
 bool ReadDisplayedNumber(const QString &text, double &value, QString &numberFormat);
 
+// Characters of the longest text line of each column, at least `least` and
+// at most `most`: a spreadsheet's columns are as wide as what they show.
+QList<int> ColumnWidths(const QList<SheetRow> &rows, int least = 8, int most = 60);
+
 // The longest text a spreadsheet cell holds.
 constexpr int kMaxCellChars = 32767;
 

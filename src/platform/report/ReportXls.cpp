@@ -89,7 +89,7 @@ constexpr quint16 Bof = 0x0809, Eof = 0x000A, CodePage = 0x0042, Window1 = 0x003
                   Date1904 = 0x0022, Font = 0x0031, Format = 0x041E, Xf = 0x00E0, Style = 0x0293,
                   BoundSheet = 0x0085, Sst = 0x00FC, Continue = 0x003C, ExtSst = 0x00FF,
                   Dimensions = 0x0200, Row = 0x0208, LabelSst = 0x00FD, Number = 0x0203,
-                  Window2 = 0x023E;
+                  Window2 = 0x023E, ColInfo = 0x007D;
 } // namespace Biff
 
 void Bof(QByteArray &out, quint16 kind)
@@ -181,6 +181,7 @@ QByteArray BiffStream(const QList<SheetRow> &rows)
         }
     }
     const int sheets = std::max<int>(1, int((rows.size() + kMaxRows - 1) / kMaxRows));
+    const QList<int> widths = ColumnWidths(rows);
 
     QByteArray out;
     Bof(out, 0x0005);
@@ -229,6 +230,17 @@ QByteArray BiffStream(const QList<SheetRow> &rows)
         const qsizetype first = qsizetype(s) * kMaxRows;
         const qsizetype end = std::min(rows.size(), first + kMaxRows);
         Bof(out, 0x0010);
+        for (qsizetype c = 0; c < widths.size(); ++c) {
+            // In 1/256 of a character's width.
+            Record(out, Biff::ColInfo,
+                   Bytes()
+                       .U16(quint16(c))
+                       .U16(quint16(c))
+                       .U16(quint16((widths[c] + 1) * 256))
+                       .U16(kTextXf)
+                       .U16(0)
+                       .U16(0));
+        }
         qsizetype columns = 0;
         for (qsizetype r = first; r < end; ++r)
             columns = std::max(columns, rows[r].size());

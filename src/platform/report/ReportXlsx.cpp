@@ -66,11 +66,14 @@ bool XlsxDevice::Write(const LayoutDocument &document, QString &error)
         return false;
     }
     QHash<QString, lxw_format *> formats;
+    const QList<int> widths = ColumnWidths(rows);
     lxw_error failed = LXW_NO_ERROR;
     // Lines beyond a sheet's last row go on to the next sheet.
     const qsizetype sheets = std::max<qsizetype>(1, (rows.size() + kMaxRows - 1) / kMaxRows);
     for (qsizetype s = 0; s < sheets && failed == LXW_NO_ERROR; ++s) {
         lxw_worksheet *sheet = workbook_add_worksheet(book, SheetName(int(s)).constData());
+        for (qsizetype c = 0; c < widths.size(); ++c)
+            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths[c] + 1, nullptr);
         const qsizetype end = std::min(rows.size(), (s + 1) * kMaxRows);
         for (qsizetype r = s * kMaxRows; r < end && failed == LXW_NO_ERROR; ++r) {
             const lxw_row_t at = lxw_row_t(r - s * kMaxRows);

@@ -463,18 +463,29 @@ TEST(ReportSpreadsheet, MinizipReadsTheWorkbookInTheSameProgram)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r.xlsx"));
-    ASSERT_EQ(Write(Kind::Xlsx, path, OnePage({Text(0, 0, QStringLiteral("Çay"))})), QString());
+    const QString name = QStringLiteral("Çay, uzun bir malzeme adı"); // 25 characters
+    ASSERT_EQ(
+        Write(Kind::Xlsx, path, OnePage({Text(0, 0, name), Text(60, 0, QStringLiteral("1"))})),
+        QString());
     unzFile zip = unzOpen64(QFile::encodeName(path).constData());
     ASSERT_NE(zip, nullptr);
-    EXPECT_EQ(unzLocateFile(zip, "xl/worksheets/sheet1.xml", 1), UNZ_OK);
-    ASSERT_EQ(unzLocateFile(zip, "xl/sharedStrings.xml", 1), UNZ_OK);
-    ASSERT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
-    QByteArray xml(4096, '\0');
-    const int read = unzReadCurrentFile(zip, xml.data(), unsigned(xml.size()));
-    unzCloseCurrentFile(zip);
+    auto read = [zip](const char *entry) {
+        QByteArray all;
+        if (unzLocateFile(zip, entry, 1) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
+            return all;
+        char chunk[4096];
+        for (int n; (n = unzReadCurrentFile(zip, chunk, sizeof chunk)) > 0;)
+            all.append(chunk, n);
+        unzCloseCurrentFile(zip);
+        return all;
+    };
+    const QByteArray strings = read("xl/sharedStrings.xml");
+    const QByteArray sheet = read("xl/worksheets/sheet1.xml");
     unzClose(zip);
-    ASSERT_GT(read, 0);
-    EXPECT_TRUE(xml.left(read).contains("Çay"));
+    EXPECT_TRUE(strings.contains(name.toUtf8())) << strings.toStdString();
+    // The name's column is as wide as the name; the other keeps a usual width.
+    EXPECT_TRUE(sheet.contains(R"(<col min="1" max="1" width="26.)")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(R"(<col min="2" max="2" width="9.)")) << sheet.toStdString();
 }
 
 TEST(RuvoReportTool, RendersSpreadsheetsByTheirExtension)
