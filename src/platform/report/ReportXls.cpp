@@ -17,8 +17,8 @@ constexpr int kMaxRows = 65536;
 constexpr int kMaxColumns = 256;
 constexpr int kMaxRecordBody = 8224;
 constexpr int kRowsPerBlock = 32;
-// The cell format of texts; formats of numbers follow it.
-constexpr quint16 kTextXf = 15;
+// The cell formats of texts, one line and several; formats of numbers follow.
+constexpr quint16 kTextXf = 15, kLinesXf = 16;
 
 // Little-endian fields of a record body.
 class Bytes
@@ -98,14 +98,15 @@ void Bof(QByteArray &out, quint16 kind)
     Record(out, Biff::Bof, Bytes().U16(0x0600).U16(kind).U16(0x0DBB).U16(0x07CC).U32(0).U32(6));
 }
 
-Bytes Xf(quint16 font, quint16 format, bool style)
+Bytes Xf(quint16 font, quint16 format, bool style, bool wrap = false)
 {
     Bytes xf;
     xf.U16(font).U16(format);
     // A style format has no parent; a cell format's parent is style 0.
     xf.U16(style ? 0xFFF5 : 0x0001);
-    xf.U8(0x20).U8(0).U8(0); // bottom aligned, no rotation
-    xf.U8(style ? (font == 0 ? 0x00 : 0xF4) : (format ? 0x04 : 0x00)); // attributes it sets
+    xf.U8(wrap ? 0x28 : 0x20).U8(0).U8(0); // bottom aligned, no rotation
+    // The attributes a cell format sets apart from its style.
+    xf.U8(style ? (font == 0 ? 0x00 : 0xF4) : (format ? 0x04 : 0x00) | (wrap ? 0x10 : 0x00));
     xf.U32(0).U32(0).U16(0x20C0); // no borders, automatic colours
     return xf;
 }
@@ -168,7 +169,7 @@ QByteArray BiffStream(const QList<SheetRow> &rows)
         for (const SheetCell &cell : row) {
             if (cell.isNumber) {
                 if (!xfOfFormat.contains(cell.numberFormat)) {
-                    xfOfFormat.insert(cell.numberFormat, quint16(kTextXf + 1 + formats.size()));
+                    xfOfFormat.insert(cell.numberFormat, quint16(kLinesXf + 1 + formats.size()));
                     formats << cell.numberFormat;
                 }
             } else if (!cell.text.isEmpty()) {
@@ -210,6 +211,7 @@ QByteArray BiffStream(const QList<SheetRow> &rows)
     for (int i = 1; i < 15; ++i)
         Record(out, Biff::Xf, Xf(i < 5 ? (i < 3 ? 1 : 2) : 0, 0, true));
     Record(out, Biff::Xf, Xf(0, 0, false));
+    Record(out, Biff::Xf, Xf(0, 0, false, true));
     for (const quint16 number : formatNumbers)
         Record(out, Biff::Xf, Xf(0, number, false));
     Record(out, Biff::Style, Bytes().U16(0x8000).U8(0).U8(0xFF)); // "Normal"
@@ -269,7 +271,8 @@ QByteArray BiffStream(const QList<SheetRow> &rows)
                                at.U16(xfOfFormat.value(cell.numberFormat)).F64(cell.number));
                     } else if (!cell.text.isEmpty()) {
                         Record(out, Biff::LabelSst,
-                               at.U16(kTextXf).U32(stringIndex.value(cell.text)));
+                               at.U16(cell.text.contains(QLatin1Char('\n')) ? kLinesXf : kTextXf)
+                                   .U32(stringIndex.value(cell.text)));
                     }
                 }
             }

@@ -66,6 +66,8 @@ bool XlsxDevice::Write(const LayoutDocument &document, QString &error)
         return false;
     }
     QHash<QString, lxw_format *> formats;
+    lxw_format *lines = workbook_add_format(book);
+    format_set_text_wrap(lines);
     const QList<int> widths = ColumnWidths(rows);
     lxw_error failed = LXW_NO_ERROR;
     // Lines beyond a sheet's last row go on to the next sheet.
@@ -87,8 +89,9 @@ bool XlsxDevice::Write(const LayoutDocument &document, QString &error)
                     }
                     failed = worksheet_write_number(sheet, at, lxw_col_t(c), cell.number, format);
                 } else if (!cell.text.isEmpty()) {
-                    failed = worksheet_write_string(sheet, at, lxw_col_t(c),
-                                                    cell.text.toUtf8().constData(), nullptr);
+                    failed = worksheet_write_string(
+                        sheet, at, lxw_col_t(c), cell.text.toUtf8().constData(),
+                        cell.text.contains(QLatin1Char('\n')) ? lines : nullptr);
                 }
             }
         }
