@@ -7,12 +7,14 @@
 #include "report/ReportDevice.h"
 #include "report/ReportLayout.h"
 #include "report/ReportTemplate.h"
+#include "report/ReportXls.h"
+#include "report/ReportXlsx.h"
 #include "report/printer/ReportPrinter.h"
 
 #include <memory>
 
 // ruvo-report validate --template t.xml
-// ruvo-report render --template t.xml --data d.json --out x.pdf|x.png|x.json
+// ruvo-report render --template t.xml --data d.json --out x.pdf|x.png|x.json|x.xlsx|x.xls
 // ruvo-report render --template t.xml --data d.json --printer NAME|Default
 int main(int argc, char **argv)
 {
@@ -29,7 +31,7 @@ int main(int argc, char **argv)
     const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("JSON veri dosyası."),
                                   QStringLiteral("file"));
     const QCommandLineOption out(QStringLiteral("out"),
-                                 QStringLiteral("Çıktı: .pdf, .png veya .json."),
+                                 QStringLiteral("Çıktı: .pdf, .png, .json, .xlsx veya .xls."),
                                  QStringLiteral("file"));
     const QCommandLineOption printer(
         QStringLiteral("printer"),
@@ -84,6 +86,10 @@ int main(int argc, char **argv)
         device = std::make_unique<report::PngDevice>(path);
     else if (path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
         device = std::make_unique<report::JsonDevice>(path);
+    else if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        device = std::make_unique<report::XlsxDevice>(path);
+    else if (path.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        device = std::make_unique<report::XlsDevice>(path);
     else {
         err << "Bilinmeyen çıktı türü: " << path << '\n';
         return 2;
