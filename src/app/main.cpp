@@ -24,6 +24,7 @@
 #include "PromotionForms.h"
 #include "SalesForms.h"
 #include "SalesMenuForms.h"
+#include "UnitUserReportsList.h"
 #include "Session.h"
 #include "SessionDump.h"
 #include "Startup.h"
@@ -165,6 +166,7 @@ int main(int argc, char **argv)
     OdemeVeSecimEkranlariniKaydet();
     SatisMenusuEkranlariniKaydet();
     SatisEkranlariniKaydet();
+    BaskiEkranlariniKaydet();
     EntegrasyonServisleriniKur();
     MagazaTablolariniEkle(SalesStoreTables());
 
