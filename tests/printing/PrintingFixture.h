@@ -4,8 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
+#include "BASICFORM.h"
 #include "Connections.h"
 #include "DesignChooser.h"
 #include "Logs.h"

@@ -320,13 +320,17 @@ TEST_P(Chooser, ASecondPrintWaitsForTheOpenChooser)
     EXPECT_TRUE(DizaynSecici()(Rapor(), sayim));
     EXPECT_TRUE(queued);
     EXPECT_EQ(TformUserReportsList::Acik(), nullptr);
-    ASSERT_EQ(BasilanMetinler().size(), 1);
+    // The chosen count slip first, the gift card slip once it was over.
+    const QStringList first = BasilanMetinler();
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0].contains(QStringLiteral("Ikinci Sayim"))) << first[0].toStdString();
     for (int i = 0; i < 500 && (BekleyenBaskiSayisi() > 0 || BaskiSuruyor()); ++i)
         QTest::qWait(10);
-    ASSERT_EQ(Basilanlar().size(), 2);
-    const QStringList texts = BasilanMetinler();
-    EXPECT_TRUE(texts[0].contains(QStringLiteral("Ikinci Sayim"))) << texts[0].toStdString();
-    EXPECT_TRUE(texts[1].contains(QStringLiteral("Hediye Karti Fisi"))) << texts[1].toStdString();
+    const QStringList files = Basilanlar();
+    ASSERT_EQ(files.size(), 2);
+    const QString later = files.filter(QStringLiteral("Rapor11_")).value(0);
+    EXPECT_TRUE(PdfMetni(later).contains(QStringLiteral("Hediye Karti Fisi")))
+        << later.toStdString();
 }
 
 RUVO_ENGINE_TEST_SUITE(Chooser);

@@ -55,8 +55,10 @@ TformUserReportsList::TformUserReportsList(QWidget *parent)
 {
     setObjectName(QStringLiteral("formUserReportsList"));
     setWindowTitle(Tr("Kullanıcı Raporları"));
-    lblInheritedMenuBar->setText(windowTitle());
+    // A small dialog of fixed size on every screen.
+    SetResizeKitEnabled(false);
     resize(441, 460);
+    lblInheritedMenuBar->setText(windowTitle());
 
     lvRaporlar = new QListWidget(this);
     lvRaporlar->setObjectName(QStringLiteral("lvRaporlar"));
@@ -67,19 +69,19 @@ TformUserReportsList::TformUserReportsList(QWidget *parent)
     lvRaporlar->setMovement(QListView::Static);
     lvRaporlar->setWordWrap(true);
     lvRaporlar->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvRaporlar->setGeometry(8, 48, 425, 320);
+    lvRaporlar->setGeometry(8, 105, 425, 255);
 
     lblRaporBilgisi = new QLabel(this);
     lblRaporBilgisi->setObjectName(QStringLiteral("lblRaporBilgisi"));
-    lblRaporBilgisi->setGeometry(8, 372, 425, 24);
+    lblRaporBilgisi->setGeometry(8, 364, 425, 28);
 
     lblButtons_Tamam = new LabelButton(Tr("Tamam"), this);
     lblButtons_Tamam->setObjectName(QStringLiteral("lblButtons_Tamam"));
-    lblButtons_Tamam->setGeometry(100, 404, 160, 48);
+    lblButtons_Tamam->setGeometry(60, 398, 150, 55);
     lblButtons_Tamam->setAlignment(Qt::AlignCenter);
     lblButtons_Vazgec = new LabelButton(Tr("Vazgeç"), this);
     lblButtons_Vazgec->setObjectName(QStringLiteral("lblButtons_Vazgec"));
-    lblButtons_Vazgec->setGeometry(272, 404, 160, 48);
+    lblButtons_Vazgec->setGeometry(231, 398, 150, 55);
     lblButtons_Vazgec->setAlignment(Qt::AlignCenter);
     lblButtons_Tamam->SetClickHandler([this] { lblButtons_TamamClick(); });
     lblButtons_Vazgec->SetClickHandler([this] { lblButtons_VazgecClick(); });
