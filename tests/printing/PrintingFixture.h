@@ -75,6 +75,7 @@ protected:
         return key ? int(*key) : 0;
     }
 
+public:
     // A template of ours with one detail line: its own text, the receipt
     // number, a label that may need folding and the version label.
     static QByteArray Sablon(const QString &text, bool compressed = true)

@@ -4,6 +4,8 @@
 
 #include "PrintOutput.h"
 #include "PrintingFixture.h"
+#include "StoreCreator.h"
+#include "app/ProgramFolder.h"
 
 // The design list, the default designs and the direct print, on each engine.
 class Designs : public PrintingTest
@@ -186,3 +188,22 @@ TEST_P(Designs, WithoutTheFolderTheSystemPrinterIsAsked)
 }
 
 RUVO_ENGINE_TEST_SUITE(Designs);
+
+TEST(DemoStorePrints, LandAsPdfFilesInItsPrintsFolder)
+{
+    TempProgramFolder folder;
+    const QString home = folder.Path() + QStringLiteral("demo");
+    QString error;
+    ASSERT_TRUE(CreateDemoStore(home, false, error)) << error.toStdString();
+    ProgramFolder::Set(home);
+    EXPECT_EQ(YazdirmaKlasoru(), QDir::cleanPath(home + QStringLiteral("/Prints")));
+    const TRaporTasarimi r = PrintingTest::Rapor();
+    TYazdirmaIstegi istek;
+    istek.BelgeAdi = QStringLiteral("Rapor0");
+    QString file;
+    EXPECT_TRUE(RaporuYazdir(report::LayOut(r.Yerlesik, r.Veri), istek, error, &file))
+        << error.toStdString();
+    EXPECT_TRUE(file.startsWith(home + QStringLiteral("/Prints/Rapor0_"))) << file.toStdString();
+    EXPECT_TRUE(PrintingTest::PdfMetni(file).contains(QStringLiteral("Yerleşik Düzen")));
+    ProgramFolder::Set(folder.Path());
+}
