@@ -25,6 +25,7 @@
 #include "PromotionForms.h"
 #include "SalesForms.h"
 #include "SalesMenuForms.h"
+#include "UnitUserReportsList.h"
 #include "Session.h"
 #include "SessionDump.h"
 #include "Startup.h"
@@ -166,6 +167,7 @@ int main(int argc, char **argv)
     OdemeVeSecimEkranlariniKaydet();
     SatisMenusuEkranlariniKaydet();
     SatisEkranlariniKaydet();
+    BaskiEkranlariniKaydet();
     EntegrasyonServisleriniKur();
     TutarYazicilariniKaydet();
     MagazaTablolariniEkle(SalesStoreTables());

@@ -193,8 +193,15 @@ bool CreateDemoStore(const QString &home, bool force, const GeneratedItems &gene
     IniFile misc;
     misc.SetValue(QStringLiteral("ScreenSettings"), QStringLiteral("MonitorInfo"),
                   QStringLiteral("0"));
+    // The demo has no printer: its prints land as PDF files in Prints/.
+    const QString deploymentPath = dir.filePath(QStringLiteral("Deployment.cfg"));
+    IniFile deployment;
+    deployment.Load(deploymentPath);
+    deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("PrintPdfFolder"),
+                        QStringLiteral("Prints"));
     if (!dbConn.Save(dir.filePath(QStringLiteral("DBConn.cfg")), true) ||
-        !misc.Save(dir.filePath(QStringLiteral("MiscSettings.cfg")), true)) {
+        !misc.Save(dir.filePath(QStringLiteral("MiscSettings.cfg")), true) ||
+        !deployment.Save(deploymentPath, true)) {
         error = QStringLiteral("cannot write the settings files in ") + folder;
         return false;
     }

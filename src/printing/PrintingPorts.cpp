@@ -1,0 +1,8 @@
+#include "PrintingPorts.h"
+
+Port<bool(TRaporTasarimi, const TDizaynSecimAyarlari &)> &DizaynSecici()
+{
+    static Port<bool(TRaporTasarimi, const TDizaynSecimAyarlari &)> port{"TformUserReportsList",
+                                                                         false};
+    return port;
+}

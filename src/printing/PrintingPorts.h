@@ -1,0 +1,13 @@
+#pragma once
+
+#include "DesignReport.h"
+#include "Port.h"
+
+// What printing needs of the libraries above it, filled by their registration
+// routines (named beside each); one asked for before it is filled is reported
+// (Port.h).
+
+// printing screens (BaskiEkranlariniKaydet): the design chooser. Lists the
+// report type's designs, prints the chosen one or shows it in the preview; a
+// print asked while a chooser is open follows it. True when it ran at once.
+Port<bool(TRaporTasarimi, const TDizaynSecimAyarlari &)> &DizaynSecici();
