@@ -10,7 +10,10 @@
 #include "app/Deployment.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
+#include "PrintingPorts.h"
 #include "report/ReportDevice.h"
+#include "report/ReportXls.h"
+#include "report/ReportXlsx.h"
 
 namespace {
 
@@ -98,14 +101,21 @@ bool RaporuYazdir(const report::LayoutDocument &document, const TYazdirmaIstegi 
     return true;
 }
 
-bool SistemYazicisinaYazdir(const report::LayoutDocument &, const TYazdirmaIstegi &, QString &error)
+bool SistemYazicisinaYazdir(const report::LayoutDocument &document, const TYazdirmaIstegi &istek,
+                            QString &error)
 {
-    error = Tr("Yazıcı bulunamadı.");
-    return false;
+    // A program without the printing screens (tools, workers) has no printer.
+    if (!SistemYazicisi().IsFilled()) {
+        error = Tr("Yazıcı bulunamadı.");
+        return false;
+    }
+    return SistemYazicisi()(document, istek, error);
 }
 
-bool TabloDosyasinaYaz(const report::LayoutDocument &, const QString &, bool, QString &error)
+bool TabloDosyasinaYaz(const report::LayoutDocument &document, const QString &path, bool xls,
+                       QString &error)
 {
-    error = Tr("Excel dosyası bu kurulumda yazılamıyor.");
-    return false;
+    if (xls)
+        return report::XlsDevice(path).Write(document, error);
+    return report::XlsxDevice(path).Write(document, error);
 }

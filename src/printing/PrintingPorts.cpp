@@ -6,3 +6,10 @@ Port<bool(TRaporTasarimi, const TDizaynSecimAyarlari &)> &DizaynSecici()
                                                                          false};
     return port;
 }
+
+Port<bool(const report::LayoutDocument &, const TYazdirmaIstegi &, QString &)> &SistemYazicisi()
+{
+    static Port<bool(const report::LayoutDocument &, const TYazdirmaIstegi &, QString &)> port{
+        "SistemYazicisi", false};
+    return port;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignReport.h"
+#include "PrintOutput.h"
 #include "Port.h"
 
 // What printing needs of the libraries above it, filled by their registration
@@ -11,3 +12,8 @@
 // report type's designs, prints the chosen one or shows it in the preview; a
 // print asked while a chooser is open follows it. True when it ran at once.
 Port<bool(TRaporTasarimi, const TDizaynSecimAyarlari &)> &DizaynSecici();
+
+// printing screens (BaskiEkranlariniKaydet): the system printer, named or the
+// default one, with the printer dialog when the request asks for it. False
+// with the reason in the error text.
+Port<bool(const report::LayoutDocument &, const TYazdirmaIstegi &, QString &)> &SistemYazicisi();

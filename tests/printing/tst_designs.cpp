@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "PrintOutput.h"
+#include "PrintingPorts.h"
 #include "PrintingFixture.h"
 #include "StoreCreator.h"
 #include "app/ProgramFolder.h"
@@ -178,6 +179,9 @@ TEST_P(Designs, APrintThatCannotBeWrittenFails)
 
 TEST_P(Designs, WithoutTheFolderTheSystemPrinterIsAsked)
 {
+    // A program without the printing screens has no system printer.
+    const auto printer = SistemYazicisi();
+    SistemYazicisi() = {};
     Deployment::SetValue(QStringLiteral("PrintPdfFolder"), QString());
     EXPECT_TRUE(YazdirmaKlasoru().isEmpty());
     const int ref = Dizayn(0, QStringLiteral("Fiş A"), Sablon(QStringLiteral("Bir")));
@@ -185,6 +189,7 @@ TEST_P(Designs, WithoutTheFolderTheSystemPrinterIsAsked)
     EXPECT_FALSE(DizaynlaDogrudanYazdir(ref, 0, Rapor(), &error));
     EXPECT_EQ(error, QStringLiteral("Yazıcı bulunamadı."));
     EXPECT_TRUE(Basilanlar().isEmpty());
+    SistemYazicisi() = printer;
 }
 
 RUVO_ENGINE_TEST_SUITE(Designs);

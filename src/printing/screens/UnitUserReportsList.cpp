@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -17,6 +19,7 @@
 #include "UnitRBPreview.h"
 #include "WaitPanel.h"
 #include "app/Text.h"
+#include "report/printer/ReportPrinter.h"
 
 namespace {
 
@@ -48,6 +51,19 @@ private:
 void BaskiEkranlariniKaydet()
 {
     DizaynSecici() = &TformUserReportsList::DizaynSecVeYazdir;
+    SistemYazicisi() = [](const report::LayoutDocument &document, const TYazdirmaIstegi &istek,
+                          QString &error) {
+        report::PrintOptions options;
+        if (!istek.BelgeAdi.isEmpty())
+            options.documentName = istek.BelgeAdi;
+        if (istek.YaziciDiyalogu) {
+            options.askPrinter = [](QPrinter &printer) {
+                QPrintDialog dialog(&printer, QApplication::activeWindow());
+                return dialog.exec() == QDialog::Accepted;
+            };
+        }
+        return report::PrinterDevice(istek.Yazici, options).Write(document, error);
+    };
 }
 
 TformUserReportsList::TformUserReportsList(QWidget *parent)
