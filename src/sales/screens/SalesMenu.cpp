@@ -80,8 +80,6 @@ bool TSatisMenusu::Sonlandir(int iCancelled)
 {
     TSatisSonlandirmaEkrani ekran =
         m_ekran.Sonlandirma ? m_ekran.Sonlandirma() : TSatisSonlandirmaEkrani();
-    // A held or cancelled document leaves no alteration slip behind.
-    ekran.TadilatFisiOlustur = nullptr;
     int iSTFicheRef = 0;
     if (!LokalSatisSonlandir(m_belge, ekran, iCancelled, iSTFicheRef, true, false, true,
                              TCihazSonuclari()))

@@ -56,31 +56,34 @@ TformSalesMenu::TformSalesMenu(TSatisBelgesi &belge, TSatisMenusuEkrani ekran, Q
     {
         const char *item;
         bool kilitle;
+        TMenuSonu hatada; // after an unexpected failure
         std::function<TMenuSonu()> islem;
     } islemler[] = {
-        {"BelgeBeklet", true, [m] { return m->BelgeBeklet(); }},
-        {"BelgeGetir", true, [m] { return m->BelgeGetir(); }},
-        {"BelgeIptali", true, [m] { return m->BelgeIptali(); }},
-        {"HediyeKarti", true, [m] { return m->HediyeKarti(false); }},
-        {"HediyeKartiIade", true, [m] { return m->HediyeKarti(true); }},
-        {"KasaNakitGiris", true, [m] { return m->KasaNakit(1); }},
-        {"KasaNakitCikis", true, [m] { return m->KasaNakit(2); }},
-        {"Yazdir", false, [m] { return m->Yazdir(); }},
-        {"SatisKopyala", true, [m] { return m->SatisKopyala(); }},
-        {"Tadilat", true, [this, m] { return m->TadilatFisiGir(strTadilatFisBarkodu); }},
-        {"TadilatTeslim", true, [m] { return m->TadilatFisiTeslimEt(); }},
-        {"FisiFaturayaAktar", false, [m] { return m->FisiFaturayaAktar(); }},
-        {"TemlikSatis", false, [m] { return m->TemlikSatis(); }},
-        {"TahsilatQR", false, [m] { return m->TahsilatQR(); }},
+        {"BelgeBeklet", true, TMenuSonu::Kapanir, [m] { return m->BelgeBeklet(); }},
+        {"BelgeGetir", true, TMenuSonu::AcikKalir, [m] { return m->BelgeGetir(); }},
+        {"BelgeIptali", true, TMenuSonu::Kapanir, [m] { return m->BelgeIptali(); }},
+        {"HediyeKarti", true, TMenuSonu::Kapanir, [m] { return m->HediyeKarti(false); }},
+        {"HediyeKartiIade", true, TMenuSonu::Kapanir, [m] { return m->HediyeKarti(true); }},
+        {"KasaNakitGiris", true, TMenuSonu::Kapanir, [m] { return m->KasaNakit(1); }},
+        {"KasaNakitCikis", true, TMenuSonu::Kapanir, [m] { return m->KasaNakit(2); }},
+        {"Yazdir", false, TMenuSonu::Kapanir, [m] { return m->Yazdir(); }},
+        {"SatisKopyala", true, TMenuSonu::AcikKalir, [m] { return m->SatisKopyala(); }},
+        {"Tadilat", true, TMenuSonu::Kapanir,
+         [this, m] { return m->TadilatFisiGir(strTadilatFisBarkodu); }},
+        {"TadilatTeslim", true, TMenuSonu::Kapanir, [m] { return m->TadilatFisiTeslimEt(); }},
+        {"FisiFaturayaAktar", false, TMenuSonu::AcikKalir, [m] { return m->FisiFaturayaAktar(); }},
+        {"TemlikSatis", false, TMenuSonu::AcikKalir, [m] { return m->TemlikSatis(); }},
+        {"TahsilatQR", false, TMenuSonu::AcikKalir, [m] { return m->TahsilatQR(); }},
     };
     for (const auto &it : islemler) {
         const QString item = QLatin1String(it.item);
         const bool kilitle = it.kilitle;
+        const TMenuSonu hatada = it.hatada;
         auto islem = it.islem;
         Dugme((QStringLiteral("lblMenu_") + item).toLatin1().constData(),
-              [this, item, kilitle, islem] { Calistir(item, kilitle, islem); });
+              [this, item, kilitle, hatada, islem] { Calistir(item, kilitle, hatada, islem); });
     }
-    Dugme("lblMenu_Cikis", [this] { close(); });
+    Dugme("lblMenu_Cikis", [this] { reject(); });
     FormCreate();
 }
 
@@ -115,6 +118,8 @@ void TformSalesMenu::FormShow()
 void TformSalesMenu::FormClose()
 {
     TSecimFormu::FormClose();
+    // Whoever shows the menu owns it and reads it after it closed.
+    setAttribute(Qt::WA_DeleteOnClose, false);
     Hesapla.reset();
 }
 
@@ -146,16 +151,16 @@ void TformSalesMenu::KisayolIleCalistir(const QString &item)
     boolKisayolTusunaBasildi = m_kisayol->CalisiyorMu();
 }
 
-void TformSalesMenu::Calistir(const QString &item, bool kilitle,
+void TformSalesMenu::Calistir(const QString &item, bool kilitle, TMenuSonu hatada,
                               const std::function<TMenuSonu()> &islem)
 {
-    TMenuSonu sonu = TMenuSonu::AcikKalir;
+    TMenuSonu sonu = hatada;
     if (kilitle)
         RunButtonHandler(Etiket(item), [&sonu, &islem] { sonu = islem(); });
     else
-        sonu = islem();
+        RunButtonHandler(nullptr, [&sonu, &islem] { sonu = islem(); });
     if (sonu == TMenuSonu::Kapanir)
-        close();
+        reject();
 }
 
 void TformSalesMenu::SatisMenusu(QString &strTadilatFisBarkodu)

@@ -41,8 +41,9 @@ private:
     void KisayolAksiyonlariniOlustur();
     void KisayolIleCalistir(const QString &item);
     // Runs an item with its label and panel disabled when `kilitle` is set, then
-    // closes the menu when the item says so.
-    void Calistir(const QString &item, bool kilitle, const std::function<TMenuSonu()> &islem);
+    // closes the menu when the item says so (or, after a failure, `hatada` does).
+    void Calistir(const QString &item, bool kilitle, TMenuSonu hatada,
+                  const std::function<TMenuSonu()> &islem);
 
     TSatisMenusu m_islemler;
     std::unique_ptr<TKisayolEylemi> m_kisayol;
