@@ -47,6 +47,20 @@ protected:
         QString error;
         ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
     }
+    // The demo cashier asks a supervisor for some rights; these he holds himself.
+    void Grant(std::initializer_list<int> rights)
+    {
+        QString auth = m_x.StoreValue(QStringLiteral("SELECT AUTH FROM BV_USERS WHERE CODE = "
+                                                     "'0001'"))
+                           .toString();
+        for (int r : rights) {
+            if (auth.size() < r)
+                auth = auth.leftJustified(r, QLatin1Char('0'));
+            auth[r - 1] = QLatin1Char('0');
+        }
+        ASSERT_NO_FATAL_FAILURE(
+            Exec(QStringLiteral("UPDATE BV_USERS SET AUTH = '%1' WHERE CODE = '0001'").arg(auth)));
+    }
     // The demo's fiscal-server till; the device stand-in keeps its counts in a
     // state file of the program folder.
     void MakeFiscalTill()
@@ -163,6 +177,7 @@ TEST_P(SalesMenuThroughX, AReceiptBecomesAWholesaleInvoiceOfAPickedCustomer)
     const QString type = QStringLiteral("formWholeSaleOrRetail");
     const QString picker = QStringLiteral("formCustomerList");
     ASSERT_NO_FATAL_FAILURE(MakeTill());
+    ASSERT_NO_FATAL_FAILURE(Grant({128, 130}));
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen());
     ASSERT_NO_FATAL_FAILURE(RingUp({QStringLiteral("8691234010013")}));
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
@@ -173,6 +188,10 @@ TEST_P(SalesMenuThroughX, AReceiptBecomesAWholesaleInvoiceOfAPickedCustomer)
         return m.Rows(picker, QStringLiteral("grdCustomer")) == 1;
     }));
     ASSERT_TRUE(m_x.Click(picker, QStringLiteral("lblButtons_Tamam")));
+    // The picker asks whether the document stays open: paid at once.
+    const QString state = QStringLiteral("formDocState");
+    ASSERT_TRUE(m_x.WaitForActive(state));
+    ASSERT_TRUE(m_x.Click(state, QStringLiteral("lblButtons_Kapali")));
     ASSERT_TRUE(m_x.WaitForActive(type));
     EXPECT_EQ(m_x.LastMap().Text(type, QStringLiteral("lblInheritedMenuBar")),
               QStringLiteral("Fatura Tipi"));
@@ -200,6 +219,7 @@ TEST_P(SalesMenuThroughX, AReceiptBecomesAWholesaleInvoiceOfAPickedCustomer)
 TEST_P(SalesMenuThroughX, ACashierCancelsASaleOnTheFiscalDevice)
 {
     ASSERT_NO_FATAL_FAILURE(MakeFiscalTill());
+    ASSERT_NO_FATAL_FAILURE(Grant({9}));
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen());
     ASSERT_NO_FATAL_FAILURE(
         RingUp({QStringLiteral("8691234010013"), QStringLiteral("8691234010020")}));
