@@ -32,6 +32,7 @@
 #include "GiftCheques.h"
 #include "HandTerminalOrder.h"
 #include "ErrorDispatcher.h"
+#include "ExchangeWorkers.h"
 #include "ItemPricing.h"
 #include "LineAdd.h"
 #include "LineCancel.h"
@@ -1421,6 +1422,8 @@ TSatisMenusuEkrani TformSalesTransactions::SatisMenusuEkrani()
     e.BekleyenVerileriIsle = [this] {
         if (m_kaydet->Ekran().BekleyenVerileriIsle)
             m_kaydet->Ekran().BekleyenVerileriIsle();
+        else
+            ::BekleyenVerileriIsle();
     };
     e.HediyeKartiAc = [] { TformGiftCard::HediyeKartiAc(); };
     e.HediyeKartiIadeEt = [] { TformGiftCard::HediyeKartiIadeEt(); };
