@@ -252,6 +252,7 @@ TEST_P(SalesMenu, EveryItemAsksItsRight)
         std::function<TMenuSonu(TSatisMenusu &)> run;
         QList<int> rights;
         TMenuSonu after;
+        bool emptyScreen = false;
     } cases[] = {
         {"Belge Beklet", [](TSatisMenusu &m) { return m.BelgeBeklet(); }, {8}, TMenuSonu::Kapanir},
         {"Belge Getir", [](TSatisMenusu &m) { return m.BelgeGetir(); }, {8}, TMenuSonu::AcikKalir},
@@ -279,7 +280,8 @@ TEST_P(SalesMenu, EveryItemAsksItsRight)
         {"Satış Kopyala",
          [](TSatisMenusu &m) { return m.SatisKopyala(); },
          {129},
-         TMenuSonu::AcikKalir},
+         TMenuSonu::AcikKalir,
+         true},
         {"Fişi Faturaya Aktar",
          [](TSatisMenusu &m) { return m.FisiFaturayaAktar(); },
          {130},
@@ -299,8 +301,11 @@ TEST_P(SalesMenu, EveryItemAsksItsRight)
         m_calls.clear();
         m_denied = c.rights;
         TSatisBelgesi b;
-        FillReceipt(b, Store());
+        b.LokalBaglantiyiAyarla(&Store());
+        if (!c.emptyScreen)
+            FillReceipt(b, Store());
         TSatisMenusuEkrani e = Screen();
+        e.SistemTarihiGuncelMi = [] { return true; };
         e.QRKodIleTahsilat = [this](TQRTahsilat &) {
             m_calls << QStringLiteral("QR");
             return false;
@@ -332,6 +337,10 @@ TEST_P(SalesMenu, ItemsForAnEmptyScreenRefuseAnOpenSale)
          QStringLiteral("Ekranda işlem varken kasa nakit çıkış işlemi yapılamaz.")},
         {"alteration delivery", [](TSatisMenusu &m) { return m.TadilatFisiTeslimEt(); },
          QStringLiteral("Ekranda işlem varken tadilat fişi teslim edilemez.")},
+        {"recall", [](TSatisMenusu &m) { return m.BelgeGetir(); },
+         QStringLiteral("Ekranda işlem varken belge getirilemez.")},
+        {"copy", [](TSatisMenusu &m) { return m.SatisKopyala(); },
+         QStringLiteral("Ekranda işlem varken satış kopyalanamaz.")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
@@ -343,6 +352,34 @@ TEST_P(SalesMenu, ItemsForAnEmptyScreenRefuseAnOpenSale)
         EXPECT_EQ(c.run(menu), TMenuSonu::Kapanir);
         EXPECT_EQ(m_messages.Texts(), QStringList{c.message});
         EXPECT_TRUE(m_calls.isEmpty()) << m_calls.join(',').toStdString();
+    }
+}
+
+TEST_P(SalesMenu, RecallAndCopyStopOnAStaleSystemDateWithTheMenuOpen)
+{
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copy" : "recall");
+        TSatisBelgesi b;
+        b.LokalBaglantiyiAyarla(&Store());
+        TSatisMenusuEkrani e = Screen();
+        int dateChecks = 0, opened = 0;
+        e.SistemTarihiGuncelMi = [&dateChecks] {
+            ++dateChecks;
+            return false;
+        };
+        e.BelgeGetir = e.SatisKopyala = [&opened] {
+            ++opened;
+            return TMenuSonu::Kapanir;
+        };
+        TSatisMenusu menu(b, e);
+        EXPECT_EQ(copy ? menu.SatisKopyala() : menu.BelgeGetir(), TMenuSonu::AcikKalir);
+        EXPECT_EQ(dateChecks, 1);
+        EXPECT_EQ(opened, 0);
+
+        e.SistemTarihiGuncelMi = [] { return true; };
+        TSatisMenusu fine(b, e);
+        EXPECT_EQ(copy ? fine.SatisKopyala() : fine.BelgeGetir(), TMenuSonu::Kapanir);
+        EXPECT_EQ(opened, 1);
     }
 }
 

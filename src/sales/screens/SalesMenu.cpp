@@ -156,11 +156,23 @@ TMenuSonu TSatisMenusu::BelgeGetir()
 {
     if (m_ekran.HakYok(8))
         return TMenuSonu::AcikKalir;
+    if (!m_belge.IslemBostami()) {
+        ShowNoticeMessage(Tr("Ekranda işlem varken belge getirilemez."));
+        return TMenuSonu::Kapanir;
+    }
+    if (m_ekran.SistemTarihiGuncelMi && !m_ekran.SistemTarihiGuncelMi())
+        return TMenuSonu::AcikKalir;
     return m_ekran.BelgeGetir ? m_ekran.BelgeGetir() : TMenuSonu::AcikKalir;
 }
 
 TMenuSonu TSatisMenusu::SatisKopyala()
 {
+    if (!m_belge.IslemBostami()) {
+        ShowNoticeMessage(Tr("Ekranda işlem varken satış kopyalanamaz."));
+        return TMenuSonu::Kapanir;
+    }
+    if (m_ekran.SistemTarihiGuncelMi && !m_ekran.SistemTarihiGuncelMi())
+        return TMenuSonu::AcikKalir;
     if (m_ekran.HakYok(129))
         return TMenuSonu::AcikKalir;
     return m_ekran.SatisKopyala ? m_ekran.SatisKopyala() : TMenuSonu::AcikKalir;
