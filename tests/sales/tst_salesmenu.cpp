@@ -788,6 +788,33 @@ TEST_P(SalesMenuFiscal, AFailedDeviceCancelWritesNothing)
     EXPECT_EQ(b.SatisDurumu, 1);
 }
 
+// Model 8 prints the open receipt and cancels it at once, under the number
+// the document would have taken.
+TEST_P(SalesMenuFiscal, ModelEightPrintsAndCancelsUnderTheReceiptNumber)
+{
+    Session().CASHREGISTERTYPE = 8;
+    PublishSession();
+    QString error;
+    ASSERT_TRUE(Store().Exec(QStringLiteral("UPDATE BV_PARAMETERS SET LASTFICHESERIES = 'FS', "
+                                            "LASTFICHENR = '11'"),
+                             {}, &error))
+        << error.toStdString();
+    TSatisBelgesi b;
+    FillReceipt(b, Store());
+    b.FEvrakTipi = evFis;
+    TSatisMenusu menu(b, RealDevice());
+    EXPECT_EQ(menu.BelgeIptali(), TMenuSonu::Kapanir);
+    // The receipt is printed (2) and cancelled (4); nothing else reaches the device.
+    EXPECT_EQ(m_sim.Codes(), (QList<int>{2, 4}))
+        << m_messages.Texts().join(QLatin1Char(';')).toStdString();
+    QStringList texts;
+    for (const QJsonObject &r : m_sim.Requests())
+        texts << QJsonDocument(r).toJson(QJsonDocument::Compact);
+    EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("FS11"))) << texts.join('\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CANCELLED FROM BV_STFICHE WHERE TYPE_ <> 8")),
+              QStringList{"1"});
+}
+
 RUVO_ENGINE_TEST_SUITE(SalesMenuFiscal);
 
 // ---------------------------------------------------------------------------
