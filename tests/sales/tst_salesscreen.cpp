@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include "DemoStore.h"
 #include "GridView.h"
 #include "LabelButton.h"
+#include "ModalHelpers.h"
 #include "Logs.h"
 #include "OperatingChecks.h"
 #include "RoutinesForms.h"
@@ -26,6 +28,7 @@
 #include "Session.h"
 #include "TestFixtures.h"
 #include "UnitSalesTransactions.h"
+#include "UnitSelectShipInfo.h"
 #include "UserRights.h"
 #include "db/Query.h"
 #include "sound/SilentSoundPlayer.h"
@@ -442,6 +445,62 @@ TEST_P(SalesScreen, QuickKeysAddTheirItemWithTheFoundSound)
     m_form->UrunBulunduSesiniBaslat();
     ASSERT_TRUE(Bekle([&] { return !m_form->TimerSesCal->isActive(); }));
     EXPECT_EQ(player.Played().size(), 1);
+}
+
+// The "Sevk Tarihi" cell of an order line opens the picker on the line's date
+// (today when it has none); "Tamam" sets the date, "Vazgeç" keeps it.
+TEST_P(SalesScreen, AnOrderLinesShipDateCellSetsItsDate)
+{
+    ASSERT_TRUE(Ac());
+    TSatisBelgesi &belge = m_form->Belge();
+    belge.SatisDurumu = 1;
+    Satir(stSiparis, 1001, 0);
+    Satir(stSatis, 1002);
+    MemTable &t = belge.dxMemSatis;
+    const auto shipDate = [&t](int row) {
+        t.SetRecNo(row + 1);
+        return t.FieldByName(QStringLiteral("SHIPDATE")).Value().toDate();
+    };
+    const QDate today = m_clock.Now().date();
+    const struct
+    {
+        int row;
+        const char *button;
+        QDate shown;
+        QDate after;
+    } cases[] = {
+        {0, "lblButtons_Tamam", today, today.addDays(2)},
+        {0, "lblButtons_Vazgec", today.addDays(2), today.addDays(2)},
+        {0, "lblButtons_Tamam", today.addDays(2), today.addDays(4)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << c.button);
+        QDate shown;
+        bool opened = false;
+        const char *button = c.button;
+        AnswerModalOf<TformSelectShipInfo>([&, button](TformSelectShipInfo *f) {
+            opened = true;
+            shown = f->CalendarPickerSevkTarihi->date();
+            f->CalendarPickerSevkTarihi->setDate(shown.addDays(2));
+            Tap(f, button);
+        });
+        m_form->cxGridDBTableView1CellClick(c.row, QStringLiteral("SHIPDATE"));
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(shipDate(c.row), c.after);
+    }
+    // A sale line's cell opens nothing.
+    bool opened = false;
+    QTimer::singleShot(200, m_form, [&opened] {
+        if (auto *f = qobject_cast<TformSelectShipInfo *>(QApplication::activeModalWidget())) {
+            opened = true;
+            f->reject();
+        }
+    });
+    m_form->cxGridDBTableView1CellClick(1, QStringLiteral("SHIPDATE"));
+    QTest::qWait(300);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(shipDate(1).isValid());
 }
 
 RUVO_ENGINE_TEST_SUITE(SalesScreen);

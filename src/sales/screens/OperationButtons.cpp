@@ -27,6 +27,7 @@
 #include "Session.h"
 #include "UnitDiscount.h"
 #include "SerialStock.h"
+#include "UnitSalesMenu.h"
 #include "UnitSerialNoEntrance.h"
 #include "UnitSurcharge.h"
 #include "UnitWaitPanel.h"

@@ -1,7 +1,5 @@
 #include "OperationDialogs.h"
 
-void TformSalesMenu::SatisMenusu(QString &) {}
-
 void TformQuickReturn::HizliIadeFisi() {}
 
 void TformItemChange::UrunDegisim() {}

@@ -18,13 +18,6 @@ class MemTable;
 // Their subsystems are not in yet: until then every dialog answers as if the
 // cashier had cancelled it, and the apply routines change nothing.
 
-// The sales menu; on close it may hand back an alteration slip barcode.
-class TformSalesMenu
-{
-public:
-    static void SatisMenusu(QString &strTadilatFisBarkodu);
-};
-
 class TformQuickReturn
 {
 public:

@@ -32,6 +32,7 @@
 #include "GiftCheques.h"
 #include "HandTerminalOrder.h"
 #include "ErrorDispatcher.h"
+#include "ExchangeWorkers.h"
 #include "ItemPricing.h"
 #include "LineAdd.h"
 #include "LineCancel.h"
@@ -52,7 +53,13 @@
 #include "UnitCustomerDisplayPanel.h"
 #include "UnitLineDescription.h"
 #include "UnitOnlineScale.h"
+#include "SalesMenu.h"
+#include "SalesMenuEntries.h"
+#include "UnitCollectionWithQR.h"
+#include "UnitGiftCard.h"
+#include "UnitSelectShipInfo.h"
 #include "UnitSerialNoEntrance.h"
+#include "UnitWholeSaleOrRetail.h"
 #include "UnitTradeGroupList.h"
 #include "UnitViewItemSerial.h"
 #include "UnitUnitPrice.h"
@@ -1262,7 +1269,11 @@ void TformSalesTransactions::IslemRutinleriniKur()
 
 void TformSalesTransactions::MusteriAlanlariniGoster()
 {
-    const TMusteriAlanlari &a = m_musteriSecimi->Alanlar();
+    MusteriAlanlariniYaz(m_musteriSecimi->Alanlar());
+}
+
+void TformSalesTransactions::MusteriAlanlariniYaz(const TMusteriAlanlari &a)
+{
     ui->edtCustName->setText(a.edtCustName);
     ui->edtCustCardNo->setText(a.edtCustCardNo);
     ui->edtMusteriTipi->setText(a.edtMusteriTipi);
@@ -1387,7 +1398,62 @@ void TformSalesTransactions::BekleyenSatisiYukle()
 }
 
 // Dialogs not built yet.
-void TformSalesTransactions::SevkTarihiSec() {}
+void TformSalesTransactions::SevkTarihiSec()
+{
+    MemTable &t = m_belge->dxMemSatis;
+    MemField alan = t.FieldByName(QStringLiteral("SHIPDATE"));
+    QDate tarih = alan.IsNull() ? QDate() : alan.Value().toDate();
+    if (!TformSelectShipInfo::fnSevkiyatBilgileri(tarih))
+        return;
+    t.Edit();
+    t.FieldByName(QStringLiteral("SHIPDATE")).SetValue(tarih.startOfDay());
+    t.Post();
+}
+
+TSatisMenusuEkrani TformSalesTransactions::SatisMenusuEkrani()
+{
+    TSatisBelgesi &b = *m_belge;
+    TSatisMenusuEkrani e;
+    e.Sonlandirma = [this] {
+        SonlandirmaDegerleriniYenile();
+        return m_kaydet->Ekran().Sonlandirma;
+    };
+    e.ClearAll = [this] { ClearAll(); };
+    e.BekleyenVerileriIsle = [this] {
+        if (m_kaydet->Ekran().BekleyenVerileriIsle)
+            m_kaydet->Ekran().BekleyenVerileriIsle();
+        else
+            ::BekleyenVerileriIsle();
+    };
+    e.HediyeKartiAc = [] { TformGiftCard::HediyeKartiAc(); };
+    e.HediyeKartiIadeEt = [] { TformGiftCard::HediyeKartiIadeEt(); };
+    e.QRKodIleTahsilat = [](TQRTahsilat &q) {
+        return TformCollectionWithQR::QRKodIleTahsilat(
+            q.iClientRef, q.strClientCode, q.strClientDef, q.strSalesmanCode, q.strDocumentNumber,
+            q.strNote, q.fltAmount, q.iOperationType);
+    };
+    e.TahsilatFormAcQR = [](const TQRTahsilat &q) {
+        TformFinanceOperations::TahsilatFormAcQR(2, q);
+    };
+    e.BelgeGetir = [&b] { return BelgeGetirIslemi(b); };
+    e.SatisKopyala = [&b] { return SatisKopyalaIslemi(b); };
+    e.KasaGirisCikisFisi = [](int tur) { TformKSFiche::KasaGirisCikisFisi(tur); };
+    e.YazdirMenusu = [] { TformPrintMenu::YazdirMenusu(etNormalSatis); };
+    e.TadilatIslemi = [&b](QString &barkod) { TformRenovation::TadilatIslemi(b, barkod); };
+    e.TadilatFisiTeslimEt = [] { TformRenovationAccept::TadilatFisiTeslimEt(); };
+    e.FaturaTipiSec = [] { return TformWholeSaleOrRetail::FaturaTipiSec(); };
+    e.MusteriKartiGetir = [](TSecilenMusteri &kart) {
+        return MusteriListesindenSec(kart, false, 0, false);
+    };
+    e.MusteriKartNo = [this] { return ui->edtCustCardNo->text(); };
+    e.MusteriAlanlariniGoster = [this](const TMusteriAlanlari &a) { MusteriAlanlariniYaz(a); };
+    e.FaturaNoKutusunaYaz = [this](const QString &no) { ui->edtFaturaNoBilgi->setText(no); };
+    e.FaturaNoBilgisiniGetir = [this] { FaturaNoBilgisiniGetir(); };
+    e.MusteriDisplayPanelGuncelle = [] {
+        TformCustomerDisplayPanel::MusteriDisplayPanelGuncelle();
+    };
+    return e;
+}
 void TformSalesTransactions::SatirIndiriminiDuzenle()
 {
     TSatisBelgesi &b = *m_belge;

@@ -18,6 +18,8 @@ class TIslemButonlari;
 class TKaydet;
 class TKisayolEylemi;
 class TMusteriSecimi;
+struct TMusteriAlanlari;
+struct TSatisMenusuEkrani;
 class TOdemeButonlari;
 struct TSatirEklemeEkrani;
 class QLineEdit;
@@ -54,6 +56,8 @@ public:
     TKaydet &Kaydet() { return *m_kaydet; }
     TIslemButonlari &IslemButonlari() { return *m_islemButonlari; }
     TMusteriSecimi &MusteriSecimi() { return *m_musteriSecimi; }
+    // What the sales menu's items need of this screen, for one showing of the menu.
+    TSatisMenusuEkrani SatisMenusuEkrani();
 
     void FormCreate() override;
     void FormShow() override;
@@ -177,6 +181,7 @@ private:
     void IslemRutinleriniKur();
     void EtiketIsleminiBagla(const QString &labelName, std::function<void()> click);
     void MusteriAlanlariniGoster();
+    void MusteriAlanlariniYaz(const TMusteriAlanlari &a);
     void SonlandirmaDegerleriniYenile();
     void EkraniSifirla();
     void edtEntranceKeyPress(int key);
