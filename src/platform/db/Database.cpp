@@ -377,10 +377,15 @@ DirectResult Database::DirectExec(const QString &sql, const QVariantMap &params,
 }
 
 DirectResult Database::DirectExecValues(const QString &sql, const QVariantList &values,
-                                        DirectRead read)
+                                        DirectRead read, bool plannedEachRun)
 {
     return OnceMoreOnANewSession(
-        [&] { return m_direct ? m_direct->ExecValues(sql, values, read) : DirectResult{}; },
+        [&] {
+            if (!m_direct)
+                return DirectResult{};
+            return plannedEachRun ? m_direct->ExecValuesPlannedEachRun(sql, values, read)
+                                  : m_direct->ExecValues(sql, values, read);
+        },
         [this] { return ReconnectForRetry(); });
 }
 

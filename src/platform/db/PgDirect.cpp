@@ -220,9 +220,11 @@ struct ServerStatements
 };
 
 PGresult *Run(ServerStatements &cache, PGconn *conn, const QByteArray &text,
-              const std::vector<const char *> &values)
+              const std::vector<const char *> &values, bool keepPlan)
 {
     const int n = int(values.size());
+    if (!keepPlan)
+        return PQexecParams(conn, text.constData(), n, nullptr, values.data(), nullptr, nullptr, 0);
     const auto known = cache.names.constFind(text);
     if (known != cache.names.constEnd()) {
         PGresult *res =
@@ -317,7 +319,7 @@ ServerStatements::Numbered Numbered(ServerStatements &cache, const Database &db,
 
 template <typename ValueAt>
 DirectResult ExecWith(ServerStatements &cache, const Database &db, const QString &sql, int given,
-                      ValueAt &&valueAt)
+                      bool keepPlan, ValueAt &&valueAt)
 {
     DirectResult r;
     PGconn *conn = Connection(db);
@@ -348,7 +350,7 @@ DirectResult ExecWith(ServerStatements &cache, const Database &db, const QString
         values[i] = ParameterText(v, isNull);
         pointers[i] = isNull ? nullptr : values[i].constData();
     }
-    PGresult *res = Run(cache, conn, text, pointers);
+    PGresult *res = Run(cache, conn, text, pointers, keepPlan);
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         QString text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
@@ -403,12 +405,18 @@ public:
 
     DirectResult Exec(const QString &sql, const QVariantMap &params, DirectRead) override
     {
-        return ExecWith(m_cache, m_db, sql, -1,
+        return ExecWith(m_cache, m_db, sql, -1, true,
                         [&](int, const QString &name) { return params.value(name); });
     }
     DirectResult ExecValues(const QString &sql, const QVariantList &values, DirectRead) override
     {
-        return ExecWith(m_cache, m_db, sql, int(values.size()),
+        return ExecWith(m_cache, m_db, sql, int(values.size()), true,
+                        [&](int i, const QString &) { return values[i]; });
+    }
+    DirectResult ExecValuesPlannedEachRun(const QString &sql, const QVariantList &values,
+                                          DirectRead) override
+    {
+        return ExecWith(m_cache, m_db, sql, int(values.size()), false,
                         [&](int i, const QString &) { return values[i]; });
     }
 
@@ -418,6 +426,39 @@ private:
 };
 
 } // namespace
+
+bool PgDirect::ArrayText(const Dialect &dialect, const QVariantList &values, QByteArray &out,
+                         QString &error)
+{
+    out.clear();
+    out.reserve(values.size() * 8 + 2);
+    out += '{';
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i)
+            out += ',';
+        const QVariant v = dialect.ToParameter(values.at(i));
+        if (!Database::StorableNumber(v)) {
+            error = QStringLiteral("invalid number in an array");
+            return false;
+        }
+        bool isNull = false;
+        const QByteArray text = ParameterText(v, isNull);
+        if (isNull) {
+            out += "NULL";
+            continue;
+        }
+        // Quoted whole: a text with a comma, a brace or a space stays one element.
+        out += '"';
+        for (const char c : text) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    out += '}';
+    return true;
+}
 
 bool PgDirect::ConnectionBad(const Database &db)
 {
