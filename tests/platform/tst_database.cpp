@@ -1023,3 +1023,74 @@ TEST(PgDirect, PlaceholdersBecomePositionalOutsideQuotes)
                              "AND D = X::text"));
     EXPECT_EQ(names, (QStringList{"A", "B"}));
 }
+
+TEST_P(DatabaseTest, RowsSentAsArraysAreStoredAsTheSameValuesBoundOneByOne)
+{
+    if (GetParam() != QLatin1String("psql"))
+        GTEST_SKIP() << "arrays of rows are PostgreSQL's";
+    Database &db = Db();
+    ASSERT_TRUE(db.Direct());
+    const QDateTime when(QDate(2026, 3, 5), QTime(14, 30, 5, 120));
+    const struct
+    {
+        QVariant name, amount, qty, when;
+    } rows[] = {
+        {QStringLiteral("a,b {c} \"d\" \\e"), 0.1, 3, when},
+        {QStringLiteral("Şeker'li  NULL"), 12.5, -7, QVariant()},
+        {QString(), 1.0 / 3, QVariant(), when.addDays(1)},
+        {QStringLiteral("NULL"), QVariant(), 0, QDateTime()},
+        {QStringLiteral(""), -1e-7, 2147483647, when},
+    };
+    QVariantList names, amounts, qtys, whens, keys;
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        QString error;
+        ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME, AMOUNT, QTY, WHEN_, BIG) "
+                                           "VALUES (:NAME, :AMOUNT, :QTY, :WHEN_, :BIG)"),
+                            {{QStringLiteral("NAME"), rows[i].name},
+                             {QStringLiteral("AMOUNT"), rows[i].amount},
+                             {QStringLiteral("QTY"), rows[i].qty},
+                             {QStringLiteral("WHEN_"), rows[i].when},
+                             {QStringLiteral("BIG"), i}},
+                            &error))
+            << error.toStdString();
+        names << rows[i].name;
+        amounts << rows[i].amount;
+        qtys << rows[i].qty;
+        whens << rows[i].when;
+        keys << 100 + i;
+    }
+    QVariantList values;
+    for (const QVariantList *column : {&keys, &names, &amounts, &qtys, &whens}) {
+        QByteArray text;
+        QString error;
+        ASSERT_TRUE(PgDirect::ArrayText(db.GetDialect(), *column, text, error))
+            << error.toStdString();
+        values << QString::fromUtf8(text);
+    }
+    const DirectResult r = db.DirectExecValues(
+        QStringLiteral("INSERT INTO T_PROBE (BIG, NAME, AMOUNT, QTY, WHEN_) SELECT * FROM "
+                       "UNNEST(CAST(:K AS BIGINT[]), CAST(:N AS VARCHAR(100)[]), CAST(:A AS "
+                       "DOUBLE PRECISION[]), CAST(:Q AS INTEGER[]), CAST(:W AS TIMESTAMP[]))"),
+        values, DirectRead::Key, true);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.rowsAffected, int(std::size(rows)));
+    Query q(db);
+    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT A.NAME AS AN, B.NAME AS BN, A.AMOUNT AS AA, "
+                                         "B.AMOUNT AS BA, A.QTY AS AQ, B.QTY AS BQ, A.WHEN_ AS "
+                                         "AW, B.WHEN_ AS BW FROM T_PROBE A JOIN T_PROBE B ON "
+                                         "B.BIG = A.BIG + 100 ORDER BY A.BIG")))
+        << q.LastError().toStdString();
+    ASSERT_EQ(q.RecordCount(), int(std::size(rows)));
+    for (q.First(); !q.Eof(); q.Next()) {
+        for (const char *c : {"N", "A", "Q", "W"}) {
+            const QVariant bound = q.FieldByName(QLatin1Char('A') + QLatin1String(c)).Value();
+            const QVariant sent = q.FieldByName(QLatin1Char('B') + QLatin1String(c)).Value();
+            EXPECT_EQ(bound.isNull(), sent.isNull()) << c << " row " << q.RecNo();
+            EXPECT_EQ(bound, sent) << c << " row " << q.RecNo();
+        }
+    }
+    QByteArray text;
+    QString error;
+    EXPECT_FALSE(PgDirect::ArrayText(db.GetDialect(), {1.0, qQNaN()}, text, error));
+    EXPECT_FALSE(error.isEmpty());
+}
