@@ -26,7 +26,6 @@
 #include "app/Clock.h"
 #include "app/Text.h"
 #include "DocumentTables.h"
-#include "db/PgDirect.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 
@@ -586,15 +585,13 @@ QString SatirKolonuTipi(const QString &kolon, Backend motor)
 }
 
 // `sql` with placeholders :V0, :V1, ... in the order of `degerler`.
-bool SiraylaCalistir(Database &db, const QString &sql, const QVariantList &degerler, QString &hata,
-                     bool herSeferPlanla = false)
+bool SiraylaCalistir(Database &db, const QString &sql, const QVariantList &degerler, QString &hata)
 {
     const QString metin = ExpandSqlPlaceholders(sql, &hata, &db.GetDialect());
     if (!hata.isEmpty())
         return false;
     if (db.Direct()) {
-        const DirectResult r =
-            db.DirectExecValues(metin, degerler, DirectRead::Key, herSeferPlanla);
+        const DirectResult r = db.DirectExecValues(metin, degerler, DirectRead::Key);
         if (!r.ok)
             hata = r.error;
         return r.ok;
@@ -610,102 +607,91 @@ bool SiraylaCalistir(Database &db, const QString &sql, const QVariantList &deger
     return true;
 }
 
-// PostgreSQL: the lines' changes joined from arrays, one per column, and for a
-// column that only some of the lines change a flag array beside it telling
-// which. A CASE on LINENR would be walked branch by branch for every row and
-// column; a VALUES list of a value per cell costs the server more to bind and
-// plan than the update itself.
+// PostgreSQL: the lines' changes joined from a VALUES list, a flag beside each
+// value telling whether the line changes that column. A CASE on LINENR would
+// be walked branch by branch for every row and column.
 bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekleyen,
                                  const QList<int> &parca, QString &hata)
 {
     QStringList kolonlar;
-    QList<QVariantList> degerDizileri;  // per column, a value per line
-    QList<QVariantList> bayrakDizileri; // per column, 1 where the line changes it
-    QList<int> degisenSatir;            // per column, how many lines change it
-    QVariantList numaralar;
-    numaralar.reserve(parca.size());
-    for (int i = 0; i < parca.size(); ++i) {
-        numaralar << parca.at(i);
-        for (const auto &d : bekleyen.value(parca.at(i))) {
-            qsizetype k = kolonlar.indexOf(d.first);
-            if (k < 0) {
-                k = kolonlar.size();
+    for (const int satir : parca) {
+        for (const auto &d : bekleyen.value(satir)) {
+            if (!kolonlar.contains(d.first))
                 kolonlar << d.first;
-                degerDizileri.append(QVariantList(parca.size()));
-                bayrakDizileri.append(QVariantList(parca.size(), 0));
-                degisenSatir << 0;
-            }
-            degerDizileri[k][i] = d.second;
-            bayrakDizileri[k][i] = 1;
-            ++degisenSatir[k];
         }
     }
     if (kolonlar.isEmpty())
         return true;
-    QList<bool> hepsi; // every line of the part changes the column: no flags
-    QString sekil;
-    for (int k = 0; k < kolonlar.size(); ++k) {
-        hepsi << (degisenSatir.at(k) == parca.size());
-        sekil += kolonlar.at(k) + (hepsi.last() ? QLatin1Char('=') : QLatin1Char('?'));
+    QStringList tipler;
+    for (const QString &k : std::as_const(kolonlar)) {
+        tipler << SatirKolonuTipi(k, db.GetBackend());
+        if (tipler.last().isEmpty()) {
+            hata = QStringLiteral("BV_TMPSTLINE: ") + k;
+            return false;
+        }
     }
     QVariantList degerler;
-    const auto dizi = [&](const QVariantList &d) {
-        QByteArray metin;
-        if (!PgDirect::ArrayText(db.GetDialect(), d, metin, hata))
-            return false;
-        degerler << QString::fromUtf8(metin);
-        return true;
+    degerler.reserve(parca.size() * (1 + 2 * kolonlar.size()) + 1);
+    const auto deger = [&](int i, int k, bool bayrak) {
+        const Kolonlar &degisim = bekleyen.value(parca.at(i));
+        const auto it = std::find_if(degisim.cbegin(), degisim.cend(),
+                                     [&](const auto &d) { return d.first == kolonlar.at(k); });
+        if (bayrak)
+            return QVariant(it != degisim.cend() ? 1 : 0);
+        return it != degisim.cend() ? it->second : QVariant();
     };
-    if (!dizi(numaralar))
-        return false;
-    for (int k = 0; k < kolonlar.size(); ++k) {
-        if (!dizi(degerDizileri.at(k)) || (!hepsi.at(k) && !dizi(bayrakDizileri.at(k))))
-            return false;
-    }
-    degerler << Session().KSCODE;
-    // A recompute sends the same shape each time: its text is made once. A
-    // plan kept for it would be made for arrays of unknown length and join them
-    // row by row; planned each run, the server sees how many lines there are.
+    // A recompute sends the same shape each time: its text is made once.
     static thread_local QHash<QString, QString> metinler;
-    if (const auto it = metinler.constFind(sekil); it != metinler.constEnd())
-        return SiraylaCalistir(db, *it, degerler, hata, true);
-    QStringList atamalar, diziler{QStringLiteral("CAST(:V0 AS INTEGER[])")},
-        adlar{QStringLiteral("N")};
-    for (int k = 0; k < kolonlar.size(); ++k) {
-        const QString tip = SatirKolonuTipi(kolonlar.at(k), db.GetBackend());
-        if (tip.isEmpty()) {
-            hata = QStringLiteral("BV_TMPSTLINE: ") + kolonlar.at(k);
-            return false;
+    const QString sekil =
+        kolonlar.join(QLatin1Char(',')) + QLatin1Char('/') + QString::number(parca.size());
+    if (const auto it = metinler.constFind(sekil); it != metinler.constEnd()) {
+        for (int i = 0; i < parca.size(); ++i) {
+            degerler << parca.at(i);
+            for (int k = 0; k < kolonlar.size(); ++k)
+                degerler << deger(i, k, false) << deger(i, k, true);
         }
-        const QString n = QString::number(k);
-        const QString yer = QStringLiteral(":V") + QString::number(diziler.size());
-        diziler << QStringLiteral("CAST(") + yer + QStringLiteral(" AS ") + tip +
-                       QStringLiteral("[])");
-        adlar << QStringLiteral("V") + n;
-        if (hepsi.at(k)) {
-            atamalar << kolonlar.at(k) + QStringLiteral(" = Y.V") + n;
-            continue;
-        }
-        diziler << QStringLiteral("CAST(:V") + QString::number(diziler.size()) +
-                       QStringLiteral(" AS INTEGER[])");
-        adlar << QStringLiteral("B") + n;
-        atamalar << kolonlar.at(k) + QStringLiteral(" = CASE WHEN Y.B") + n +
-                        QStringLiteral(" = 1 THEN Y.V") + n +
-                        QStringLiteral(" ELSE BV_TMPSTLINE.") + kolonlar.at(k) +
-                        QStringLiteral(" END");
+        degerler << Session().KSCODE;
+        return SiraylaCalistir(db, *it, degerler, hata);
     }
-    const QString sql =
-        QStringLiteral("UPDATE BV_TMPSTLINE SET ") + atamalar.join(QStringLiteral(", ")) +
-        QStringLiteral(" FROM UNNEST(") + diziler.join(QStringLiteral(", ")) +
-        QStringLiteral(") AS Y (") + adlar.join(QStringLiteral(", ")) +
-        QStringLiteral(") WHERE BV_TMPSTLINE.STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
-                       "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = :V") +
-        QString::number(diziler.size()) +
-        QStringLiteral(" AND OPERATIONTYPE = 1) AND BV_TMPSTLINE.LINENR = Y.N");
+    QString sql = QStringLiteral("UPDATE BV_TMPSTLINE SET ");
+    for (int k = 0; k < kolonlar.size(); ++k) {
+        const QString n = QString::number(k);
+        sql += (k ? QStringLiteral(", ") : QString()) + kolonlar.at(k) +
+               QStringLiteral(" = CASE WHEN Y.B") + n + QStringLiteral(" = 1 THEN Y.V") + n +
+               QStringLiteral(" ELSE BV_TMPSTLINE.") + kolonlar.at(k) + QStringLiteral(" END");
+    }
+    sql += QStringLiteral(" FROM (VALUES ");
+    const auto yer = [&degerler](const QVariant &deger, const QString &tip = QString()) {
+        const QString ad = QStringLiteral(":V") + QString::number(degerler.size());
+        degerler << deger;
+        return tip.isEmpty()
+                   ? ad
+                   : QStringLiteral("CAST(") + ad + QStringLiteral(" AS ") + tip + QLatin1Char(')');
+    };
+    const QString tamsayi = QStringLiteral("INTEGER");
+    for (int i = 0; i < parca.size(); ++i) {
+        // The first row gives the list its types.
+        const bool ilk = i == 0;
+        sql += (ilk ? QStringLiteral("(") : QStringLiteral(", (")) +
+               yer(parca.at(i), ilk ? tamsayi : QString());
+        for (int k = 0; k < kolonlar.size(); ++k) {
+            sql += QStringLiteral(", ") + yer(deger(i, k, false), ilk ? tipler.at(k) : QString());
+            sql += QStringLiteral(", ") + yer(deger(i, k, true), ilk ? tamsayi : QString());
+        }
+        sql += QLatin1Char(')');
+    }
+    sql += QStringLiteral(") AS Y (N");
+    for (int k = 0; k < kolonlar.size(); ++k)
+        sql +=
+            QStringLiteral(", V") + QString::number(k) + QStringLiteral(", B") + QString::number(k);
+    sql += QStringLiteral(") WHERE BV_TMPSTLINE.STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
+                          "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = ") +
+           yer(Session().KSCODE) +
+           QStringLiteral(" AND OPERATIONTYPE = 1) AND BV_TMPSTLINE.LINENR = Y.N");
     if (metinler.size() >= 32)
         metinler.clear();
     metinler.insert(sekil, sql);
-    return SiraylaCalistir(db, sql, degerler, hata, true);
+    return SiraylaCalistir(db, sql, degerler, hata);
 }
 
 } // namespace

@@ -377,15 +377,10 @@ DirectResult Database::DirectExec(const QString &sql, const QVariantMap &params,
 }
 
 DirectResult Database::DirectExecValues(const QString &sql, const QVariantList &values,
-                                        DirectRead read, bool plannedEachRun)
+                                        DirectRead read)
 {
     return OnceMoreOnANewSession(
-        [&] {
-            if (!m_direct)
-                return DirectResult{};
-            return plannedEachRun ? m_direct->ExecValuesPlannedEachRun(sql, values, read)
-                                  : m_direct->ExecValues(sql, values, read);
-        },
+        [&] { return m_direct ? m_direct->ExecValues(sql, values, read) : DirectResult{}; },
         [this] { return ReconnectForRetry(); });
 }
 

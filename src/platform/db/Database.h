@@ -112,8 +112,7 @@ public:
     bool ReconnectForRetry();
     // The direct statements of Direct() with the same single retry.
     DirectResult DirectExec(const QString &sql, const QVariantMap &params, DirectRead read);
-    DirectResult DirectExecValues(const QString &sql, const QVariantList &values, DirectRead read,
-                                  bool plannedEachRun = false);
+    DirectResult DirectExecValues(const QString &sql, const QVariantList &values, DirectRead read);
 
     // The user-facing text of a failure: its cause in words where the engine's
     // code names one (a lock, a lost connection, a read-only or full store),

@@ -41,12 +41,4 @@ public:
     // `sql` with the values of its :NAME placeholders in the order they first appear.
     virtual DirectResult ExecValues(const QString &sql, const QVariantList &values,
                                     DirectRead read) = 0;
-    // The same, planned for these values on every run rather than on a plan kept
-    // for the text: for a statement whose best plan depends on how many rows its
-    // values hold (arrays of rows, whose length a kept plan cannot know).
-    virtual DirectResult ExecValuesPlannedEachRun(const QString &sql, const QVariantList &values,
-                                                  DirectRead read)
-    {
-        return ExecValues(sql, values, read);
-    }
 };

@@ -220,11 +220,9 @@ struct ServerStatements
 };
 
 PGresult *Run(ServerStatements &cache, PGconn *conn, const QByteArray &text,
-              const std::vector<const char *> &values, bool keepPlan)
+              const std::vector<const char *> &values)
 {
     const int n = int(values.size());
-    if (!keepPlan)
-        return PQexecParams(conn, text.constData(), n, nullptr, values.data(), nullptr, nullptr, 0);
     const auto known = cache.names.constFind(text);
     if (known != cache.names.constEnd()) {
         PGresult *res =
@@ -319,7 +317,7 @@ ServerStatements::Numbered Numbered(ServerStatements &cache, const Database &db,
 
 template <typename ValueAt>
 DirectResult ExecWith(ServerStatements &cache, const Database &db, const QString &sql, int given,
-                      bool keepPlan, ValueAt &&valueAt)
+                      ValueAt &&valueAt)
 {
     DirectResult r;
     PGconn *conn = Connection(db);
@@ -350,7 +348,7 @@ DirectResult ExecWith(ServerStatements &cache, const Database &db, const QString
         values[i] = ParameterText(v, isNull);
         pointers[i] = isNull ? nullptr : values[i].constData();
     }
-    PGresult *res = Run(cache, conn, text, pointers, keepPlan);
+    PGresult *res = Run(cache, conn, text, pointers);
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         QString text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
@@ -405,18 +403,12 @@ public:
 
     DirectResult Exec(const QString &sql, const QVariantMap &params, DirectRead) override
     {
-        return ExecWith(m_cache, m_db, sql, -1, true,
+        return ExecWith(m_cache, m_db, sql, -1,
                         [&](int, const QString &name) { return params.value(name); });
     }
     DirectResult ExecValues(const QString &sql, const QVariantList &values, DirectRead) override
     {
-        return ExecWith(m_cache, m_db, sql, int(values.size()), true,
-                        [&](int i, const QString &) { return values[i]; });
-    }
-    DirectResult ExecValuesPlannedEachRun(const QString &sql, const QVariantList &values,
-                                          DirectRead) override
-    {
-        return ExecWith(m_cache, m_db, sql, int(values.size()), false,
+        return ExecWith(m_cache, m_db, sql, int(values.size()),
                         [&](int i, const QString &) { return values[i]; });
     }
 
@@ -426,39 +418,6 @@ private:
 };
 
 } // namespace
-
-bool PgDirect::ArrayText(const Dialect &dialect, const QVariantList &values, QByteArray &out,
-                         QString &error)
-{
-    out.clear();
-    out.reserve(values.size() * 8 + 2);
-    out += '{';
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i)
-            out += ',';
-        const QVariant v = dialect.ToParameter(values.at(i));
-        if (!Database::StorableNumber(v)) {
-            error = QStringLiteral("invalid number in an array");
-            return false;
-        }
-        bool isNull = false;
-        const QByteArray text = ParameterText(v, isNull);
-        if (isNull) {
-            out += "NULL";
-            continue;
-        }
-        // Quoted whole: a text with a comma, a brace or a space stays one element.
-        out += '"';
-        for (const char c : text) {
-            if (c == '"' || c == '\\')
-                out += '\\';
-            out += c;
-        }
-        out += '"';
-    }
-    out += '}';
-    return true;
-}
 
 bool PgDirect::ConnectionBad(const Database &db)
 {

@@ -8,7 +8,6 @@
 #include "DirectStatements.h"
 
 class Database;
-class Dialect;
 
 // Statements with values on PostgreSQL in one round trip (PQexecParams, or a
 // statement the session prepared at its second run, on the connection Qt
@@ -25,11 +24,5 @@ bool ConnectionBad(const Database &db);
 // ":NAME" placeholders outside quotes become $1, $2 … (a name used twice keeps
 // its number); `names` receives the names in number order.
 QString ToPositional(const QString &sql, QStringList &names);
-
-// `values` as the text of one array parameter ({"a",NULL,...}), each element
-// written as it would be bound on its own: a list of rows sent as one value per
-// column parses and plans in a fraction of the time of a value per cell. False
-// with the reason for a number that is never stored (NaN, infinity).
-bool ArrayText(const Dialect &dialect, const QVariantList &values, QByteArray &out, QString &error);
 
 } // namespace PgDirect
