@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include <QSet>
 
@@ -607,6 +608,46 @@ bool SiraylaCalistir(Database &db, const QString &sql, const QVariantList &deger
     return true;
 }
 
+// The update of `satirSayisi` lines by a VALUES list: for each line its
+// LINENR, then each column's value and change flag, and the register last.
+QString BirlesimMetni(const QStringList &kolonlar, const QStringList &tipler, qsizetype satirSayisi)
+{
+    QString sql = QStringLiteral("UPDATE BV_TMPSTLINE SET ");
+    for (int k = 0; k < kolonlar.size(); ++k) {
+        const QString n = QString::number(k);
+        sql += (k ? QStringLiteral(", ") : QString()) + kolonlar.at(k) +
+               QStringLiteral(" = CASE WHEN Y.B") + n + QStringLiteral(" = 1 THEN Y.V") + n +
+               QStringLiteral(" ELSE BV_TMPSTLINE.") + kolonlar.at(k) + QStringLiteral(" END");
+    }
+    sql += QStringLiteral(" FROM (VALUES ");
+    int sayi = 0;
+    const auto yer = [&sayi](const QString &tip = QString()) {
+        const QString ad = QStringLiteral(":V") + QString::number(sayi++);
+        return tip.isEmpty()
+                   ? ad
+                   : QStringLiteral("CAST(") + ad + QStringLiteral(" AS ") + tip + QLatin1Char(')');
+    };
+    const QString tamsayi = QStringLiteral("INTEGER");
+    for (qsizetype i = 0; i < satirSayisi; ++i) {
+        // The first row gives the list its types.
+        const bool ilk = i == 0;
+        sql += (ilk ? QStringLiteral("(") : QStringLiteral(", (")) + yer(ilk ? tamsayi : QString());
+        for (int k = 0; k < kolonlar.size(); ++k) {
+            sql += QStringLiteral(", ") + yer(ilk ? tipler.at(k) : QString());
+            sql += QStringLiteral(", ") + yer(ilk ? tamsayi : QString());
+        }
+        sql += QLatin1Char(')');
+    }
+    sql += QStringLiteral(") AS Y (N");
+    for (int k = 0; k < kolonlar.size(); ++k)
+        sql +=
+            QStringLiteral(", V") + QString::number(k) + QStringLiteral(", B") + QString::number(k);
+    sql += QStringLiteral(") WHERE BV_TMPSTLINE.STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
+                          "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = ") +
+           yer() + QStringLiteral(" AND OPERATIONTYPE = 1) AND BV_TMPSTLINE.LINENR = Y.N");
+    return sql;
+}
+
 // PostgreSQL: the lines' changes joined from a VALUES list, a flag beside each
 // value telling whether the line changes that column. A CASE on LINENR would
 // be walked branch by branch for every row and column.
@@ -615,7 +656,10 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
 {
     QStringList kolonlar;
     for (const int satir : parca) {
-        for (const auto &d : bekleyen.value(satir)) {
+        const auto it = bekleyen.constFind(satir);
+        if (it == bekleyen.constEnd())
+            continue;
+        for (const auto &d : *it) {
             if (!kolonlar.contains(d.first))
                 kolonlar << d.first;
         }
@@ -630,68 +674,72 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
             return false;
         }
     }
-    QVariantList degerler;
-    degerler.reserve(parca.size() * (1 + 2 * kolonlar.size()) + 1);
-    const auto deger = [&](int i, int k, bool bayrak) {
-        const Kolonlar &degisim = bekleyen.value(parca.at(i));
-        const auto it = std::find_if(degisim.cbegin(), degisim.cend(),
-                                     [&](const auto &d) { return d.first == kolonlar.at(k); });
-        if (bayrak)
-            return QVariant(it != degisim.cend() ? 1 : 0);
-        return it != degisim.cend() ? it->second : QVariant();
-    };
+    // Each value's text straight into one buffer: a hundred lines make
+    // thousands of values, most of them numbers.
+    const bool dogrudan = db.Direct() != nullptr;
+    QVariantList degerler; // without the direct path
+    DirectTexts metinDegerleri;
+    metinDegerleri.Reserve(parca.size() * (1 + 2 * kolonlar.size()) + 1,
+                           parca.size() * (8 + 24 * kolonlar.size()));
+    std::vector<const QVariant *> satirDegerleri(size_t(kolonlar.size()));
+    std::vector<bool> cift(size_t(kolonlar.size()));
+    for (qsizetype k = 0; k < kolonlar.size(); ++k)
+        cift[size_t(k)] = tipler.at(k) == QLatin1String("DOUBLE PRECISION");
+    for (const int satir : parca) {
+        std::fill(satirDegerleri.begin(), satirDegerleri.end(), nullptr);
+        const auto it = bekleyen.constFind(satir);
+        if (it != bekleyen.constEnd()) {
+            for (const auto &d : *it) {
+                const qsizetype k = kolonlar.indexOf(d.first);
+                if (k >= 0 && !satirDegerleri[size_t(k)])
+                    satirDegerleri[size_t(k)] = &d.second;
+            }
+        }
+        if (!dogrudan) {
+            degerler << satir;
+            for (const QVariant *v : satirDegerleri)
+                degerler << (v ? *v : QVariant()) << QVariant(v ? 1 : 0);
+            continue;
+        }
+        metinDegerleri.AddInteger(satir);
+        for (qsizetype k = 0; k < kolonlar.size(); ++k) {
+            const QVariant *v = satirDegerleri[size_t(k)];
+            if (!v || !v->isValid())
+                metinDegerleri.AddNull();
+            else if (v->typeId() == QMetaType::Double && !v->isNull() && cift[size_t(k)])
+                metinDegerleri.AddDouble(*static_cast<const double *>(v->constData()));
+            else if (v->typeId() == QMetaType::Double && !v->isNull())
+                metinDegerleri.AddNumber(*static_cast<const double *>(v->constData()));
+            else if (v->typeId() == QMetaType::Int && !v->isNull())
+                metinDegerleri.AddInteger(*static_cast<const int *>(v->constData()));
+            else
+                metinDegerleri.AddValue(db.GetDialect().ToParameter(*v));
+            metinDegerleri.AddInteger(v ? 1 : 0);
+        }
+    }
+    if (dogrudan)
+        metinDegerleri.AddValue(db.GetDialect().ToParameter(Session().KSCODE));
+    else
+        degerler << Session().KSCODE;
     // A recompute sends the same shape each time: its text is made once.
     static thread_local QHash<QString, QString> metinler;
     const QString sekil =
         kolonlar.join(QLatin1Char(',')) + QLatin1Char('/') + QString::number(parca.size());
-    if (const auto it = metinler.constFind(sekil); it != metinler.constEnd()) {
-        for (int i = 0; i < parca.size(); ++i) {
-            degerler << parca.at(i);
-            for (int k = 0; k < kolonlar.size(); ++k)
-                degerler << deger(i, k, false) << deger(i, k, true);
-        }
-        degerler << Session().KSCODE;
+    auto it = metinler.constFind(sekil);
+    if (it == metinler.constEnd()) {
+        if (metinler.size() >= 32)
+            metinler.clear();
+        it = metinler.insert(sekil, BirlesimMetni(kolonlar, tipler, parca.size()));
+    }
+    if (!dogrudan)
         return SiraylaCalistir(db, *it, degerler, hata);
-    }
-    QString sql = QStringLiteral("UPDATE BV_TMPSTLINE SET ");
-    for (int k = 0; k < kolonlar.size(); ++k) {
-        const QString n = QString::number(k);
-        sql += (k ? QStringLiteral(", ") : QString()) + kolonlar.at(k) +
-               QStringLiteral(" = CASE WHEN Y.B") + n + QStringLiteral(" = 1 THEN Y.V") + n +
-               QStringLiteral(" ELSE BV_TMPSTLINE.") + kolonlar.at(k) + QStringLiteral(" END");
-    }
-    sql += QStringLiteral(" FROM (VALUES ");
-    const auto yer = [&degerler](const QVariant &deger, const QString &tip = QString()) {
-        const QString ad = QStringLiteral(":V") + QString::number(degerler.size());
-        degerler << deger;
-        return tip.isEmpty()
-                   ? ad
-                   : QStringLiteral("CAST(") + ad + QStringLiteral(" AS ") + tip + QLatin1Char(')');
-    };
-    const QString tamsayi = QStringLiteral("INTEGER");
-    for (int i = 0; i < parca.size(); ++i) {
-        // The first row gives the list its types.
-        const bool ilk = i == 0;
-        sql += (ilk ? QStringLiteral("(") : QStringLiteral(", (")) +
-               yer(parca.at(i), ilk ? tamsayi : QString());
-        for (int k = 0; k < kolonlar.size(); ++k) {
-            sql += QStringLiteral(", ") + yer(deger(i, k, false), ilk ? tipler.at(k) : QString());
-            sql += QStringLiteral(", ") + yer(deger(i, k, true), ilk ? tamsayi : QString());
-        }
-        sql += QLatin1Char(')');
-    }
-    sql += QStringLiteral(") AS Y (N");
-    for (int k = 0; k < kolonlar.size(); ++k)
-        sql +=
-            QStringLiteral(", V") + QString::number(k) + QStringLiteral(", B") + QString::number(k);
-    sql += QStringLiteral(") WHERE BV_TMPSTLINE.STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
-                          "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = ") +
-           yer(Session().KSCODE) +
-           QStringLiteral(" AND OPERATIONTYPE = 1) AND BV_TMPSTLINE.LINENR = Y.N");
-    if (metinler.size() >= 32)
-        metinler.clear();
-    metinler.insert(sekil, sql);
-    return SiraylaCalistir(db, sql, degerler, hata);
+    const QString metin = ExpandSqlPlaceholders(*it, &hata, &db.GetDialect());
+    if (!hata.isEmpty())
+        return false;
+    const DirectResult r = db.DirectExecTexts(metin, metinDegerleri, DirectRead::Key);
+    if (!r.ok)
+        hata = r.error;
+    return r.ok;
 }
 
 } // namespace
@@ -1482,13 +1530,15 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
     // The journal row holds what the line held before this edit, so the changed
     // columns come from memory and the update is the only round trip. No
     // header, no row: the update finds nothing to mirror.
-    const int bellekTipi = t.FieldByName(Ad("LINETYPE")).AsInteger();
+    static const QString kSatirTipi = Ad("LINETYPE");
+    const int bellekTipi = t.FieldByName(kSatirTipi).AsInteger();
     // The kinds' column lists and their fields, found once for this table.
     struct TKonum
     {
         QList<TDegisenKolon> kolonlar;
         QList<int> alanlar;
-        QStringList adlar; // the journal columns' names
+        QStringList adlar;      // the journal columns' names
+        QStringList alanAdlari; // the fields' names as the table had them
     };
     static thread_local QHash<QPair<const void *, int>, QHash<int, TKonum>> konumlar;
     const auto anahtar =
@@ -1499,10 +1549,18 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
     // Found again when the fields are no longer where they were.
     for (int i = 0; i < konum.alanlar.size(); ++i) {
         const int alan = konum.alanlar.at(i);
+        if (alan < 0) {
+            konum = TKonum();
+            break;
+        }
+        // The very name the table had needs no comparing at all.
+        const QString &ad = t.Fields().at(alan).name;
+        if (ad.constData() == konum.alanAdlari.at(i).constData() &&
+            ad.size() == konum.alanAdlari.at(i).size())
+            continue;
         const QLatin1String beklenen(konum.kolonlar.at(i).alan);
         // The same spelling is the common case and much cheaper to tell.
-        if (alan < 0 || (t.Fields().at(alan).name != beklenen &&
-                         t.Fields().at(alan).name.compare(beklenen, Qt::CaseInsensitive) != 0)) {
+        if (ad != beklenen && ad.compare(beklenen, Qt::CaseInsensitive) != 0) {
             konum = TKonum();
             break;
         }
@@ -1512,6 +1570,9 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
         for (const TDegisenKolon &k : std::as_const(konum.kolonlar)) {
             konum.alanlar << t.FieldIndex(Ad(k.alan));
             konum.adlar << Ad(k.kolon);
+            konum.alanAdlari << (konum.alanlar.last() >= 0
+                                     ? t.Fields().at(konum.alanlar.last()).name
+                                     : QString());
         }
     }
     QList<QPair<QString, QVariant>> bekleyen;
@@ -1519,6 +1580,9 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
     for (int i = 0; i < konum.kolonlar.size(); ++i) {
         const TDegisenKolon &k = konum.kolonlar.at(i);
         const int alan = konum.alanlar.at(i);
+        // Most columns are untouched by an edit: their cells are still the stored ones.
+        if (t.StoredCellKept(alan))
+            continue;
         const QVariant eski = Donustur(t.StoredValue(alan), k.donusum);
         const QVariant yeni = Donustur(t.FieldByIndex(alan).Value(), k.donusum);
         if (!Farkli(eski, yeni, k.tip))
@@ -1531,6 +1595,10 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
         return true;
     if (m_belge.SatirGuncellemeleriBiriktir && db.InTransaction()) {
         auto &satir = m_belge.BekleyenSatirGuncellemeleri[t.RecId()];
+        if (satir.isEmpty()) {
+            satir = std::move(bekleyen);
+            return true;
+        }
         for (const auto &d : bekleyen) {
             auto eski = std::find_if(satir.begin(), satir.end(),
                                      [&d](const auto &x) { return x.first == d.first; });

@@ -667,43 +667,81 @@ QHash<int, TArrExtended> TSatisBelgesi::SatirIskontolariHaritasi() const
     return harita;
 }
 
+namespace {
+
+// The line fields a recompute reads and writes, found once for a walk over
+// many lines; an unknown name throws as FieldByName does.
+struct TSatirAlanlari
+{
+    explicit TSatirAlanlari(MemTable &t)
+    {
+        const auto alan = [&t](const char *ad) {
+            return t.FieldByName(QString::fromLatin1(ad)).Index();
+        };
+        netAmount = alan("NETAMOUNT");
+        rate = alan("RATE");
+        addTaxRate = alan("ADDTAXRATE");
+        price = alan("PRICE");
+        currSellPrice = alan("CURRSELLPRICE");
+        vatAmnt = alan("VATAMNT");
+        vatMatrah = alan("VATMATRAH");
+        vatAmntNoRound = alan("VATAMNT_NOROUND");
+        vatMatrahNoRound = alan("VATMATRAH_NOROUND");
+        vatAmntNoRoundDvz = alan("VATAMNT_NOROUNDDVZ");
+        vatMatrahNoRoundDvz = alan("VATMATRAH_NOROUNDDVZ");
+        totalDiscounts = alan("TOTALDISCOUNTS");
+        addTaxAmount = alan("ADDTAXAMOUNT");
+    }
+    int netAmount, rate, addTaxRate, price, currSellPrice;
+    int vatAmnt, vatMatrah, vatAmntNoRound, vatMatrahNoRound, vatAmntNoRoundDvz,
+        vatMatrahNoRoundDvz, totalDiscounts, addTaxAmount;
+};
+
+bool SatiriHesapla(TSatisBelgesi &belge, const TSatirAlanlari &a, TIndirimTipleri indirimTipi,
+                   const TArrExtended &satirOranlari, const TArrExtended *belgeOranlari,
+                   int kdvKuvveti, QString *hata)
+{
+    MemTable &t = belge.dxMemSatis;
+    THesaplamalar &h = belge.Hesapla;
+    h.Clear();
+    h.iIndirimTipi = indirimTipi;
+    h.fltSatirIskOranlari = satirOranlari;
+    if (belgeOranlari)
+        h.fltBelgeIskOranlari = *belgeOranlari;
+    h.fltMiktar = t.FloatValue(a.netAmount);
+    h.fltKdvOrani = t.FloatValue(a.rate);
+    h.fltIlaveVergiOrani = t.FloatValue(a.addTaxRate);
+    h.fltBirimFiyat = t.FloatValue(a.price);
+    h.fltDovizliBirimFiyat = t.FloatValue(a.currSellPrice);
+    h.boolKdvDahil = KdvDahilBelgeTipiMi(belge.FBelgeTipi);
+    if (!h.SatirIndirimHesapla()) {
+        if (hata)
+            *hata = h.SonHata();
+        return false;
+    }
+
+    t.Edit();
+    t.SetFloat(a.vatAmnt, RoundAmount(kdvKuvveti, h.fltKdvTutari));
+    t.SetFloat(a.vatMatrah, RoundAmount(kdvKuvveti, h.fltKdvsizTutar));
+    t.SetFloat(a.vatAmntNoRound, h.fltKdvTutari);
+    t.SetFloat(a.vatMatrahNoRound, h.fltKdvsizTutar);
+    t.SetFloat(a.vatAmntNoRoundDvz, h.fltKdvTutariNoRound);
+    t.SetFloat(a.vatMatrahNoRoundDvz, h.fltKdvsizTutarNoRound);
+    t.SetFloat(a.totalDiscounts,
+               h.fltSatirIskTutari + (belgeOranlari ? h.fltToplamBelgeAltiIskTutari : 0.0));
+    t.SetFloat(a.addTaxAmount, R2(h.fltIlaveVergiTutari));
+    return true;
+}
+
+} // namespace
+
 bool TSatisBelgesi::SatiriYenidenHesapla(TIndirimTipleri indirimTipi,
                                          const TArrExtended &satirOranlari,
                                          const TArrExtended *belgeOranlari, int kdvKuvveti,
                                          QString *hata)
 {
-    MemTable &t = dxMemSatis;
-    Hesapla.Clear();
-    Hesapla.iIndirimTipi = indirimTipi;
-    Hesapla.fltSatirIskOranlari = satirOranlari;
-    if (belgeOranlari)
-        Hesapla.fltBelgeIskOranlari = *belgeOranlari;
-    Hesapla.fltMiktar = t.FieldByName(QStringLiteral("NETAMOUNT")).AsFloat();
-    Hesapla.fltKdvOrani = t.FieldByName(QStringLiteral("RATE")).AsFloat();
-    Hesapla.fltIlaveVergiOrani = t.FieldByName(QStringLiteral("ADDTAXRATE")).AsFloat();
-    Hesapla.fltBirimFiyat = t.FieldByName(QStringLiteral("PRICE")).AsFloat();
-    Hesapla.fltDovizliBirimFiyat = t.FieldByName(QStringLiteral("CURRSELLPRICE")).AsFloat();
-    Hesapla.boolKdvDahil = KdvDahilBelgeTipiMi(FBelgeTipi);
-    if (!Hesapla.SatirIndirimHesapla()) {
-        if (hata)
-            *hata = Hesapla.SonHata();
-        return false;
-    }
-
-    t.Edit();
-    t.FieldByName(QStringLiteral("VATAMNT"))
-        .SetValue(RoundAmount(kdvKuvveti, Hesapla.fltKdvTutari));
-    t.FieldByName(QStringLiteral("VATMATRAH"))
-        .SetValue(RoundAmount(kdvKuvveti, Hesapla.fltKdvsizTutar));
-    t.FieldByName(QStringLiteral("VATAMNT_NOROUND")).SetValue(Hesapla.fltKdvTutari);
-    t.FieldByName(QStringLiteral("VATMATRAH_NOROUND")).SetValue(Hesapla.fltKdvsizTutar);
-    t.FieldByName(QStringLiteral("VATAMNT_NOROUNDDVZ")).SetValue(Hesapla.fltKdvTutariNoRound);
-    t.FieldByName(QStringLiteral("VATMATRAH_NOROUNDDVZ")).SetValue(Hesapla.fltKdvsizTutarNoRound);
-    t.FieldByName(QStringLiteral("TOTALDISCOUNTS"))
-        .SetValue(Hesapla.fltSatirIskTutari +
-                  (belgeOranlari ? Hesapla.fltToplamBelgeAltiIskTutari : 0.0));
-    t.FieldByName(QStringLiteral("ADDTAXAMOUNT")).SetValue(R2(Hesapla.fltIlaveVergiTutari));
-    return true;
+    return SatiriHesapla(*this, TSatirAlanlari(dxMemSatis), indirimTipi, satirOranlari,
+                         belgeOranlari, kdvKuvveti, hata);
 }
 
 namespace {
@@ -735,17 +773,25 @@ bool TSatisBelgesi::YenidenHesapla(QString *hata)
         IlkHatayiTut(hata, basarili, QString());
         return false;
     }
+    const TSatirAlanlari alanlar(t);
+    const int fTip = t.FieldByName(QStringLiteral("LINETYPE")).Index();
+    const int fToplam = t.FieldByName(QStringLiteral("TOTAL")).Index();
+    const int fDovizliToplam = t.FieldByName(QStringLiteral("CURRTOTAL")).Index();
+    const TArrExtended satirsiz{};
     for (t.First(); !t.Eof(); t.Next()) {
-        if (!CanliSatirMi(t))
+        if (!MalzemeSatiriMi(t.FieldByIndex(fTip).AsInteger()) ||
+            !(t.FloatValue(alanlar.netAmount) > 0))
             continue;
         QString metin;
-        if (!SatiriYenidenHesapla(itBelgeYuzdeInd, satirOranlari.value(t.RecId()), &belgeOranlari,
-                                  -2, &metin)) {
+        const auto oranlar = satirOranlari.constFind(t.RecId());
+        if (!SatiriHesapla(*this, alanlar, itBelgeYuzdeInd,
+                           oranlar == satirOranlari.constEnd() ? satirsiz : *oranlar,
+                           &belgeOranlari, -2, &metin)) {
             IlkHatayiTut(hata, basarili, metin);
             continue;
         }
-        t.FieldByName(QStringLiteral("TOTAL")).SetValue(R2(Hesapla.fltToplamTutar));
-        t.FieldByName(QStringLiteral("CURRTOTAL")).SetValue(R2(Hesapla.fltDovizliToplamTutar));
+        t.SetFloat(fToplam, R2(Hesapla.fltToplamTutar));
+        t.SetFloat(fDovizliToplam, R2(Hesapla.fltDovizliToplamTutar));
         // A line the journal refuses undoes the whole recompute.
         if (!t.Post()) {
             degisiklik.GeriAl();

@@ -613,5 +613,46 @@ TEST_P(ReceiptJournal, TheEditsOfOneChangeReachTheJournalEachLineWithItsOwnColum
     EXPECT_EQ(y.FieldByName(QStringLiteral("SALESMANCODE")).AsString(), QStringLiteral("S'02"));
 }
 
+// A recompute under a document discount rewrites every item line's amounts
+// in one go: the journal then holds each line's numbers exactly as memory does.
+TEST_P(ReceiptJournal, ARecomputeLeavesEachJournalLineAsMemoryHasIt)
+{
+    Belge &b = YeniBelge();
+    QList<int> kalemler;
+    for (int i = 0; i < 12; ++i)
+        kalemler << Malzeme(*b, 1001 + i % 3, kEkmek, 10.0 + i * 1.37, 1 + i % 4, i % 2 ? 20 : 1);
+    Bagli(*b, stSatirIndirimi, kalemler[1], 10, -1.0);
+    Bagli(*b, stBelgeIndirimi, 0, 7, -5.0);
+    const QStringList once = Rows(kJournalLines);
+    QString hata;
+    ASSERT_TRUE(b->YenidenHesapla(&hata)) << qPrintable(hata);
+    EXPECT_NE(Rows(kJournalLines), once);
+
+    const char *const kolonlar[][2] = {{"TOTAL", "TOTAL"},
+                                       {"VATAMNT", "VATAMNT"},
+                                       {"VATMATRAH", "VATMATRAH"},
+                                       {"CURRTOTAL", "CURRTOTAL"},
+                                       {"VAT", "RATE"}};
+    MemTable &t = b->dxMemSatis;
+    for (const int kalem : kalemler) {
+        ASSERT_TRUE(t.GotoRecId(kalem));
+        Query q(Store());
+        ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT TOTAL, VATAMNT, VATMATRAH, CURRTOTAL, VAT "
+                                             "FROM BV_TMPSTLINE WHERE LINENR = :N"),
+                              {{QStringLiteral("N"), kalem}}));
+        ASSERT_EQ(q.RecordCount(), 1) << kalem;
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(q.FieldByIndex(k).AsFloat(),
+                      t.FieldByName(QString::fromLatin1(kolonlar[k][1])).AsFloat())
+                << kalem << " " << kolonlar[k][0];
+        }
+    }
+    // The same again changes nothing in the journal.
+    const QStringList sonra = Rows(kJournalLines);
+    ASSERT_TRUE(b->YenidenHesapla(&hata)) << qPrintable(hata);
+    EXPECT_EQ(Rows(kJournalLines), sonra);
+    EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(';').toStdString();
+}
+
 RUVO_ENGINE_TEST_SUITE(ReceiptJournal);
 RUVO_ENGINE_TEST_SUITE(ReceiptJournalErrType);

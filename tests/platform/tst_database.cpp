@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -206,36 +208,45 @@ TEST_P(DatabaseTest, ValuesInOrderAreStoredAsValuesByName)
     EXPECT_EQ(q.RowsAffected(), 12) << "every row written above but the one with 41";
 }
 
+namespace {
+
+// Whole numbers, sixteenths and numbers with a long binary fraction take
+// shorter ways to their text than the rest; 86914778296.9140625 is an exact
+// 18-digit value, which rounds on a tie at the 17th.
+QList<double> ExactTextNumbers()
+{
+    return {0.0,
+            -0.0,
+            1.0,
+            -1.0,
+            20.0,
+            12.5,
+            -0.5,
+            0.0625,
+            10.42,
+            2.08,
+            1.0 / 3,
+            1e-5,
+            1e15,
+            1e17,
+            -999999999999.9375,
+            999999999999.0,
+            123456789.0625,
+            5e-324,
+            86914778296.9140625,
+            1073741824.00000048828125,
+            0.1,
+            -11.31,
+            0.00012345678901234567,
+            99999999999999.99};
+}
+
+} // namespace
+
 TEST_P(DatabaseTest, NumbersAreBoundAsTheirExactText)
 {
     Database &db = Db();
-    // Whole numbers, sixteenths and numbers with a long binary fraction take
-    // shorter ways to their text than the rest; 86914778296.9140625 is an exact
-    // 18-digit value, which rounds on a tie at the 17th.
-    const QList<double> numbers{0.0,
-                                -0.0,
-                                1.0,
-                                -1.0,
-                                20.0,
-                                12.5,
-                                -0.5,
-                                0.0625,
-                                10.42,
-                                2.08,
-                                1.0 / 3,
-                                1e-5,
-                                1e15,
-                                1e17,
-                                -999999999999.9375,
-                                999999999999.0,
-                                123456789.0625,
-                                5e-324,
-                                86914778296.9140625,
-                                1073741824.00000048828125,
-                                0.1,
-                                -11.31,
-                                0.00012345678901234567,
-                                99999999999999.99};
+    const QList<double> numbers = ExactTextNumbers();
     for (int twice = 0; twice < 2; ++twice) // the second time on the kept statements
         for (const double d : numbers) {
             Query q(db);
@@ -253,6 +264,73 @@ TEST_P(DatabaseTest, NumbersAreBoundAsTheirExactText)
                           QString::fromLatin1(QByteArray::number(d, 'g', 17)));
             }
         }
+}
+
+// Values written as texts beforehand are stored as the bound ones are; an
+// engine other than PostgreSQL refuses them rather than guess their kinds.
+TEST_P(DatabaseTest, ValuesWrittenAsTextsAreStoredAsBoundOnes)
+{
+    Database &db = Db();
+    const QString insert = QStringLiteral(
+        "INSERT INTO T_PROBE (NAME, AMOUNT, BIG, FLAG) VALUES (:NAME, :AMOUNT, :BIG, :FLAG)");
+    const auto texts = [&db](double d, const QVariant &big) {
+        DirectTexts t;
+        t.AddNumber(d);
+        t.AddDouble(d); // the shortest text of the same number
+        if (big.isNull())
+            t.AddNull();
+        else
+            t.AddInteger(big.toLongLong());
+        t.AddValue(db.GetDialect().ToParameter(QVariant(true)));
+        return t;
+    };
+    if (db.GetBackend() != Backend::PostgreSQL) {
+        const DirectResult r = db.DirectExecTexts(insert, texts(1.0, 2), DirectRead::Key);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.error.isEmpty());
+        return;
+    }
+    const QString select = QStringLiteral("SELECT NAME, AMOUNT, BIG, FLAG FROM T_PROBE");
+    int turn = 0;
+    for (const double d : ExactTextNumbers()) {
+        ASSERT_TRUE(db.Exec(QStringLiteral("DELETE FROM T_PROBE")));
+        const QVariant big =
+            ++turn % 3 == 0 ? QVariant() : QVariant(qint64(-turn) * (qint64(1) << 33));
+        const DirectResult r = db.DirectExecTexts(insert, texts(d, big), DirectRead::Key);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        Query q(db);
+        ASSERT_TRUE(q.OpenSql(select));
+        ASSERT_EQ(q.RecordCount(), 1);
+        EXPECT_EQ(q.FieldByIndex(0).AsString(),
+                  QString::fromLatin1(QByteArray::number(d, 'g', 17)));
+        EXPECT_EQ(q.FieldByIndex(1).AsFloat(), d) << d;
+        EXPECT_EQ(q.FieldByIndex(2).IsNull(), big.isNull()) << d;
+        if (!big.isNull()) {
+            EXPECT_EQ(q.FieldByIndex(2).AsLargeInt(), big.toLongLong()) << d;
+        }
+        EXPECT_EQ(q.FieldByIndex(3).AsInteger(), 1);
+    }
+
+    // A number no store keeps refuses the statement, naming its value's place.
+    ASSERT_TRUE(db.Exec(QStringLiteral("DELETE FROM T_PROBE")));
+    for (const double d : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        const DirectResult r = db.DirectExecTexts(insert, texts(d, 1), DirectRead::Key);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, QStringLiteral("invalid number for :NAME"));
+        DirectTexts later;
+        later.AddNumber(1);
+        later.AddDouble(d);
+        later.AddNull();
+        later.AddInteger(0);
+        EXPECT_EQ(db.DirectExecTexts(insert, later, DirectRead::Key).error,
+                  QStringLiteral("invalid number for :AMOUNT"));
+    }
+    DirectTexts tooFew;
+    tooFew.AddInteger(1);
+    EXPECT_FALSE(db.DirectExecTexts(insert, tooFew, DirectRead::Key).ok);
+    Query q(db);
+    ASSERT_TRUE(q.OpenSql(select));
+    EXPECT_EQ(q.RecordCount(), 0);
 }
 
 TEST_P(DatabaseTest, RolledBackTransactionLeavesNothing)

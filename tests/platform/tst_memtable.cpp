@@ -2,6 +2,8 @@
 
 #include "QtPrinters.h"
 
+#include <cmath>
+
 #include <QSignalSpy>
 
 #include "memdata/MemTable.h"
@@ -332,4 +334,108 @@ TEST(MemTable, StampsMoveWithWritesOnly)
         EXPECT_NE(t.ChangeStamp(), tablo);
     }
     EXPECT_EQ(t.RowStampAt(0), 0u);
+}
+
+// An edit tells the cells it left alone without reading them; a cell it wrote
+// is never taken for the stored one unless it holds the same number or text.
+TEST(MemTable, AnEditKnowsTheCellsItLeftAsStored)
+{
+    MemTable t;
+    t.AddField(QStringLiteral("ITEMCODE"), FieldType::String, 10);
+    t.AddField(QStringLiteral("AMOUNT"), FieldType::Float);
+    t.AddField(QStringLiteral("LINETYPE"), FieldType::Small);
+    t.AddField(QStringLiteral("NOTE"), FieldType::String);
+    t.AddField(QStringLiteral("AT"), FieldType::DateTime);
+    t.Open();
+    t.Append();
+    t.FieldByName(QStringLiteral("ITEMCODE")).SetValue(QStringLiteral("A"));
+    t.FieldByName(QStringLiteral("AMOUNT")).SetValue(2.5);
+    t.FieldByName(QStringLiteral("LINETYPE")).SetValue(3);
+    t.FieldByName(QStringLiteral("AT")).SetValue(QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
+    ASSERT_TRUE(t.Post());
+    const int code = t.FieldIndex(QStringLiteral("ITEMCODE"));
+    const int amount = t.FieldIndex(QStringLiteral("AMOUNT"));
+    const int type = t.FieldIndex(QStringLiteral("LINETYPE"));
+    const int note = t.FieldIndex(QStringLiteral("NOTE"));
+    const int at = t.FieldIndex(QStringLiteral("AT"));
+
+    // Browsing, nothing is pending.
+    EXPECT_FALSE(t.StoredCellKept(amount));
+    t.Edit();
+    for (const int f : {code, amount, type, note, at})
+        EXPECT_TRUE(t.StoredCellKept(f)) << f; // not a cell written yet
+
+    struct Case
+    {
+        int field;
+        QVariant value;
+        bool kept;
+    };
+    const Case cases[] = {
+        {amount, 2.5, true},   // the same number again
+        {amount, 2.75, false}, // another
+        {amount, std::nan(""), false},
+        {type, 3, true},
+        {type, 4, false},
+        {note, QVariant(), true}, // null again
+        {note, QStringLiteral("x"), false},
+        {code, QString(QLatin1String("A")), false}, // an equal text elsewhere says nothing
+        {at, QDateTime(QDate(2026, 1, 2), QTime(3, 4)), false},
+    };
+    for (const Case &c : cases) {
+        t.Edit();
+        t.FieldByIndex(c.field).SetValue(c.value);
+        EXPECT_EQ(t.StoredCellKept(c.field), c.kept)
+            << c.field << " " << c.value.toString().toStdString();
+        // The other numbers and nulls were copied as they were.
+        for (const int f : {amount, type, note}) {
+            if (f != c.field) {
+                EXPECT_TRUE(t.StoredCellKept(f)) << c.field << " then " << f;
+            }
+        }
+        t.Cancel();
+    }
+}
+
+// The number paths read and write a Float field as the QVariant ones do.
+TEST(MemTable, FloatFieldsReadAndWriteWithoutTheirVariant)
+{
+    MemTable t;
+    MakeLines(t);
+    const int amount = t.FieldIndex(QStringLiteral("AMOUNT"));
+    const int type = t.FieldIndex(QStringLiteral("LINETYPE"));
+    const int code = t.FieldIndex(QStringLiteral("ITEMCODE"));
+    EXPECT_EQ(t.FloatValue(amount), 0.0); // no row
+
+    for (const QVariant &v : {QVariant(), QVariant(1.25), QVariant(QStringLiteral("7,5")),
+                              QVariant(-3), QVariant(1e300)}) {
+        t.Append();
+        t.FieldByIndex(amount).SetValue(v);
+        t.FieldByIndex(type).SetValue(v);
+        t.FieldByIndex(code).SetValue(QStringLiteral("12"));
+        for (const int f : {amount, type, code}) // in the edit and after it
+            EXPECT_EQ(t.FloatValue(f), t.FieldByIndex(f).AsFloat())
+                << f << v.toString().toStdString();
+        ASSERT_TRUE(t.Post());
+        for (const int f : {amount, type, code})
+            EXPECT_EQ(t.FloatValue(f), t.FieldByIndex(f).AsFloat())
+                << f << v.toString().toStdString();
+    }
+
+    for (const double d : {0.0, -0.0, 2.5, 1.0 / 3, std::nan(""), 1e300}) {
+        for (const int f : {amount, type}) {
+            t.Edit();
+            t.SetFloat(f, d);
+            const QVariant direct = t.FieldByIndex(f).Value();
+            t.FieldByIndex(f).SetValue(d);
+            const QVariant byVariant = t.FieldByIndex(f).Value();
+            EXPECT_EQ(direct.typeId(), byVariant.typeId()) << f << " " << d;
+            EXPECT_EQ(direct.isNull(), byVariant.isNull()) << f << " " << d;
+            if (!std::isnan(d)) {
+                EXPECT_EQ(direct, byVariant) << f << " " << d;
+            }
+            t.Cancel();
+        }
+    }
+    EXPECT_THROW(t.SetFloat(amount, 1.0), MemTableError); // not editing
 }

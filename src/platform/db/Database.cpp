@@ -384,6 +384,14 @@ DirectResult Database::DirectExecValues(const QString &sql, const QVariantList &
         [this] { return ReconnectForRetry(); });
 }
 
+DirectResult Database::DirectExecTexts(const QString &sql, const DirectTexts &texts,
+                                       DirectRead read)
+{
+    return OnceMoreOnANewSession(
+        [&] { return m_direct ? m_direct->ExecTexts(sql, texts, read) : DirectResult{}; },
+        [this] { return ReconnectForRetry(); });
+}
+
 bool Database::Reopen(QString &error)
 {
     QSqlDatabase h = Handle();

@@ -113,6 +113,7 @@ public:
     // The direct statements of Direct() with the same single retry.
     DirectResult DirectExec(const QString &sql, const QVariantMap &params, DirectRead read);
     DirectResult DirectExecValues(const QString &sql, const QVariantList &values, DirectRead read);
+    DirectResult DirectExecTexts(const QString &sql, const DirectTexts &texts, DirectRead read);
 
     // The user-facing text of a failure: its cause in words where the engine's
     // code names one (a lock, a lost connection, a read-only or full store),

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QList>
 #include <QString>
@@ -26,6 +28,37 @@ enum class DirectRead {
     Rows, // every row, with the columns described
 };
 
+// Values already in PostgreSQL's text form, one after another in one buffer,
+// for a statement with very many of them: no QVariant per value on the way.
+class DirectTexts
+{
+public:
+    void Reserve(qsizetype values, qsizetype bytes);
+    void AddNull();
+    void AddInteger(qint64 value);
+    // A NaN or an infinite number is never written: the statement that gets
+    // these values is refused, naming its placeholder.
+    void AddNumber(double value);
+    // The same for a DOUBLE PRECISION target: the shortest text that reads back
+    // as `value`, which the server keeps exactly as it keeps the longer one.
+    void AddDouble(double value);
+    // Any other value, as the dialect's ToParameter gave it.
+    void AddValue(const QVariant &value);
+
+    qsizetype Count() const { return qsizetype(m_starts.size()); }
+    // The place of the first number refused, -1 when none was.
+    qsizetype Refused() const { return m_refused; }
+    // The text of each value, null for a null one; valid while this is unchanged.
+    std::vector<const char *> Pointers() const;
+
+private:
+    void Refuse();
+
+    std::string m_buffer;            // each text ends with its zero
+    std::vector<qsizetype> m_starts; // -1 for a null
+    qsizetype m_refused = -1;
+};
+
 // The statements of the hot loops straight on the engine's client library, on
 // the connection Qt opened: one round trip, no per-value bookkeeping, values
 // going in and coming out as Qt's driver gives them. A Database owns one on
@@ -41,4 +74,14 @@ public:
     // `sql` with the values of its :NAME placeholders in the order they first appear.
     virtual DirectResult ExecValues(const QString &sql, const QVariantList &values,
                                     DirectRead read) = 0;
+    // The same with the values' texts written beforehand; PostgreSQL only.
+    virtual DirectResult ExecTexts(const QString &sql, const DirectTexts &texts, DirectRead read)
+    {
+        Q_UNUSED(sql)
+        Q_UNUSED(texts)
+        Q_UNUSED(read)
+        DirectResult r;
+        r.error = QStringLiteral("values as texts on PostgreSQL only");
+        return r;
+    }
 };

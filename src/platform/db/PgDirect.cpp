@@ -41,14 +41,24 @@ bool ShortNumberText(double d, QByteArray &out)
         return false;
     const qint64 m = qint64(sixteenths);
     const qint64 magnitude = m < 0 ? -m : m;
-    out = m < 0 ? QByteArrayLiteral("-") : QByteArray();
-    out += QByteArray::number(magnitude / 16);
+    char text[32];
+    char *end = text;
+    if (m < 0)
+        *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, magnitude / 16).ptr;
     if (const qint64 rest = magnitude % 16) {
-        QByteArray fraction = QByteArray::number(rest * 625).rightJustified(4, '0');
-        while (fraction.endsWith('0'))
-            fraction.chop(1);
-        out += '.' + fraction;
+        // A sixteenth is 0.0625: four digits at most, the trailing zeros dropped.
+        const int fraction = int(rest * 625);
+        char digits[4] = {char('0' + fraction / 1000), char('0' + fraction / 100 % 10),
+                          char('0' + fraction / 10 % 10), char('0' + fraction % 10)};
+        int count = 4;
+        while (digits[count - 1] == '0')
+            --count;
+        *end++ = '.';
+        for (int i = 0; i < count; ++i)
+            *end++ = digits[i];
     }
+    out.append(text, end - text);
     return true;
 }
 
@@ -69,8 +79,15 @@ bool LongFractionText(double d, QByteArray &out)
         return false;
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, d, std::chars_format::general, 17);
-    out = QByteArray(text, end.ptr - text);
+    out.append(text, end.ptr - text);
     return true;
+}
+
+// Appends the text of `d` as QByteArray::number(d, 'g', 17) writes it.
+void AppendNumberText(double d, QByteArray &out)
+{
+    if (!ShortNumberText(d, out) && !LongFractionText(d, out))
+        out += QByteArray::number(d, 'g', 17);
 }
 
 // Text form of a bound value, as PostgreSQL reads it.
@@ -103,9 +120,8 @@ QByteArray ParameterText(const QVariant &v, bool &isNull)
     case QMetaType::Double:
     case QMetaType::Float: {
         QByteArray text;
-        if (ShortNumberText(v.toDouble(), text) || LongFractionText(v.toDouble(), text))
-            return text;
-        return QByteArray::number(v.toDouble(), 'g', 17);
+        AppendNumberText(v.toDouble(), text);
+        return text;
     }
     case QMetaType::QByteArray:
         return "\\x" + v.toByteArray().toHex();
@@ -118,6 +134,92 @@ QByteArray ParameterText(const QVariant &v, bool &isNull)
         return v.toString().toUtf8();
     }
 }
+
+} // namespace
+
+void DirectTexts::Reserve(qsizetype values, qsizetype bytes)
+{
+    m_starts.reserve(size_t(values));
+    m_buffer.reserve(size_t(bytes));
+}
+
+void DirectTexts::AddNull()
+{
+    m_starts.push_back(-1);
+}
+
+void DirectTexts::AddInteger(qint64 value)
+{
+    char text[24];
+    char *const end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+    *end = '\0';
+    m_starts.push_back(qsizetype(m_buffer.size()));
+    m_buffer.append(text, size_t(end + 1 - text));
+}
+
+void DirectTexts::Refuse()
+{
+    if (m_refused < 0)
+        m_refused = Count();
+    AddNull();
+}
+
+void DirectTexts::AddNumber(double value)
+{
+    if (!std::isfinite(value)) {
+        Refuse();
+        return;
+    }
+    QByteArray text;
+    AppendNumberText(value, text);
+    m_starts.push_back(qsizetype(m_buffer.size()));
+    m_buffer.append(text.constData(), size_t(text.size()) + 1);
+}
+
+void DirectTexts::AddDouble(double value)
+{
+    if (!std::isfinite(value)) {
+        Refuse();
+        return;
+    }
+    char text[40];
+    // Zero as the longer text writes it: a negative zero would be kept as one.
+    char *const end =
+        value == 0 ? text + 1 : std::to_chars(text, text + sizeof text - 1, value).ptr;
+    if (value == 0)
+        text[0] = '0';
+    *end = '\0';
+    m_starts.push_back(qsizetype(m_buffer.size()));
+    m_buffer.append(text, size_t(end + 1 - text));
+}
+
+void DirectTexts::AddValue(const QVariant &value)
+{
+    if (!Database::StorableNumber(value)) {
+        Refuse();
+        return;
+    }
+    bool isNull = false;
+    const QByteArray text = ParameterText(value, isNull);
+    if (isNull) {
+        AddNull();
+        return;
+    }
+    m_starts.push_back(qsizetype(m_buffer.size()));
+    m_buffer.append(text.constData(), size_t(text.size()) + 1);
+}
+
+std::vector<const char *> DirectTexts::Pointers() const
+{
+    std::vector<const char *> pointers(m_starts.size(), nullptr);
+    for (size_t i = 0; i < m_starts.size(); ++i) {
+        if (m_starts[i] >= 0)
+            pointers[i] = m_buffer.data() + m_starts[i];
+    }
+    return pointers;
+}
+
+namespace {
 
 FieldType TypeOfOid(Oid oid)
 {
@@ -315,6 +417,9 @@ ServerStatements::Numbered Numbered(ServerStatements &cache, const Database &db,
     return n;
 }
 
+DirectResult RunAndRead(ServerStatements &cache, const Database &db, PGconn *conn,
+                        const QByteArray &text, const std::vector<const char *> &pointers);
+
 template <typename ValueAt>
 DirectResult ExecWith(ServerStatements &cache, const Database &db, const QString &sql, int given,
                       ValueAt &&valueAt)
@@ -348,6 +453,14 @@ DirectResult ExecWith(ServerStatements &cache, const Database &db, const QString
         values[i] = ParameterText(v, isNull);
         pointers[i] = isNull ? nullptr : values[i].constData();
     }
+    return RunAndRead(cache, db, conn, text, pointers);
+}
+
+// Runs a statement whose values are ready and reads its answer.
+DirectResult RunAndRead(ServerStatements &cache, const Database &db, PGconn *conn,
+                        const QByteArray &text, const std::vector<const char *> &pointers)
+{
+    DirectResult r;
     PGresult *res = Run(cache, conn, text, pointers);
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -410,6 +523,32 @@ public:
     {
         return ExecWith(m_cache, m_db, sql, int(values.size()),
                         [&](int i, const QString &) { return values[i]; });
+    }
+    DirectResult ExecTexts(const QString &sql, const DirectTexts &texts, DirectRead) override
+    {
+        DirectResult r;
+        PGconn *conn = Connection(m_db);
+        if (!conn) {
+            r.error = QStringLiteral("no PostgreSQL connection");
+            return r;
+        }
+        if (!m_db.StatementStarts(r.error))
+            return r;
+        const auto numbered = Numbered(m_cache, m_db, sql);
+        const QStringList &names = numbered.names;
+        if (texts.Count() != names.size()) {
+            r.error = QStringLiteral("%1 values for %2 placeholders")
+                          .arg(texts.Count())
+                          .arg(names.size());
+            m_db.StatementFailed(r.error);
+            return r;
+        }
+        if (texts.Refused() >= 0) {
+            r.error = QStringLiteral("invalid number for :") + names[texts.Refused()];
+            m_db.StatementFailed(r.error);
+            return r;
+        }
+        return RunAndRead(m_cache, m_db, conn, numbered.text, texts.Pointers());
     }
 
 private:

@@ -192,6 +192,64 @@ void CellRow::set(int index, const QVariant &value)
     Write(cell, value);
 }
 
+bool CellRow::realOrNull(int index, double &value) const
+{
+    if (ReadsSource() || !m_block || index < 0 || index >= m_block->count)
+        return false;
+    const Cell &cell = m_block->cells[index];
+    if (cell.kind == Double)
+        value = cell.real;
+    else if (cell.kind == Null)
+        value = 0.0;
+    else
+        return false;
+    return true;
+}
+
+void CellRow::setNumber(int index, double value)
+{
+    if (index < 0 || index >= size())
+        return;
+    Detach();
+    Cell &cell = m_block->cells[index];
+    Release(cell);
+    cell.kind = Double;
+    cell.real = value;
+    cell.length = 0;
+}
+
+bool CellRow::sameCell(int index, const CellRow &other) const
+{
+    if (ReadsSource() || other.ReadsSource())
+        return m_source == other.m_source && m_row == other.m_row && index >= 0 && index < size();
+    if (!m_block || !other.m_block || index < 0 || index >= m_block->count ||
+        index >= other.m_block->count)
+        return false;
+    if (m_block == other.m_block)
+        return true;
+    const Cell &a = m_block->cells[index];
+    const Cell &b = other.m_block->cells[index];
+    if (a.kind != b.kind || a.length != b.length)
+        return false;
+    switch (a.kind) {
+    case Null:
+    case NullText:
+        return true;
+    case Int:
+    case LongLong:
+    case Bool:
+        return a.number == b.number;
+    case Double:
+        // A NaN is never equal to itself; the bits alone do not say.
+        return a.number == b.number && a.real == a.real;
+    case Text:
+    case StaticText:
+        return a.data == b.data;
+    default:
+        return false;
+    }
+}
+
 QVariantList CellRow::toList() const
 {
     QVariantList list;

@@ -53,6 +53,15 @@ public:
     // value(index).toDouble() without making the QVariant of a number.
     double number(int index) const;
     void set(int index, const QVariant &value);
+    // The number of a cell holding a double (0 for a null one); false for
+    // any other cell, which only value() reads as its kind wants.
+    bool realOrNull(int index, double &value) const;
+    // set(index, QVariant(value)) without the QVariant.
+    void setNumber(int index, double value);
+    // True when both rows hold the very same cell at `index` (one shared row,
+    // the same number, the same text buffer): equal values without reading
+    // them. False says nothing.
+    bool sameCell(int index, const CellRow &other) const;
     QVariantList toList() const;
 
     // One row over each of `rows` of `source`, in that order; the rows own the

@@ -915,6 +915,41 @@ QVariant MemTable::StoredValue(int field) const
     return m_rows[m_view[m_current]].values.value(field);
 }
 
+bool MemTable::StoredCellKept(int field) const
+{
+    if (m_state != State::Edit || m_current < 0 || m_current >= int(m_view.size()) || m_filterRow)
+        return false;
+    return m_buffer.values.sameCell(field, m_rows[m_view[m_current]].values);
+}
+
+double MemTable::FloatValue(int field)
+{
+    if (field < 0 || field >= m_fields.size() || m_fields[field].type != FieldType::Float)
+        return FieldByIndex(field).AsFloat();
+    const CellRow *row = nullptr;
+    if (m_filterRow)
+        row = &m_filterRow->values;
+    else if (IsEditing())
+        row = &m_buffer.values;
+    else if (m_current >= 0)
+        row = &m_rows[m_view[m_current]].values;
+    double value = 0.0;
+    // A double or a null reads as AsFloat reads it; a text, say, goes through it.
+    if (!row || row->realOrNull(field, value))
+        return value;
+    return FieldByIndex(field).AsFloat();
+}
+
+void MemTable::SetFloat(int field, double value)
+{
+    if (field < 0 || field >= m_fields.size() || m_fields[field].type != FieldType::Float ||
+        !IsEditing() || std::isnan(value)) {
+        FieldByIndex(field).SetValue(value);
+        return;
+    }
+    m_buffer.values.setNumber(field, value);
+}
+
 int MemTable::RecIdAt(int visibleRow) const
 {
     if (visibleRow < 0 || visibleRow >= int(m_view.size()))

@@ -174,6 +174,15 @@ public:
     // The current row's value as stored, before its pending edit; null for a
     // row being inserted.
     QVariant StoredValue(int field) const;
+    // True when the pending edit has left `field` as stored, known without
+    // reading the value (an unwritten cell, the same number or text buffer);
+    // false says nothing.
+    bool StoredCellKept(int field) const;
+    // The current row's value of a Float field as MemField::AsFloat gives it,
+    // without the QVariant; other kinds are read through the field.
+    double FloatValue(int field);
+    // MemField::SetValue(double) without the QVariant (the field by index).
+    void SetFloat(int field, double value);
     int RecIdAt(int visibleRow) const;
     QString DisplayTextAt(int visibleRow, int field) const;
 
