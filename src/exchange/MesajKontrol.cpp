@@ -220,6 +220,23 @@ bool KasaSinyaliGonder(const MerkezAlimAyarlari &ayarlar, QString *error)
     return true;
 }
 
+bool IsiAl(Database &merkez, qint64 referans, bool &alindi, QString *error)
+{
+    // Taken only when this receiver changed the row: a second one that read
+    // the same job finds it no longer new and leaves it.
+    Query q(merkez);
+    alindi = false;
+    if (!BaglantidaSqlCalistir(
+            QStringLiteral("UPDATE CLNT_POSKSMESSAGE SET STATUS = 2, "
+                           "RESULTTEXT = '', PROCESSENDDATE = :NOW "
+                           "WHERE LOGICALREF = :REF AND COALESCE(STATUS, 0) = 1"),
+            q, {{QStringLiteral("NOW"), Clock::CurrentNow()}, {QStringLiteral("REF"), referans}},
+            error))
+        return false;
+    alindi = q.RowsAffected() == 1;
+    return true;
+}
+
 bool AlinabilirIsTipi(int tip)
 {
     return (tip >= 0 && tip <= 22) || tip == 24 || (tip >= 50 && tip <= 64);
@@ -256,19 +273,10 @@ Yoklama MesajKontrolEt(const MerkezAlimAyarlari &ayarlar)
     qint64 referans = 0;
     int tip = 255;
     if (IsBul(*db, ayarlar.kasaKodu, 1, referans, tip, err)) {
-        // Taken only when this receiver changed the row: a second one that read
-        // the same job finds it no longer new and leaves it.
-        Query q(*db);
-        if (!BaglantidaSqlCalistir(
-                QStringLiteral("UPDATE CLNT_POSKSMESSAGE SET STATUS = 2, "
-                               "RESULTTEXT = '', PROCESSENDDATE = :NOW "
-                               "WHERE LOGICALREF = :REF "
-                               "AND COALESCE(STATUS, 0) = 1"),
-                q,
-                {{QStringLiteral("NOW"), Clock::CurrentNow()}, {QStringLiteral("REF"), referans}},
-                &err))
+        bool alindi = false;
+        if (!IsiAl(*db, referans, alindi, &err))
             return hata(err);
-        if (q.RowsAffected() != 1) {
+        if (!alindi) {
             ElTesliminiTemizle();
             y.sonuc = YoklamaSonucu::IsYok;
             return y;

@@ -40,6 +40,10 @@ bool KasaSinyaliGonder(const MerkezAlimAyarlari &ayarlar, QString *error = nullp
 QString SinyalMetni(int sube, const QString &kasaKodu, const QString &sunucuZamani,
                     const QString &surum);
 
+// Marks the new job `referans` taken (STATUS 2); `alindi` tells whether this call
+// took it, false when another receiver was first. False on a database error.
+bool IsiAl(Database &merkez, qint64 referans, bool &alindi, QString *error = nullptr);
+
 // Whether the head office may hand a job of this type to the till.
 bool AlinabilirIsTipi(int tip);
 

@@ -1,3 +1,7 @@
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -290,6 +294,34 @@ TEST_P(HeadOfficeJobs, WriteBackOfAVanishedRowClearsTheHandOff)
     EXPECT_TRUE(VeriAlindiBilgisiniYaz(a.merkez, 77, true, QString()));
     EXPECT_FALSE(boolVeriHazirlandi);
     EXPECT_EQ(iBekleyenIsReferansi, 0);
+}
+
+TEST_P(HeadOfficeJobs, TwoReceiversOfOneRegisterTakeAJobOnce)
+{
+    // Two tills set up with the same register each read the job as new; only
+    // the first claim counts, on connections of their own, at the same moment.
+    for (int round = 0; round < 5; ++round) {
+        const qint64 ref = Is(QStringLiteral("K'01"), 3, 1, round);
+        std::atomic<int> alan{0}, hatali{0};
+        std::vector<std::thread> alicilar;
+        for (int i = 0; i < 2; ++i) {
+            alicilar.emplace_back([&] {
+                std::unique_ptr<Database> db = m_ho->Connect();
+                bool alindi = false;
+                if (!db || !IsiAl(*db, ref, alindi))
+                    ++hatali;
+                alan += alindi ? 1 : 0;
+            });
+        }
+        for (std::thread &t : alicilar)
+            t.join();
+        EXPECT_EQ(hatali, 0);
+        EXPECT_EQ(alan, 1) << "round " << round;
+        EXPECT_EQ(Oku(ref).status.toInt(), 2);
+        bool alindi = true;
+        ASSERT_TRUE(IsiAl(Merkez(), ref, alindi));
+        EXPECT_FALSE(alindi) << "a job already taken is not taken again";
+    }
 }
 
 RUVO_ENGINE_TEST_SUITE(HeadOfficeJobs);
