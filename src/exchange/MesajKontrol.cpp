@@ -352,8 +352,6 @@ void TVeriAlindiBilgisiniMerkezeYaz(bool hataOlusmadi, const QString &hata)
     });
     thread->setObjectName(QStringLiteral("TVeriAlindiBilgisiniMerkezeYaz"));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    if (TDM *dm = TDM::Instance())
-        thread->setParent(dm); // waited for with the module at the latest
     thread->start();
 }
 
