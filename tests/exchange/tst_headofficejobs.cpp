@@ -139,6 +139,19 @@ TEST(HeartbeatToken, TextAndCipher)
     EXPECT_NE(token, SinyalBelirteciSifrele(QStringLiteral("12;KS1;2026-03-05 14:30:00;1.2.3")));
 }
 
+TEST(HeadOfficeSchema, JobAndHeartbeatTablesOnEveryEngine)
+{
+    for (Backend b : {Backend::SQLite, Backend::PostgreSQL, Backend::SqlServer}) {
+        const QString ddl = SchemaDdl(SchemaSet::HeadOffice, b);
+        for (const char *part : {"CREATE TABLE CLNT_POSKSMESSAGE (", "CREATE TABLE CLNT_POSKS (",
+                                 "IX_CLNT_POSKSMESSAGE_KSCODE_STATUS_CREATEDDATE ON "
+                                 "CLNT_POSKSMESSAGE (KSCODE, STATUS, CREATEDDATE)",
+                                 "FILE_HASH_VERSION", "PROCESSENDDATE", "LASTSIGNAL"})
+            EXPECT_TRUE(ddl.contains(QLatin1String(part)))
+                << Dialect::BackendName(b).toStdString() << ": " << part;
+    }
+}
+
 TEST(JobTypes, OnlyTheKnownTypesAreTaken)
 {
     struct Case
