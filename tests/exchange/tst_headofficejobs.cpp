@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Connections.h"
 #include "DataModule.h"
+#include "LocalTransaction.h"
 #include "MesajKontrol.h"
 #include "RoutinesCrypto.h"
 #include "Session.h"
@@ -335,6 +337,31 @@ TEST_P(HeadOfficeJobs, TwoReceiversOfOneRegisterTakeAJobOnce)
         ASSERT_TRUE(IsiAl(Merkez(), ref, alindi));
         EXPECT_FALSE(alindi) << "a job already taken is not taken again";
     }
+}
+
+TEST_P(HeadOfficeJobs, WorkersSeeWhetherTheStoreConnectionIsInATransaction)
+{
+    const auto gorulen = [] {
+        bool islemde = false;
+        std::thread([&islemde] { islemde = LokalBaglantiIslemdeMi(); }).join();
+        return islemde;
+    };
+    EXPECT_FALSE(gorulen()) << "no store connection yet";
+    SetLocalConnection(&Store());
+    EXPECT_FALSE(gorulen());
+    ASSERT_TRUE(Store().BeginTransaction());
+    EXPECT_TRUE(gorulen());
+    ASSERT_TRUE(Store().Commit());
+    EXPECT_FALSE(gorulen());
+    ASSERT_TRUE(Store().BeginTransaction());
+    EXPECT_TRUE(gorulen());
+    Store().Rollback();
+    EXPECT_FALSE(gorulen());
+    std::unique_ptr<Database> ikinci = m_ho->Connect();
+    ASSERT_TRUE(ikinci && ikinci->BeginTransaction());
+    EXPECT_FALSE(gorulen()) << "another connection's transaction";
+    ikinci->Rollback();
+    SetLocalConnection(nullptr);
 }
 
 RUVO_ENGINE_TEST_SUITE(HeadOfficeJobs);
