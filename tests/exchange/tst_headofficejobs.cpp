@@ -2,12 +2,16 @@
 #include <thread>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "Connections.h"
 #include "DataModule.h"
+#include "ExchangeWorkers.h"
 #include "LocalTransaction.h"
 #include "MesajKontrol.h"
 #include "RoutinesCrypto.h"
@@ -362,6 +366,58 @@ TEST_P(HeadOfficeJobs, WorkersSeeWhetherTheStoreConnectionIsInATransaction)
     EXPECT_FALSE(gorulen()) << "another connection's transaction";
     ikinci->Rollback();
     SetLocalConnection(nullptr);
+}
+
+// Runs the UI thread's events until `done` holds; false after 20 s.
+bool OlanaKadarIsle(const std::function<bool()> &done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 20000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+TEST_P(HeadOfficeJobs, TimersFollowTheJobThroughStagingAndWriteBack)
+{
+    TDM dm;
+    VeriAlisverisiIscileriniKur();
+    int yazilan = 0;
+    SonVeriAlmaTarihiYaziciKur([&yazilan] { ++yazilan; });
+    const qint64 ref = Is(QStringLiteral("K'01"), 2, 1, 0);
+
+    dm.TimerMesajKontrolTimer();
+    ASSERT_TRUE(OlanaKadarIsle([&] { return dm.CalisanIsciSayisi() == 0; }));
+    ASSERT_TRUE(OlanaKadarIsle([&] { return dm.TimerVerileriAnaTabloyaIsle->isActive(); }));
+    EXPECT_FALSE(dm.TimerMesajKontrol->isActive()) << "no poll while the data waits";
+    EXPECT_EQ(iBekleyenIsReferansi, int(ref));
+    dm.TimerVerileriAnaTabloyaIsle->stop();
+
+    TVeriAlindiBilgisiniMerkezeYaz(true, QString());
+    ASSERT_TRUE(OlanaKadarIsle([&] { return dm.TimerMesajKontrol->isActive() && yazilan == 1; }));
+    EXPECT_EQ(Oku(ref).status.toInt(), 3);
+    EXPECT_FALSE(boolVeriHazirlandi);
+    EXPECT_EQ(Session().dtSonVeriAlmaTarihi, m_clock.Now());
+
+    // A head office that does not answer: nothing polled, the timer on again.
+    dm.TimerMesajKontrol->stop();
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    Session().MerkezBaglantiAyarlari.server =
+        QStringLiteral("psql:127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+    PublishSession();
+    const qint64 bekleyen = Is(QStringLiteral("K'01"), 2, 1, 5);
+    dm.TimerMesajKontrolTimer();
+    ASSERT_TRUE(OlanaKadarIsle([&] { return dm.CalisanIsciSayisi() == 0; }));
+    ASSERT_TRUE(OlanaKadarIsle([&] { return dm.TimerMesajKontrol->isActive(); }));
+    EXPECT_FALSE(dm.TimerVerileriAnaTabloyaIsle->isActive());
+    EXPECT_EQ(Oku(bekleyen).status.toInt(), 1);
+    dm.ZamanlayicilariDurdur();
+    SonVeriAlmaTarihiYaziciKur(nullptr);
 }
 
 RUVO_ENGINE_TEST_SUITE(HeadOfficeJobs);
