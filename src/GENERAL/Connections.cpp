@@ -1,4 +1,5 @@
 #include "Connections.h"
+#include "LocalTransaction.h"
 
 #include <atomic>
 #include <memory>
@@ -19,11 +20,14 @@
 #include "WaitPanel.h"
 #include "app/ProgramFolder.h"
 #include "app/Text.h"
+#include "db/OpenTransactions.h"
 #include "soap/SoapTimeouts.h"
 
 namespace {
 
 Database *g_local = nullptr;
+// The same for the workers, which only ask whether it is inside a transaction.
+std::atomic<Database *> g_localForWorkers{nullptr};
 Database *g_fd = nullptr;
 Database *g_fdLocal = nullptr;
 
@@ -163,6 +167,7 @@ QString WaitTarget(const Database &db)
 void SetLocalConnection(Database *connection)
 {
     g_local = connection;
+    g_localForWorkers = connection;
 }
 
 Database *LocalConnection()
@@ -242,6 +247,11 @@ std::unique_ptr<Database> MerkezBaglantisiAc(const ConnectionSettings &settings,
     if (error)
         *error = err;
     return db;
+}
+
+bool LokalBaglantiIslemdeMi()
+{
+    return ConnectionInTransaction(g_localForWorkers.load());
 }
 
 std::unique_ptr<Database> YeniLokalBaglantiAc(QString *error)

@@ -1,8 +1,24 @@
 #include "ExchangeWorkers.h"
 
-#include "DataModule.h"
+#include <QMetaObject>
+#include <QTimer>
 
-void TMesajKontrolThread() {}
+#include "DataModule.h"
+#include "MesajKontrol.h"
+
+void TMesajKontrolThread()
+{
+    TDM *dm = TDM::Instance();
+    if (dm)
+        QMetaObject::invokeMethod(
+            dm, [dm] { dm->TimerVerileriAnaTabloyaIsle->stop(); }, Qt::QueuedConnection);
+    const Yoklama y = MesajKontrolEt(MerkezAlimAyarlariniAl());
+    // The poll stays off while the data waits: the data module does not switch it
+    // on again at the worker's end, and the write-back does once it is done.
+    if (y.sonuc == YoklamaSonucu::Hazirlandi && dm)
+        QMetaObject::invokeMethod(
+            dm, [dm] { dm->TimerVerileriAnaTabloyaIsle->start(); }, Qt::QueuedConnection);
+}
 
 void TVeriGonderThreadMerkezDB() {}
 

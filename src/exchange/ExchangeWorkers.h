@@ -1,8 +1,7 @@
 #pragma once
 
-// The exchange workers of the data module's timers. Until the head-office
-// exchange and the e-document sending are in place, each run finds nothing to
-// do: nothing is staged, sent or applied.
+// The exchange workers of the data module's timers. Until the sending and the
+// apply side are in place, those runs find nothing to do.
 
 // The receive worker: heartbeat and the next job of this register.
 void TMesajKontrolThread();

@@ -43,7 +43,7 @@ QStringList TestEngines()
     return engines;
 }
 
-TestDatabase::TestDatabase(const QString &engine)
+TestDatabase::TestDatabase(const QString &engine, const QString &prefix)
     : m_engine(engine)
 {
     if (engine == QLatin1String("sqlite")) {
@@ -52,8 +52,10 @@ TestDatabase::TestDatabase(const QString &engine)
         m_settings.baseFolder = m_dir.path();
         m_settings.createMissingFile = true;
     } else {
-        m_pgName =
-            QStringLiteral("ruvo_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_counter);
+        m_pgName = QStringLiteral("%1_%2_%3")
+                       .arg(prefix)
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(++g_counter);
         auto admin = Database::Connect(PgAdmin(QStringLiteral("postgres")), m_error);
         if (!admin)
             return;

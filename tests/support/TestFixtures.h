@@ -35,7 +35,8 @@ QStringList TestEngines();
 class TestDatabase
 {
 public:
-    explicit TestDatabase(const QString &engine);
+    // A PostgreSQL database is named `prefix`_<process>_<n> and dropped at the end.
+    explicit TestDatabase(const QString &engine, const QString &prefix = QStringLiteral("ruvo_t"));
     ~TestDatabase();
     Database &Db() { return *m_db; }
     Database *operator->() { return m_db.get(); }

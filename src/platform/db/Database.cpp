@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QMutex>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -16,11 +18,25 @@
 #include <QThread>
 #include <QUrl>
 
+#include "OpenTransactions.h"
 #include "PgDirect.h"
 #include "SqliteDirect.h"
 #include "app/Text.h"
 
 namespace {
+
+// The connections inside a transaction, for the threads that only ask.
+QMutex g_openTransactionsLock;
+QSet<const Database *> g_openTransactions;
+
+void MarkTransaction(const Database *db, bool open)
+{
+    QMutexLocker lock(&g_openTransactionsLock);
+    if (open)
+        g_openTransactions.insert(db);
+    else
+        g_openTransactions.remove(db);
+}
 
 std::atomic<int> g_connectionCounter{0};
 std::atomic<Database::BusyWaitHook> g_busyWaitHook{nullptr};
@@ -400,6 +416,7 @@ bool Database::Reopen(QString &error)
         return false;
     }
     m_inTransaction = false;
+    MarkTransaction(this, m_inTransaction);
     ForgetPrepared();
     return AfterOpen(error);
 }
@@ -571,6 +588,7 @@ void Database::Close()
     QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
     m_inTransaction = false;
+    MarkTransaction(this, m_inTransaction);
 }
 
 QSqlDatabase Database::Handle() const
@@ -594,11 +612,13 @@ bool Database::BeginTransaction()
             // at its first write instead, without waiting.
             QSqlQuery q(Handle());
             m_inTransaction = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            MarkTransaction(this, m_inTransaction);
             failure = q.lastError();
             StatementEnds();
         } else {
             QSqlDatabase h = Handle();
             m_inTransaction = h.transaction();
+            MarkTransaction(this, m_inTransaction);
             failure = h.lastError();
         }
         if (m_inTransaction)
@@ -624,6 +644,7 @@ bool Database::Commit()
     const bool ok = Handle().commit();
     if (ok) {
         m_inTransaction = false;
+        MarkTransaction(this, m_inTransaction);
         ++m_commitCount;
     } else {
         StatementFailed(ErrorText(Handle().lastError()), IsConflict(Handle().lastError()));
@@ -638,6 +659,7 @@ bool Database::Rollback()
     if (!m_inTransaction)
         return false;
     m_inTransaction = false;
+    MarkTransaction(this, m_inTransaction);
     return Handle().rollback();
 }
 
@@ -867,4 +889,10 @@ void Transaction::Rollback()
         m_active = false;
         m_db.Rollback();
     }
+}
+
+bool ConnectionInTransaction(const Database *db)
+{
+    QMutexLocker lock(&g_openTransactionsLock);
+    return g_openTransactions.contains(db);
 }
