@@ -20,6 +20,7 @@
 #include "EcrRoutines.h"
 #include "ErrorDispatcher.h"
 #include "IntegrationServices.h"
+#include "MesajKontrol.h"
 #include "MessageHelpers.h"
 #include "ProjectForms.h"
 #include "PromotionForms.h"
@@ -31,6 +32,7 @@
 #include "Startup.h"
 #include "StoreLockWait.h"
 #include "UnitCashierLogin.h"
+#include "UnitSalesTransactions.h"
 #include "widgets/ControlMap.h"
 #include "app/InstanceLock.h"
 #include "app/PrivateFiles.h"
@@ -170,6 +172,11 @@ int main(int argc, char **argv)
     BaskiEkranlariniKaydet();
     EntegrasyonServisleriniKur();
     TutarYazicilariniKaydet();
+    // The last receive date goes on the open sale screen's status bar.
+    SonVeriAlmaTarihiYaziciKur([] {
+        if (TformSalesTransactions *screen = TformSalesTransactions::Instance())
+            screen->SonVeriAlmaTarihiniYaz();
+    });
     MagazaTablolariniEkle(SalesStoreTables());
 
     WindowStack::Install();
