@@ -474,15 +474,16 @@ int FullStoreItem(int scan)
                          : kGeneratedRuleZone + 1 + scan * 7919 % (kFullItems - kGeneratedRuleZone);
 }
 
-bool FullStoreFloor(Database &db, RowReplay &journalLine, int item)
+// The barcode's select and the journal insert, both on the engine's own
+// client library, as the floor of bench_lineadd.
+bool FullStoreFloor(RowReplay &journalLine, int item)
 {
-    Query q(db);
-    q.OpenSql(QStringLiteral("SELECT B.ITEMREF, B.UNITCODE, B.CONVFACT1, B.CONVFACT2, I.ITEMNAME, "
-                             "I.SELLPRICE1 FROM BV_BARCODE B XXNOLOCKXX JOIN BV_ITEMS I XXNOLOCKXX "
-                             "ON I.ITEMREF = B.ITEMREF WHERE B.BARCODE = :B"),
-              {{QStringLiteral("B"), GeneratedBarcode(item)}});
-    benchmark::DoNotOptimize(q.RecordCount());
-    return journalLine.Insert(QStringLiteral("STFICHEREF"), -1) != 0;
+    return journalLine.Engine().Run(
+               QStringLiteral("SELECT B.ITEMREF, B.UNITCODE, B.CONVFACT1, B.CONVFACT2, I.ITEMNAME, "
+                              "I.SELLPRICE1 FROM BV_BARCODE B XXNOLOCKXX JOIN BV_ITEMS I "
+                              "XXNOLOCKXX ON I.ITEMREF = B.ITEMREF WHERE B.BARCODE = ?"),
+               {GeneratedBarcode(item)}) &&
+           journalLine.Insert(QStringLiteral("STFICHEREF"), -1) != 0;
 }
 
 // The round trips of a scan of a new item on PostgreSQL, counted on the
@@ -556,7 +557,7 @@ void ScanToLineFullStore(benchmark::State &state)
             }
             bool floored = false;
             window->Headline(s);
-            window->Floor(Seconds([&] { floored = FullStoreFloor(db, journalLine, item); }));
+            window->Floor(Seconds([&] { floored = FullStoreFloor(journalLine, item); }));
             if (!floored) {
                 state.SkipWithError("the floor's insert failed");
                 return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Connections.h"
 #include "CurrencyLookups.h"
@@ -141,6 +142,29 @@ QString MalzemeSorgusu(int aramaTipi)
     }
 }
 
+// The item read of a search kind, built once per backend and weekday (the
+// promotion column names the day) instead of on every scan.
+QString MalzemeOkumaMetni(const Database &db, int aramaTipi)
+{
+    struct Metin
+    {
+        int tip;
+        Backend backend;
+        QString gun;
+        QString metin;
+    };
+    static thread_local std::vector<Metin> metinler;
+    const QString gun = BugunHaftaGunuKosulu();
+    for (const Metin &m : metinler)
+        if (m.tip == aramaTipi && m.backend == db.GetBackend() && m.gun == gun)
+            return m.metin;
+    std::erase_if(metinler, [&](const Metin &m) { return m.tip == aramaTipi; });
+    const QString sql = MalzemeSorgusu(aramaTipi);
+    metinler.push_back(
+        {aramaTipi, db.GetBackend(), gun, sql.isEmpty() ? sql : db.GetDialect().FirstRows(sql, 1)});
+    return metinler.back().metin;
+}
+
 double Katsayi(double deger)
 {
     return std::isfinite(deger) && deger > 0 ? deger : 1.0;
@@ -265,8 +289,10 @@ bool MalzemeKaydiniOku(Database *baglanti, const QString &aramaDegeri, int arama
                        TMalzemeBilgisi &malzeme)
 {
     Database *db = Baglanti(baglanti);
-    const QString sql = MalzemeSorgusu(aramaTipi);
-    if (!db || sql.isEmpty())
+    if (!db)
+        return false;
+    const QString sql = MalzemeOkumaMetni(*db, aramaTipi);
+    if (sql.isEmpty())
         return false;
     SqlParams params;
     if (aramaTipi == 2 || aramaTipi == 3) {
@@ -278,7 +304,7 @@ bool MalzemeKaydiniOku(Database *baglanti, const QString &aramaDegeri, int arama
         params.insert(QStringLiteral("KEY"), aramaDegeri);
     }
     Query q(*db);
-    if (!Oku(db, db->GetDialect().FirstRows(sql, 1), params, q))
+    if (!Oku(db, sql, params, q))
         return false;
     // A variant barcode whose variant row is missing names nothing.
     if (aramaTipi == 1 && Tamsayi(q, "BVARIANTREF") > 0 && Alan(q, "VREF").isNull())

@@ -18,8 +18,35 @@
 
 #include "TestFixtures.h"
 #include "app/Text.h"
+#include "db/ColumnKinds.h"
 #include "db/PgDirect.h"
 #include "db/Query.h"
+
+// SQLite hands computed columns back as text: only a text of a stored moment
+// is read as one, whatever its length of seconds and milliseconds.
+TEST(SqliteColumnKinds, TextIsADateOnlyInTheStoredForm)
+{
+    const struct
+    {
+        const char *text;
+        FieldType kind;
+    } cases[] = {
+        {"2026-12-18 01:02", FieldType::DateTime},
+        {"2026-12-18T01:02:03", FieldType::DateTime},
+        {"2026-12-18 01:02:03.4", FieldType::DateTime},
+        {"2026-12-18 01:02:03.456", FieldType::DateTime},
+        {"2026-12-18 01:02:03.4567", FieldType::String},
+        {"2026-12-18 01:0", FieldType::String},
+        {"2026-12-18", FieldType::String},
+        {"20261-12-18 01:02:03", FieldType::String},
+        {"ITEM 2026-12-18 01", FieldType::String},
+        {"", FieldType::String},
+    };
+    for (const auto &c : cases) {
+        const QList<QVariantList> rows{{QVariant()}, {QString::fromLatin1(c.text)}};
+        EXPECT_EQ(SqliteColumnKind(QMetaType::UnknownType, rows, 0), c.kind) << c.text;
+    }
+}
 
 class DatabaseTest : public EngineTest
 {

@@ -8,6 +8,10 @@ namespace {
 
 bool LooksLikeDateTime(const QString &s)
 {
+    // Most texts are names and codes: their length or fifth character already
+    // rules them out, without the expression.
+    if (s.size() < 16 || s.size() > 23 || s[4] != QLatin1Char('-'))
+        return false;
     static const QRegularExpression re(
         QStringLiteral("^\\d{4}-\\d\\d-\\d\\d[ T]\\d\\d:\\d\\d(:\\d\\d(\\.\\d{1,3})?)?$"));
     return re.match(s).hasMatch();
