@@ -151,8 +151,13 @@ struct TSatirPromosyonOnbellegi
     QDateTime SunucuZamani;
     QElapsedTimer Gecen;
 
-    // The server's current date and time.
-    QDateTime SunucuSimdi() const { return SunucuZamani.addMSecs(Gecen.elapsed()); }
+    // The server's current date and time: its wall clock moved on as plain
+    // arithmetic, since a local time would read the zone rules at every line.
+    QDateTime SunucuSimdi() const
+    {
+        return QDateTime(SunucuZamani.date(), SunucuZamani.time(), Qt::UTC)
+            .addMSecs(Gecen.elapsed());
+    }
 
     // The customer group of the receipt's card, read once for each card.
     QString GrupKarti;
