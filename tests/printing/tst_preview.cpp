@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "BASICFORM.h"
+#include "../platform/report/ReportReaders.h"
 #include "PrintingFixture.h"
 
 namespace {
@@ -229,18 +230,35 @@ TEST_P(Preview, ExcelExport)
     }
 }
 
-TEST_P(Preview, TheSpreadsheetDevicesAreNotWiredYet)
+// The real spreadsheet devices, read back by xlsx2csv and catdoc's xls2csv.
+TEST_P(Preview, TheSpreadsheetsHoldThePrintedLines)
 {
-    auto p = Open(1);
-    const QString path = m_folder.File(QStringLiteral("rapor.xlsx"));
-    TFormRBPreview::Services().KayitDosyasiSec = [&](QWidget *, const QString &, int &i) {
-        i = 1;
-        return path;
-    };
-    QTest::mouseClick(p->btnExcelOlarakKaydet, Qt::LeftButton);
-    EXPECT_EQ(m_messages.All().size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_TRUE(m_opened.isEmpty());
+    auto p = Open(2);
+    const struct
+    {
+        const char *name;
+        int filter;
+        const char *reader;
+        QStringList options;
+    } cases[] = {{"rapor.xlsx", 1, "xlsx2csv", {}},
+                 {"rapor.xls", 0, "xls2csv", {QStringLiteral("-d"), QStringLiteral("utf-8")}}};
+    for (const auto &c : cases) {
+        const QString path = m_folder.File(QLatin1String(c.name));
+        TFormRBPreview::Services().KayitDosyasiSec = [&](QWidget *, const QString &, int &i) {
+            i = c.filter;
+            return path;
+        };
+        m_opened.clear();
+        m_messages.Clear();
+        QTest::mouseClick(p->btnExcelOlarakKaydet, Qt::LeftButton);
+        for (int i = 0; i < 100 && m_opened.isEmpty(); ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(m_messages.All().isEmpty()) << c.name;
+        EXPECT_EQ(m_opened, QStringList{path}) << c.name;
+        const QString text = RunReader(QLatin1String(c.reader), c.options + QStringList{path});
+        EXPECT_TRUE(text.contains(QStringLiteral("Sayfa satırı 1"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Sayfa satırı 2"))) << text.toStdString();
+    }
 }
 
 RUVO_ENGINE_TEST_SUITE(Preview);

@@ -18,8 +18,9 @@ using namespace report;
 
 namespace {
 
-// The private print server of scripts/cups-test.sh: the one the test script
-// started, or one of this program's own for as long as it runs.
+// A private print server of scripts/cups-test.sh, this program's own for as
+// long as it runs: the tests count the jobs of its queue, so a server shared
+// with test programs running beside this one would mix their jobs.
 class PrintServer : public ::testing::Environment
 {
 public:
@@ -39,11 +40,6 @@ public:
         if (m_started)
             return m_problem;
         m_started = true;
-        if (qEnvironmentVariableIsSet("RUVO_TEST_CUPS_OUT")) {
-            m_queue = qEnvironmentVariable("RUVO_TEST_CUPS_QUEUE");
-            m_out = qEnvironmentVariable("RUVO_TEST_CUPS_OUT");
-            return m_problem;
-        }
         if (QStandardPaths::findExecutable(QStringLiteral("cupsd"),
                                            {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
                 .isEmpty()) {
