@@ -21,6 +21,7 @@
 #include "UnitSurcharge.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "report/ReportTemplate.h"
 
 namespace {
 
@@ -64,6 +65,16 @@ protected:
 } // namespace
 
 // What each key of the sales screen needs is in the store: a count of usable rows each.
+// The chooser prints the seeded design through the report engine.
+TEST_F(DemoTool, TheReceiptDesignIsATemplateTheEngineReads)
+{
+    Query q(*m_db);
+    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT TEMPLATE FROM BV_DESIGN WHERE TYPE_ = 0")));
+    ASSERT_FALSE(q.IsEmpty());
+    const report::TemplateResult t = report::ReadTemplate(q.FieldByIndex(0).AsBytes());
+    EXPECT_TRUE(t.ok()) << t.error.toStdString();
+}
+
 TEST_F(DemoTool, TheStoreHoldsTheDataOfEveryKey)
 {
     const struct
@@ -103,6 +114,9 @@ TEST_F(DemoTool, TheStoreHoldsTheDataOfEveryKey)
          "SELECT COUNT(DISTINCT LINETYPE) FROM BV_PROMOTION WHERE TYPE_ = 0 AND LINETYPE IN (0, 5)",
          2},
         {"the campaign customer", "SELECT COUNT(*) FROM BV_CUSTOMER WHERE GRPCODE = 'ALTIN'", 1},
+        {"a receipt design for the design chooser",
+         "SELECT COUNT(*) FROM BV_DESIGN WHERE TYPE_ = 0 AND NAME_ <> '' AND TEMPLATE IS NOT NULL",
+         1},
         {"an e-invoice customer",
          "SELECT COUNT(*) FROM BV_CUSTOMER C WHERE EXISTS (SELECT 1 FROM BV_EINVUSERS E "
          "WHERE E.TAXNR = C.TAXNR)",

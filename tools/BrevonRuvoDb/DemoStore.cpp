@@ -14,6 +14,7 @@
 #include "app/Clock.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "report/ReportBuiltIn.h"
 
 namespace {
 
@@ -238,6 +239,16 @@ bool FillNumbering(Filler &f, const DemoStoreOptions &options)
             return false;
     }
     return f.Insert("BV_SEQNO", {{"TYPE_", 1}, {"KSCODE", options.registerCode}, {"LASTNR", 0}});
+}
+
+// The receipt's print design, from the layout the program ships, so the design
+// chooser has one to list and print.
+bool FillPrintDesigns(Filler &f)
+{
+    return f.InsertStamped("BV_DESIGN",
+                           {{"TYPE_", 0},
+                            {"NAME_", Utf8("Perakende Satış Fişi")},
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("receipt"))}});
 }
 
 // Cashiers
@@ -1122,9 +1133,9 @@ bool FillDemoStore(Database &db, const DemoStoreOptions &options, QString &error
     }
     Filler f(db, error);
     const bool filled = FillParameters(f) && FillConnectionData(f) && FillVersion(f) &&
-                        FillNumbering(f, options) && FillUsers(f) && FillCurrencies(f) &&
-                        FillCards(f) && FillItems(f) && FillCustomers(f) && FillTexts(f) &&
-                        FillPromotions(f);
+                        FillNumbering(f, options) && FillPrintDesigns(f) && FillUsers(f) &&
+                        FillCurrencies(f) && FillCards(f) && FillItems(f) && FillCustomers(f) &&
+                        FillTexts(f) && FillPromotions(f);
     if (!filled)
         return false;
     if (tx.IsActive() && !tx.Commit()) {
