@@ -161,4 +161,30 @@ QList<SheetRow> SheetRows(const LayoutDocument &document)
     return rows;
 }
 
+QString SheetWriteError(const QString &path, const QString &reason)
+{
+    QString text = QStringLiteral("Excel dosyası yazılamadı: ") + path;
+    if (!reason.isEmpty())
+        text += QStringLiteral(" (") + reason + QLatin1Char(')');
+    return text;
+}
+
+bool SheetRowsWithin(const LayoutDocument &document, int maxColumns, const QString &path,
+                     QList<SheetRow> &rows, QString &error)
+{
+    if (!document.ok()) {
+        error = document.error;
+        return false;
+    }
+    rows = SheetRows(document);
+    for (const SheetRow &row : rows) {
+        if (row.size() > maxColumns) {
+            error = SheetWriteError(
+                path, QStringLiteral("bir satırda %1 hücreden çok metin var").arg(maxColumns));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace report

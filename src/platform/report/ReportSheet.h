@@ -25,6 +25,14 @@ using SheetRow = QList<SheetCell>;
 // nothing is left out.
 QList<SheetRow> SheetRows(const LayoutDocument &document);
 
+// "Excel dosyası yazılamadı: " + the path, and the reason in brackets.
+QString SheetWriteError(const QString &path, const QString &reason = QString());
+
+// The document's rows for a sheet of at most `maxColumns` columns; false with
+// the layout's error or a line that has more cells.
+bool SheetRowsWithin(const LayoutDocument &document, int maxColumns, const QString &path,
+                     QList<SheetRow> &rows, QString &error);
+
 // A number as the session displays it ("-1.234,50"), with the format that
 // shows it the same way; false for any other text, so codes with leading
 // zeros, dates and amounts with a currency sign stay texts.

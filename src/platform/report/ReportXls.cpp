@@ -375,38 +375,21 @@ QByteArray CompoundFile(QByteArray stream)
     return file;
 }
 
-QString WriteError(const QString &path, const QString &reason = QString())
-{
-    QString text = QStringLiteral("Excel dosyası yazılamadı: ") + path;
-    if (!reason.isEmpty())
-        text += QStringLiteral(" (") + reason + QLatin1Char(')');
-    return text;
-}
-
 } // namespace
 
 bool XlsDevice::Write(const LayoutDocument &document, QString &error)
 {
-    if (!document.ok()) {
-        error = document.error;
+    QList<SheetRow> rows;
+    if (!SheetRowsWithin(document, kMaxColumns, m_path, rows, error))
         return false;
-    }
-    const QList<SheetRow> rows = SheetRows(document);
-    for (const SheetRow &row : rows) {
-        if (row.size() > kMaxColumns) {
-            error = WriteError(
-                m_path, QStringLiteral("bir satırda %1 hücreden çok metin var").arg(kMaxColumns));
-            return false;
-        }
-    }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
-        error = WriteError(m_path, file.errorString());
+        error = SheetWriteError(m_path, file.errorString());
         return false;
     }
     file.write(CompoundFile(BiffStream(rows)));
     if (!file.commit()) {
-        error = WriteError(m_path, file.errorString());
+        error = SheetWriteError(m_path, file.errorString());
         return false;
     }
     return true;

@@ -24,30 +24,13 @@ QByteArray SheetName(int sheet)
     return sheet == 0 ? QByteArrayLiteral("Rapor") : "Rapor " + QByteArray::number(sheet + 1);
 }
 
-QString WriteError(const QString &path, const QString &reason = QString())
-{
-    QString text = QStringLiteral("Excel dosyası yazılamadı: ") + path;
-    if (!reason.isEmpty())
-        text += QStringLiteral(" (") + reason + QLatin1Char(')');
-    return text;
-}
-
 } // namespace
 
 bool XlsxDevice::Write(const LayoutDocument &document, QString &error)
 {
-    if (!document.ok()) {
-        error = document.error;
+    QList<SheetRow> rows;
+    if (!SheetRowsWithin(document, kMaxColumns, m_path, rows, error))
         return false;
-    }
-    const QList<SheetRow> rows = SheetRows(document);
-    for (const SheetRow &row : rows) {
-        if (row.size() > kMaxColumns) {
-            error = WriteError(
-                m_path, QStringLiteral("bir satırda %1 hücreden çok metin var").arg(kMaxColumns));
-            return false;
-        }
-    }
     // The library writes straight to a path, so it writes beside the target
     // and the finished file takes the target's place: a failure leaves
     // neither a partial file nor a lost earlier one.
@@ -55,14 +38,14 @@ bool XlsxDevice::Write(const LayoutDocument &document, QString &error)
     QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
                                                          QStringLiteral(".XXXXXX")));
     if (!partial.open()) {
-        error = WriteError(m_path, partial.errorString());
+        error = SheetWriteError(m_path, partial.errorString());
         return false;
     }
     partial.close();
     const QByteArray partialName = QFile::encodeName(partial.fileName());
     lxw_workbook *book = workbook_new(partialName.constData());
     if (!book) {
-        error = WriteError(m_path);
+        error = SheetWriteError(m_path);
         return false;
     }
     QHash<QString, lxw_format *> formats;
@@ -100,7 +83,7 @@ bool XlsxDevice::Write(const LayoutDocument &document, QString &error)
     if (failed == LXW_NO_ERROR)
         failed = closed;
     if (failed != LXW_NO_ERROR) {
-        error = WriteError(m_path, QString::fromUtf8(lxw_strerror(failed)));
+        error = SheetWriteError(m_path, QString::fromUtf8(lxw_strerror(failed)));
         return false;
     }
     // A replaced file keeps its permissions; a new one is readable by all,
@@ -110,7 +93,7 @@ bool XlsxDevice::Write(const LayoutDocument &document, QString &error)
                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (std::rename(partialName.constData(), QFile::encodeName(m_path).constData()) != 0) {
-        error = WriteError(m_path);
+        error = SheetWriteError(m_path);
         return false;
     }
     partial.setAutoRemove(false);
