@@ -15,8 +15,8 @@
 
 namespace {
 
-// The insert text of one table and column list, built once: a document's lines
-// all have the same columns, so only their values change from row to row.
+} // namespace
+
 QString EklemeMetni(const QString &tablo, const TKolonDegerleri &satir)
 {
     QStringList anahtar{tablo};
@@ -37,8 +37,6 @@ QString EklemeMetni(const QString &tablo, const TKolonDegerleri &satir)
     metinler.insert(anahtar, sql);
     return sql;
 }
-
-} // namespace
 
 std::optional<qint64> BelgeSatiriEkle(Database &db, const QString &tablo,
                                       const TKolonDegerleri &satir, QString &hata)

@@ -15,6 +15,10 @@ class TSatisBelgesi;
 // Column values of one row to insert, in column order.
 using TKolonDegerleri = QList<QPair<QString, QVariant>>;
 
+// The insert text of a table and the row's column list, built once per list
+// and thread: rows of one kind name the same columns, only their values change.
+QString EklemeMetni(const QString &tablo, const TKolonDegerleri &satir);
+
 // One INSERT of the given columns; the new LOGICALREF, or nothing with `hata`.
 std::optional<qint64> BelgeSatiriEkle(Database &db, const QString &tablo,
                                       const TKolonDegerleri &satir, QString &hata);

@@ -199,29 +199,6 @@ bool Ac(Database &db, Query &q, const QString &sql, const SqlParams &params, QSt
     return true;
 }
 
-// The insert text of a table and column list, built once: every line of a
-// kind names the same columns, only their values change.
-QString EklemeMetni(const QString &tablo, const Kolonlar &kolonlar)
-{
-    QStringList anahtar{tablo};
-    anahtar.reserve(kolonlar.size() + 1);
-    for (const auto &k : kolonlar)
-        anahtar << k.first;
-    static thread_local QHash<QStringList, QString> metinler;
-    if (const auto it = metinler.constFind(anahtar); it != metinler.constEnd())
-        return *it;
-    if (metinler.size() >= 64)
-        metinler.clear();
-    QStringList yerler;
-    for (const auto &k : kolonlar)
-        yerler << QLatin1Char(':') + k.first;
-    const QString sql = QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
-                        anahtar.mid(1).join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                        yerler.join(QStringLiteral(", ")) + QLatin1Char(')');
-    metinler.insert(anahtar, sql);
-    return sql;
-}
-
 std::optional<qint64> Ekle(Database &db, const QString &tablo, const Kolonlar &kolonlar,
                            QString &hata)
 {
