@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QTimer>
 
 #include "Connections.h"
 #include "DesignChooser.h"
@@ -74,6 +75,12 @@ void SiradakiniYazdir()
     k.planlandi = false;
     if (k.calisiyor || k.bekleyenler.empty())
         return;
+    if (BaskiSuruyor()) {
+        // Another routine's chooser is open: never print inside it; look again shortly.
+        k.planlandi = true;
+        QTimer::singleShot(50, QCoreApplication::instance(), &SiradakiniYazdir);
+        return;
+    }
     k.calisiyor = true;
     const TFisYazdirmaBilgisi bilgi = k.bekleyenler.front();
     try {

@@ -10,6 +10,7 @@
 #include "Connections.h"
 #include "DesignChooser.h"
 #include "Logs.h"
+#include "ModalHelpers.h"
 #include "PrintingPorts.h"
 #include "PrivatePrintServer.h"
 #include "ReceiptFormFixture.h"
@@ -278,6 +279,33 @@ TEST_P(ReceiptPrint, TheDefaultDesignOrTheChooser)
                 : QStringList{};
         EXPECT_EQ(m_panel, panel);
     }
+}
+
+// A receipt queued while another print's chooser is open waits for it to close.
+TEST_P(ReceiptPrint, AQueuedReceiptWaitsForAnOpenChooser)
+{
+    const qint64 ref = StoredReceipt();
+    Dizayn(0, QStringLiteral("Fiş"));
+    Dizayn(19, QStringLiteral("Sayım 1"));
+    Dizayn(19, QStringLiteral("Sayım 2"));
+    BaskiEkranlariniKaydet();
+    TDizaynSecimAyarlari sayim;
+    sayim.xReportType = 19;
+    int duringChooser = -1;
+    AnswerModalOf<TformUserReportsList>([&](TformUserReportsList *f) {
+        ArkaPlandaFisYazdir(Bilgi(ref));
+        QTest::qWait(300);
+        duringChooser = int(Basilanlar().size());
+        Tap(f, "lblButtons_Vazgec");
+    });
+    TRaporTasarimi rapor;
+    rapor.FormAdi = QStringLiteral("TFormTESTDESIGN");
+    DizaynSecici()(rapor, sayim);
+    EXPECT_EQ(duringChooser, 0);
+    for (int i = 0; i < 100 && BekleyenFisBaskiSayisi() > 0; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(BekleyenFisBaskiSayisi(), 0);
+    EXPECT_EQ(Basilanlar().size(), 1);
 }
 
 // The kind the default and the chooser go by; 3 and unknown kinds as invoices.
