@@ -92,10 +92,8 @@ void IptalFisiBas(const TFisYazdirmaBilgisi &bilgi, bool beklemeli)
 {
     QList<TDizaynSatiri> dizaynlar;
     QString error;
-    if (!DizaynlariListele(24, dizaynlar, error)) {
-        ShowWarningMessage(error);
-        return;
-    }
+    if (!DizaynlariListele(24, dizaynlar, error))
+        return; // the list showed its warning
     Database *db = LocalConnection();
     if (dizaynlar.isEmpty() || !db)
         return;

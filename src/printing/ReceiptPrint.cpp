@@ -110,8 +110,8 @@ void FisYazdir(const TFisYazdirmaBilgisi &bilgi, bool senkron)
     const QString onek = senkron ? QString() : QStringLiteral("TFisYazdirThread");
     QList<TDizaynSatiri> dizaynlar;
     QString error;
+    // The list shows its own warning when it fails.
     if (!DizaynlariListele(0, dizaynlar, error)) {
-        ShowWarningMessage(error);
         Isaret(onek, "finally Begin");
         return;
     }

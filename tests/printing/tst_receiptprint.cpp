@@ -471,6 +471,17 @@ TEST_P(ReceiptPrint, FailuresWarnAndTheQueueGoesOn)
     Bekle();
     EXPECT_EQ(Basilanlar().size(), 1);
     EXPECT_EQ(Isaretler().count(QStringLiteral("TFisYazdirThread Design finally End")), 3);
+
+    // The designs cannot be read: one warning, nothing printed.
+    m_messages.Clear();
+    {
+        Query q(Store());
+        ASSERT_TRUE(q.ExecSql(QStringLiteral("DROP TABLE BV_DESIGN"))) << S(q.LastError());
+    }
+    ArkaPlandaFisYazdir(Bilgi(ref));
+    Bekle();
+    EXPECT_EQ(m_messages.All().size(), 1) << S(m_messages.Texts().join(QLatin1Char('|')));
+    EXPECT_EQ(Basilanlar().size(), 1);
 }
 
 // The cancelled slip's form: the receipt form's pipelines less the fields it
