@@ -1291,16 +1291,20 @@ bool LokalSatisSonlandir(TSatisBelgesi &belge, TSatisSonlandirmaEkrani &ekran, i
     belge.tmpCONTROLGUID = GuidOlustur();
 
     TFisYazdirmaBilgisi fis;
-    fis.iSTFicheRef = iSTFicheRef;
-    fis.VarsayilanTasarim = ekran.VarsayilanTasarim;
-    fis.BelgeSonrasiBakiye = BelgeSonrasiBakiyeHesapla(
-        postBelgeTipi, postBelgeDurumu, BakiyeMetniniSayiyaCevir(ekran.MusteriBakiyeMetni),
-        Deger(c.baslik, S("NETTOTAL")).toDouble());
+    fis.iFisReferansi = iSTFicheRef;
+    fis.boolVarsayilanDizaynKontrolu = ekran.VarsayilanTasarim;
+    fis.fltCariBakiyeOnceki = BakiyeMetniniSayiyaCevir(ekran.MusteriBakiyeMetni);
+    fis.fltCariBakiyeGuncel =
+        BelgeSonrasiBakiyeHesapla(postBelgeTipi, postBelgeDurumu, fis.fltCariBakiyeOnceki,
+                                  Deger(c.baslik, S("NETTOTAL")).toDouble());
+    // Earned, or spent (negative) when nothing was earned.
     const bool kazanildi = c.kazanilanDeger != 0;
-    fis.Puan = kazanildi ? c.kazanilanPuan : c.harcananPuan;
-    fis.PuanTutari = kazanildi ? c.kazanilanDeger : c.harcananDeger;
-    fis.MusteriPuani = belge.fltMevcutMusteriPuani + fis.Puan;
-    fis.MusteriPuanTutari = belge.fltMevcutMusteriPuanTutari + fis.PuanTutari;
+    fis.fltKazanilanPuan = kazanildi ? c.kazanilanPuan : c.harcananPuan;
+    fis.fltKazanilanPuanTL = kazanildi ? c.kazanilanDeger : c.harcananDeger;
+    fis.fltMevcutPuan = belge.fltMevcutMusteriPuani;
+    fis.fltMevcutPuanTL = belge.fltMevcutMusteriPuanTutari;
+    fis.fltToplamPuan = belge.fltMevcutMusteriPuani + fis.fltKazanilanPuan;
+    fis.fltToplamPuanTL = belge.fltMevcutMusteriPuanTutari + fis.fltKazanilanPuanTL;
 
     if (iCancelled == bkTamamlandi) {
         if (s.PrintYesNoAcik) {

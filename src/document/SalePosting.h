@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "AlterationSlip.h"
+#include "ReceiptPrintArgs.h"
 #include "memdata/MemTable.h"
 
 class Database;
@@ -27,18 +28,6 @@ struct TCihazSonuclari
     bool boolVuk507EArsiv = false;
     bool boolVuk509EFatura = false;
     bool boolVuk509EArsiv = false;
-};
-
-// The figures of the printed slip after a posting.
-struct TFisYazdirmaBilgisi
-{
-    int iSTFicheRef = 0;
-    bool VarsayilanTasarim = true;
-    double BelgeSonrasiBakiye = 0;
-    double Puan = 0; // earned, or spent (negative) when nothing was earned
-    double PuanTutari = 0;
-    double MusteriPuani = 0; // the customer's points after the document
-    double MusteriPuanTutari = 0;
 };
 
 // The stored sale as the gift-cheque promotion reads it once the screen has

@@ -4,22 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "ReceiptPrintArgs.h"
 #include "report/ReportData.h"
 
 class Database;
 
-// What the receipt print hands the form: the receipt and the eight figures the
-// saving screen holds (0 where it holds none).
-struct FisYazdirmaArgumanlari
-{
-    int iFisReferansi = 0;
-    QString strAciklama;
-    QString strSonFisYazdirAciklamasi;
-    double fltKazanilanPuan = 0, fltKazanilanPuanTL = 0;
-    double fltMevcutPuan = 0, fltMevcutPuanTL = 0;
-    double fltToplamPuan = 0, fltToplamPuanTL = 0;
-    double fltCariBakiyeOnceki = 0, fltCariBakiyeGuncel = 0;
-};
+// The receipt and the figures of the saving screen.
+using FisYazdirmaArgumanlari = TFisYazdirmaBilgisi;
 
 // The cash box's identity as its connection read it from the device.
 struct KasaKimligi

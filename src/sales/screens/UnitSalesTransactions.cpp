@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "CancelSlip.h"
 #include "Connections.h"
 #include "CurrencyGrid.h"
 #include "CurrencyLookups.h"
@@ -44,6 +45,7 @@
 #include "PrintRequests.h"
 #include "ReceiptJournal.h"
 #include "ReceiptNumbers.h"
+#include "ReceiptPrint.h"
 #include "ReceiptSave.h"
 #include "SaleDevice.h"
 #include "UnitActivationList.h"
@@ -1094,6 +1096,12 @@ void TformSalesTransactions::SatisRutinleriniKur()
     k.Sonlandirma.EkraniSifirla = [this] { EkraniSifirla(); };
     k.Sonlandirma.DurumCubugunaYaz = [this](const QString &metin) { PanelMetniniYaz(5, metin); };
     k.Sonlandirma.OdemeleriSil = [this] { lblOperation_OdemeleriSilClick(); };
+    k.Sonlandirma.SatisFisiYazdir = &ArkaPlandaFisYazdir;
+    k.Sonlandirma.IptalBelgesiYazdir = &IptalFisiYazdir;
+    KasaQrAdresiKaynagi() = [] {
+        const TECRUtility *u = ECRUtility();
+        return u ? u->CashBoxQrAdresi : QString();
+    };
     k.Sonlandirma.HediyeCekiPromosyonu = [this](int iSTFicheRef, TKaydedilenSatis &satis) {
         Database *db = m_belge->LokalBaglanti();
         if (!db)
