@@ -42,6 +42,7 @@
 #include "PaymentPorts.h"
 #include "PaymentServices.h"
 #include "PrintRequests.h"
+#include "SlipForms.h"
 #include "ReceiptJournal.h"
 #include "ReceiptNumbers.h"
 #include "ReceiptSave.h"
@@ -1094,6 +1095,7 @@ void TformSalesTransactions::SatisRutinleriniKur()
     k.Sonlandirma.EkraniSifirla = [this] { EkraniSifirla(); };
     k.Sonlandirma.DurumCubugunaYaz = [this](const QString &metin) { PanelMetniniYaz(5, metin); };
     k.Sonlandirma.OdemeleriSil = [this] { lblOperation_OdemeleriSilClick(); };
+    k.Sonlandirma.MasrafFisiYazdir = [](int iSTFicheRef) { ::MasrafFisiYazdir(iSTFicheRef); };
     k.Sonlandirma.HediyeCekiPromosyonu = [this](int iSTFicheRef, TKaydedilenSatis &satis) {
         Database *db = m_belge->LokalBaglanti();
         if (!db)
