@@ -487,7 +487,9 @@ void HediyeCekleriniYazdir(int iSTFicheRef)
         return;
     QList<TRaporTasarimi> raporlar =
         HediyeCekiRaporlari(*db, iSTFicheRef, Session().PrintTrSupportAcik, false);
-    if (!TasarimVar(12))
+    // No list to choose from for a receipt that issued no cheque.
+    const Pipeline *cekler = raporlar.first().Veri.Find(QStringLiteral("Cek"));
+    if (!cekler || cekler->rows.isEmpty() || !TasarimVar(12))
         return;
     TDizaynSecimAyarlari a;
     a.xReportType = 12;
