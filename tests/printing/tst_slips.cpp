@@ -166,6 +166,37 @@ TEST_P(Slips, EachGiftChequePrintsOnItsOwnWithTheFirstChequesDates)
     }
 }
 
+TEST_P(Slips, TheChosenChequeDesignPrintsEveryCheque)
+{
+    const qint64 f = Fis();
+    Cek(f, "HC-A", 10, "KART-1", QVariant(), QVariant());
+    Cek(f, "HC-B", 20, "KART-1", QVariant(), QVariant());
+    Dizayn(12, QStringLiteral("Birinci"),
+           Tasarim(QStringLiteral("Cek"), {"CHEQUENO", "GIVETYPESTR"}));
+    Dizayn(12, QStringLiteral("İkinci"), Tasarim(QStringLiteral("Cek"), {"CHEQUENO", "PUANPRICE"}),
+           QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    int listed = 0;
+    const bool shown = Calistir([&] { HediyeCekleriniYazdir(int(f)); },
+                                [&](TformUserReportsList *form) {
+                                    listed = form->lvRaporlar->count();
+                                    const auto found = form->lvRaporlar->findItems(
+                                        QStringLiteral("Birinci"), Qt::MatchExactly);
+                                    ASSERT_EQ(found.size(), 1);
+                                    found.first()->setSelected(true);
+                                    form->lblButtons_TamamClick();
+                                });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(listed, 2);
+    const QStringList texts = BasilanMetinler();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts.at(0).contains(QStringLiteral("HC-A")));
+    EXPECT_TRUE(texts.at(1).contains(QStringLiteral("HC-B")));
+    for (const QString &t : texts) {
+        EXPECT_TRUE(t.contains(QStringLiteral("GIVETYPESTR"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("PUANPRICE"))) << t.toStdString();
+    }
+}
+
 TEST_P(Slips, GiftChequeDataOfTheWholeReceiptAndOfEachCheque)
 {
     const qint64 f = Fis();
@@ -236,8 +267,11 @@ TEST_P(Slips, NothingPrintsWithoutChequesDesignOrReceipt)
         SCOPED_TRACE(c.name);
         Query del(Store());
         ASSERT_TRUE(del.ExecSql(QStringLiteral("DELETE FROM BV_DESIGN")));
-        if (c.design)
+        // Two designs: a list would be shown if the print went on.
+        if (c.design) {
             Dizayn(12, QStringLiteral("Çek"), Tasarim(QStringLiteral("Cek"), {"CHEQUENO"}));
+            Dizayn(12, QStringLiteral("Çek 2"), Tasarim(QStringLiteral("Cek"), {"PUANPRICE"}));
+        }
         const bool shown = Calistir([&] { HediyeCekleriniYazdir(c.ref); });
         EXPECT_FALSE(shown);
         EXPECT_TRUE(Basilanlar().isEmpty());
