@@ -38,6 +38,16 @@ protected:
         return key.value_or(0);
     }
 
+    QStringList Rows(const QString &sql)
+    {
+        Query q(Store());
+        EXPECT_TRUE(q.OpenSql(sql)) << q.LastError().toStdString();
+        QStringList out;
+        for (int r = 0; r < q.RecordCount(); ++r)
+            out << q.ValueAt(r, 0).toString();
+        return out;
+    }
+
     qint64 Fis(int type = 0)
     {
         return Insert("BV_STFICHE", {{"TYPE_", type},
@@ -466,6 +476,19 @@ TEST_P(Slips, GiftCardSaleSlipRowsAndTheRowSlip)
     EXPECT_DOUBLE_EQ(p->rows.at(1).at(p->FieldIndex(QStringLiteral("POINTEARN"))).toDouble(), 7);
     EXPECT_DOUBLE_EQ(p->rows.at(1).at(p->FieldIndex(QStringLiteral("POINTSPENDTOTAL"))).toDouble(),
                      33);
+    // Folded in the data handed to the print only.
+    const TRaporTasarimi katli = HediyeKartiSatisFisiRaporu(Store(), int(f), true);
+    const report::Pipeline *k = katli.Veri.Find(QStringLiteral("Fisler"));
+    ASSERT_EQ(k->rows.size(), 2);
+    const auto v = [&](const char *n) { return k->rows.at(0).at(k->FieldIndex(n)).toString(); };
+    EXPECT_EQ(v("TYPE_"), QStringLiteral("Toptan Satis Siparisi"));
+    EXPECT_EQ(v("DOCSTATE"), QStringLiteral("Kapali"));
+    EXPECT_EQ(v("CASHIERNAME"), QStringLiteral("Ayse Kasiyer"));
+    EXPECT_EQ(v("PAYPLANDEF"), QStringLiteral("Uc Taksit"));
+    EXPECT_EQ(v("DOCNO"), QStringLiteral("BLG-S1"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT NAME FROM BV_USERS WHERE CODE = 'C7'")),
+              QStringList{QStringLiteral("Ayşe Kasiyer")});
+
     EXPECT_TRUE(HediyeKartiSatisFisiRaporu(Store(), 999999, false)
                     .Veri.Find(QStringLiteral("Fisler"))
                     ->rows.isEmpty());
