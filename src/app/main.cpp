@@ -26,6 +26,8 @@
 #include "PromotionForms.h"
 #include "SalesForms.h"
 #include "SalesMenuForms.h"
+#include "SlipForms.h"
+#include "SlipPrinting.h"
 #include "UnitUserReportsList.h"
 #include "Session.h"
 #include "SessionDump.h"
@@ -170,6 +172,15 @@ int main(int argc, char **argv)
     SatisMenusuEkranlariniKaydet();
     SatisEkranlariniKaydet();
     BaskiEkranlariniKaydet();
+    {
+        // The payment dialogs' gift card slips print through the chooser.
+        TMakbuzYazdirmaServisleri servisler = MakbuzYazdirmaServisleri();
+        servisler.HediyeKartiSatisFisiYazdir = [](int ref) {
+            slips::HediyeKartiSatisFisiYazdir(ref);
+        };
+        servisler.HediyeKartiYazdir = [](int ref) { slips::HediyeKartiYazdir(ref); };
+        MakbuzYazdirmaServisleriniKur(std::move(servisler));
+    }
     EntegrasyonServisleriniKur();
     TutarYazicilariniKaydet();
     // The last receive date goes on the open sale screen's status bar.

@@ -30,4 +30,5 @@ struct TDizaynSecimAyarlari
     int iSTFicheRef = 0;
     bool boolHepsiniGoster = false;
     bool boolShowWaitWindow = true;
+    QString MenuBasligi; // the list's menu bar caption; empty: the chooser's own
 };

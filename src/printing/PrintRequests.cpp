@@ -9,12 +9,6 @@
 
 namespace {
 
-BaskiHizmeti &Hizmet()
-{
-    static BaskiHizmeti hizmet;
-    return hizmet;
-}
-
 MaliRaporHizmeti &RaporHizmeti()
 {
     static MaliRaporHizmeti hizmet;
@@ -27,17 +21,6 @@ QString RaporIste(const TMaliRaporIstegi &istek)
 }
 
 } // namespace
-
-void BaskiHizmetiniKur(BaskiHizmeti hizmet)
-{
-    Hizmet() = std::move(hizmet);
-}
-
-void HediyeCekleriniYazdir(int iSTFicheRef)
-{
-    if (Hizmet())
-        Hizmet()({QStringLiteral("HediyeCekleriniYazdir"), iSTFicheRef});
-}
 
 void MaliRaporHizmetiniKur(MaliRaporHizmeti hizmet)
 {

@@ -10,12 +10,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "Connections.h"
 #include "DesignChooser.h"
 #include "LabelButton.h"
 #include "MessageHelpers.h"
 #include "PrintingPorts.h"
 #include "RoutinesForms.h"
 #include "Session.h"
+#include "SlipForms.h"
 #include "UnitRBPreview.h"
 #include "WaitPanel.h"
 #include "app/Text.h"
@@ -142,6 +144,8 @@ bool TformUserReportsList::DizaynSecVeYazdir(TRaporTasarimi rapor,
         form.iSTFicheRef = ayarlar.iSTFicheRef;
         form.boolHepsiniGoster = ayarlar.boolHepsiniGoster;
         form.boolShowWaitWindow = ayarlar.boolShowWaitWindow;
+        if (!ayarlar.MenuBasligi.isEmpty())
+            form.lblInheritedMenuBar->setText(ayarlar.MenuBasligi);
         form.Calistir();
     });
 }
@@ -205,12 +209,35 @@ void TformUserReportsList::lblButtons_TamamClick()
     const int ref = selected.constFirst()->data(Qt::UserRole).toInt();
     if (xReportType == 12 && HediyeCekiYazdir)
         HediyeCekiYazdir(*this, ref);
+    else if (xReportType == 12)
+        HediyeCekleriniTekTekYazdir(ref);
     else
         DizayniBas(ref, true);
     // Closed once its print has returned: nothing of it runs after the close.
     boolFormuKapat = true;
     if (isVisible())
         accept();
+}
+
+void TformUserReportsList::HediyeCekleriniTekTekYazdir(int dizaynRef)
+{
+    Database *db = LocalConnection();
+    if (!db)
+        return;
+    QList<TRaporTasarimi> cekler =
+        HediyeCekiRaporlari(*db, iSTFicheRef, Session().PrintTrSupportAcik, true);
+    TRaporTasarimi *verilen = Report;
+    const QString form = xForm;
+    const bool dogrudan = boolDirectPrint;
+    boolDirectPrint = true;
+    for (TRaporTasarimi &cek : cekler) {
+        Report = &cek;
+        xForm = cek.FormAdi;
+        DizayniBas(dizaynRef, true);
+    }
+    Report = verilen;
+    xForm = form;
+    boolDirectPrint = dogrudan;
 }
 
 void TformUserReportsList::lblButtons_VazgecClick()

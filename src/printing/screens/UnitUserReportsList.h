@@ -47,7 +47,9 @@ public:
     bool boolHepsiniGoster = false;
     bool boolShowWaitWindow = true;
     // Report type 12: the gift-cheque print takes OK over; it gets the design.
+    // Without one, OK prints each cheque of `iSTFicheRef` on its own.
     std::function<void(TformUserReportsList &, int dizaynRef)> HediyeCekiYazdir;
+    void HediyeCekleriniTekTekYazdir(int dizaynRef);
 
     QString xForm;
     int xSelectedReportID = 0;

@@ -43,6 +43,7 @@
 #include "PaymentPorts.h"
 #include "PaymentServices.h"
 #include "PrintRequests.h"
+#include "SlipForms.h"
 #include "ReceiptJournal.h"
 #include "ReceiptNumbers.h"
 #include "ReceiptPrint.h"
@@ -1102,6 +1103,7 @@ void TformSalesTransactions::SatisRutinleriniKur()
         const TECRUtility *u = ECRUtility();
         return u ? u->CashBoxQrAdresi : QString();
     };
+    k.Sonlandirma.MasrafFisiYazdir = [](int iSTFicheRef) { ::MasrafFisiYazdir(iSTFicheRef); };
     k.Sonlandirma.HediyeCekiPromosyonu = [this](int iSTFicheRef, TKaydedilenSatis &satis) {
         Database *db = m_belge->LokalBaglanti();
         if (!db)
