@@ -29,6 +29,7 @@
 #include "UnitUserReportsList.h"
 #include "Session.h"
 #include "SessionDump.h"
+#include "Staging.h"
 #include "Startup.h"
 #include "StoreLockWait.h"
 #include "UnitCashierLogin.h"
@@ -171,6 +172,7 @@ int main(int argc, char **argv)
     SatisEkranlariniKaydet();
     BaskiEkranlariniKaydet();
     EntegrasyonServisleriniKur();
+    MerkezVerisiAktariminiKur();
     TutarYazicilariniKaydet();
     // The last receive date goes on the open sale screen's status bar.
     SonVeriAlmaTarihiYaziciKur([] {
