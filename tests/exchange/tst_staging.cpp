@@ -4,6 +4,7 @@
 
 #include "Connections.h"
 #include "DataModule.h"
+#include "HeadOfficeGenerator.h"
 #include "MesajKontrol.h"
 #include "Session.h"
 #include "Staging.h"
@@ -57,76 +58,10 @@ QString Metin(const QVariant &v, const ColumnDef &c)
     }
 }
 
-// The head office filled from a seed: every master table, TYPE_ spread over the
-// values the filters pick, Turkish text, dates, binaries and some NULLs.
 void MerkeziDoldur(Database &merkez, int satir, quint32 tohum)
 {
-    QRandomGenerator r(tohum);
-    for (const TableDef &t : MerkezAnaTablolari()) {
-        QStringList sutunlar;
-        for (const ColumnDef &c : t.columns)
-            sutunlar << c.name;
-        QList<QVariantList> satirlar;
-        for (int n = 0; n < satir; ++n) {
-            QVariantList s;
-            for (const ColumnDef &c : t.columns) {
-                // Every value a filter picks comes twice, besides some none picks.
-                if (c.name == QStringLiteral("TYPE_")) {
-                    static const int kTipler[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                                  11, 12, 13, 14, 18, 22, 50, 51, 52, 53, 54,
-                                                  55, 56, 57, 58, 59, 60, 61, 62, 63, 64};
-                    s << kTipler[n % std::size(kTipler)];
-                    continue;
-                }
-                if (r.bounded(9) == 0) {
-                    s << QVariant(c.type == FieldType::Blob ? QMetaType::fromType<QByteArray>()
-                                  : c.type == FieldType::String || c.type == FieldType::Memo
-                                      ? QMetaType::fromType<QString>()
-                                  : c.type == FieldType::DateTime ? QMetaType::fromType<QDateTime>()
-                                                                  : QMetaType::fromType<int>());
-                    continue;
-                }
-                if (c.name == QStringLiteral("TYPE_")) {
-                    static const int kTipler[] = {0,  1,  2,  3,  4,  6,  7, 9,
-                                                  10, 11, 12, 13, 18, 22, 55};
-                    s << kTipler[(n + r.bounded(2)) % std::size(kTipler)];
-                    continue;
-                }
-                switch (c.type) {
-                case FieldType::Blob: {
-                    QByteArray b(r.bounded(1, 64), Qt::Uninitialized);
-                    for (char &x : b)
-                        x = char(r.bounded(256));
-                    s << b;
-                    break;
-                }
-                case FieldType::DateTime:
-                    s << QDateTime(QDate(2026, 1, 1).addDays(r.bounded(300)),
-                                   QTime(r.bounded(24), r.bounded(60), r.bounded(60)));
-                    break;
-                case FieldType::Float:
-                    s << r.bounded(100000) / 100.0;
-                    break;
-                case FieldType::Small:
-                    s << int(r.bounded(100));
-                    break;
-                case FieldType::Integer:
-                case FieldType::LargeInt:
-                    s << int(r.bounded(1000000));
-                    break;
-                case FieldType::Guid:
-                    s << QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-                    break;
-                default:
-                    s << QStringLiteral("ĞÜŞİÖÇ ğüşıöç %1").arg(r.bounded(1000));
-                }
-            }
-            satirlar << s;
-        }
-        QString error;
-        ASSERT_TRUE(InsertRows(merkez, t.name, sutunlar, satirlar, error))
-            << t.name.toStdString() << ": " << error.toStdString();
-    }
+    QString error;
+    ASSERT_TRUE(FillHeadOffice(merkez, satir, tohum, error)) << error.toStdString();
 }
 
 class Staging : public EngineTest
