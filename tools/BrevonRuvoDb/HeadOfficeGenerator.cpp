@@ -70,10 +70,12 @@ QVariant Value(const ColumnDef &c, int n, QRandomGenerator &r)
 
 } // namespace
 
-bool FillHeadOffice(Database &db, int rows, quint32 seed, QString &error)
+bool FillHeadOfficeTable(Database &db, const QString &table, int rows, quint32 seed, QString &error)
 {
     QRandomGenerator r(seed);
     for (const TableDef &t : MerkezAnaTablolari()) {
+        if (t.name != table)
+            continue;
         QStringList columns;
         for (const ColumnDef &c : t.columns)
             columns << c.name;
@@ -89,18 +91,29 @@ bool FillHeadOffice(Database &db, int rows, quint32 seed, QString &error)
             for (const ColumnDef &c : t.columns)
                 row << Value(c, n, r);
             batch << row;
-            if ((batch.size() >= kBatch || n + 1 == rows) &&
-                !InsertRows(db, t.name, columns, batch, error)) {
-                error = t.name + QStringLiteral(": ") + error;
-                return false;
-            }
-            if (batch.size() >= kBatch || n + 1 == rows)
+            if (batch.size() >= kBatch || n + 1 == rows) {
+                if (!InsertRows(db, t.name, columns, batch, error)) {
+                    error = t.name + QStringLiteral(": ") + error;
+                    return false;
+                }
                 batch.clear();
+            }
         }
         if (!tx.Commit()) {
             error = db.TransactionError();
             return false;
         }
+        return true;
+    }
+    error = QStringLiteral("no head-office table ") + table;
+    return false;
+}
+
+bool FillHeadOffice(Database &db, int rows, quint32 seed, QString &error)
+{
+    for (const TableDef &t : MerkezAnaTablolari()) {
+        if (!FillHeadOfficeTable(db, t.name, rows, seed++, error))
+            return false;
     }
     return true;
 }

@@ -8,3 +8,7 @@ class Database;
 // TYPE_ walks through every value a job filters on, texts carry Turkish letters,
 // and some values of every column are NULL. Rows are written a batch at a time.
 bool FillHeadOffice(Database &db, int rows, quint32 seed, QString &error);
+
+// The same for the one table `table` (CLNT_…).
+bool FillHeadOfficeTable(Database &db, const QString &table, int rows, quint32 seed,
+                         QString &error);
