@@ -83,6 +83,8 @@ private:
              QString &hata)
     {
         SqlReader okuyucu(m_merkez);
+        // A customer page is far larger than memory should hold at once.
+        okuyucu.SetStreaming(t.sayfali);
         if (!okuyucu.Open(sql, params)) {
             hata = okuyucu.LastError();
             return false;
