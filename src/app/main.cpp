@@ -31,6 +31,7 @@
 #include "UnitUserReportsList.h"
 #include "Session.h"
 #include "SessionDump.h"
+#include "Staging.h"
 #include "Startup.h"
 #include "StoreLockWait.h"
 #include "UnitCashierLogin.h"
@@ -182,6 +183,7 @@ int main(int argc, char **argv)
         MakbuzYazdirmaServisleriniKur(std::move(servisler));
     }
     EntegrasyonServisleriniKur();
+    MerkezVerisiAktariminiKur();
     TutarYazicilariniKaydet();
     // The last receive date goes on the open sale screen's status bar.
     SonVeriAlmaTarihiYaziciKur([] {

@@ -1,6 +1,7 @@
 #include "HeadOfficeTables.h"
 
 #include "DocumentTables.h"
+#include "StagingCatalogue.h"
 
 namespace {
 
@@ -23,24 +24,27 @@ TableDef MerkezKopyasiOlustur(const QString &storeTable, const QString &name,
 
 QList<TableDef> HeadOfficeTables()
 {
-    return {
-        // One row per job and register, written by the head office; the till moves STATUS
-        // from 1 (new) to 2 (taken) and on to 3 (done) or 4 (failed). The index serves the
-        // poll, which looks for the oldest job of one register in one state.
-        MakeTable("CLNT_POSKSMESSAGE",
-                  "KSCODE t25, TYPE_ s, STATUS s, RESULTTEXT t255, CREATEDDATE d, "
-                  "PROCESSENDDATE d",
-                  {IndexDef{{"KSCODE", "STATUS", "CREATEDDATE"}}}),
-        // The heartbeat of every register, one row per branch and register code.
-        MakeTable("CLNT_POSKS",
-                  "BRANCH i, CODE t25, CREATEDDATE d, LASTSIGNAL d, VERS t25, "
-                  "FILE_HASH_VERSION t255",
-                  {IndexDef{{"BRANCH", "CODE"}}}),
-        // RETURNSTATUS: 0 nothing returned, 1 a line untouched, 2 wholly returned, else NULL.
-        MerkezKopyasiOlustur("BV_STFICHE", "CLNT_STFICHE", "RETURNSTATUS s",
-                             {IndexDef{{"CONTROLGUID"}}, IndexDef{{"PARENTCONTROLGUID"}},
-                              IndexDef{{"FICHEBARCODE"}}, IndexDef{{"DATE_"}}}),
-        // RETAMOUNT accumulates what the quick returns of every till took back from a line.
-        MerkezKopyasiOlustur("BV_STLINE", "CLNT_STLINE", "RETAMOUNT f", {IndexDef{{"STFICHEREF"}}}),
-    };
+    return QList<TableDef>{
+               // One row per job and register, written by the head office; the till moves STATUS
+               // from 1 (new) to 2 (taken) and on to 3 (done) or 4 (failed). The index serves the
+               // poll, which looks for the oldest job of one register in one state.
+               MakeTable("CLNT_POSKSMESSAGE",
+                         "KSCODE t25, TYPE_ s, STATUS s, RESULTTEXT t255, CREATEDDATE d, "
+                         "PROCESSENDDATE d",
+                         {IndexDef{{"KSCODE", "STATUS", "CREATEDDATE"}}}),
+               // The heartbeat of every register, one row per branch and register code.
+               MakeTable("CLNT_POSKS",
+                         "BRANCH i, CODE t25, CREATEDDATE d, LASTSIGNAL d, VERS t25, "
+                         "FILE_HASH_VERSION t255",
+                         {IndexDef{{"BRANCH", "CODE"}}}),
+               // RETURNSTATUS: 0 nothing returned, 1 a line untouched, 2 wholly returned, else
+               // NULL.
+               MerkezKopyasiOlustur("BV_STFICHE", "CLNT_STFICHE", "RETURNSTATUS s",
+                                    {IndexDef{{"CONTROLGUID"}}, IndexDef{{"PARENTCONTROLGUID"}},
+                                     IndexDef{{"FICHEBARCODE"}}, IndexDef{{"DATE_"}}}),
+               // RETAMOUNT accumulates what the quick returns of every till took back from a line.
+               MerkezKopyasiOlustur("BV_STLINE", "CLNT_STLINE", "RETAMOUNT f",
+                                    {IndexDef{{"STFICHEREF"}}}),
+           } +
+           MerkezAnaTablolari();
 }

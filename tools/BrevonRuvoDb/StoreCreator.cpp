@@ -6,6 +6,7 @@
 
 #include "DemoStore.h"
 #include "HeadOfficeTables.h"
+#include "StagingCatalogue.h"
 #include "DocumentTables.h"
 #include "StoreTables.h"
 #include "SettingsFiles.h"
@@ -88,7 +89,16 @@ QList<TableDef> SchemaTables(SchemaSet set)
 {
     if (set == SchemaSet::HeadOffice)
         return HeadOfficeTables();
-    return CoreStoreTables() + SalesStoreTables();
+    QList<TableDef> tables = CoreStoreTables() + SalesStoreTables();
+    QStringList names;
+    for (const TableDef &t : tables)
+        names << t.name;
+    // The promotion package's staging table is declared with the working tables.
+    for (const TableDef &t : AsamaTablolari()) {
+        if (!names.contains(t.name))
+            tables << t;
+    }
+    return tables;
 }
 
 QString SchemaDdl(SchemaSet set, Backend backend)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "DemoStore.h"
+#include "HeadOfficeGenerator.h"
 #include "StoreCreator.h"
 #include "app/PrivateFiles.h"
 
@@ -25,7 +26,9 @@ int Usage()
                "  BrevonRuvoDb demo --home DIR [--force] [--fiscal]\n"
                "               [--items N [--barcodes M] [--customers C] [--seed S]]\n"
                "  BrevonRuvoDb generate --server S --database D [--user U] [--password P]\n"
-               "               [--home DIR] --set large|sparse [--seed S] [--force]\n",
+               "               [--home DIR] --set large|sparse [--seed S] [--force]\n"
+               "  BrevonRuvoDb generate --head-office --server S --database D [--user U]\n"
+               "               [--password P] [--home DIR] [--rows N] [--seed S] [--force]\n",
                stderr);
     return 2;
 }
@@ -71,18 +74,28 @@ int main(int argc, char **argv)
             return Usage();
         const QString dataSet = Option(args, QStringLiteral("--set"));
         const bool generate = command == QLatin1String("generate");
-        if (generate && dataSet != QLatin1String("large") && dataSet != QLatin1String("sparse"))
+        const bool headOffice = generate && set == SchemaSet::HeadOffice;
+        if (generate && !headOffice && dataSet != QLatin1String("large") &&
+            dataSet != QLatin1String("sparse"))
             return Usage();
         bool ok = true;
         const quint32 seed = args.contains(QStringLiteral("--seed"))
                                  ? Option(args, QStringLiteral("--seed")).toUInt(&ok)
                                  : 1;
-        if (!ok)
+        const int rows = args.contains(QStringLiteral("--rows"))
+                             ? Option(args, QStringLiteral("--rows")).toInt(&ok)
+                             : 64;
+        if (!ok || rows < 0)
             return Usage();
         auto db = Database::Connect(cs, error);
-        if (!db || !CreateSchema(*db, generate ? SchemaSet::Store : set, force, error))
+        if (!db ||
+            !CreateSchema(*db, generate && !headOffice ? SchemaSet::Store : set, force, error))
             return Fail(error);
-        if (generate) {
+        if (headOffice) {
+            if (!FillHeadOffice(*db, rows, seed, error))
+                return Fail(error);
+            std::printf("head office generated, %d rows a table\n", rows);
+        } else if (generate) {
             DemoStoreOptions options;
             options.terminalName = QStringLiteral("BENCH");
             if (!FillDemoStore(*db, options, error) ||

@@ -186,7 +186,8 @@ bool SqlReader::Open(const QString &sql, const SqlParams &params)
     m_row = -1;
     // SQLite has no round trip to save, and steps through a large result
     // without holding it whole.
-    m_direct = m_db.Direct() && !params.isEmpty() && m_db.GetBackend() == Backend::PostgreSQL;
+    m_direct = !m_streaming && m_db.Direct() && !params.isEmpty() &&
+               m_db.GetBackend() == Backend::PostgreSQL;
     if (m_direct) {
         m_result = m_db.DirectExec(sql, params, DirectRead::Rows);
         if (!m_result.ok) {

@@ -55,6 +55,9 @@ class SqlReader
 {
 public:
     explicit SqlReader(Database &db);
+    // Rows come a few at a time even with values (a result larger than memory
+    // allows), at the cost of the driver's round trips.
+    void SetStreaming(bool on) { m_streaming = on; }
     bool Open(const QString &sql, const SqlParams &params = {});
     bool Next();
     QVariant Value(const QString &field) const;
@@ -70,6 +73,7 @@ private:
     QHash<QString, int> m_index;
     // The direct answer and the row Next() stands on (-1 before the first).
     bool m_direct = false;
+    bool m_streaming = false;
     DirectResult m_result;
     int m_row = -1;
 };

@@ -1,0 +1,202 @@
+#include "Staging.h"
+
+#include "Connections.h"
+#include "MesajKontrol.h"
+#include "StagingCatalogue.h"
+#include "db/Database.h"
+#include "db/Query.h"
+
+namespace {
+
+// Rows handed to one multi-row insert round; the insert splits them further by
+// the engine's limit on bound values.
+constexpr int kYazmaGrubu = 1000;
+
+QString Ayrac(const QStringList &sutunlar)
+{
+    return sutunlar.join(QStringLiteral(", "));
+}
+
+bool Bosalt(Database &magaza, const QString &sql, QString &hata)
+{
+    hata.clear();
+    if (magaza.Exec(sql, {}, &hata))
+        return true;
+    if (hata.isEmpty())
+        hata = sql;
+    return false;
+}
+
+class Kopya
+{
+public:
+    Kopya(Database &merkez, Database &magaza, int sayfa)
+        : m_merkez(merkez)
+        , m_magaza(magaza)
+        , m_sayfa(sayfa)
+    {
+    }
+
+    bool Tablo(const AsamaTablosu &t, bool bosalt, QString &hata)
+    {
+        if (t.sutunlar.isEmpty()) {
+            hata = QStringLiteral("no columns for ") + t.kaynak;
+            return false;
+        }
+        if (bosalt && !Bosalt(m_magaza, QStringLiteral("DELETE FROM ") + t.Hedef(), hata))
+            return false;
+        return t.sayfali ? Sayfalar(t, hata) : Oku(t, OkumaSql(t, false), {}, nullptr, hata);
+    }
+
+private:
+    static QString OkumaSql(const AsamaTablosu &t, bool sayfali)
+    {
+        QStringList kosullar;
+        if (!t.kosul.isEmpty())
+            kosullar << QLatin1Char('(') + t.kosul + QLatin1Char(')');
+        if (sayfali)
+            kosullar << QStringLiteral("LOGICALREF > :ANAHTAR");
+        QString sql = QStringLiteral("SELECT ") + Ayrac(t.sutunlar) +
+                      QStringLiteral(", LOGICALREF FROM ") + t.kaynak;
+        if (!kosullar.isEmpty())
+            sql += QStringLiteral(" WHERE ") + kosullar.join(QStringLiteral(" AND "));
+        return sql + QStringLiteral(" ORDER BY LOGICALREF ASC");
+    }
+
+    // Pages until one comes back short, so rows added meanwhile are not missed and
+    // gaps in the keys neither repeat nor skip a row.
+    bool Sayfalar(const AsamaTablosu &t, QString &hata)
+    {
+        const QString sql = m_merkez.GetDialect().FirstRows(OkumaSql(t, true), m_sayfa);
+        qint64 anahtar = 0;
+        for (;;) {
+            int okunan = 0;
+            if (!Oku(t, sql, {{QStringLiteral("ANAHTAR"), anahtar}}, &okunan, hata))
+                return false;
+            if (okunan < m_sayfa)
+                return true;
+            anahtar = m_sonAnahtar;
+        }
+    }
+
+    bool Oku(const AsamaTablosu &t, const QString &sql, const SqlParams &params, int *okunan,
+             QString &hata)
+    {
+        SqlReader okuyucu(m_merkez);
+        // A customer page is far larger than memory should hold at once.
+        okuyucu.SetStreaming(t.sayfali);
+        if (!okuyucu.Open(sql, params)) {
+            hata = okuyucu.LastError();
+            return false;
+        }
+        const int n = t.sutunlar.size();
+        int tipSirasi = t.tasarim22 ? t.sutunlar.indexOf(QStringLiteral("TYPE_")) : -1;
+        QList<QVariantList> grup;
+        grup.reserve(kYazmaGrubu);
+        int sayi = 0;
+        while (okuyucu.Next()) {
+            QVariantList satir;
+            satir.reserve(n);
+            for (int i = 0; i < n; ++i)
+                satir << okuyucu.Value(i);
+            // Receipt designs come as 18 and are kept as 22.
+            if (tipSirasi >= 0 && !satir[tipSirasi].isNull() && satir[tipSirasi].toInt() == 18)
+                satir[tipSirasi] = 22;
+            m_sonAnahtar = okuyucu.Value(n).toLongLong();
+            grup << satir;
+            ++sayi;
+            if (grup.size() >= kYazmaGrubu && !Yaz(t, grup, hata))
+                return false;
+        }
+        if (!okuyucu.LastError().isEmpty()) {
+            hata = okuyucu.LastError();
+            return false;
+        }
+        if (okunan)
+            *okunan = sayi;
+        return Yaz(t, grup, hata);
+    }
+
+    bool Yaz(const AsamaTablosu &t, QList<QVariantList> &grup, QString &hata)
+    {
+        if (grup.isEmpty())
+            return true;
+        const bool tamam = InsertRows(m_magaza, t.Hedef(), t.sutunlar, grup, hata);
+        grup.clear();
+        return tamam;
+    }
+
+    Database &m_merkez;
+    Database &m_magaza;
+    int m_sayfa;
+    qint64 m_sonAnahtar = 0;
+};
+
+bool Adimlar(const IsTipiTanimi &is, Kopya &kopya, Database &magaza, QString &hata)
+{
+    for (const QString &tablo : is.onceBosaltilan) {
+        if (!Bosalt(magaza, QStringLiteral("DELETE FROM ") + tablo, hata))
+            return false;
+    }
+    if (!is.bosaltmaSql.isEmpty() && !Bosalt(magaza, is.bosaltmaSql, hata))
+        return false;
+    const bool herTablo = is.onceBosaltilan.isEmpty() && is.bosaltmaSql.isEmpty();
+    for (const AsamaTablosu &t : is.tablolar) {
+        if (!kopya.Tablo(t, herTablo, hata))
+            return false;
+    }
+    if (is.kurlarDa) {
+        if (const IsTipiTanimi *kurlar = IsTipiBul(7))
+            return Adimlar(*kurlar, kopya, magaza, hata);
+    }
+    return true;
+}
+
+} // namespace
+
+QString HataMetniniTemizle(const QString &metin)
+{
+    QString sonuc = metin;
+    for (const char *etiket : {"[FireDAC]", "[Phys]", "[ODBC]", "[Microsoft]",
+                               "[SQL Server Native Client 11.0]", "[SQL Server]"})
+        sonuc.remove(QLatin1String(etiket));
+    return sonuc;
+}
+
+bool MerkezVerisiniAktar(int tip, Database &merkez, Database &magaza, QString &hata, int sayfa)
+{
+    hata.clear();
+    const IsTipiTanimi *is = IsTipiBul(tip);
+    if (!is) {
+        hata = QStringLiteral("no staging for job type %1").arg(tip);
+        return true;
+    }
+    Transaction islem(magaza);
+    if (!islem.IsActive()) {
+        hata = HataMetniniTemizle(magaza.TransactionError());
+        return true;
+    }
+    Kopya kopya(merkez, magaza, sayfa > 0 ? sayfa : kMusteriSayfasi);
+    QString neden;
+    if (!Adimlar(*is, kopya, magaza, neden) || !islem.Commit()) {
+        if (neden.isEmpty())
+            neden = magaza.TransactionError();
+        islem.Rollback();
+        hata = HataMetniniTemizle(neden);
+        return true;
+    }
+    return false;
+}
+
+void MerkezVerisiAktariminiKur()
+{
+    IsHazirlayiciKur([](int tip, qint64, Database &merkez, QString &hata) {
+        QString neden;
+        const std::unique_ptr<Database> magaza = YeniLokalBaglantiAc(&neden);
+        if (!magaza) {
+            hata = HataMetniniTemizle(neden);
+            return true;
+        }
+        return MerkezVerisiniAktar(tip, merkez, *magaza, hata);
+    });
+}
