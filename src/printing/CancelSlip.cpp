@@ -2,7 +2,9 @@
 
 #include "Connections.h"
 #include "DesignChooser.h"
+#include "Logs.h"
 #include "MessageHelpers.h"
+#include "PrintOutput.h"
 #include "ReceiptPrint.h"
 #include "SettingsFiles.h"
 #include "db/Database.h"
@@ -97,6 +99,11 @@ void IptalFisiBas(const TFisYazdirmaBilgisi &bilgi, bool beklemeli)
     Database *db = LocalConnection();
     if (dizaynlar.isEmpty() || !db)
         return;
+    // As the receipt: no warning over the sales screen from a till without a printer.
+    if (!beklemeli && !Session().AskPrinterAcik && !YazdirmaHedefiVar()) {
+        WriteDebugLog(QStringLiteral("IptalFisiYazdir no printer; not printed"));
+        return;
+    }
     TFisBaskisi baski;
     baski.reportType = 24;
     baski.boolVarsayilanDizaynKontrolu = bilgi.boolVarsayilanDizaynKontrolu;

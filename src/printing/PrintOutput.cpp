@@ -39,6 +39,14 @@ QString YazdirmaKlasoru()
     return QDir::cleanPath(path);
 }
 
+bool YazdirmaHedefiVar()
+{
+    if (!YazdirmaKlasoru().isEmpty())
+        return true;
+    // A program without the printing screens has no printer to ask about.
+    return SistemYazicisiVar().IsFilled() && SistemYazicisiVar()();
+}
+
 bool RaporuKlasoreYazdir(const report::LayoutDocument &document, const QString &folder,
                          const QString &belgeAdi, const QDateTime &now, QString &file,
                          QString &error)

@@ -19,6 +19,9 @@ struct TYazdirmaIstegi
 // with no trailing "/"; empty when the jobs go to the printer.
 QString YazdirmaKlasoru();
 
+// Whether a job has anywhere to go: the folder, or a printer the system knows.
+bool YazdirmaHedefiVar();
+
 // Prints the pages. False with the reason in `error`; nothing is printed then.
 // `file` receives the PDF written into the folder.
 bool RaporuYazdir(const report::LayoutDocument &document, const TYazdirmaIstegi &istek,

@@ -13,3 +13,9 @@ Port<bool(const report::LayoutDocument &, const TYazdirmaIstegi &, QString &)> &
         "SistemYazicisi", false};
     return port;
 }
+
+Port<bool()> &SistemYazicisiVar()
+{
+    static Port<bool()> port{"SistemYazicisiVar", false};
+    return port;
+}

@@ -17,3 +17,7 @@ Port<bool(TRaporTasarimi, const TDizaynSecimAyarlari &)> &DizaynSecici();
 // default one, with the printer dialog when the request asks for it. False
 // with the reason in the error text.
 Port<bool(const report::LayoutDocument &, const TYazdirmaIstegi &, QString &)> &SistemYazicisi();
+
+// printing screens (BaskiEkranlariniKaydet): whether the system knows any
+// printer at all.
+Port<bool()> &SistemYazicisiVar();

@@ -119,6 +119,13 @@ void FisYazdir(const TFisYazdirmaBilgisi &bilgi, bool senkron)
         Isaret(onek, "finally Begin");
         return;
     }
+    // A till with no printer at all would show the same warning over every
+    // sale; the cashier's own reprint and a printer dialog still say why.
+    if (!senkron && !Session().AskPrinterAcik && !YazdirmaHedefiVar()) {
+        WriteDebugLog(QStringLiteral("TFisYazdirThread FisYazdir no printer; not printed"));
+        Isaret(onek, "finally Begin");
+        return;
+    }
     Database *db = LocalConnection();
     if (!db) {
         Isaret(onek, "finally Begin");

@@ -164,6 +164,25 @@ QRect ControlMapView::GridRow(const QString &window, const QString &control, int
     return first.isValid() ? first.translated(0, row * first.height()) : QRect();
 }
 
+QRect ControlMapView::Item(const QString &window, const QString &control, const QString &text) const
+{
+    for (const QJsonValue &v :
+         ControlObject(window, control).value(QStringLiteral("items")).toArray()) {
+        if (v.toObject().value(QStringLiteral("text")).toString() == text)
+            return RectOf(v.toObject().value(QStringLiteral("r")));
+    }
+    return {};
+}
+
+QStringList ControlMapView::Items(const QString &window, const QString &control) const
+{
+    QStringList texts;
+    for (const QJsonValue &v :
+         ControlObject(window, control).value(QStringLiteral("items")).toArray())
+        texts << v.toObject().value(QStringLiteral("text")).toString();
+    return texts;
+}
+
 QRect ControlMapView::MenuItem(const QString &item) const
 {
     for (const QJsonValue &v : m_root.value(QStringLiteral("windows")).toArray()) {
@@ -510,6 +529,18 @@ bool XSession::ClickRow(const QString &window, const QString &grid, int row)
 {
     return ClickIn(window, grid,
                    [&](const ControlMapView &m) { return m.GridRow(window, grid, row).center(); });
+}
+
+bool XSession::ClickItem(const QString &window, const QString &list, const QString &text)
+{
+    if (!WaitFor([&](const ControlMapView &m) { return !m.Item(window, list, text).isEmpty(); },
+                 10000)) {
+        ADD_FAILURE() << list.toStdString() << " of " << window.toStdString() << " shows no "
+                      << text.toStdString();
+        return false;
+    }
+    return ClickIn(window, list,
+                   [&](const ControlMapView &m) { return m.Item(window, list, text).center(); });
 }
 
 bool XSession::ClickIn(const QString &window, const QString &control,

@@ -40,6 +40,10 @@ public:
     int Rows(const QString &window, const QString &control) const;
     // Row `row` of a grid as shown (rows below the first are as high as it).
     QRect GridRow(const QString &window, const QString &control, int row) const;
+    // Where a list shows the item of that text; empty when it shows none.
+    QRect Item(const QString &window, const QString &control, const QString &text) const;
+    // The texts of a list's shown items, in their order.
+    QStringList Items(const QString &window, const QString &control) const;
     QString Dump() const;
     // Where the item of that text is on an open popup menu; empty when none.
     QRect MenuItem(const QString &item) const;
@@ -95,6 +99,8 @@ public:
     bool Click(const QString &window, const QString &control);
     // A touch on row `row` of a grid as it is shown.
     bool ClickRow(const QString &window, const QString &grid, int row);
+    // A touch on the item of a list shown with that text.
+    bool ClickItem(const QString &window, const QString &list, const QString &text);
     // True once the window system has the window where the till thinks it is.
     // With `shift` the window only has to have its size: `shift` is then what
     // moves a point of the control map to the window's real place.

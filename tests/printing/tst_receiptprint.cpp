@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -638,6 +641,65 @@ TEST_P(ReceiptPrint, ThroughAPrintServerQueue)
         QFile::exists(QDir(server.Out()).filePath(QStringLiteral("job-%1.pdf").arg(jobs + 2))));
     ASSERT_EQ(QProcess::execute(QStringLiteral("cupsenable"), {server.Queue()}), 0);
     EXPECT_FALSE(server.WaitForJob(jobs + 2).isEmpty()) << "the held job did not print";
+}
+
+// A till with neither a print folder nor any printer: the prints after a save
+// or a cancel leave the sales screen alone; the cashier's own prints, a till
+// that asks for the printer and a printer that fails still say why.
+TEST_P(ReceiptPrint, WithoutAnyPrinterThePrintsAfterASaveStayQuiet)
+{
+    const qint64 ref = StoredReceipt();
+    Dizayn(0, QStringLiteral("Fiş"));
+    Dizayn(24, QStringLiteral("İptal"));
+    Deployment::SetValue(QStringLiteral("PrintPdfFolder"), QString());
+    bool printers = false;
+    int sent = 0;
+    SistemYazicisi() = [&](const report::LayoutDocument &, const TYazdirmaIstegi &,
+                           QString &error) {
+        ++sent;
+        error = QStringLiteral("Varsayılan yazıcı tanımlı değil.");
+        return false;
+    };
+    SistemYazicisiVar() = [&] { return printers; };
+    struct Durum
+    {
+        const char *name;
+        std::function<void()> print;
+        bool printerKnown, askPrinter, quiet;
+    };
+    const Durum cases[] = {
+        {"the receipt after a save", [&] { ArkaPlandaFisYazdir(Bilgi(ref)); }, false, false, true},
+        {"the slip after a cancel", [&] { IptalFisiYazdir(Bilgi(ref)); }, false, false, true},
+        {"the cashier's reprint", [&] { FisDizayniYazdir(Bilgi(ref)); }, false, false, false},
+        {"the slip with the wait panel", [&] { IptalFisiYazdirBeklemeli(Bilgi(ref)); }, false,
+         false, false},
+        {"a till that asks for the printer", [&] { ArkaPlandaFisYazdir(Bilgi(ref)); }, false, true,
+         false},
+        {"a known printer that fails", [&] { ArkaPlandaFisYazdir(Bilgi(ref)); }, true, false,
+         false},
+    };
+    for (const Durum &c : cases) {
+        SCOPED_TRACE(c.name);
+        printers = c.printerKnown;
+        Session().AskPrinterAcik = c.askPrinter;
+        sent = 0;
+        m_messages.Clear();
+        c.print();
+        Bekle();
+        EXPECT_EQ(BekleyenFisBaskiSayisi(), 0);
+        EXPECT_EQ(sent, c.quiet ? 0 : 1);
+        if (c.quiet) {
+            EXPECT_TRUE(m_messages.All().isEmpty()) << S(m_messages.Texts().join(QLatin1Char('|')));
+        } else {
+            const QStringList texts = m_messages.Texts();
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString &t) {
+                return t.startsWith(QStringLiteral("Hata :")) &&
+                       t.contains(QStringLiteral("Varsayılan yazıcı tanımlı değil."));
+            })) << S(texts.join(QLatin1Char('|')));
+        }
+    }
+    EXPECT_TRUE(
+        Isaretler().contains(QStringLiteral("TFisYazdirThread FisYazdir no printer; not printed")));
 }
 
 RUVO_ENGINE_TEST_SUITE(ReceiptPrint);

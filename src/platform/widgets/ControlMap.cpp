@@ -1,5 +1,7 @@
 #include "ControlMap.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QAbstractItemModel>
@@ -63,6 +65,23 @@ QJsonObject Control(const QWidget *w)
                 c[QStringLiteral("row0")] =
                     Rect(QRect(view->viewport()->mapToGlobal(QPoint(0, first.top())),
                                QSize(view->viewport()->width(), first.height())));
+            // Each shown row of a short list by its text: an icon list lays its
+            // items side by side, so the first row's place tells nothing of the rest.
+            constexpr int kShortList = 50;
+            QJsonArray items;
+            for (int row = 0; row < std::min(view->model()->rowCount(), kShortList); ++row) {
+                const QModelIndex index = view->model()->index(row, 0);
+                const QRect r = view->visualRect(index);
+                if (!r.isValid() || !view->viewport()->rect().intersects(r))
+                    continue;
+                QJsonObject item;
+                item[QStringLiteral("text")] = index.data(Qt::DisplayRole).toString();
+                item[QStringLiteral("r")] =
+                    Rect(QRect(view->viewport()->mapToGlobal(r.topLeft()), r.size()));
+                items.append(item);
+            }
+            if (!items.isEmpty())
+                c[QStringLiteral("items")] = items;
         }
     }
     return c;

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -66,6 +67,7 @@ void BaskiEkranlariniKaydet()
         }
         return report::PrinterDevice(istek.Yazici, options).Write(document, error);
     };
+    SistemYazicisiVar() = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
 }
 
 TformUserReportsList::TformUserReportsList(QWidget *parent)
