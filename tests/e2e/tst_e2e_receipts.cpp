@@ -35,7 +35,8 @@ QString Quoted(const QString &text)
            QLatin1Char('\'');
 }
 
-// A one-band design: a fixed caption, then the named fields of `pipeline`,
+// A one-band design (its captions plain ASCII: the demo folds the Turkish
+// letters of a design's labels): a fixed caption, then the named fields of `pipeline`,
 // each after "NAME:" on one line per row.
 QString Design(const QString &pipeline, const QString &caption, const QStringList &fields)
 {
@@ -261,10 +262,10 @@ TEST_P(ReceiptsThroughX, WithTwoDesignsTheCashierPicksTheOneThatPrints)
     ASSERT_NO_FATAL_FAILURE(Exec(QStringLiteral("DELETE FROM BV_DESIGN WHERE TYPE_ = 0")));
     ASSERT_NO_FATAL_FAILURE(
         AddDesign(0, QStringLiteral("Kısa Fiş"),
-                  Design(QStringLiteral("Fisler"), QStringLiteral("KISA FİŞ"), {"NETTOTAL"})));
+                  Design(QStringLiteral("Fisler"), QStringLiteral("KISA FIS"), {"NETTOTAL"})));
     ASSERT_NO_FATAL_FAILURE(
         AddDesign(0, QStringLiteral("Uzun Fiş"),
-                  Design(QStringLiteral("Fisler"), QStringLiteral("UZUN FİŞ"), {"NETTOTAL"})));
+                  Design(QStringLiteral("Fisler"), QStringLiteral("UZUN FIS"), {"NETTOTAL"})));
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen());
     ASSERT_NO_FATAL_FAILURE(RingUp({kMilk}));
     ASSERT_NO_FATAL_FAILURE(PayCashAndSave());
@@ -289,10 +290,10 @@ TEST_P(ReceiptsThroughX, WithTwoDesignsTheCashierPicksTheOneThatPrints)
 
     const QStringList texts = Jobs(1);
     ASSERT_EQ(texts.size(), 1);
-    const QString chosen = second == QStringLiteral("Kısa Fiş") ? QStringLiteral("KISA FİŞ")
-                                                                : QStringLiteral("UZUN FİŞ");
-    const QString other = chosen == QStringLiteral("KISA FİŞ") ? QStringLiteral("UZUN FİŞ")
-                                                               : QStringLiteral("KISA FİŞ");
+    const QString chosen = second == QStringLiteral("Kısa Fiş") ? QStringLiteral("KISA FIS")
+                                                                : QStringLiteral("UZUN FIS");
+    const QString other = chosen == QStringLiteral("KISA FIS") ? QStringLiteral("UZUN FIS")
+                                                               : QStringLiteral("KISA FIS");
     EXPECT_TRUE(texts.first().contains(chosen)) << texts.first().toStdString();
     EXPECT_FALSE(texts.first().contains(other)) << texts.first().toStdString();
     EXPECT_TRUE(texts.first().contains(QStringLiteral("42,5")) ||
@@ -366,7 +367,7 @@ TEST_P(ReceiptsThroughX, ASaleEarningThreeGiftChequesPrintsEachWithItsOwnNumber)
         "'2024-01-01 00:00:00', '2099-12-31 23:59:59', 1, 1, 1, 1, 1, 1, 1, 'Üç hediye çeki')")));
     ASSERT_NO_FATAL_FAILURE(AddDesign(
         12, QStringLiteral("Hediye Çeki"),
-        Design(QStringLiteral("Cek"), QStringLiteral("HEDİYE ÇEKİ"), {"CHEQUENO", "PUANPRICE"})));
+        Design(QStringLiteral("Cek"), QStringLiteral("HEDIYE CEKI"), {"CHEQUENO", "PUANPRICE"})));
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen());
     ASSERT_NO_FATAL_FAILURE(RingUp({kBread, kYoghurt}));
     ASSERT_NO_FATAL_FAILURE(PayCashAndSave());
@@ -374,7 +375,7 @@ TEST_P(ReceiptsThroughX, ASaleEarningThreeGiftChequesPrintsEachWithItsOwnNumber)
     // Three cheques and the receipt.
     const QStringList texts = Jobs(4);
     ASSERT_EQ(texts.size(), 4) << "jobs so far: " << NewJobs();
-    const QStringList cheques = Containing(texts, QStringLiteral("HEDİYE ÇEKİ"));
+    const QStringList cheques = Containing(texts, QStringLiteral("HEDIYE CEKI"));
     ASSERT_EQ(cheques.size(), 3) << texts.join(QStringLiteral("\n----\n")).toStdString();
     EXPECT_EQ(Containing(texts, QStringLiteral("TOPLAM")).size(), 1) << "the receipt";
     const int ref = Value(QStringLiteral("SELECT LOGICALREF FROM BV_STFICHE"));
