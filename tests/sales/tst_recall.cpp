@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "Connections.h"
 #include "DocumentRecall.h"
 #include "ReceiptJournalFixture.h"
 #include "SaleCopyList.h"
@@ -291,7 +292,8 @@ TEST_P(Recall, AHeldDocumentComesBackIntoTheJournalAndLeavesTheStore)
               (QStringList{"0|30", "0|42.5", "2|4.25", "10|3.41", "14|2"}));
     EXPECT_EQ(Count(QStringLiteral("BV_TMPSLTRANS")), 1);
     EXPECT_EQ(Count(QStringLiteral("BV_TMPSTPAYMENT")), 2);
-    EXPECT_EQ(Count(QStringLiteral("BV_TMPPAYTRANS")), 1);
+    // An installment sale keeps a movement of every payment in the journal.
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPPAYTRANS")), 3);
     EXPECT_TRUE(t.BeforePost != nullptr);
 }
 
@@ -361,10 +363,11 @@ TEST_P(Recall, AFailureOnTheWayKeepsTheHeldDocumentAndEmptiesTheScreen)
         Payment(doc, 0, 15);
         const int held = Held(doc);
         QString error;
-        if (c.dropInstallments)
+        if (c.dropInstallments) {
             ASSERT_TRUE(Store().Exec(QStringLiteral("ALTER TABLE BV_PAYTRANS RENAME TO BV_PT_X"),
                                      {}, &error))
                 << error.toStdString();
+        }
         if (c.refuseLines)
             SatirTipiniReddet(0);
         Belge &b = YeniBelge();
@@ -381,9 +384,10 @@ TEST_P(Recall, AFailureOnTheWayKeepsTheHeldDocumentAndEmptiesTheScreen)
         EXPECT_EQ(b->SatisDurumu, 0);
         // Either this routine's caller shows the reason or the journal has shown it.
         EXPECT_TRUE(!error.isEmpty() || !m_mesajlar.Texts().isEmpty());
-        if (c.dropInstallments)
+        if (c.dropInstallments) {
             ASSERT_TRUE(Store().Exec(QStringLiteral("ALTER TABLE BV_PT_X RENAME TO BV_PAYTRANS"),
                                      {}, &error));
+        }
     }
 }
 
