@@ -53,12 +53,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             Exec(QStringLiteral("UPDATE BV_USERS SET AUTH = '%1' WHERE CODE = '0001'").arg(auth)));
     }
-    void OpenSalesScreen()
+    void OpenSalesScreen(bool firstStart = true)
     {
         QString error;
         ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
-        ASSERT_TRUE(m_x.WaitForActive(kConfig));
-        ASSERT_TRUE(m_x.Click(kConfig, QStringLiteral("btnOk")));
+        if (firstStart) {
+            ASSERT_TRUE(m_x.WaitForActive(kConfig));
+            ASSERT_TRUE(m_x.Click(kConfig, QStringLiteral("btnOk")));
+        }
         ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
         ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
         ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
@@ -190,6 +192,44 @@ TEST_P(RecallThroughX, AHeldSaleComesBackIsSavedAndIsCopiedIntoASecondSale)
                  .arg(source)),
         sourceRow)
         << "the source sale is unchanged";
+}
+
+TEST_P(RecallThroughX, AKillAfterTheRecallLeavesTheSaleInTheJournalOnly)
+{
+    QString error;
+    ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(Grant({8}));
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen());
+    ASSERT_NO_FATAL_FAILURE(
+        RingUp({QStringLiteral("8691234010013"), QStringLiteral("8691234010037")}));
+    ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_BelgeBeklet")));
+    ASSERT_TRUE(m_x.WaitForActive(kMessage));
+    ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Active() == kSales &&
+               Value(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE CANCELLED = 2")) == 1;
+    }));
+    ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_BelgeGetir")));
+    ASSERT_TRUE(m_x.WaitForActive(kWaiting));
+    ASSERT_TRUE(m_x.Click(kWaiting, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Active() == kSales &&
+               Value(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")) == 2;
+    }));
+    m_x.KillTill();
+
+    // After the restart the sale is back from the journal, and nowhere else.
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(false));
+    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+        return m.Text(kSales, QStringLiteral("edtToplam")) == QLatin1String("104,90");
+    })) << "the recalled lines are on the screen again";
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")), 2);
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")), 0);
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE")), 0);
+    ASSERT_NO_FATAL_FAILURE(PayCashAndSave(1));
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE WHERE LINETYPE = 0")), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, RecallThroughX, ::testing::Values(true, false),
