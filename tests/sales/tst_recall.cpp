@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "GridView.h"
+
 #include "Connections.h"
 #include "DocumentRecall.h"
 #include "ReceiptJournalFixture.h"
@@ -301,10 +303,15 @@ TEST_P(Recall, WithoutPaymentsThereAreNoSeparatorsOrInfoLines)
 {
     const qint64 doc = Document(2, 0, QDateTime(QDate(2026, 3, 5), QTime(9, 0)), QString(),
                                 {{0, 1001, 1, 1, 15, 1, 0, 15, 14.85, 0.15, "", "", 1, 1}});
+    // An assignment sale comes back with the screen's document kind.
+    QString error;
+    ASSERT_TRUE(Store().Exec(QStringLiteral("UPDATE BV_STFICHE SET FICHETYPE = 3"), {}, &error));
     Belge &b = YeniBelge();
     b->SatisDurumu = 0;
+    b->FEvrakTipi = evEFatura;
     ASSERT_EQ(Load(b, doc, TBelgeYuklemeTuru::BekleyenBelge), TBelgeYuklemeSonucu::Yuklendi);
     EXPECT_EQ(Lines(*b), QStringList{"0|Ekmek 350 g|15|0"});
+    EXPECT_EQ(b->FEvrakTipi, evEFatura);
     EXPECT_EQ(b->SatisDurumu, 1);
     EXPECT_FALSE(b->boolBelgedeIndirimVar);
     EXPECT_EQ(Held(doc), 0);
@@ -530,6 +537,14 @@ TEST_P(Recall, ThePickerFiltersClearsAndChoosesTheRow)
     TformSalesCopy form;
     form.FormShow();
     ASSERT_EQ(form.ADQueryList.RecordCount(), 2);
+    QStringList captions;
+    for (int c = 0; c < form.cxGrid1->model()->columnCount(); ++c) {
+        if (!form.cxGrid1->isColumnHidden(c))
+            captions << form.cxGrid1->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(captions, (QStringList{"Tarih", "Kasa Kodu", "Kasiyer Kodu", "Belge Tipi", "Belge No",
+                                     "Belge No (Şablon)", "Kart No", "Adı", "Soyadı", "Tutar",
+                                     "Fiş Barkodu"}));
     EXPECT_TRUE(form.edtMusteriAdi->hasFocus() || form.focusWidget() == form.edtMusteriAdi);
 
     form.edtMusteriAdi->setText(QStringLiteral("ayş"));
