@@ -3,6 +3,10 @@
 #include <QLineEdit>
 
 #include "GridView.h"
+#include "ModalHelpers.h"
+#include "SalesMenuEntries.h"
+#include "UnitSalesWaiting.h"
+#include "WaitPanel.h"
 
 #include "Connections.h"
 #include "DocumentRecall.h"
@@ -579,6 +583,76 @@ TEST_P(Recall, ThePickerFiltersClearsAndChoosesTheRow)
     form.iFisReferansi = 0;
     form.lblButtons_TamamClick();
     EXPECT_EQ(form.iFisReferansi, 0);
+}
+
+TEST_P(Recall, TheMenuItemsWaitUnderThePanelAndTellWhenAnotherTillWasFirst)
+{
+    QStringList panel;
+    const TBeklemePaneliServisi onceki = BeklemePaneliServisiniKur(
+        {[&panel](const QString &text, bool) { panel << text; },
+         [&panel] { panel << QStringLiteral("closed"); }, nullptr, nullptr});
+    const struct
+    {
+        const char *name;
+        const char *button;
+        bool takenMeanwhile;
+        TMenuSonu result;
+        int lines;
+        QStringList messages;
+        QStringList panel;
+    } cases[] = {
+        {"chosen",
+         "lblButtons_Tamam",
+         false,
+         TMenuSonu::Kapanir,
+         1,
+         {},
+         {"Lütfen bekleyin...", "closed"}},
+        {"taken",
+         "lblButtons_Tamam",
+         true,
+         TMenuSonu::Kapanir,
+         0,
+         {"Belge başka bir kasada açılmış."},
+         {"Lütfen bekleyin...", "closed"}},
+        {"nothing chosen", "lblButtons_Vazgec", false, TMenuSonu::AcikKalir, 0, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_TMPSTLINE"), {}, &error));
+        ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_TMPSTFICHE"), {}, &error));
+        const qint64 doc = Document(2, 0, QDateTime(QDate(2026, 3, 5), QTime(9, 0)), QString(),
+                                    {{0, 1001, 1, 1, 15, 1, 0, 15, 14.85, 0.15, "", "", 1, 1}});
+        panel.clear();
+        m_mesajlar.Clear();
+        Belge &b = YeniBelge();
+        b->SatisDurumu = 0;
+        const bool taken = c.takenMeanwhile;
+        const char *button = c.button;
+        AnswerModalOf<TformSalesWaiting>([this, taken, button, doc](TformSalesWaiting *form) {
+            if (taken) {
+                QString e;
+                Store().Exec(
+                    QStringLiteral("DELETE FROM BV_STFICHE WHERE LOGICALREF = %1").arg(doc), {},
+                    &e);
+            }
+            Tap(form, button);
+        });
+        EXPECT_EQ(BelgeGetirIslemi(*b, m_ekran), c.result);
+        EXPECT_EQ(b->dxMemSatis.RecordCount(), c.lines);
+        EXPECT_EQ(m_mesajlar.Texts(), c.messages);
+        EXPECT_EQ(panel, c.panel);
+    }
+
+    // "Tamam" on an empty copy list chooses nothing and keeps the menu.
+    ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_STFICHE")));
+    Belge &b = YeniBelge();
+    b->SatisDurumu = 0;
+    AnswerModalOf<TformSalesCopy>([](TformSalesCopy *form) { Tap(form, "lblButtons_Tamam"); });
+    EXPECT_EQ(SatisKopyalaIslemi(*b, m_ekran), TMenuSonu::AcikKalir);
+    EXPECT_TRUE(b->dxMemSatis.IsEmpty());
+    BeklemePaneliServisiniKur(onceki);
 }
 
 RUVO_ENGINE_TEST_SUITE(Recall);
