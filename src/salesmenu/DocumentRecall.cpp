@@ -311,7 +311,6 @@ void TYukleyici::Baslik()
     b.BelgeTipiniLabeleYazdir();
     b.strBaslangicSaati = Clock::CurrentNow().toString(QStringLiteral("HH:mm:ss"));
     b.SatisDurumu = b.iMusteriKartReferansi < 1 ? 1 : 2;
-    Session().DEFAULTCLREF = b.iMusteriKartCariRef;
     if (ekran.MusteriDisplayPanelGuncelle)
         ekran.MusteriDisplayPanelGuncelle();
 }
