@@ -7,13 +7,16 @@
 
 class TSatisBelgesi;
 
+struct TFisGunluguEkrani;
+
+// Recall of a held document onto the empty sale, through the held-document
+// list; `ekran` gives the screen's fields. The menu stays when nothing was chosen.
+TMenuSonu BelgeGetirIslemi(TSatisBelgesi &belge, const TFisGunluguEkrani &ekran);
+// Copy of a completed sale onto the empty sale, through the copy list.
+TMenuSonu SatisKopyalaIslemi(TSatisBelgesi &belge, const TFisGunluguEkrani &ekran);
+
 // Entry routines the sales menu opens in other subsystems. Their screens are
 // not in yet: each one does nothing, as if the cashier had closed it at once.
-
-// Recall of a held document onto the open sale.
-TMenuSonu BelgeGetirIslemi(TSatisBelgesi &belge);
-// Copy of an earlier sale onto the open sale.
-TMenuSonu SatisKopyalaIslemi(TSatisBelgesi &belge);
 
 class TformKSFiche
 {

@@ -1445,8 +1445,8 @@ TSatisMenusuEkrani TformSalesTransactions::SatisMenusuEkrani()
     e.TahsilatFormAcQR = [](const TQRTahsilat &q) {
         TformFinanceOperations::TahsilatFormAcQR(2, q);
     };
-    e.BelgeGetir = [&b] { return BelgeGetirIslemi(b); };
-    e.SatisKopyala = [&b] { return SatisKopyalaIslemi(b); };
+    e.BelgeGetir = [this, &b] { return BelgeGetirIslemi(b, m_gunluk->Ekran()); };
+    e.SatisKopyala = [this, &b] { return SatisKopyalaIslemi(b, m_gunluk->Ekran()); };
     e.KasaGirisCikisFisi = [](int tur) { TformKSFiche::KasaGirisCikisFisi(tur); };
     e.YazdirMenusu = [] { TformPrintMenu::YazdirMenusu(etNormalSatis); };
     e.TadilatIslemi = [&b](QString &barkod) { TformRenovation::TadilatIslemi(b, barkod); };

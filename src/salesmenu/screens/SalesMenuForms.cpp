@@ -1,6 +1,7 @@
 #include "SalesMenuForms.h"
 
 #include "ProjectForms.h"
+#include "UnitSalesCopy.h"
 
 void SatisMenusuEkranlariniKaydet()
 {
@@ -8,6 +9,5 @@ void SatisMenusuEkranlariniKaydet()
     if (kaydedildi)
         return;
     kaydedildi = true;
-    // Each screen registers here once it is built (RegisterFormClass<…>());
-    // the stand-ins of this folder are no screens yet.
+    RegisterFormClass<TformSalesCopy>();
 }
