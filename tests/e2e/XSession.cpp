@@ -164,6 +164,13 @@ QRect ControlMapView::GridRow(const QString &window, const QString &control, int
     return first.isValid() ? first.translated(0, row * first.height()) : QRect();
 }
 
+QRect ControlMapView::Item(const QString &window, const QString &control, int index) const
+{
+    const QJsonArray items =
+        ControlObject(window, control).value(QStringLiteral("items")).toArray();
+    return index >= 0 && index < items.size() ? RectOf(items.at(index)) : QRect();
+}
+
 QRect ControlMapView::MenuItem(const QString &item) const
 {
     for (const QJsonValue &v : m_root.value(QStringLiteral("windows")).toArray()) {
@@ -510,6 +517,12 @@ bool XSession::ClickRow(const QString &window, const QString &grid, int row)
 {
     return ClickIn(window, grid,
                    [&](const ControlMapView &m) { return m.GridRow(window, grid, row).center(); });
+}
+
+bool XSession::ClickItem(const QString &window, const QString &list, int index)
+{
+    return ClickIn(window, list,
+                   [&](const ControlMapView &m) { return m.Item(window, list, index).center(); });
 }
 
 bool XSession::ClickIn(const QString &window, const QString &control,

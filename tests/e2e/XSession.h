@@ -40,6 +40,8 @@ public:
     int Rows(const QString &window, const QString &control) const;
     // Row `row` of a grid as shown (rows below the first are as high as it).
     QRect GridRow(const QString &window, const QString &control, int row) const;
+    // Item `index` of a list of icons; empty when it has none there.
+    QRect Item(const QString &window, const QString &control, int index) const;
     QString Dump() const;
     // Where the item of that text is on an open popup menu; empty when none.
     QRect MenuItem(const QString &item) const;
@@ -95,6 +97,8 @@ public:
     bool Click(const QString &window, const QString &control);
     // A touch on row `row` of a grid as it is shown.
     bool ClickRow(const QString &window, const QString &grid, int row);
+    // A touch on item `index` of a list of icons.
+    bool ClickItem(const QString &window, const QString &list, int index);
     // True once the window system has the window where the till thinks it is.
     // With `shift` the window only has to have its size: `shift` is then what
     // moves a point of the control map to the window's real place.

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QSaveFile>
 #include <QScreen>
@@ -63,6 +64,16 @@ QJsonObject Control(const QWidget *w)
                 c[QStringLiteral("row0")] =
                     Rect(QRect(view->viewport()->mapToGlobal(QPoint(0, first.top())),
                                QSize(view->viewport()->width(), first.height())));
+            // Icons stand side by side, so each one says where it is.
+            const auto *list = qobject_cast<const QListView *>(view);
+            if (list && list->viewMode() == QListView::IconMode) {
+                QJsonArray items;
+                for (int row = 0; row < qMin(view->model()->rowCount(), 100); ++row) {
+                    const QRect r = view->visualRect(view->model()->index(row, 0));
+                    items.append(Rect(QRect(view->viewport()->mapToGlobal(r.topLeft()), r.size())));
+                }
+                c[QStringLiteral("items")] = items;
+            }
         }
     }
     return c;

@@ -61,6 +61,7 @@ void BaskiEkranlariniKaydet()
         if (istek.YaziciDiyalogu) {
             options.askPrinter = [](QPrinter &printer) {
                 QPrintDialog dialog(&printer, QApplication::activeWindow());
+                dialog.setObjectName(QStringLiteral("dlgPrinter"));
                 return dialog.exec() == QDialog::Accepted;
             };
         }
