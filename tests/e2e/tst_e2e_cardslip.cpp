@@ -18,7 +18,8 @@
 // `devsim` approves the card, the till offers the store's two card slip
 // designs, the cashier touches the second and prints it. On a till that asks
 // for the printer (ASKPRINTER 0) the printer dialog comes first and Enter
-// prints on the system's default printer, a private CUPS queue.
+// prints on the system's default printer, a private CUPS queue. The demo
+// store as it comes, with its one design, prints the slip at once.
 
 namespace {
 
@@ -34,7 +35,8 @@ struct Story
 {
     const char *name;
     bool askPrinter;
-    bool bare; // no window manager
+    bool bare;                // no window manager
+    bool shippedOnly = false; // the demo store's one design, as it comes
 };
 
 void PrintTo(const Story &s, std::ostream *out)
@@ -116,7 +118,9 @@ protected:
     <text name="onay" pipeline="KrediKartSlip" field="AUTHCODE" x="0" y="6" width="60" height="5"/>
   </band>
 </report>)"));
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            if (!s.shippedOnly) {
+                ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            }
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
@@ -141,12 +145,38 @@ protected:
         return out;
     }
 
+    // The terminal approved: the chooser lists both designs, newest first,
+    // and nothing is chosen yet; the second is touched and printed.
+    void ChooseTheShippedDesign()
+    {
+        const Story &s = GetParam();
+        ASSERT_TRUE(m_x.WaitFor(
+            [&](const ControlMapView &m) {
+                return m.Active() == kChooser && m.Modal() == kChooser;
+            },
+            30000));
+        const ControlMapView list = m_x.LastMap();
+        EXPECT_EQ(list.Rows(kChooser, QStringLiteral("lvRaporlar")), 2);
+        EXPECT_FALSE(list.ControlObject(kChooser, QStringLiteral("lblButtons_Tamam"))
+                         .value(QStringLiteral("enabled"))
+                         .toBool(true));
+        if (!s.askPrinter && !s.bare)
+            m_x.Screenshot(QStringLiteral("45-card-slip-chooser"));
+        ASSERT_TRUE(m_x.ClickItem(kChooser, QStringLiteral("lvRaporlar"), 1));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+            const QString info = m.Text(kChooser, QStringLiteral("lblRaporBilgisi"));
+            return info.startsWith(QLatin1Char('[') + kShipped + QStringLiteral("] ,")) &&
+                   info.endsWith(QStringLiteral(" ,") + kShipped);
+        })) << m_x.LastMap().Text(kChooser, QStringLiteral("lblRaporBilgisi")).toStdString();
+        ASSERT_TRUE(m_x.Click(kChooser, QStringLiteral("lblButtons_Tamam")));
+    }
+
     XSession m_x;
     QProcess m_sim;
     int m_port = 0;
 };
 
-TEST_P(CardSlipThroughX, TheChosenCardSlipDesignPrintsTheApproval)
+TEST_P(CardSlipThroughX, ACardPaymentPrintsItsSlipFromTheStoresDesigns)
 {
     const Story &s = GetParam();
     QString error;
@@ -174,25 +204,20 @@ TEST_P(CardSlipThroughX, TheChosenCardSlipDesignPrintsTheApproval)
         m_x.WaitForFocus(QStringLiteral("formMakePayment"), QStringLiteral("currEdtTutar")));
     ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
 
-    // The terminal approved: the chooser lists both designs, newest first,
-    // and nothing is chosen yet.
-    ASSERT_TRUE(m_x.WaitFor(
-        [&](const ControlMapView &m) { return m.Active() == kChooser && m.Modal() == kChooser; },
-        30000));
-    const ControlMapView list = m_x.LastMap();
-    EXPECT_EQ(list.Rows(kChooser, QStringLiteral("lvRaporlar")), 2);
-    EXPECT_FALSE(list.ControlObject(kChooser, QStringLiteral("lblButtons_Tamam"))
-                     .value(QStringLiteral("enabled"))
-                     .toBool(true));
-    if (!s.askPrinter && !s.bare)
-        m_x.Screenshot(QStringLiteral("45-card-slip-chooser"));
-    ASSERT_TRUE(m_x.ClickItem(kChooser, QStringLiteral("lvRaporlar"), 1));
-    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
-        const QString info = m.Text(kChooser, QStringLiteral("lblRaporBilgisi"));
-        return info.startsWith(QLatin1Char('[') + kShipped + QStringLiteral("] ,")) &&
-               info.endsWith(QStringLiteral(" ,") + kShipped);
-    })) << m_x.LastMap().Text(kChooser, QStringLiteral("lblRaporBilgisi")).toStdString();
-    ASSERT_TRUE(m_x.Click(kChooser, QStringLiteral("lblButtons_Tamam")));
+    if (s.shippedOnly) {
+        // One design prints at once: there is nothing to choose.
+        bool listed = false;
+        ASSERT_TRUE(m_x.WaitFor(
+            [&](const ControlMapView &m) {
+                listed = listed || m.Windows().contains(kChooser);
+                return !PdfFolderJobs().isEmpty();
+            },
+            30000))
+            << "no slip in Prints";
+        EXPECT_FALSE(listed);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ChooseTheShippedDesign());
+    }
 
     QString pdf;
     if (s.askPrinter) {
@@ -242,5 +267,6 @@ TEST_P(CardSlipThroughX, TheChosenCardSlipDesignPrintsTheApproval)
 INSTANTIATE_TEST_SUITE_P(
     Stories, CardSlipThroughX,
     ::testing::Values(Story{"PdfFolder", false, false}, Story{"PdfFolder_bare", false, true},
-                      Story{"PrinterDialog", true, false}, Story{"PrinterDialog_bare", true, true}),
+                      Story{"PrinterDialog", true, false}, Story{"PrinterDialog_bare", true, true},
+                      Story{"ShippedDesign", false, false, true}),
     [](const ::testing::TestParamInfo<Story> &i) { return std::string(i.param.name); });
