@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -42,6 +44,15 @@ struct Story
 void PrintTo(const Story &s, std::ostream *out)
 {
     *out << s.name;
+}
+
+bool HasWindowOfClass(const ControlMapView &m, const QString &cls)
+{
+    for (const QJsonValue &w : m.Root().value(QStringLiteral("windows")).toArray()) {
+        if (w.toObject().value(QStringLiteral("class")).toString() == cls)
+            return true;
+    }
+    return false;
 }
 
 QString PdfText(const QString &path)
@@ -228,6 +239,8 @@ TEST_P(CardSlipThroughX, ACardPaymentPrintsItsSlipFromTheStoresDesigns)
             m_x.WaitFor([&](const ControlMapView &m) { return m.Active() == dialog; }, 30000))
             << "the printer dialog comes first";
         EXPECT_EQ(PrintServer::Get().JobCount(), jobsBefore);
+        // No "please wait" while the till waits for the cashier.
+        EXPECT_FALSE(HasWindowOfClass(m_x.LastMap(), QStringLiteral("TformWaitPanel")));
         if (!s.bare)
             m_x.Screenshot(QStringLiteral("46-card-slip-printer-dialog"));
         ASSERT_TRUE(m_x.WaitForPlaced(dialog));
