@@ -44,6 +44,7 @@
 #include "widgets/WindowStack.h"
 #include "db/Database.h"
 #include "localizer/Localizer.h"
+#include "menus/CardSlipForms.h"
 
 namespace {
 
@@ -173,6 +174,8 @@ int main(int argc, char **argv)
     SatisMenusuEkranlariniKaydet();
     SatisEkranlariniKaydet();
     BaskiEkranlariniKaydet();
+    // The bank terminals' card slips and end of day print through the chooser.
+    KartSlipiDizaynlariniKur();
     {
         // The payment dialogs' gift card slips print through the chooser.
         TMakbuzYazdirmaServisleri servisler = MakbuzYazdirmaServisleri();

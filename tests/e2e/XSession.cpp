@@ -183,6 +183,15 @@ QStringList ControlMapView::Items(const QString &window, const QString &control)
     return texts;
 }
 
+QRect ControlMapView::Item(const QString &window, const QString &control, int index) const
+{
+    const QJsonArray items =
+        ControlObject(window, control).value(QStringLiteral("items")).toArray();
+    return index >= 0 && index < items.size()
+               ? RectOf(items.at(index).toObject().value(QStringLiteral("r")))
+               : QRect();
+}
+
 QRect ControlMapView::MenuItem(const QString &item) const
 {
     for (const QJsonValue &v : m_root.value(QStringLiteral("windows")).toArray()) {
@@ -541,6 +550,12 @@ bool XSession::ClickItem(const QString &window, const QString &list, const QStri
     }
     return ClickIn(window, list,
                    [&](const ControlMapView &m) { return m.Item(window, list, text).center(); });
+}
+
+bool XSession::ClickItem(const QString &window, const QString &list, int index)
+{
+    return ClickIn(window, list,
+                   [&](const ControlMapView &m) { return m.Item(window, list, index).center(); });
 }
 
 bool XSession::ClickIn(const QString &window, const QString &control,

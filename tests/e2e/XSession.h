@@ -44,6 +44,8 @@ public:
     QRect Item(const QString &window, const QString &control, const QString &text) const;
     // The texts of a list's shown items, in their order.
     QStringList Items(const QString &window, const QString &control) const;
+    // The `index`th shown item of a list; empty when it shows fewer.
+    QRect Item(const QString &window, const QString &control, int index) const;
     QString Dump() const;
     // Where the item of that text is on an open popup menu; empty when none.
     QRect MenuItem(const QString &item) const;
@@ -101,6 +103,8 @@ public:
     bool ClickRow(const QString &window, const QString &grid, int row);
     // A touch on the item of a list shown with that text.
     bool ClickItem(const QString &window, const QString &list, const QString &text);
+    // A touch on the `index`th shown item of a list.
+    bool ClickItem(const QString &window, const QString &list, int index);
     // True once the window system has the window where the till thinks it is.
     // With `shift` the window only has to have its size: `shift` is then what
     // moves a point of the control map to the window's real place.

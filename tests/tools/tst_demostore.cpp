@@ -65,14 +65,25 @@ protected:
 } // namespace
 
 // What each key of the sales screen needs is in the store: a count of usable rows each.
-// The chooser prints the seeded design through the report engine.
-TEST_F(DemoTool, TheReceiptDesignIsATemplateTheEngineReads)
+// The chooser prints the seeded designs through the report engine: the
+// receipt's and the bank card slip's, each over its own main pipeline.
+TEST_F(DemoTool, TheSeededDesignsAreTemplatesTheEngineReads)
 {
-    Query q(*m_db);
-    ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT TEMPLATE FROM BV_DESIGN WHERE TYPE_ = 0")));
-    ASSERT_FALSE(q.IsEmpty());
-    const report::TemplateResult t = report::ReadTemplate(q.FieldByIndex(0).AsBytes());
-    EXPECT_TRUE(t.ok()) << t.error.toStdString();
+    const struct
+    {
+        int type;
+        const char *mainPipeline;
+    } cases[] = {{0, "Fisler"}, {15, "KrediKartSlip"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        Query q(*m_db);
+        ASSERT_TRUE(q.OpenSql(
+            QStringLiteral("SELECT TEMPLATE FROM BV_DESIGN WHERE TYPE_ = %1").arg(c.type)));
+        ASSERT_EQ(q.RecordCount(), 1);
+        const report::TemplateResult t = report::ReadTemplate(q.FieldByIndex(0).AsBytes());
+        ASSERT_TRUE(t.ok()) << t.error.toStdString();
+        EXPECT_EQ(t.report->mainPipeline, QLatin1String(c.mainPipeline));
+    }
 }
 
 TEST_F(DemoTool, TheStoreHoldsTheDataOfEveryKey)

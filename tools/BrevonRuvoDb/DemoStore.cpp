@@ -241,14 +241,18 @@ bool FillNumbering(Filler &f, const DemoStoreOptions &options)
     return f.Insert("BV_SEQNO", {{"TYPE_", 1}, {"KSCODE", options.registerCode}, {"LASTNR", 0}});
 }
 
-// The receipt's print design, from the layout the program ships, so the design
-// chooser has one to list and print.
+// The receipt's and the card slip's print designs, from the layouts the
+// program ships, so the design chooser has one of each to list and print.
 bool FillPrintDesigns(Filler &f)
 {
     return f.InsertStamped("BV_DESIGN",
                            {{"TYPE_", 0},
                             {"NAME_", Utf8("Perakende Satış Fişi")},
-                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("receipt"))}});
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("receipt"))}}) &&
+           f.InsertStamped("BV_DESIGN",
+                           {{"TYPE_", 15},
+                            {"NAME_", Utf8("Kredi Kartı Slipi")},
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("cardslip"))}});
 }
 
 // Cashiers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignReport.h"
 #include "bank/CardSlip.h"
 
 // The card slip and bank end-of-day report forms as far as the till prepares
@@ -12,3 +13,20 @@ void GunSonuBaskisiniHazirla(TGunSonuBaskisi &baski);
 // Installs the printing subsystem's printer of the card slips and the bank
 // end of day behind the forms' preparation above.
 void KartSlipiYaziciKur(TKartSlipiYazdirmaServisi yazici);
+
+// The report of the card slip form (TformCreditCardSlipDesign): the record as
+// "KrediKartSlip", the response rows as "KrediKartiSlipResponse", the header
+// and footer lines (LINE1-LINE8) as "Fis_Basligi_Bilgileri" and
+// "Fis_Sonu_Bilgileri", over the card slip layout the program ships.
+TRaporTasarimi KrediKartiSlipRaporu(const TKartSlipiBaskisi &baski);
+// The bank end-of-day form (TformCreditCardEndDayDesign): "KrediKartGunsonu"
+// and the same header and footer pipelines.
+TRaporTasarimi KrediKartiGunsonuRaporu(const TGunSonuBaskisi &baski);
+
+// The prints through the design chooser: the slip's design type (15 or 17),
+// the end of day's 16, without the default-design check. UI thread.
+void KartSlipiniDizaynlaYazdir(const TKartSlipiBaskisi &baski);
+void GunSonunuDizaynlaYazdir(const TGunSonuBaskisi &baski);
+
+// Installs the two prints above as the card slip printer (main does).
+void KartSlipiDizaynlariniKur();

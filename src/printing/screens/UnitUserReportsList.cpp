@@ -61,8 +61,23 @@ void BaskiEkranlariniKaydet()
             options.documentName = istek.BelgeAdi;
         if (istek.YaziciDiyalogu) {
             options.askPrinter = [](QPrinter &printer) {
+                // The cashier answers the dialog: no "please wait" over it. The
+                // wait panel comes back for the job itself.
+                QString text;
+                bool buyuk = false;
+                const bool panel = BeklemePaneliAcikMi(&text, &buyuk);
+                if (panel)
+                    BeklemePaneliKapat();
                 QPrintDialog dialog(&printer, QApplication::activeWindow());
-                return dialog.exec() == QDialog::Accepted;
+                dialog.setObjectName(QStringLiteral("dlgPrinter"));
+                const bool ok = dialog.exec() == QDialog::Accepted;
+                if (panel && ok) {
+                    if (buyuk)
+                        BeklemePaneliBuyukGoster(text);
+                    else
+                        BeklemePaneliGoster(text);
+                }
+                return ok;
             };
         }
         return report::PrinterDevice(istek.Yazici, options).Write(document, error);
