@@ -6,6 +6,7 @@
 
 #include "DemoStore.h"
 #include "HeadOfficeTables.h"
+#include "Staging.h"
 #include "StagingCatalogue.h"
 #include "DocumentTables.h"
 #include "StoreTables.h"
@@ -73,12 +74,14 @@ bool WriteDemoSettings(const QString &path, const DemoStoreOptions &options, QSt
 bool CreateSqliteDatabase(const QString &folder, const QString &file, SchemaSet set,
                           std::unique_ptr<Database> &db, QString &error)
 {
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(QDir(folder).filePath(file) + suffix);
     ConnectionSettings cs;
     cs.server = QStringLiteral("sqlite:") + file;
     cs.baseFolder = folder;
     cs.createMissingFile = true;
+    for (const QString &path : {QDir(folder).filePath(file), AsamaDosyasi(cs)}) {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(path + suffix);
+    }
     db = Database::Connect(cs, error);
     return db && CreateSchema(*db, set, false, error);
 }
@@ -111,14 +114,21 @@ QString SchemaDdl(SchemaSet set, Backend backend)
     return statements.join(end) + end;
 }
 
-bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error)
+namespace {
+
+// `drop` names further tables that go (with `force`) or refuse the run (without).
+bool CreateTables(Database &db, const QList<TableDef> &tables, const QStringList &drop, bool force,
+                  QString &error)
 {
-    const QList<TableDef> tables = SchemaTables(set);
     const QStringList present = db.Tables();
     QStringList clash;
     for (const TableDef &t : tables) {
         if (present.contains(t.name.toUpper()))
             clash << t.name;
+    }
+    for (const QString &name : drop) {
+        if (present.contains(name.toUpper()))
+            clash << name;
     }
     if (!clash.isEmpty() && !force) {
         error =
@@ -144,6 +154,42 @@ bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error)
+{
+    const QList<TableDef> tables = SchemaTables(set);
+    const QString stagingFile = set == SchemaSet::Store ? AsamaDosyasi(db.Settings()) : QString();
+    if (stagingFile.isEmpty())
+        return CreateTables(db, tables, {}, force, error);
+
+    QStringList stagingNames;
+    for (const TableDef &t : AsamaTablolari())
+        stagingNames << t.name;
+    QList<TableDef> own, staging;
+    for (const TableDef &t : tables)
+        (stagingNames.contains(t.name) ? staging : own) << t;
+    // An older store kept them in its own file, where they would hide the new ones.
+    if (!CreateTables(db, own, stagingNames, force, error))
+        return false;
+    ConnectionSettings cs = db.Settings();
+    cs.server = QStringLiteral("sqlite:") + stagingFile;
+    cs.createMissingFile = true;
+    {
+        std::unique_ptr<Database> stagingDb = Database::Connect(cs, error);
+        if (!stagingDb) {
+            error = stagingFile + QStringLiteral(": ") + error;
+            return false;
+        }
+        if (!CreateTables(*stagingDb, staging, {}, force, error)) {
+            error = stagingFile + QStringLiteral(": ") + error;
+            return false;
+        }
+    }
+    bool attached = false;
+    return AsamaDosyasiniBagla(db, attached, error);
 }
 
 bool CreateDemoStore(const QString &home, bool force, QString &error)
