@@ -18,6 +18,7 @@
 #include "HeadOfficeGenerator.h"
 #include "Staging.h"
 #include "StoreCreator.h"
+#include "db/Query.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "HeadOfficeGenerator.h"
 #include "MesajKontrol.h"
+#include "PromotionPackage.h"
 #include "Session.h"
 #include "Staging.h"
 #include "StagingCatalogue.h"
@@ -526,6 +527,26 @@ TEST_P(Staging, AHeadOfficeLostInAPageLeavesTheOldRows)
     EXPECT_GT(Sayi(Merkez(), QStringLiteral("SELECT last_value FROM KES_SAYAC")), 8)
         << hata.toStdString();
     EXPECT_EQ(Asama(QStringLiteral("BV_TMPCUSTOMER"), {"CARDNO"}), onceki);
+}
+
+// What a step staged reaches the working table through a store connection
+// that was never told about the staging file.
+TEST_P(Staging, ThePromotionPackageIsAppliedFromTheStagedRows)
+{
+    MerkeziDoldur(Merkez(), 5, 15);
+    QString error;
+    std::unique_ptr<Database> asama = AsamaBaglantisiAc(Store().Settings(), error);
+    ASSERT_TRUE(asama) << error.toStdString();
+    QString hata;
+    ASSERT_FALSE(MerkezVerisiniAktar(15, Merkez(), *asama, hata)) << hata.toStdString();
+    const int kural =
+        Sayi(Merkez(), QStringLiteral("SELECT COUNT(*) FROM CLNT_PROMOTION WHERE TYPE_ = 1"));
+    ASSERT_GT(kural, 0);
+    std::unique_ptr<Database> uygula = Database::Connect(Store().Settings(), error);
+    ASSERT_TRUE(uygula) << error.toStdString();
+    ASSERT_TRUE(PromosyonPaketiniUygula(*uygula, 1, hata)) << hata.toStdString();
+    EXPECT_EQ(Sayi(Store(), QStringLiteral("SELECT COUNT(*) FROM BV_PROMOTION WHERE TYPE_ = 1")),
+              kural);
 }
 
 TEST(StagingFile, SitsBesideASqliteStoreOnly)
