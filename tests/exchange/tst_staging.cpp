@@ -228,6 +228,15 @@ TEST(StagingSchema, StoreDdlOnEveryEngineHasTheStagingTables)
                 << t.name.toStdString();
         for (const TableDef &t : MerkezAnaTablolari())
             EXPECT_TRUE(ho.contains(t.name)) << t.name.toStdString();
+        // On SQLite they come last, under the file they belong in.
+        const qsizetype dosya = ddl.indexOf(QStringLiteral("Store.staging.db"));
+        EXPECT_EQ(dosya >= 0, b == Backend::SQLite);
+        if (dosya >= 0) {
+            for (const TableDef &t : AsamaTablolari())
+                EXPECT_GT(ddl.indexOf(QStringLiteral("CREATE TABLE ") + t.name), dosya)
+                    << t.name.toStdString();
+            EXPECT_LT(ddl.indexOf(QStringLiteral("CREATE TABLE BV_TMPSTFICHE")), dosya);
+        }
     }
 }
 

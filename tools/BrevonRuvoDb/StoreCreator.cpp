@@ -106,12 +106,23 @@ QList<TableDef> SchemaTables(SchemaSet set)
 
 QString SchemaDdl(SchemaSet set, Backend backend)
 {
-    QStringList statements;
+    QStringList statements, staging;
+    QStringList stagingNames;
+    // A SQLite store keeps these in a file of its own (see CreateSchema).
+    if (set == SchemaSet::Store && backend == Backend::SQLite) {
+        for (const TableDef &t : AsamaTablolari())
+            stagingNames << t.name;
+    }
     for (const TableDef &t : SchemaTables(set))
-        statements << RenderDdl(t, backend);
+        (stagingNames.contains(t.name) ? staging : statements) << RenderDdl(t, backend);
     const QString end =
         backend == Backend::SqlServer ? QStringLiteral("\nGO\n\n") : QStringLiteral(";\n\n");
-    return statements.join(end) + end;
+    QString ddl = statements.join(end) + end;
+    if (!staging.isEmpty())
+        ddl += QStringLiteral("-- The staging file beside the store file (Store.db: "
+                              "Store.staging.db):\n\n") +
+               staging.join(end) + end;
+    return ddl;
 }
 
 namespace {
