@@ -436,6 +436,21 @@ TEST_P(Staging, ThePollStagesThroughItsOwnStoreConnection)
                   {{QStringLiteral("R"), *kotu}}));
     EXPECT_EQ(q.FieldByName(QStringLiteral("STATUS")).Value().toInt(), 4);
 
+    // The store's copy method reaches the poll: the package way keeps the item
+    // tables loaded before the variants failed, the batch copy would not.
+    Session().RECEIVEDATATYPE = 2;
+    PublishSession();
+    ASSERT_TRUE(Merkez().Exec(QStringLiteral("ALTER TABLE CLNT_VARIANT DROP COLUMN VARIANTNAME")));
+    ASSERT_EQ(Sayi(Store(), QStringLiteral("SELECT COUNT(*) FROM BV_TMPITEMS")), 0);
+    ASSERT_GT(Sayi(Merkez(), QStringLiteral("SELECT COUNT(*) FROM CLNT_ITEMS")), 0);
+    ASSERT_TRUE(is(1));
+    const Yoklama p = MesajKontrolEt(MerkezAlimAyarlariniAl());
+    EXPECT_EQ(p.sonuc, YoklamaSonucu::Basarisiz);
+    EXPECT_TRUE(p.hata.contains(QStringLiteral("VARIANTNAME"), Qt::CaseInsensitive))
+        << p.hata.toStdString();
+    EXPECT_EQ(Sayi(Store(), QStringLiteral("SELECT COUNT(*) FROM BV_TMPITEMS")),
+              Sayi(Merkez(), QStringLiteral("SELECT COUNT(*) FROM CLNT_ITEMS")));
+
     IsHazirlayiciKur(nullptr);
     SetLocalConnectionSettings({});
     Session() = SessionValues{};
