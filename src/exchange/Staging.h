@@ -46,7 +46,8 @@ std::unique_ptr<Database> AsamaBaglantisiAc(const ConnectionSettings &magaza, QS
 // Makes the staging tables readable by their plain names on a store connection
 // (the apply side) for the life of this object. On SQLite the file is attached
 // and detached again: a connection that keeps it attached would lock it with
-// every write transaction (BEGIN IMMEDIATE takes every attached file).
+// every write transaction (BEGIN IMMEDIATE takes every attached file). Make it
+// before the transaction: SQLite attaches nothing inside one.
 class AsamaEki
 {
 public:
