@@ -1,18 +1,24 @@
 // Staging the head office into the store: a PostgreSQL head office (RUVO_TEST_PG)
 // with 100,000 items, 150,000 barcodes and 50,000 variants staged by a items job
 // into SQLite (at most 30 s) and PostgreSQL (45 s), and 600,001 customers staged
-// by a customers job (120 s, peak memory at most 300 MB).
+// by a customers job (120 s, peak memory at most 300 MB); a sale saved on the UI
+// thread while a customers job stages waits at most 1 s.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <atomic>
+#include <thread>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include "BenchStore.h"
 #include "HeadOfficeGenerator.h"
 #include "Staging.h"
 #include "StoreCreator.h"
+#include "db/Query.h"
 
 namespace {
 
@@ -95,12 +101,18 @@ void Stage(benchmark::State &state, int tip, double mostSeconds)
     BenchStore *store = SharedBenchStore(int(state.range(0)), 0, BenchStoreKind{});
     if (SkipWithoutStore(state, store))
         return;
+    QString error;
+    // The step writes through the connection the poll opens for it.
+    std::unique_ptr<Database> staging = AsamaBaglantisiAc(store->db->Settings(), error);
+    if (!staging) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
     double seconds = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        QString error;
-        if (MerkezVerisiniAktar(tip, *ho, *store->db, error)) {
+        if (MerkezVerisiniAktar(tip, *ho, *staging, error)) {
             state.SkipWithError(error.toStdString().c_str());
             return;
         }
@@ -121,10 +133,73 @@ void CustomersJob(benchmark::State &state)
     state.counters["goal_peak_mb"] = 300;
 }
 
+// Receipt saves on a connection of their own, as the sale screen has, while a
+// customers job stages on its worker: the longest single save counts.
+void SaleDuringStaging(benchmark::State &state)
+{
+    Database *ho = Open(state);
+    if (!ho)
+        return;
+    BenchStore *store = SharedBenchStore(int(state.range(0)), 0, BenchStoreKind{});
+    if (SkipWithoutStore(state, store))
+        return;
+    const ConnectionSettings storeSettings = store->db->Settings();
+    const ConnectionSettings hoSettings = ho->Settings();
+    QString error;
+    std::unique_ptr<Database> sale = Database::Connect(storeSettings, error);
+    if (!sale) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    double longest = 0;
+    int saves = 0;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        QString stagingError;
+        std::thread worker([&] {
+            QString e;
+            std::unique_ptr<Database> headOffice = Database::Connect(hoSettings, e);
+            std::unique_ptr<Database> staging =
+                headOffice ? AsamaBaglantisiAc(storeSettings, e) : nullptr;
+            if (!staging || MerkezVerisiniAktar(3, *headOffice, *staging, e))
+                stagingError = e.isEmpty() ? QStringLiteral("staging failed") : e;
+            done = true;
+        });
+        // Give the step time to open its transaction before the first save.
+        QThread::msleep(500);
+        while (!done) {
+            QElapsedTimer timer;
+            timer.start();
+            Transaction tx(*sale);
+            const bool ok = tx.IsActive() &&
+                            InsertRows(*sale, QStringLiteral("BV_TMPSTFICHE"), {"KSCODE"},
+                                       {{QStringLiteral("BENCH")}}, error) &&
+                            tx.Commit();
+            longest = std::max(longest, timer.elapsed() / 1000.0);
+            if (!ok) {
+                worker.join();
+                state.SkipWithError(("sale save failed: " + error).toStdString().c_str());
+                return;
+            }
+            ++saves;
+            QThread::msleep(100);
+        }
+        worker.join();
+        if (!stagingError.isEmpty()) {
+            state.SkipWithError(stagingError.toStdString().c_str());
+            return;
+        }
+    }
+    sale->Exec(QStringLiteral("DELETE FROM BV_TMPSTFICHE WHERE KSCODE = 'BENCH'"));
+    Goal(state, "sale_wait_s", longest, 1);
+    state.counters["saves"] = saves;
+}
+
 } // namespace
 
 BENCHMARK(ItemsJob)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(CustomersJob)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(SaleDuringStaging)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {

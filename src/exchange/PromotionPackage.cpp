@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "PromotionLookups.h"
+#include "Staging.h"
 #include "db/Database.h"
 
 namespace {
@@ -29,6 +30,11 @@ bool PromosyonPaketiniUygula(Database &db, int tip, QString &hata)
         p.insert(QStringLiteral("TIP"), tip);
     const QString kosul = turlu ? QStringLiteral(" WHERE TYPE_ = :TIP") : QString();
     const QString kolonlar = QString::fromLatin1(kKolonlar);
+    const AsamaEki asama(db);
+    if (!asama.Tamam()) {
+        hata = asama.Hata();
+        return false;
+    }
     Transaction tx(db);
     if (!tx.IsActive()) {
         hata = db.LastError();

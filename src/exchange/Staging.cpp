@@ -1,7 +1,12 @@
 #include "Staging.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "Connections.h"
 #include "MesajKontrol.h"
+#include "Session.h"
 #include "StagingCatalogue.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -132,15 +137,19 @@ private:
     qint64 m_sonAnahtar = 0;
 };
 
-bool Adimlar(const IsTipiTanimi &is, Kopya &kopya, Database &magaza, QString &hata)
+// `bosalt` false: the tables were emptied already (the package way of type 0).
+bool Adimlar(const IsTipiTanimi &is, Kopya &kopya, Database &magaza, QString &hata,
+             bool bosalt = true)
 {
-    for (const QString &tablo : is.onceBosaltilan) {
-        if (!Bosalt(magaza, QStringLiteral("DELETE FROM ") + tablo, hata))
+    if (bosalt) {
+        for (const QString &tablo : is.onceBosaltilan) {
+            if (!Bosalt(magaza, QStringLiteral("DELETE FROM ") + tablo, hata))
+                return false;
+        }
+        if (!is.bosaltmaSql.isEmpty() && !Bosalt(magaza, is.bosaltmaSql, hata))
             return false;
     }
-    if (!is.bosaltmaSql.isEmpty() && !Bosalt(magaza, is.bosaltmaSql, hata))
-        return false;
-    const bool herTablo = is.onceBosaltilan.isEmpty() && is.bosaltmaSql.isEmpty();
+    const bool herTablo = bosalt && is.onceBosaltilan.isEmpty() && is.bosaltmaSql.isEmpty();
     for (const AsamaTablosu &t : is.tablolar) {
         if (!kopya.Tablo(t, herTablo, hata))
             return false;
@@ -150,6 +159,67 @@ bool Adimlar(const IsTipiTanimi &is, Kopya &kopya, Database &magaza, QString &ha
             return Adimlar(*kurlar, kopya, magaza, hata);
     }
     return true;
+}
+
+// Runs `adim` in one transaction of the staging connection; true when it failed,
+// with the cleaned reason in `hata` and nothing of it left behind.
+template <typename Adim> bool Islemde(Database &magaza, QString &hata, Adim adim)
+{
+    Transaction islem(magaza);
+    if (!islem.IsActive()) {
+        hata = HataMetniniTemizle(magaza.TransactionError());
+        return true;
+    }
+    QString neden;
+    if (!adim(neden) || !islem.Commit()) {
+        if (neden.isEmpty())
+            neden = magaza.TransactionError();
+        islem.Rollback();
+        hata = HataMetniniTemizle(neden);
+        return true;
+    }
+    return false;
+}
+
+// The package way: the package tables are emptied, then each is loaded and
+// committed on its own as a package would; what follows them (type 0's other
+// tables, type 1's exchange rates) is one batch copy again.
+bool PaketlerleAktar(const IsTipiTanimi &is, Kopya &kopya, Database &magaza, QString &hata)
+{
+    QList<AsamaTablosu> paketli;
+    IsTipiTanimi kalan;
+    kalan.tablolar = is.tablolar;
+    kalan.kurlarDa = is.kurlarDa;
+    for (const QString &paket : is.paketler) {
+        for (qsizetype i = 0; i < kalan.tablolar.size(); ++i) {
+            if (kalan.tablolar[i].kaynak.mid(5).compare(paket, Qt::CaseInsensitive) == 0) {
+                paketli << kalan.tablolar.takeAt(i);
+                break;
+            }
+        }
+    }
+    QStringList bosaltilan = is.onceBosaltilan;
+    if (bosaltilan.isEmpty()) {
+        for (const AsamaTablosu &t : paketli)
+            bosaltilan << t.Hedef();
+    }
+    if (Islemde(magaza, hata, [&](QString &neden) {
+            for (const QString &tablo : bosaltilan) {
+                if (!Bosalt(magaza, QStringLiteral("DELETE FROM ") + tablo, neden))
+                    return false;
+            }
+            return true;
+        }))
+        return true;
+    for (const AsamaTablosu &t : paketli) {
+        if (Islemde(magaza, hata, [&](QString &neden) { return kopya.Tablo(t, false, neden); }))
+            return true;
+    }
+    if (kalan.tablolar.isEmpty() && !kalan.kurlarDa)
+        return false;
+    const bool bosalt = is.onceBosaltilan.isEmpty();
+    return Islemde(magaza, hata,
+                   [&](QString &neden) { return Adimlar(kalan, kopya, magaza, neden, bosalt); });
 }
 
 } // namespace
@@ -163,7 +233,13 @@ QString HataMetniniTemizle(const QString &metin)
     return sonuc;
 }
 
-bool MerkezVerisiniAktar(int tip, Database &merkez, Database &magaza, QString &hata, int sayfa)
+AktarimYontemi AktarimYontemiBul(int receiveDataType)
+{
+    return receiveDataType == 2 ? AktarimYontemi::Paket : AktarimYontemi::Toplu;
+}
+
+bool MerkezVerisiniAktar(int tip, Database &merkez, Database &magaza, QString &hata, int sayfa,
+                         AktarimYontemi yontem)
 {
     hata.clear();
     const IsTipiTanimi *is = IsTipiBul(tip);
@@ -171,32 +247,95 @@ bool MerkezVerisiniAktar(int tip, Database &merkez, Database &magaza, QString &h
         hata = QStringLiteral("no staging for job type %1").arg(tip);
         return true;
     }
-    Transaction islem(magaza);
-    if (!islem.IsActive()) {
-        hata = HataMetniniTemizle(magaza.TransactionError());
-        return true;
-    }
     Kopya kopya(merkez, magaza, sayfa > 0 ? sayfa : kMusteriSayfasi);
-    QString neden;
-    if (!Adimlar(*is, kopya, magaza, neden) || !islem.Commit()) {
-        if (neden.isEmpty())
-            neden = magaza.TransactionError();
-        islem.Rollback();
-        hata = HataMetniniTemizle(neden);
+    if (yontem == AktarimYontemi::Paket && !is->paketler.isEmpty())
+        return PaketlerleAktar(*is, kopya, magaza, hata);
+    return Islemde(magaza, hata,
+                   [&](QString &neden) { return Adimlar(*is, kopya, magaza, neden); });
+}
+
+QString AsamaDosyasi(const ConnectionSettings &magaza)
+{
+    ServerAddress adres;
+    QString hata;
+    if (!ServerAddress::Parse(magaza.server, magaza.baseFolder, adres, hata) ||
+        adres.backend != Backend::SQLite || adres.host.isEmpty() ||
+        adres.host == QLatin1String(":memory:"))
+        return {};
+    const QFileInfo dosya(adres.host);
+    const QString uzanti = dosya.suffix().isEmpty() ? QStringLiteral("db") : dosya.suffix();
+    return dosya.dir().filePath(dosya.completeBaseName() + QStringLiteral(".staging.") + uzanti);
+}
+
+std::unique_ptr<Database> AsamaBaglantisiAc(const ConnectionSettings &magaza, QString &hata)
+{
+    const QString dosya = AsamaDosyasi(magaza);
+    if (dosya.isEmpty() || !QFile::exists(dosya))
+        return Database::Connect(magaza, hata);
+    ConnectionSettings ayar = magaza;
+    ayar.server = QStringLiteral("sqlite:") + dosya;
+    ayar.createMissingFile = false;
+    return Database::Connect(ayar, hata);
+}
+
+bool AsamaDosyasiniBagla(Database &magaza, bool &baglandi, QString &hata)
+{
+    baglandi = false;
+    hata.clear();
+    const QString dosya = AsamaDosyasi(magaza.Settings());
+    if (dosya.isEmpty() || !QFile::exists(dosya))
         return true;
+    {
+        Query liste(magaza);
+        if (!liste.OpenSql(QStringLiteral("PRAGMA database_list"))) {
+            hata = liste.LastError();
+            return false;
+        }
+        for (liste.First(); !liste.Eof(); liste.Next()) {
+            if (liste.FieldByName(QStringLiteral("name"))
+                    .Value()
+                    .toString()
+                    .compare(QLatin1String(kAsamaSemasi), Qt::CaseInsensitive) == 0)
+                return true;
+        }
     }
-    return false;
+    if (!magaza.Exec(QStringLiteral("ATTACH DATABASE :DOSYA AS ") + QLatin1String(kAsamaSemasi),
+                     {{QStringLiteral("DOSYA"), dosya}}, &hata))
+        return false;
+    QString yoksay;
+    magaza.Exec(QStringLiteral("PRAGMA ") + QLatin1String(kAsamaSemasi) +
+                    QStringLiteral(".journal_mode=WAL"),
+                {}, &yoksay);
+    baglandi = true;
+    return true;
+}
+
+AsamaEki::AsamaEki(Database &magaza)
+    : m_magaza(magaza)
+{
+    AsamaDosyasiniBagla(m_magaza, m_bagli, m_hata);
+}
+
+AsamaEki::~AsamaEki()
+{
+    if (!m_bagli)
+        return;
+    QString yoksay;
+    m_magaza.Exec(QStringLiteral("DETACH DATABASE ") + QLatin1String(kAsamaSemasi), {}, &yoksay);
 }
 
 void MerkezVerisiAktariminiKur()
 {
     IsHazirlayiciKur([](int tip, qint64, Database &merkez, QString &hata) {
         QString neden;
-        const std::unique_ptr<Database> magaza = YeniLokalBaglantiAc(&neden);
+        const std::unique_ptr<Database> magaza =
+            AsamaBaglantisiAc(LocalConnectionSettings(), neden);
         if (!magaza) {
             hata = HataMetniniTemizle(neden);
             return true;
         }
-        return MerkezVerisiniAktar(tip, merkez, *magaza, hata);
+        const std::shared_ptr<const SessionValues> oturum = SessionSnapshot();
+        const AktarimYontemi yontem = AktarimYontemiBul(oturum ? oturum->RECEIVEDATATYPE : 1);
+        return MerkezVerisiniAktar(tip, merkez, *magaza, hata, kMusteriSayfasi, yontem);
     });
 }

@@ -253,8 +253,8 @@ QList<IsTipiTanimi> KataloguKur()
              T("CLNT_SHORTKEYDEF", "TYPE_ NOT IN (1,2)"),
              T("CLNT_TOWN"),
              T("CLNT_USERS")},
-            {"ActItems", "Barcode", "ItmCase", "CusReference", "Customer", "EInvUsers",
-             "ItemLimits", "Items", "Promotion", "ShortKeyDef", "Variant", "VrntCharAsgn"});
+            {"ActItems", "Barcode", "ItemLimits", "Items", "ShortKeyDef", "Variant", "VrntCharAsgn",
+             "CusReference", "Customer", "EInvUsers", "Promotion", "ItmCase"});
     hepsi.onceBosaltilan = SutunlariAc(QStringLiteral(
         "BV_TMPACTITEMS, BV_TMPBARCODE, BV_TMPCUSREFERENCE, BV_TMPCUSTOMER, BV_TMPEINVUSERS, "
         "BV_TMPITEMLIMITS, BV_TMPITEMS, BV_TMPCARDS, BV_TMPCITY, BV_TMPCOUNTRY, "

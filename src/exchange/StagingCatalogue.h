@@ -32,7 +32,7 @@ struct IsTipiTanimi
     QList<AsamaTablosu> tablolar;
     // Replaces the emptying of every table (the program update keeps other types).
     QString bosaltmaSql;
-    QStringList paketler;  // the job's packages when the packages are used
+    QStringList paketler;  // the job's packages in the order they run
     bool kurlarDa = false; // the exchange rates follow when the own tables succeeded
 };
 

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "DataModule.h"
 #include "HeadOfficeGenerator.h"
 #include "MesajKontrol.h"
+#include "PromotionPackage.h"
 #include "Session.h"
 #include "Staging.h"
 #include "StagingCatalogue.h"
@@ -226,6 +228,15 @@ TEST(StagingSchema, StoreDdlOnEveryEngineHasTheStagingTables)
                 << t.name.toStdString();
         for (const TableDef &t : MerkezAnaTablolari())
             EXPECT_TRUE(ho.contains(t.name)) << t.name.toStdString();
+        // On SQLite they come last, under the file they belong in.
+        const qsizetype dosya = ddl.indexOf(QStringLiteral("Store.staging.db"));
+        EXPECT_EQ(dosya >= 0, b == Backend::SQLite);
+        if (dosya >= 0) {
+            for (const TableDef &t : AsamaTablolari())
+                EXPECT_GT(ddl.indexOf(QStringLiteral("CREATE TABLE ") + t.name), dosya)
+                    << t.name.toStdString();
+            EXPECT_LT(ddl.indexOf(QStringLiteral("CREATE TABLE BV_TMPSTFICHE")), dosya);
+        }
     }
 }
 
@@ -349,9 +360,10 @@ TEST_P(Staging, AFailedEmptyingFailsTheStep)
     ASSERT_FALSE(MerkezVerisiniAktar(11, Merkez(), Store(), hata)) << hata.toStdString();
     const int sehir = Sayi(Store(), QStringLiteral("SELECT COUNT(*) FROM BV_TMPCITY"));
     if (Store().GetBackend() == Backend::SQLite) {
-        ASSERT_TRUE(
-            Store().Exec(QStringLiteral("CREATE TRIGGER NO_EMPTY BEFORE DELETE ON BV_TMPTOWN BEGIN "
-                                        "SELECT RAISE(FAIL, 'town copy is locked'); END")));
+        // A trigger sits in the file of its table, here the staging file.
+        ASSERT_TRUE(Store().Exec(QStringLiteral("CREATE TRIGGER ") + QLatin1String(kAsamaSemasi) +
+                                 QStringLiteral(".NO_EMPTY BEFORE DELETE ON BV_TMPTOWN BEGIN "
+                                                "SELECT RAISE(FAIL, 'town copy is locked'); END")));
     } else {
         ASSERT_TRUE(Store().Exec(
             QStringLiteral("CREATE FUNCTION NO_EMPTY() RETURNS trigger AS $$ BEGIN "
@@ -424,6 +436,21 @@ TEST_P(Staging, ThePollStagesThroughItsOwnStoreConnection)
                   {{QStringLiteral("R"), *kotu}}));
     EXPECT_EQ(q.FieldByName(QStringLiteral("STATUS")).Value().toInt(), 4);
 
+    // The store's copy method reaches the poll: the package way keeps the item
+    // tables loaded before the variants failed, the batch copy would not.
+    Session().RECEIVEDATATYPE = 2;
+    PublishSession();
+    ASSERT_TRUE(Merkez().Exec(QStringLiteral("ALTER TABLE CLNT_VARIANT DROP COLUMN VARIANTNAME")));
+    ASSERT_EQ(Sayi(Store(), QStringLiteral("SELECT COUNT(*) FROM BV_TMPITEMS")), 0);
+    ASSERT_GT(Sayi(Merkez(), QStringLiteral("SELECT COUNT(*) FROM CLNT_ITEMS")), 0);
+    ASSERT_TRUE(is(1));
+    const Yoklama p = MesajKontrolEt(MerkezAlimAyarlariniAl());
+    EXPECT_EQ(p.sonuc, YoklamaSonucu::Basarisiz);
+    EXPECT_TRUE(p.hata.contains(QStringLiteral("VARIANTNAME"), Qt::CaseInsensitive))
+        << p.hata.toStdString();
+    EXPECT_EQ(Sayi(Store(), QStringLiteral("SELECT COUNT(*) FROM BV_TMPITEMS")),
+              Sayi(Merkez(), QStringLiteral("SELECT COUNT(*) FROM CLNT_ITEMS")));
+
     IsHazirlayiciKur(nullptr);
     SetLocalConnectionSettings({});
     Session() = SessionValues{};
@@ -431,6 +458,238 @@ TEST_P(Staging, ThePollStagesThroughItsOwnStoreConnection)
     boolVeriHazirlandi = false;
     bytBekleyenIsTipi = 255;
     iBekleyenIsReferansi = 0;
+}
+
+// The package way stages what the batch copy stages, but commits each package
+// table: a failure keeps the tables loaded before it.
+TEST_P(Staging, ThePackageWayCommitsEachPackageTable)
+{
+    MerkeziDoldur(Merkez(), 6, 9);
+    for (int tip : {0, 1, 2, 3, 15, 24}) {
+        const IsTipiTanimi &is = *IsTipiBul(tip);
+        QString hata;
+        ASSERT_FALSE(MerkezVerisiniAktar(tip, Merkez(), Store(), hata, 4, AktarimYontemi::Paket))
+            << tip << ": " << hata.toStdString();
+        QMap<QString, QStringList> beklenen = Beklenen(is);
+        for (auto it = beklenen.cbegin(); it != beklenen.cend(); ++it) {
+            QStringList sutunlar;
+            for (const AsamaTablosu &t : is.tablolar + IsTipiBul(7)->tablolar) {
+                if (t.Hedef() == it.key())
+                    sutunlar = t.sutunlar;
+            }
+            EXPECT_EQ(Asama(it.key(), sutunlar), it.value())
+                << tip << " " << it.key().toStdString();
+        }
+    }
+
+    QString hata;
+    ASSERT_FALSE(MerkezVerisiniAktar(1, Merkez(), Store(), hata)) << hata.toStdString();
+    const int kur = Sayi(Store(), QStringLiteral("SELECT COUNT(*) FROM BV_TMPEXCHANGE"));
+    const int urun = Sayi(Merkez(), QStringLiteral("SELECT COUNT(*) FROM CLNT_ITEMS"));
+    ASSERT_GT(kur, 0);
+    ASSERT_TRUE(Merkez().Exec(QStringLiteral("DELETE FROM CLNT_ACTITEMS")));
+    ASSERT_TRUE(Merkez().Exec(QStringLiteral("ALTER TABLE CLNT_VARIANT DROP COLUMN VARIANTNAME")));
+    EXPECT_TRUE(MerkezVerisiniAktar(1, Merkez(), Store(), hata, 4, AktarimYontemi::Paket));
+    EXPECT_TRUE(hata.contains(QStringLiteral("VARIANTNAME"), Qt::CaseInsensitive))
+        << hata.toStdString();
+    const struct
+    {
+        const char *tablo;
+        int satir;
+    } kSonra[] = {{"BV_TMPACTITEMS", 0}, // loaded (empty) before the failure
+                  {"BV_TMPITEMS", urun}, // the same
+                  {"BV_TMPVARIANT", 0},  // emptied first, its load undone
+                  {"BV_TMPVRNTCHARASGN", 0},
+                  {"BV_TMPEXCHANGE", kur}}; // never reached
+    for (const auto &d : kSonra)
+        EXPECT_EQ(Sayi(Store(), QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(d.tablo)),
+                  d.satir)
+            << d.tablo;
+}
+
+// The head office goes away while the second customer page is read: the step
+// fails and the staged customers stay the old ones.
+TEST_P(Staging, AHeadOfficeLostInAPageLeavesTheOldRows)
+{
+    if (Merkez().GetBackend() != Backend::PostgreSQL)
+        GTEST_SKIP() << "needs a head-office server whose session can be ended";
+    MerkeziDoldur(Merkez(), 7, 4);
+    QString hata;
+    ASSERT_FALSE(MerkezVerisiniAktar(3, Merkez(), Store(), hata, 3)) << hata.toStdString();
+    const QStringList onceki = Asama(QStringLiteral("BV_TMPCUSTOMER"), {"CARDNO"});
+    ASSERT_EQ(onceki.size(), 7);
+    ASSERT_TRUE(
+        Merkez().Exec(QStringLiteral("INSERT INTO CLNT_CUSTOMER (CARDNO) VALUES ('YENI')")));
+    // Every customer row a read looks at counts (a sequence: the count survives
+    // the session's end); the first look past the first
+    // page's reads ends the session, on every try.
+    for (const char *sql :
+         {"CREATE SEQUENCE KES_SAYAC",
+          "CREATE FUNCTION KES(v TEXT) RETURNS TEXT AS $$ DECLARE n BIGINT; BEGIN "
+          "n := nextval('KES_SAYAC'); "
+          "IF n > 8 THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; "
+          "RETURN v; END $$ LANGUAGE plpgsql VOLATILE",
+          "ALTER TABLE CLNT_CUSTOMER RENAME TO CLNT_CUSTOMER_T"}) {
+        ASSERT_TRUE(Merkez().Exec(QString::fromLatin1(sql))) << sql;
+    }
+    QStringList sutunlar = MerkezSutunlari(QStringLiteral("CLNT_CUSTOMER"));
+    sutunlar.replace(sutunlar.indexOf(QStringLiteral("CARDNO")),
+                     QStringLiteral("KES(CARDNO) AS CARDNO"));
+    ASSERT_TRUE(Merkez().Exec(QStringLiteral("CREATE VIEW CLNT_CUSTOMER AS SELECT ") +
+                              sutunlar.join(QStringLiteral(", ")) +
+                              QStringLiteral(", LOGICALREF FROM CLNT_CUSTOMER_T")));
+    QString error;
+    std::unique_ptr<Database> kesilen = Database::Connect(m_ho->Settings(), error);
+    ASSERT_TRUE(kesilen) << error.toStdString();
+    // A sort over every remaining row: the first page looks at all eight, the
+    // second page's first look is the ninth.
+    ASSERT_TRUE(kesilen->Exec(QStringLiteral("SET enable_indexscan = off")));
+    ASSERT_TRUE(kesilen->Exec(QStringLiteral("SET enable_bitmapscan = off")));
+    EXPECT_TRUE(MerkezVerisiniAktar(3, *kesilen, Store(), hata, 3));
+    EXPECT_FALSE(hata.isEmpty());
+    // The first page was read whole before the session went.
+    EXPECT_GT(Sayi(Merkez(), QStringLiteral("SELECT last_value FROM KES_SAYAC")), 8)
+        << hata.toStdString();
+    EXPECT_EQ(Asama(QStringLiteral("BV_TMPCUSTOMER"), {"CARDNO"}), onceki);
+}
+
+// What a step staged reaches the working table through a store connection
+// that was never told about the staging file.
+TEST_P(Staging, ThePromotionPackageIsAppliedFromTheStagedRows)
+{
+    MerkeziDoldur(Merkez(), 5, 15);
+    QString error;
+    std::unique_ptr<Database> asama = AsamaBaglantisiAc(Store().Settings(), error);
+    ASSERT_TRUE(asama) << error.toStdString();
+    QString hata;
+    ASSERT_FALSE(MerkezVerisiniAktar(15, Merkez(), *asama, hata)) << hata.toStdString();
+    const int kural =
+        Sayi(Merkez(), QStringLiteral("SELECT COUNT(*) FROM CLNT_PROMOTION WHERE TYPE_ = 1"));
+    ASSERT_GT(kural, 0);
+    std::unique_ptr<Database> uygula = Database::Connect(Store().Settings(), error);
+    ASSERT_TRUE(uygula) << error.toStdString();
+    ASSERT_TRUE(PromosyonPaketiniUygula(*uygula, 1, hata)) << hata.toStdString();
+    EXPECT_EQ(Sayi(Store(), QStringLiteral("SELECT COUNT(*) FROM BV_PROMOTION WHERE TYPE_ = 1")),
+              kural);
+}
+
+TEST(StagingFile, SitsBesideASqliteStoreOnly)
+{
+    const struct
+    {
+        const char *server;
+        const char *klasor;
+        const char *dosya;
+    } kDurumlar[] = {
+        {"sqlite:Store.db", "/var/ruvo", "/var/ruvo/Store.staging.db"},
+        {"sqlite:/a/b/test.db", "/elsewhere", "/a/b/test.staging.db"},
+        {"sqlite:Magaza", "/m", "/m/Magaza.staging.db"},
+        {"sqlite::memory:", "/m", ""},
+        {"psql:localhost:5432", "/m", ""},
+        {"mssql:SERVER", "/m", ""},
+    };
+    for (const auto &d : kDurumlar) {
+        ConnectionSettings cs;
+        cs.server = QString::fromLatin1(d.server);
+        cs.baseFolder = QString::fromLatin1(d.klasor);
+        EXPECT_EQ(AsamaDosyasi(cs), QString::fromLatin1(d.dosya)) << d.server;
+    }
+}
+
+TEST(StagingMethod, OnlyTwoChoosesThePackages)
+{
+    const struct
+    {
+        int deger;
+        AktarimYontemi yontem;
+    } kDurumlar[] = {{0, AktarimYontemi::Toplu},  {1, AktarimYontemi::Toplu},
+                     {2, AktarimYontemi::Paket},  {3, AktarimYontemi::Toplu},
+                     {-1, AktarimYontemi::Toplu}, {255, AktarimYontemi::Toplu}};
+    for (const auto &d : kDurumlar)
+        EXPECT_EQ(AktarimYontemiBul(d.deger), d.yontem) << d.deger;
+}
+
+TEST_P(Staging, OnSqliteTheStagingTablesHaveAFileOfTheirOwn)
+{
+    const QString dosya = AsamaDosyasi(Store().Settings());
+    if (Store().GetBackend() != Backend::SQLite) {
+        EXPECT_TRUE(dosya.isEmpty());
+        GTEST_SKIP() << "one database holds everything";
+    }
+    ASSERT_TRUE(QFile::exists(dosya)) << dosya.toStdString();
+    QString error;
+    // A plain store connection, as the sales open it, sees only the store file.
+    std::unique_ptr<Database> magaza = Database::Connect(Store().Settings(), error);
+    ASSERT_TRUE(magaza) << error.toStdString();
+    const QStringList kendi = magaza->Tables();
+    std::unique_ptr<Database> asama = AsamaBaglantisiAc(Store().Settings(), error);
+    ASSERT_TRUE(asama) << error.toStdString();
+    const QStringList asamadaki = asama->Tables();
+    for (const TableDef &t : Asamalar()) {
+        EXPECT_FALSE(kendi.contains(t.name)) << t.name.toStdString();
+        EXPECT_TRUE(asamadaki.contains(t.name)) << t.name.toStdString();
+    }
+    EXPECT_TRUE(kendi.contains(QStringLiteral("BV_ITEMS")));
+    // The receipt journal is no head-office staging: it stays with the sales.
+    EXPECT_TRUE(kendi.contains(QStringLiteral("BV_TMPSTFICHE")));
+    EXPECT_FALSE(asamadaki.contains(QStringLiteral("BV_ITEMS")));
+}
+
+// A staging transaction must not hold up a sale: the sale's write goes through
+// at once while the step is still open, on both engines.
+TEST_P(Staging, ASaleIsSavedWhileAStepHoldsItsTransaction)
+{
+    QString error;
+    ConnectionSettings kisa = Store().Settings();
+    kisa.busyWaitMilliseconds = 100;
+    std::unique_ptr<Database> asama = AsamaBaglantisiAc(kisa, error);
+    ASSERT_TRUE(asama) << error.toStdString();
+    std::unique_ptr<Database> satis = Database::Connect(kisa, error);
+    ASSERT_TRUE(satis) << error.toStdString();
+    {
+        Transaction adim(*asama);
+        ASSERT_TRUE(adim.IsActive());
+        ASSERT_TRUE(InsertRows(*asama, QStringLiteral("BV_TMPITEMS"), {"ITEMCODE"},
+                               {{QStringLiteral("A1")}}, error))
+            << error.toStdString();
+        Transaction kayit(*satis);
+        ASSERT_TRUE(kayit.IsActive()) << satis->TransactionError().toStdString();
+        ASSERT_TRUE(InsertRows(*satis, QStringLiteral("BV_USERS"), {"CODE"},
+                               {{QStringLiteral("0042")}}, error))
+            << error.toStdString();
+        ASSERT_TRUE(kayit.Commit()) << satis->TransactionError().toStdString();
+        if (Store().GetBackend() == Backend::SQLite) {
+            // The staging file itself is locked, so the test above means something.
+            std::unique_ptr<Database> ikinci = AsamaBaglantisiAc(kisa, error);
+            ASSERT_TRUE(ikinci) << error.toStdString();
+            Transaction diger(*ikinci);
+            EXPECT_FALSE(diger.IsActive() &&
+                         ikinci->Exec(QStringLiteral("DELETE FROM BV_TMPITEMS")) && diger.Commit());
+        }
+        ASSERT_TRUE(adim.Commit()) << asama->TransactionError().toStdString();
+    }
+
+    // The apply side reads the staged rows through a store connection...
+    std::unique_ptr<Database> uygula = Database::Connect(kisa, error);
+    ASSERT_TRUE(uygula) << error.toStdString();
+    {
+        AsamaEki ek(*uygula);
+        ASSERT_TRUE(ek.Tamam()) << ek.Hata().toStdString();
+        EXPECT_EQ(Sayi(*uygula, QStringLiteral("SELECT COUNT(*) FROM BV_TMPITEMS")), 1);
+        // ...and twice on one connection is no error.
+        AsamaEki yine(*uygula);
+        EXPECT_TRUE(yine.Tamam()) << yine.Hata().toStdString();
+    }
+    if (Store().GetBackend() != Backend::SQLite)
+        return;
+    // ...and lets the file go again, so its own write transactions leave the
+    // next staging step free.
+    Transaction sonra(*uygula);
+    ASSERT_TRUE(sonra.IsActive());
+    Transaction adim(*asama);
+    EXPECT_TRUE(adim.IsActive() && asama->Exec(QStringLiteral("DELETE FROM BV_TMPITEMS")) &&
+                adim.Commit())
+        << asama->TransactionError().toStdString();
 }
 
 RUVO_ENGINE_TEST_SUITE(Staging);

@@ -6,6 +6,7 @@
 
 #include "DemoStore.h"
 #include "HeadOfficeTables.h"
+#include "Staging.h"
 #include "StagingCatalogue.h"
 #include "DocumentTables.h"
 #include "StoreTables.h"
@@ -73,12 +74,14 @@ bool WriteDemoSettings(const QString &path, const DemoStoreOptions &options, QSt
 bool CreateSqliteDatabase(const QString &folder, const QString &file, SchemaSet set,
                           std::unique_ptr<Database> &db, QString &error)
 {
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(QDir(folder).filePath(file) + suffix);
     ConnectionSettings cs;
     cs.server = QStringLiteral("sqlite:") + file;
     cs.baseFolder = folder;
     cs.createMissingFile = true;
+    for (const QString &path : {QDir(folder).filePath(file), AsamaDosyasi(cs)}) {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(path + suffix);
+    }
     db = Database::Connect(cs, error);
     return db && CreateSchema(*db, set, false, error);
 }
@@ -103,22 +106,40 @@ QList<TableDef> SchemaTables(SchemaSet set)
 
 QString SchemaDdl(SchemaSet set, Backend backend)
 {
-    QStringList statements;
+    QStringList statements, staging;
+    QStringList stagingNames;
+    // A SQLite store keeps these in a file of its own (see CreateSchema).
+    if (set == SchemaSet::Store && backend == Backend::SQLite) {
+        for (const TableDef &t : AsamaTablolari())
+            stagingNames << t.name;
+    }
     for (const TableDef &t : SchemaTables(set))
-        statements << RenderDdl(t, backend);
+        (stagingNames.contains(t.name) ? staging : statements) << RenderDdl(t, backend);
     const QString end =
         backend == Backend::SqlServer ? QStringLiteral("\nGO\n\n") : QStringLiteral(";\n\n");
-    return statements.join(end) + end;
+    QString ddl = statements.join(end) + end;
+    if (!staging.isEmpty())
+        ddl += QStringLiteral("-- The staging file beside the store file (Store.db: "
+                              "Store.staging.db):\n\n") +
+               staging.join(end) + end;
+    return ddl;
 }
 
-bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error)
+namespace {
+
+// `drop` names further tables that go (with `force`) or refuse the run (without).
+bool CreateTables(Database &db, const QList<TableDef> &tables, const QStringList &drop, bool force,
+                  QString &error)
 {
-    const QList<TableDef> tables = SchemaTables(set);
     const QStringList present = db.Tables();
     QStringList clash;
     for (const TableDef &t : tables) {
         if (present.contains(t.name.toUpper()))
             clash << t.name;
+    }
+    for (const QString &name : drop) {
+        if (present.contains(name.toUpper()))
+            clash << name;
     }
     if (!clash.isEmpty() && !force) {
         error =
@@ -144,6 +165,42 @@ bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error)
+{
+    const QList<TableDef> tables = SchemaTables(set);
+    const QString stagingFile = set == SchemaSet::Store ? AsamaDosyasi(db.Settings()) : QString();
+    if (stagingFile.isEmpty())
+        return CreateTables(db, tables, {}, force, error);
+
+    QStringList stagingNames;
+    for (const TableDef &t : AsamaTablolari())
+        stagingNames << t.name;
+    QList<TableDef> own, staging;
+    for (const TableDef &t : tables)
+        (stagingNames.contains(t.name) ? staging : own) << t;
+    // An older store kept them in its own file, where they would hide the new ones.
+    if (!CreateTables(db, own, stagingNames, force, error))
+        return false;
+    ConnectionSettings cs = db.Settings();
+    cs.server = QStringLiteral("sqlite:") + stagingFile;
+    cs.createMissingFile = true;
+    {
+        std::unique_ptr<Database> stagingDb = Database::Connect(cs, error);
+        if (!stagingDb) {
+            error = stagingFile + QStringLiteral(": ") + error;
+            return false;
+        }
+        if (!CreateTables(*stagingDb, staging, {}, force, error)) {
+            error = stagingFile + QStringLiteral(": ") + error;
+            return false;
+        }
+    }
+    bool attached = false;
+    return AsamaDosyasiniBagla(db, attached, error);
 }
 
 bool CreateDemoStore(const QString &home, bool force, QString &error)

@@ -8,7 +8,8 @@ QList<TableDef> SchemaTables(SchemaSet set);
 QString SchemaDdl(SchemaSet set, Backend backend);
 
 // Creates the tables; refuses a database that already holds any of them
-// unless `force`, which drops those first.
+// unless `force`, which drops those first. A SQLite store file gets its staging
+// tables in the staging file beside it (AsamaDosyasi), attached to `db`.
 bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error);
 
 // A demo store in `home`: "Store.db" (SQLite), "DBConn.cfg" and "BVSettings.cfg".
