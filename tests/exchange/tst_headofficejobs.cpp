@@ -494,6 +494,53 @@ TEST_P(HeadOfficeJobs, TheUiThreadNeverWaitsForTheHeadOffice)
     dm.ZamanlayicilariDurdur();
 }
 
+TEST_P(HeadOfficeJobs, MissingHeartbeatTableLeavesTheJobsAndTheHandOff)
+{
+    // The heartbeat fails before its row: the poll stops there.
+    ASSERT_TRUE(Merkez().Exec(QStringLiteral("DROP TABLE CLNT_POSKS")));
+    const qint64 ref = Is(QStringLiteral("K'01"), 6, 1, 0);
+    boolAlinanVeriVar = true;
+    iBekleyenMesajReferansi = 5;
+    const Yoklama y = MesajKontrolEt(MerkezAlimAyarlariniAl());
+    EXPECT_EQ(y.sonuc, YoklamaSonucu::MerkezYok);
+    EXPECT_FALSE(y.hata.isEmpty());
+    EXPECT_TRUE(boolAlinanVeriVar);
+    EXPECT_EQ(iBekleyenMesajReferansi, 5);
+    EXPECT_EQ(Oku(ref).status.toInt(), 1);
+}
+
+TEST(ReceiveTimer, OnOnlyForTheReceivingTerminalWithAPeriod)
+{
+    struct Case
+    {
+        int periodMs;
+        const char *terminal;
+        const char *getInfo;
+        bool on;
+    };
+    const Case cases[] = {
+        {1000, "KASA1", "KASA1", true},  {1000, "KASA1.2", "KASA1.2", true},
+        {0, "KASA1", "KASA1", false},    {-1000, "KASA1", "KASA1", false},
+        {1000, "kasa1", "KASA1", false}, {1000, "KASA1", "KASA1.2", false},
+        {1000, "", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.terminal) + " / " + c.getInfo + " / " +
+                     std::to_string(c.periodMs));
+        Session() = SessionValues{};
+        Session().MSGCONTPERIOD = c.periodMs;
+        Session().GETINFOTERMINAL = QString::fromLatin1(c.getInfo);
+        TDM dm;
+        dm.MesajKontrolZamanlayicisiniAc(QString::fromLatin1(c.terminal));
+        EXPECT_EQ(dm.TimerMesajKontrol->isActive(), c.on);
+        if (c.on) {
+            EXPECT_EQ(dm.TimerMesajKontrol->interval(), c.periodMs);
+        }
+        dm.ZamanlayicilariDurdur();
+    }
+    Session() = SessionValues{};
+}
+
 // One receiver in a process of its own: this test program run again with the
 // head office, a folder to meet the other receiver in and what to do.
 class AliciSureci
