@@ -21,6 +21,7 @@
 #include "LocalTransaction.h"
 #include "MesajKontrol.h"
 #include "RoutinesCrypto.h"
+#include "ScriptedMessages.h"
 #include "Session.h"
 #include "StoreCreator.h"
 #include "TestFixtures.h"
@@ -467,6 +468,7 @@ TEST_P(HeadOfficeJobs, TheUiThreadNeverWaitsForTheHeadOffice)
     // hands the poll to its worker and the UI thread goes on at once.
     QTcpServer sessiz;
     ASSERT_TRUE(sessiz.listen(QHostAddress::LocalHost, 0));
+    ScriptedMessages mesajlar;
     TDM dm;
     VeriAlisverisiIscileriniKur();
     Session().MerkezBaglantiAyarlari.server =
@@ -491,6 +493,7 @@ TEST_P(HeadOfficeJobs, TheUiThreadNeverWaitsForTheHeadOffice)
     EXPECT_FALSE(dm.TimerVerileriAnaTabloyaIsle->isActive());
     EXPECT_FALSE(boolAlinanVeriVar);
     EXPECT_EQ(Oku(ref).status.toInt(), 1);
+    EXPECT_TRUE(mesajlar.All().isEmpty()) << mesajlar.Texts().join(QLatin1Char('|')).toStdString();
     dm.ZamanlayicilariDurdur();
 }
 
