@@ -16,14 +16,36 @@ class Database;
 class QThread;
 class QTimer;
 
-// Flags shared by the UI thread and the exchange workers.
-inline std::atomic<bool> boolVeriHazirlandi{false};            // a job's data is staged
-inline std::atomic<quint8> bytBekleyenIsTipi{255};             // type of the pending job, 255 none
-inline std::atomic<int> iBekleyenIsReferansi{0};               // its reference
-inline std::atomic<bool> boolZamanlayiciVeriIsliyor{false};    // the apply timer applies
-inline std::atomic<bool> boolKayitSonrasiVeriIsleniyor{false}; // a sale screen applies after a save
-inline std::atomic<bool> boolCariAktarimiSuruyor{false};       // the ERP worker transfers customers
-inline std::atomic<bool> boolProgramKapaniyor{false};          // the exit has begun
+// The values the exchange workers and the UI thread share, each read and
+// written whole.
+struct ExchangeState
+{
+    std::atomic<bool> boolAlinanVeriVar{false};         // a job's data is staged
+    std::atomic<quint8> iBekleyenMesajTipi{255};        // type of the staged job, 255 none
+    std::atomic<int> iBekleyenMesajReferansi{0};        // its LOGICALREF, 0 none
+    std::atomic<qint64> dtSonVeriAlmaTarihi{0};         // ms since the epoch, 0 never this run
+    std::atomic<bool> boolVeriIsleniyor{false};         // the apply timer applies
+    std::atomic<bool> boolBekleyenVeriIsleniyor{false}; // a sale screen applies after a save
+    std::atomic<bool> boolCariAktarimiSuruyor{false};   // the ERP worker transfers customers
+    std::atomic<bool> boolProgramKapaniyor{false};      // the exit has begun
+};
+inline ExchangeState g_exchangeState;
+
+inline std::atomic<bool> &boolAlinanVeriVar = g_exchangeState.boolAlinanVeriVar;
+inline std::atomic<quint8> &iBekleyenMesajTipi = g_exchangeState.iBekleyenMesajTipi;
+inline std::atomic<int> &iBekleyenMesajReferansi = g_exchangeState.iBekleyenMesajReferansi;
+inline std::atomic<qint64> &dtSonVeriAlmaTarihi = g_exchangeState.dtSonVeriAlmaTarihi;
+inline std::atomic<bool> &boolVeriIsleniyor = g_exchangeState.boolVeriIsleniyor;
+inline std::atomic<bool> &boolBekleyenVeriIsleniyor = g_exchangeState.boolBekleyenVeriIsleniyor;
+inline std::atomic<bool> &boolCariAktarimiSuruyor = g_exchangeState.boolCariAktarimiSuruyor;
+inline std::atomic<bool> &boolProgramKapaniyor = g_exchangeState.boolProgramKapaniyor;
+
+// Earlier names of the same values.
+inline std::atomic<bool> &boolVeriHazirlandi = g_exchangeState.boolAlinanVeriVar;
+inline std::atomic<quint8> &bytBekleyenIsTipi = g_exchangeState.iBekleyenMesajTipi;
+inline std::atomic<int> &iBekleyenIsReferansi = g_exchangeState.iBekleyenMesajReferansi;
+inline std::atomic<bool> &boolZamanlayiciVeriIsliyor = g_exchangeState.boolVeriIsleniyor;
+inline std::atomic<bool> &boolKayitSonrasiVeriIsleniyor = g_exchangeState.boolBekleyenVeriIsleniyor;
 
 // The label-design barcode the event adjusts.
 enum class TBarkodTipi { EAN8, EAN13, Code128 };

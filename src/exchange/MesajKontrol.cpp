@@ -16,9 +16,27 @@
 namespace {
 
 constexpr int kSonucMetniUzunlugu = 200;
+// Reads of the head office may scan its large tables; statements wait less.
+constexpr int kSorguZamanAsimi = 136000;
+constexpr int kKomutZamanAsimi = 36000;
 
 std::mutex g_hazirlayiciKilidi;
 IsHazirlayici g_hazirlayici;
+std::function<void(qint64)> g_isBulununca;
+
+// PostgreSQL ends a statement after its session's statement_timeout. SQLite
+// has no such limit; SQL Server's is a client-side attribute of the statement.
+bool ZamanAsimiKur(Database &db, int saniye, QString *error)
+{
+    if (db.GetBackend() != Backend::PostgreSQL)
+        return true;
+    QString err;
+    if (db.Exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(saniye) * 1000), {}, &err))
+        return true;
+    if (error)
+        *error = err;
+    return false;
+}
 
 bool HazirlamaAdimi(int tip, qint64 referans, Database &merkez, QString &hata)
 {
@@ -70,9 +88,9 @@ bool SunucuZamani(Database &db, QString &metin, QDateTime &zaman, QString &error
 
 void ElTesliminiTemizle()
 {
-    boolVeriHazirlandi = false;
-    bytBekleyenIsTipi = 255;
-    iBekleyenIsReferansi = 0;
+    boolAlinanVeriVar = false;
+    iBekleyenMesajTipi = 255;
+    iBekleyenMesajReferansi = 0;
 }
 
 // The job of this register in `durum`, oldest first.
@@ -125,7 +143,8 @@ bool BaglantidaSorguAc(const QString &sql, Query &query, const SqlParams &params
     if (error)
         error->clear();
     QString metin;
-    if (!Hazirla(sql, query, metin, error))
+    if (!Hazirla(sql, query, metin, error) ||
+        !ZamanAsimiKur(query.GetDatabase(), kSorguZamanAsimi, error))
         return false;
     if (!query.OpenSql(metin, params)) {
         if (error)
@@ -141,7 +160,8 @@ bool BaglantidaSqlCalistir(const QString &sql, Query &query, const SqlParams &pa
     if (error)
         error->clear();
     QString metin;
-    if (!Hazirla(sql, query, metin, error))
+    if (!Hazirla(sql, query, metin, error) ||
+        !ZamanAsimiKur(query.GetDatabase(), kKomutZamanAsimi, error))
         return false;
     if (!query.ExecSql(metin, params)) {
         if (error)
@@ -248,6 +268,12 @@ void IsHazirlayiciKur(IsHazirlayici hazirlayici)
     g_hazirlayici = std::move(hazirlayici);
 }
 
+void IsBulununcaKur(std::function<void(qint64 referans)> kanca)
+{
+    std::lock_guard<std::mutex> kilit(g_hazirlayiciKilidi);
+    g_isBulununca = std::move(kanca);
+}
+
 QString SonucMetniniKes(const QString &text)
 {
     return text.left(kSonucMetniUzunlugu);
@@ -273,6 +299,13 @@ Yoklama MesajKontrolEt(const MerkezAlimAyarlari &ayarlar)
     qint64 referans = 0;
     int tip = 255;
     if (IsBul(*db, ayarlar.kasaKodu, 1, referans, tip, err)) {
+        std::function<void(qint64)> bulununca;
+        {
+            std::lock_guard<std::mutex> kilit(g_hazirlayiciKilidi);
+            bulununca = g_isBulununca;
+        }
+        if (bulununca)
+            bulununca(referans);
         bool alindi = false;
         if (!IsiAl(*db, referans, alindi, &err))
             return hata(err);
@@ -301,9 +334,9 @@ Yoklama MesajKontrolEt(const MerkezAlimAyarlari &ayarlar)
         y.hata = SonucMetniniKes(hazirlamaHatasi);
         return y;
     }
-    bytBekleyenIsTipi = quint8(tip);
-    iBekleyenIsReferansi = int(referans);
-    boolVeriHazirlandi = true;
+    iBekleyenMesajTipi = quint8(tip);
+    iBekleyenMesajReferansi = int(referans);
+    boolAlinanVeriVar = true;
     y.sonuc = YoklamaSonucu::Hazirlandi;
     return y;
 }
@@ -335,13 +368,14 @@ bool VeriAlindiBilgisiniYaz(const ConnectionSettings &merkez, qint64 referans, b
 void TVeriAlindiBilgisiniMerkezeYaz(bool hataOlusmadi, const QString &hata)
 {
     const MerkezAlimAyarlari ayarlar = MerkezAlimAyarlariniAl();
-    const qint64 referans = iBekleyenIsReferansi;
+    const qint64 referans = iBekleyenMesajReferansi;
     QThread *thread = QThread::create([ayarlar, referans, hataOlusmadi, hata] {
         QString err;
         const bool yazildi =
             VeriAlindiBilgisiniYaz(ayarlar.merkez, referans, hataOlusmadi, hata, &err);
         if (yazildi && hataOlusmadi) {
             const QDateTime simdi = Clock::CurrentNow();
+            dtSonVeriAlmaTarihi = simdi.toMSecsSinceEpoch();
             ArayuzdeCalistir([simdi] {
                 Session().dtSonVeriAlmaTarihi = simdi;
                 SonVeriAlmaTarihiGoster();

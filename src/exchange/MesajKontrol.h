@@ -12,7 +12,8 @@
 // the job table the head office fills, and the write-back of a job's result.
 // Every function here runs on a worker thread with connections of its own.
 
-// Opens `query` on its connection with the macros expanded; true when rows came
+// Opens `query` on its connection with the macros expanded and a statement
+// time-out of 136000 s (36000 s for BaglantidaSqlCalistir); true when rows came
 // back. A failure gives false with the driver's message in `error` (empty when the
 // result was merely empty).
 bool BaglantidaSorguAc(const QString &sql, Query &query, const SqlParams &params = {},
@@ -53,6 +54,8 @@ using IsHazirlayici =
     std::function<bool(int tip, qint64 referans, Database &merkez, QString &error)>;
 // Replaces the staging step (nullptr: the built-in one, which stages nothing).
 void IsHazirlayiciKur(IsHazirlayici hazirlayici);
+// Test hook: called when a poll has found a new job, before it claims it.
+void IsBulununcaKur(std::function<void(qint64 referans)> kanca);
 
 enum class YoklamaSonucu {
     MerkezYok,  // no heartbeat: nothing was polled

@@ -4,14 +4,21 @@
 #include <cstdlib>
 #include <ostream>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRect>
+#include <QSettings>
+#include <QSysInfo>
 
+#include "SettingsFiles.h"
+#include "TestFixtures.h"
 #include "XSession.h"
+#include "db/Query.h"
 
 // The till as a cashier uses it: the real program on a fresh demo store, on a
 // virtual display with and without a window manager, driven only by keys, a
@@ -287,6 +294,128 @@ TEST_P(TillAtDesignSize, AReceiptLeftOpenByAKilledTillComesBack)
                      57.50);
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STLINE")).toInt(), 4);
     EXPECT_EQ(JournalLines(), 0);
+}
+
+TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDuringASale)
+{
+    if (qEnvironmentVariableIsEmpty("RUVO_TEST_PG"))
+        GTEST_SKIP() << "the head office is a PostgreSQL database of the test run";
+    TestDatabase ho(QStringLiteral("psql"), QStringLiteral("ruvo_ho"));
+    ASSERT_TRUE(ho.Ok()) << ho.Error().toStdString();
+    const ConnectionSettings &merkez = ho.Settings();
+    {
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(QDir(QCoreApplication::applicationDirPath())
+                       .absoluteFilePath(QStringLiteral("../../bin/BrevonRuvoDb")),
+                   {QStringLiteral("create"), QStringLiteral("--head-office"),
+                    QStringLiteral("--server"), merkez.server, QStringLiteral("--database"),
+                    merkez.database, QStringLiteral("--user"), merkez.user,
+                    QStringLiteral("--password"), merkez.password});
+        ASSERT_TRUE(tool.waitForFinished(60000) && tool.exitCode() == 0)
+            << tool.readAll().toStdString();
+    }
+
+    // This till receives: its name with its task number is GETINFOTERMINAL.
+    const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
+    QString kasa;
+    ASSERT_TRUE(AyarDosyasi(settings).DegerVar(QStringLiteral("TerminalAyarlari"),
+                                               QStringLiteral("KSCODE"), kasa));
+    kasa = kasa.trimmed();
+    {
+        QSettings registry(
+            QDir(m_x.Home()).filePath(QStringLiteral("../config/Brevon Ruvo/BrevonRuvo.ini")),
+            QSettings::IniFormat);
+        registry.setValue(QStringLiteral("SOFTWARE/Brevon Ruvo/CLIENTTASKNUMBER"),
+                          QStringLiteral("7"));
+    }
+    const QString terminal = QSysInfo::machineHostName() + QStringLiteral(".7");
+    for (const char *key : {"TERMINALNAME", "GETINFOTERMINAL"})
+        ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("TerminalAyarlari"),
+                                          QLatin1String(key), terminal));
+    ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
+                                      QStringLiteral("MSGCONTPERIOD"), QStringLiteral("1")));
+    ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("LogoParametreleri"),
+                                      QStringLiteral("BRANCH"), QStringLiteral("4")));
+    QString error;
+    // The demo's head office becomes the database of this run.
+    ASSERT_TRUE(m_x.StoreExec(QStringLiteral("UPDATE BV_SQLPARAMS SET SQLSRVNAME = '") +
+                                  merkez.server + QStringLiteral("', SQLDBNAME = '") +
+                                  merkez.database + QStringLiteral("', SQLUSERNAME = '") +
+                                  merkez.user +
+                                  QStringLiteral("', SQLUSERPWD = 'unused' WHERE TYPE_ = 2"),
+                              error))
+        << error.toStdString();
+
+    // Two jobs for this register, one of a type the till never takes, and
+    // one for another register.
+    const auto is = [&](const QString &k, int tip, int dakika) {
+        Query q(ho.Db());
+        const std::optional<qint64> ref = q.InsertReturningKey(
+            QStringLiteral("INSERT INTO CLNT_POSKSMESSAGE (KSCODE, TYPE_, STATUS, RESULTTEXT, "
+                           "CREATEDDATE) VALUES (:K, :T, 1, '', :C)"),
+            {{QStringLiteral("K"), k},
+             {QStringLiteral("T"), tip},
+             {QStringLiteral("C"), QDateTime(QDate(2026, 3, 1), QTime(8, dakika))}});
+        EXPECT_TRUE(ref) << q.LastError().toStdString();
+        return ref.value_or(0);
+    };
+    const qint64 ilk = is(kasa, 3, 10);
+    const qint64 sonraki = is(kasa, 4, 20);
+    const qint64 yabanci = is(kasa, 23, 0);
+    const qint64 baska = is(kasa + QStringLiteral("X"), 3, 0);
+    const auto durum = [&](qint64 ref) {
+        Query q(ho.Db());
+        q.OpenSql(QStringLiteral("SELECT STATUS FROM CLNT_POSKSMESSAGE WHERE LOGICALREF = :R"),
+                  {{QStringLiteral("R"), ref}});
+        return q.FieldByName(QStringLiteral("STATUS")).Value().toInt();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(false));
+    // The sale goes on while the poll works beside it.
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(WaitForJournalLines(1));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return durum(ilk) == 2; }))
+        << "the oldest job is taken";
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    }));
+    ASSERT_TRUE(WaitForEmptyEntry());
+
+    Query beat(ho.Db());
+    ASSERT_TRUE(beat.OpenSql(QStringLiteral("SELECT BRANCH, CODE, CREATEDDATE, VERS, "
+                                            "FILE_HASH_VERSION, LASTSIGNAL FROM CLNT_POSKS")));
+    ASSERT_EQ(beat.RecordCount(), 1) << "one heartbeat row for this register";
+    EXPECT_EQ(beat.FieldByName(QStringLiteral("BRANCH")).Value().toInt(), 4);
+    EXPECT_EQ(beat.FieldByName(QStringLiteral("CODE")).Value().toString(), kasa);
+    EXPECT_TRUE(beat.FieldByName(QStringLiteral("CREATEDDATE")).Value().toDateTime().isValid());
+    EXPECT_EQ(beat.FieldByName(QStringLiteral("VERS")).Value().toString().count(QLatin1Char('.')),
+              2);
+    EXPECT_FALSE(
+        beat.FieldByName(QStringLiteral("FILE_HASH_VERSION")).Value().toString().isEmpty());
+    const QVariant sinyal = beat.FieldByName(QStringLiteral("LASTSIGNAL")).Value();
+
+    // While the taken job's data waits to be applied the poll stays off.
+    m_x.Settle(3000);
+    EXPECT_EQ(durum(ilk), 2);
+    EXPECT_EQ(durum(sonraki), 1);
+    EXPECT_EQ(durum(yabanci), 1);
+    EXPECT_EQ(durum(baska), 1);
+    Query sonra(ho.Db());
+    ASSERT_TRUE(sonra.OpenSql(QStringLiteral("SELECT LASTSIGNAL FROM CLNT_POSKS")));
+    EXPECT_EQ(sonra.FieldByName(QStringLiteral("LASTSIGNAL")).Value(), sinyal)
+        << "no heartbeat after the job was staged";
+    Query claimed(ho.Db());
+    ASSERT_TRUE(claimed.OpenSql(QStringLiteral("SELECT RESULTTEXT, PROCESSENDDATE FROM "
+                                               "CLNT_POSKSMESSAGE WHERE LOGICALREF = :R"),
+                                {{QStringLiteral("R"), ilk}}));
+    EXPECT_EQ(claimed.FieldByName(QStringLiteral("RESULTTEXT")).Value().toString(), QString());
+    EXPECT_TRUE(
+        claimed.FieldByName(QStringLiteral("PROCESSENDDATE")).Value().toDateTime().isValid());
+    m_x.StopTill();
 }
 
 TEST_P(TillAtDesignSize, ACashierGivesALineDiscountAndSaves)
