@@ -89,6 +89,27 @@ QString OdemeTipiBasligi(int odemeTipi)
     }
 }
 
+QString IndirimSatiriAdi(int satirTipi)
+{
+    switch (satirTipi) {
+    case stSatirIndirimi:
+    case stPromosyonSatirIndirimi:
+        return Tr("Satır indirimi");
+    case stBelgeIndirimi:
+        return Tr("Belge indirimi");
+    case stPromosyonBelgeIndirimi:
+        return Tr("Promosyon indirimi");
+    case stYuvarlamaIndirimi:
+        return Tr("Yuvarlama indirimi");
+    case stPuanIndirimi:
+        return Tr("Puandan gelen belge indirimi");
+    case stHediyeCekiIndirimi:
+        return Tr("Hediye çeki indirimi");
+    default:
+        return QString();
+    }
+}
+
 QString MusteriTipiMetni(int iMusteriKartCrmTipi)
 {
     switch (iMusteriKartCrmTipi) {

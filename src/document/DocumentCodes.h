@@ -126,6 +126,8 @@ bool KdvDahilBelgeTipiMi(int belgeTipi);
 QString BelgeTipiAdi(int belgeTipi); // 0 to 7
 QString EvrakTipiAdi(int evrakTipi); // 1 to 4
 QString OdemeTipiBasligi(int odemeTipi);
+// The item name of a discount line by its line type.
+QString IndirimSatiriAdi(int satirTipi);
 // The customer kinds (iMusteriKartCrmTipi): "Şahıs", "Kurumsal", "Diplomatik",
 // "Diğer"; empty outside 0-3.
 QString MusteriTipiMetni(int iMusteriKartCrmTipi);

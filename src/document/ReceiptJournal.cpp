@@ -13,6 +13,7 @@
 #include "CurrencyLookups.h"
 #include "DailyNumber.h"
 #include "DocumentChange.h"
+#include "DocumentCodes.h"
 #include "DocumentNumbers.h"
 #include "DocumentRows.h"
 #include "ItemLookups.h"
@@ -97,27 +98,6 @@ bool BilinenOdemeTipiMi(int odemeTipi)
         otAcikHesap,     otSiparisAcikHesap,  otTaksit,      otTaksitIadesi,
         otBankaHavalesi, otUmicoPuan};
     return kTipler.contains(odemeTipi);
-}
-
-QString IndirimSatiriAdi(int satirTipi)
-{
-    switch (satirTipi) {
-    case stSatirIndirimi:
-    case stPromosyonSatirIndirimi:
-        return Tr("Satır indirimi");
-    case stBelgeIndirimi:
-        return Tr("Belge indirimi");
-    case stPromosyonBelgeIndirimi:
-        return Tr("Promosyon indirimi");
-    case stYuvarlamaIndirimi:
-        return Tr("Yuvarlama indirimi");
-    case stPuanIndirimi:
-        return Tr("Puandan gelen belge indirimi");
-    case stHediyeCekiIndirimi:
-        return Tr("Hediye çeki indirimi");
-    default:
-        return QString();
-    }
 }
 
 // The display captions the reload gives restored payments.

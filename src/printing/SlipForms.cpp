@@ -6,6 +6,7 @@
 #include "Connections.h"
 #include "DateUtils.h"
 #include "DesignChooser.h"
+#include "FormRows.h"
 #include "Logs.h"
 #include "PrintRequests.h"
 #include "PrintingPorts.h"
@@ -21,61 +22,7 @@ using report::PipelineField;
 
 namespace {
 
-using Satir = QHash<QString, QVariant>;
-
-struct Alan
-{
-    const char *name;
-    char kind; // s text, f float, i integer, d date
-    int length;
-};
-
-Pipeline Declare(const char *name, std::initializer_list<Alan> alanlar)
-{
-    Pipeline p;
-    p.name = QString::fromLatin1(name);
-    for (const Alan &a : alanlar) {
-        const FieldType type = a.kind == 'f'   ? FieldType::Float
-                               : a.kind == 'i' ? FieldType::Integer
-                               : a.kind == 'd' ? FieldType::DateTime
-                                               : FieldType::String;
-        const QString n = QString::fromLatin1(a.name);
-        p.fields << PipelineField{n, n, type, a.length, false};
-    }
-    return p;
-}
-
-QVariant AsType(const QVariant &v, FieldType type)
-{
-    if (v.isNull() || !v.isValid())
-        return QVariant();
-    switch (type) {
-    case FieldType::Float:
-        return v.toDouble();
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-        return v.toLongLong();
-    case FieldType::DateTime:
-        if (v.metaType().id() == QMetaType::QDateTime)
-            return v;
-        if (v.metaType().id() == QMetaType::QDate)
-            return QDateTime(v.toDate(), QTime(0, 0));
-        return QDateTime::fromString(v.toString().left(23), Qt::ISODateWithMs);
-    default:
-        return v.toString();
-    }
-}
-
-void Fill(Pipeline &p, const QList<Satir> &rows)
-{
-    p.rows.clear();
-    for (const Satir &row : rows) {
-        QVariantList out;
-        for (const PipelineField &f : p.fields)
-            out << AsType(row.value(f.name), f.type);
-        p.rows << std::move(out);
-    }
-}
+using namespace formrows;
 
 // The rows of the query; false (the shared message shown) when it failed.
 bool Oku(Database &db, const QString &sql, const SqlParams &params, QList<Satir> &rows)
@@ -86,12 +33,7 @@ bool Oku(Database &db, const QString &sql, const SqlParams &params, QList<Satir>
     OpenQuery(sql, q, params, false, true, &error);
     if (!error.isEmpty())
         return false;
-    for (int r = 0; r < q.RecordCount(); ++r) {
-        Satir row;
-        for (int c = 0; c < q.Fields().size(); ++c)
-            row.insert(q.Fields().at(c).name.toUpper(), q.ValueAt(r, c));
-        rows << row;
-    }
+    rows = Rows(q);
     return true;
 }
 
@@ -110,18 +52,6 @@ QString Shamsi(const QVariant &v)
 {
     const QDate d = Tarih(v);
     return d.isValid() ? ShamsiTariheCevir(d) : QString();
-}
-
-void Fold(QList<Satir> &rows, std::initializer_list<const char *> fields)
-{
-    for (Satir &row : rows) {
-        for (const char *f : fields) {
-            const QString name = QString::fromLatin1(f);
-            const auto it = row.find(name);
-            if (it != row.end() && !it->isNull() && it->isValid())
-                *it = TurkceKarakterleriDonustur(it->toString());
-        }
-    }
 }
 
 QString BelgeTipiAdi(int type)

@@ -30,27 +30,14 @@ TOncesiPostDurdurucu::~TOncesiPostDurdurucu()
 
 QString OdemeBilgiSatiriAdi(int odemeTipi)
 {
+    // A recalled sale names the info lines of these payment kinds only.
     switch (odemeTipi) {
-    case otNakit:
-        return Tr("Nakit Ödenen");
-    case otKrediKarti:
-        return Tr("Kredi Kartlı Ödenen");
-    case otMusteriCeki:
-        return Tr("Müşteri Çeki ile Ödenen");
-    case otSenet:
-        return Tr("Senet ile Ödenen");
-    case otPuan:
-        return Tr("Puan ile Ödenen");
-    case otHediyeCeki:
-        return Tr("Hediye Çeki ile Ödenen");
-    case otAcikHesap:
-        return Tr("Normal Açık Hesap");
-    case otSiparisAcikHesap:
-        return Tr("Sipariş Açık Hesap");
-    case otTaksit:
-        return Tr("Taksit");
-    default:
+    case otUmicoPuan:
+    case otTaksitIadesi:
+    case otBankaHavalesi:
         return QString();
+    default:
+        return OdemeTipiBasligi(odemeTipi);
     }
 }
 
@@ -105,21 +92,8 @@ bool EksiGosterilirMi(int tip)
 
 QString IndirimAdi(int tip)
 {
-    switch (tip) {
-    case stSatirIndirimi:
-    case stPromosyonSatirIndirimi:
-        return Tr("Satır indirimi");
-    case stBelgeIndirimi:
-        return Tr("Belge indirimi");
-    case stPromosyonBelgeIndirimi:
-        return Tr("Promosyon indirimi");
-    case stYuvarlamaIndirimi:
-        return Tr("Yuvarlama indirimi");
-    case stHediyeCekiIndirimi:
-        return Tr("Hediye çeki indirimi");
-    default:
-        return QString();
-    }
+    // Points discount lines come back without a name.
+    return tip == stPuanIndirimi ? QString() : IndirimSatiriAdi(tip);
 }
 
 bool Ac(Query &q, const QString &sql, const SqlParams &p, QString &hata)

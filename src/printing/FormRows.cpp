@@ -1,0 +1,109 @@
+#include "FormRows.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include "RoutinesText.h"
+#include "db/Dialect.h"
+#include "db/Query.h"
+
+using report::Pipeline;
+using report::PipelineField;
+
+namespace formrows {
+
+FieldType KindOf(char kind)
+{
+    switch (kind) {
+    case 'f':
+        return FieldType::Float;
+    case 'i':
+        return FieldType::Integer;
+    case 'l':
+        return FieldType::LargeInt;
+    case 'd':
+        return FieldType::DateTime;
+    default:
+        return FieldType::String;
+    }
+}
+
+Pipeline Declare(const char *name, std::initializer_list<Alan> alanlar, const QString &master,
+                 QList<QPair<QString, QString>> links, bool skipWhenEmpty)
+{
+    Pipeline p;
+    p.name = QString::fromLatin1(name);
+    for (const Alan &a : alanlar) {
+        const QString n = QString::fromLatin1(a.name);
+        const QString alias = a.alias && *a.alias ? QString::fromUtf8(a.alias) : n;
+        p.fields << PipelineField{n, alias, KindOf(a.kind), a.length, a.hidden};
+    }
+    p.master = master;
+    p.links = std::move(links);
+    p.skipWhenEmpty = skipWhenEmpty;
+    return p;
+}
+
+QList<Satir> Rows(const Query &q)
+{
+    QList<Satir> out;
+    const int n = q.RecordCount();
+    out.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        Satir row;
+        for (int c = 0; c < q.Fields().size(); ++c)
+            row.insert(q.Fields().at(c).name.toUpper(), q.ValueAt(r, c));
+        out << row;
+    }
+    return out;
+}
+
+QVariant AsType(const QVariant &v, FieldType type)
+{
+    if (v.isNull() || !v.isValid())
+        return QVariant();
+    switch (type) {
+    case FieldType::Float:
+        return v.toDouble();
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        return v.toLongLong();
+    case FieldType::DateTime:
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v;
+        if (v.metaType().id() == QMetaType::QDate)
+            return QDateTime(v.toDate(), QTime(0, 0));
+        return QDateTime::fromString(v.toString().left(23), Qt::ISODateWithMs);
+    default:
+        if (v.metaType().id() == QMetaType::QUuid)
+            return Dialect::GuidText(v.toUuid());
+        return v.toString();
+    }
+}
+
+void Fill(Pipeline &p, const QList<Satir> &rows)
+{
+    p.rows.clear();
+    p.rows.reserve(rows.size());
+    for (const Satir &row : rows) {
+        QVariantList out;
+        out.reserve(p.fields.size());
+        for (const PipelineField &f : p.fields)
+            out << AsType(row.value(f.name.toUpper()), f.type);
+        p.rows << std::move(out);
+    }
+}
+
+void Fold(QList<Satir> &rows, std::initializer_list<const char *> fields)
+{
+    for (Satir &row : rows) {
+        for (const char *f : fields) {
+            const QString name = QString::fromLatin1(f);
+            const auto it = row.find(name);
+            if (it != row.end() && !it->isNull() && it->isValid())
+                *it = TurkceKarakterleriDonustur(it->toString());
+        }
+    }
+}
+
+} // namespace formrows
