@@ -179,7 +179,8 @@ void SatisGridiniKur(GridView *view, TSatisBelgesi &belge)
         {"VATAMNT_NOROUNDDVZ", "", 0, true},
         {"VATMATRAH_NOROUNDDVZ", "", 0, true},
         {"SERINOSTATUS", "", 0, true},
-        {"SHIPDATE", "Sevk Tarihi", 70, true},
+        // Shown: touching an order line's cell is the only way to its ship date.
+        {"SHIPDATE", "Sevk Tarihi", 70, false},
         {"SPECODE", "Özelkod", 70, true},
         {"SPECODE2", "Özelkod - 2", 70, true},
         {"SPECODE3", "Özelkod - 3", 70, true},
