@@ -165,6 +165,9 @@ void SatisGridiniKur(GridView *view, TSatisBelgesi &belge)
         {"CURRSELLPRICE", "Birim Fiyat", 58, false},
         {"RATE", "%", 26, false},
         {"CURRTOTAL", "Tutar", 62, false},
+        // Touching an order line's cell is the only way to its ship date: it comes
+        // straight after the line's amount, in sight on the smallest screen.
+        {"SHIPDATE", "Sevk Tarihi", 70, false},
         {"SELLCURRCODE", "Döviz Türü", 36, false},
         {"SALESMANCODE", "Satıcı Kodu", 40, false},
         {"ITEMSERIALNO", "Seri No", 44, false},
@@ -179,8 +182,6 @@ void SatisGridiniKur(GridView *view, TSatisBelgesi &belge)
         {"VATAMNT_NOROUNDDVZ", "", 0, true},
         {"VATMATRAH_NOROUNDDVZ", "", 0, true},
         {"SERINOSTATUS", "", 0, true},
-        // Shown: touching an order line's cell is the only way to its ship date.
-        {"SHIPDATE", "Sevk Tarihi", 70, false},
         {"SPECODE", "Özelkod", 70, true},
         {"SPECODE2", "Özelkod - 2", 70, true},
         {"SPECODE3", "Özelkod - 3", 70, true},
