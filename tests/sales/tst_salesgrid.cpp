@@ -88,8 +88,8 @@ TEST_F(SalesGrid, ShowsTheCaptionsInOrder)
     for (const QString &field : view.VisibleFields())
         captions << view.Model()->headerData(view.ColumnOfField(field), Qt::Horizontal).toString();
     EXPECT_EQ(captions, (QStringList{"Teslim", "İşlem", "Barkod", "Malzeme Açıklaması", "Miktar",
-                                     "Birim", "Birim Fiyat", "%", "Tutar", "Döviz Türü",
-                                     "Satıcı Kodu", "Seri No", "Har. ÖzelKodu"}));
+                                     "Birim", "Birim Fiyat", "%", "Tutar", "Sevk Tarihi",
+                                     "Döviz Türü", "Satıcı Kodu", "Seri No", "Har. ÖzelKodu"}));
     EXPECT_EQ(view.columnWidth(view.ColumnOfField(QStringLiteral("TESLIM"))), 37);
     EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
 }
