@@ -391,11 +391,19 @@ TEST_P(SalesMenuThroughX, AGiftCardIsSoldAndRefundedAfterTheHeadOfficeBooksTheRe
 TEST_P(SalesMenuThroughX, AScannedCollectionCodeReachesTheCollectionSlip)
 {
     ASSERT_NO_FATAL_FAILURE(MakeTill());
-    ASSERT_NO_FATAL_FAILURE(Grant({117}));
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen());
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
     const QString qr = QStringLiteral("formCollectionWithQR");
+    const QString supervisor = QStringLiteral("formAuth");
+    // Right 117 of the demo cashier needs the supervisor: without him nothing opens.
     ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_TahsilatQR")));
+    ASSERT_TRUE(m_x.WaitForFocus(supervisor, QStringLiteral("edtKasiyerSifresi")));
+    ASSERT_TRUE(m_x.Click(supervisor, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu)) << "the menu stays open after a denied right";
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_TahsilatQR")));
+    ASSERT_TRUE(m_x.WaitForFocus(supervisor, QStringLiteral("edtKasiyerSifresi")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("999999")));
+    ASSERT_TRUE(m_x.Click(supervisor, QStringLiteral("lblButtons_Tamam")));
     ASSERT_TRUE(m_x.WaitForFocus(qr, kEntry));
     m_x.Screenshot(QStringLiteral("01-qr"));
     // Mehmet Öztürk's account pays 150 TL to salesperson STC001.
@@ -410,6 +418,9 @@ TEST_P(SalesMenuThroughX, AScannedCollectionCodeReachesTheCollectionSlip)
 
     // A code of no store customer is refused and asked again.
     ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_TahsilatQR")));
+    ASSERT_TRUE(m_x.WaitForFocus(supervisor, QStringLiteral("edtKasiyerSifresi")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("999999")));
+    ASSERT_TRUE(m_x.Click(supervisor, QStringLiteral("lblButtons_Tamam")));
     ASSERT_TRUE(m_x.WaitForFocus(qr, kEntry));
     ASSERT_TRUE(m_x.Scan(QStringLiteral("9999-X-STC001-10-CashIn-TH0043-yok")));
     ASSERT_TRUE(m_x.WaitForActive(kMessage));
