@@ -347,24 +347,40 @@ TEST_P(SalesMenuThroughX, AGiftCardIsSoldAndRefundedAfterTheHeadOfficeBooksTheRe
               QStringLiteral("25000.0|HK1001"));
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_CUSTOMER WHERE CARDNO = 'HK1001'")), 1);
 
+    // The head office knows the card's balance but does not take the spend at first:
+    // no money goes out.
     office.On([&] {
         office.Service().SetOutParameters(
             QStringLiteral("LogodanPuanGetir"),
             {{QStringLiteral("outdbPuanBakiyeTLTutar"), QStringLiteral("250")}});
+    });
+    const auto refund = [&] {
+        ASSERT_NO_FATAL_FAILURE(OpenMenu());
+        ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_HediyeKartiIade")));
+        ASSERT_TRUE(m_x.WaitForFocus(kGiftCard, QStringLiteral("edtCustCardNo")))
+            << "the refund asks for the card first";
+        ASSERT_TRUE(m_x.Type(QStringLiteral("HK1001")));
+        ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+        ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+            return m.Text(kGiftCard, QStringLiteral("currEdtTutar")) == QStringLiteral("250,00");
+        })) << "the head office's balance of the card";
+        m_x.Screenshot(QStringLiteral("03-refund"));
+        ASSERT_TRUE(m_x.Click(kGiftCard, QStringLiteral("lblButtons_Tamam")));
+    };
+    ASSERT_NO_FATAL_FAILURE(refund());
+    ASSERT_TRUE(m_x.WaitForActive(kMessage));
+    EXPECT_EQ(m_x.LastMap().Text(kMessage, QStringLiteral("lbMessage")),
+              QStringLiteral("Merkeze bağlantı kurulamadı. Puanla ödeme yapılamaz."));
+    ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForActive(kSales));
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_STPAYMENT WHERE TYPE_ = 7")), 0);
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_PUANLINE WHERE TYPE_ = 1")), 0);
+
+    office.On([&] {
         office.Service().SetResult(QStringLiteral("LogoyaPuanGonder"),
                                    QStringLiteral("7001\u00A9Tamam"));
     });
-    ASSERT_NO_FATAL_FAILURE(OpenMenu());
-    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_HediyeKartiIade")));
-    ASSERT_TRUE(m_x.WaitForFocus(kGiftCard, QStringLiteral("edtCustCardNo")))
-        << "the refund asks for the card first";
-    ASSERT_TRUE(m_x.Type(QStringLiteral("HK1001")));
-    ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
-    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
-        return m.Text(kGiftCard, QStringLiteral("currEdtTutar")) == QStringLiteral("250,00");
-    })) << "the head office's balance of the card";
-    m_x.Screenshot(QStringLiteral("03-refund"));
-    ASSERT_TRUE(m_x.Click(kGiftCard, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_NO_FATAL_FAILURE(refund());
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
         return m.Active() == kSales &&
                Value(QStringLiteral("SELECT COUNT(*) FROM BV_PUANLINE WHERE TYPE_ = 1")) == 1;
@@ -381,11 +397,11 @@ TEST_P(SalesMenuThroughX, AGiftCardIsSoldAndRefundedAfterTheHeadOfficeBooksTheRe
         sent = office.Service().ReceivedDocuments(QStringLiteral("LogoyaPuanGonder"),
                                                   QStringLiteral("fxmlMaster"));
     });
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_TRUE(sent.first()
+    ASSERT_EQ(sent.size(), 2) << "the refused spend and the booked one";
+    EXPECT_TRUE(sent.last()
                     .remove(QStringLiteral(" xmlns=\"\""))
                     .contains(QStringLiteral("<CUSTCARDNO>HK1001</CUSTCARDNO>")))
-        << sent.first().toStdString();
+        << sent.last().toStdString();
 }
 
 TEST_P(SalesMenuThroughX, AScannedCollectionCodeReachesTheCollectionSlip)
