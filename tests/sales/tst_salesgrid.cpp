@@ -94,6 +94,27 @@ TEST_F(SalesGrid, ShowsTheCaptionsInOrder)
     EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
+// An order line shows the ship date picked for it, so the cashier sees what he
+// chose; before that a mark to touch, and other lines nothing.
+TEST_F(SalesGrid, TheShipDateCellShowsAnOrderLinesDate)
+{
+    const struct
+    {
+        int lineType;
+        QVariant shipDate;
+        const char *text;
+    } cases[] = {
+        {stSiparis, QVariant(), "..."},
+        {stSiparis, QDateTime(QDate(2026, 12, 20), QTime(0, 0)), "20.12.2026"},
+        {stSiparis, QDate(2027, 1, 5), "05.01.2027"},
+        {stSatis, QDateTime(QDate(2026, 12, 20), QTime(0, 0)), ""},
+        {stSatirIndirimi, QVariant(), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SevkTarihiMetni(c.lineType, c.shipDate), QString::fromUtf8(c.text))
+            << c.lineType << " " << c.shipDate.toString().toStdString();
+}
+
 TEST_F(SalesGrid, ColoursRowsByTheirKind)
 {
     struct Case

@@ -66,7 +66,7 @@ protected:
         } else if (field == kLineType) {
             option->text = SatirTipiMetni(satirTipi);
         } else if (field == kShipDate) {
-            option->text = satirTipi == stSiparis ? QStringLiteral("...") : QString();
+            option->text = SevkTarihiMetni(satirTipi, index.data(MemTableModel::ValueRole));
         }
         if (satirTipi == stOdemeBilgiSatiri && (option->state & QStyle::State_Selected)) {
             QFont font(QStringLiteral("Arial"));
@@ -107,6 +107,14 @@ QString SatirTipiMetni(int satirTipi)
     default:
         return {};
     }
+}
+
+QString SevkTarihiMetni(int satirTipi, const QVariant &sevkTarihi)
+{
+    if (satirTipi != stSiparis)
+        return {};
+    const QDate tarih = sevkTarihi.toDate();
+    return tarih.isValid() ? tarih.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("...");
 }
 
 bool TeslimKutusuGosterilirMi(int satirTipi)
