@@ -545,8 +545,7 @@ THediyeKartiSonucu HediyeKartiIadesiniYap(const QString &kartNoGirilen, double t
 
 bool HediyeKartiMenusuAcilabilirMi(bool iade)
 {
-    if (!iade && CheckUserRight(23, false, true))
-        return false;
+    // No right here: the menu has asked for it, and a supervisor is not asked twice.
     const TSatisBelgesi *acik = AcikSatisBelgesi();
     if (acik && !acik->IslemBostami()) {
         ShowNoticeMessage(iade ? Tr("Ekranda işlem varken hediye kartı iade edilemez.")

@@ -53,7 +53,7 @@ THediyeKartiSonucu HediyeKartiIadesiniYap(const QString &kartNo, double tutar);
 // The card's point balance in money from the head office (0 when none).
 double KartPuanBakiyesiniGetir(const QString &kartNo);
 
-// The sales menu's conditions for "Hediye Kartı" (with right 23) and, with
+// The sales menu's conditions for "Hediye Kartı" (after its right 23) and, with
 // `iade`, "Hediye Kartı İade": an empty sale screen, the points-card item, a
 // gift-card points rule in force and a current system date. False after the
 // refusing message.

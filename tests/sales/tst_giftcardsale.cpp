@@ -3,11 +3,14 @@
 #include <QLineEdit>
 
 #include "GiftCard.h"
+#include "SalesMenu.h"
 #include "RoutinesForms.h"
 #include "SalesScreenFixture.h"
 #include "ScriptedMessages.h"
 #include "SlipPrinting.h"
+#include "UnitAuth.h"
 #include "UnitSalesTransactions.h"
+#include "UserRights.h"
 #include "db/Query.h"
 
 // A gift card sold while the sales screen is open: the screen's own save
@@ -24,20 +27,29 @@ protected:
         EXPECT_TRUE(q.OpenSql(sql)) << q.LastError().toStdString();
         return q.IsEmpty() ? -1 : q.FieldByIndex(0).AsInteger();
     }
+    // The one gift-card definition in force: two liras a point.
+    void Definition()
+    {
+        QString error;
+        ASSERT_TRUE(Store().Exec(
+            QStringLiteral("DELETE FROM BV_PROMOTION WHERE TYPE_ = 0 AND LINETYPE = 9"), {},
+            &error))
+            << error.toStdString();
+        ASSERT_TRUE(Store().Exec(
+            QStringLiteral(
+                "INSERT INTO BV_PROMOTION (TYPE_, LINETYPE, BEGDATE, ENDDATE, FIRSTTOTAL, "
+                "LASTTOTAL, POINTRATE, AVBLPOINTTOTAL) VALUES (0, 9, :B, :E, 0, 1000, 1, 2)"),
+            {{QStringLiteral("B"), QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
+             {QStringLiteral("E"), QDateTime(QDate(2100, 1, 1), QTime(0, 0))}},
+            &error))
+            << error.toStdString();
+    }
     ScriptedMessages m_messages;
 };
 
 TEST_P(GiftCardSale, TheOpenScreenSellsTheCardAndIsEmptiedAfterwards)
 {
-    QString error;
-    ASSERT_TRUE(Store().Exec(
-        QStringLiteral(
-            "INSERT INTO BV_PROMOTION (TYPE_, LINETYPE, BEGDATE, ENDDATE, FIRSTTOTAL, "
-            "LASTTOTAL, POINTRATE, AVBLPOINTTOTAL) VALUES (0, 9, :B, :E, 0, 1000, 1, 2)"),
-        {{QStringLiteral("B"), QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
-         {QStringLiteral("E"), QDateTime(QDate(2100, 1, 1), QTime(0, 0))}},
-        &error))
-        << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(Definition());
     Session().ITEMPUANCARD = 1001;
     QStringList printed;
     TMakbuzYazdirmaServisleri slips;
@@ -72,6 +84,38 @@ TEST_P(GiftCardSale, TheOpenScreenSellsTheCardAndIsEmptiedAfterwards)
               (QStringList{QStringLiteral("Ekranda işlem varken hediye kartı açılamaz."),
                            QStringLiteral("Ekranda işlem varken hediye kartı iade edilemez.")}));
     MakbuzYazdirmaServisleriniKur({});
+}
+
+// A cashier who needs a supervisor for right 23 is asked once for a card: the
+// menu asks, and the checks that follow it do not ask again.
+TEST_P(GiftCardSale, ASupervisorIsAskedOnceForTheCardSale)
+{
+    ASSERT_NO_FATAL_FAILURE(Definition());
+    Session().ITEMPUANCARD = 1001;
+    QString error;
+    QString auth(40, QLatin1Char('0'));
+    auth[22] = QLatin1Char('2');
+    ASSERT_TRUE(Store().Exec(QStringLiteral("UPDATE BV_USERS SET AUTH = :A WHERE CODE = '0001'"),
+                             {{QStringLiteral("A"), auth}}, &error))
+        << error.toStdString();
+    Session().AuthGroup.clear();
+    YetkileriYukle();
+    QList<qint16> asked;
+    YetkiliSifreSorusunuKur([&asked](qint16 right) {
+        asked << right;
+        return true;
+    });
+    m_form = qobject_cast<TformSalesTransactions *>(
+        FormGoster(QStringLiteral("TformSalesTransactions")));
+    ASSERT_NE(m_form, nullptr);
+    TSatisMenusuEkrani ekran;
+    bool opened = false;
+    ekran.HediyeKartiAc = [&opened] { opened = true; };
+    TSatisMenusu menu(m_form->Belge(), ekran);
+    EXPECT_EQ(menu.HediyeKarti(false), TMenuSonu::Kapanir);
+    YetkiliSifreSorusunuKur(&TformAuth::YetkiliSifreSor);
+    EXPECT_TRUE(opened) << m_messages.Texts().join(';').toStdString();
+    EXPECT_EQ(asked, QList<qint16>{23});
 }
 
 RUVO_ENGINE_TEST_SUITE(GiftCardSale);

@@ -88,10 +88,31 @@ TEST_F(SalesGrid, ShowsTheCaptionsInOrder)
     for (const QString &field : view.VisibleFields())
         captions << view.Model()->headerData(view.ColumnOfField(field), Qt::Horizontal).toString();
     EXPECT_EQ(captions, (QStringList{"Teslim", "İşlem", "Barkod", "Malzeme Açıklaması", "Miktar",
-                                     "Birim", "Birim Fiyat", "%", "Tutar", "Döviz Türü",
-                                     "Satıcı Kodu", "Seri No", "Har. ÖzelKodu"}));
+                                     "Birim", "Birim Fiyat", "%", "Tutar", "Sevk Tarihi",
+                                     "Döviz Türü", "Satıcı Kodu", "Seri No", "Har. ÖzelKodu"}));
     EXPECT_EQ(view.columnWidth(view.ColumnOfField(QStringLiteral("TESLIM"))), 37);
     EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+// An order line shows the ship date picked for it, so the cashier sees what he
+// chose; before that a mark to touch, and other lines nothing.
+TEST_F(SalesGrid, TheShipDateCellShowsAnOrderLinesDate)
+{
+    const struct
+    {
+        int lineType;
+        QVariant shipDate;
+        const char *text;
+    } cases[] = {
+        {stSiparis, QVariant(), "..."},
+        {stSiparis, QDateTime(QDate(2026, 12, 20), QTime(0, 0)), "20.12.2026"},
+        {stSiparis, QDate(2027, 1, 5), "05.01.2027"},
+        {stSatis, QDateTime(QDate(2026, 12, 20), QTime(0, 0)), ""},
+        {stSatirIndirimi, QVariant(), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SevkTarihiMetni(c.lineType, c.shipDate), QString::fromUtf8(c.text))
+            << c.lineType << " " << c.shipDate.toString().toStdString();
 }
 
 TEST_F(SalesGrid, ColoursRowsByTheirKind)

@@ -124,6 +124,11 @@ TEST_F(DemoTool, TheStoreHoldsTheDataOfEveryKey)
         {"points rules by total and by item",
          "SELECT COUNT(DISTINCT LINETYPE) FROM BV_PROMOTION WHERE TYPE_ = 0 AND LINETYPE IN (0, 5)",
          2},
+        {"a gift-card definition and the card's item",
+         "SELECT COUNT(*) FROM BV_PROMOTION WHERE TYPE_ = 0 AND LINETYPE = 9 AND POINTRATE > 0 "
+         "AND AVBLPOINTTOTAL > 0 AND EXISTS (SELECT 1 FROM BV_ITEMS WHERE ITEMREF = "
+         "(SELECT ITEMPUANCARD FROM BV_PARAMETERS))",
+         1},
         {"the campaign customer", "SELECT COUNT(*) FROM BV_CUSTOMER WHERE GRPCODE = 'ALTIN'", 1},
         {"a receipt design for the design chooser",
          "SELECT COUNT(*) FROM BV_DESIGN WHERE TYPE_ = 0 AND NAME_ <> '' AND TEMPLATE IS NOT NULL",

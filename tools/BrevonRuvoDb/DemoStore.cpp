@@ -989,9 +989,11 @@ bool InsertRule(Filler &f, int lineType, const char *description, Row columns,
 bool FillPromotions(Filler &f)
 {
     // One point per lira for customers without a group, a point worth one kuruş; a gift
-    // card's amount earns nothing; the honey earns three.
+    // card's amount earns nothing; the honey earns three. The gift-card definition loads
+    // a sold card with a point per kuruş.
     if (!InsertPointsRule(f, 0, 0, 1.0, "Her 1 TL alışverişe 1 puan") ||
         !InsertPointsRule(f, 111, 1801, 0.0, "Hediye kartı puan kazandırmaz") ||
+        !InsertPointsRule(f, 9, 0, 1.0, "Hediye kartı: her kuruş 1 puan") ||
         !InsertPointsRule(f, 5, 2915, 3.0, "Çiçek balında 3 kat puan"))
         return false;
     const QDateTime chequeEnd = f.Now().date().addDays(30).startOfDay();

@@ -66,7 +66,7 @@ protected:
         } else if (field == kLineType) {
             option->text = SatirTipiMetni(satirTipi);
         } else if (field == kShipDate) {
-            option->text = satirTipi == stSiparis ? QStringLiteral("...") : QString();
+            option->text = SevkTarihiMetni(satirTipi, index.data(MemTableModel::ValueRole));
         }
         if (satirTipi == stOdemeBilgiSatiri && (option->state & QStyle::State_Selected)) {
             QFont font(QStringLiteral("Arial"));
@@ -107,6 +107,14 @@ QString SatirTipiMetni(int satirTipi)
     default:
         return {};
     }
+}
+
+QString SevkTarihiMetni(int satirTipi, const QVariant &sevkTarihi)
+{
+    if (satirTipi != stSiparis)
+        return {};
+    const QDate tarih = sevkTarihi.toDate();
+    return tarih.isValid() ? tarih.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("...");
 }
 
 bool TeslimKutusuGosterilirMi(int satirTipi)
@@ -165,6 +173,9 @@ void SatisGridiniKur(GridView *view, TSatisBelgesi &belge)
         {"CURRSELLPRICE", "Birim Fiyat", 58, false},
         {"RATE", "%", 26, false},
         {"CURRTOTAL", "Tutar", 62, false},
+        // Touching an order line's cell is the only way to its ship date: it comes
+        // straight after the line's amount, in sight on the smallest screen.
+        {"SHIPDATE", "Sevk Tarihi", 70, false},
         {"SELLCURRCODE", "Döviz Türü", 36, false},
         {"SALESMANCODE", "Satıcı Kodu", 40, false},
         {"ITEMSERIALNO", "Seri No", 44, false},
@@ -179,7 +190,6 @@ void SatisGridiniKur(GridView *view, TSatisBelgesi &belge)
         {"VATAMNT_NOROUNDDVZ", "", 0, true},
         {"VATMATRAH_NOROUNDDVZ", "", 0, true},
         {"SERINOSTATUS", "", 0, true},
-        {"SHIPDATE", "Sevk Tarihi", 70, true},
         {"SPECODE", "Özelkod", 70, true},
         {"SPECODE2", "Özelkod - 2", 70, true},
         {"SPECODE3", "Özelkod - 3", 70, true},

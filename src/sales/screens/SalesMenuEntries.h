@@ -45,6 +45,7 @@ public:
 class TformFinanceOperations
 {
 public:
-    // The collection slip of `iFisTuru`, filled from a collection QR code.
+    // The collection slip of `iFisTuru`, filled from a collection QR code; for
+    // now it only writes the fields to the log.
     static void TahsilatFormAcQR(int iFisTuru, const TQRTahsilat &qr);
 };
