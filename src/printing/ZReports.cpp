@@ -898,18 +898,15 @@ QString XZCalistir(Database &db, const TZRaporArgumanlari &arg, const TZRaporOrt
             zNo -= 1;
     }
     // The codes are stored as numbers: refuse before anything is read.
-    if (zRaporu && !KapanisKodlariGecerliMi(ortam.KSCODE, ortam.CashierCode, &error)) {
-        ShowWarningMessage(error);
+    if (zRaporu && !KapanisKodlariGecerliMi(ortam.KSCODE, ortam.CashierCode, &error))
         return error;
-    }
     TFormXZReport form;
     form.Hazirla(db, zNo, zRaporu, arg, ortam);
     if (zRaporu && (arg.iZNo == 0 || !ZKapanisKaydiVarMi(db, zNo))) {
+        // The caller shows the error; nothing prints.
         error = ZKapanisKaydiYaz(db, form, zNo, arg, ortam);
-        if (!error.isEmpty()) {
-            ShowWarningMessage(HataMetni(error));
+        if (!error.isEmpty())
             return error;
-        }
     }
     if (zRaporu)
         form.KasaBilgileriniHazirla(db, zNo, arg, ortam);

@@ -569,8 +569,9 @@ TEST_P(ZReports, CodesThatAreNoWholeNumbersWriteNoRecord)
         m_ortam.CashierCode = QString::fromLatin1(c.cashier);
         const QString error = ZRaporuCalistir(Store(), {}, m_ortam);
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << error.toStdString();
-        EXPECT_TRUE(
-            m_messages.Texts().join(QLatin1Char('|')).contains(QString::fromUtf8(c.message)));
+        // Refused before any read; the caller shows the error.
+        EXPECT_TRUE(m_messages.Texts().isEmpty())
+            << m_messages.Texts().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(KapanisKodlariGecerliMi(m_ortam.KSCODE, m_ortam.CashierCode));
     }
     EXPECT_TRUE(Kapanislar(0).isEmpty());
