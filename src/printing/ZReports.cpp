@@ -146,14 +146,16 @@ struct Grup_
     qint64 count = 0, cancelledCount = 0;
     double total = 0, vatTotal = 0, netTotal = 0, cancelledTotal = 0, taksit = 0;
 
+    // A document, or with CNT the sums of that many.
     void Ekle(const TSatir &doc)
     {
+        const auto n = doc.contains(S("CNT")) ? doc.value(S("CNT")).toLongLong() : 1;
         if (I(doc, "CANCELLED") == 1) {
-            ++cancelledCount;
+            cancelledCount += n;
             cancelledTotal += F(doc, "NETTOTAL");
             return;
         }
-        ++count;
+        count += n;
         total += F(doc, "VATMATRAH");
         vatTotal += F(doc, "VATAMNT");
         netTotal += F(doc, "NETTOTAL");
@@ -1027,11 +1029,6 @@ Pipeline BaslikAlti()
     return p;
 }
 
-QDate Gun(const QVariant &v)
-{
-    return AsType(v, FieldType::DateTime).toDateTime().date();
-}
-
 } // namespace
 
 TRaporTasarimi AylikZRaporu(Database &db, const QDate &ilk, const QDate &son,
@@ -1067,35 +1064,48 @@ TRaporTasarimi AylikZRaporu(Database &db, const QDate &ilk, const QDate &son,
                           {S("ONLYDATE"), S("ZNO"), S("SALENETTOTAL"), S("RTRNNETTOTAL")});
 
     const QDateTime from(ilk, QTime(0, 0)), until(son.addDays(1), QTime(0, 0));
-    QList<TSatir> docs;
     QList<TSatir> rows;
-    if (Oku(db,
-            S("SELECT F.LOGICALREF, F.DATE_, F.ZNO, F.TYPE_, F.CANCELLED, F.VATMATRAH, F.VATAMNT, "
-              "F.NETTOTAL, F.ECRREGISTERCODE, "
-              "(SELECT SUM(I.TOTAL) FROM BV_INSTALLLINE I XXNOLOCKXX "
-              "WHERE I.STFICHEREF = F.LOGICALREF) AS TAKSIT "
-              "FROM BV_STFICHE F XXNOLOCKXX WHERE F.DATE_ >= :FROM AND F.DATE_ < :UNTIL "
-              "ORDER BY F.LOGICALREF DESC"),
-            {{S("FROM"), from}, {S("UNTIL"), until}}, docs)) {
-        struct Gunluk
-        {
-            Grup_ g[6];
-            double taksit = 0;
-        };
-        std::map<std::pair<QDate, qint64>, Gunluk> days;
-        QString ecr;
-        for (const TSatir &d : docs) {
+    struct Gunluk
+    {
+        Grup_ g[6];
+        double taksit = 0;
+    };
+    std::map<std::pair<QDate, qint64>, Gunluk> days;
+    // Summed by the database one day at a time over the date index.
+    for (QDate day = ilk; ok && day <= son; day = day.addDays(1)) {
+        QList<TSatir> sums;
+        ok = Oku(db,
+                 S("SELECT F.ZNO, F.TYPE_, F.CANCELLED, COUNT(*) AS CNT, "
+                   "SUM(F.VATMATRAH) AS VATMATRAH, SUM(F.VATAMNT) AS VATAMNT, "
+                   "SUM(F.NETTOTAL) AS NETTOTAL, "
+                   "SUM((SELECT SUM(I.TOTAL) FROM BV_INSTALLLINE I XXNOLOCKXX "
+                   "WHERE I.STFICHEREF = F.LOGICALREF)) AS TAKSIT "
+                   "FROM BV_STFICHE F XXNOLOCKXX WHERE F.DATE_ >= :FROM AND F.DATE_ < :UNTIL "
+                   "GROUP BY F.ZNO, F.TYPE_, F.CANCELLED"),
+                 {{S("FROM"), QDateTime(day, QTime(0, 0))},
+                  {S("UNTIL"), QDateTime(day.addDays(1), QTime(0, 0))}},
+                 sums);
+        for (const TSatir &d : sums) {
             const int cancelled = I(d, "CANCELLED");
             // A document of no group still makes its day and Z appear.
-            Gunluk &day = days[{Gun(d.value(S("DATE_"))), d.value(S("ZNO")).toLongLong()}];
+            Gunluk &g = days[{day, d.value(S("ZNO")).toLongLong()}];
             const int grp = Grup(I(d, "TYPE_"), cancelled);
             if (grp >= 0)
-                day.g[grp].Ekle(d);
+                g.g[grp].Ekle(d);
             if (cancelled == 0 || cancelled == 2)
-                day.taksit += F(d, "TAKSIT");
-            if (cancelled == 0 && ecr.isEmpty())
-                ecr = d.value(S("ECRREGISTERCODE")).toString();
+                g.taksit += F(d, "TAKSIT");
         }
+    }
+    QList<TSatir> ecrRows;
+    if (ok)
+        ok = Oku(db,
+                 S("SELECT ECRREGISTERCODE FROM BV_STFICHE XXNOLOCKXX WHERE LOGICALREF = "
+                   "(SELECT MAX(LOGICALREF) FROM BV_STFICHE XXNOLOCKXX WHERE DATE_ >= :FROM "
+                   "AND DATE_ < :UNTIL AND CANCELLED = 0 AND ECRREGISTERCODE IS NOT NULL "
+                   "AND ECRREGISTERCODE <> '')"),
+                 {{S("FROM"), from}, {S("UNTIL"), until}}, ecrRows);
+    if (ok) {
+        const QString ecr = ecrRows.value(0).value(S("ECRREGISTERCODE")).toString();
         const QString dates =
             FormatSettings::DateToStr(ilk) + S(" - ") + FormatSettings::DateToStr(son);
         const QString shamsi = ShamsiTariheCevir(ilk) + S(" - ") + ShamsiTariheCevir(son);
@@ -1136,8 +1146,6 @@ TRaporTasarimi AylikZRaporu(Database &db, const QDate &ilk, const QDate &son,
             AylikGrupAlanlari(row, S("RD_SALE"), rd);
             rows << row;
         }
-    } else {
-        ok = false;
     }
     Ekle(r.Veri, belgeler, rows);
 
