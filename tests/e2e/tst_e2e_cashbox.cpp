@@ -15,6 +15,7 @@
 
 #include "SettingsFiles.h"
 #include "XSession.h"
+#include "app/IniFile.h"
 
 // The till in the cash-box mode through X: the login connects the cash box
 // (`devsim cashbox`, ZeroMQ) behind its wait form, with CHECKCONN 0 the
@@ -237,6 +238,92 @@ TEST_F(CashBoxTillThroughX, TheLoginConnectsAndEachSaleLogsInAgain)
     }));
     EXPECT_EQ(Operations().mid(4), QStringList{"toLogin"}) << "only the login before the sale";
     m_x.Screenshot(QStringLiteral("32-sale-logged-in"));
+}
+
+TEST_F(CashBoxTillThroughX, TheZOfTheCashBoxPrintsTheTillsReportAndRecordsBothClosures)
+{
+    // The fiscal reports of the cash box, a Z design and the print sink.
+    const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
+    ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
+                                      QStringLiteral("CASHBOXMALIRAPORMODU"), QStringLiteral("1")));
+    IniFile deployment;
+    const QString path = QDir(m_x.Home()).filePath(QStringLiteral("Deployment.cfg"));
+    deployment.Load(path);
+    const QString prints = QDir(m_x.Home()).filePath(QStringLiteral("Prints"));
+    deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("PrintPdfFolder"), prints);
+    ASSERT_TRUE(deployment.Save(path, true));
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_x.StorePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("UPDATE BV_ECRDEF SET MERCHANTID = 'M-1' WHERE TYPE_ = 3")));
+        q.prepare(
+            QStringLiteral("INSERT INTO BV_DESIGN (TYPE_, NAME_, TEMPLATE) VALUES (28, 'Z', :T)"));
+        q.bindValue(QStringLiteral(":T"), QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" mainPipeline="EMQ_Bilgileri">
+  <page width="80" height="120" marginLeft="2" marginTop="2" marginRight="2" marginBottom="2"/>
+  <band type="detail" height="40">
+    <label name="lZ" caption="ZRAPORNO" x="0" y="0" width="30" height="5"/>
+    <text name="tZ" pipeline="Token_ZRaporBilgileri" field="ZNO" x="32" y="0" width="30" height="5"/>
+    <label name="lS" caption="SATIS" x="0" y="6" width="30" height="5"/>
+    <text name="tS" pipeline="Belgeler" field="SALESSUMMARY" x="32" y="6" width="30" height="5"/>
+    <label name="lC" caption="NAKIT" x="0" y="12" width="30" height="5"/>
+    <text name="tC" pipeline="Odemeler" field="CASH_" x="32" y="12" width="30" height="5"/>
+  </band>
+</report>)"));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+
+    // The supervisor may take the Z.
+    QString error;
+    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+    ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+    ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("9999")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("999999")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_MaliRaporlar")));
+    const QString reports = QStringLiteral("formCashRegisterReportsMenu");
+    ASSERT_TRUE(m_x.WaitForActive(reports));
+    ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_ZRaporu")));
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &) {
+            return !QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty();
+        },
+        30000))
+        << "the Z report printed";
+    m_x.Screenshot(QStringLiteral("35-cashbox-z"));
+    EXPECT_TRUE(Operations().contains(QStringLiteral("closeShift")));
+
+    const QStringList pdfs = QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess text;
+    text.start(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), QDir(prints).filePath(pdfs.first()), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const int zNo =
+        m_x.StoreValue(QStringLiteral("SELECT ZNO FROM BV_CLOSURE WHERE TYPE_ = 2")).toInt();
+    EXPECT_TRUE(printed.contains(QStringLiteral("ZRAPORNO %1").arg(zNo))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("SATIS 0"))) << printed.toStdString();
+
+    // One GUID for the cash box's closure and the till's own.
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_CLOSURE")).toInt(), 2);
+    EXPECT_EQ(
+        QUuid::fromString(
+            m_x.StoreValue(QStringLiteral("SELECT CONTROLGUID FROM BV_CLOSURE WHERE TYPE_ = 0"))
+                .toString()),
+        QUuid::fromString(
+            m_x.StoreValue(QStringLiteral("SELECT CONTROLGUID FROM BV_CLOSURE WHERE TYPE_ = 2"))
+                .toString()));
 }
 
 TEST_F(CashBoxTillThroughX, ASaleIsRegisteredOnTheCashBoxBeforeItIsPosted)
