@@ -90,6 +90,66 @@ protected:
         }
     }
 
+    // The cash box's fiscal reports, one design of `type` and the print sink;
+    // then the supervisor, who may take them, logs in.
+    void RaporlarIcinGiris(int type, const QByteArray &design)
+    {
+        const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
+        ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
+                                          QStringLiteral("CASHBOXMALIRAPORMODU"),
+                                          QStringLiteral("1")));
+        IniFile deployment;
+        const QString path = QDir(m_x.Home()).filePath(QStringLiteral("Deployment.cfg"));
+        deployment.Load(path);
+        deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("PrintPdfFolder"),
+                            Prints());
+        ASSERT_TRUE(deployment.Save(path, true));
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_x.StorePath());
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(
+                q.exec(QStringLiteral("UPDATE BV_ECRDEF SET MERCHANTID = 'M-1' WHERE TYPE_ = 3")));
+            q.prepare(QStringLiteral(
+                "INSERT INTO BV_DESIGN (TYPE_, NAME_, TEMPLATE) VALUES (:TYPE, 'D', :T)"));
+            q.bindValue(QStringLiteral(":TYPE"), type);
+            q.bindValue(QStringLiteral(":T"), design);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        QString error;
+        ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+        ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+        ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("9999")));
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("999999")));
+        ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
+    }
+    QString Prints() const { return QDir(m_x.Home()).filePath(QStringLiteral("Prints")); }
+    // The text of the one print, once it is there.
+    void BasilanMetin(QString &printed)
+    {
+        const QString prints = Prints();
+        ASSERT_TRUE(m_x.WaitFor(
+            [&](const ControlMapView &) {
+                return !QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty();
+            },
+            30000))
+            << "printed";
+        const QStringList pdfs = QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        ASSERT_EQ(pdfs.size(), 1);
+        QProcess text;
+        text.start(
+            QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QDir(prints).filePath(pdfs.first()), QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    }
     virtual bool WithWindowManager() const { return true; }
     // The login's deposit is answered at once, every later document after a
     // moment, so that its wait form can be seen.
@@ -242,27 +302,8 @@ TEST_F(CashBoxTillThroughX, TheLoginConnectsAndEachSaleLogsInAgain)
 
 TEST_F(CashBoxTillThroughX, TheZOfTheCashBoxPrintsTheTillsReportAndRecordsBothClosures)
 {
-    // The fiscal reports of the cash box, a Z design and the print sink.
-    const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
-    ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
-                                      QStringLiteral("CASHBOXMALIRAPORMODU"), QStringLiteral("1")));
-    IniFile deployment;
-    const QString path = QDir(m_x.Home()).filePath(QStringLiteral("Deployment.cfg"));
-    deployment.Load(path);
-    const QString prints = QDir(m_x.Home()).filePath(QStringLiteral("Prints"));
-    deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("PrintPdfFolder"), prints);
-    ASSERT_TRUE(deployment.Save(path, true));
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(m_x.StorePath());
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(
-            q.exec(QStringLiteral("UPDATE BV_ECRDEF SET MERCHANTID = 'M-1' WHERE TYPE_ = 3")));
-        q.prepare(
-            QStringLiteral("INSERT INTO BV_DESIGN (TYPE_, NAME_, TEMPLATE) VALUES (28, 'Z', :T)"));
-        q.bindValue(QStringLiteral(":T"), QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+    ASSERT_NO_FATAL_FAILURE(
+        RaporlarIcinGiris(28, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
 <report version="1" mainPipeline="EMQ_Bilgileri">
   <page width="80" height="120" marginLeft="2" marginTop="2" marginRight="2" marginBottom="2"/>
   <band type="detail" height="40">
@@ -273,43 +314,15 @@ TEST_F(CashBoxTillThroughX, TheZOfTheCashBoxPrintsTheTillsReportAndRecordsBothCl
     <label name="lC" caption="NAKIT" x="0" y="12" width="30" height="5"/>
     <text name="tC" pipeline="Odemeler" field="CASH_" x="32" y="12" width="30" height="5"/>
   </band>
-</report>)"));
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-
-    // The supervisor may take the Z.
-    QString error;
-    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
-    ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
-    ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
-    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
-    ASSERT_TRUE(m_x.Type(QStringLiteral("9999")));
-    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
-    ASSERT_TRUE(m_x.Type(QStringLiteral("999999")));
-    ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
+</report>)")));
     ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_MaliRaporlar")));
     const QString reports = QStringLiteral("formCashRegisterReportsMenu");
     ASSERT_TRUE(m_x.WaitForActive(reports));
     ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_ZRaporu")));
-    ASSERT_TRUE(m_x.WaitFor(
-        [&](const ControlMapView &) {
-            return !QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty();
-        },
-        30000))
-        << "the Z report printed";
+    QString printed;
+    ASSERT_NO_FATAL_FAILURE(BasilanMetin(printed));
     m_x.Screenshot(QStringLiteral("35-cashbox-z"));
     EXPECT_TRUE(Operations().contains(QStringLiteral("closeShift")));
-
-    const QStringList pdfs = QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    ASSERT_EQ(pdfs.size(), 1);
-    QProcess text;
-    text.start(
-        QStringLiteral("pdftotext"),
-        {QStringLiteral("-layout"), QDir(prints).filePath(pdfs.first()), QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     const int zNo =
         m_x.StoreValue(QStringLiteral("SELECT ZNO FROM BV_CLOSURE WHERE TYPE_ = 2")).toInt();
     EXPECT_TRUE(printed.contains(QStringLiteral("ZRAPORNO %1").arg(zNo))) << printed.toStdString();
@@ -324,6 +337,32 @@ TEST_F(CashBoxTillThroughX, TheZOfTheCashBoxPrintsTheTillsReportAndRecordsBothCl
         QUuid::fromString(
             m_x.StoreValue(QStringLiteral("SELECT CONTROLGUID FROM BV_CLOSURE WHERE TYPE_ = 2"))
                 .toString()));
+}
+
+TEST_F(CashBoxTillThroughX, TheControlTapeOfTheCashBoxPrints)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        RaporlarIcinGiris(29, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" mainPipeline="Fis_Basligi_Bilgileri">
+  <page width="80" height="120" marginLeft="2" marginTop="2" marginRight="2" marginBottom="2"/>
+  <band type="detail" height="20">
+    <label name="lK" caption="KASA" x="0" y="0" width="20" height="5"/>
+    <text name="tK" pipeline="Fis_Basligi_Bilgileri" field="KSCODE" x="22" y="0" width="20" height="5"/>
+    <label name="lS" caption="VARDIYA" x="0" y="6" width="20" height="5"/>
+    <text name="tS" pipeline="ControlTapeHeader" field="shift_number" x="22" y="6" width="20" height="5"/>
+  </band>
+</report>)")));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_MaliRaporlar")));
+    const QString reports = QStringLiteral("formCashRegisterReportsMenu");
+    ASSERT_TRUE(m_x.WaitForActive(reports));
+    ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_KontrolBandi")));
+    QString printed;
+    ASSERT_NO_FATAL_FAILURE(BasilanMetin(printed));
+    m_x.Screenshot(QStringLiteral("36-cashbox-control-tape"));
+    EXPECT_TRUE(Operations().contains(QStringLiteral("getControlTape")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("KASA 01"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("VARDIYA "))) << printed.toStdString();
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_CLOSURE")).toInt(), 0);
 }
 
 TEST_F(CashBoxTillThroughX, ASaleIsRegisteredOnTheCashBoxBeforeItIsPosted)
