@@ -365,6 +365,54 @@ TEST_F(CashBoxTillThroughX, TheControlTapeOfTheCashBoxPrints)
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_CLOSURE")).toInt(), 0);
 }
 
+TEST_F(CashBoxTillThroughX, TheMonthlyZReportPrintsOneRowPerDay)
+{
+    // Two days of this month, the filter's default range.
+    const QDate today = QDate::currentDate();
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_x.StorePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO BV_STFICHE (TYPE_, CANCELLED, ZNO, DATE_, NETTOTAL, "
+                                 "VATMATRAH, VATAMNT) VALUES (0, 0, :Z, :D, :N, :N, 0)"));
+        for (const auto &[day, net] : {std::pair{1, 111.0}, std::pair{2, 222.0}}) {
+            q.bindValue(QStringLiteral(":Z"), day);
+            q.bindValue(QStringLiteral(":D"),
+                        QDateTime(QDate(today.year(), today.month(), day), QTime(10, 0))
+                            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            q.bindValue(QStringLiteral(":N"), net);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    ASSERT_NO_FATAL_FAILURE(
+        RaporlarIcinGiris(30, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" mainPipeline="Belgeler">
+  <page width="80" height="120" marginLeft="2" marginTop="2" marginRight="2" marginBottom="2"/>
+  <band type="detail" height="6">
+    <label name="lG" caption="GUNZ" x="0" y="0" width="12" height="5"/>
+    <text name="tZ" pipeline="Belgeler" field="ZNO" x="14" y="0" width="10" height="5"/>
+    <text name="tN" pipeline="Belgeler" field="SALENETTOTAL" x="26" y="0" width="30" height="5"/>
+  </band>
+</report>)")));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_MaliRaporlar")));
+    const QString reports = QStringLiteral("formCashRegisterReportsMenu");
+    ASSERT_TRUE(m_x.WaitForActive(reports));
+    ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_AylikZRaporu")));
+    const QString filter = QStringLiteral("formMonthlyZReportFilter");
+    ASSERT_TRUE(m_x.WaitForActive(filter));
+    ASSERT_TRUE(m_x.Click(filter, QStringLiteral("lblButtons_Tamam")));
+    QString printed;
+    ASSERT_NO_FATAL_FAILURE(BasilanMetin(printed));
+    m_x.Screenshot(QStringLiteral("37-cashbox-monthly"));
+    EXPECT_EQ(printed.count(QStringLiteral("GUNZ")), 2) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("GUNZ 1 111"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("GUNZ 2 222"))) << printed.toStdString();
+}
+
 TEST_F(CashBoxTillThroughX, ASaleIsRegisteredOnTheCashBoxBeforeItIsPosted)
 {
     ASSERT_NO_FATAL_FAILURE(LogIn());
