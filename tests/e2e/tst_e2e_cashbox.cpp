@@ -413,6 +413,51 @@ TEST_F(CashBoxTillThroughX, TheMonthlyZReportPrintsOneRowPerDay)
     EXPECT_TRUE(printed.contains(QStringLiteral("GUNZ 2 222"))) << printed.toStdString();
 }
 
+TEST_F(CashBoxTillThroughX, TheCopyOfARecordedZPrintsTheCopyTextAndWritesNothing)
+{
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_x.StorePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE BV_GENPARAMS SET ZNO = 5")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO BV_STFICHE (TYPE_, CANCELLED, ZNO, "
+                                          "NETTOTAL) VALUES (0, 0, 3, 40)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO BV_STPAYMENT (STFICHEREF, TYPE_, TOTAL) "
+                                          "SELECT MAX(LOGICALREF), 0, 40 FROM BV_STFICHE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO BV_CLOSURE (TYPE_, ZNO) VALUES (0, 3)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    ASSERT_NO_FATAL_FAILURE(
+        RaporlarIcinGiris(28, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" mainPipeline="EMQ_Bilgileri">
+  <page width="120" height="60" marginLeft="2" marginTop="2" marginRight="2" marginBottom="2"/>
+  <band type="detail" height="12">
+    <text name="tK" pipeline="EMQ_Bilgileri" field="KOPYAACIKLAMA" x="0" y="0" width="110" height="5"/>
+    <label name="lN" caption="NET" x="0" y="6" width="12" height="5"/>
+    <text name="tN" pipeline="Belgeler" field="INVSNETTOTAL" x="14" y="6" width="30" height="5"/>
+  </band>
+</report>)")));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_MaliRaporlar")));
+    const QString reports = QStringLiteral("formCashRegisterReportsMenu");
+    ASSERT_TRUE(m_x.WaitForActive(reports));
+    ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_ZYenidenYazdir")));
+    const QString copy = QStringLiteral("formLastZReportPrint");
+    ASSERT_TRUE(m_x.WaitForFocus(copy, QStringLiteral("edtZNo")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("3")));
+    ASSERT_TRUE(m_x.Click(copy, QStringLiteral("lblButtons_Tamam")));
+    QString printed;
+    ASSERT_NO_FATAL_FAILURE(BasilanMetin(printed));
+    m_x.Screenshot(QStringLiteral("38-cashbox-z-copy"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Z Rapor Kopyasıdır. Mali Kayıt Dışıdır.")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("NET 40"))) << printed.toStdString();
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_CLOSURE")).toInt(), 1);
+    EXPECT_FALSE(Operations().contains(QStringLiteral("closeShift")));
+}
+
 TEST_F(CashBoxTillThroughX, ASaleIsRegisteredOnTheCashBoxBeforeItIsPosted)
 {
     ASSERT_NO_FATAL_FAILURE(LogIn());
