@@ -5,6 +5,8 @@
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "ZCounters.h"
+#include "ZReports.h"
+#include "app/Text.h"
 #include "db/Query.h"
 
 namespace {
@@ -15,9 +17,38 @@ MaliRaporHizmeti &RaporHizmeti()
     return hizmet;
 }
 
+// The report itself unless another service was installed (the device menus'
+// tests record the requests instead).
+QString RaporuCalistir(const TMaliRaporIstegi &istek)
+{
+    Database *db = LocalConnection();
+    if (!db)
+        return Tr("Veritabanı bağlantısı yok.");
+    const TZRaporOrtami ortam = TZRaporOrtami::Oturumdan();
+    TZRaporArgumanlari arg;
+    arg.strNKAUretimNo = istek.strNKAUretimNo;
+    arg.strEMQVergiNo = istek.strEMQVergiNo;
+    arg.strNKAKayitNo = istek.strNKAKayitNo;
+    arg.dtAktivasyonTarihi = istek.dtAktivasyonTarihi;
+    arg.strEMQNo = istek.strEMQNo;
+    arg.strCashBoxClosureGuid = istek.strCashBoxClosureGuid;
+    arg.iZNo = istek.iZNo;
+    arg.boolYazdir = istek.boolYazdir;
+    if (istek.Rutin == QLatin1String("ZRaporuYazdir"))
+        return ZRaporuCalistir(*db, arg, ortam);
+    if (istek.Rutin == QLatin1String("XRaporuYazdir"))
+        return XRaporuCalistir(*db, arg, ortam);
+    if (istek.Rutin == QLatin1String("AylikZRaporuYazdir"))
+        return AylikZRaporuCalistir(*db, istek.dtIlkTarih, istek.dtSonTarih, ortam);
+    if (istek.Rutin == QLatin1String("KontrolBandiYazdir"))
+        return KontrolBandiCalistir(istek.BaslikSatirlari, istek.dxMemControlTape,
+                                    istek.dxMemControlTapeData, ortam);
+    return QString();
+}
+
 QString RaporIste(const TMaliRaporIstegi &istek)
 {
-    return RaporHizmeti() ? RaporHizmeti()(istek) : QString();
+    return RaporHizmeti() ? RaporHizmeti()(istek) : RaporuCalistir(istek);
 }
 
 } // namespace

@@ -311,6 +311,9 @@ TEST_P(DeviceMenus, TheReportsOfEachDeviceType)
         Sql(QStringLiteral("DELETE FROM BV_GENPARAMS"));
         Sql(QStringLiteral("INSERT INTO BV_GENPARAMS (ZNO) VALUES (4)"));
         Session().CASHREGISTERTYPE = c.type;
+        // A till's codes are whole numbers: its Z closure stores them so.
+        Session().KSCODE = QStringLiteral("1");
+        Session().CashierCode = QStringLiteral("1");
         PublishSession();
         m_sim.ClearRecord();
         m_reports.clear();

@@ -292,6 +292,32 @@ TEST_P(ReportsMenus, AVukFailureShowsItsCodeAndLeavesTheZCounter)
     EXPECT_EQ(ZNo(), 4);
 }
 
+TEST_P(ReportsMenus, CodesThatAreNoWholeNumbersStopTheZBeforeTheDevice)
+{
+    ASSERT_NO_FATAL_FAILURE(StartVuk());
+    const struct
+    {
+        const char *ks, *cashier, *message;
+    } cases[] = {{"K01", "7", "Kasa kodu"}, {"01", "C7", "Kasiyer kodu"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ks);
+        Session().Vuk507Modu = true;
+        Session().KSCODE = S(c.ks);
+        Session().CashierCode = S(c.cashier);
+        PublishSession();
+        m_opsBefore = int(m_sim->Journal().size());
+        m_reports.clear();
+        m_messages.Clear();
+        EXPECT_TRUE(Touch("lblMenu_ZRaporu"));
+        EXPECT_TRUE(Traffic().isEmpty());
+        EXPECT_EQ(ZNo(), 4);
+        EXPECT_TRUE(m_reports.isEmpty());
+        ASSERT_EQ(m_messages.Texts().size(), 1);
+        EXPECT_TRUE(m_messages.Texts().first().contains(S(c.message)))
+            << m_messages.Texts().first().toStdString();
+    }
+}
+
 TEST_P(ReportsMenus, TheCashBoxZReportWaitsForHeldDocumentsAndReopensTheShift)
 {
     ASSERT_NO_FATAL_FAILURE(StartCashBox());

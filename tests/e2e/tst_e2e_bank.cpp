@@ -292,6 +292,79 @@ TEST_P(BankTerminalThroughX, ACardOfTheTerminalsAccountIsTakenOnTheTerminal)
     EXPECT_EQ(payment("SERIALNO").toString(), QString::fromUtf8(t.serialNo));
 }
 
+TEST_P(BankTerminalThroughX, TheAshburnEndOfDayPrintsTheTerminalsTextAndIsRecorded)
+{
+    if (QLatin1String(GetParam().name) != QLatin1String("Ashburn"))
+        GTEST_SKIP() << "the end-of-day slip of the Ashburn stand-in";
+    IniFile deployment;
+    const QString path = QDir(m_x.Home()).filePath(QStringLiteral("Deployment.cfg"));
+    deployment.Load(path);
+    const QString prints = QDir(m_x.Home()).filePath(QStringLiteral("Prints"));
+    deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("PrintPdfFolder"), prints);
+    ASSERT_TRUE(deployment.Save(path, true));
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_x.StorePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral(
+            "INSERT INTO BV_DESIGN (TYPE_, NAME_, TEMPLATE) VALUES (16, 'Gün sonu', :T)"));
+        q.bindValue(QStringLiteral(":T"), QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" mainPipeline="KrediKartGunsonu">
+  <page width="72.5" height="200" marginLeft="2" marginTop="2" marginRight="2" marginBottom="2"/>
+  <band type="detail" height="12">
+    <label name="lK" caption="KASA" x="0" y="0" width="20" height="5"/>
+    <text name="tK" pipeline="KrediKartGunsonu" field="KSCODE" x="22" y="0" width="20" height="5"/>
+    <memo name="tM" pipeline="KrediKartGunsonu" field="GELENMESAJ" x="0" y="6" width="68" height="5" stretch="true"/>
+  </band>
+</report>)"));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+
+    QString error;
+    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+    ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+    ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("9999")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("999999")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
+    const QString eft = QStringLiteral("formEftPosOperationsMenu");
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_EftPosIslemleri")));
+    ASSERT_TRUE(m_x.WaitForActive(eft));
+    ASSERT_TRUE(m_x.Click(eft, QStringLiteral("lblMenu_BankaGunsonu")));
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &) {
+            return !QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty();
+        },
+        30000))
+        << "the end-of-day slip printed";
+    m_x.Screenshot(QStringLiteral("55-ashburn-end-of-day"));
+    const QStringList pdfs = QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    QProcess text;
+    text.start(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), QDir(prints).filePath(pdfs.first()), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(printed.contains(QStringLiteral("End of Day"), Qt::CaseInsensitive))
+        << printed.toStdString();
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_CLOSURE WHERE TYPE_ = 1"))
+                   .toInt() == 1;
+    }));
+    const QString stored =
+        m_x.StoreValue(QStringLiteral("SELECT RECEIVEDMSG FROM BV_CLOSURE WHERE TYPE_ = 1"))
+            .toString();
+    EXPECT_TRUE(stored.contains(QStringLiteral("End of Day"), Qt::CaseInsensitive))
+        << stored.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, BankTerminalThroughX, ::testing::ValuesIn(kTerminals),
                          [](const ::testing::TestParamInfo<Terminal> &i) {
                              return std::string(i.param.name);

@@ -15,6 +15,7 @@
 
 #include "SettingsFiles.h"
 #include "XSession.h"
+#include "app/IniFile.h"
 
 // The till in the cash-box mode through X: the login connects the cash box
 // (`devsim cashbox`, ZeroMQ) behind its wait form, with CHECKCONN 0 the
@@ -89,6 +90,66 @@ protected:
         }
     }
 
+    // The cash box's fiscal reports, one design of `type` and the print sink;
+    // then the supervisor, who may take them, logs in.
+    void RaporlarIcinGiris(int type, const QByteArray &design)
+    {
+        const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
+        ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("GenelParametreler"),
+                                          QStringLiteral("CASHBOXMALIRAPORMODU"),
+                                          QStringLiteral("1")));
+        IniFile deployment;
+        const QString path = QDir(m_x.Home()).filePath(QStringLiteral("Deployment.cfg"));
+        deployment.Load(path);
+        deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("PrintPdfFolder"),
+                            Prints());
+        ASSERT_TRUE(deployment.Save(path, true));
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_x.StorePath());
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(
+                q.exec(QStringLiteral("UPDATE BV_ECRDEF SET MERCHANTID = 'M-1' WHERE TYPE_ = 3")));
+            q.prepare(QStringLiteral(
+                "INSERT INTO BV_DESIGN (TYPE_, NAME_, TEMPLATE) VALUES (:TYPE, 'D', :T)"));
+            q.bindValue(QStringLiteral(":TYPE"), type);
+            q.bindValue(QStringLiteral(":T"), design);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        QString error;
+        ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+        ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+        ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("9999")));
+        ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("999999")));
+        ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
+    }
+    QString Prints() const { return QDir(m_x.Home()).filePath(QStringLiteral("Prints")); }
+    // The text of the one print, once it is there.
+    void BasilanMetin(QString &printed)
+    {
+        const QString prints = Prints();
+        ASSERT_TRUE(m_x.WaitFor(
+            [&](const ControlMapView &) {
+                return !QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty();
+            },
+            30000))
+            << "printed";
+        const QStringList pdfs = QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        ASSERT_EQ(pdfs.size(), 1);
+        QProcess text;
+        text.start(
+            QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QDir(prints).filePath(pdfs.first()), QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    }
     virtual bool WithWindowManager() const { return true; }
     // The login's deposit is answered at once, every later document after a
     // moment, so that its wait form can be seen.
@@ -237,6 +298,164 @@ TEST_F(CashBoxTillThroughX, TheLoginConnectsAndEachSaleLogsInAgain)
     }));
     EXPECT_EQ(Operations().mid(4), QStringList{"toLogin"}) << "only the login before the sale";
     m_x.Screenshot(QStringLiteral("32-sale-logged-in"));
+}
+
+TEST_F(CashBoxTillThroughX, TheZOfTheCashBoxPrintsTheTillsReportAndRecordsBothClosures)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        RaporlarIcinGiris(28, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" mainPipeline="EMQ_Bilgileri">
+  <page width="80" height="120" marginLeft="2" marginTop="2" marginRight="2" marginBottom="2"/>
+  <band type="detail" height="40">
+    <label name="lZ" caption="ZRAPORNO" x="0" y="0" width="30" height="5"/>
+    <text name="tZ" pipeline="Token_ZRaporBilgileri" field="ZNO" x="32" y="0" width="30" height="5"/>
+    <label name="lS" caption="SATIS" x="0" y="6" width="30" height="5"/>
+    <text name="tS" pipeline="Belgeler" field="SALESSUMMARY" x="32" y="6" width="30" height="5"/>
+    <label name="lC" caption="NAKIT" x="0" y="12" width="30" height="5"/>
+    <text name="tC" pipeline="Odemeler" field="CASH_" x="32" y="12" width="30" height="5"/>
+  </band>
+</report>)")));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_MaliRaporlar")));
+    const QString reports = QStringLiteral("formCashRegisterReportsMenu");
+    ASSERT_TRUE(m_x.WaitForActive(reports));
+    ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_ZRaporu")));
+    QString printed;
+    ASSERT_NO_FATAL_FAILURE(BasilanMetin(printed));
+    m_x.Screenshot(QStringLiteral("35-cashbox-z"));
+    EXPECT_TRUE(Operations().contains(QStringLiteral("closeShift")));
+    const int zNo =
+        m_x.StoreValue(QStringLiteral("SELECT ZNO FROM BV_CLOSURE WHERE TYPE_ = 2")).toInt();
+    EXPECT_TRUE(printed.contains(QStringLiteral("ZRAPORNO %1").arg(zNo))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("SATIS 0"))) << printed.toStdString();
+
+    // One GUID for the cash box's closure and the till's own.
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_CLOSURE")).toInt(), 2);
+    EXPECT_EQ(
+        QUuid::fromString(
+            m_x.StoreValue(QStringLiteral("SELECT CONTROLGUID FROM BV_CLOSURE WHERE TYPE_ = 0"))
+                .toString()),
+        QUuid::fromString(
+            m_x.StoreValue(QStringLiteral("SELECT CONTROLGUID FROM BV_CLOSURE WHERE TYPE_ = 2"))
+                .toString()));
+}
+
+TEST_F(CashBoxTillThroughX, TheControlTapeOfTheCashBoxPrints)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        RaporlarIcinGiris(29, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" mainPipeline="Fis_Basligi_Bilgileri">
+  <page width="80" height="120" marginLeft="2" marginTop="2" marginRight="2" marginBottom="2"/>
+  <band type="detail" height="20">
+    <label name="lK" caption="KASA" x="0" y="0" width="20" height="5"/>
+    <text name="tK" pipeline="Fis_Basligi_Bilgileri" field="KSCODE" x="22" y="0" width="20" height="5"/>
+    <label name="lS" caption="VARDIYA" x="0" y="6" width="20" height="5"/>
+    <text name="tS" pipeline="ControlTapeHeader" field="shift_number" x="22" y="6" width="20" height="5"/>
+  </band>
+</report>)")));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_MaliRaporlar")));
+    const QString reports = QStringLiteral("formCashRegisterReportsMenu");
+    ASSERT_TRUE(m_x.WaitForActive(reports));
+    ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_KontrolBandi")));
+    QString printed;
+    ASSERT_NO_FATAL_FAILURE(BasilanMetin(printed));
+    m_x.Screenshot(QStringLiteral("36-cashbox-control-tape"));
+    EXPECT_TRUE(Operations().contains(QStringLiteral("getControlTape")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("KASA 01"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("VARDIYA "))) << printed.toStdString();
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_CLOSURE")).toInt(), 0);
+}
+
+TEST_F(CashBoxTillThroughX, TheMonthlyZReportPrintsOneRowPerDay)
+{
+    // Two days of this month, the filter's default range.
+    const QDate today = QDate::currentDate();
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_x.StorePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO BV_STFICHE (TYPE_, CANCELLED, ZNO, DATE_, NETTOTAL, "
+                                 "VATMATRAH, VATAMNT) VALUES (0, 0, :Z, :D, :N, :N, 0)"));
+        for (const auto &[day, net] : {std::pair{1, 111.0}, std::pair{2, 222.0}}) {
+            q.bindValue(QStringLiteral(":Z"), day);
+            q.bindValue(QStringLiteral(":D"),
+                        QDateTime(QDate(today.year(), today.month(), day), QTime(10, 0))
+                            .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            q.bindValue(QStringLiteral(":N"), net);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    ASSERT_NO_FATAL_FAILURE(
+        RaporlarIcinGiris(30, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" mainPipeline="Belgeler">
+  <page width="80" height="120" marginLeft="2" marginTop="2" marginRight="2" marginBottom="2"/>
+  <band type="detail" height="6">
+    <label name="lG" caption="GUNZ" x="0" y="0" width="12" height="5"/>
+    <text name="tZ" pipeline="Belgeler" field="ZNO" x="14" y="0" width="10" height="5"/>
+    <text name="tN" pipeline="Belgeler" field="SALENETTOTAL" x="26" y="0" width="30" height="5"/>
+  </band>
+</report>)")));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_MaliRaporlar")));
+    const QString reports = QStringLiteral("formCashRegisterReportsMenu");
+    ASSERT_TRUE(m_x.WaitForActive(reports));
+    ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_AylikZRaporu")));
+    const QString filter = QStringLiteral("formMonthlyZReportFilter");
+    ASSERT_TRUE(m_x.WaitForActive(filter));
+    ASSERT_TRUE(m_x.Click(filter, QStringLiteral("lblButtons_Tamam")));
+    QString printed;
+    ASSERT_NO_FATAL_FAILURE(BasilanMetin(printed));
+    m_x.Screenshot(QStringLiteral("37-cashbox-monthly"));
+    EXPECT_EQ(printed.count(QStringLiteral("GUNZ")), 2) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("GUNZ 1 111"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("GUNZ 2 222"))) << printed.toStdString();
+}
+
+TEST_F(CashBoxTillThroughX, TheCopyOfARecordedZPrintsTheCopyTextAndWritesNothing)
+{
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_x.StorePath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE BV_GENPARAMS SET ZNO = 5")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO BV_STFICHE (TYPE_, CANCELLED, ZNO, "
+                                          "NETTOTAL) VALUES (0, 0, 3, 40)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO BV_STPAYMENT (STFICHEREF, TYPE_, TOTAL) "
+                                          "SELECT MAX(LOGICALREF), 0, 40 FROM BV_STFICHE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO BV_CLOSURE (TYPE_, ZNO) VALUES (0, 3)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    ASSERT_NO_FATAL_FAILURE(
+        RaporlarIcinGiris(28, QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" mainPipeline="EMQ_Bilgileri">
+  <page width="120" height="60" marginLeft="2" marginTop="2" marginRight="2" marginBottom="2"/>
+  <band type="detail" height="12">
+    <text name="tK" pipeline="EMQ_Bilgileri" field="KOPYAACIKLAMA" x="0" y="0" width="110" height="5"/>
+    <label name="lN" caption="NET" x="0" y="6" width="12" height="5"/>
+    <text name="tN" pipeline="Belgeler" field="INVSNETTOTAL" x="14" y="6" width="30" height="5"/>
+  </band>
+</report>)")));
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_MaliRaporlar")));
+    const QString reports = QStringLiteral("formCashRegisterReportsMenu");
+    ASSERT_TRUE(m_x.WaitForActive(reports));
+    ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_ZYenidenYazdir")));
+    const QString copy = QStringLiteral("formLastZReportPrint");
+    ASSERT_TRUE(m_x.WaitForFocus(copy, QStringLiteral("edtZNo")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("3")));
+    ASSERT_TRUE(m_x.Click(copy, QStringLiteral("lblButtons_Tamam")));
+    QString printed;
+    ASSERT_NO_FATAL_FAILURE(BasilanMetin(printed));
+    m_x.Screenshot(QStringLiteral("38-cashbox-z-copy"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Z Rapor Kopyasıdır. Mali Kayıt Dışıdır.")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("NET 40"))) << printed.toStdString();
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_CLOSURE")).toInt(), 1);
+    EXPECT_FALSE(Operations().contains(QStringLiteral("closeShift")));
 }
 
 TEST_F(CashBoxTillThroughX, ASaleIsRegisteredOnTheCashBoxBeforeItIsPosted)

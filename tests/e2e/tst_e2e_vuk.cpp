@@ -291,6 +291,44 @@ TEST_F(VukTillThroughX, TheSupervisorTakesAnXReportOfTheTerminalFromTheReportsMe
     ASSERT_TRUE(m_x.WaitForActive(kMenu));
 }
 
+TEST_F(VukTillThroughX, TheZOfTheTerminalIsRecordedByTheTillWithoutAPrint)
+{
+    QString error;
+    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+    ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formClientConfig")));
+    ASSERT_TRUE(m_x.Click(QStringLiteral("formClientConfig"), QStringLiteral("btnOk")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("9999999999")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu, 30000));
+
+    const int zBefore = m_x.StoreValue(QStringLiteral("SELECT ZNO FROM BV_GENPARAMS")).toInt();
+    const QString reports = QStringLiteral("formCashRegisterReportsMenu");
+    ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_MaliRaporlar")));
+    ASSERT_TRUE(m_x.WaitForActive(reports));
+    ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_ZRaporu")));
+    const QString message = QStringLiteral("TfmMessageBox");
+    ASSERT_TRUE(m_x.WaitForActive(message)) << "the terminal's Z report text";
+    m_x.Screenshot(QStringLiteral("45-vuk-z-report"));
+    ASSERT_TRUE(m_x.Click(message, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForActive(reports));
+    EXPECT_EQ(Paths(), QStringList{"/CreateReport"});
+    // The counter moves on; the Z just closed is recorded as the till's own
+    // closure, and nothing waits for a printer.
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_CLOSURE WHERE TYPE_ = 0"))
+                   .toInt() == 1;
+    }));
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ZNO FROM BV_GENPARAMS")).toInt(), zBefore + 1);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT ZNO FROM BV_CLOSURE WHERE TYPE_ = 0")).toInt(),
+              zBefore);
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT CASHIERCODE FROM BV_CLOSURE WHERE TYPE_ = 0"))
+                  .toInt(),
+              9999);
+    EXPECT_EQ(m_x.LastMap().WindowCount(QStringLiteral("formUserReportsList")), 0);
+    ASSERT_TRUE(m_x.Click(reports, QStringLiteral("lblMenu_Cikis")));
+    ASSERT_TRUE(m_x.WaitForActive(kMenu));
+}
+
 // The settling stories run with openbox and on the bare X server.
 class VukSettleThroughX : public VukTillThroughX, public ::testing::WithParamInterface<bool>
 {

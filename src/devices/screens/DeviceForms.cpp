@@ -2,6 +2,7 @@
 
 #include "BlankSlip.h"
 #include "DevicePorts.h"
+#include "EndDayPrint.h"
 #include "DeviceRegistration.h"
 #include "UnitECRPrintUmico.h"
 #include "UnitUmicoGetBalance.h"
@@ -14,6 +15,7 @@ void CihazEkranlariniKaydet()
         return;
     kaydedildi = true;
     CihazlariKaydet();
+    GunSonuYazicisiniKur();
     TCihazPortlari &p = CihazPortlari();
     p.BosFisYazdir.Fill([] { BosFisYazdir(); });
     p.UmicoBakiyesiGetir.Fill(&TformUmicoGetBalance::UmicoBakiyesiGetir);

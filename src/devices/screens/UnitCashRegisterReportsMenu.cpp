@@ -16,6 +16,7 @@
 #include "app/Clock.h"
 #include "app/Text.h"
 #include "printing/PrintRequests.h"
+#include "printing/ZReports.h"
 #include "ui_UnitCashRegisterReportsMenu.h"
 
 namespace {
@@ -180,6 +181,14 @@ void TformCashRegisterReportsMenu::lblMenu_ZRaporuClick()
     if (CihazMenuYetkisiYok(125))
         return;
     const SessionValues &s = Session();
+    // The till's closure record stores both codes as numbers: refuse before
+    // the device closes its day, not after.
+    QString kodHatasi;
+    if ((s.Vuk509Modu || s.Vuk507Modu || s.CashBoxModu || s.CASHREGISTERTYPE == 11) &&
+        !KapanisKodlariGecerliMi(s.KSCODE, s.CashierCode, &kodHatasi)) {
+        ShowNoticeMessage(kodHatasi);
+        return;
+    }
     TECRUtility *u = ECRUtilityOlustur();
     if (s.Vuk509Modu || s.Vuk507Modu) {
         if (!VukIslemi(s.Vuk509Modu ? &TECRUtility::fnVuk509ZRaporuAl
