@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "RoutinesText.h"
+#include "SqlHelpers.h"
 #include "db/Dialect.h"
 #include "db/Query.h"
 
@@ -88,10 +89,24 @@ void Fill(Pipeline &p, const QList<Satir> &rows)
     for (const Satir &row : rows) {
         QVariantList out;
         out.reserve(p.fields.size());
-        for (const PipelineField &f : p.fields)
-            out << AsType(row.value(f.name.toUpper()), f.type);
+        for (const PipelineField &f : p.fields) {
+            const auto it = row.constFind(f.name);
+            out << AsType(it != row.cend() ? *it : row.value(f.name.toUpper()), f.type);
+        }
         p.rows << std::move(out);
     }
+}
+
+bool Oku(Database &db, const QString &sql, const SqlParams &params, QList<Satir> &rows)
+{
+    rows.clear();
+    Query q(db);
+    QString error;
+    OpenQuery(sql, q, params, false, true, &error);
+    if (!error.isEmpty())
+        return false;
+    rows = Rows(q);
+    return true;
 }
 
 void Fold(QList<Satir> &rows, std::initializer_list<const char *> fields)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "db/Database.h"
 #include "memdata/FieldType.h"
 #include "report/ReportData.h"
 
@@ -38,7 +39,9 @@ QList<Satir> Rows(const Query &q);
 // A stored value as the field's kind hands it to the report (NULL stays NULL;
 // GUIDs as their text).
 QVariant AsType(const QVariant &v, FieldType type);
-// The pipeline's rows from `rows`, each field by its upper-case name.
+// The rows of the query; false (the shared message shown) when it failed.
+bool Oku(Database &db, const QString &sql, const SqlParams &params, QList<Satir> &rows);
+// The pipeline's rows from `rows`, each field by its name (or upper-cased).
 void Fill(report::Pipeline &p, const QList<Satir> &rows);
 // The folding for printers without Turkish letters, on the fields named.
 void Fold(QList<Satir> &rows, std::initializer_list<const char *> fields);

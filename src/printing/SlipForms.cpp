@@ -24,19 +24,6 @@ namespace {
 
 using namespace formrows;
 
-// The rows of the query; false (the shared message shown) when it failed.
-bool Oku(Database &db, const QString &sql, const SqlParams &params, QList<Satir> &rows)
-{
-    rows.clear();
-    Query q(db);
-    QString error;
-    OpenQuery(sql, q, params, false, true, &error);
-    if (!error.isEmpty())
-        return false;
-    rows = Rows(q);
-    return true;
-}
-
 QDate Tarih(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())

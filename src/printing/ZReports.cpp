@@ -8,6 +8,7 @@
 #include "Connections.h"
 #include "DateUtils.h"
 #include "DesignChooser.h"
+#include "FormRows.h"
 #include "MessageHelpers.h"
 #include "PrintingPorts.h"
 #include "RoutinesCrypto.h"
@@ -21,89 +22,18 @@
 #include "db/Dialect.h"
 #include "db/Query.h"
 #include "memdata/MemTable.h"
+#include "report/ReportBuiltIn.h"
 
 using report::Pipeline;
 using report::PipelineField;
 
 namespace {
 
+using namespace formrows;
+
 QString S(const char *text)
 {
     return QString::fromUtf8(text);
-}
-
-struct Alan
-{
-    const char *name;
-    char kind; // s text, f float, i integer, d date
-    int length;
-    const char *alias;
-};
-
-Pipeline Declare(const char *name, std::initializer_list<Alan> alanlar)
-{
-    Pipeline p;
-    p.name = QString::fromLatin1(name);
-    for (const Alan &a : alanlar) {
-        const FieldType type = a.kind == 'f'   ? FieldType::Float
-                               : a.kind == 'i' ? FieldType::Integer
-                               : a.kind == 'd' ? FieldType::DateTime
-                                               : FieldType::String;
-        p.fields << PipelineField{QString::fromLatin1(a.name),
-                                  a.alias ? S(a.alias) : QString::fromLatin1(a.name), type,
-                                  a.length, false};
-    }
-    return p;
-}
-
-QVariant AsType(const QVariant &v, FieldType type)
-{
-    if (v.isNull() || !v.isValid())
-        return QVariant();
-    switch (type) {
-    case FieldType::Float:
-        return v.toDouble();
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-        return v.toLongLong();
-    case FieldType::DateTime:
-        if (v.metaType().id() == QMetaType::QDateTime)
-            return v;
-        if (v.metaType().id() == QMetaType::QDate)
-            return QDateTime(v.toDate(), QTime(0, 0));
-        return QDateTime::fromString(v.toString().left(23), Qt::ISODateWithMs);
-    default:
-        return v.toString();
-    }
-}
-
-void Fill(Pipeline &p, const QList<TSatir> &rows)
-{
-    p.rows.clear();
-    for (const TSatir &row : rows) {
-        QVariantList out;
-        for (const PipelineField &f : p.fields)
-            out << AsType(row.value(f.name), f.type);
-        p.rows << std::move(out);
-    }
-}
-
-// The rows of the query; false (the shared message shown) when it failed.
-bool Oku(Database &db, const QString &sql, const SqlParams &params, QList<TSatir> &rows)
-{
-    rows.clear();
-    Query q(db);
-    QString error;
-    OpenQuery(sql, q, params, false, true, &error);
-    if (!error.isEmpty())
-        return false;
-    for (int r = 0; r < q.RecordCount(); ++r) {
-        TSatir row;
-        for (int c = 0; c < q.Fields().size(); ++c)
-            row.insert(q.Fields().at(c).name.toUpper(), q.ValueAt(r, c));
-        rows << row;
-    }
-    return true;
 }
 
 double F(const TSatir &r, const char *name)
@@ -1259,15 +1189,9 @@ TRaporTasarimi KrediKartiGunSonuRaporu(int ksCode, int cashierCode, int branch,
     end.name = S("Fis_Sonu_Bilgileri");
     end.rows << QVariantList{altBilgi,  QString(), QString(), QString(),
                              QString(), QString(), QString(), QString()};
-    // A 72.5 mm roll whose text band grows with the terminal's text.
-    const QString xml = S(R"(<?xml version="1.0" encoding="UTF-8"?>
-<report version="1" mainPipeline="KrediKartGunsonu">
-  <page width="72.5" height="297" marginLeft="2" marginTop="2" marginRight="2" marginBottom="2"/>
-  <band type="detail" height="10">
-    <memo name="txtMesaj" pipeline="KrediKartGunsonu" field="GELENMESAJ" x="0" y="0" width="68" height="5" stretch="true"/>
-  </band>
-</report>)");
-    report::TemplateResult t = report::ReadTemplate(xml.toUtf8());
+    // The shipped roll layout: header lines, the till, the terminal's text
+    // growing over pages, the footer.
+    report::TemplateResult t = report::BuiltInLayout(S("cardendofday"));
     if (t.report)
         r.Yerlesik = *t.report;
     else

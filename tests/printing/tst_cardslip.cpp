@@ -8,6 +8,7 @@
 #include "UnitUserReportsList.h"
 #include "app/FormatSettings.h"
 #include "menus/CardSlipForms.h"
+#include "menus/EndDayPrint.h"
 
 // The bank terminal's card slips as the till prints them after a card
 // payment: the slip form's pipelines under stored designs of types 15 and 17,
@@ -19,6 +20,7 @@ protected:
     {
         PrintingTest::SetUp();
         BaskiEkranlariniKaydet();
+        GunSonuYazicisiniKur();
         KartSlipiDizaynlariniKur();
         Session().KSCODE = QStringLiteral("3");
         Session().CashierCode = QStringLiteral("12");

@@ -39,7 +39,6 @@ using report::Pipeline;
 using report::PipelineField;
 
 const char *const kSlipFormu = "TformCreditCardSlipDesign";
-const char *const kGunSonuFormu = "TformCreditCardEndDayDesign";
 
 void Alan(Pipeline &p, const char *name, FieldType type, int length = 0)
 {
@@ -148,26 +147,6 @@ TRaporTasarimi KrediKartiSlipRaporu(const TKartSlipiBaskisi &baski)
     return r;
 }
 
-TRaporTasarimi KrediKartiGunsonuRaporu(const TGunSonuBaskisi &baski)
-{
-    TRaporTasarimi r;
-    r.FormAdi = QString::fromLatin1(kGunSonuFormu);
-    r.Yerlesik = Yerlesik(QStringLiteral("cardendofday"));
-    Pipeline p;
-    p.name = QStringLiteral("KrediKartGunsonu");
-    Alan(p, "KSCODE", FieldType::Integer);
-    Alan(p, "CASHIERCODE", FieldType::Integer);
-    Alan(p, "BRANCHCODE", FieldType::Integer);
-    Alan(p, "DATE_", FieldType::DateTime);
-    Alan(p, "GELENMESAJ", FieldType::Memo);
-    p.rows << QVariantList{baski.KSCODE, baski.CASHIERCODE, baski.BRANCHCODE, Tarih(baski.DATE_),
-                           baski.Metin};
-    r.Veri.Add(std::move(p));
-    r.Veri.Add(SatirPipeline("Fis_Basligi_Bilgileri", baski.BaslikSatirlari));
-    r.Veri.Add(SatirPipeline("Fis_Sonu_Bilgileri", {baski.AltBilgi}));
-    return r;
-}
-
 void KartSlipiniDizaynlaYazdir(const TKartSlipiBaskisi &baski)
 {
     TRaporTasarimi rapor = KrediKartiSlipRaporu(baski);
@@ -175,14 +154,10 @@ void KartSlipiniDizaynlaYazdir(const TKartSlipiBaskisi &baski)
     DizaynSecici()(std::move(rapor), a);
 }
 
-void GunSonunuDizaynlaYazdir(const TGunSonuBaskisi &baski)
-{
-    TRaporTasarimi rapor = KrediKartiGunsonuRaporu(baski);
-    const TDizaynSecimAyarlari a = Ayarlar(16, rapor.FormAdi);
-    DizaynSecici()(std::move(rapor), a);
-}
-
 void KartSlipiDizaynlariniKur()
 {
-    KartSlipiYaziciKur({&KartSlipiniDizaynlaYazdir, &GunSonunuDizaynlaYazdir});
+    // The bank end of day keeps the printer the end-of-day reports installed.
+    const auto gunSonu = KartSlipiYazdirmaServisi().GunSonuYazdir;
+    KartSlipiYaziciKur({&KartSlipiniDizaynlaYazdir, nullptr});
+    KartSlipiYazdirmaServisi().GunSonuYazdir = gunSonu;
 }

@@ -19,14 +19,11 @@ void KartSlipiYaziciKur(TKartSlipiYazdirmaServisi yazici);
 // and footer lines (LINE1-LINE8) as "Fis_Basligi_Bilgileri" and
 // "Fis_Sonu_Bilgileri", over the card slip layout the program ships.
 TRaporTasarimi KrediKartiSlipRaporu(const TKartSlipiBaskisi &baski);
-// The bank end-of-day form (TformCreditCardEndDayDesign): "KrediKartGunsonu"
-// and the same header and footer pipelines.
-TRaporTasarimi KrediKartiGunsonuRaporu(const TGunSonuBaskisi &baski);
 
-// The prints through the design chooser: the slip's design type (15 or 17),
-// the end of day's 16, without the default-design check. UI thread.
+// The print through the design chooser: the slip's design type (15 or 17),
+// without the default-design check. UI thread.
 void KartSlipiniDizaynlaYazdir(const TKartSlipiBaskisi &baski);
-void GunSonunuDizaynlaYazdir(const TGunSonuBaskisi &baski);
 
-// Installs the two prints above as the card slip printer (main does).
+// Installs the print above as the card slip printer (main does); the bank
+// end of day keeps its own.
 void KartSlipiDizaynlariniKur();
