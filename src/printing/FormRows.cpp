@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QUuid>
 
+#include "DesignChooser.h"
 #include "RoutinesText.h"
 #include "SqlHelpers.h"
 #include "db/Dialect.h"
@@ -119,6 +120,42 @@ void Fold(QList<Satir> &rows, std::initializer_list<const char *> fields)
                 *it = TurkceKarakterleriDonustur(it->toString());
         }
     }
+}
+
+// A plain layout for the form while no design is stored: its fields one under
+// the other.
+report::ReportTemplate Yerlesik(const QString &baslik, const QString &pipeline,
+                                const QStringList &alanlar)
+{
+    QString texts;
+    int y = 8;
+    for (const QString &a : alanlar) {
+        texts += QString::fromUtf8("    <text name=\"txt%1\" pipeline=\"%2\" field=\"%1\" x=\"0\" "
+                                   "y=\"%3\" width=\"100\" height=\"5\"/>\n")
+                     .arg(a, pipeline)
+                     .arg(y);
+        y += 6;
+    }
+    const QString xml = QString::fromUtf8(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" mainPipeline="%1">
+  <page width="110" height="%4" marginLeft="5" marginTop="5" marginRight="5" marginBottom="5"/>
+  <band type="detail" height="%3">
+    <label name="lblBaslik" caption="%2" x="0" y="0" width="100" height="6"/>
+%5  </band>
+</report>)")
+                            .arg(pipeline, baslik.toHtmlEscaped())
+                            .arg(y + 2)
+                            .arg(y + 14)
+                            .arg(texts);
+    report::TemplateResult t = report::ReadTemplate(xml.toUtf8());
+    return t.report ? *t.report : report::ReportTemplate();
+}
+
+bool TasarimVar(int reportType)
+{
+    QList<TDizaynSatiri> rows;
+    QString error;
+    return DizaynlariListele(reportType, rows, error) && !rows.isEmpty();
 }
 
 } // namespace formrows

@@ -7,11 +7,13 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "db/Database.h"
 #include "memdata/FieldType.h"
 #include "report/ReportData.h"
+#include "report/ReportTemplate.h"
 
 class Query;
 
@@ -45,5 +47,12 @@ bool Oku(Database &db, const QString &sql, const SqlParams &params, QList<Satir>
 void Fill(report::Pipeline &p, const QList<Satir> &rows);
 // The folding for printers without Turkish letters, on the fields named.
 void Fold(QList<Satir> &rows, std::initializer_list<const char *> fields);
+
+// A plain layout for a form while no design is stored: a title and the
+// pipeline's fields one under the other.
+report::ReportTemplate Yerlesik(const QString &baslik, const QString &pipeline,
+                                const QStringList &alanlar);
+// Whether any design of the report type is stored.
+bool TasarimVar(int reportType);
 
 } // namespace formrows

@@ -55,35 +55,6 @@ QString BelgeTipiAdi(int type)
     return type >= 0 && type <= 8 ? Tr(names[type]) : QString();
 }
 
-// A plain layout for a form whose designs are not stored yet: a title and
-// the pipeline's fields one under the other.
-report::ReportTemplate Yerlesik(const QString &baslik, const Pipeline &p,
-                                const QStringList &alanlar)
-{
-    QString texts;
-    int y = 8;
-    for (const QString &a : alanlar) {
-        texts += QStringLiteral("    <text name=\"txt%1\" pipeline=\"%2\" field=\"%1\" x=\"0\" "
-                                "y=\"%3\" width=\"100\" height=\"5\"/>\n")
-                     .arg(a, p.name)
-                     .arg(y);
-        y += 6;
-    }
-    const QString xml = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<report version="1" mainPipeline="%1">
-  <page width="110" height="%4" marginLeft="5" marginTop="5" marginRight="5" marginBottom="5"/>
-  <band type="detail" height="%3">
-    <label name="lblBaslik" caption="%2" x="0" y="0" width="100" height="6"/>
-%5  </band>
-</report>)")
-                            .arg(p.name, baslik.toHtmlEscaped())
-                            .arg(y + 2)
-                            .arg(y + 14)
-                            .arg(texts);
-    report::TemplateResult t = report::ReadTemplate(xml.toUtf8());
-    return t.report ? *t.report : report::ReportTemplate();
-}
-
 const char *const kGiftCardForm = "TformGiftCardDesign";
 const char *const kGiftChequeForm = "TformGiftChequeDesign";
 
@@ -110,8 +81,8 @@ TRaporTasarimi HediyeKartiFormu()
     TRaporTasarimi r;
     r.FormAdi = QString::fromLatin1(kGiftCardForm);
     Pipeline p = HediyeKartiTanimi();
-    r.Yerlesik =
-        Yerlesik(Tr("Hediye Kartı"), p, {QStringLiteral("CUSTCARDNO"), QStringLiteral("NETTOTAL")});
+    r.Yerlesik = Yerlesik(Tr("Hediye Kartı"), p.name,
+                          {QStringLiteral("CUSTCARDNO"), QStringLiteral("NETTOTAL")});
     r.Veri.Add(std::move(p));
     return r;
 }
@@ -133,13 +104,6 @@ Pipeline HediyeCekiTanimi()
                 {"GIVETYPESTR", 's', 50},     {"GIVEVALUE", 's', 50},    {"LIMITTYPE", 'i', 0},
                 {"LIMITVALUE", 'f', 0},       {"CUSTNAME", 's', 100},    {"CUSTSURNAME", 's', 100},
                 {"SHAMSISTARTDATE", 's', 20}, {"SHAMSIENDDATE", 's', 20}});
-}
-
-bool TasarimVar(int reportType)
-{
-    QList<TDizaynSatiri> rows;
-    QString error;
-    return DizaynlariListele(reportType, rows, error) && !rows.isEmpty();
 }
 
 } // namespace
@@ -275,7 +239,7 @@ QList<TRaporTasarimi> HediyeCekiRaporlari(Database &db, int iSTFicheRef, bool fo
         TRaporTasarimi r;
         r.FormAdi = QString::fromLatin1(kGiftChequeForm);
         Pipeline p = HediyeCekiTanimi();
-        r.Yerlesik = Yerlesik(Tr("Hediye Çeki"), p,
+        r.Yerlesik = Yerlesik(Tr("Hediye Çeki"), p.name,
                               {QStringLiteral("CHEQUENO"), QStringLiteral("PUANPRICE"),
                                QStringLiteral("CUSTNAME"), QStringLiteral("CUSTSURNAME")});
         Fill(p, satirlar);
@@ -303,7 +267,7 @@ TRaporTasarimi KasaGirisCikisRaporu(int kind, const QString &explanation, double
                                                       {"TOTAL", 'f', 0},
                                                       {"EXPLANATION", 's', 100}});
     r.Yerlesik = Yerlesik(
-        Tr("Kasa Fişi"), p,
+        Tr("Kasa Fişi"), p.name,
         {QStringLiteral("FICHETYPE"), QStringLiteral("TOTAL"), QStringLiteral("EXPLANATION")});
     const SessionValues &s = Session();
     QString type = kind == 12   ? Tr("Kasa Nakit Giriş")
@@ -336,7 +300,7 @@ TRaporTasarimi MasrafRaporu(Database &db, int iSTFicheRef, bool fold)
                                     {"FICHENO", 's', 50},
                                     {"TOTAL", 'f', 0}});
     r.Yerlesik = Yerlesik(
-        Tr("Masraf"), p,
+        Tr("Masraf"), p.name,
         {QStringLiteral("SURCH_NAME"), QStringLiteral("ITEMNAME"), QStringLiteral("TOTAL")});
     QList<Satir> rows;
     Oku(db,

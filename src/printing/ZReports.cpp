@@ -179,42 +179,6 @@ void KasaKimliginiDoldur(Pipeline &p, const KasaKimligi &k)
                k.firmware_version}};
 }
 
-// A plain layout for the form while no design is stored: its fields one under
-// the other.
-report::ReportTemplate Yerlesik(const QString &baslik, const QString &pipeline,
-                                const QStringList &alanlar)
-{
-    QString texts;
-    int y = 8;
-    for (const QString &a : alanlar) {
-        texts += S("    <text name=\"txt%1\" pipeline=\"%2\" field=\"%1\" x=\"0\" "
-                   "y=\"%3\" width=\"100\" height=\"5\"/>\n")
-                     .arg(a, pipeline)
-                     .arg(y);
-        y += 6;
-    }
-    const QString xml = S(R"(<?xml version="1.0" encoding="UTF-8"?>
-<report version="1" mainPipeline="%1">
-  <page width="110" height="%4" marginLeft="5" marginTop="5" marginRight="5" marginBottom="5"/>
-  <band type="detail" height="%3">
-    <label name="lblBaslik" caption="%2" x="0" y="0" width="100" height="6"/>
-%5  </band>
-</report>)")
-                            .arg(pipeline, baslik.toHtmlEscaped())
-                            .arg(y + 2)
-                            .arg(y + 14)
-                            .arg(texts);
-    report::TemplateResult t = report::ReadTemplate(xml.toUtf8());
-    return t.report ? *t.report : report::ReportTemplate();
-}
-
-bool TasarimVar(int reportType)
-{
-    QList<TDizaynSatiri> rows;
-    QString error;
-    return DizaynlariListele(reportType, rows, error) && !rows.isEmpty();
-}
-
 bool Bas(TRaporTasarimi rapor, int reportType, bool varsayilanKontrolu = true)
 {
     if (!TasarimVar(reportType))
