@@ -22,6 +22,7 @@
 #include "WaitPanel.h"
 #include "app/Deployment.h"
 #include "db/Query.h"
+#include "PrintedPdfs.h"
 
 // A store with print designs, the print sink in the test's folder and the
 // texts of what was printed, read back by poppler.
@@ -114,34 +115,9 @@ public:
 
     QString Klasor() const { return m_folder.File(QStringLiteral("Prints")); }
 
-    // The PDF files of the sink, oldest first.
-    QStringList Basilanlar() const
-    {
-        QStringList files;
-        for (const QString &f :
-             QDir(Klasor()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
-            files << QDir(Klasor()).filePath(f);
-        return files;
-    }
-
-    static QString PdfMetni(const QString &path)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        if (!p.waitForFinished(60000))
-            return QStringLiteral("<pdftotext did not run>");
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-    }
-
-    // The texts of every job, in order.
-    QStringList BasilanMetinler() const
-    {
-        QStringList texts;
-        for (const QString &f : Basilanlar())
-            texts << PdfMetni(f);
-        return texts;
-    }
+    QStringList Basilanlar() const { return PdfDosyalari(Klasor()); }
+    QStringList BasilanMetinler() const { return PdfMetinleri(Klasor()); }
+    static QString PdfMetni(const QString &path) { return ::PdfMetni(path); }
 
     // Lines of today's debug log that name `part`.
     QStringList LogSatirlari(const QString &part) const

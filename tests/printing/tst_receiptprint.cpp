@@ -11,6 +11,7 @@
 
 #include "CancelSlip.h"
 #include "Connections.h"
+#include "PrintedPdfs.h"
 #include "DesignChooser.h"
 #include "Logs.h"
 #include "ModalHelpers.h"
@@ -95,32 +96,9 @@ protected:
 
     QString Klasor() const { return m_folder.File(QStringLiteral("Prints")); }
 
-    QStringList Basilanlar() const
-    {
-        QStringList files;
-        for (const QString &f :
-             QDir(Klasor()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
-            files << QDir(Klasor()).filePath(f);
-        return files;
-    }
-
-    static QString PdfMetni(const QString &path)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), path, QStringLiteral("-")});
-        if (!p.waitForFinished(60000))
-            return QStringLiteral("<pdftotext did not run>");
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-    }
-
-    QStringList BasilanMetinler() const
-    {
-        QStringList texts;
-        for (const QString &f : Basilanlar())
-            texts << PdfMetni(f);
-        return texts;
-    }
+    QStringList Basilanlar() const { return PdfDosyalari(Klasor()); }
+    QStringList BasilanMetinler() const { return PdfMetinleri(Klasor()); }
+    static QString PdfMetni(const QString &path) { return ::PdfMetni(path); }
 
     // The receipt's markers of today's debug log, in order.
     QStringList Isaretler() const
