@@ -53,6 +53,10 @@ public:
     TfrmKeyboard *frmKeyboard1 = nullptr;
 
 protected:
+    // The agreement screen is this screen reduced: no explanation, no type
+    // look-up, no display rate, and the agreement in place of the copy.
+    enum class TTur { SonBelge, Sozlesme };
+    TformLastDocPrint(TEkranTipi ekranTipi, TTur tur, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -61,5 +65,6 @@ private:
     bool AramaKosulu(TAramaKosulu &kosul) const;
     void TipiGoster(QLineEdit *alan);
 
+    TTur m_tur = TTur::SonBelge;
     std::unique_ptr<Ui::TformLastDocPrint> ui;
 };
