@@ -1,8 +1,9 @@
 // The reprint screen's figures over a store of 1,000,000 documents (the last
 // receipt number of today, the last template number, the cashier's latest
 // ten), the preview of a document of 300 lines, the agreement of a document
-// of 100 lines and 36 installments, on SQLite and, with RUVO_TEST_PG,
-// PostgreSQL; and the statement of 120 installments to PDF.
+// of 100 lines and 36 installments and the payments list of a month of
+// 200,000 payments, on SQLite and, with RUVO_TEST_PG, PostgreSQL; and the
+// statement of 120 installments to PDF.
 #include "BenchStore.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 
 #include "AgreementForms.h"
 #include "AmountWords.h"
+#include "PaymentReceipts.h"
 #include "report/ReportDevice.h"
 #include "report/ReportLayout.h"
 
@@ -290,6 +292,86 @@ void BM_StatementOf120InstallmentsToPdf(benchmark::State &state)
     Goal(state, "ms", runs ? total / runs * 1000 : 0, 500);
 }
 BENCHMARK(BM_StatementOf120InstallmentsToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 100,000 documents in March with two payments each, and 50,000 in the
+// months around it; made once per store.
+bool FillPaymentsStore(Database &db)
+{
+    static std::map<Database *, bool> made;
+    if (const auto it = made.find(&db); it != made.end())
+        return it->second;
+    QString error;
+    bool ok = true;
+    constexpr int kMarch = 100000, kAround = 50000, kBatch = 10000;
+    int ref = 0;
+    for (int from = 0; ok && from < kMarch + kAround; from += kBatch) {
+        QList<QVariantList> docs, pays;
+        for (int i = from; i < from + kBatch; ++i) {
+            const bool march = i < kMarch;
+            const QDateTime when =
+                march ? QDateTime(QDate(2026, 3, 1), QTime(8, 0)).addSecs(qint64(i) * 26)
+                      : QDateTime(QDate(2026, (i % 2) ? 2 : 4, 10), QTime(9, 0));
+            docs << QVariantList{0,
+                                 0,
+                                 when,
+                                 when.time().toString(QStringLiteral("HH:mm:ss")),
+                                 QStringLiteral("K1"),
+                                 200.0};
+            ++ref;
+            pays << QVariantList{ref, 0, 120.0} << QVariantList{ref, 1, 80.0};
+        }
+        ok = InsertRows(db, QStringLiteral("BV_STFICHE"),
+                        {QStringLiteral("TYPE_"), QStringLiteral("CANCELLED"),
+                         QStringLiteral("DATE_"), QStringLiteral("STOPTIME"),
+                         QStringLiteral("CASHIERCODE"), QStringLiteral("NETTOTAL")},
+                        docs, error) &&
+             InsertRows(
+                 db, QStringLiteral("BV_STPAYMENT"),
+                 {QStringLiteral("STFICHEREF"), QStringLiteral("TYPE_"), QStringLiteral("TOTAL")},
+                 pays, error);
+    }
+    if (!ok)
+        qWarning("bench payments: %s", qPrintable(error));
+    if (ok && db.GetBackend() == Backend::PostgreSQL)
+        db.Exec(QStringLiteral("ANALYZE"));
+    made[&db] = ok;
+    return ok;
+}
+
+void BM_PaymentsOfAMonth(benchmark::State &state)
+{
+    const int engine = int(state.range(0));
+    BenchStore *store = SharedBenchStore(engine, 91, {});
+    if (SkipWithoutStore(state, store))
+        return;
+    if (!FillPaymentsStore(*store->db)) {
+        state.SkipWithError("store not filled");
+        return;
+    }
+    double total = 0;
+    int runs = 0, rows = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        MemTable list;
+        total += Seconds([&] {
+            ok = TahsilatListesiniOku(*store->db, QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
+                                      QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)), list) &&
+                 ok;
+            rows = list.RecordCount();
+        });
+        ++runs;
+    }
+    if (!ok || rows != 200000)
+        state.SkipWithError("the list is wrong");
+    state.counters["rows"] = rows;
+    Goal(state, "s", runs ? total / runs : 0, 2);
+}
+BENCHMARK(BM_PaymentsOfAMonth)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("engine")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

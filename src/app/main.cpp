@@ -26,6 +26,7 @@
 #include "PromotionForms.h"
 #include "SalesForms.h"
 #include "SalesMenuForms.h"
+#include "PaymentReceipts.h"
 #include "SlipForms.h"
 #include "SlipPrinting.h"
 #include "UnitUserReportsList.h"
@@ -183,6 +184,9 @@ int main(int argc, char **argv)
             slips::HediyeKartiSatisFisiYazdir(ref);
         };
         servisler.HediyeKartiYazdir = [](int ref) { slips::HediyeKartiYazdir(ref); };
+        // The approval's collection receipts as well.
+        servisler.BelgeOdemeMakbuzuYazdir = [](int ref) { slips::BelgeOdemeMakbuzuYazdir(ref); };
+        servisler.TahsilatMakbuzuYazdir = &slips::TahsilatMakbuzuYazdir;
         MakbuzYazdirmaServisleriniKur(std::move(servisler));
     }
     EntegrasyonServisleriniKur();

@@ -117,13 +117,8 @@ QString MusteriSql(bool belgeden)
                 QStringLiteral("Y.CITYCODE = CUS.CITYCODE%1 AND Y.COUNTRYCODE = "
                                "CUS.COUNTRYCODE%1"),
                 QStringLiteral("TOWNNAME%1"));
-    QString sql = QStringLiteral(
-        "SELECT CUS.NAME_, CUS.SURNAME, CUS.FATHERNAME, CUS.CARDNO, CUS.TAXOFFICE, CUS.TAXNR, "
-        "CUS.ADDR, CUS.ADDR2, CUS.HOMETEL, CUS.HOMETEL2, CUS.MOBILETEL, CUS.MOBILETEL2, "
-        "CUS.OFFICETEL, CUS.OFFICETEL2, CUS.EMAILADDR, CUS.COMPANYDEF, CUS.COMPANYTASK, "
-        "CUS.JOB, CUS.BIRTHPLACE, CUS.BIRTHDATE, CUS.SERIALNO, CUS.TCNO, CUS.CITIZEN, "
-        "CUS.GIVEPLACE, CUS.GIVEDATE, CUS.MOBILETEL3, CUS.MOBILETEL4, CUS.MOBILETEL5, "
-        "CUS.MOBILETEL6, ");
+    QString sql =
+        QStringLiteral("SELECT ") + QLatin1String(kMusteriKolonlari) + QStringLiteral(", ");
     sql += il.arg(QString()) + QStringLiteral(", ") + ilce.arg(QString()) + QStringLiteral(", ") +
            il.arg(QStringLiteral("2")) + QStringLiteral(", ") + ilce.arg(QStringLiteral("2"));
     sql += refs;
@@ -306,6 +301,14 @@ bool SozlesmeYazdir(int ref, TTaksitKaynagi kaynak)
 }
 
 } // namespace
+
+const char kMusteriKolonlari[] =
+    "CUS.NAME_, CUS.SURNAME, CUS.FATHERNAME, CUS.CARDNO, CUS.TAXOFFICE, CUS.TAXNR, "
+    "CUS.ADDR, CUS.ADDR2, CUS.HOMETEL, CUS.HOMETEL2, CUS.MOBILETEL, CUS.MOBILETEL2, "
+    "CUS.OFFICETEL, CUS.OFFICETEL2, CUS.EMAILADDR, CUS.COMPANYDEF, CUS.COMPANYTASK, "
+    "CUS.JOB, CUS.BIRTHPLACE, CUS.BIRTHDATE, CUS.SERIALNO, CUS.TCNO, CUS.CITIZEN, "
+    "CUS.GIVEPLACE, CUS.GIVEDATE, CUS.MOBILETEL3, CUS.MOBILETEL4, CUS.MOBILETEL5, "
+    "CUS.MOBILETEL6";
 
 QString TaksitDurumuMetni(int durumu)
 {

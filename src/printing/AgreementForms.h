@@ -16,6 +16,10 @@ class MemTable;
 // the installment sale screen (BV_INSTALLLINE).
 enum class TTaksitKaynagi { OdemePlani, TaksitSatirlari };
 
+// The BV_CUSTOMER columns the agreement, the statement and the collection
+// receipt read, "CUS." each, in their order.
+extern const char kMusteriKolonlari[];
+
 // The customer with the newest reference of each of the three slots
 // ("Musteri_Bilgileri"), keyed by a document (its customer card) or by the
 // customer itself. No row without a customer.

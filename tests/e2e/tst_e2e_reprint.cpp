@@ -11,8 +11,9 @@
 
 // The print menu of the sales screen on a fiscal-server till: the reprint of
 // the sale just made, its preview, the device's copy and the slip copy, the
-// installment agreement of an earlier sale behind the supervisor's right, and
-// the refusal while a sale is open. The real program on the demo's fiscal
+// installment agreement of an earlier sale behind the supervisor's right,
+// today's payments and a collection receipt, and the refusal while a sale is
+// open. The real program on the demo's fiscal
 // store, its device stand-in recording, the slips read from their PDFs.
 
 namespace {
@@ -172,7 +173,7 @@ protected:
 
 } // namespace
 
-TEST_F(ReprintThroughX, TheLastSaleIsReprintedAndAnEarlierOnesAgreementPrinted)
+TEST_F(ReprintThroughX, TheLastSaleIsReprintedItsPaymentListedAndAnAgreementPrinted)
 {
     QString error;
     ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
@@ -286,6 +287,39 @@ TEST_F(ReprintThroughX, TheLastSaleIsReprintedAndAnEarlierOnesAgreementPrinted)
     EXPECT_LT(a.indexOf(QStringLiteral("250,75")), a.indexOf(QStringLiteral("250,25")))
         << "the earlier due date first";
 
+    // "Tahsilat Yazdır" (the supervisor again), "Son Tahsilatlar", today's
+    // payments: the sale's one cash payment, its preview, its receipt.
+    ASSERT_NO_FATAL_FAILURE(OpenPrintMenu());
+    ASSERT_TRUE(m_x.Click(kPrintMenu, QStringLiteral("lblMenu_TahsilatYazdir")));
+    ASSERT_TRUE(m_x.WaitForFocus(supervisor, QStringLiteral("edtKasiyerSifresi")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("999999")));
+    ASSERT_TRUE(m_x.Click(supervisor, QStringLiteral("lblButtons_Tamam")));
+    const QString search = QStringLiteral("formPaymentPrint");
+    const QString payments = QStringLiteral("formPaymentsList");
+    ASSERT_TRUE(m_x.WaitForActive(search));
+    ASSERT_TRUE(m_x.Click(search, QStringLiteral("lblButtons_SonTahsilatlar")));
+    ASSERT_TRUE(m_x.WaitForActive(payments));
+    EXPECT_EQ(m_x.LastMap().Rows(payments, QStringLiteral("grdTahsilatlar")), 0)
+        << "empty until listed";
+    ASSERT_TRUE(m_x.Click(payments, QStringLiteral("lblButtons_Listele")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Active() == payments && m.Rows(payments, QStringLiteral("grdTahsilatlar")) == 1;
+    }));
+    EXPECT_EQ(m_x.LastMap().Text(payments, QStringLiteral("lblSatirSayisi")), QStringLiteral("1"));
+    m_x.Screenshot(QStringLiteral("05-payments"));
+    ASSERT_TRUE(
+        ClickCell(payments, QStringLiteral("grdTahsilatlar"), 0, QStringLiteral("Önizleme")));
+    ASSERT_TRUE(m_x.WaitForActive(kPreview));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(m_x.WaitForActive(payments));
+    ASSERT_TRUE(m_x.Click(payments, QStringLiteral("lblButtons_Yazdir")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Active() == kSales && Prints().size() == 4;
+    })) << "the list and the search screen close";
+    const QStringList receipts = PrintsWith(QStringLiteral("Nakit"));
+    ASSERT_FALSE(receipts.isEmpty());
+    EXPECT_TRUE(receipts.last().contains(QStringLiteral("15,00"))) << receipts.last().toStdString();
+
     // With a sale open nothing is reprinted.
     ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
     ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
@@ -298,5 +332,5 @@ TEST_F(ReprintThroughX, TheLastSaleIsReprintedAndAnEarlierOnesAgreementPrinted)
               QStringLiteral("Ekranda işlem varken fiş yazdırılamaz."));
     ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Tamam")));
     ASSERT_TRUE(m_x.WaitForActive(kSales));
-    EXPECT_EQ(Prints().size(), 3);
+    EXPECT_EQ(Prints().size(), 4);
 }

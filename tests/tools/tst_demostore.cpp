@@ -74,7 +74,7 @@ TEST_F(DemoTool, TheSeededDesignsAreTemplatesTheEngineReads)
     {
         int type;
         const char *mainPipeline;
-    } cases[] = {{0, "Fisler"}, {15, "KrediKartSlip"}, {5, ""}};
+    } cases[] = {{0, "Fisler"}, {15, "KrediKartSlip"}, {5, ""}, {3, "Tahsilat_Bilgileri"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         Query q(*m_db);

@@ -12,6 +12,7 @@
 #include "LabelButton.h"
 #include "LastDocumentPrint.h"
 #include "MessageHelpers.h"
+#include "PaymentReceipts.h"
 #include "Session.h"
 #include "UnitFicheLinesPreview.h"
 #include "UnitKeyboard.h"
@@ -43,6 +44,12 @@ TformLastDocPrint::TformLastDocPrint(TEkranTipi ekranTipi, TTur tur, QWidget *pa
     if (m_tur == TTur::Sozlesme) {
         setObjectName(QStringLiteral("formAgreementPrint"));
         setWindowTitle(Tr("Sözleşme Yazdır"));
+        ui->edtBelgeTipi->hide();
+    } else if (m_tur == TTur::Tahsilat) {
+        setObjectName(QStringLiteral("formLastPaymentPrint"));
+        setWindowTitle(Tr("Tahsilat Yazdır"));
+    }
+    if (m_tur != TTur::SonBelge) {
         // Without the explanation the list takes its room.
         const int ust = ui->lblAciklama->y();
         ui->grpSonFisler->setGeometry(ui->grpSonFisler->x(), ust, ui->grpSonFisler->width(),
@@ -51,7 +58,6 @@ TformLastDocPrint::TformLastDocPrint(TEkranTipi ekranTipi, TTur tur, QWidget *pa
                                  ui->grpSonFisler->height() - ui->grdSonFisler->y() - 8);
         ui->lblAciklama->hide();
         ui->MemoAciklama->hide();
-        ui->edtBelgeTipi->hide();
     }
     grdSonFisler = ui->grdSonFisler;
     edtFisNo = ui->edtFisNo;
@@ -67,7 +73,7 @@ TformLastDocPrint::TformLastDocPrint(TEkranTipi ekranTipi, TTur tur, QWidget *pa
     const QRegularExpression rakamlar(QStringLiteral("[0-9]*"));
     for (QLineEdit *e : {edtFisNo, edtFisBarkodu})
         e->setValidator(new QRegularExpressionValidator(rakamlar, e));
-    if (m_tur == TTur::Sozlesme)
+    if (m_tur != TTur::SonBelge)
         TasarimiBagla({edtFisNo, edtFisBarkodu, edtBelgeNoSablon, edtBelgeNo});
     else
         TasarimiBagla({edtFisNo, edtFisBarkodu, edtBelgeNoSablon, edtBelgeNo, MemoAciklama});
@@ -156,7 +162,7 @@ void TformLastDocPrint::FormShow()
 
 bool TformLastDocPrint::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && boolEditted && m_tur == TTur::SonBelge) {
+    if (event->type() == QEvent::FocusOut && boolEditted && m_tur != TTur::Sozlesme) {
         if (auto *alan = qobject_cast<QLineEdit *>(watched))
             TipiGoster(alan);
     }
@@ -186,32 +192,19 @@ TBelgeAramasi TformLastDocPrint::Arama() const
     return {edtFisNo->text(), edtFisBarkodu->text(), edtBelgeNoSablon->text(), edtBelgeNo->text()};
 }
 
-bool TformLastDocPrint::AramaKosulu(TAramaKosulu &kosul) const
-{
-    if (!AramaKosuluOlustur(Arama(), Bugun(), kosul)) {
-        ShowNoticeMessage(Tr("Fiş no girilmelidir."));
-        return false;
-    }
-    return true;
-}
-
 void TformLastDocPrint::lblButtons_TamamClick()
 {
-    TAramaKosulu kosul;
-    if (!AramaKosulu(kosul))
-        return;
-    Database *db = LocalConnection();
     TBulunanBelge belge;
-    if (!db || !BelgeyiBul(*db, kosul, belge)) {
-        ShowNoticeMessage(Tr("Aranan fiş bulunamadı veya fiş başka kasaya ait."));
+    if (!BelgeyiAra(LocalConnection(), Arama(), Bugun(), belge))
         return;
-    }
     if (m_tur == TTur::Sozlesme) {
         // The screen kind, not the document, chooses where the installments come from.
         if (FEkranTipi == etNormalSatis)
             SatisSozlesmesiYazdir(belge.LOGICALREF);
         else if (FEkranTipi == etTaksitliSatis)
             TaksitliSatisSozlesmesiYazdir(belge.LOGICALREF);
+    } else if (m_tur == TTur::Tahsilat) {
+        slips::BelgeOdemeMakbuzuYazdir(belge.LOGICALREF);
     } else {
         BelgeKopyasiniYazdir(belge, FEkranTipi, MemoAciklama->toPlainText());
     }
@@ -220,15 +213,9 @@ void TformLastDocPrint::lblButtons_TamamClick()
 
 void TformLastDocPrint::lblButtons_OnizlemeClick()
 {
-    TAramaKosulu kosul;
-    if (!AramaKosulu(kosul))
-        return;
-    Database *db = LocalConnection();
     TBulunanBelge belge;
-    if (!db || !BelgeyiBul(*db, kosul, belge)) {
-        ShowNoticeMessage(Tr("Aranan fiş bulunamadı veya fiş başka kasaya ait."));
+    if (!BelgeyiAra(LocalConnection(), Arama(), Bugun(), belge))
         return;
-    }
     TformFicheLinesPreview::FisOnizleme(belge.LOGICALREF);
     accept();
 }

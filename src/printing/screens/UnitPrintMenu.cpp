@@ -5,6 +5,7 @@
 #include "LabelButton.h"
 #include "UnitAgreementPrint.h"
 #include "UnitLastDocPrint.h"
+#include "UnitPaymentPrint.h"
 #include "UserRights.h"
 #include "backoffice/UnitLogoInvList.h"
 #include "installments/UnitInstallmentOperations.h"
@@ -65,6 +66,7 @@ TYazdirmaMenusuEkrani TformPrintMenu::VarsayilanEkran()
     e.HakYok = [](qint16 hak) { return CheckUserRight(hak, false, true); };
     e.SonBelgeyiYazdir = [](TEkranTipi tip) { TformLastDocPrint::SonBelgeyiYazdir(tip); };
     e.SozlesmeYazdir = [](TEkranTipi tip) { TformAgreementPrint::SozlesmeYazdir(tip); };
+    e.TahsilatYazdir = [] { TformPaymentPrint::TahsilatYazdir(); };
     e.LogoFaturaListesi = [] { TformLogoInvList::LogoFaturaListesi(); };
     e.TaksitIslemleriEkrani = [](int &musteri, const MemTable *&taksitler) {
         TformInstallmentOperations *ekran = TformInstallmentOperations::Instance();
