@@ -2,7 +2,6 @@
 
 #include <QDomDocument>
 #include <QEventLoop>
-#include <QNetworkRequest>
 #include <QThread>
 #include <QTimer>
 
@@ -16,6 +15,7 @@
 #include "Session.h"
 #include "TestFixtures.h"
 #include "memdata/MemTable.h"
+#include "net/HttpExchange.h"
 #include "soap/SoapEnvelope.h"
 
 // Time-outs keep their values; the scale makes their paths quick (10000 ms → 100 ms).
@@ -446,8 +446,8 @@ TEST_F(ServiceSoapTest, TheFakeRefusesRequestsThatAreNotTheServices)
         SoapClient client(m_service.Address(), c.clientVersion);
         client.SetTimeouts(10000);
         if (!c.contentType.isEmpty()) {
-            client.BeforePost = [&c](QNetworkRequest &request) {
-                request.setHeader(QNetworkRequest::ContentTypeHeader, c.contentType);
+            client.BeforePost = [&c](HttpExchange &exchange) {
+                exchange.SetHeader("Content-Type", c.contentType);
             };
         }
         const SoapReply reply = client.Call("Versiyon", c.action, c.body);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "DevsimHttp.h"
 #include "QtPrinters.h"
+#include "TestFixtures.h"
+#include "app/Deployment.h"
 #include "memdata/MemTable.h"
+#include "soap/SoapClient.h"
 #include "soap/DataSetReader.h"
 #include "soap/SoapEnvelope.h"
 #include "soap/SoapFault.h"
@@ -227,6 +231,106 @@ TEST(DataSetReader, MissingLevelsGiveNoRows)
     MemTable rows;
     EXPECT_EQ(DataSetReader::ReadRows(QDomElement(), rows, QString(), {"NR"}), 0);
     EXPECT_TRUE(rows.HasField("NR"));
+}
+
+TEST(SoapClient, OneCallIsOnePostAndEachFailureHasItsKind)
+{
+    TempProgramFolder folder;
+    const QByteArray envelope11 =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+        "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+        "<OpResponse xmlns=\"urn:t\"><OpResult>ok</OpResult></OpResponse></soap:Body>"
+        "</soap:Envelope>";
+    const QByteArray fault =
+        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+        "<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Kayıt reddedildi"
+        "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+    const QByteArray envelope12 = "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\">"
+                                  "<e:Body><OpResponse/></e:Body></e:Envelope>";
+    QJsonArray replies;
+    const auto reply = [&replies](const char *path, int status, const QByteArray &body,
+                                  const char *action = "reply", const char *redirect = nullptr) {
+        QJsonObject r{{"path", path},
+                      {"status", status},
+                      {"body", QString::fromUtf8(body)},
+                      {"action", action}};
+        if (redirect)
+            r.insert("redirect", redirect);
+        replies.append(r);
+    };
+    reply("/ok", 200, envelope11);
+    reply("/lost", 200, envelope11, "drop");
+    reply("/fault500", 500, fault);
+    reply("/fault200", 200, fault);
+    reply("/empty500", 500, {});
+    reply("/html500", 500, "<html><body>down</body></html>");
+    reply("/notxml", 200, "not <xml");
+    reply("/v12", 200, envelope12);
+    reply("/moved", 302, {}, "reply", "/ok");
+    reply("/again", 307, {}, "reply", "/ok");
+    reply("/big", 200, envelope11 + QByteArray(4096, ' '));
+    DevsimHttp sim(QJsonDocument(QJsonObject{{"replies", replies}}).toJson());
+    ASSERT_TRUE(sim.Ok()) << sim.Errors().toStdString();
+    ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapMaxAnswerBytes"), QStringLiteral("4096")));
+
+    struct Case
+    {
+        const char *path;
+        SoapError error;
+        int posts; // requests the stand-in saw for this call
+        bool sent;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"/ok", SoapError::None, 1, true, ""},
+        // The service read the request and hung up: never posted again.
+        {"/lost", SoapError::AnswerLost, 1, true, "İstek gönderildi, yanıt alınamadı."},
+        {"/fault500", SoapError::Fault, 1, true, "Kayıt reddedildi"},
+        {"/fault200", SoapError::Fault, 1, true, "Kayıt reddedildi"},
+        {"/empty500", SoapError::Transport, 1, true, "HTTP 500"},
+        {"/html500", SoapError::Transport, 1, true, "HTTP 500"},
+        {"/notxml", SoapError::BadResponse, 1, true, "Servisin yanıtı okunamadı."},
+        {"/v12", SoapError::BadResponse, 1, true, "Servisin yanıtı başka bir SOAP sürümünde."},
+        // Another place is not asked for with the request's body again.
+        {"/moved", SoapError::Transport, 1, true, "HTTP 302"},
+        {"/again", SoapError::None, 2, true, ""},
+        {"/big", SoapError::TooLarge, 1, true, "Servisin yanıtı izin verilen boyutu aşıyor."},
+    };
+    qsizetype seen = 0;
+    for (const Case &c : cases) {
+        SoapClient client(sim.Url(c.path));
+        client.SetTimeouts(20000);
+        int afterExecute = 0;
+        client.AfterExecute = [&afterExecute](const QString &, const QByteArray &) {
+            ++afterExecute;
+        };
+        const SoapReply r = client.Call("Op", "urn:t/Op", envelope11);
+        EXPECT_EQ(r.error, c.error) << c.path << " " << r.errorText.toStdString();
+        EXPECT_EQ(r.errorText, QString::fromUtf8(c.text)) << c.path;
+        EXPECT_EQ(r.requestSent, c.sent) << c.path;
+        EXPECT_EQ(r.FateUnknown(), c.error == SoapError::AnswerLost) << c.path;
+        const QList<QJsonObject> journal = sim.Journal();
+        EXPECT_EQ(journal.size() - seen, c.posts) << c.path;
+        seen = journal.size();
+        // Only an answer that came whole is handed on.
+        const bool answered = c.error != SoapError::AnswerLost && c.error != SoapError::TooLarge;
+        EXPECT_EQ(afterExecute, answered ? 1 : 0) << c.path;
+        if (c.error == SoapError::None) {
+            EXPECT_EQ(r.contentName, "OpResponse");
+            EXPECT_EQ(r.contentNamespace, "urn:t");
+            EXPECT_EQ(SoapXml::Child(r.Content(), "OpResult").text(), "ok");
+        }
+    }
+
+    // A CA file that cannot be read is named, and no https call goes out.
+    SoapClient tls(QStringLiteral("https://127.0.0.1:%1/ok").arg(sim.Port()));
+    tls.SetTimeouts(20000);
+    ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapCaCertificates"),
+                                     folder.File(QStringLiteral("yok.pem"))));
+    const SoapReply noCa = tls.Call("Op", "urn:t/Op", envelope11);
+    EXPECT_EQ(noCa.error, SoapError::Transport);
+    EXPECT_TRUE(noCa.errorText.contains(QStringLiteral("yok.pem"))) << noCa.errorText.toStdString();
+    EXPECT_EQ(sim.Journal().size(), seen) << "a CA file that cannot be read stops the call";
 }
 
 TEST(SoapTimeouts, ScaledKeepsNoLimitAndAtLeastOneMillisecond)
