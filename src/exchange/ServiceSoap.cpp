@@ -295,13 +295,7 @@ ServisSonucu<QByteArray> ServiceSoap::DataSetCagir(const QString &islem,
 int ServiceSoap::DataSetSatirlariniOku(const QByteArray &yanit, MemTable &hedef,
                                        const QString &satirAdi, const QStringList &kolonlar)
 {
-    QDomDocument document;
-    QDomElement result;
-    if (SoapXml::Parse(yanit, document)) {
-        const QDomElement body = SoapXml::Child(document.documentElement(), QStringLiteral("Body"));
-        result = body.firstChildElement().firstChildElement();
-    }
-    return DataSetReader::ReadRows(result, hedef, satirAdi, kolonlar);
+    return DataSetReader::ReadAnswer(yanit, hedef, satirAdi, kolonlar).rows;
 }
 
 // The operations, in the interface's order; the parameters go in the order and

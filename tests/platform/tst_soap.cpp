@@ -174,36 +174,45 @@ TEST(SoapFault, ReadsBothVersions)
 
 TEST(DataSetReader, ReadsRowsByColumnWithMissingColumnsEmpty)
 {
-    QDomDocument doc;
-    ASSERT_TRUE(SoapXml::Parse(
+    const QByteArray result =
         DataSetResult(QStringLiteral("<ISYERI><NR>1</NR><NAME>Merkez &amp; Depo</NAME></ISYERI>"
                                      "<OTHER><NR>9</NR></OTHER>"
-                                     "<ISYERI><NR>2</NR></ISYERI>")),
-        doc));
-    const QDomElement result = doc.documentElement();
-    EXPECT_EQ(DataSetReader::SchemaColumns(result, QStringLiteral("ISYERI")),
-              (QStringList{"NR", "NAME"}));
-
+                                     "<ISYERI><NR>2</NR></ISYERI>"));
     MemTable rows;
-    EXPECT_EQ(DataSetReader::ReadRows(result, rows, QStringLiteral("ISYERI")), 2);
-    ASSERT_EQ(rows.FieldCount(), 2);
+    const DataSetReader::Result read = DataSetReader::ReadResult(result, rows, "ISYERI");
+    EXPECT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(read.rows, 2);
+    ASSERT_EQ(rows.FieldCount(), 2); // the schema's columns of the table
+    EXPECT_EQ(rows.Fields()[1].name, "NAME");
     rows.First();
     EXPECT_EQ(rows.FieldByName("NAME").AsString(), "Merkez & Depo");
     rows.Next();
     EXPECT_EQ(rows.FieldByName("NR").AsString(), "2");
     EXPECT_EQ(rows.FieldByName("NAME").AsString(), "");
 
+    // Without a schema the first row names the columns; every row is read.
+    MemTable loose;
+    EXPECT_EQ(DataSetReader::ReadResult("<R><s/><diffgram><D><T><A>1</A><B>x</B></T>"
+                                        "<T><B>y</B><A>2</A></T></D></diffgram></R>",
+                                        loose)
+                  .rows,
+              2);
+    ASSERT_EQ(loose.FieldCount(), 2);
+    loose.Last();
+    EXPECT_EQ(loose.FieldByName("A").AsString(), "2");
+    EXPECT_EQ(loose.FieldByName("B").AsString(), "y");
+
     // A table of the caller's own gets its values in their XML form.
     MemTable typed;
     typed.AddField("NR", FieldType::Integer);
     typed.AddField("TOTAL", FieldType::Float);
     typed.AddField("DATE_", FieldType::DateTime);
-    QDomDocument doc2;
-    ASSERT_TRUE(SoapXml::Parse(
-        DataSetResult(QStringLiteral("<ISYERI><NR>7</NR><TOTAL>1234.5</TOTAL>"
-                                     "<DATE_>2026-03-05T10:20:30+03:00</DATE_></ISYERI>")),
-        doc2));
-    EXPECT_EQ(DataSetReader::ReadRows(doc2.documentElement(), typed), 1);
+    EXPECT_EQ(DataSetReader::ReadResult(DataSetResult(QStringLiteral(
+                                            "<ISYERI><NR>7</NR><TOTAL>1234.5</TOTAL>"
+                                            "<DATE_>2026-03-05T10:20:30+03:00</DATE_></ISYERI>")),
+                                        typed)
+                  .rows,
+              1);
     typed.First();
     EXPECT_EQ(typed.FieldByName("NR").AsInteger(), 7);
     EXPECT_DOUBLE_EQ(typed.FieldByName("TOTAL").AsFloat(), 1234.5);
@@ -220,17 +229,56 @@ TEST(DataSetReader, MissingLevelsGiveNoRows)
         QByteArray("<Result/>"),
     };
     for (const QByteArray &xml : cases) {
-        QDomDocument doc;
-        ASSERT_TRUE(SoapXml::Parse(xml, doc));
         MemTable rows;
-        EXPECT_EQ(DataSetReader::ReadRows(doc.documentElement(), rows, QStringLiteral("ISYERI")), 0)
-            << xml.constData();
+        const DataSetReader::Result read = DataSetReader::ReadResult(xml, rows, "ISYERI");
+        EXPECT_TRUE(read.ok) << xml.constData();
+        EXPECT_EQ(read.rows, 0) << xml.constData();
         EXPECT_TRUE(rows.Active());
         EXPECT_EQ(rows.RecordCount(), 0);
     }
     MemTable rows;
-    EXPECT_EQ(DataSetReader::ReadRows(QDomElement(), rows, QString(), {"NR"}), 0);
+    EXPECT_EQ(DataSetReader::ReadResult(QByteArray(), rows, QString(), {"NR"}).rows, 0);
     EXPECT_TRUE(rows.HasField("NR"));
+}
+
+TEST(DataSetReader, FindsTheBodyByNameAndCountsElementsOnly)
+{
+    const QString rows = QStringLiteral("<ISYERI><NR>1</NR><NAME>A</NAME></ISYERI>"
+                                        "<ISYERI><NR>2</NR><NAME>B</NAME></ISYERI>");
+    const QString result = QString::fromUtf8(DataSetResult(rows));
+    const auto answer = [&result](const QString &beforeBody, const QString &inside) {
+        return QStringLiteral("<?xml version=\"1.0\"?><s:Envelope "
+                              "xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">%1<s:Body>"
+                              "%2<OpResponse xmlns=\"urn:x\">%2%3</OpResponse></s:Body>"
+                              "</s:Envelope>")
+            .arg(beforeBody, inside, result)
+            .toUtf8();
+    };
+    struct Case
+    {
+        const char *name;
+        QByteArray xml;
+        int rows;
+        bool ok;
+    };
+    const QList<Case> cases = {
+        {"plain", answer({}, {}), 2, true},
+        {"header first", answer("<s:Header><h:Token xmlns:h=\"urn:h\">1</h:Token></s:Header>", {}),
+         2, true},
+        {"blanks and comments", answer("\n  <!-- x -->\n ", "\n <!-- y --> \n"), 2, true},
+        {"no body", QByteArray("<s:Envelope xmlns:s=\"urn:e\"><s:Header/></s:Envelope>"), 0, true},
+        {"not an envelope", QByteArray("<Body><OpResponse/></Body>"), 0, true},
+        // A fault after the rows: nothing half read is appended.
+        {"cut off", answer({}, {}).left(answer({}, {}).size() - 20), 0, false},
+        {"not xml", QByteArray("not <xml"), 0, false},
+    };
+    for (const Case &c : cases) {
+        MemTable table;
+        const DataSetReader::Result read = DataSetReader::ReadAnswer(c.xml, table, "ISYERI");
+        EXPECT_EQ(read.rows, c.rows) << c.name;
+        EXPECT_EQ(read.ok, c.ok) << c.name;
+        EXPECT_EQ(table.RecordCount(), c.rows) << c.name;
+    }
 }
 
 TEST(SoapClient, OneCallIsOnePostAndEachFailureHasItsKind)
