@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "FakeIntegrationService.h"
+#include "FakeServiceProcess.h"
 #include "IntegrationServices.h"
 #include "OperatingChecks.h"
 #include "ServiceSoap.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
+#include "TestCertificates.h"
 #include "TestFixtures.h"
+#include "app/Deployment.h"
 #include "memdata/MemTable.h"
 #include "net/HttpExchange.h"
 #include "soap/SoapEnvelope.h"
@@ -615,4 +618,193 @@ TEST_F(ServiceSoapTest, WebServisErisimKontrolAsksTheProbe)
     Session().WEBSERVICEADDR.clear();
     EXPECT_FALSE(WebServisErisimKontrol());
     EXPECT_EQ(m_service.RequestsFor("WebConnecitonControl").size(), 4);
+}
+
+TEST_F(ServiceSoapTest, ScriptedAnswersReachTheCallerAsTheirKinds)
+{
+    struct Case
+    {
+        const char *answer; // the script's answer of LogoyaSatisGonder
+        SoapError error;
+        const char *text; // the result, or the error text
+        bool fateUnknown;
+    };
+    const Case cases[] = {
+        {R"({"result": " 77 © Aktarıldı "})", SoapError::None, " 77 © Aktarıldı ", false},
+        {R"({"fault": "soap", "reason": "Dönem kapalı"})", SoapError::Fault, "Dönem kapalı", false},
+        {R"({"fault": "soap-200", "reason": "Dönem kapalı"})", SoapError::Fault, "Dönem kapalı",
+         false},
+        {R"({"fault": "http500"})", SoapError::Transport, "HTTP 500", false},
+        {R"({"fault": "http500-html"})", SoapError::Transport, "HTTP 500", false},
+        {R"({"fault": "malformed"})", SoapError::BadResponse, "Servisin yanıtı okunamadı.", false},
+        {R"({"fault": "timeout"})", SoapError::Timeout, "Servis zaman aşımına uğradı.", true},
+        // The service read the request and hung up: the send is not repeated by the client.
+        {R"({"fault": "close"})", SoapError::AnswerLost, "İstek gönderildi, yanıt alınamadı.",
+         true},
+        {R"({"fault": "booked-reply-lost"})", SoapError::AnswerLost,
+         "İstek gönderildi, yanıt alınamadı.", true},
+        // An answer without its result reads as an empty text.
+        {R"({"out": {}})", SoapError::None, "", false},
+    };
+    for (const Case &c : cases) {
+        FakeIntegrationService fake;
+        ASSERT_TRUE(fake.Start());
+        QString error;
+        ASSERT_TRUE(fake.LoadScript(QStringLiteral(R"({"operations": {"LogoyaSatisGonder": %1}})")
+                                        .arg(QString::fromUtf8(c.answer))
+                                        .toUtf8(),
+                                    &error))
+            << error.toStdString();
+        ServiceSoap service;
+        service.SetAddress(fake.Address());
+        service.SetTimeouts(10000);
+        const auto answer = service.LogoyaSatisGonder(kXml, kXml, kXml, kXml);
+        EXPECT_EQ(answer.Hata, c.error) << c.answer << " " << answer.HataMetni.toStdString();
+        EXPECT_EQ(answer.Basarili, c.error == SoapError::None) << c.answer;
+        EXPECT_EQ(c.error == SoapError::None ? answer.Deger : answer.HataMetni,
+                  QString::fromUtf8(c.text))
+            << c.answer;
+        EXPECT_EQ(answer.AkibetiBelirsiz(), c.fateUnknown) << c.answer;
+        EXPECT_EQ(fake.RequestsFor("LogoyaSatisGonder").size(), 1) << c.answer;
+    }
+
+    // A queue answers in order; its last answer stays.
+    QString error;
+    ASSERT_TRUE(m_service.LoadScript(R"({"operations": {
+        "WebConnecitonControl": [{"result": false, "times": 2}, {"result": true}],
+        "LogodanIsyeriListesiGetir": {"dataset": {"table": "ISYERI", "columns": ["NR", "NAME"],
+                                                  "rows": [[1, "Merkez"], [2, null]]}}}})",
+                                     &error))
+        << error.toStdString();
+    ServiceSoap service;
+    QList<bool> probes;
+    for (int i = 0; i < 4; ++i)
+        probes << service.WebConnecitonControl().Deger;
+    EXPECT_EQ(probes, (QList<bool>{false, false, true, true}));
+    MemTable rows;
+    EXPECT_EQ(ServiceSoap::DataSetSatirlariniOku(service.LogodanIsyeriListesiGetir().Deger, rows),
+              2);
+    rows.Last();
+    EXPECT_EQ(rows.FieldByName("NR").AsString(), "2");
+    EXPECT_TRUE(rows.FieldByName("NAME").IsNull());
+
+    // A script that names what the service lacks is refused whole.
+    FakeIntegrationService other;
+    EXPECT_FALSE(other.LoadScript(R"({"operations": {"Yok": {"result": "1"}}})", &error));
+    EXPECT_FALSE(other.LoadScript(R"({"operations": {"Versiyon": {"fault": "belki"}}})", &error));
+    EXPECT_FALSE(other.LoadScript(R"({"mode": "hızlı"})", &error));
+}
+
+TEST_F(ServiceSoapTest, TheErpEmulatorBooksEachControlGuidOnce)
+{
+    const auto document = [](const char *guid) {
+        return QStringLiteral("<NewDataSet><Table><LOGICALREF>5</LOGICALREF><CONTROLGUID>%1"
+                              "</CONTROLGUID></Table></NewDataSet>")
+            .arg(QLatin1String(guid));
+    };
+    QString error;
+    ASSERT_TRUE(m_service.LoadScript(
+        R"({"mode": "erp", "firstReference": 500,
+            "operations": {"LogoyaOdemeGonder": [{"fault": "booked-reply-lost"}, {"erp": true}]}})",
+        &error))
+        << error.toStdString();
+    ServiceSoap service;
+    service.SetTimeouts(10000);
+    const QString a = document("{1B4E28BA-2FA1-11D2-883F-0016D3CCA427}");
+    // Booked, then the answer lost; the same payment again gets what it already has.
+    const auto lost = service.LogoyaOdemeGonder(a);
+    EXPECT_TRUE(lost.AkibetiBelirsiz());
+    const auto again = service.LogoyaOdemeGonder(a);
+    ASSERT_TRUE(again.Basarili) << again.HataMetni.toStdString();
+    EXPECT_EQ(GonderimCevabiniAyir(again.Deger).ReferansNo, 500);
+    // Another payment and another operation book apart.
+    const auto second =
+        service.LogoyaOdemeGonder(document("{2B4E28BA-2FA1-11D2-883F-0016D3CCA427}"));
+    EXPECT_EQ(GonderimCevabiniAyir(second.Deger).ReferansNo, 501);
+    const auto customer = service.LogoyaCariGonder(a, kXml);
+    EXPECT_EQ(customer.Deger, QStringLiteral("502\u00A9502"));
+
+    const QList<FakeIntegrationService::Booking> bookings = m_service.Bookings();
+    ASSERT_EQ(bookings.size(), 3);
+    EXPECT_EQ(bookings[0].controlGuid, "{1B4E28BA-2FA1-11D2-883F-0016D3CCA427}");
+    EXPECT_EQ(bookings[0].repeats, 1);
+    EXPECT_EQ(m_service.RepeatedBookings(), 1);
+    EXPECT_EQ(m_service.RequestsFor("LogoyaOdemeGonder").size(), 3);
+}
+
+TEST_F(ServiceSoapTest, TheFakeAsAProcessAnswersFromItsScriptAndLogsEveryRequest)
+{
+    FakeServiceProcess fake(R"({"operations": {
+        "LogoyaPuanGonder": [{"result": "0©Reddedildi"}, {"result": "7001©Tamam"}],
+        "LogodanPuanGetir": {"out": {"outdbPuanBakiyeTLTutar": "250"}}}})");
+    ASSERT_TRUE(fake.Ok()) << fake.Errors().toStdString();
+    Session().WEBSERVICEADDR = fake.Address();
+    ServiceSoap service;
+    service.SetTimeouts(120000);
+    EXPECT_DOUBLE_EQ(service.LogodanPuanGetir("K1", "7").Deger.outdbPuanBakiyeTLTutar, 250);
+    const QString points = QStringLiteral("<NewDataSet><Table><CUSTCARDNO>K1</CUSTCARDNO>"
+                                          "<PUAN>12,5</PUAN></Table><Table><CUSTCARDNO>K2"
+                                          "</CUSTCARDNO><PUAN/></Table></NewDataSet>");
+    EXPECT_EQ(GonderimCevabiniAyir(service.LogoyaPuanGonder(0, points).Deger).ReferansNo, 0);
+    EXPECT_EQ(GonderimCevabiniAyir(service.LogoyaPuanGonder(0, points).Deger).ReferansNo, 7001);
+    EXPECT_EQ(GonderimCevabiniAyir(service.LogoyaPuanGonder(0, points).Deger).ReferansNo, 7001);
+
+    const QList<QJsonObject> log = fake.Requests();
+    ASSERT_EQ(log.size(), 4);
+    const QJsonObject &sent = log[1];
+    EXPECT_EQ(sent.value("operation").toString(), "LogoyaPuanGonder");
+    EXPECT_EQ(sent.value("soapAction").toString(), "http://tempuri.org/LogoyaPuanGonder");
+    QStringList names;
+    for (const QJsonValue &n : sent.value("parameters").toArray())
+        names << n.toString();
+    EXPECT_EQ(names, kFirmaDonem + "fiType" + "fxmlMaster" + kErp);
+    const QJsonArray rows = sent.value("xml").toObject().value("fxmlMaster").toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toObject().value("PUAN").toString(), "12,5");
+    EXPECT_EQ(rows[1].toObject().value("PUAN").toString(), "");
+    EXPECT_EQ(sent.value("values").toObject().value("fiFirmaNo").toString(), "125");
+    // The ERP password the till sends stays out of the log.
+    EXPECT_EQ(sent.value("values").toObject().value("fszPassword").toString(), "******");
+    QFile file(fake.LogPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("gizli"));
+}
+
+TEST_F(ServiceSoapTest, TheServicesCertificateIsVerifiedAgainstTheConfiguredCa)
+{
+    TestCertificates certificates;
+    ASSERT_TRUE(certificates.Ok()) << certificates.Error().toStdString();
+    FakeServiceProcess fake("{}", {QStringLiteral("--tls-cert"), certificates.ServerCertificate(),
+                                   QStringLiteral("--tls-key"), certificates.ServerKey()});
+    ASSERT_TRUE(fake.Ok()) << fake.Errors().toStdString();
+    ASSERT_TRUE(fake.Address().startsWith("https://127.0.0.1:"));
+    Session().WEBSERVICEADDR = fake.Address();
+    struct Case
+    {
+        const char *name;
+        QString caFile;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"system CAs only", QString(), false},
+        {"the service's CA", certificates.Ca(), true},
+        {"another CA", certificates.OtherCa(), false},
+        {"a CA file that is not there", m_folder.File("yok.pem"), false},
+    };
+    int posted = 0;
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapCaCertificates"), c.caFile));
+        ServiceSoap service;
+        service.SetTimeouts(120000);
+        const auto answer = service.Versiyon();
+        EXPECT_EQ(answer.Basarili, c.reached) << c.name << " " << answer.HataMetni.toStdString();
+        if (!c.reached) {
+            EXPECT_EQ(answer.Hata, SoapError::Transport) << c.name;
+            EXPECT_FALSE(answer.IstekGonderildi) << c.name;
+        }
+        posted += c.reached;
+        EXPECT_EQ(fake.Requests().size(), posted) << c.name;
+    }
+    ServiceSoap service;
+    EXPECT_TRUE(service.Versiyon().HataMetni.contains("yok.pem"));
 }
