@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -56,6 +58,19 @@ bool Sor(const std::function<bool()> &hook, const char *soru, bool varsayilan)
         qCritical("the sale screens do not answer %s: no screen library registered", soru);
     }
     return varsayilan;
+}
+
+// Test-only: RUVO_INTERVAL_SCALE (read once, e.g. "0.1") shortens the fixed
+// intervals of the background timers, so that the window-system stories need
+// not wait half a minute for a send run; the intervals themselves stay as given.
+int AralikOlcekle(int milliseconds)
+{
+    static const double scale = [] {
+        bool ok = false;
+        const double value = qEnvironmentVariable("RUVO_INTERVAL_SCALE").toDouble(&ok);
+        return ok && value > 0 && value < 1 ? value : 1.0;
+    }();
+    return scale < 1.0 ? std::max(100, int(milliseconds * scale)) : milliseconds;
 }
 
 QHash<QString, QString> &GridMetinleri()
@@ -142,7 +157,7 @@ QTimer *TDM::ZamanlayiciYap(const char *name, int interval)
 {
     auto *timer = new QTimer(this);
     timer->setObjectName(QLatin1String(name));
-    timer->setInterval(interval);
+    timer->setInterval(AralikOlcekle(interval));
     return timer;
 }
 

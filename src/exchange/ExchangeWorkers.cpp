@@ -4,7 +4,9 @@
 #include <QTimer>
 
 #include "DataModule.h"
+#include "HeadOfficeCopy.h"
 #include "MesajKontrol.h"
+#include "Startup.h"
 
 void TMesajKontrolThread()
 {
@@ -20,7 +22,11 @@ void TMesajKontrolThread()
             dm, [dm] { dm->TimerVerileriAnaTabloyaIsle->start(); }, Qt::QueuedConnection);
 }
 
-void TVeriGonderThreadMerkezDB() {}
+void TVeriGonderThreadMerkezDB()
+{
+    if (TDM::Instance())
+        MerkezVeritabaninaAktar(BuTerminalinAdi());
+}
 
 void TVeriGonderThread() {}
 

@@ -303,18 +303,11 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
     TestDatabase ho(QStringLiteral("psql"), QStringLiteral("ruvo_ho"));
     ASSERT_TRUE(ho.Ok()) << ho.Error().toStdString();
     const ConnectionSettings &merkez = ho.Settings();
-    {
-        QProcess tool;
-        tool.setProcessChannelMode(QProcess::MergedChannels);
-        tool.start(QDir(QCoreApplication::applicationDirPath())
-                       .absoluteFilePath(QStringLiteral("../../bin/BrevonRuvoDb")),
-                   {QStringLiteral("create"), QStringLiteral("--head-office"),
-                    QStringLiteral("--server"), merkez.server, QStringLiteral("--database"),
-                    merkez.database, QStringLiteral("--user"), merkez.user,
-                    QStringLiteral("--password"), merkez.password});
-        ASSERT_TRUE(tool.waitForFinished(60000) && tool.exitCode() == 0)
-            << tool.readAll().toStdString();
-    }
+    QString error;
+    // The demo's head office becomes the database of this run.
+    ASSERT_TRUE(
+        m_x.UseHeadOffice(merkez.server, merkez.database, merkez.user, merkez.password, error))
+        << error.toStdString();
 
     // This till receives: its name with its task number is GETINFOTERMINAL.
     const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
@@ -322,14 +315,7 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
     ASSERT_TRUE(AyarDosyasi(settings).DegerVar(QStringLiteral("TerminalAyarlari"),
                                                QStringLiteral("KSCODE"), kasa));
     kasa = kasa.trimmed();
-    {
-        QSettings registry(
-            QDir(m_x.Home()).filePath(QStringLiteral("../config/Brevon Ruvo/BrevonRuvo.ini")),
-            QSettings::IniFormat);
-        registry.setValue(QStringLiteral("SOFTWARE/Brevon Ruvo/CLIENTTASKNUMBER"),
-                          QStringLiteral("7"));
-    }
-    const QString terminal = QSysInfo::machineHostName() + QStringLiteral(".7");
+    const QString terminal = m_x.SetTaskNumber(QStringLiteral("7"));
     for (const char *key : {"TERMINALNAME", "GETINFOTERMINAL"})
         ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("TerminalAyarlari"),
                                           QLatin1String(key), terminal));
@@ -337,15 +323,6 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
                                       QStringLiteral("MSGCONTPERIOD"), QStringLiteral("1")));
     ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("LogoParametreleri"),
                                       QStringLiteral("BRANCH"), QStringLiteral("4")));
-    QString error;
-    // The demo's head office becomes the database of this run.
-    ASSERT_TRUE(m_x.StoreExec(QStringLiteral("UPDATE BV_SQLPARAMS SET SQLSRVNAME = '") +
-                                  merkez.server + QStringLiteral("', SQLDBNAME = '") +
-                                  merkez.database + QStringLiteral("', SQLUSERNAME = '") +
-                                  merkez.user +
-                                  QStringLiteral("', SQLUSERPWD = 'unused' WHERE TYPE_ = 2"),
-                              error))
-        << error.toStdString();
 
     // Two jobs for this register, one of a type the till never takes, and
     // one for another register.
