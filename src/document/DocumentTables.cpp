@@ -77,6 +77,8 @@ QList<TableDef> SalesStoreTables()
                   "DESTBRANCH i, DESTWHOUSE i",
                   {IndexDef{{"DATE_"}}, IndexDef{{"CONTROLGUID"}}, IndexDef{{"PARENTCONTROLGUID"}},
                    IndexDef{{"FICHEBARCODE"}},
+                   // The reprint screens' last template number, newest first.
+                   IndexDef{{"DOCNO"}},
                    // One posted document per GUID. A held document keeps its GUID
                    // while its recall brings it back into the journal, so it is left out.
                    IndexDef{{"CONTROLGUID"},

@@ -56,6 +56,7 @@
 #include "UnitCustomerDisplayPanel.h"
 #include "UnitLineDescription.h"
 #include "UnitOnlineScale.h"
+#include "UnitPrintMenu.h"
 #include "SalesMenu.h"
 #include "SalesMenuEntries.h"
 #include "UnitCollectionWithQR.h"
