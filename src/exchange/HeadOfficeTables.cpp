@@ -45,6 +45,10 @@ QList<TableDef> HeadOfficeTables()
                // RETAMOUNT accumulates what the quick returns of every till took back from a line.
                MerkezKopyasiOlustur("BV_STLINE", "CLNT_STLINE", "RETAMOUNT f",
                                     {IndexDef{{"STFICHEREF"}}}),
+               MerkezKopyasiOlustur("BV_STPAYMENT", "CLNT_STPAYMENT", QString(),
+                                    {IndexDef{{"STFICHEREF"}}}),
+               MerkezKopyasiOlustur("BV_SLTRANS", "CLNT_SLTRANS", QString(),
+                                    {IndexDef{{"STFICHEREF"}}}),
            } +
            MerkezAnaTablolari();
 }
