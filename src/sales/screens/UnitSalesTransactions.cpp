@@ -29,6 +29,7 @@
 #include "DeviceParameters.h"
 #include "ECRConnectCashBox.h"
 #include "ECRUtility.h"
+#include "UnitCheckCenterConnection.h"
 #include "EntryParsing.h"
 #include "GiftCheques.h"
 #include "HandTerminalOrder.h"
@@ -1131,9 +1132,8 @@ void TformSalesTransactions::SatisRutinleriniKur()
         m_belge->boolPrintHediyeCeki = satis.boolPrintHediyeCeki;
     };
     // A quick return from the head office goes ahead only while it answers.
-    k.Sonlandirma.MerkezBaglantiKontrol = [] {
-        return MerkezBaglantisiAc(Session().MerkezBaglantiAyarlari) != nullptr;
-    };
+    k.Sonlandirma.MerkezBaglantiKontrol =
+        &TformCheckCenterConnection::fnMerkezBaglantiKontrolThread;
     m_kaydet = std::make_unique<TKaydet>(b, k);
     EtiketIslemleri[QStringLiteral("lblPayment_Kaydet")] = [this] { lblPayment_KaydetClick(); };
 
