@@ -56,6 +56,7 @@
 #include "UnitCustomerDisplayPanel.h"
 #include "UnitLineDescription.h"
 #include "UnitOnlineScale.h"
+#include "AutoReceiptFile.h"
 #include "SalesMenu.h"
 #include "SalesMenuEntries.h"
 #include "UnitCollectionWithQR.h"
@@ -1090,6 +1091,9 @@ void TformSalesTransactions::SatisRutinleriniKur()
         ui->pnlPayment_Kaydet->setEnabled(etkin);
     };
     k.GirisAlaninaOdaklan = [this] { edtEntrance->setFocus(); };
+    k.OtoFisDosyasiOlustur = [](int iSTFicheRef, const QDate &sonTarih, const QDate &ilkTarih) {
+        OtoFisDosyasiOlustur(iSTFicheRef, ilkTarih, sonTarih);
+    };
     k.HediyeCekiIndirimleriniOdemeyeCevir = [this] {
         m_odemeButonlari->HediyeCekiIndirimleriniOdemeyeCevir();
     };
