@@ -58,6 +58,7 @@
 #include "UnitLineDescription.h"
 #include "UnitOnlineScale.h"
 #include "UnitPrintMenu.h"
+#include "AutoReceiptFile.h"
 #include "SalesMenu.h"
 #include "SalesMenuEntries.h"
 #include "UnitCollectionWithQR.h"
@@ -1092,6 +1093,9 @@ void TformSalesTransactions::SatisRutinleriniKur()
         ui->pnlPayment_Kaydet->setEnabled(etkin);
     };
     k.GirisAlaninaOdaklan = [this] { edtEntrance->setFocus(); };
+    k.OtoFisDosyasiOlustur = [](int iSTFicheRef, const QDate &sonTarih, const QDate &ilkTarih) {
+        OtoFisDosyasiOlustur(iSTFicheRef, ilkTarih, sonTarih);
+    };
     k.HediyeCekiIndirimleriniOdemeyeCevir = [this] {
         m_odemeButonlari->HediyeCekiIndirimleriniOdemeyeCevir();
     };
