@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "DataModule.h"
+#include "EDocumentRun.h"
 #include "MesajKontrol.h"
 
 void TMesajKontrolThread()
@@ -24,7 +25,10 @@ void TVeriGonderThreadMerkezDB() {}
 
 void TVeriGonderThread() {}
 
-void TVeriGonderThreadEArsiv() {}
+void TVeriGonderThreadEArsiv()
+{
+    EBelgeAktarimiYap();
+}
 
 int AlinanVerileriIsle()
 {
