@@ -57,13 +57,13 @@ const QString kSatirSql = QStringLiteral(
     "WHERE L.STFICHEREF = :REF AND L.LINETYPE IN (0, 3) AND L.NETAMOUNT > 0 "
     "ORDER BY L.LOGICALREF");
 
-// The line discounts (2) and surcharges (4) of the document's lines, read at
-// once rather than twice per line.
-const QString kIndirimSql = QStringLiteral(
-    "SELECT R.RELATEDLINEREF, R.LINETYPE, R.TOTAL, R.DISC1 FROM BV_STLINE R XXNOLOCKXX "
-    "WHERE R.LINETYPE IN (2, 4) AND R.RELATEDLINEREF IN "
-    "(SELECT L.LOGICALREF FROM BV_STLINE L XXNOLOCKXX WHERE L.STFICHEREF = :REF) "
-    "ORDER BY R.LOGICALREF");
+// The line discounts (2) and surcharges (4) of the document's lines, which are
+// rows of the same document: read at once, by the document's index, rather
+// than twice per line.
+const QString kIndirimSql =
+    QStringLiteral("SELECT RELATEDLINEREF, LINETYPE, TOTAL, DISC1 FROM BV_STLINE XXNOLOCKXX "
+                   "WHERE STFICHEREF = :REF AND LINETYPE IN (2, 4) AND RELATEDLINEREF > 0 "
+                   "ORDER BY LOGICALREF");
 
 struct TSatirIndirimi
 {

@@ -235,6 +235,16 @@ TEST_P(EDocumentRunTest, OnlyWaitingSalesGoInTheOrderTheyWereSaved)
     m_sender.calls.clear();
     EXPECT_EQ(Run().Secilen, 0);
     EXPECT_TRUE(m_sender.calls.isEmpty());
+
+    // A second document of the same number replaces the first one's file.
+    Add(QStringLiteral("BRA0000000000099"));
+    Add(QStringLiteral("BRA0000000000099"));
+    Run();
+    ASSERT_EQ(m_sender.calls.size(), 2);
+    QFile same(File(QStringLiteral("BRA0000000000099")));
+    ASSERT_TRUE(same.open(QIODevice::ReadOnly));
+    EXPECT_EQ(same.readAll(), m_sender.calls.at(1).fileBytes);
+    EXPECT_NE(m_sender.calls.at(0).fileBytes, m_sender.calls.at(1).fileBytes);
 }
 
 TEST_P(EDocumentRunTest, RefusalsAreKeptCutAndClearedOnAcceptance)

@@ -118,7 +118,7 @@ protected:
 
     QString WriteFile(const TUblBelgesi &b, const QString &name)
     {
-        const QString path = m_folder.File(name);
+        QString path = m_folder.File(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b.Baytlar());
