@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "Connections.h"
+#include "DataModule.h"
 #include "EDocumentFolder.h"
 #include "EDocumentLedger.h"
 #include "Logs.h"
@@ -181,8 +182,11 @@ TEBelgeCalismasi EBelgeleriGonder(Database &db, const TEBelgeAyarlari &ayarlar)
     c.Secilen = int(refs.size());
     EskiKayitlariTemizle(db, defter, QSet<int>(refs.begin(), refs.end()));
 
-    // 4. Each document.
+    // 4. Each document. A program that closes meanwhile does not wait for the
+    // rest: they go at the next start.
     for (const int ref : std::as_const(refs)) {
+        if (boolProgramKapaniyor)
+            break;
         const TUblBelgesi b = UblBelgesiOlustur(db, ref, ayarlar);
         switch (b.Sonuc) {
         case TUblSonucu::Olustu:

@@ -428,6 +428,22 @@ TEST_P(EDocumentRunTest, AFailedWriteBackIsLoggedAndTheAcceptedDocumentGoesAsARe
     EXPECT_TRUE(ledger.Kayitlar().isEmpty());
 }
 
+TEST_P(EDocumentRunTest, AClosingProgramLeavesTheRestForTheNextStart)
+{
+    const int a = Add(QStringLiteral("BRA2026000000001"));
+    const int b = Add(QStringLiteral("BRA2026000000002"));
+    m_sender.during = [] { boolProgramKapaniyor = true; };
+    const TEBelgeCalismasi run = Run();
+    boolProgramKapaniyor = false;
+    EXPECT_TRUE(run.Bitti);
+    EXPECT_EQ(m_sender.calls.size(), 1);
+    EXPECT_EQ(SendEinv(a), 2) << "the answer that came is written back";
+    EXPECT_EQ(SendEinv(b), 0);
+    m_sender.during = nullptr;
+    Run();
+    EXPECT_EQ(SendEinv(b), 2);
+}
+
 TEST_P(EDocumentRunTest, BadDocumentsAreLeftAsTheyAreAndNothingIsLost)
 {
     EDocumentStore::Document noCustomer =
