@@ -17,6 +17,7 @@
 #include "TestPaths.h"
 #include "UblInvoiceBuilder.h"
 #include "UblSchemaCheck.h"
+#include "EDocumentSeller.h"
 #include "db/Query.h"
 
 // A store with the master data of the e-document tests: places, unit cards,
@@ -163,33 +164,7 @@ public:
     }
 
     // The seller as the head office sets it up, with this test's style sheets.
-    TEBelgeAyarlari Ayarlar() const
-    {
-        TEBelgeAyarlari a;
-        EFaturaParametreleri &e = a.EInv;
-        e.WEBSITE = QStringLiteral("www.brevonruvo.example");
-        e.MERSISNO = QStringLiteral("0123456789000015");
-        e.TAXNR = QStringLiteral("1234567890");
-        e.TAXOFFICE = QStringLiteral("Kadıköy");
-        e.DEFINITION_ = QStringLiteral("Brevon Ruvo Market A.Ş.");
-        e.CUSTTYPE = 0;
-        e.NAME_ = QStringLiteral("Deniz");
-        e.SURNAME = QStringLiteral("Kaya");
-        e.ADDRESS = QStringLiteral("Bağdat Cad. No: 123");
-        e.POSTCODE = QStringLiteral("34710");
-        e.TELNO = QStringLiteral("02165550000");
-        e.EMAIL = QStringLiteral("magaza@brevonruvo.example");
-        e.TRADEREGISNO = QStringLiteral("123456");
-        e.EARCHIVECOUNTRY = QStringLiteral("Türkiye");
-        e.EARCHIVECITY = QStringLiteral("İstanbul");
-        e.EARCHIVETOWN = QStringLiteral("Kadıköy");
-        e.EARCHIVEXSLT = QStringLiteral("earsiv.xslt");
-        e.EINVOICEXSLT = QStringLiteral("efatura.xslt");
-        a.EntegratorTipi = 4;
-        a.KSCODE = QStringLiteral("01");
-        a.StilSayfasiKlasoru = StilSayfasiKlasoruGetir();
-        return a;
-    }
+    TEBelgeAyarlari Ayarlar() const { return TestSellerSettings(); }
 
     // The two style sheets in the style-sheet folder of the program folder.
     static void WriteStyleSheets()

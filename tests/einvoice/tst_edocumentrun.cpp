@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
@@ -426,6 +427,46 @@ TEST_P(EDocumentRunTest, AFailedWriteBackIsLoggedAndTheAcceptedDocumentGoesAsARe
     Run();
     ASSERT_TRUE(ledger.Ac(error));
     EXPECT_TRUE(ledger.Kayitlar().isEmpty());
+}
+
+TEST_P(EDocumentRunTest, ATillKilledWhileTheIntegratorHoldsTheDocumentSendsItAgainAsARepeat)
+{
+    const int ref = Add(QStringLiteral("BRA2026000000001"));
+    const ConnectionSettings &db = m_store->Settings();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RUVO_CHILD_PASSWORD"), db.password);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QDir(QCoreApplication::applicationDirPath())
+                    .absoluteFilePath(QStringLiteral("edocument_child")),
+                {m_folder.Path(), db.server, db.database, db.user, db.baseFolder});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray out;
+    while (!out.contains("\n") && child.state() == QProcess::Running) {
+        child.waitForReadyRead(1000);
+        out += child.readAllStandardOutput();
+    }
+    ASSERT_TRUE(out.startsWith("SENT ")) << out.toStdString();
+    const QString key = QString::fromLatin1(out.mid(5).trimmed());
+    child.kill(); // the integrator has it; the till dies before its answer
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(SendEinv(ref), 0);
+    QFile f(File(QStringLiteral("BRA2026000000001")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sent = f.readAll();
+
+    // The next run hands the same key and bytes over as a repeat, once.
+    const TEBelgeCalismasi run = Run();
+    EXPECT_TRUE(run.Bitti) << run.Hata.toStdString();
+    ASSERT_EQ(m_sender.calls.size(), 1);
+    EXPECT_TRUE(m_sender.calls.first().input.Tekrar);
+    EXPECT_EQ(m_sender.calls.first().input.BelgeAnahtari, key);
+    EXPECT_EQ(m_sender.calls.first().fileBytes, sent);
+    EXPECT_EQ(SendEinv(ref), 2);
+    EXPECT_TRUE(QDir(EBelgeKlasoru() + QStringLiteral("/Defter")).entryList(QDir::Files).isEmpty());
+    Run();
+    EXPECT_EQ(m_sender.calls.size(), 1);
 }
 
 TEST_P(EDocumentRunTest, AClosingProgramLeavesTheRestForTheNextStart)
