@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "EDocumentLedger.h"
 #include "ExchangeWorkers.h"
 #include "Logs.h"
+#include "ScriptedMessages.h"
 #include "Session.h"
 #include "SettingsFiles.h"
 #include "Startup.h"
@@ -649,3 +651,88 @@ TEST(EDocumentTimer, OnlyTheEArchiveFlagSwitchesTheTimerOn)
 }
 
 RUVO_ENGINE_TEST_SUITE(EDocumentRunTest);
+
+// The demo till made for e-archive sending, started as the program starts it:
+// the settings of BV_EINVPARAMS switch the timer on, and its tick builds the
+// sale the save left waiting.
+TEST(EDocumentDemoTill, TheLoadedSettingsSwitchTheTimerOnAndItsTickBuildsTheSale)
+{
+    TempProgramFolder folder;
+    ScriptedMessages messages;
+    Session() = SessionValues();
+    QString error;
+    ASSERT_TRUE(CreateDemoStore(folder.Path(), true, error)) << error.toStdString();
+    ASSERT_TRUE(AddEArchiveSettings(folder.Path(), error)) << error.toStdString();
+    {
+        ConnectionSettings cs;
+        cs.server = QStringLiteral("sqlite:Store.db");
+        cs.baseFolder = folder.Path();
+        std::unique_ptr<Database> db = Database::Connect(cs, error);
+        ASSERT_TRUE(db) << error.toStdString();
+        QList<qint64> keys;
+        const QVariantMap head{{"TYPE_", 0},
+                               {"FICHETYPE", 2},
+                               {"CANCELLED", 0},
+                               {"SENDEINV", 0},
+                               {"CUSTCARDNO", "900000000002"},
+                               {"RECEIPTNR", "BRA2026000000001"},
+                               {"CONTROLGUID", QUuid::createUuid().toString().toUpper()},
+                               {"DATE_", QDateTime(QDate(2026, 3, 5), QTime(10, 0))},
+                               {"VATAMNT", 1.11},
+                               {"VATMATRAH", 13.89},
+                               {"NETTOTAL", 15}};
+        ASSERT_TRUE(InsertRows(*db, QStringLiteral("BV_STFICHE"), head.keys(), {head.values()},
+                               error, &keys))
+            << error.toStdString();
+        const QVariantMap line{{"STFICHEREF", keys.value(0)},
+                               {"LINETYPE", 0},
+                               {"ITEMREF", 1},
+                               {"UNITCODE", "ADET"},
+                               {"VAT", 8},
+                               {"NETAMOUNT", 1},
+                               {"PRICE", 15},
+                               {"TOTAL", 15},
+                               {"VATAMNT", 1.11},
+                               {"VATMATRAH", 13.89}};
+        ASSERT_TRUE(
+            InsertRows(*db, QStringLiteral("BV_STLINE"), line.keys(), {line.values()}, error))
+            << error.toStdString();
+    }
+
+    ASSERT_TRUE(LoadDbConnSettings()) << messages.Texts().join(QLatin1Char('|')).toStdString();
+    const auto release = qScopeGuard([] {
+        delete TDM::Instance();
+        VeriAlisverisiGovdeleri() = TVeriAlisverisiGovdeleri();
+        EBelgeGondericileriniKur({});
+        Session() = SessionValues();
+        PublishSession();
+    });
+    TDM *dm = TDM::Instance();
+    ASSERT_NE(dm, nullptr);
+    EXPECT_TRUE(Session().EArsivGonderimAcik);
+    EXPECT_EQ(Session().EntegratorTipi, 4);
+    EXPECT_TRUE(dm->TimerVeriGonderEArsiv->isActive());
+    VeriAlisverisiIscileriniKur();
+
+    const auto tick = [dm] {
+        dm->TimerVeriGonderEArsivTimer();
+        return Until([dm] { return dm->CalisanIsciSayisi() == 0; });
+    };
+    const auto sendEinv = [] {
+        Query q(*LocalConnection());
+        q.OpenSql(QStringLiteral("SELECT SENDEINV FROM BV_STFICHE"));
+        return q.FieldByName(QStringLiteral("SENDEINV")).AsInteger();
+    };
+    ASSERT_TRUE(tick());
+    const QString file = folder.File(QStringLiteral("EBelge/BRA2026000000001.xml"));
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_VALID_UBL(file);
+    EXPECT_EQ(sendEinv(), 0) << "no client of the postbox service yet";
+
+    TestSender sender;
+    EBelgeGondericileriniKur(sender.All());
+    ASSERT_TRUE(tick());
+    ASSERT_EQ(sender.calls.size(), 1);
+    EXPECT_EQ(sender.calls.first().sender, QStringLiteral("PostaKutusuEArsivGonder"));
+    EXPECT_EQ(sendEinv(), 2);
+}
