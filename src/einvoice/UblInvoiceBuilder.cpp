@@ -109,7 +109,8 @@ QString VarsayilanIle(const QString &deger, const QString &varsayilan)
     return UblBosMu(deger) ? varsayilan : deger;
 }
 
-QString SatirlaraBol(const QString &text)
+// Base64Kodla ends its lines with CR LF; the document puts its own line ends.
+QString LfSatirSonlari(const QString &text)
 {
     QString out = text;
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -262,7 +263,7 @@ TUblBelgesi UblBelgesiOlustur(Database &db, int logicalRef, const TEBelgeAyarlar
                                                : QStringLiteral("EARSIVFATURA")},
          {QStringLiteral("XXXSLTDOSYAADIXX"), UblMetni(stilAdi)},
          {QStringLiteral("XXBASE64STRINGXX"),
-          SatirlaraBol(QString::fromLatin1(Base64Kodla(stil)))}});
+          LfSatirSonlari(QString::fromLatin1(Base64Kodla(stil)))}});
 
     // 3. The fiscal receipt's references.
     if (Tamsayi(h, "ECRPRINT") == 1) {
