@@ -113,12 +113,3 @@ bool DiskeKaliciYaz(const QString &yol, const QByteArray &baytlar, QString &hata
     }
     return KlasoruDiskeYaz(QFileInfo(yol).absolutePath(), hata);
 }
-
-bool DiskenKaliciSil(const QString &yol, QString &hata)
-{
-    if (::unlink(QFile::encodeName(yol).constData()) != 0 && errno != ENOENT) {
-        hata = SistemHatasi(QStringLiteral("cannot remove"), yol);
-        return false;
-    }
-    return KlasoruDiskeYaz(QFileInfo(yol).absolutePath(), hata);
-}

@@ -17,5 +17,3 @@ bool BelgeDosyasiniYaz(const QString &yol, const QByteArray &baytlar, QString &h
 // place, each step on the disk before the next (mode 0600): after a power
 // cut the file is there whole or not at all.
 bool DiskeKaliciYaz(const QString &yol, const QByteArray &baytlar, QString &hata);
-// Removes `yol` and puts its removal on the disk.
-bool DiskenKaliciSil(const QString &yol, QString &hata);

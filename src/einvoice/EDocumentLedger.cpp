@@ -136,8 +136,14 @@ bool TGonderimDefteri::Sil(const QString &belgeAnahtari, QString &hata)
 {
     if (!BelgeAnahtariGecerliMi(belgeAnahtari))
         return true;
-    if (!DiskenKaliciSil(Dosya(belgeAnahtari), hata))
+    // Not synced: a removal that a power cut undoes only brings a record back,
+    // which the next run drops (the document is marked) or treats as a repeat.
+    QFile f(Dosya(belgeAnahtari));
+    if (f.exists() && !f.remove()) {
+        hata = QStringLiteral("cannot remove the send record \"%1\": %2")
+                   .arg(f.fileName(), f.errorString());
         return false;
+    }
     m_kayitlar.removeIf([&](const TGonderimKaydi &k) { return k.BelgeAnahtari == belgeAnahtari; });
     return true;
 }
