@@ -334,6 +334,8 @@ struct SessionValues
     bool EFaturaGonderimAcik = false; // EINVOICEUSER 0
     QString EFaturaGonderimModu;      // SENDMODE 1 "KAGIT", 2 "ELEKTRONIK"
     int EntegratorTipi = 0;           // INTEGRATORTYPE 1, 2, 3, 4 or 6
+    // USERPWD did not decipher: it is stored in the clear
+    bool EInvSifresiAcikMetin = false;
 
     // Devices (`BV_ECRDEF`)
     BankaTerminaliAyarlari BankaTerminali;

@@ -46,6 +46,15 @@ constexpr int kGonderimAraligi = 30000;
 constexpr int kEArsivAraligi = 40000;
 constexpr int kSinamaZamanAsimi = 15;
 
+// The window-system tests shorten the e-document interval (RUVO_EDOCUMENT_INTERVAL_MS,
+// at least a second); a till keeps its 40 s.
+int EArsivAraligi()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("RUVO_EDOCUMENT_INTERVAL_MS", &ok);
+    return ok && ms >= 1000 ? ms : kEArsivAraligi;
+}
+
 // A question to the screens that no screen library has answered: a program
 // without screens has none open, and says once that it was asked.
 bool Sor(const std::function<bool()> &hook, const char *soru, bool varsayilan)
@@ -125,7 +134,7 @@ TDM::TDM(QObject *parent)
     TimerVerileriAnaTabloyaIsle = ZamanlayiciYap("TimerVerileriAnaTabloyaIsle", kVeriIsleAraligi);
     TimerVeriGonderMerkezDB = ZamanlayiciYap("TimerVeriGonderMerkezDB", kGonderimAraligi);
     TimerVeriGonder = ZamanlayiciYap("TimerVeriGonder", kGonderimAraligi);
-    TimerVeriGonderEArsiv = ZamanlayiciYap("TimerVeriGonderEArsiv", kEArsivAraligi);
+    TimerVeriGonderEArsiv = ZamanlayiciYap("TimerVeriGonderEArsiv", EArsivAraligi());
     connect(TimerMesajKontrol, &QTimer::timeout, this, &TDM::TimerMesajKontrolTimer);
     connect(TimerVerileriAnaTabloyaIsle, &QTimer::timeout, this,
             &TDM::TimerVerileriAnaTabloyaIsleTimer);

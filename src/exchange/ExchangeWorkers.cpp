@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "DataModule.h"
+#include "EDocumentRun.h"
 #include "HeadOfficeCopy.h"
 #include "MesajKontrol.h"
 #include "Startup.h"
@@ -30,7 +31,10 @@ void TVeriGonderThreadMerkezDB()
 
 void TVeriGonderThread() {}
 
-void TVeriGonderThreadEArsiv() {}
+void TVeriGonderThreadEArsiv()
+{
+    EBelgeAktarimiYap();
+}
 
 int AlinanVerileriIsle()
 {

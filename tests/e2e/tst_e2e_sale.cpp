@@ -11,12 +11,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRect>
 #include <QSettings>
 #include <QSysInfo>
 
 #include "SettingsFiles.h"
 #include "TestFixtures.h"
+#include "UblSchemaCheck.h"
 #include "XSession.h"
 #include "db/Query.h"
 
@@ -540,6 +542,11 @@ TEST_P(TillAtDesignSize, AReceiptIsPaidWithCashAndACardThroughTheMixedPayment)
 TEST_P(TillAtDesignSize, ACashierPicksACustomerByPartOfHisNameAndSavesHisReceipt)
 {
     const QString picker = QStringLiteral("formCustomerList");
+    // This till sends the store's e-archive invoices, every two seconds here.
+    QString error;
+    ASSERT_TRUE(m_x.MakeDemoStore(error, {QStringLiteral("--earchive")})) << error.toStdString();
+    qputenv("RUVO_EDOCUMENT_INTERVAL_MS", "2000");
+    const auto interval = qScopeGuard([] { qunsetenv("RUVO_EDOCUMENT_INTERVAL_MS"); });
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
     ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_Cari")));
     ASSERT_TRUE(m_x.WaitForFocus(picker, QStringLiteral("edtMusteriAdi")))
@@ -580,6 +587,27 @@ TEST_P(TillAtDesignSize, ACashierPicksACustomerByPartOfHisNameAndSavesHisReceipt
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT CUSTCARDNO FROM BV_STFICHE")).toString(),
               QStringLiteral("900000000002"));
     m_x.Screenshot(QStringLiteral("07-saved"));
+
+    // The invoice of a customer is an e-archive invoice: the send run builds
+    // it into the e-document folder while the cashier goes on.
+    const QString number =
+        m_x.StoreValue(QStringLiteral("SELECT RECEIPTNR FROM BV_STFICHE")).toString();
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT SENDEINV FROM BV_STFICHE")).toInt(), 0);
+    const QString file =
+        QDir(m_x.Home()).filePath(QStringLiteral("EBelge/") + number + QStringLiteral(".xml"));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return QFile::exists(file); }, 30000))
+        << file.toStdString() << " was not built";
+    QFile built(file);
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    const QByteArray bytes = built.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<Invoice"));
+    EXPECT_TRUE(bytes.contains("<cbc:ProfileID>EARSIVFATURA</cbc:ProfileID>"));
+    EXPECT_TRUE(bytes.contains(("<cbc:ID>" + number + "</cbc:ID>").toUtf8()));
+    EXPECT_TRUE(QString::fromUtf8(bytes).contains(QStringLiteral("Mehmet Öztürk")));
+    EXPECT_VALID_UBL(file);
+    // No integrator's client sends it yet: the document keeps waiting.
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT SENDEINV FROM BV_STFICHE")).toInt(), 0);
 }
 
 TEST_P(TillAtDesignSize, ACashierFindsAnItemByPartOfItsNameAndRingsItUp)
