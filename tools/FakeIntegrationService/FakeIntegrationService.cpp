@@ -565,13 +565,14 @@ bool FakeIntegrationService::LoadScriptFile(const QString &path, QString *error)
     return LoadScript(file.readAll(), error);
 }
 
-QJsonObject FakeIntegrationService::NextAnswer(const QString &operation)
+std::optional<FakeIntegrationService::Queued>
+FakeIntegrationService::NextAnswer(const QString &operation)
 {
     auto it = m_queues.find(operation);
     if (it == m_queues.end() || it->isEmpty())
-        return QJsonObject();
+        return std::nullopt;
     Queued &first = it->first();
-    const QJsonObject answer = first.answer;
+    const Queued answer = first;
     if (it->size() > 1 && --first.times <= 0)
         it->removeFirst();
     return answer;
@@ -712,9 +713,14 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
                 .arg(request.soapAction));
         return response;
     }
-    const QJsonObject scripted = NextAnswer(op);
-    if (!scripted.isEmpty()) {
-        FakeSoapResponse answer = Scripted(request, scripted);
+    if (const std::optional<Queued> scripted = NextAnswer(op)) {
+        // A large scripted list is built once, not for every request.
+        const bool fixed =
+            !scripted->answer.value("erp").toBool() &&
+            scripted->answer.value("fault").toString() != QLatin1String("booked-reply-lost");
+        if (!fixed || scripted->built->body.isEmpty())
+            *scripted->built = Scripted(request, scripted->answer);
+        FakeSoapResponse answer = *scripted->built;
         answer.delayMs = qMax(answer.delayMs, response.delayMs);
         answer.noAnswer = answer.noAnswer || response.noAnswer;
         return answer;

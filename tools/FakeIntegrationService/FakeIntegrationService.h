@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -151,14 +154,16 @@ private:
     {
         QJsonObject answer;
         int times = 1;
+        // The answer once built, for answers that do not depend on the request.
+        std::shared_ptr<FakeSoapResponse> built = std::make_shared<FakeSoapResponse>();
     };
     QHash<QString, QList<Queued>> m_queues;
     QList<Booking> m_bookings;
     int m_nextReference = 1000;
 
     QString Refusal(const FakeSoapRequest &request) const;
-    // The next scripted answer of the operation; empty when it has none.
-    QJsonObject NextAnswer(const QString &operation);
+    // The next scripted answer of the operation; none when it has none.
+    std::optional<Queued> NextAnswer(const QString &operation);
     // Books a send request through the emulator; its send answer text.
     QString Book(const FakeSoapRequest &request, QJsonObject &logged);
     FakeSoapResponse Scripted(const FakeSoapRequest &request, const QJsonObject &answer);

@@ -345,6 +345,7 @@ void FakeSoapServer::Respond(QTcpSocket *socket, const FakeSoapResponse &respons
     head += "Content-Type: " + response.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    socket->write(head + response.body);
+    socket->write(head);
+    socket->write(response.body);
     socket->disconnectFromHost();
 }
