@@ -682,6 +682,13 @@ TEST_F(ServiceSoapTest, TheFakeAsAProcessAnswersFromItsScriptAndLogsEveryRequest
     QFile file(fake.LogPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("gizli"));
+
+    // A story replaces the script as it goes; the change is not a request of the service.
+    ASSERT_TRUE(fake.ReplaceScript(R"({"operations": {"Versiyon": {"result": "2.5"}}})"));
+    EXPECT_FALSE(fake.ReplaceScript(R"({"operations": {"Yok": {}}})"));
+    EXPECT_EQ(service.Versiyon().Deger, "2.5");
+    EXPECT_EQ(GonderimCevabiniAyir(service.LogoyaPuanGonder(0, points).Deger).Mesaj, "");
+    EXPECT_EQ(fake.Requests().size(), 6);
 }
 
 TEST_F(ServiceSoapTest, TheServicesCertificateIsVerifiedAgainstTheConfiguredCa)

@@ -512,7 +512,7 @@ void FakeIntegrationService::AddAnswers(const QString &operation, const QJsonArr
     }
 }
 
-bool FakeIntegrationService::LoadScript(const QByteArray &json, QString *error)
+bool FakeIntegrationService::LoadScript(const QByteArray &json, QString *error, bool replace)
 {
     const auto fail = [error](const QString &text) {
         if (error)
@@ -544,6 +544,8 @@ bool FakeIntegrationService::LoadScript(const QByteArray &json, QString *error)
                 return fail(QStringLiteral("unknown fault \"%1\" of %2").arg(fault, it.key()));
         }
     }
+    if (replace)
+        ClearScripts();
     m_mode = modes.value(mode);
     m_slowDelayMs = script.value("delay").toInt(m_slowDelayMs);
     m_nextReference = script.value("firstReference").toInt(m_nextReference);
@@ -684,6 +686,15 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
 {
     FakeSoapResponse response;
     const QString &op = request.operation;
+    if (request.method == QLatin1String("POST") && request.path == QLatin1String("/__script")) {
+        // A story changes what the service answers from here on.
+        QString error;
+        const bool loaded = LoadScript(request.body, &error, true);
+        response.status = loaded ? 200 : 400;
+        response.contentType = "text/plain; charset=utf-8";
+        response.body = loaded ? QByteArray("ok") : error.toUtf8();
+        return response;
+    }
     if (m_mode == Mode::Slow && (m_slowOperations.isEmpty() || m_slowOperations.contains(op))) {
         response.delayMs = m_slowDelayMs;
         response.noAnswer = m_slowDelayMs <= 0;

@@ -161,7 +161,8 @@ bool FakeSoapServer::SetLogFile(const QString &path)
 
 void FakeSoapServer::Log(const FakeSoapRequest &request, const QJsonObject &extra)
 {
-    if (m_logPath.isEmpty())
+    // The stand-in's own control requests are not the service's.
+    if (m_logPath.isEmpty() || request.path.startsWith(QLatin1String("/__")))
         return;
     QJsonObject line{{"n", ++m_logged},
                      {"method", request.method},
