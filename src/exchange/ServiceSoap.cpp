@@ -248,6 +248,13 @@ ServisSonucu<QDomElement> ServiceSoap::Cagir(const QString &islem, const Paramet
     YanitiAktar(r, out);
     if (r.Basarili)
         out.Deger = r.Deger.Content();
+    if (r.Basarili && out.Deger.isNull()) {
+        // Broken further on than the head the client looked at.
+        out.Basarili = false;
+        out.Hata = SoapError::BadResponse;
+        out.HataMetni = Tr("Servisin yanıtı okunamadı.");
+        WriteDebugLog(QStringLiteral("ServiceSoap %1: %2").arg(islem, out.HataMetni));
+    }
     return out;
 }
 

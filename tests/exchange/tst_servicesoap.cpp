@@ -12,6 +12,7 @@
 #include "IntegrationServices.h"
 #include "OperatingChecks.h"
 #include "ServiceSoap.h"
+#include "ServiceSoapCalls.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
 #include "TestCertificates.h"
@@ -66,104 +67,17 @@ QStringList operator+(const QStringList &a, const char *b)
 
 TEST_F(ServiceSoapTest, EveryOperationGoesOutWithItsParametersInOrder)
 {
-    struct Case
-    {
-        const char *operation;
-        std::function<void(ServiceSoap &)> call;
-        QStringList parameters;
-    };
-    const auto F = kFirmaDonem;
-    const auto E = kErp;
-    const QList<Case> cases = {
-        {"MarketeSatisGonder", [](ServiceSoap &s) { s.MarketeSatisGonder(kXml, kXml, kXml); },
-         F + "fxmlDocPosMasterUp" + "fxmlDocPosDetail" + "fxmlDocPosMasterDown" + E},
-        {"LogoyaHediyeCekiGonder", [](ServiceSoap &s) { s.LogoyaHediyeCekiGonder(0, kXml); },
-         F + "fiType" + "fxmlMaster" + E},
-        {"LogodanHediyeCekiGetir", [](ServiceSoap &s) { s.LogodanHediyeCekiGetir("C1"); },
-         F + E + "fszCekNo"},
-        {"LogodaHediyeCekiDurumunuDegistir",
-         [](ServiceSoap &s) { s.LogodaHediyeCekiDurumunuDegistir(1, "C1"); },
-         QStringList{"fiTipi"} + F + E + "fszCekNo"},
-        {"Tarvo_TaksitGonder", [](ServiceSoap &s) { s.Tarvo_TaksitGonder(kXml); },
-         F + "fxmlMaster" + E},
-        {"Tarvo_CariHareketveTaksitleriGetir",
-         [](ServiceSoap &s) { s.Tarvo_CariHareketveTaksitleriGetir("11", "7"); },
-         F + "fszCariReferans" + E + "fszIsyeri"},
-        {"Tarvo_FaturaHareketiGetir",
-         [](ServiceSoap &s) { s.Tarvo_FaturaHareketiGetir("8", "99"); },
-         F + "fszFisTipi" + "fszFisReferansi" + E},
-        {"Tarvo_TaksitOdemesi_TaksitIadesiYap",
-         [](ServiceSoap &s) { s.Tarvo_TaksitOdemesi_TaksitIadesiYap(kXml); }, F + "fxmlTaksit"},
-        {"Tarvo_TaksitDuzenle", [](ServiceSoap &s) { s.Tarvo_TaksitDuzenle(kXml); },
-         F + "fxmlTaksit" + E},
-        {"FaturaNoyaGoreCariReferansiGetir",
-         [](ServiceSoap &s) { s.FaturaNoyaGoreCariReferansiGetir("F1"); }, F + E + "fszFaturaNo"},
-        {"FaturaTaksitAciklamasiGonder",
-         [](ServiceSoap &s) { s.FaturaTaksitAciklamasiGonder(1, "5", "not"); },
-         F + E + "fiType" + "fszFaturaTaksitRef" + "fszAciklama"},
-        {"LogodanBankaKrediKartiListesiGetir",
-         [](ServiceSoap &s) { s.LogodanBankaKrediKartiListesiGetir("7"); }, F + E + "fszIsyeri"},
-        {"LogodanKasaListesiGetir", [](ServiceSoap &s) { s.LogodanKasaListesiGetir("7"); },
-         F + E + "fszIsyeri"},
-        {"LogodanCariListesiGetir",
-         [](ServiceSoap &s) { s.LogodanCariListesiGetir("a", "b", "c"); },
-         F + E + "fszCLCode" + "fszCLDef" + "fszCLTaxNr"},
-        {"LogodanCariListesiGetirZip",
-         [](ServiceSoap &s) { s.LogodanCariListesiGetirZip("a", "b", "c"); },
-         F + E + "fszCLCode" + "fszCLDef" + "fszCLTaxNr"},
-        {"TarvoEInvUsersGetir", [](ServiceSoap &s) { s.TarvoEInvUsersGetir("111"); },
-         F + E + "taxnumberOrtckNo"},
-        {"LogodanSatisHareketleriGetir",
-         [](ServiceSoap &s) { s.LogodanSatisHareketleriGetir(kXml); }, F + E + "fxmlParams"},
-        {"KantinTahsilatOdemeDekontGonder",
-         [](ServiceSoap &s) { s.KantinTahsilatOdemeDekontGonder(kXml); }, F + "fxmlDocOdeme"},
-        {"LogoyaSayimGonder", [](ServiceSoap &s) { s.LogoyaSayimGonder(kXml, kXml); },
-         F + "fxmlMaster" + "fxmlDetail" + E},
-        {"LogoyaMalzemeYonetimFisiGonder",
-         [](ServiceSoap &s) { s.LogoyaMalzemeYonetimFisiGonder(kXml, kXml, kXml); },
-         F + "fxmlMaster" + "fxmlDetail" + "fxmlSerialNo"},
-        {"BolgeleselAyarlarTest", [](ServiceSoap &s) { s.BolgeleselAyarlarTest(); }, {}},
-        {"ObjeTest", [](ServiceSoap &s) { s.ObjeTest(); }, {"fiFirmaNo"}},
-        {"WebConnecitonControl", [](ServiceSoap &s) { s.WebConnecitonControl(); }, {}},
-        {"Versiyon", [](ServiceSoap &s) { s.Versiyon(); }, {}},
-        {"LogoyaSatisGonder", [](ServiceSoap &s) { s.LogoyaSatisGonder(kXml, kXml, kXml, kXml); },
-         F + "fxmlDocFatMaster" + "fxmlDocFatDetail" + "fxmlDocFatSerialNo" + "fxmlDocTaksit"},
-        {"LogoyaOdemeGonder", [](ServiceSoap &s) { s.LogoyaOdemeGonder(kXml); },
-         F + "fxmlDocOdeme"},
-        {"LogodanSeriNoGirisHaretleriGetir",
-         [](ServiceSoap &s) { s.LogodanSeriNoGirisHaretleriGetir("1", "2", 3); },
-         F + "fszItemRef" + "fszAmbar" + "fiBelgeTipi" + E},
-        {"LogodanMalzemeBakiyeGetir",
-         [](ServiceSoap &s) { s.LogodanMalzemeBakiyeGetir("1", "2", "3"); },
-         F + "fszItemRef" + "fszVariantRef" + E + "fszAmbar"},
-        {"LogodanMalzemeHareketGetir",
-         [](ServiceSoap &s) { s.LogodanMalzemeHareketGetir("1", "2", "3"); },
-         F + "fszItemRef" + "fszVariantRef" + E + "fszIsyeri"},
-        {"LogoyaCariGonder", [](ServiceSoap &s) { s.LogoyaCariGonder(kXml, kXml); },
-         F + "fxmlCariMaster" + "fxmlCariDetail"},
-        {"LogodanLogBilgisiGetir", [](ServiceSoap &s) { s.LogodanLogBilgisiGetir(kXml); },
-         QStringList{"fxmlGuid"} + F + E},
-        {"LogodanPuanGetir", [](ServiceSoap &s) { s.LogodanPuanGetir("K1", "7"); },
-         F + E + "fszKartNo" + "fszIsyeri"},
-        {"LogoyaPuanGonder", [](ServiceSoap &s) { s.LogoyaPuanGonder(0, kXml); },
-         F + "fiType" + "fxmlMaster" + E},
-        {"LogodanTaksitGetir", [](ServiceSoap &s) { s.LogodanTaksitGetir("11", "M1", "7"); },
-         F + "fszCariReferans" + E + "fszMakbuzNo" + "fszIsyeri"},
-        {"LogodanIsyeriListesiGetir", [](ServiceSoap &s) { s.LogodanIsyeriListesiGetir(); }, F + E},
-        {"LogodanAmbarListesiGetir", [](ServiceSoap &s) { s.LogodanAmbarListesiGetir(); }, F + E},
-        {"LogoyaTaksitOdemesiGonder", [](ServiceSoap &s) { s.LogoyaTaksitOdemesiGonder(kXml); },
-         F + "fxmlTaksit"},
-    };
+    const QList<ServiceSoapCall> cases = ServiceSoapCalls::All();
     ASSERT_EQ(cases.size(), 37);
     QStringList operations;
-    for (const Case &c : cases)
+    for (const ServiceSoapCall &c : cases)
         operations << c.operation;
     EXPECT_EQ(operations, FakeIntegrationService::Operations());
-    for (const Case &c : cases) {
+    for (const ServiceSoapCall &c : cases) {
         m_service.ClearRequests();
         ServiceSoap service;
         service.SetTimeouts(120000);
-        c.call(service);
+        c.call(service, kXml);
         const QList<FakeSoapRequest> requests = m_service.Requests();
         ASSERT_EQ(requests.size(), 1) << c.operation;
         const FakeSoapRequest &r = requests.first();
@@ -768,6 +682,13 @@ TEST_F(ServiceSoapTest, TheFakeAsAProcessAnswersFromItsScriptAndLogsEveryRequest
     QFile file(fake.LogPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("gizli"));
+
+    // A story replaces the script as it goes; the change is not a request of the service.
+    ASSERT_TRUE(fake.ReplaceScript(R"({"operations": {"Versiyon": {"result": "2.5"}}})"));
+    EXPECT_FALSE(fake.ReplaceScript(R"({"operations": {"Yok": {}}})"));
+    EXPECT_EQ(service.Versiyon().Deger, "2.5");
+    EXPECT_EQ(GonderimCevabiniAyir(service.LogoyaPuanGonder(0, points).Deger).Mesaj, "");
+    EXPECT_EQ(fake.Requests().size(), 6);
 }
 
 TEST_F(ServiceSoapTest, TheServicesCertificateIsVerifiedAgainstTheConfiguredCa)

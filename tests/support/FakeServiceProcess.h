@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "net/HttpExchange.h"
+
 // The FakeIntegrationService program started for one test on 127.0.0.1 with a
 // script file and a request log, and ended by its process id.
 class FakeServiceProcess
@@ -59,6 +61,17 @@ public:
     const QString &Address() const { return m_address; }
     QString Errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
     QString LogPath() const { return m_dir.filePath(QStringLiteral("requests.jsonl")); }
+
+    // Replaces the script from here on; false when the stand-in refused it.
+    bool ReplaceScript(const QByteArray &script) const
+    {
+        HttpExchange exchange;
+        exchange.SetUrl(QStringLiteral("http://127.0.0.1:%1/__script").arg(m_port));
+        exchange.SetHeader("Content-Type", "application/json");
+        exchange.SetBody(script);
+        const HttpReply reply = exchange.Execute();
+        return reply.answered && reply.status == 200;
+    }
 
     // The requests logged so far, in order.
     QList<QJsonObject> Requests() const

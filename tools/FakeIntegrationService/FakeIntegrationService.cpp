@@ -512,7 +512,7 @@ void FakeIntegrationService::AddAnswers(const QString &operation, const QJsonArr
     }
 }
 
-bool FakeIntegrationService::LoadScript(const QByteArray &json, QString *error)
+bool FakeIntegrationService::LoadScript(const QByteArray &json, QString *error, bool replace)
 {
     const auto fail = [error](const QString &text) {
         if (error)
@@ -544,6 +544,8 @@ bool FakeIntegrationService::LoadScript(const QByteArray &json, QString *error)
                 return fail(QStringLiteral("unknown fault \"%1\" of %2").arg(fault, it.key()));
         }
     }
+    if (replace)
+        ClearScripts();
     m_mode = modes.value(mode);
     m_slowDelayMs = script.value("delay").toInt(m_slowDelayMs);
     m_nextReference = script.value("firstReference").toInt(m_nextReference);
@@ -565,13 +567,14 @@ bool FakeIntegrationService::LoadScriptFile(const QString &path, QString *error)
     return LoadScript(file.readAll(), error);
 }
 
-QJsonObject FakeIntegrationService::NextAnswer(const QString &operation)
+std::optional<FakeIntegrationService::Queued>
+FakeIntegrationService::NextAnswer(const QString &operation)
 {
     auto it = m_queues.find(operation);
     if (it == m_queues.end() || it->isEmpty())
-        return QJsonObject();
+        return std::nullopt;
     Queued &first = it->first();
-    const QJsonObject answer = first.answer;
+    const Queued answer = first;
     if (it->size() > 1 && --first.times <= 0)
         it->removeFirst();
     return answer;
@@ -683,6 +686,15 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
 {
     FakeSoapResponse response;
     const QString &op = request.operation;
+    if (request.method == QLatin1String("POST") && request.path == QLatin1String("/__script")) {
+        // A story changes what the service answers from here on.
+        QString error;
+        const bool loaded = LoadScript(request.body, &error, true);
+        response.status = loaded ? 200 : 400;
+        response.contentType = "text/plain; charset=utf-8";
+        response.body = loaded ? QByteArray("ok") : error.toUtf8();
+        return response;
+    }
     if (m_mode == Mode::Slow && (m_slowOperations.isEmpty() || m_slowOperations.contains(op))) {
         response.delayMs = m_slowDelayMs;
         response.noAnswer = m_slowDelayMs <= 0;
@@ -712,9 +724,14 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
                 .arg(request.soapAction));
         return response;
     }
-    const QJsonObject scripted = NextAnswer(op);
-    if (!scripted.isEmpty()) {
-        FakeSoapResponse answer = Scripted(request, scripted);
+    if (const std::optional<Queued> scripted = NextAnswer(op)) {
+        // A large scripted list is built once, not for every request.
+        const bool fixed =
+            !scripted->answer.value("erp").toBool() &&
+            scripted->answer.value("fault").toString() != QLatin1String("booked-reply-lost");
+        if (!fixed || scripted->built->body.isEmpty())
+            *scripted->built = Scripted(request, scripted->answer);
+        FakeSoapResponse answer = *scripted->built;
         answer.delayMs = qMax(answer.delayMs, response.delayMs);
         answer.noAnswer = answer.noAnswer || response.noAnswer;
         return answer;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -30,12 +33,12 @@
 //                   "WebConnecitonControl": [{"result": false}],
 //                   "LogoyaSatisGonder": [{"fault": "booked-reply-lost"}, {"erp": true}]}}
 //
-// An answer is "result" (a text or a Boolean), "resultXml" (markup of a class
-// result), "out" (out parameters), "dataset" (one table, or "datasets" several)
-// or "erp" (the emulator's booking), with "delay" in ms; or a "fault": "soap"
-// (HTTP 500 with a SOAP Fault), "soap-200" (the Fault with HTTP 200),
-// "http500" (HTTP 500, empty body), "http500-html" (HTTP 500 with a web page),
-// "timeout" (never answers), "close" (hangs up after reading the request),
+// A POST of a script to "/__script" replaces the present one (and resets the
+// mode unless it names one). An answer is "result" (a text or a Boolean), "resultXml" (markup of a
+// class result), "out" (out parameters), "dataset" (one table, or "datasets" several) or "erp" (the
+// emulator's booking), with "delay" in ms; or a "fault": "soap" (HTTP 500 with a SOAP Fault),
+// "soap-200" (the Fault with HTTP 200), "http500" (HTTP 500, empty body), "http500-html" (HTTP 500
+// with a web page), "timeout" (never answers), "close" (hangs up after reading the request),
 // "malformed" (XML cut off) or "booked-reply-lost" (books the send as the
 // emulator does, then hangs up), with "reason" for a fault's text.
 //
@@ -91,8 +94,9 @@ public:
     void SetFault(const QString &operation, const QString &reason);
     void ClearScripts();
 
-    // Loads a script (see above) over the present one; false with the reason.
-    bool LoadScript(const QByteArray &json, QString *error = nullptr);
+    // Loads a script (see above) over the present one, or in its place; false
+    // with the reason, and nothing changed, when it does not fit the service.
+    bool LoadScript(const QByteArray &json, QString *error = nullptr, bool replace = false);
     bool LoadScriptFile(const QString &path, QString *error = nullptr);
     // Adds answers to the end of an operation's queue (the script's form).
     void AddAnswers(const QString &operation, const QJsonArray &answers);
@@ -151,14 +155,16 @@ private:
     {
         QJsonObject answer;
         int times = 1;
+        // The answer once built, for answers that do not depend on the request.
+        std::shared_ptr<FakeSoapResponse> built = std::make_shared<FakeSoapResponse>();
     };
     QHash<QString, QList<Queued>> m_queues;
     QList<Booking> m_bookings;
     int m_nextReference = 1000;
 
     QString Refusal(const FakeSoapRequest &request) const;
-    // The next scripted answer of the operation; empty when it has none.
-    QJsonObject NextAnswer(const QString &operation);
+    // The next scripted answer of the operation; none when it has none.
+    std::optional<Queued> NextAnswer(const QString &operation);
     // Books a send request through the emulator; its send answer text.
     QString Book(const FakeSoapRequest &request, QJsonObject &logged);
     FakeSoapResponse Scripted(const FakeSoapRequest &request, const QJsonObject &answer);

@@ -161,7 +161,8 @@ bool FakeSoapServer::SetLogFile(const QString &path)
 
 void FakeSoapServer::Log(const FakeSoapRequest &request, const QJsonObject &extra)
 {
-    if (m_logPath.isEmpty())
+    // The stand-in's own control requests are not the service's.
+    if (m_logPath.isEmpty() || request.path.startsWith(QLatin1String("/__")))
         return;
     QJsonObject line{{"n", ++m_logged},
                      {"method", request.method},
@@ -345,6 +346,7 @@ void FakeSoapServer::Respond(QTcpSocket *socket, const FakeSoapResponse &respons
     head += "Content-Type: " + response.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    socket->write(head + response.body);
+    socket->write(head);
+    socket->write(response.body);
     socket->disconnectFromHost();
 }

@@ -1,5 +1,9 @@
 #include "HttpExchange.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QEventLoop>
 #include <QFile>
 #include <QIODevice>
@@ -144,6 +148,20 @@ bool IsHttps(const QUrl &url)
     return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
 }
 
+// The pieces of a large reply were allocated on Qt's network thread and freed
+// on this one; the C library keeps such memory unless it is asked to give it
+// back, and a till that read one large list should not stay that large.
+void GiveBackNetworkBuffers(const HttpReply &reply)
+{
+#ifdef __GLIBC__
+    constexpr qsizetype kLarge = 16 * 1024 * 1024;
+    if (reply.body.size() >= kLarge)
+        malloc_trim(0);
+#else
+    Q_UNUSED(reply);
+#endif
+}
+
 } // namespace
 
 HttpReply HttpExchange::Send(const QUrl &url, const QByteArray &verb, const QByteArray &body,
@@ -209,6 +227,10 @@ HttpReply HttpExchange::Send(const QUrl &url, const QByteArray &verb, const QByt
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         headers = true;
         activity();
+        // A large body announced by its length is kept in one piece of that size.
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > received.capacity() && (m_maxReplyBytes <= 0 || length <= m_maxReplyBytes))
+            received.reserve(length);
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, activity);
     // The body is taken as it comes, so that Qt holds no second copy of it and a
@@ -303,6 +325,7 @@ HttpReply HttpExchange::Execute() const
     manager.setCookieJar(nullptr);
     for (int redirects = 0;; ++redirects) {
         HttpReply reply = Send(hop.url, hop.verb, hop.body, manager);
+        GiveBackNetworkBuffers(reply);
         const QByteArray location = reply.Header("Location");
         const bool sameRequest = reply.status == 307 || reply.status == 308;
         const bool redirect = reply.answered && (reply.status == 301 || reply.status == 302 ||

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QHash>
 #include <QIODevice>
@@ -132,6 +133,7 @@ private:
     void TakeFields()
     {
         m_fields = m_target.Fields();
+        m_lastText = QList<QString>(m_fields.size());
         m_index.clear();
         for (int i = 0; i < m_fields.size(); ++i)
             m_index.insert(m_fields[i].name, i);
@@ -247,6 +249,15 @@ private:
     void Put(CellRow &row, int at, const QString &text)
     {
         const FieldDef &field = m_fields[at];
+        if (field.type == FieldType::Memo || field.type == FieldType::String) {
+            // A column often repeats its value from row to row (a town, a flag):
+            // the rows then share one text.
+            QString &last = m_lastText[at];
+            if (last != text)
+                last = text;
+            row.set(at, MemTable::Coerce(field, last));
+            return;
+        }
         row.set(at, MemTable::Coerce(field, XmlValue(field.type, text)));
     }
 
@@ -257,6 +268,7 @@ private:
     SchemaTables m_schema;
     bool m_fieldsReady = false;
     QList<FieldDef> m_fields;
+    QList<QString> m_lastText;
     QHash<QString, int> m_index;
     std::vector<CellRow> m_rows;
 };
@@ -294,8 +306,11 @@ DataSetReader::Result ReadAnswerFrom(QXmlStreamReader &reader, MemTable &target,
 DataSetReader::Result DataSetReader::ReadAnswer(const QByteArray &answer, MemTable &target,
                                                 const QString &rowName, const QStringList &columns)
 {
-    QXmlStreamReader reader(answer);
-    return ReadAnswerFrom(reader, target, rowName, columns);
+    // Through a device the reader decodes a block at a time, never the whole answer.
+    QBuffer buffer;
+    buffer.setData(answer);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadAnswer(buffer, target, rowName, columns);
 }
 
 DataSetReader::Result DataSetReader::ReadAnswer(QIODevice &answer, MemTable &target,
@@ -308,7 +323,10 @@ DataSetReader::Result DataSetReader::ReadAnswer(QIODevice &answer, MemTable &tar
 DataSetReader::Result DataSetReader::ReadResult(const QByteArray &result, MemTable &target,
                                                 const QString &rowName, const QStringList &columns)
 {
-    QXmlStreamReader reader(result);
+    QBuffer buffer;
+    buffer.setData(result);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
     DataSetStream stream(reader, target, rowName, columns);
     if (Enter(reader))
         stream.ReadHolder();

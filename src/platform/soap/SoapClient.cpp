@@ -1,5 +1,6 @@
 #include "SoapClient.h"
 
+#include <QBuffer>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -23,16 +24,21 @@ struct EnvelopeScan
     QString contentNamespace;
 };
 
-// Reads the whole answer once as a stream: it must be well-formed, with an
-// Envelope root, a Body found by name among the root's children, and the
-// body's first element named.
+// Reads the head of the answer as a stream, up to the body's first element:
+// an Envelope root and a Body found by name among the root's children. What
+// follows is read by the caller (as a document when small, as a stream when
+// a DataSet), which meets any fault in it.
 EnvelopeScan Scan(const QByteArray &raw)
 {
     EnvelopeScan scan;
-    QXmlStreamReader reader(raw);
+    // Through a device the reader decodes a block at a time, never the whole answer.
+    QBuffer buffer;
+    buffer.setData(raw);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
     int depth = 0;
     bool inBody = false;
-    while (!reader.atEnd()) {
+    while (!reader.atEnd() && scan.contentName.isEmpty()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
             ++depth;
@@ -52,7 +58,7 @@ EnvelopeScan Scan(const QByteArray &raw)
             --depth;
         }
     }
-    scan.wellFormed = !reader.hasError() && depth == 0;
+    scan.wellFormed = !reader.hasError() && (depth == 0 || !scan.contentName.isEmpty());
     return scan;
 }
 
