@@ -316,6 +316,30 @@ bool AyarDosyasindanMetinOku(const QString &section, const QString &key, const Q
     return AyarDosyasi(AyarDosyasiYolu()).MetinOku(section, key, defaultText, result);
 }
 
+namespace {
+
+// The line (from 1) that holds `key` of `section` in the settings file, 0 when none.
+int AyarSatiri(const QString &filePath, const QString &section, const QString &key)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QString s = AyarAdiniKaristir(section), k = AyarAdiniKaristir(key);
+    bool inSection = false;
+    int number = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        ++number;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+            inSection = line.mid(1, line.size() - 2) == s;
+        else if (inSection && line.section(QLatin1Char('='), 0, 0).trimmed() == k)
+            return number;
+    }
+    return 0;
+}
+
+} // namespace
+
 bool VeritabaniAyarlariniOku(QString *reason)
 {
     SessionValues &s = Session();
@@ -337,6 +361,19 @@ bool VeritabaniAyarlariniOku(QString *reason)
         error = Tr("DBConn.cfg beklenen biçimde değil: [DBSettings] bölümü bulunamadı.");
     else if (file.Var() && !file.DegerVar(section, QStringLiteral("Local_ServerName"), server))
         error = Tr("DBConn.cfg beklenen biçimde değil: Local_ServerName değeri okunamadı.");
+    // A value that is there but does not unscramble is named with its line.
+    const bool bolumVar = file.Var() && file.BolumVar(section);
+    for (const char *key :
+         {"Local_ServerName", "Local_DatabaseName", "Local_UserName", "Local_Password"}) {
+        const QString name = QLatin1String(key);
+        QString value;
+        if (bolumVar && file.AnahtarVar(section, name) && !file.DegerVar(section, name, value)) {
+            error = Tr("DBConn.cfg beklenen biçimde değil: %1 değeri okunamadı (satır %2).")
+                        .arg(name)
+                        .arg(AyarSatiri(file.Yol(), section, name));
+            break;
+        }
+    }
     if (!error.isEmpty()) {
         if (reason)
             *reason = error;

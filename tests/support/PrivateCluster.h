@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -14,7 +15,9 @@
 class PrivateCluster
 {
 public:
-    PrivateCluster()
+    // With a password the user "postgres" must give it (scram-sha-256);
+    // without one every local user is let in.
+    explicit PrivateCluster(const QString &password = QString())
     {
         QStringList bins = QDir(QStringLiteral("/usr/lib/postgresql"))
                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -32,11 +35,22 @@ public:
             return;
         m_port = probe.serverPort();
         probe.close();
-        m_ready = Run(QStringLiteral("initdb"),
-                      {QStringLiteral("-D"), Data(), QStringLiteral("-A"), QStringLiteral("trust"),
-                       QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"),
-                       QStringLiteral("UTF8"), QStringLiteral("--no-sync")}) &&
-                  Start();
+        QStringList init{QStringLiteral("-D"),        Data(),
+                         QStringLiteral("-U"),        QStringLiteral("postgres"),
+                         QStringLiteral("-E"),        QStringLiteral("UTF8"),
+                         QStringLiteral("--no-sync"), QStringLiteral("-A")};
+        if (password.isEmpty()) {
+            init << QStringLiteral("trust");
+        } else {
+            QFile pw(m_dir.filePath(QStringLiteral("pwfile")));
+            if (!pw.open(QIODevice::WriteOnly) || pw.write(password.toUtf8() + '\n') < 0)
+                return;
+            pw.close();
+            pw.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ReadOther);
+            init << QStringLiteral("scram-sha-256") << QStringLiteral("--pwfile") << pw.fileName();
+        }
+        m_ready = Run(QStringLiteral("initdb"), init) && Start();
     }
     ~PrivateCluster()
     {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QStringList>
 
+#include "ConnectionFile.h"
 #include "DemoStore.h"
 #include "HeadOfficeGenerator.h"
 #include "StoreCreator.h"
@@ -16,8 +17,11 @@ namespace {
 
 const char kCommands[] =
     "Commands:\n"
-    "  BrevonRuvoDb create --server S --database D [--user U] [--password P]\n"
+    "  BrevonRuvoDb create --server S --database D [--user U]\n"
+    "               [--password P | --password-file F]\n"
     "               [--home DIR] [--head-office] [--force]\n"
+    "  BrevonRuvoDb connect --home DIR --server S --database D [--user U]\n"
+    "               [--password-file F] [--head-office]\n"
     "  BrevonRuvoDb ddl --backend sqlite|psql|mssql [--head-office]\n"
     "  BrevonRuvoDb demo --home DIR [--force] [--fiscal]\n"
     "               [--items N [--barcodes M] [--customers C] [--seed S]]\n"
@@ -53,7 +57,7 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("create, ddl, demo or generate."));
+                                 QStringLiteral("connect, create, ddl, demo or generate."));
     const auto valueOption = [&](const char *name, const char *text, const char *value) {
         parser.addOption(
             QCommandLineOption(QLatin1String(name), QLatin1String(text), QLatin1String(value)));
@@ -65,6 +69,7 @@ int main(int argc, char **argv)
     valueOption("database", "The database name.", "D");
     valueOption("user", "The database user.", "U");
     valueOption("password", "The database password.", "P");
+    valueOption("password-file", "Reads the password from the first line of F.", "F");
     valueOption("home", "The program folder (a relative SQLite path is taken from it).", "DIR");
     valueOption("backend", "The engine of ddl: sqlite, psql or mssql.", "B");
     valueOption("set", "The promotion store of generate: large or sparse.", "SET");
@@ -95,12 +100,33 @@ int main(int argc, char **argv)
         std::fputs(SchemaDdl(set, backend).toUtf8().constData(), stdout);
         return 0;
     }
+    if (command == QLatin1String("connect")) {
+        ConnectRequest request;
+        request.home = Option("home");
+        request.headOffice = set == SchemaSet::HeadOffice;
+        request.target.server = Option("server");
+        request.target.database = Option("database");
+        request.target.user = Option("user");
+        request.target.password = Option("password");
+        if (request.home.isEmpty() || request.target.server.isEmpty())
+            return Usage(parser);
+        if (Has("password-file") &&
+            !ReadPasswordFile(Option("password-file"), request.target.password, error))
+            return Fail(error);
+        QString done;
+        if (!WriteConnection(request, done, error))
+            return Fail(error + QStringLiteral("; nothing was written"));
+        std::printf("%s\n", qPrintable(done));
+        return 0;
+    }
     if (command == QLatin1String("create") || command == QLatin1String("generate")) {
         ConnectionSettings cs;
         cs.server = Option("server");
         cs.database = Option("database");
         cs.user = Option("user");
         cs.password = Option("password");
+        if (Has("password-file") && !ReadPasswordFile(Option("password-file"), cs.password, error))
+            return Fail(error);
         cs.baseFolder = Option("home");
         if (cs.baseFolder.isEmpty())
             cs.baseFolder = QStringLiteral(".");
