@@ -144,7 +144,7 @@ void TformCashierLogin::FormCreate()
     ui->Image1->setVisible(!s.KantinModu);
     ui->imgCanteenLogo->setVisible(s.KantinModu);
     AcilisEkraniniKapat();
-    if (!TerminalTanimiKontrol()) {
+    if (!TerminalTanimiKontrol(Services().GorevNumarasiniSor)) {
         m_programSonlanacak = true;
         return;
     }
