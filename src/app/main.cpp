@@ -21,6 +21,7 @@
 #include "EcrRoutines.h"
 #include "ErrorDispatcher.h"
 #include "IntegrationServices.h"
+#include "Logs.h"
 #include "MesajKontrol.h"
 #include "MessageHelpers.h"
 #include "ProjectForms.h"
@@ -68,9 +69,11 @@ public:
     }
 
 private:
+    // The application log carries them there itself when it writes to the stream.
     static void Print(const QString &text)
     {
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        if (!AppLogToErrorStream())
+            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     }
 };
 
@@ -186,6 +189,10 @@ int main(int argc, char **argv)
     const bool console = parser.isSet(consoleOption);
     if (console)
         SetMessageService(&consoleMessages);
+    // The journal of a systemd unit reads the error stream.
+    SetAppLogToErrorStream(console || SystemdAltindaMi());
+    WriteAppLog(QStringLiteral("Program başladı: BrevonRuvo %1, program klasörü %2")
+                    .arg(QStringLiteral(RUVO_VERSION), ProgramFolder::Path()));
 
     InstanceLock lock;
     if (!lock.TryAcquire()) {
@@ -194,6 +201,7 @@ int main(int argc, char **argv)
             consoleMessages.Warning(text);
         else
             QMessageBox::critical(nullptr, QStringLiteral("Brevon Ruvo"), text);
+        WriteAppLog(text + QStringLiteral(" (") + lock.FilePath() + QStringLiteral(")"));
         return 1;
     }
 
@@ -269,6 +277,7 @@ int main(int argc, char **argv)
         delete login.data();
         UygulamayiKapat();
         SatisCihaziniKur(nullptr);
+        WriteAppLog(QStringLiteral("Program başlatılamadı (çıkış kodu 1)."));
         SetMessageService(nullptr);
         return 1; // the start failed, after its message
     }
@@ -283,6 +292,7 @@ int main(int argc, char **argv)
     UygulamayiKapat();
     delete login.data();
     SatisCihaziniKur(nullptr);
+    WriteAppLog(QStringLiteral("Program kapandı (çıkış kodu %1).").arg(result));
     SetMessageService(nullptr);
     return result;
 }

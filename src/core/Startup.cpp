@@ -373,6 +373,7 @@ bool KasiyerGirisiYap(const QString &kasiyerKodu, const QString &kasiyerSifresi)
     }
     YetkileriYukle();
     ZorunluluklariYukle();
+    WriteAppLog(Tr("Kasiyer girişi: %1 (%2), kasa %3").arg(s.CashierCode, s.AuthGroup, s.KSCODE));
     return true;
 }
 

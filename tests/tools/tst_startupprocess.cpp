@@ -83,6 +83,21 @@ TEST_F(TillProcess, MissingConnectionSettingsEndTheStartWithTheirMessage)
     EXPECT_TRUE(errors.contains(QStringLiteral("Veritabanı bağlantı ayarları yapılmalıdır.")))
         << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("Veritabanı bağlantısı sağlanamadı.")));
+    EXPECT_EQ(errors.count(QStringLiteral("Veritabanı bağlantı ayarları yapılmalıdır.")), 1)
+        << "once on the stream, not once more for the log";
+    // The reason stays in the day's application log, between the start and the end.
+    const QStringList logs = QDir(QDir(Home()).filePath(QStringLiteral("Log")))
+                                 .entryList({QStringLiteral("AppLog*.txt")}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    QFile log(QDir(Home()).filePath(QStringLiteral("Log/") + logs.first()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("Program başladı: BrevonRuvo"));
+    const qsizetype reason = text.indexOf(QStringLiteral("Veritabanı bağlantısı sağlanamadı."));
+    const qsizetype end = text.indexOf(QStringLiteral("Program başlatılamadı (çıkış kodu 1)."));
+    EXPECT_GE(start, 0) << text.toStdString();
+    EXPECT_GT(reason, start) << text.toStdString();
+    EXPECT_GT(end, reason) << text.toStdString();
 }
 
 // Both programs read their command line the same way, with no display and no store.
