@@ -349,6 +349,13 @@ bool VeritabaniAyarlariniOku(QString *reason)
     s.Local_Password.clear();
     s.UpdateDir.clear();
     s.CheckVersion = QStringLiteral("1");
+    const SessionValues defaults;
+    s.Local_ConnectTimeout = defaults.Local_ConnectTimeout;
+    s.Local_Keepalive = defaults.Local_Keepalive;
+    s.Local_StatementTimeout = defaults.Local_StatementTimeout;
+    s.Local_LockTimeout = defaults.Local_LockTimeout;
+    s.Local_SslMode.clear();
+    s.Local_SslRootCert.clear();
     if (reason)
         reason->clear();
     const AyarDosyasi file(VeritabaniAyarDosyasiYolu());
@@ -387,6 +394,32 @@ bool VeritabaniAyarlariniOku(QString *reason)
     file.MetinOku(section, QStringLiteral("Local_Password"), QString(), s.Local_Password);
     file.MetinOku(section, QStringLiteral("UpdateDir"), QString(), s.UpdateDir);
     file.MetinOku(section, QStringLiteral("CheckVersion"), QString(), s.CheckVersion);
+    file.MetinOku(section, QStringLiteral("Local_SslMode"), QString(), s.Local_SslMode);
+    file.MetinOku(section, QStringLiteral("Local_SslRootCert"), QString(), s.Local_SslRootCert);
+    // The server's time-outs: a value that is no number, or below 0, keeps its default.
+    const struct
+    {
+        const char *key;
+        int *value;
+    } sureler[] = {{"Local_ConnectTimeout", &s.Local_ConnectTimeout},
+                   {"Local_Keepalive", &s.Local_Keepalive},
+                   {"Local_StatementTimeout", &s.Local_StatementTimeout},
+                   {"Local_LockTimeout", &s.Local_LockTimeout}};
+    for (const auto &sure : sureler) {
+        const QString key = QLatin1String(sure.key);
+        if (!file.AnahtarVar(section, key))
+            continue;
+        QString metin;
+        file.MetinOku(section, key, QString(), metin);
+        bool ok = false;
+        const int value = metin.trimmed().toInt(&ok);
+        if (ok && value >= 0)
+            *sure.value = value;
+        else
+            AyarNotuYaz(Tr("%1 = \"%2\" geçersiz (saniye olmalı); %3 kullanılıyor.")
+                            .arg(AyarYeri(file.Yol(), section, key), metin)
+                            .arg(*sure.value));
+    }
     QString gecersiz;
     const int workingMode =
         file.SayiOku(section, QStringLiteral("WorkingMode"), QStringLiteral("0"), gecersiz);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "Connections.h"
 #include "PrivateCluster.h"
 #include "Session.h"
 #include "SettingsFiles.h"
@@ -86,7 +87,12 @@ TEST_P(ConnectCommand, WritesTheScrambledFileTheTillReadsAndKeepsItsOtherValues)
     cs.password = QStringLiteral("gizli şifre");
     ASSERT_TRUE(AyarDosyasinaMetinYaz(VeritabaniAyarDosyasiYolu(), QStringLiteral("DBSettings"),
                                       QStringLiteral("WorkingMode"), QStringLiteral("1")));
-    const ToolRun r = Tool(Args(cs));
+    const ToolRun r =
+        Tool(Args(cs) + QStringList{QStringLiteral("--connect-timeout"), QStringLiteral("7"),
+                                    QStringLiteral("--statement-timeout"), QStringLiteral("30"),
+                                    QStringLiteral("--lock-timeout"), QStringLiteral("5"),
+                                    QStringLiteral("--keepalive"), QStringLiteral("20"),
+                                    QStringLiteral("--sslmode"), QStringLiteral("disable")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("DBConn.cfg written"))) << r.out.toStdString();
 
@@ -98,6 +104,13 @@ TEST_P(ConnectCommand, WritesTheScrambledFileTheTillReadsAndKeepsItsOtherValues)
     EXPECT_EQ(s.Local_UserName, cs.user);
     EXPECT_EQ(s.Local_Password, cs.password);
     EXPECT_TRUE(s.WorkingModeAcik) << "the file's other values stay";
+    // The server's options reach the till's connection.
+    const ConnectionSettings till = LokalBaglantiAyarlariOlustur();
+    EXPECT_EQ(till.connectTimeoutSeconds, 7);
+    EXPECT_EQ(till.statementTimeoutSeconds, 30);
+    EXPECT_EQ(till.lockTimeoutSeconds, 5);
+    EXPECT_EQ(till.keepaliveSeconds, 20);
+    EXPECT_EQ(till.sslMode, QStringLiteral("disable"));
     QFile f(VeritabaniAyarDosyasiYolu());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray raw = f.readAll();

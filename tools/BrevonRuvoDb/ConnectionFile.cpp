@@ -46,7 +46,13 @@ bool WriteStoreConnection(const ConnectRequest &r, QString &done, QString &error
     } values[] = {{"Local_ServerName", r.target.server},
                   {"Local_DatabaseName", r.target.database},
                   {"Local_UserName", r.target.user},
-                  {"Local_Password", r.target.password}};
+                  {"Local_Password", r.target.password},
+                  {"Local_ConnectTimeout", QString::number(r.target.connectTimeoutSeconds)},
+                  {"Local_Keepalive", QString::number(r.target.keepaliveSeconds)},
+                  {"Local_StatementTimeout", QString::number(r.target.statementTimeoutSeconds)},
+                  {"Local_LockTimeout", QString::number(r.target.lockTimeoutSeconds)},
+                  {"Local_SslMode", r.target.sslMode},
+                  {"Local_SslRootCert", r.target.sslRootCert}};
     for (const auto &v : values) {
         const QString why = AyarDegeriYazilamazsaNedeni(v.value);
         if (!why.isEmpty()) {

@@ -22,6 +22,8 @@ const char kCommands[] =
     "               [--home DIR] [--head-office] [--force]\n"
     "  BrevonRuvoDb connect --home DIR --server S --database D [--user U]\n"
     "               [--password-file F] [--head-office]\n"
+    "               [--connect-timeout S] [--keepalive S] [--statement-timeout S]\n"
+    "               [--lock-timeout S] [--sslmode M] [--sslrootcert FILE]\n"
     "  BrevonRuvoDb ddl --backend sqlite|psql|mssql [--head-office]\n"
     "  BrevonRuvoDb demo --home DIR [--force] [--fiscal]\n"
     "               [--items N [--barcodes M] [--customers C] [--seed S]]\n"
@@ -70,6 +72,15 @@ int main(int argc, char **argv)
     valueOption("user", "The database user.", "U");
     valueOption("password", "The database password.", "P");
     valueOption("password-file", "Reads the password from the first line of F.", "F");
+    valueOption("connect-timeout", "PostgreSQL: seconds a connection may take (15).", "S");
+    valueOption("keepalive", "PostgreSQL: idle seconds before the session is probed (10, 0 off).",
+                "S");
+    valueOption("statement-timeout", "PostgreSQL: seconds a statement may run (0: no limit).", "S");
+    valueOption("lock-timeout", "PostgreSQL: seconds a statement waits for a lock (0: no limit).",
+                "S");
+    valueOption("sslmode", "PostgreSQL: disable, prefer, require, verify-ca or verify-full.", "M");
+    valueOption("sslrootcert", "PostgreSQL: the root certificate of verify-ca/verify-full.",
+                "FILE");
     valueOption("home", "The program folder (a relative SQLite path is taken from it).", "DIR");
     valueOption("backend", "The engine of ddl: sqlite, psql or mssql.", "B");
     valueOption("set", "The promotion store of generate: large or sparse.", "SET");
@@ -110,6 +121,24 @@ int main(int argc, char **argv)
         request.target.password = Option("password");
         if (request.home.isEmpty() || request.target.server.isEmpty())
             return Usage(parser);
+        const struct
+        {
+            const char *name;
+            int *value;
+        } seconds[] = {{"connect-timeout", &request.target.connectTimeoutSeconds},
+                       {"keepalive", &request.target.keepaliveSeconds},
+                       {"statement-timeout", &request.target.statementTimeoutSeconds},
+                       {"lock-timeout", &request.target.lockTimeoutSeconds}};
+        for (const auto &s : seconds) {
+            if (!Has(s.name))
+                continue;
+            bool ok = false;
+            *s.value = Option(s.name).toInt(&ok);
+            if (!ok || *s.value < 0)
+                return Usage(parser);
+        }
+        request.target.sslMode = Option("sslmode");
+        request.target.sslRootCert = Option("sslrootcert");
         if (Has("password-file") &&
             !ReadPasswordFile(Option("password-file"), request.target.password, error))
             return Fail(error);
