@@ -19,6 +19,7 @@
 #include "DialogsForms.h"
 #include "EcrRoutines.h"
 #include "ErrorDispatcher.h"
+#include "ExchangeForms.h"
 #include "IntegrationServices.h"
 #include "MesajKontrol.h"
 #include "MessageHelpers.h"
@@ -187,6 +188,7 @@ int main(int argc, char **argv)
     }
     EntegrasyonServisleriniKur();
     MerkezVerisiAktariminiKur();
+    VeriAlEkranlariniKaydet();
     TutarYazicilariniKaydet();
     // The last receive date goes on the open sale screen's status bar.
     SonVeriAlmaTarihiYaziciKur([] {

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "DataModule.h"
+#include "ExchangePorts.h"
 #include "MesajKontrol.h"
 
 void TMesajKontrolThread()
@@ -26,12 +27,30 @@ void TVeriGonderThread() {}
 
 void TVeriGonderThreadEArsiv() {}
 
-int AlinanVerileriIsle()
+bool AlinanVerileriIsle()
 {
-    return 0; // nothing was applied
+    const int tip = iBekleyenMesajTipi;
+    if (!AlinabilirIsTipi(tip))
+        return false; // nothing staged
+    QString hata;
+    const bool uygulandi = VeriAlDialogGoster(tip, hata);
+    TVeriAlindiBilgisiniMerkezeYaz(uygulandi, hata);
+    return uygulandi;
 }
 
-void BekleyenVerileriIsle() {}
+bool BekleyenVerileriIsle()
+{
+    boolBekleyenVeriIsleniyor = true;
+    bool uygulandi = false;
+    try {
+        if (boolAlinanVeriVar && iBekleyenMesajTipi != 255 && !boolCariAktarimiSuruyor)
+            uygulandi = AlinanVerileriUygula(VeriUygulamaEkraniniSec());
+    } catch (...) {
+        uygulandi = false;
+    }
+    boolBekleyenVeriIsleniyor = false;
+    return uygulandi;
+}
 
 void VeriAlisverisiIscileriniKur()
 {

@@ -153,6 +153,15 @@ QString ControlMapView::Text(const QString &window, const QString &control) cons
     return ControlObject(window, control).value(QStringLiteral("text")).toString();
 }
 
+QStringList ControlMapView::Panels(const QString &window, const QString &control) const
+{
+    QStringList panels;
+    for (const QJsonValue &v :
+         ControlObject(window, control).value(QStringLiteral("panels")).toArray())
+        panels << v.toString();
+    return panels;
+}
+
 int ControlMapView::Rows(const QString &window, const QString &control) const
 {
     return ControlObject(window, control).value(QStringLiteral("rows")).toInt(-1);
@@ -348,6 +357,23 @@ bool XSession::MakeDemoStore(QString &error, const QStringList &options)
                    options);
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
         error = QStringLiteral("BrevonRuvoDb demo failed: ") + QString::fromUtf8(tool.readAll());
+        return false;
+    }
+    return true;
+}
+
+bool XSession::MakeHeadOffice(const QString &server, const QString &database, const QString &user,
+                              const QString &password, QString &error)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(Binary(QStringLiteral("BrevonRuvoDb")),
+               {QStringLiteral("create"), QStringLiteral("--head-office"),
+                QStringLiteral("--server"), server, QStringLiteral("--database"), database,
+                QStringLiteral("--user"), user, QStringLiteral("--password"), password});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
+        error = QStringLiteral("BrevonRuvoDb create --head-office failed: ") +
+                QString::fromUtf8(tool.readAll());
         return false;
     }
     return true;

@@ -37,6 +37,8 @@ public:
     bool HasControl(const QString &window, const QString &control) const;
     QRect Control(const QString &window, const QString &control) const;
     QString Text(const QString &window, const QString &control) const;
+    // The texts of the panels a control paints itself (a status bar).
+    QStringList Panels(const QString &window, const QString &control) const;
     int Rows(const QString &window, const QString &control) const;
     // Row `row` of a grid as shown (rows below the first are as high as it).
     QRect GridRow(const QString &window, const QString &control, int row) const;
@@ -77,6 +79,9 @@ public:
     // Makes a fresh demo store in the program folder with the real tool and
     // its `options` ("--fiscal").
     bool MakeDemoStore(QString &error, const QStringList &options = {});
+    // Makes the head-office schema in an empty database with the real tool.
+    bool MakeHeadOffice(const QString &server, const QString &database, const QString &user,
+                        const QString &password, QString &error);
     bool StartTill(QString &error);
     void KillTill(); // SIGKILL: none of the till's clean-up runs
     void StopTill();

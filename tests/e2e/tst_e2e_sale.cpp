@@ -303,18 +303,10 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
     TestDatabase ho(QStringLiteral("psql"), QStringLiteral("ruvo_ho"));
     ASSERT_TRUE(ho.Ok()) << ho.Error().toStdString();
     const ConnectionSettings &merkez = ho.Settings();
-    {
-        QProcess tool;
-        tool.setProcessChannelMode(QProcess::MergedChannels);
-        tool.start(QDir(QCoreApplication::applicationDirPath())
-                       .absoluteFilePath(QStringLiteral("../../bin/BrevonRuvoDb")),
-                   {QStringLiteral("create"), QStringLiteral("--head-office"),
-                    QStringLiteral("--server"), merkez.server, QStringLiteral("--database"),
-                    merkez.database, QStringLiteral("--user"), merkez.user,
-                    QStringLiteral("--password"), merkez.password});
-        ASSERT_TRUE(tool.waitForFinished(60000) && tool.exitCode() == 0)
-            << tool.readAll().toStdString();
-    }
+    QString error;
+    ASSERT_TRUE(
+        m_x.MakeHeadOffice(merkez.server, merkez.database, merkez.user, merkez.password, error))
+        << error.toStdString();
 
     // This till receives: its name with its task number is GETINFOTERMINAL.
     const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
@@ -337,7 +329,6 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
                                       QStringLiteral("MSGCONTPERIOD"), QStringLiteral("1")));
     ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("LogoParametreleri"),
                                       QStringLiteral("BRANCH"), QStringLiteral("4")));
-    QString error;
     // The demo's head office becomes the database of this run.
     ASSERT_TRUE(m_x.StoreExec(QStringLiteral("UPDATE BV_SQLPARAMS SET SQLSRVNAME = '") +
                                   merkez.server + QStringLiteral("', SQLDBNAME = '") +
@@ -377,13 +368,6 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
     ASSERT_TRUE(WaitForJournalLines(1));
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return durum(ilk) == 2; }))
         << "the oldest job is taken";
-    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
-    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
-    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
-    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
-        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
-    }));
-    ASSERT_TRUE(WaitForEmptyEntry());
 
     Query beat(ho.Db());
     ASSERT_TRUE(beat.OpenSql(QStringLiteral("SELECT BRANCH, CODE, CREATEDDATE, VERS, "
@@ -398,7 +382,7 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
         beat.FieldByName(QStringLiteral("FILE_HASH_VERSION")).Value().toString().isEmpty());
     const QVariant sinyal = beat.FieldByName(QStringLiteral("LASTSIGNAL")).Value();
 
-    // While the taken job's data waits to be applied the poll stays off.
+    // While the taken job's data waits for the open sale the poll stays off.
     m_x.Settle(3000);
     EXPECT_EQ(durum(ilk), 2);
     EXPECT_EQ(durum(sonraki), 1);
@@ -415,6 +399,20 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
     EXPECT_EQ(claimed.FieldByName(QStringLiteral("RESULTTEXT")).Value().toString(), QString());
     EXPECT_TRUE(
         claimed.FieldByName(QStringLiteral("PROCESSENDDATE")).Value().toDateTime().isValid());
+
+    // The save applies it; then the next job of this register comes and, the
+    // sales screen being idle, is applied at once. The others stay.
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    }));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return durum(ilk) == 3; }, 30000));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return durum(sonraki) == 3; }, 30000));
+    ASSERT_TRUE(WaitForEmptyEntry());
+    EXPECT_EQ(durum(yabanci), 1);
+    EXPECT_EQ(durum(baska), 1);
     m_x.StopTill();
 }
 
