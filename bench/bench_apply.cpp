@@ -2,6 +2,7 @@
 // 100,000 items and 150,000 barcodes on SQLite (at most 20 s) and PostgreSQL
 // (30 s), a customers job of 600,001 customers (60 s); meanwhile the wait
 // dialog keeps painting (the longest stall of the UI thread at most 100 ms).
+// A design job of 15 designs of 1 MB each is applied in at most 2 s.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include "StagedDataApply.h"
 #include "Staging.h"
 #include "UnitVeriAlDialog.h"
+#include "db/Query.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ TVeriIslemeAyarlari Ayarlar(const BenchStore &store)
     TVeriIslemeAyarlari a;
     a.magaza = store.db->Settings();
     a.sesKlasoru = store.dir.filePath(QStringLiteral("Sounds/"));
+    a.ayarDosyasi = store.dir.filePath(QStringLiteral("BVSettings.cfg"));
     return a;
 }
 
@@ -85,6 +88,27 @@ void CustomersJob(benchmark::State &state)
 {
     Apply(state, 3,
           StoreWith(state, {{"BV_TMPCUSTOMER", 600001}, {"BV_TMPCUSREFERENCE", 1000}}, 42), 60);
+}
+
+// The receipt designs of the head office, one of them the default.
+void DesignJob(benchmark::State &state)
+{
+    BenchStore *store = SharedBenchStore(int(state.range(0)), 43, BenchStoreKind{});
+    if (SkipWithoutStore(state, store))
+        return;
+    QString error;
+    std::unique_ptr<Database> staging = AsamaBaglantisiAc(store->db->Settings(), error);
+    QList<QVariantList> rows;
+    for (int i = 0; i < 15; ++i)
+        rows << QVariantList{50, QByteArray(1024 * 1024, char('a' + i)),
+                             QStringLiteral("Fiş %1").arg(i), i == 3 ? 1 : 0};
+    if (!staging || !staging->Exec(QStringLiteral("DELETE FROM BV_TMPDESIGN"), {}, &error) ||
+        !InsertRows(*staging, QStringLiteral("BV_TMPDESIGN"),
+                    {"TYPE_", "TEMPLATE", "NAME_", "ISDEFAULT"}, rows, error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    Apply(state, 50, store, 2);
 }
 
 // The items job behind its dialog: the UI thread's ticks every 10 ms, and the
@@ -123,6 +147,7 @@ void DialogWhileApplying(benchmark::State &state)
 
 BENCHMARK(ItemsJob)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(CustomersJob)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(DesignJob)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(DialogWhileApplying)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)

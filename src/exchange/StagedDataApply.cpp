@@ -7,9 +7,11 @@
 #include <QSaveFile>
 
 #include "Connections.h"
+#include "DesignReception.h"
 #include "MesajKontrol.h"
 #include "PromotionPackage.h"
 #include "Session.h"
+#include "SettingsFiles.h"
 #include "Staging.h"
 #include "StagingCatalogue.h"
 #include "app/ProgramFolder.h"
@@ -18,17 +20,11 @@
 
 namespace {
 
-// One statement (or a small group that belongs together) of an apply.
-using Adim = std::function<bool(Database &, QString &)>;
+using Adim = TUygulamaAdimi;
 
 bool Calistir(Database &db, const QString &sql, QString &hata)
 {
-    Query q(db);
-    if (BaglantidaSqlCalistir(sql, q, {}, &hata))
-        return true;
-    if (hata.isEmpty())
-        hata = sql;
-    return false;
+    return UygulamaSqlCalistir(db, sql, {}, hata);
 }
 
 Adim Sql(const QString &sql)
@@ -60,13 +56,59 @@ QString Kosul(const QString &kosul)
     return kosul.isEmpty() ? QString() : QStringLiteral(" WHERE ") + kosul;
 }
 
+// Staged rows from which a SQLite insert builds the table's indexes afresh.
+constexpr qint64 kYenidenIndeksleme = 20000;
+
+// SQLite keeps every index of a table current row by row; a large insert into
+// a table with many of them (the customers have ten) takes a fraction of the
+// time when they are built again after it. All of it is in the apply's
+// transaction, so the other connections, in WAL mode, read the table as it
+// was until the commit. A server keeps its indexes: there other tills read
+// the table meanwhile, and would wait for the dropped ones.
+Adim IndeksleriSonraKur(const QString &tablo, const QString &kaynak, const QString &kosul,
+                        Adim ekle)
+{
+    return [=](Database &db, QString &hata) {
+        if (db.GetBackend() != Backend::SQLite)
+            return ekle(db, hata);
+        Query sayi(db);
+        BaglantidaSorguAc(QStringLiteral("SELECT COUNT(*) AS ADET FROM ") + kaynak + Kosul(kosul),
+                          sayi, {}, &hata);
+        if (!hata.isEmpty())
+            return false;
+        if (sayi.FieldByName(QStringLiteral("ADET")).Value().toLongLong() < kYenidenIndeksleme)
+            return ekle(db, hata);
+        Query indeksler(db);
+        BaglantidaSorguAc(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = "
+                                         "'index' AND UPPER(tbl_name) = :T AND sql IS NOT NULL"),
+                          indeksler, {{QStringLiteral("T"), tablo}}, &hata);
+        if (!hata.isEmpty())
+            return false;
+        QStringList kurulacak;
+        for (indeksler.First(); !indeksler.Eof(); indeksler.Next()) {
+            const QString ad = indeksler.FieldByName(QStringLiteral("name")).Value().toString();
+            if (!Calistir(db, QStringLiteral("DROP INDEX main.\"") + ad + QLatin1Char('"'), hata))
+                return false;
+            kurulacak << indeksler.FieldByName(QStringLiteral("sql")).Value().toString();
+        }
+        if (!ekle(db, hata))
+            return false;
+        for (const QString &sql : kurulacak) {
+            if (!Calistir(db, sql, hata))
+                return false;
+        }
+        return true;
+    };
+}
+
 // Every staged row of `kaynak` (BV_TMP…) that meets `kosul` into BV_`taban`.
 Adim Ekle(const QString &taban, const QString &kaynak, const QString &kosul = {})
 {
     const QString sutunlar = Liste(Sutunlar(taban));
-    return Sql(QStringLiteral("INSERT INTO BV_") + taban + QStringLiteral(" (") + sutunlar +
-               QStringLiteral(") SELECT ") + sutunlar + QStringLiteral(" FROM ") + kaynak +
-               Kosul(kosul));
+    return IndeksleriSonraKur(QStringLiteral("BV_") + taban, kaynak, kosul,
+                              Sql(QStringLiteral("INSERT INTO BV_") + taban + QStringLiteral(" (") +
+                                  sutunlar + QStringLiteral(") SELECT ") + sutunlar +
+                                  QStringLiteral(" FROM ") + kaynak + Kosul(kosul)));
 }
 
 Adim Sil(const QString &taban, const QString &kosul = {})
@@ -106,12 +148,13 @@ Adim ReferanslariEkle(const QString &kaynak, const QString &kosul = {})
     }
     // A reference without a CRM reference would land on every customer made
     // at the till, who all have none.
-    return Sql(QStringLiteral("INSERT INTO BV_CUSREFERENCE (") + Liste(hedef) +
-               QStringLiteral(") SELECT ") + Liste(kaynakSutun) + QStringLiteral(" FROM ") +
-               kaynak +
-               QStringLiteral(" R INNER JOIN BV_CUSTOMER C XXNOLOCKXX ON C.LOGOCRMREF = "
-                              "R.LOGOCRMREF WHERE R.LOGOCRMREF > 0") +
-               (kosul.isEmpty() ? QString() : QStringLiteral(" AND ") + kosul));
+    return IndeksleriSonraKur(
+        QStringLiteral("BV_CUSREFERENCE"), kaynak, {},
+        Sql(QStringLiteral("INSERT INTO BV_CUSREFERENCE (") + Liste(hedef) +
+            QStringLiteral(") SELECT ") + Liste(kaynakSutun) + QStringLiteral(" FROM ") + kaynak +
+            QStringLiteral(" R INNER JOIN BV_CUSTOMER C XXNOLOCKXX ON C.LOGOCRMREF = "
+                           "R.LOGOCRMREF WHERE R.LOGOCRMREF > 0") +
+            (kosul.isEmpty() ? QString() : QStringLiteral(" AND ") + kosul)));
 }
 
 const QString kMerkezMusterisi = QStringLiteral("COALESCE(LOGOCRMREF, 0) > 0");
@@ -204,7 +247,7 @@ QList<Adim> ParametrelerVeSesler(const QString &sesKlasoru)
 struct Plan
 {
     QList<Adim> adimlar;
-    std::function<void(Database &)> sonra; // after the commit
+    Adim sonra; // after the commit
     bool var = false;
 };
 
@@ -232,7 +275,10 @@ Plan PlanBul(int tip, const TVeriIslemeAyarlari &ayarlar)
         a << ParametrelerVeSesler(ayarlar.sesKlasoru);
         hepsi({"PAYLINES", "PAYPLANS"});
         a << [](Database &db, QString &hata) { return PromosyonKurallariniYaz(db, -1, hata); };
-        p.sonra = [](Database &db) { PromosyonKurallariYazildi(db); };
+        p.sonra = [](Database &db, QString &) {
+            PromosyonKurallariYazildi(db);
+            return true;
+        };
         hepsi({"SALESDEF", "SHORTKEYDEF", "TOWN"});
         a << Sil(QStringLiteral("USERS"), QStringLiteral("TYPE_ = 2"))
           << Ekle(QStringLiteral("USERS"), QStringLiteral("BV_TMPUSERS"));
@@ -301,6 +347,15 @@ Plan PlanBul(int tip, const TVeriIslemeAyarlari &ayarlar)
     case 20:
         a << Degistir(QStringLiteral("SHORTKEYDEF"), QStringLiteral("TYPE_ = 3"));
         break;
+    case 22:
+        // Program information: receipt texts, weighed barcodes, departments,
+        // parameters and sounds, designs and some card lists.
+        a << Degistir(QStringLiteral("HEADER"), QStringLiteral("TYPE_ IN (0,1,2)"))
+          << Degistir(QStringLiteral("SALESDEF"), QStringLiteral("TYPE_ IN (0,1,2)"));
+        hepsi({"DEPARTMENT"});
+        a << ParametrelerVeSesler(ayarlar.sesKlasoru) << Tasarimlar()
+          << Degistir(QStringLiteral("CARDS"), QStringLiteral("TYPE_ IN (7,9,10,12)"));
+        break;
     case 24:
         a << EFaturaKullanicilari();
         break;
@@ -311,39 +366,52 @@ Plan PlanBul(int tip, const TVeriIslemeAyarlari &ayarlar)
     return p;
 }
 
-// The frame of every apply: the staging tables seen, one transaction, the
-// statements in order; a failure rolls back and gives the cleaned message.
-bool IsleminIcinde(Database &db, const Plan &plan, QString &hata)
+} // namespace
+
+bool UygulamaSqlCalistir(Database &magaza, const QString &sql, const SqlParams &params,
+                         QString &hata)
 {
-    const AsamaEki asama(db);
+    Query q(magaza);
+    if (BaglantidaSqlCalistir(sql, q, params, &hata))
+        return true;
+    if (hata.isEmpty())
+        hata = sql;
+    return false;
+}
+
+bool AdimlariUygula(Database &magaza, const QList<TUygulamaAdimi> &adimlar, QString &hata,
+                    const TUygulamaAdimi &sonra)
+{
+    hata.clear();
+    const AsamaEki asama(magaza);
     if (!asama.Tamam()) {
         hata = HataMetniniTemizle(asama.Hata());
         return false;
     }
-    Transaction islem(db);
+    Transaction islem(magaza);
     if (!islem.IsActive()) {
-        hata = HataMetniniTemizle(db.LastError());
+        hata = HataMetniniTemizle(magaza.LastError());
         return false;
     }
     QString neden;
-    for (const Adim &adim : plan.adimlar) {
-        if (!adim(db, neden)) {
+    for (const TUygulamaAdimi &adim : adimlar) {
+        if (!adim(magaza, neden)) {
             islem.Rollback();
-            hata = HataMetniniTemizle(neden.isEmpty() ? db.TransactionError() : neden);
+            hata = HataMetniniTemizle(neden.isEmpty() ? magaza.TransactionError() : neden);
             return false;
         }
     }
     if (!islem.Commit()) {
-        const QString commit = db.LastError();
-        hata = HataMetniniTemizle(commit.isEmpty() ? db.TransactionError() : commit);
+        const QString commit = magaza.LastError();
+        hata = HataMetniniTemizle(commit.isEmpty() ? magaza.TransactionError() : commit);
         return false;
     }
-    if (plan.sonra)
-        plan.sonra(db);
+    if (sonra && !sonra(magaza, neden)) {
+        hata = HataMetniniTemizle(neden);
+        return false;
+    }
     return true;
 }
-
-} // namespace
 
 TVeriIslemeAyarlari VeriIslemeAyarlariniAl()
 {
@@ -352,6 +420,7 @@ TVeriIslemeAyarlari VeriIslemeAyarlariniAl()
     const std::shared_ptr<const SessionValues> s = SessionSnapshot();
     const QString ses = s ? s->SoundsFolder : Session().SoundsFolder;
     a.sesKlasoru = ses.isEmpty() ? ProgramFolder::File(QStringLiteral("Sounds/")) : ses;
+    a.ayarDosyasi = AyarDosyasiYolu();
     return a;
 }
 
@@ -429,12 +498,14 @@ bool IsTipiniUygula(int tip, Database &magaza, const TVeriIslemeAyarlari &ayarla
         hata = HataMetniniTemizle(hata);
         return false;
     }
+    if (TasarimRaporTipi(tip) >= 0)
+        return TasarimIsiniUygula(tip, magaza, ayarlar, hata);
     const Plan plan = PlanBul(tip, ayarlar);
     if (!plan.var) {
         hata = Tr("Bu iş tipi bu kasada uygulanamıyor: ") + QString::number(tip);
         return false;
     }
-    return IsleminIcinde(magaza, plan, hata);
+    return AdimlariUygula(magaza, plan.adimlar, hata, plan.sonra);
 }
 
 bool VerileriIsle(int tip, const TVeriIslemeAyarlari &ayarlar, QString &hata)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +19,22 @@ struct TVeriIslemeAyarlari
 {
     ConnectionSettings magaza; // the store; the worker opens its own connection
     QString sesKlasoru;        // the sounds folder, with its trailing "/"
+    QString ayarDosyasi;       // "BVSettings.cfg", where the default designs are named
 };
 TVeriIslemeAyarlari VeriIslemeAyarlariniAl();
+
+// One statement (or a small group that belongs together) of an apply; false
+// with the driver's message in `hata`.
+using TUygulamaAdimi = std::function<bool(Database &magaza, QString &hata)>;
+
+// The frame of every apply: the staging tables made readable, one transaction,
+// the steps in order; a failure rolls back and gives the cleaned message.
+// `sonra` runs after the commit: its failure fails the job, the data stays.
+bool AdimlariUygula(Database &magaza, const QList<TUygulamaAdimi> &adimlar, QString &hata,
+                    const TUygulamaAdimi &sonra = {});
+// One statement of an apply on its connection (BaglantidaSqlCalistir).
+bool UygulamaSqlCalistir(Database &magaza, const QString &sql, const SqlParams &params,
+                         QString &hata);
 
 // The apply routine of job type `tip` on `magaza`: every statement of the type
 // in one transaction. False with the cleaned reason in `hata`; the working

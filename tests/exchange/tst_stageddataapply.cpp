@@ -164,6 +164,12 @@ const IsDurumu kDegistirenIsler[] = {
     {18, {{"ITMSERIALS", ""}}},
     {19, {{"USERS", "TYPE_ = 2"}}},
     {20, {{"SHORTKEYDEF", "TYPE_ = 3"}}},
+    {22,
+     {{"HEADER", "TYPE_ IN (0,1,2)"},
+      {"SALESDEF", "TYPE_ IN (0,1,2)"},
+      {"DEPARTMENT", ""},
+      {"DESIGN", "TYPE_ IN (7,10,22)"},
+      {"CARDS", "TYPE_ IN (7,9,10,12)"}}},
     {24, {{"EINVUSERS", ""}}},
 };
 
@@ -530,6 +536,39 @@ TEST_P(StagedDataApply, AFailureRollsTheJobBackWithACleanText)
     // A job type the till does not apply says so.
     EXPECT_FALSE(IsTipiniUygula(23, Store(), m_ayarlar, hata));
     EXPECT_FALSE(hata.isEmpty());
+}
+
+// A large insert may build the table's indexes afresh: they are all there
+// afterwards, and a failure after them still rolls everything back.
+TEST_P(StagedDataApply, ALargeJobLeavesEveryIndexOfItsTables)
+{
+    const auto indeksler = [&] {
+        Query q(Store());
+        EXPECT_TRUE(q.OpenSql(
+            Store().GetBackend() == Backend::SQLite
+                ? QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'index' AND "
+                                 "tbl_name IN ('BV_ITEMS', 'BV_BARCODE') ORDER BY name")
+                : QStringLiteral("SELECT UPPER(indexname) AS name FROM pg_indexes WHERE tablename "
+                                 "IN ('bv_items', 'bv_barcode') ORDER BY 1")));
+        QStringList ad;
+        for (q.First(); !q.Eof(); q.Next())
+            ad << q.FieldByName("name").Value().toString().toUpper();
+        return ad;
+    };
+    const QStringList once = indeksler();
+    ASSERT_GE(once.size(), 4);
+    QList<QVariantList> urunler, barkodlar;
+    for (int i = 1; i <= 20001; ++i) {
+        urunler << QVariantList{i, QStringLiteral("U%1").arg(i)};
+        barkodlar << QVariantList{i, QStringLiteral("B%1").arg(i)};
+    }
+    Ekle(Store(), QStringLiteral("BV_TMPITEMS"), {"ITEMREF", "ITEMCODE"}, urunler);
+    Ekle(Store(), QStringLiteral("BV_TMPBARCODE"), {"ITEMREF", "BARCODE"}, barkodlar);
+    QString hata;
+    ASSERT_TRUE(IsTipiniUygula(1, Store(), m_ayarlar, hata)) << hata.toStdString();
+    EXPECT_EQ(indeksler(), once);
+    EXPECT_EQ(Sayi(Store(), "SELECT ITEMREF FROM BV_BARCODE WHERE BARCODE = 'B17777'"), 17777);
+    EXPECT_EQ(Sayi(Store(), "SELECT COUNT(*) FROM BV_ITEMS"), 20001);
 }
 
 RUVO_ENGINE_TEST_SUITE(StagedDataApply);
