@@ -421,6 +421,7 @@ TVeriIslemeAyarlari VeriIslemeAyarlariniAl()
     const QString ses = s ? s->SoundsFolder : Session().SoundsFolder;
     a.sesKlasoru = ses.isEmpty() ? ProgramFolder::File(QStringLiteral("Sounds/")) : ses;
     a.ayarDosyasi = AyarDosyasiYolu();
+    a.guncelleme = GuncellemeAyarlariniAl();
     return a;
 }
 
@@ -498,6 +499,8 @@ bool IsTipiniUygula(int tip, Database &magaza, const TVeriIslemeAyarlari &ayarla
         hata = HataMetniniTemizle(hata);
         return false;
     }
+    if (tip == 21)
+        return ProgramGuncelle(magaza, ayarlar.guncelleme, hata);
     if (TasarimRaporTipi(tip) >= 0)
         return TasarimIsiniUygula(tip, magaza, ayarlar, hata);
     const Plan plan = PlanBul(tip, ayarlar);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "ProgramUpdate.h"
 #include "db/Database.h"
 
 // The apply side of the head-office exchange: the staged rows of a job (the
@@ -17,9 +18,10 @@
 // the worker starts, so the worker never reads half-changed values.
 struct TVeriIslemeAyarlari
 {
-    ConnectionSettings magaza; // the store; the worker opens its own connection
-    QString sesKlasoru;        // the sounds folder, with its trailing "/"
-    QString ayarDosyasi;       // "BVSettings.cfg", where the default designs are named
+    ConnectionSettings magaza;      // the store; the worker opens its own connection
+    QString sesKlasoru;             // the sounds folder, with its trailing "/"
+    QString ayarDosyasi;            // "BVSettings.cfg", where the default designs are named
+    TGuncellemeAyarlari guncelleme; // the program update's
 };
 TVeriIslemeAyarlari VeriIslemeAyarlariniAl();
 
