@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -8,10 +6,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include "ProgramUpdate.h"
 #include "TestFixtures.h"
+#include "UpdatePackage.h"
 #include "db/Query.h"
 
 namespace {
@@ -28,42 +26,6 @@ cat "$5" > "$0.conn"
 stat -c %a "$5" > "$0.mode"
 )";
 
-struct Girdi
-{
-    QString ad;
-    QByteArray veri;
-    bool baglanti = false;
-};
-
-// A zip archive written with minizip, symbolic links included.
-QByteArray Zip(const QList<Girdi> &girdiler)
-{
-    QTemporaryDir dir;
-    const QByteArray yol = QFile::encodeName(dir.filePath(QStringLiteral("p.zip")));
-    zipFile zf = zipOpen64(yol.constData(), APPEND_STATUS_CREATE);
-    EXPECT_TRUE(zf);
-    for (const Girdi &g : girdiler) {
-        zip_fileinfo zi{};
-        zi.external_fa = uLong(g.baglanti ? (S_IFLNK | 0777) : (S_IFREG | 0755)) << 16;
-        const QByteArray ad = g.ad.toUtf8();
-        EXPECT_EQ(zipOpenNewFileInZip4_64(zf, ad.constData(), &zi, nullptr, 0, nullptr, 0, nullptr,
-                                          Z_DEFLATED, 6, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY,
-                                          nullptr, 0, (3 << 8) | 20, 1 << 11, 0),
-                  ZIP_OK);
-        zipWriteInFileInZip(zf, g.veri.constData(), unsigned(g.veri.size()));
-        zipCloseFileInZip(zf);
-    }
-    zipClose(zf, nullptr);
-    QFile f(QFile::decodeName(yol));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
-QByteArray Toplam(const QByteArray &veri)
-{
-    return QCryptographicHash::hash(veri, QCryptographicHash::Sha256).toHex();
-}
-
 class ProgramUpdate : public EngineTest
 {
 protected:
@@ -72,12 +34,8 @@ protected:
         EngineTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
         QDir(m_dir.path()).mkpath(QStringLiteral("program"));
-        for (const char *ad : {"imza", "baska"}) {
-            const QString anahtar = Yol(QLatin1String(ad) + QStringLiteral(".pem"));
-            ASSERT_TRUE(Openssl({"genpkey", "-algorithm", "EC", "-pkeyopt",
-                                 "ec_paramgen_curve:P-256", "-out", anahtar}));
-        }
-        ASSERT_TRUE(Openssl({"pkey", "-in", Yol("imza.pem"), "-pubout", "-out", Yol("acik.pem")}));
+        ASSERT_TRUE(SigningKeys(Yol("imza.pem"), Yol("acik.pem")));
+        ASSERT_TRUE(SigningKeys(Yol("baska.pem"), QString()));
         a.programKlasoru = Yol("program/");
         a.programAdi = QStringLiteral("BrevonRuvo");
         a.programPid = 4242;
@@ -93,38 +51,12 @@ protected:
         a.acikAnahtarDosyasi = Yol("acik.pem");
     }
     QString Yol(const QString &ad) const { return m_dir.filePath(ad); }
-    bool Openssl(const QStringList &args)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral("openssl"), args);
-        const bool ok = p.waitForFinished(60000) && p.exitCode() == 0;
-        EXPECT_TRUE(ok) << p.readAll().toStdString();
-        return ok;
-    }
-    QByteArray Imzala(const QByteArray &veri, const QString &anahtar)
-    {
-        QFile f(Yol("liste"));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(veri);
-        f.close();
-        EXPECT_TRUE(
-            Openssl({"dgst", "-sha256", "-sign", anahtar, "-out", Yol("imza"), Yol("liste")}));
-        QFile s(Yol("imza"));
-        EXPECT_TRUE(s.open(QIODevice::ReadOnly));
-        return s.readAll();
-    }
     // The two programs with the list of their sums, signed with `anahtar`.
-    QList<Girdi> ImzaliPaket(const QByteArray &kardes, const QByteArray &guncelleyici,
-                             const QString &anahtar)
+    QList<ZipEntry> ImzaliPaket(const QByteArray &kardes, const QByteArray &guncelleyici,
+                                const QString &anahtar)
     {
-        const QByteArray liste = Toplam(kardes) + "  " + kKardes.toUtf8() + "\n" +
-                                 Toplam(guncelleyici) + "  " + kGuncelleyici.toUtf8() + "\n";
-        return {{kKardes, kardes},
-                {kGuncelleyici, guncelleyici},
-                {QStringLiteral("package.sha256"), liste},
-                {QStringLiteral("package.sig"), Imzala(liste, anahtar)},
-                {QStringLiteral("okubeni.txt"), "beside the programs"}};
+        return SignedPackage({{kKardes, kardes}, {kGuncelleyici, guncelleyici}}, anahtar) +
+               QList<ZipEntry>{{QStringLiteral("okubeni.txt"), "beside the programs"}};
     }
     void Hazirla(const QList<QByteArray> &paketler)
     {
@@ -156,7 +88,7 @@ TEST_P(ProgramUpdate, ASignedPackageStartsTheUpdaterWithItsSevenValues)
 {
     ASSERT_NO_FATAL_FAILURE(
         Hazirla({QByteArray("an older package, not even a zip"),
-                 Zip(ImzaliPaket("sys v2", kGuncelleyiciBetigi, Yol("imza.pem")))}));
+                 ZipArchive(ImzaliPaket("sys v2", kGuncelleyiciBetigi, Yol("imza.pem")))}));
     QString hata;
     ASSERT_TRUE(ProgramGuncelle(Store(), a, hata)) << hata.toStdString();
     const QString guncelleyici = a.programKlasoru + kGuncelleyici;
@@ -184,13 +116,13 @@ TEST_P(ProgramUpdate, ASignedPackageStartsTheUpdaterWithItsSevenValues)
 TEST_P(ProgramUpdate, UnsignedDamagedAndDangerousPackagesAreRefused)
 {
     const QByteArray guncelleyici = kGuncelleyiciBetigi;
-    QList<Girdi> baskaAnahtar = ImzaliPaket("sys", guncelleyici, Yol("baska.pem"));
-    QList<Girdi> degismis = ImzaliPaket("sys", guncelleyici, Yol("imza.pem"));
-    degismis[1].veri += "rm -rf ~\n";
-    QList<Girdi> guncelleyicisiz = ImzaliPaket("sys", guncelleyici, Yol("imza.pem"));
+    QList<ZipEntry> baskaAnahtar = ImzaliPaket("sys", guncelleyici, Yol("baska.pem"));
+    QList<ZipEntry> degismis = ImzaliPaket("sys", guncelleyici, Yol("imza.pem"));
+    degismis[1].data += "rm -rf ~\n";
+    QList<ZipEntry> guncelleyicisiz = ImzaliPaket("sys", guncelleyici, Yol("imza.pem"));
     guncelleyicisiz.removeAt(1);
-    const QList<Girdi> imzali = ImzaliPaket("sys", guncelleyici, Yol("imza.pem"));
-    QByteArray bozuk = Zip(imzali);
+    const QList<ZipEntry> imzali = ImzaliPaket("sys", guncelleyici, Yol("imza.pem"));
+    QByteArray bozuk = ZipArchive(imzali);
     bozuk.truncate(bozuk.size() / 2);
     const struct
     {
@@ -200,19 +132,21 @@ TEST_P(ProgramUpdate, UnsignedDamagedAndDangerousPackagesAreRefused)
     } kDurumlar[] = {
         {"nothing staged", {}, "Güncellenecek dosya bulunamadı."},
         {"unsigned",
-         {Zip({{kKardes, "sys"}, {kGuncelleyici, guncelleyici}})},
+         {ZipArchive({{kKardes, "sys"}, {kGuncelleyici, guncelleyici}})},
          "Güncelleme paketi doğrulanamadı."},
-        {"another key", {Zip(baskaAnahtar)}, "Güncelleme paketi doğrulanamadı."},
-        {"a changed updater", {Zip(degismis)}, "Güncelleme paketi doğrulanamadı."},
-        {"no updater", {Zip(guncelleyicisiz)}, "Güncelleme paketinde güncelleme programı yok"},
+        {"another key", {ZipArchive(baskaAnahtar)}, "Güncelleme paketi doğrulanamadı."},
+        {"a changed updater", {ZipArchive(degismis)}, "Güncelleme paketi doğrulanamadı."},
+        {"no updater",
+         {ZipArchive(guncelleyicisiz)},
+         "Güncelleme paketinde güncelleme programı yok"},
         {"a parent entry",
-         {Zip(imzali + QList<Girdi>{{QStringLiteral("../x"), "x"}})},
+         {ZipArchive(imzali + QList<ZipEntry>{{QStringLiteral("../x"), "x"}})},
          "Güncelleme paketinde geçersiz dosya: ../x"},
         {"an absolute entry",
-         {Zip(imzali + QList<Girdi>{{QStringLiteral("/tmp/x"), "x"}})},
+         {ZipArchive(imzali + QList<ZipEntry>{{QStringLiteral("/tmp/x"), "x"}})},
          "Güncelleme paketinde geçersiz dosya: /tmp/x"},
         {"a link",
-         {Zip(imzali + QList<Girdi>{{QStringLiteral("bag"), "/etc/passwd", true}})},
+         {ZipArchive(imzali + QList<ZipEntry>{{QStringLiteral("bag"), "/etc/passwd", true}})},
          "Güncelleme paketinde geçersiz dosya: bag"},
         {"a damaged archive", {bozuk}, "Arşiv dosyası açılamadı."},
     };
@@ -228,7 +162,8 @@ TEST_P(ProgramUpdate, UnsignedDamagedAndDangerousPackagesAreRefused)
 
     // Only a setting lets an unsigned package through.
     a.imzasizKabul = true;
-    ASSERT_NO_FATAL_FAILURE(Hazirla({Zip({{kKardes, "sys"}, {kGuncelleyici, guncelleyici}})}));
+    ASSERT_NO_FATAL_FAILURE(
+        Hazirla({ZipArchive({{kKardes, "sys"}, {kGuncelleyici, guncelleyici}})}));
     QString hata;
     EXPECT_TRUE(ProgramGuncelle(Store(), a, hata)) << hata.toStdString();
     EXPECT_TRUE(QFile::exists(a.programKlasoru + kGuncelleyici + ".args"));
@@ -239,7 +174,7 @@ TEST_P(ProgramUpdate, AnUpdaterThatCannotBeCopiedFailsTheJob)
 {
     ASSERT_TRUE(QDir(a.programKlasoru).mkpath(kGuncelleyici + QStringLiteral("/in-use")));
     ASSERT_NO_FATAL_FAILURE(
-        Hazirla({Zip(ImzaliPaket("sys v3", kGuncelleyiciBetigi, Yol("imza.pem")))}));
+        Hazirla({ZipArchive(ImzaliPaket("sys v3", kGuncelleyiciBetigi, Yol("imza.pem")))}));
     QString hata;
     EXPECT_FALSE(ProgramGuncelle(Store(), a, hata));
     EXPECT_TRUE(hata.startsWith(QStringLiteral("Güncelleme programı kopyalanamadı")))
