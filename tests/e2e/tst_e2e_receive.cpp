@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -9,6 +10,7 @@
 
 #include "SettingsFiles.h"
 #include "TestFixtures.h"
+#include "UpdatePackage.h"
 #include "XSession.h"
 #include "db/Query.h"
 
@@ -28,6 +30,7 @@ const QString kCard = QStringLiteral("formCustomer");
 const QString kEntry = QStringLiteral("edtEntrance");
 const QString kMemo = QStringLiteral("MemoReceivedMessage");
 const QString kNewBarcode = QStringLiteral("8699990000019");
+const QString kChooser = QStringLiteral("formUserReportsList");
 
 class ReceiveThroughX : public ::testing::TestWithParam<bool>
 {
@@ -322,6 +325,151 @@ TEST_P(ReceiveThroughX, StagedDataWaitsForTheSaleAndTheCustomerCardThenArrives)
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
         return JournalLines() == 1 && m.Text(kSales, QStringLiteral("edtToplam")) == "12,34";
     })) << "the new item at its new price";
+    m_x.StopTill();
+}
+
+// A receipt design from the head office becomes the default and the next sale
+// prints it without the chooser; a signed update job runs the updater behind
+// the wait dialog with the seven values.
+TEST_P(ReceiveThroughX, ADesignJobMakesTheDefaultReceiptAndAnUpdateRunsTheUpdater)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeThisTillTheReceiver());
+    // The sales are receipts; the store has two receipt designs, the demo's the default.
+    ASSERT_NO_FATAL_FAILURE(Exec(QStringLiteral("UPDATE BV_PARAMETERS SET ASKDOCTYPE = 0")));
+    const QByteArray demo =
+        m_x.StoreValue(QStringLiteral("SELECT TEMPLATE FROM BV_DESIGN WHERE TYPE_ = 0"))
+            .toByteArray();
+    ASSERT_TRUE(demo.contains("caption=\"TOPLAM\""));
+    const int demoRef =
+        m_x.StoreValue(QStringLiteral("SELECT LOGICALREF FROM BV_DESIGN WHERE TYPE_ = 0")).toInt();
+    {
+        QString error;
+        ConnectionSettings cs;
+        cs.server = QStringLiteral("sqlite:") + m_x.StorePath();
+        std::unique_ptr<Database> store = Database::Connect(cs, error);
+        ASSERT_TRUE(store) << error.toStdString();
+        ASSERT_TRUE(InsertRows(*store, QStringLiteral("BV_DESIGN"), {"TYPE_", "NAME_", "TEMPLATE"},
+                               {{0, QStringLiteral("İkinci Fiş"), demo}}, error))
+            << error.toStdString();
+    }
+    const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
+    ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("OndegerDizaynlar"),
+                                      QStringLiteral("FICHEDEFDSGN"), QString::number(demoRef)));
+    // The head office's design, the default of receipts.
+    QByteArray merkezFisi = demo;
+    merkezFisi.replace("caption=\"TOPLAM\"", "caption=\"MERKEZ TOPLAMI\"");
+    {
+        QString error;
+        ASSERT_TRUE(InsertRows(
+            Merkez(), QStringLiteral("CLNT_DESIGN"),
+            {"TYPE_", "NAME_", "TEMPLATE", "ISDEFAULT", "CREATEDDATE"},
+            {{50, QStringLiteral("Merkez Fişi"), merkezFisi, 1, QDateTime::currentDateTime()}},
+            error))
+            << error.toStdString();
+    }
+    // The update's key: the till trusts the public half.
+    const QString home = m_x.Home();
+    ASSERT_TRUE(SigningKeys(QDir(home).filePath(QStringLiteral("../update.pem")),
+                            QDir(home).filePath(QStringLiteral("update-public.pem"))));
+    {
+        QFile f(QDir(home).filePath(QStringLiteral("Deployment.cfg")));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\nUpdatePublicKeyFile=update-public.pem\n");
+    }
+    const auto pdfs = [&] {
+        return QDir(QDir(home).filePath(QStringLiteral("Prints")))
+            .entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+    };
+
+    QString error;
+    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
+    ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("123456")));
+    ASSERT_TRUE(m_x.WaitForActive(kMain, 30000));
+    ASSERT_TRUE(m_x.Click(kMain, QStringLiteral("lblMenu_SatisIslemleri")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+
+    // A sale is open when the design job comes; its save brings the design.
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return JournalLines() == 1; }));
+    const qint64 design = Job(50);
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return Status(design) == 2; }, 30000));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectTheWaitDialog(QStringLiteral("Dizayn bilgileri alınıyor. Lütfen bekleyin...")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return Status(design) == 3; }, 30000));
+    ASSERT_TRUE(WaitForEmptyEntry());
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return pdfs().size() == 1; }))
+        << "the first sale printed the old default";
+
+    // The next sale prints the head office's design, and nobody is asked.
+    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return JournalLines() == 1; }));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &m) {
+            EXPECT_FALSE(m.Windows().contains(kChooser)) << "no chooser for the default";
+            return pdfs().size() == 2;
+        },
+        30000));
+    const auto printed = [&](int newest) {
+        QProcess text;
+        text.start(
+            QStringLiteral("pdftotext"),
+            {QDir(QDir(home).filePath(QStringLiteral("Prints"))).filePath(pdfs().value(newest)),
+             QStringLiteral("-")});
+        EXPECT_TRUE(text.waitForFinished(30000));
+        return QString::fromUtf8(text.readAllStandardOutput());
+    };
+    EXPECT_TRUE(printed(0).contains(QStringLiteral("MERKEZ TOPLAMI"))) << printed(0).toStdString();
+    EXPECT_FALSE(printed(1).contains(QStringLiteral("MERKEZ TOPLAMI"))) << printed(1).toStdString();
+    ASSERT_TRUE(WaitForEmptyEntry());
+
+    // A signed update: the updater runs while the dialog shows its design text.
+    const QString record = QDir(home).filePath(QStringLiteral("../updater.args"));
+    const QByteArray updater = "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() +
+                               ".part'\nsleep 3\nmv '" + record.toUtf8() + ".part' '" +
+                               record.toUtf8() + "'\n";
+    const QByteArray package =
+        ZipArchive(SignedPackage({{QStringLiteral("Brevon Ruvo Sys.exe"), "sys"},
+                                  {QStringLiteral("Brevon Ruvo Update.exe"), updater}},
+                                 QDir(home).filePath(QStringLiteral("../update.pem"))));
+    {
+        QString error;
+        ASSERT_TRUE(InsertRows(Merkez(), QStringLiteral("CLNT_OTHERDEF"),
+                               {"TYPE_", "FILEBINARY", "MAJVERS", "MINVERS", "RELVERS"},
+                               {{1, package, 2, 0, 1}}, error))
+            << error.toStdString();
+    }
+    const qint64 update = Job(21);
+    ASSERT_TRUE(m_x.WaitForActive(kDialog, 30000));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Text(kDialog, QStringLiteral("LabelCaption")) ==
+                   QStringLiteral("Lütfen Bekleyin...") &&
+               QFile::exists(record + QStringLiteral(".part"));
+    })) << "the dialog stays while the updater runs";
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &m) {
+            return !m.Windows().contains(kDialog) && Status(update) == 3;
+        },
+        30000));
+    QFile args(record);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    const QStringList values = QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(values.size(), 8) << values.join('|').toStdString();
+    EXPECT_EQ(values[0], QStringLiteral("BRVGUNCELLE"));
+    EXPECT_EQ(QDir(values[2]).canonicalPath(), QDir(home).canonicalPath());
+    EXPECT_EQ(values[3], QString::number(update));
+    EXPECT_EQ(values[5], QStringLiteral("BrevonRuvo"));
+    EXPECT_EQ(values[6], QStringLiteral("BrevonRuvo"));
+    EXPECT_GT(values[7].toLongLong(), 0);
+    EXPECT_TRUE(m_x.TillRunning());
     m_x.StopTill();
 }
 
