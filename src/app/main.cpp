@@ -20,6 +20,7 @@
 #include "DialogsForms.h"
 #include "EcrRoutines.h"
 #include "ErrorDispatcher.h"
+#include "ExchangeForms.h"
 #include "IntegrationServices.h"
 #include "Logs.h"
 #include "MesajKontrol.h"
@@ -231,6 +232,7 @@ int main(int argc, char **argv)
     }
     EntegrasyonServisleriniKur();
     MerkezVerisiAktariminiKur();
+    VeriAlEkranlariniKaydet();
     TutarYazicilariniKaydet();
     // The last receive date goes on the open sale screen's status bar.
     SonVeriAlmaTarihiYaziciKur([] {

@@ -124,6 +124,10 @@ bool AyarDosyasinaMetinYaz(const QString &filePath, const QString &section, cons
             *error = neden;
         return false;
     }
+    // Read, change, replace: two writers at once (a worker and the UI thread)
+    // would each lose the other's value.
+    static QMutex yazici;
+    QMutexLocker kilit(&yazici);
     IniFile ini;
     ini.Load(filePath);
     ini.SetValue(AyarAdiniKaristir(section), AyarAdiniKaristir(key), AyarDegeriniKaristir(value));

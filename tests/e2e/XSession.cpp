@@ -155,6 +155,15 @@ QString ControlMapView::Text(const QString &window, const QString &control) cons
     return ControlObject(window, control).value(QStringLiteral("text")).toString();
 }
 
+QStringList ControlMapView::Panels(const QString &window, const QString &control) const
+{
+    QStringList panels;
+    for (const QJsonValue &v :
+         ControlObject(window, control).value(QStringLiteral("panels")).toArray())
+        panels << v.toString();
+    return panels;
+}
+
 int ControlMapView::Rows(const QString &window, const QString &control) const
 {
     return ControlObject(window, control).value(QStringLiteral("rows")).toInt(-1);

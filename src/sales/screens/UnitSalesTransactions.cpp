@@ -539,6 +539,7 @@ void TformSalesTransactions::PanelMetniniYaz(int panel, const QString &text)
     if (panel < 0 || panel >= m_paneller.size())
         return;
     m_paneller[panel] = text;
+    ui->StatusBar1->setProperty(ControlMap::kPanelsProperty, m_paneller);
     ui->StatusBar1->update();
 }
 
@@ -1100,6 +1101,8 @@ void TformSalesTransactions::SatisRutinleriniKur()
         m_odemeButonlari->HediyeCekiIndirimleriniOdemeyeCevir();
     };
     k.KalanOdemeTutari = [this] { return m_odemeButonlari->KalanOdemeTutari(); };
+    // Head-office data staged during the sale is applied right after it.
+    k.BekleyenVerileriIsle = [] { ::BekleyenVerileriIsle(); };
     k.Sonlandirma.EkraniSifirla = [this] { EkraniSifirla(); };
     k.Sonlandirma.DurumCubugunaYaz = [this](const QString &metin) { PanelMetniniYaz(5, metin); };
     k.Sonlandirma.OdemeleriSil = [this] { lblOperation_OdemeleriSilClick(); };
