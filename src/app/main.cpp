@@ -29,6 +29,7 @@
 #include "PromotionForms.h"
 #include "SalesForms.h"
 #include "SalesMenuForms.h"
+#include "PaymentReceipts.h"
 #include "SlipForms.h"
 #include "SlipPrinting.h"
 #include "UnitUserReportsList.h"
@@ -228,6 +229,9 @@ int main(int argc, char **argv)
             slips::HediyeKartiSatisFisiYazdir(ref);
         };
         servisler.HediyeKartiYazdir = [](int ref) { slips::HediyeKartiYazdir(ref); };
+        // The approval's collection receipts as well.
+        servisler.BelgeOdemeMakbuzuYazdir = [](int ref) { slips::BelgeOdemeMakbuzuYazdir(ref); };
+        servisler.TahsilatMakbuzuYazdir = &slips::TahsilatMakbuzuYazdir;
         MakbuzYazdirmaServisleriniKur(std::move(servisler));
     }
     EntegrasyonServisleriniKur();
