@@ -146,10 +146,39 @@ void SoapEnvelope::EndElement()
     m_writer.writeEndElement();
 }
 
+void SoapEnvelope::AddAttribute(const QString &name, const QString &value)
+{
+    m_writer.writeAttribute(name, XmlSafeText(value));
+}
+
 void SoapEnvelope::AddText(const QString &name, const QString &value, const QString &namespaceUri)
 {
     StartElement(name, namespaceUri);
     WriteText(m_writer, value);
+    EndElement();
+}
+
+void SoapEnvelope::AddOptionalText(const QString &name, const std::optional<QString> &value,
+                                   const QString &namespaceUri)
+{
+    if (value)
+        AddText(name, *value, namespaceUri);
+}
+
+void SoapEnvelope::AddBase64(const QString &name, const QByteArray &bytes,
+                             const QString &namespaceUri)
+{
+    StartElement(name, namespaceUri);
+    m_writer.writeCharacters(QString::fromLatin1(bytes.toBase64()));
+    EndElement();
+}
+
+void SoapEnvelope::AddList(const QString &name, const QString &itemName, const QStringList &values,
+                           const QString &namespaceUri, const QString &itemNamespace)
+{
+    StartElement(name, namespaceUri);
+    for (const QString &value : values)
+        AddText(itemName, value, itemNamespace);
     EndElement();
 }
 
