@@ -85,6 +85,22 @@ bool CopyDocument(QXmlStreamReader &reader, QXmlStreamWriter &writer, QString &e
 
 QString XmlSafeText(const QString &text)
 {
+    // Most texts carry nothing to leave out: they are handed back as they are.
+    const auto allowed = [](const QChar *c, const QChar *end) {
+        const ushort u = c->unicode();
+        if (c->isHighSurrogate())
+            return c + 1 < end && c[1].isLowSurrogate();
+        if (c->isLowSurrogate())
+            return false;
+        return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xFFFD && u != 0xFFFE);
+    };
+    const QChar *begin = text.constData();
+    const QChar *end = begin + text.size();
+    const QChar *c = begin;
+    while (c < end && allowed(c, end))
+        c += c->isHighSurrogate() ? 2 : 1;
+    if (c == end)
+        return text;
     QString out;
     out.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
