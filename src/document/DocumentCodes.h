@@ -126,6 +126,10 @@ bool KdvDahilBelgeTipiMi(int belgeTipi);
 QString BelgeTipiAdi(int belgeTipi); // 0 to 7
 QString EvrakTipiAdi(int evrakTipi); // 1 to 4
 QString OdemeTipiBasligi(int odemeTipi);
+// The payment types as the payment grids name them.
+QString OdemeTipiAdi(int odemeTipi);
+// Text of the "İşlem" column of the line grids; empty for the kinds without one.
+QString SatirTipiMetni(int satirTipi);
 // The item name of a discount line by its line type.
 QString IndirimSatiriAdi(int satirTipi);
 // The customer kinds (iMusteriKartCrmTipi): "Şahıs", "Kurumsal", "Diplomatik",

@@ -1,6 +1,8 @@
 #include "SalesMenuForms.h"
 
 #include "ProjectForms.h"
+#include "UnitQuickReturn.h"
+#include "UnitReturnType.h"
 #include "UnitSalesCopy.h"
 
 void SatisMenusuEkranlariniKaydet()
@@ -10,4 +12,6 @@ void SatisMenusuEkranlariniKaydet()
         return;
     kaydedildi = true;
     RegisterFormClass<TformSalesCopy>();
+    // "Hızlı İade Fişi" of the "İade" dialog.
+    TformReturnType::HizliIadeFisi() = [] { TformQuickReturn::HizliIadeFisi(); };
 }
