@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
 #include "HeadOfficeService.h"
+#include "SettingsFiles.h"
 #include "XSession.h"
 
 // The quick return as a cashier works it: the real program on a demo store and
@@ -34,14 +39,16 @@ const QString kLines = QStringLiteral("grdSatirlar");
 const QString kBread = QStringLiteral("8691234010013");
 const QString kMilk = QStringLiteral("8691234010020");
 
-class QuickReturnThroughX : public ::testing::TestWithParam<bool>
+// A demo till with its head office and the integration service's stand-in,
+// and the cashier's steps on the quick return.
+class QuickReturnStory
 {
 protected:
-    void SetUp() override
+    void Begin(bool windowManager)
     {
         QString error;
         XSession::Options o;
-        o.windowManager = GetParam();
+        o.windowManager = windowManager;
         ASSERT_TRUE(m_x.Start(o, error)) << error.toStdString();
         ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
         ASSERT_TRUE(m_office.Start()) << "port 8089 of the demo's integration service is taken";
@@ -61,9 +68,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             Exec(QStringLiteral("UPDATE BV_USERS SET AUTH = '%1' WHERE CODE = '0001'").arg(auth)));
     }
-    void TearDown() override
+    void End()
     {
-        if (HasFailure())
+        if (::testing::Test::HasFailure())
             m_x.ReportFailure();
         m_x.StopTill();
         QSqlDatabase::removeDatabase(QStringLiteral("headoffice"));
@@ -177,6 +184,13 @@ protected:
 
     XSession m_x;
     HeadOfficeService m_office;
+};
+
+class QuickReturnThroughX : public ::testing::TestWithParam<bool>, public QuickReturnStory
+{
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Begin(GetParam())); }
+    void TearDown() override { End(); }
 };
 
 } // namespace
@@ -339,3 +353,125 @@ INSTANTIATE_TEST_SUITE_P(WindowManager, QuickReturnThroughX, ::testing::Values(t
                          [](const ::testing::TestParamInfo<bool> &i) {
                              return std::string(i.param ? "openbox" : "bare");
                          });
+
+namespace {
+
+// The device modes: the till gives the return to the device the sale went
+// through, which must learn which sale comes back. With a window manager only:
+// the roads above walk both.
+class QuickReturnOnADeviceThroughX : public ::testing::Test, public QuickReturnStory
+{
+protected:
+    void TearDown() override
+    {
+        End();
+        if (m_sim.state() != QProcess::NotRunning) {
+            m_sim.kill();
+            m_sim.waitForFinished(5000);
+        }
+        if (!m_journal.isEmpty())
+            QFile::remove(m_journal);
+    }
+    // The demo till in `mode` (a "BVSettings.cfg" switch), its device
+    // `devsim` with `args` and its BV_ECRDEF row made by `row` with the port.
+    void MakeTill(const QString &mode, const QStringList &args, const QString &row)
+    {
+        ASSERT_NO_FATAL_FAILURE(Begin(true));
+        ASSERT_TRUE(
+            AyarDosyasinaMetinYaz(QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg")),
+                                  QStringLiteral("GenelParametreler"), mode, QStringLiteral("1")));
+        QString error;
+        const int port = XSession::StartDevsim(m_sim, args, error);
+        ASSERT_GT(port, 0) << error.toStdString();
+        ASSERT_NO_FATAL_FAILURE(Exec(row.arg(port)));
+    }
+    QString Journal() const
+    {
+        QFile f(m_journal);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // One item sold and saved through the device, then taken back whole by the
+    // code a scanner reads off the receipt.
+    void SaleAndItsReturn(const std::function<QString()> &code)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenSalesScreen());
+        ASSERT_TRUE(m_x.Scan(kBread));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return Value(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")) == 1;
+        }));
+        ASSERT_NO_FATAL_FAILURE(PayCashAndSave(1));
+        ASSERT_NO_FATAL_FAILURE(OpenQuickReturn());
+        ASSERT_TRUE(m_x.Scan(code()));
+        ASSERT_TRUE(Rows(1));
+        ASSERT_TRUE(m_x.Click(kQuick, QStringLiteral("lblButtons_HepsiniSec")));
+        ASSERT_TRUE(m_x.Click(kQuick, QStringLiteral("lblButtons_Tamam")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+            return m.Active() == kSales &&
+                   Value(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")) == 1;
+        }));
+        ASSERT_NO_FATAL_FAILURE(PayCashAndSave(2));
+    }
+
+    QProcess m_sim;
+    QString m_journal;
+};
+
+} // namespace
+
+TEST_F(QuickReturnOnADeviceThroughX, TheVukTerminalLearnsTheReturnedSaleAndItsPayment)
+{
+    m_journal = QDir::temp().filePath(
+        QStringLiteral("vuk-%1.jsonl").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    ASSERT_NO_FATAL_FAILURE(
+        MakeTill(QStringLiteral("VUK507MODU"),
+                 {QStringLiteral("vuk"), QStringLiteral("--journal"), m_journal,
+                  QStringLiteral("--max-seconds"), QStringLiteral("300")},
+                 QStringLiteral("INSERT INTO BV_ECRDEF (TYPE_, IPNO, PORTNO, TERMINALID, EMQDELAY, "
+                                "DETAILLOG, PRINTFICHEBARCODE, RECEIPTWIDTH, TRANSEQ) VALUES (4, "
+                                "'127.0.0.1', '%1', 'VK0000012345', 15, 0, 0, '80mm', 1)")));
+    // The terminal's number of the sale (its EXTID), as the receipt shows it.
+    ASSERT_NO_FATAL_FAILURE(SaleAndItsReturn(
+        [this] { return Text(QStringLiteral("SELECT EXTID FROM BV_STFICHE WHERE TYPE_ = 0")); }));
+    const QString extId = Text(QStringLiteral("SELECT EXTID FROM BV_STFICHE WHERE TYPE_ = 0"));
+    const QString payment = Text(QStringLiteral(
+        "SELECT P.BNACCOUNTNO FROM BV_STPAYMENT P JOIN BV_STFICHE F ON F.LOGICALREF = "
+        "P.STFICHEREF WHERE F.TYPE_ = 0 AND P.TYPE_ = 0"));
+    ASSERT_FALSE(extId.isEmpty());
+    ASSERT_FALSE(payment.isEmpty());
+    const QString journal = Journal();
+    // The journal keeps each request's body as a JSON text; the sale goes as
+    // the bare number of its EXTID.
+    QString numara = extId;
+    numara.remove(QRegularExpression(QStringLiteral("^\\D*0*")));
+    EXPECT_TRUE(journal.contains(QStringLiteral("RelatedSaleId\\\":") + numara + QLatin1Char(',')))
+        << extId.toStdString();
+    EXPECT_TRUE(journal.contains(QStringLiteral("RelatedPaymentId\\\":") + payment))
+        << "the cash payment's id at the terminal goes with the return";
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE TYPE_ = 2")), 1);
+}
+
+TEST_F(QuickReturnOnADeviceThroughX, TheCashBoxMoneyBackNamesTheSaleByItsQrCode)
+{
+    m_journal = QDir::temp().filePath(
+        QStringLiteral("cashbox-%1.jsonl").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    ASSERT_NO_FATAL_FAILURE(MakeTill(
+        QStringLiteral("CASHBOXMODU"),
+        {QStringLiteral("cashbox"), QStringLiteral("--mode"), QStringLiteral("zmq"),
+         QStringLiteral("--journal"), m_journal, QStringLiteral("--max-seconds"),
+         QStringLiteral("300")},
+        QStringLiteral("INSERT INTO BV_ECRDEF (TYPE_, IPNO, PORTNO, ECRPWD, TERMINALID, "
+                       "INTEGRATORTYPE, DETAILLOG, CHECKCONN, EMQDELAY, ENDDELAY) VALUES (3, "
+                       "'127.0.0.1', '%1', '1234', 'FN-0001', 1, 1, 1, 15, 15)")));
+    // The e-receipt's QR code: the cash box's address and the sale's fiscal id.
+    ASSERT_NO_FATAL_FAILURE(SaleAndItsReturn([this] {
+        return QStringLiteral("https://monitoring.e-kassa.az/#/index?doc=") +
+               Text(QStringLiteral("SELECT ECRUID FROM BV_STFICHE WHERE TYPE_ = 0"));
+    }));
+    const QString uid = Text(QStringLiteral("SELECT ECRUID FROM BV_STFICHE WHERE TYPE_ = 0"));
+    ASSERT_FALSE(uid.isEmpty());
+    EXPECT_TRUE(Journal().contains(QStringLiteral("parentDocument\\\":\\\"%1\\\"").arg(uid)))
+        << "the money back names the sale's document at the cash box";
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE TYPE_ = 2 AND "
+                                   "ECRPRINT = 1")),
+              1);
+}
