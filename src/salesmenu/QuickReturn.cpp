@@ -280,6 +280,7 @@ THizliIade::THizliIade(THizliIadeSorulari sorular, Database *lokal)
     TabloKur(dxMemSLTrans, "dxMemSLTrans",
              "TYPE_ i, STFICHEREF i, STLINEREF i, ITEMREF i, SERIALREF i, SERIALNO t101, "
              "StlineSatirNo i, Sec i, SatisGuid g");
+    dxMemSatis.BeforePost = [this](MemTable &t) { return IadeMiktariDenetle(t); };
 }
 
 THizliIade::~THizliIade() = default;

@@ -57,6 +57,19 @@ QString KeyName(QChar c)
         return QStringLiteral("space");
     case '+':
         return QStringLiteral("plus");
+    // The characters of an address, as a QR scanner types them.
+    case ':':
+        return QStringLiteral("colon");
+    case '#':
+        return QStringLiteral("numbersign");
+    case '?':
+        return QStringLiteral("question");
+    case '=':
+        return QStringLiteral("equal");
+    case '&':
+        return QStringLiteral("ampersand");
+    case '_':
+        return QStringLiteral("underscore");
     default:
         return QString();
     }

@@ -30,6 +30,7 @@
 #include "ECRConnectCashBox.h"
 #include "ECRUtility.h"
 #include "UnitCheckCenterConnection.h"
+#include "UnitQuickReturn.h"
 #include "EntryParsing.h"
 #include "GiftCheques.h"
 #include "HandTerminalOrder.h"
@@ -226,6 +227,7 @@ TformSalesTransactions::~TformSalesTransactions()
     if (g_formSalesTransactions == this)
         g_formSalesTransactions = nullptr;
     AcikSatisBelgesiKaydiniSil(m_belge.get());
+    TformQuickReturn::SatisEkraniniKaydet(nullptr);
 }
 
 TformSalesTransactions *TformSalesTransactions::Instance()
@@ -335,6 +337,7 @@ void TformSalesTransactions::FormCreate()
     TfmBasicForm::FormCreate();
     g_formSalesTransactions = this;
     AcikSatisBelgesiniKaydet(m_belge.get());
+    TformQuickReturn::SatisEkraniniKaydet(m_belge.get(), m_gunluk->Ekran());
     TSatisBelgesi &b = *m_belge;
     b.boolVerilerAliniyor = false;
     b.FBelgeTipi = quint8(Session().DEFAULTDOCTYPE);
@@ -447,6 +450,7 @@ void TformSalesTransactions::FormClose()
     if (g_formSalesTransactions == this)
         g_formSalesTransactions = nullptr;
     AcikSatisBelgesiKaydiniSil(m_belge.get());
+    TformQuickReturn::SatisEkraniniKaydet(nullptr);
     if (Session().CustomerScrAcik && QGuiApplication::screens().size() > 1) {
         try {
             TformCustomerDisplayPanel::MusteriDisplayEkraniniKapat();
