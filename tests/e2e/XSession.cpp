@@ -164,6 +164,20 @@ QRect ControlMapView::GridRow(const QString &window, const QString &control, int
     return first.isValid() ? first.translated(0, row * first.height()) : QRect();
 }
 
+QRect ControlMapView::GridCell(const QString &window, const QString &control, int row,
+                               const QString &column) const
+{
+    const QRect line = GridRow(window, control, row);
+    for (const QJsonValue &v :
+         ControlObject(window, control).value(QStringLiteral("sections")).toArray()) {
+        const QJsonObject s = v.toObject();
+        if (line.isValid() && s.value(QStringLiteral("text")).toString() == column)
+            return QRect(line.left() + s.value(QStringLiteral("x")).toInt(), line.top(),
+                         s.value(QStringLiteral("w")).toInt(), line.height());
+    }
+    return {};
+}
+
 QRect ControlMapView::Item(const QString &window, const QString &control, const QString &text) const
 {
     for (const QJsonValue &v :
@@ -538,6 +552,13 @@ bool XSession::ClickRow(const QString &window, const QString &grid, int row)
 {
     return ClickIn(window, grid,
                    [&](const ControlMapView &m) { return m.GridRow(window, grid, row).center(); });
+}
+
+bool XSession::ClickCell(const QString &window, const QString &grid, int row, const QString &column)
+{
+    return ClickIn(window, grid, [&](const ControlMapView &m) {
+        return m.GridCell(window, grid, row, column).center();
+    });
 }
 
 bool XSession::ClickItem(const QString &window, const QString &list, const QString &text)

@@ -40,6 +40,10 @@ public:
     int Rows(const QString &window, const QString &control) const;
     // Row `row` of a grid as shown (rows below the first are as high as it).
     QRect GridRow(const QString &window, const QString &control, int row) const;
+    // The cell of row `row` under the column headed `column`; empty when the
+    // grid shows no such column.
+    QRect GridCell(const QString &window, const QString &control, int row,
+                   const QString &column) const;
     // Where a list shows the item of that text; empty when it shows none.
     QRect Item(const QString &window, const QString &control, const QString &text) const;
     // The texts of a list's shown items, in their order.
@@ -101,6 +105,8 @@ public:
     bool Click(const QString &window, const QString &control);
     // A touch on row `row` of a grid as it is shown.
     bool ClickRow(const QString &window, const QString &grid, int row);
+    // A touch on the cell of row `row` under the column headed `column`.
+    bool ClickCell(const QString &window, const QString &grid, int row, const QString &column);
     // A touch on the item of a list shown with that text.
     bool ClickItem(const QString &window, const QString &list, const QString &text);
     // A touch on the `index`th shown item of a list.

@@ -66,14 +66,15 @@ protected:
 
 // What each key of the sales screen needs is in the store: a count of usable rows each.
 // The chooser prints the seeded designs through the report engine: the
-// receipt's and the bank card slip's, each over its own main pipeline.
+// receipt's, the bank card slip's and the cash-up's, each over its own main
+// pipeline.
 TEST_F(DemoTool, TheSeededDesignsAreTemplatesTheEngineReads)
 {
     const struct
     {
         int type;
         const char *mainPipeline;
-    } cases[] = {{0, "Fisler"}, {15, "KrediKartSlip"}};
+    } cases[] = {{0, "Fisler"}, {15, "KrediKartSlip"}, {14, "Toplamlar"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         Query q(*m_db);

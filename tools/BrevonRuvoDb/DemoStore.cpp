@@ -241,8 +241,8 @@ bool FillNumbering(Filler &f, const DemoStoreOptions &options)
     return f.Insert("BV_SEQNO", {{"TYPE_", 1}, {"KSCODE", options.registerCode}, {"LASTNR", 0}});
 }
 
-// The receipt's and the card slip's print designs, from the layouts the
-// program ships, so the design chooser has one of each to list and print.
+// The receipt's, the card slip's and the cash-up's print designs, from the
+// layouts the program ships, so the design chooser has one of each to list and print.
 bool FillPrintDesigns(Filler &f)
 {
     return f.InsertStamped("BV_DESIGN",
@@ -252,7 +252,12 @@ bool FillPrintDesigns(Filler &f)
            f.InsertStamped("BV_DESIGN",
                            {{"TYPE_", 15},
                             {"NAME_", Utf8("Kredi Kartı Slipi")},
-                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("cardslip"))}});
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("cardslip"))}}) &&
+           f.InsertStamped(
+               "BV_DESIGN",
+               {{"TYPE_", 14},
+                {"NAME_", Utf8("Kasiyer Hesap Alma")},
+                {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("cashierpayment"))}});
 }
 
 // Cashiers
