@@ -706,6 +706,29 @@ bool XSession::Type(const QString &text)
                                             QStringLiteral("20"), QStringLiteral("--"), text});
 }
 
+bool XSession::Wheel(const QString &window, const QString &control, bool forward)
+{
+    if (!WaitFor([&](const ControlMapView &m) { return m.HasControl(window, control); }, 10000))
+        return false;
+    QPoint shift;
+    if (!WaitForPlaced(window, 10000, &shift))
+        return false;
+    const QPoint p = m_lastMap.Control(window, control).center() + shift;
+    return RunX(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                 QStringLiteral("click"), forward ? QStringLiteral("4") : QStringLiteral("5")});
+}
+
+bool XSession::KeyDown(const QString &key)
+{
+    return RunX(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key});
+}
+
+bool XSession::KeyUp(const QString &key)
+{
+    return RunX(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key});
+}
+
 bool XSession::Key(const QString &keys)
 {
     QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")};

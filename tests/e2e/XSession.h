@@ -121,6 +121,11 @@ public:
     bool Drag(const QPoint &from, const QPoint &to);
     // Clicks the item of an open popup menu by its text.
     bool ClickMenuItem(const QString &text);
+    // The mouse wheel over a control: a notch forward (away from the person) or back.
+    bool Wheel(const QString &window, const QString &control, bool forward);
+    // A key held down and let go again, for a touch made while it is held.
+    bool KeyDown(const QString &key);
+    bool KeyUp(const QString &key);
     bool Type(const QString &text);    // typed as a person types, without Enter
     bool Key(const QString &keys);     // key names as xdotool knows them: "Return", "ctrl+a"
     bool Scan(const QString &barcode); // every character without delay, then Enter

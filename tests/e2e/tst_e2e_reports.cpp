@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -11,7 +14,8 @@
 // window manager, through keys and clicks only: a cash sale rung up, then the
 // cashier's cash-up counted through the keypad and printed; a right the
 // cashier lacks refused; the e-archive item after a restart with e-archive
-// sending on.
+// sending on; the sales reports through their filters, the chooser and the
+// preview.
 
 namespace {
 
@@ -64,9 +68,11 @@ protected:
     }
     double Number(const QString &sql) { return m_x.StoreValue(sql).toDouble(); }
     QString Prints() const { return QDir(m_x.Home()).filePath(QStringLiteral("Prints")); }
+    // Oldest first.
     QStringList Pdfs() const
     {
-        return QDir(Prints()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        return QDir(Prints()).entryList({QStringLiteral("*.pdf")}, QDir::Files,
+                                        QDir::Time | QDir::Reversed);
     }
     QString PdfText(const QString &name) const
     {
@@ -225,6 +231,141 @@ TEST_P(ReportsThroughX, TheCashUpCountsTheHandedOverMoneyAndADeniedReportStaysSh
     for (const QString &item : kItems)
         EXPECT_TRUE(m_x.LastMap().HasControl(kReports, item)) << item.toStdString();
     m_x.Screenshot(QStringLiteral("04-reports-menu-e-archive"));
+    ASSERT_TRUE(m_x.Click(kReports, QStringLiteral("lblMenu_Cikis")));
+    ASSERT_TRUE(m_x.WaitForActive(kMain));
+}
+
+// The general sales report and the salesman report of the day, each through
+// its filter, the chooser and the preview; the filter stays open between runs.
+TEST_P(ReportsThroughX, TheSalesReportsOpenInThePreviewAndPrint)
+{
+    // A completed sale of today by a salesman, paid in cash.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime at = std::max(now.addSecs(-300), QDateTime(now.date(), QTime(0, 0, 5)));
+    const QString when = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    ASSERT_NO_FATAL_FAILURE(
+        Exec(QStringLiteral(
+                 "INSERT INTO BV_STFICHE (TYPE_, CANCELLED, DOCSTATE, VATMATRAH, VATAMNT, "
+                 "NETTOTAL, KSCODE, CASHIERCODE, DATE_) VALUES (0, 0, 1, 50, 7.5, 57.5, '01', "
+                 "'0001', '%1')")
+                 .arg(when)));
+    ASSERT_NO_FATAL_FAILURE(Exec(QStringLiteral(
+        "INSERT INTO BV_STLINE (STFICHEREF, LINETYPE, SALESMANCODE, NETAMOUNT, TOTAL, VATMATRAH, "
+        "VATAMNT) SELECT MAX(LOGICALREF), 0, 'STC001', 1, 57.5, 50, 7.5 FROM BV_STFICHE")));
+    ASSERT_NO_FATAL_FAILURE(Exec(
+        QStringLiteral("INSERT INTO BV_STPAYMENT (STFICHEREF, TYPE_, PAYMENTTYPE, TOTAL, "
+                       "CASHIERCODE, KSCODE, DATE_) SELECT MAX(LOGICALREF), 0, 1, 57.5, '0001', "
+                       "'01', '%1' FROM BV_STFICHE")
+            .arg(when)));
+    // A second design of the general sales report, so the chooser lists two.
+    ASSERT_NO_FATAL_FAILURE(Exec(QStringLiteral(
+        "INSERT INTO BV_DESIGN (TYPE_, NAME_, TEMPLATE) SELECT 6, 'Satış Raporu (Kopya)', "
+        "TEMPLATE FROM BV_DESIGN WHERE TYPE_ = 6")));
+    const QString filter = QStringLiteral("formSalesRptFilter");
+    const QString chooser = QStringLiteral("formUserReportsList");
+    const QString preview = QStringLiteral("FormRBPreview");
+
+    ASSERT_NO_FATAL_FAILURE(LogIn(true));
+    ASSERT_NO_FATAL_FAILURE(OpenReports());
+    ASSERT_TRUE(m_x.Click(kReports, QStringLiteral("lblMenu_GenelSatRpr")));
+    ASSERT_TRUE(m_x.WaitForActive(filter));
+    m_x.Screenshot(QStringLiteral("11-sales-report-filter"));
+    ASSERT_TRUE(m_x.Click(filter, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForActive(chooser));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Items(chooser, QStringLiteral("lvRaporlar")).size() == 2;
+    })) << "two designs of the general sales report";
+    ASSERT_TRUE(m_x.ClickItem(chooser, QStringLiteral("lvRaporlar"), 0));
+    ASSERT_TRUE(m_x.Click(chooser, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForActive(preview, 30000));
+    EXPECT_EQ(m_x.LastMap().Geometry(preview).size(), m_x.LastMap().Screen().size())
+        << "the preview fills the screen";
+    m_x.Screenshot(QStringLiteral("12-preview"));
+    ASSERT_TRUE(m_x.Click(preview, QStringLiteral("btnSonrakiSayfa")));
+    ASSERT_TRUE(m_x.Wheel(preview, QStringLiteral("ppViewer"), true));
+    ASSERT_TRUE(m_x.Wheel(preview, QStringLiteral("ppViewer"), false));
+    ASSERT_TRUE(m_x.Click(preview, QStringLiteral("edtZoom")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("75")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Text(preview, QStringLiteral("edtZoom")) == QLatin1String("75 %");
+    }));
+    ASSERT_TRUE(m_x.Click(preview, QStringLiteral("btnButunSayfa")));
+
+    // "Excel olarak kaydet" as an xlsx file, its type chosen in the dialog.
+    ASSERT_TRUE(m_x.Click(preview, QStringLiteral("btnExcelOlarakKaydet")));
+    ASSERT_TRUE(m_x.WaitForFocus(QStringLiteral("formSaveFile"), QStringLiteral("fileNameEdit")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("rapor.xlsx")));
+    for (int i = 0; i < 12 && m_x.Map().Focus() != QLatin1String("fileTypeCombo"); ++i) {
+        ASSERT_TRUE(m_x.Key(QStringLiteral("Tab")));
+        m_x.Settle(150);
+    }
+    ASSERT_EQ(m_x.Map().Focus(), QStringLiteral("fileTypeCombo"));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Down")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+    const QString sheet = QDir(m_x.Home()).filePath(QStringLiteral("../rapor.xlsx"));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Active() == preview && QFileInfo(sheet).size() > 0;
+    })) << "the sheet is written";
+    QProcess csv;
+    csv.start(QStringLiteral("xlsx2csv"), {sheet});
+    ASSERT_TRUE(csv.waitForFinished(60000));
+    const QString cells = QString::fromUtf8(csv.readAllStandardOutput());
+    EXPECT_TRUE(cells.contains(QStringLiteral("Nakit")) && cells.contains(QStringLiteral("57.5")))
+        << cells.toStdString();
+
+    // Space prints, Esc closes; the filter is still there.
+    const int printed = int(Pdfs().size());
+    ASSERT_TRUE(m_x.Click(preview, QStringLiteral("ppViewer")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("space")));
+    ASSERT_TRUE(
+        m_x.WaitFor([&](const ControlMapView &) { return Pdfs().size() == printed + 1; }, 30000));
+    const QString report = PdfText(Pdfs().constLast());
+    EXPECT_TRUE(report.contains(QStringLiteral("Nakit *57,50"))) << report.toStdString();
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(m_x.WaitForActive(filter)) << "the filter stays open";
+
+    // With Ctrl held at the chooser's "Tamam" the report goes to the printer.
+    ASSERT_TRUE(m_x.Click(filter, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForActive(chooser));
+    ASSERT_TRUE(m_x.ClickItem(chooser, QStringLiteral("lvRaporlar"), 0));
+    // Ctrl stays down until the till has taken the touch: it asks the keyboard then.
+    ASSERT_TRUE(m_x.KeyDown(QStringLiteral("ctrl")));
+    const bool clicked =
+        m_x.Click(chooser, QStringLiteral("lblButtons_Tamam")) &&
+        m_x.WaitFor([&](const ControlMapView &m) { return m.WindowCount(chooser) == 0; });
+    ASSERT_TRUE(m_x.KeyUp(QStringLiteral("ctrl")));
+    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &m) {
+            return m.Active() == filter && Pdfs().size() == printed + 2;
+        },
+        30000))
+        << "printed without the preview";
+    EXPECT_EQ(m_x.LastMap().WindowCount(preview), 0);
+    ASSERT_TRUE(m_x.Click(filter, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(m_x.WaitForActive(kReports));
+
+    // The salesman report of the day: its single design opens in the preview.
+    const QString salesmen = QStringLiteral("formSalesManRptFilter");
+    ASSERT_TRUE(m_x.Click(kReports, QStringLiteral("lblMenu_SatisElemanRaporu")));
+    ASSERT_TRUE(m_x.WaitForFocus(salesmen, QStringLiteral("edtSaticiKodu")));
+    ASSERT_TRUE(m_x.Click(salesmen, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForActive(preview, 30000));
+    m_x.Screenshot(QStringLiteral("13-salesman-preview"));
+    ASSERT_TRUE(m_x.Click(preview, QStringLiteral("ppViewer")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("space")));
+    ASSERT_TRUE(
+        m_x.WaitFor([&](const ControlMapView &) { return Pdfs().size() == printed + 3; }, 30000));
+    const QString rows = PdfText(Pdfs().constLast());
+    EXPECT_TRUE(rows.contains(QStringLiteral("STC001 Ahmet Kaya $1,00 $57,50 1 $57,50")))
+        << rows.toStdString();
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(m_x.WaitForActive(salesmen));
+    ASSERT_TRUE(m_x.Click(salesmen, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(m_x.WaitForActive(kReports));
     ASSERT_TRUE(m_x.Click(kReports, QStringLiteral("lblMenu_Cikis")));
     ASSERT_TRUE(m_x.WaitForActive(kMain));
 }

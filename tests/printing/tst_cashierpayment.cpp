@@ -491,7 +491,13 @@ TEST_P(CashierPayment, TheReportsMenuShowsItsItemsAndChecksTheRights)
 
     // Group "Z" passes both, whatever its list says.
     Session().AuthGroup = QStringLiteral("Z");
+    bool filtered = false;
+    AnswerModal([&](QWidget *f) {
+        filtered = f->objectName() == QLatin1String("formSalesRptFilter");
+        Tap(f, "lblButtons_Vazgec");
+    });
     Tap(&menu, "lblMenu_GenelSatRpr");
+    EXPECT_TRUE(filtered);
     EXPECT_TRUE(m_messages.All().isEmpty());
 }
 

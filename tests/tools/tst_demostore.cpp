@@ -74,7 +74,11 @@ TEST_F(DemoTool, TheSeededDesignsAreTemplatesTheEngineReads)
     {
         int type;
         const char *mainPipeline;
-    } cases[] = {{0, "Fisler"}, {15, "KrediKartSlip"}, {14, "Toplamlar"}};
+    } cases[] = {{0, "Fisler"},
+                 {15, "KrediKartSlip"},
+                 {14, "Toplamlar"},
+                 {6, "Fis_Basligi_Bilgileri"},
+                 {17, "Fisler"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         Query q(*m_db);

@@ -5,6 +5,8 @@
 #include "LabelButton.h"
 #include "Session.h"
 #include "UnitCashierPaymentRpt.h"
+#include "UnitSalesManRptFilter.h"
+#include "UnitSalesRptFilter.h"
 #include "UserRights.h"
 #include "app/Text.h"
 #include "ui_UnitReportsMenu.h"
@@ -105,6 +107,7 @@ void TformReportsMenu::lblMenu_GenelSatRprClick()
 {
     if (YetkiYok(15))
         return;
+    TformSalesRptFilter::SatisRaporu();
 }
 
 void TformReportsMenu::lblMenu_BelgeBazliSatisRaporuClick()
@@ -115,7 +118,10 @@ void TformReportsMenu::lblMenu_BelgeBazliSatisRaporuClick()
 
 void TformReportsMenu::lblMenu_MlzSatRprClick() {}
 
-void TformReportsMenu::lblMenu_SatisElemanRaporuClick() {}
+void TformReportsMenu::lblMenu_SatisElemanRaporuClick()
+{
+    TformSalesManRptFilter::SatisElemaniRaporu();
+}
 
 void TformReportsMenu::lblMenu_AktarimRaporuClick() {}
 
