@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include "db/Database.h"
 
@@ -93,6 +94,18 @@ struct VukAyarlari
     QString FisGenisligi;             // RECEIPTWIDTH, "58mm" when empty
     bool DetayliLog = false;          // DETAILLOG 0
     bool VukFisBarkoduYazdir = false; // PRINTFICHEBARCODE 0
+};
+
+// The sale being quick-returned, as its last load left it: the device layer
+// reads it when it issues the return. `CONTROLGUID` tells which sale it is.
+struct IadeEdilenSatisDegerleri
+{
+    QUuid CONTROLGUID;
+    QString ECRUID;
+    QDateTime DATE_;
+    int ZNO = 0;
+    double POINTAMOUNT = 0;
+    QString EXTID;
 };
 
 // The session values of the till: written on the UI thread (LoadParameters,
@@ -321,6 +334,8 @@ struct SessionValues
     bool EFaturaGonderimAcik = false; // EINVOICEUSER 0
     QString EFaturaGonderimModu;      // SENDMODE 1 "KAGIT", 2 "ELEKTRONIK"
     int EntegratorTipi = 0;           // INTEGRATORTYPE 1, 2, 3, 4 or 6
+    // USERPWD did not decipher: it is stored in the clear
+    bool EInvSifresiAcikMetin = false;
 
     // Devices (`BV_ECRDEF`)
     BankaTerminaliAyarlari BankaTerminali;
@@ -364,6 +379,9 @@ struct SessionValues
     QString Kisayol_EvraklaOdeme_SiparisAcikHesap;
     QString Kisayol_EvraklaOdeme_HediyeCeki;
     QMap<int, QString> KisayolTuslari; // every loaded operation (ITEMREF) with its key
+
+    // Returned-sale values: written by every load of the quick return
+    IadeEdilenSatisDegerleri IadeEdilenSatis;
 
     // Save state carried by the receipt journal between two saves
     bool KayitBekliyor = false;           // posting-pending: journal ERRTYPE 1, skip the devices

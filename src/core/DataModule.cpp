@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -44,6 +46,15 @@ constexpr int kGonderimAraligi = 30000;
 constexpr int kEArsivAraligi = 40000;
 constexpr int kSinamaZamanAsimi = 15;
 
+// The window-system tests shorten the e-document interval (RUVO_EDOCUMENT_INTERVAL_MS,
+// at least a second); a till keeps its 40 s.
+int EArsivAraligi()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("RUVO_EDOCUMENT_INTERVAL_MS", &ok);
+    return ok && ms >= 1000 ? ms : kEArsivAraligi;
+}
+
 // A question to the screens that no screen library has answered: a program
 // without screens has none open, and says once that it was asked.
 bool Sor(const std::function<bool()> &hook, const char *soru, bool varsayilan)
@@ -56,6 +67,19 @@ bool Sor(const std::function<bool()> &hook, const char *soru, bool varsayilan)
         qCritical("the sale screens do not answer %s: no screen library registered", soru);
     }
     return varsayilan;
+}
+
+// Test-only: RUVO_INTERVAL_SCALE (read once, e.g. "0.1") shortens the fixed
+// intervals of the background timers, so that the window-system stories need
+// not wait half a minute for a send run; the intervals themselves stay as given.
+int AralikOlcekle(int milliseconds)
+{
+    static const double scale = [] {
+        bool ok = false;
+        const double value = qEnvironmentVariable("RUVO_INTERVAL_SCALE").toDouble(&ok);
+        return ok && value > 0 && value < 1 ? value : 1.0;
+    }();
+    return scale < 1.0 ? std::max(100, int(milliseconds * scale)) : milliseconds;
 }
 
 QHash<QString, QString> &GridMetinleri()
@@ -110,7 +134,7 @@ TDM::TDM(QObject *parent)
     TimerVerileriAnaTabloyaIsle = ZamanlayiciYap("TimerVerileriAnaTabloyaIsle", kVeriIsleAraligi);
     TimerVeriGonderMerkezDB = ZamanlayiciYap("TimerVeriGonderMerkezDB", kGonderimAraligi);
     TimerVeriGonder = ZamanlayiciYap("TimerVeriGonder", kGonderimAraligi);
-    TimerVeriGonderEArsiv = ZamanlayiciYap("TimerVeriGonderEArsiv", kEArsivAraligi);
+    TimerVeriGonderEArsiv = ZamanlayiciYap("TimerVeriGonderEArsiv", EArsivAraligi());
     connect(TimerMesajKontrol, &QTimer::timeout, this, &TDM::TimerMesajKontrolTimer);
     connect(TimerVerileriAnaTabloyaIsle, &QTimer::timeout, this,
             &TDM::TimerVerileriAnaTabloyaIsleTimer);
@@ -142,7 +166,7 @@ QTimer *TDM::ZamanlayiciYap(const char *name, int interval)
 {
     auto *timer = new QTimer(this);
     timer->setObjectName(QLatin1String(name));
-    timer->setInterval(interval);
+    timer->setInterval(AralikOlcekle(interval));
     return timer;
 }
 

@@ -137,11 +137,15 @@ bool IstemciGorevNumarasiniHazirla(const std::function<void()> &soruDiyalogu)
 
 QString BuTerminalinAdi()
 {
-    const QString gorev = IstemciGorevNumarasi();
-    const QString bilgisayar = BilgisayarAdiGetir();
+    return TerminalAdiOlustur(BilgisayarAdiGetir(), IstemciGorevNumarasi());
+}
+
+QString TerminalAdiOlustur(const QString &bilgisayarAdi, const QString &gorevNumarasi)
+{
+    const QString gorev = gorevNumarasi.trimmed();
     if (!gorev.isEmpty() && gorev != QLatin1String("0"))
-        return bilgisayar + QLatin1Char('.') + gorev;
-    return bilgisayar;
+        return bilgisayarAdi + QLatin1Char('.') + gorev;
+    return bilgisayarAdi;
 }
 
 namespace {

@@ -28,6 +28,8 @@ bool IstemciGorevNumarasiniHazirla(const std::function<void()> &soruDiyalogu);
 
 // The computer name, or the computer name + "." + the task number when that is not "0".
 QString BuTerminalinAdi();
+// The same from given values (the task number trimmed): "POS1" and "3" give "POS1.3".
+QString TerminalAdiOlustur(const QString &bilgisayarAdi, const QString &gorevNumarasi);
 // KSCODE and TERMINALNAME set and TERMINALNAME equal to this terminal's name
 // (case-sensitive); "Terminal tanımları yapılmalıdır." otherwise.
 bool TerminalTanimiKontrol();

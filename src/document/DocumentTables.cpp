@@ -77,12 +77,20 @@ QList<TableDef> SalesStoreTables()
                   "DESTBRANCH i, DESTWHOUSE i",
                   {IndexDef{{"DATE_"}}, IndexDef{{"CONTROLGUID"}}, IndexDef{{"PARENTCONTROLGUID"}},
                    IndexDef{{"FICHEBARCODE"}},
+                   // The reprint screens' last template number, newest first.
+                   IndexDef{{"DOCNO"}},
                    // One posted document per GUID. A held document keeps its GUID
                    // while its recall brings it back into the journal, so it is left out.
                    IndexDef{{"CONTROLGUID"},
                             true,
                             QStringLiteral("CONTROLGUID IS NOT NULL AND CANCELLED <> 2"),
-                            QStringLiteral("UX_BV_STFICHE_CONTROLGUID")}}),
+                            QStringLiteral("UX_BV_STFICHE_CONTROLGUID")},
+                   // The documents not yet copied to the head office, which its copy reads
+                   // oldest first every half minute: a few rows, however large the table.
+                   IndexDef{{"ISSEND"},
+                            false,
+                            QStringLiteral("ISSEND = 0"),
+                            QStringLiteral("IX_BV_STFICHE_UNSENT")}}),
         MakeTable("BV_STLINE",
                   "STFICHEREF i, LINETYPE s, VAT f, DISC1 f, ADDTAXRATE f, DELIVERYTYPE s, "
                   "ITEMREF i, ITEMSERIALNO t250, UNITCODE t50, BARCODE t50, "

@@ -4,7 +4,10 @@
 #include <QTimer>
 
 #include "DataModule.h"
+#include "EDocumentRun.h"
+#include "HeadOfficeCopy.h"
 #include "MesajKontrol.h"
+#include "Startup.h"
 
 void TMesajKontrolThread()
 {
@@ -20,11 +23,18 @@ void TMesajKontrolThread()
             dm, [dm] { dm->TimerVerileriAnaTabloyaIsle->start(); }, Qt::QueuedConnection);
 }
 
-void TVeriGonderThreadMerkezDB() {}
+void TVeriGonderThreadMerkezDB()
+{
+    if (TDM::Instance())
+        MerkezVeritabaninaAktar(BuTerminalinAdi());
+}
 
 void TVeriGonderThread() {}
 
-void TVeriGonderThreadEArsiv() {}
+void TVeriGonderThreadEArsiv()
+{
+    EBelgeAktarimiYap();
+}
 
 int AlinanVerileriIsle()
 {

@@ -39,7 +39,16 @@ template <typename T> struct ServisSonucu
     T Deger{};
     SoapError Hata = SoapError::None;
     QString HataMetni;
-    QByteArray Yanit; // the raw answer, for DataSet readers
+    QByteArray Yanit;             // the raw answer, for DataSet readers
+    bool IstekGonderildi = false; // the request went out whole
+
+    // The service may have acted on the request without the till hearing of it
+    // (the connection closed or timed out after the request went out): a send
+    // is then not repeated blindly; its fate is asked for first.
+    bool AkibetiBelirsiz() const
+    {
+        return Hata == SoapError::AnswerLost || (Hata == SoapError::Timeout && IstekGonderildi);
+    }
 };
 
 // A send answer: ERP reference, "©", message.
@@ -198,7 +207,9 @@ private:
     static Parametre Tamsayi(const char *name, int value);
     static Parametre XmlBelge(const char *name, const QString &document);
 
-    // Sends the operation; on success `cevap` is its answer element.
+    // Sends the operation; on success the reply names this service's answer.
+    ServisSonucu<SoapReply> Gonder(const QString &islem, const Parametreler &parametreler);
+    // The same with the answer element parsed (small answers).
     ServisSonucu<QDomElement> Cagir(const QString &islem, const Parametreler &parametreler);
     ServisSonucu<QString> MetinCagir(const QString &islem, const Parametreler &parametreler);
     ServisSonucu<bool> MantiksalCagir(const QString &islem, const Parametreler &parametreler);

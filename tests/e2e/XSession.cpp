@@ -16,10 +16,12 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 #include <QUuid>
 
@@ -822,6 +824,55 @@ bool XSession::StoreExec(const QString &sql, QString &error)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+bool XSession::UseHeadOffice(const QString &server, const QString &database, const QString &user,
+                             const QString &password, QString &error)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(Binary(QStringLiteral("BrevonRuvoDb")),
+               {QStringLiteral("create"), QStringLiteral("--head-office"),
+                QStringLiteral("--server"), server, QStringLiteral("--database"), database,
+                QStringLiteral("--user"), user, QStringLiteral("--password"), password});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
+        error = QStringLiteral("BrevonRuvoDb create --head-office failed: ") +
+                QString::fromUtf8(tool.readAll());
+        return false;
+    }
+    const QString name = QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(StorePath());
+        if (db.open()) {
+            QSqlQuery q(db);
+            // The tests' head office lets its user in without a password.
+            ok =
+                q.prepare(QStringLiteral("UPDATE BV_SQLPARAMS SET SQLSRVNAME = ?, SQLDBNAME = ?, "
+                                         "SQLUSERNAME = ?, SQLUSERPWD = 'unused' WHERE TYPE_ = 2"));
+            q.addBindValue(server);
+            q.addBindValue(database);
+            q.addBindValue(user);
+            ok = ok && q.exec() && q.numRowsAffected() == 1;
+            if (!ok)
+                error = QStringLiteral("BV_SQLPARAMS: ") + q.lastError().text();
+        } else {
+            error = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+QString XSession::SetTaskNumber(const QString &number)
+{
+    QSettings registry(m_dir.filePath(QStringLiteral("config/Brevon Ruvo/BrevonRuvo.ini")),
+                       QSettings::IniFormat);
+    registry.setValue(QStringLiteral("SOFTWARE/Brevon Ruvo/CLIENTTASKNUMBER"), number);
+    return number == QLatin1String("0") ? QSysInfo::machineHostName()
+                                        : QSysInfo::machineHostName() + QLatin1Char('.') + number;
 }
 
 int XSession::StartDevsim(QProcess &sim, const QStringList &args, QString &error)

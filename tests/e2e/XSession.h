@@ -144,6 +144,12 @@ public:
     static int StartDevsim(QProcess &sim, const QStringList &args, QString &error);
     // Runs one statement on the store while the till is down; the reason on failure.
     bool StoreExec(const QString &sql, QString &error);
+    // Makes the head-office tables in that database with the real tool and names
+    // it in the store's BV_SQLPARAMS TYPE_ 2 (while the till is down).
+    bool UseHeadOffice(const QString &server, const QString &database, const QString &user,
+                       const QString &password, QString &error);
+    // Writes the till user's task number; this till's terminal name follows from it.
+    QString SetTaskNumber(const QString &number);
 
 private:
     bool ClickIn(const QString &window, const QString &control,

@@ -8,15 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeServiceProcess.h"
 #include "ServiceSoap.h"
+#include "ServiceSoapCalls.h"
 #include "Session.h"
 #include "TestFixtures.h"
 #include "TestPaths.h"
+#include "memdata/MemTable.h"
 #include "soap/SoapTimeouts.h"
 
-// The client against an independent SOAP 1.1 stack: the npm "soap" package,
-// pinned with its whole tree by the lock file beside server.js, serving the
-// WSDL of the operations checked here.
+// The client and the stand-in of the service against an independent SOAP 1.1
+// stack: the npm "soap" package, pinned with its whole tree by the lock file
+// beside server.js, serving (server.js) and calling (client.js) the WSDL of
+// the service's 37 operations; answers.js holds the answers of both ways.
 
 namespace {
 
@@ -40,15 +44,19 @@ struct Program
     bool finished = false;
     int exitCode = -1;
     QByteArray output;
+    QByteArray errors;
 };
 
-Program Run(const QString &program, const QStringList &arguments, const QString &folder,
-            int timeoutMs)
+Program RunProgram(const QString &program, const QStringList &arguments, const QString &folder,
+                   int timeoutMs, const QString &modules = QString())
 {
     QProcess process;
     process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (modules.isEmpty())
+        process.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!modules.isEmpty())
+        env.insert(QStringLiteral("NODE_PATH"), modules);
     env.insert(QStringLiteral("npm_config_update_notifier"), QStringLiteral("false"));
     env.insert(QStringLiteral("npm_config_fund"), QStringLiteral("false"));
     env.insert(QStringLiteral("npm_config_audit"), QStringLiteral("false"));
@@ -63,7 +71,11 @@ Program Run(const QString &program, const QStringList &arguments, const QString 
         process.waitForFinished(5000);
     }
     out.exitCode = process.exitCode();
-    out.output = process.readAll();
+    out.output = process.readAllStandardOutput();
+    if (modules.isEmpty())
+        out.output += process.readAll();
+    else
+        out.errors = process.readAllStandardError();
     return out;
 }
 
@@ -94,16 +106,17 @@ const SoapPackage &InstallSoapPackage()
             }
         }
         // The lock file pins every package and its checksum; install scripts stay off.
-        const Program install = Run(npm,
-                                    {"ci", "--prefer-offline", "--ignore-scripts", "--no-audit",
-                                     "--no-fund", "--fetch-retries=1", "--loglevel=error"},
-                                    folder.path(), 300000);
+        const Program install =
+            RunProgram(npm,
+                       {"ci", "--prefer-offline", "--ignore-scripts", "--no-audit", "--no-fund",
+                        "--fetch-retries=1", "--loglevel=error"},
+                       folder.path(), 300000);
         if (install.finished && install.exitCode == 0) {
             p.modules = folder.filePath(QStringLiteral("node_modules"));
             return p;
         }
-        const Program ping =
-            Run(npm, {"ping", "--fetch-retries=0", "--fetch-timeout=20000"}, folder.path(), 60000);
+        const Program ping = RunProgram(npm, {"ping", "--fetch-retries=0", "--fetch-timeout=20000"},
+                                        folder.path(), 60000);
         if (!ping.finished || ping.exitCode != 0) {
             p.skipReason = QStringLiteral("the npm registry cannot be reached: ") +
                            QString::fromUtf8(ping.output.trimmed());
@@ -352,6 +365,153 @@ TEST(SoapInterop, TheClientAndAnIndependentSoapStackAgree)
     }
     EXPECT_EQ(server.Requests().size(), 7);
 
+    // Every operation, as the stack reads the request and as the client reads
+    // the stack's answer (answers.js: the send text, true, two DataSet rows,
+    // the e-invoice user).
+    const Program script =
+        RunProgram(QStandardPaths::findExecutable(QStringLiteral("node")),
+                   {Folder() + QStringLiteral("/client.js"), QStringLiteral("script"),
+                    Folder() + QStringLiteral("/ServiceSoap.wsdl")},
+                   Folder(), 60000, package.modules);
+    ASSERT_EQ(script.exitCode, 0) << script.errors.toStdString();
+    const QJsonObject answers =
+        QJsonDocument::fromJson(script.output).object().value("operations").toObject();
+    const QString xml = QStringLiteral("<NewDataSet><Table><CONTROLGUID>{0E984725-C51C-4BF4-9960-"
+                                       "E1C80E27ABA0}</CONTROLGUID><NAME>Şeker &amp; &lt;Un&gt;"
+                                       "</NAME></Table></NewDataSet>");
+    const QList<ServiceSoapCall> calls = ServiceSoapCalls::All();
+    ASSERT_EQ(calls.size(), 37);
+    for (const ServiceSoapCall &c : calls) {
+        const QString name = QString::fromLatin1(c.operation);
+        const ServiceSoapOutcome outcome = c.call(service, xml);
+        const QJsonObject r = last();
+        ASSERT_EQ(r.value("operation").toString(), name);
+        EXPECT_EQ(r.value("soapAction").toString(), "\"http://tempuri.org/" + name + "\"");
+        EXPECT_EQ(Children(r, op + name), Qualified(c.parameters, kNs)) << c.operation;
+        const QJsonObject args = r.value("args").toObject();
+        for (const QString &p : c.parameters) {
+            if (!p.startsWith("fxml"))
+                continue;
+            // The stack reads the document's row, its columns in no namespace.
+            EXPECT_EQ(Children(r, op + name + "/" + p), QStringList{"NewDataSet "}) << c.operation;
+            const QJsonObject row =
+                args.value(p).toObject().value("NewDataSet").toObject().value("Table").toObject();
+            EXPECT_EQ(row.value("NAME").toString(), QString::fromUtf8("Şeker & <Un>"))
+                << c.operation << " " << p.toStdString();
+        }
+        if (name == QLatin1String("LogoyaOdemeGonder")) {
+            EXPECT_EQ(outcome.error, SoapError::Fault);
+            continue;
+        }
+        ASSERT_TRUE(outcome.ok) << c.operation << " " << outcome.errorText.toStdString();
+        const QJsonObject answer = answers.value(name).toObject();
+        if (answer.contains("dataset")) {
+            MemTable rows;
+            EXPECT_EQ(ServiceSoap::DataSetSatirlariniOku(outcome.raw, rows), 2) << c.operation;
+            rows.First();
+            EXPECT_EQ(rows.FieldByName("NAME").AsString(), QString::fromUtf8("Merkez & <Depo> Ğü"))
+                << c.operation;
+            rows.Next();
+            EXPECT_TRUE(rows.FieldByName("NAME").IsNull()) << c.operation;
+        } else if (answer.value("result").isBool()) {
+            EXPECT_TRUE(outcome.flag) << c.operation;
+        } else if (answer.contains("result") &&
+                   name != QLatin1String("FaturaNoyaGoreCariReferansiGetir") &&
+                   name != QLatin1String("LogoyaPuanGonder")) {
+            EXPECT_EQ(outcome.text, answer.value("result").toString()) << c.operation;
+            EXPECT_EQ(GonderimCevabiniAyir(outcome.text).ReferansNo, 456) << c.operation;
+        }
+    }
+    const auto user = service.TarvoEInvUsersGetir(QStringLiteral("1234567890"));
+    ASSERT_TRUE(user.Basarili && user.Deger.has_value());
+    EXPECT_EQ(user.Deger->TaxNumber, "1234567890");
+    EXPECT_EQ(user.Deger->Definition, QString::fromUtf8("Firma A.Ş. & Ortakları"));
+
     Session() = SessionValues{};
     PublishSession();
+}
+
+TEST(SoapInterop, TheStandInAnswersAnIndependentClient)
+{
+    const SoapPackage &package = InstallSoapPackage();
+    if (!package.skipReason.isEmpty())
+        GTEST_SKIP() << package.skipReason.toStdString();
+    ASSERT_TRUE(package.error.isEmpty()) << package.error.toStdString();
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    const QString wsdl = Folder() + QStringLiteral("/ServiceSoap.wsdl");
+    const Program script =
+        RunProgram(node, {Folder() + QStringLiteral("/client.js"), QStringLiteral("script"), wsdl},
+                   Folder(), 60000, package.modules);
+    ASSERT_EQ(script.exitCode, 0) << script.errors.toStdString();
+    FakeServiceProcess fake(script.output);
+    ASSERT_TRUE(fake.Ok()) << fake.Errors().toStdString();
+
+    QTemporaryDir folder;
+    const QString outPath = folder.filePath(QStringLiteral("results.json"));
+    const Program call = RunProgram(node,
+                                    {Folder() + QStringLiteral("/client.js"),
+                                     QStringLiteral("call"), wsdl, fake.Address(), outPath},
+                                    Folder(), 120000, package.modules);
+    ASSERT_TRUE(call.finished && call.exitCode == 0) << call.errors.toStdString();
+    QFile file(outPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject out = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject results = out.value("results").toObject();
+    const QJsonObject expected = out.value("answers").toObject();
+    const QJsonArray operations = out.value("operations").toArray();
+    ASSERT_EQ(operations.size(), 37);
+
+    // What the client read of every answer.
+    const QJsonArray rows = expected.value("rows").toArray();
+    for (const QJsonValue &v : operations) {
+        const QString name = v.toString();
+        const QJsonObject r = results.value(name).toObject();
+        ASSERT_FALSE(r.contains("error"))
+            << name.toStdString() << ": " << r.value("error").toString().toStdString();
+        const QString kind = r.value("kind").toString();
+        if (kind == QLatin1String("dataset")) {
+            EXPECT_EQ(r.value("rows").toArray(), rows) << name.toStdString();
+        } else if (kind == QLatin1String("boolean")) {
+            EXPECT_EQ(r.value("result"), QJsonValue(true)) << name.toStdString();
+        } else if (kind == QLatin1String("outs")) {
+            EXPECT_EQ(r.value("outs").toObject(),
+                      expected.value("outs").toObject().value(name).toObject())
+                << name.toStdString();
+        } else if (kind == QLatin1String("einv")) {
+            EXPECT_EQ(r.value("einv").toObject(), expected.value("einvoiceUser").toObject());
+        } else {
+            EXPECT_EQ(r.value("result").toString(),
+                      expected.value("texts").toObject().value(name).toString())
+                << name.toStdString();
+        }
+    }
+
+    // What the stand-in read of every request: the client's parameters in
+    // its order, the plain values and each XML parameter's row.
+    const QList<QJsonObject> log = fake.Requests();
+    ASSERT_EQ(log.size(), 37);
+    for (int i = 0; i < log.size(); ++i) {
+        const QJsonObject &request = log[i];
+        const QString name = operations[i].toString();
+        const QJsonObject sent = results.value(name).toObject();
+        EXPECT_EQ(request.value("operation").toString(), name);
+        EXPECT_FALSE(request.contains("refused"))
+            << name.toStdString() << ": " << request.value("refused").toString().toStdString();
+        EXPECT_EQ(request.value("parameters").toArray(), sent.value("parameters").toArray())
+            << name.toStdString();
+        const QJsonObject values = request.value("values").toObject();
+        const QJsonObject given = sent.value("sent").toObject();
+        for (auto it = given.begin(); it != given.end(); ++it) {
+            if (it.key().startsWith("fxml")) {
+                const QJsonArray documentRows =
+                    request.value("xml").toObject().value(it.key()).toArray();
+                ASSERT_EQ(documentRows.size(), 1) << name.toStdString();
+                EXPECT_EQ(documentRows[0].toObject().value("EXPLANATION").toString(),
+                          name + "/" + it.key() + QString::fromUtf8(" & Ş"));
+            } else if (it.key() != QLatin1String("fszPassword")) {
+                EXPECT_EQ(values.value(it.key()).toString(), it.value().toString())
+                    << name.toStdString() << " " << it.key().toStdString();
+            }
+        }
+    }
 }

@@ -23,7 +23,7 @@ int Usage()
                "  BrevonRuvoDb create --server S --database D [--user U] [--password P]\n"
                "               [--home DIR] [--head-office] [--force]\n"
                "  BrevonRuvoDb ddl --backend sqlite|psql|mssql [--head-office]\n"
-               "  BrevonRuvoDb demo --home DIR [--force] [--fiscal]\n"
+               "  BrevonRuvoDb demo --home DIR [--force] [--fiscal] [--earchive]\n"
                "               [--items N [--barcodes M] [--customers C] [--seed S]]\n"
                "  BrevonRuvoDb generate --server S --database D [--user U] [--password P]\n"
                "               [--home DIR] --set large|sparse [--seed S] [--force]\n"
@@ -136,6 +136,8 @@ int main(int argc, char **argv)
                 home,
                 QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("devsim")),
                 error))
+            return Fail(error);
+        if (args.contains(QStringLiteral("--earchive")) && !AddEArchiveSettings(home, error))
             return Fail(error);
         std::printf("demo store created in %s\n", qPrintable(home));
         return 0;

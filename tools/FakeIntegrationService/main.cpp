@@ -7,7 +7,7 @@
 #include "FakePostboxService.h"
 
 // Runs the fake integration web service (or, with --postbox, the fake postbox
-// service) on 127.0.0.1 and prints its port.
+// service) on 127.0.0.1 and prints its port and address.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -15,8 +15,21 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("port"), QStringLiteral("Port (0: any free one)."),
                       QStringLiteral("port"), QStringLiteral("0")});
-    parser.addOption({QStringLiteral("mode"), QStringLiteral("normal, probe-false, fault or slow."),
+    parser.addOption({QStringLiteral("mode"),
+                      QStringLiteral("normal, probe-false, fault, slow or erp."),
                       QStringLiteral("mode"), QStringLiteral("normal")});
+    parser.addOption(
+        {QStringLiteral("script"),
+         QStringLiteral("Answer from this JSON script (see FakeIntegrationService.h)."),
+         QStringLiteral("file")});
+    parser.addOption({QStringLiteral("log"),
+                      QStringLiteral("Append every request to this file as a JSON line."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("tls-cert"),
+                      QStringLiteral("Serve TLS with this PEM certificate (chain)."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("tls-key"), QStringLiteral("The certificate's PEM key."),
+                      QStringLiteral("file")});
     parser.addOption({QStringLiteral("delay"), QStringLiteral("Delay of the slow mode in ms."),
                       QStringLiteral("ms"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("postbox"), QStringLiteral("Run the postbox service.")});
@@ -46,10 +59,31 @@ int main(int argc, char **argv)
             integration.SetMode(FakeIntegrationService::Mode::Fault);
         else if (mode == QLatin1String("slow"))
             integration.SetMode(FakeIntegrationService::Mode::Slow);
+        else if (mode == QLatin1String("erp"))
+            integration.SetMode(FakeIntegrationService::Mode::Erp);
         integration.SetSlowDelay(parser.value(QStringLiteral("delay")).toInt());
+        QString error;
+        if (parser.isSet(QStringLiteral("script")) &&
+            !integration.LoadScriptFile(parser.value(QStringLiteral("script")), &error)) {
+            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+            return 1;
+        }
         if (parser.isSet(QStringLiteral("cheques")) &&
             !integration.UseChequeStore(parser.value(QStringLiteral("cheques")))) {
             std::fprintf(stderr, "cannot use the cheque store\n");
+            return 1;
+        }
+    }
+    if (parser.isSet(QStringLiteral("log")) &&
+        !server->SetLogFile(parser.value(QStringLiteral("log")))) {
+        std::fprintf(stderr, "cannot write the log\n");
+        return 1;
+    }
+    if (parser.isSet(QStringLiteral("tls-cert"))) {
+        QString error;
+        if (!server->UseTls(parser.value(QStringLiteral("tls-cert")),
+                            parser.value(QStringLiteral("tls-key")), &error)) {
+            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
             return 1;
         }
     }

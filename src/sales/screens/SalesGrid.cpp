@@ -81,45 +81,12 @@ protected:
 
 } // namespace
 
-QString SatirTipiMetni(int satirTipi)
-{
-    switch (satirTipi) {
-    case stSatis:
-        return Tr("Satış");
-    case stIptal:
-        return Tr("İptal");
-    case stSatirIndirimi:
-        return Tr("İndirim");
-    case stSiparis:
-        return Tr("Sipariş");
-    case stSatirMasrafi:
-        return Tr("Masraf");
-    case stBelgeIndirimi:
-        return Tr("Belge İndirimi");
-    case stPromosyonBelgeIndirimi:
-        return Tr("Promosyon İndirimi");
-    case stYuvarlamaIndirimi:
-        return Tr("Yuvarlama İndirimi");
-    case stPromosyonSatirIndirimi:
-        return Tr("Promo. İnd.");
-    case stBelgeMasrafi:
-        return Tr("Belge Masrafı");
-    default:
-        return {};
-    }
-}
-
 QString SevkTarihiMetni(int satirTipi, const QVariant &sevkTarihi)
 {
     if (satirTipi != stSiparis)
         return {};
     const QDate tarih = sevkTarihi.toDate();
     return tarih.isValid() ? tarih.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("...");
-}
-
-bool TeslimKutusuGosterilirMi(int satirTipi)
-{
-    return satirTipi == stSatis || satirTipi == stSiparis;
 }
 
 QVariant SatisSatiriStili(MemTable &tablo, int gorunenSatir, int rol)

@@ -46,8 +46,6 @@ TMenuSonu SatisKopyalaIslemi(TSatisBelgesi &belge, const TFisGunluguEkrani &ekra
 
 void TformKSFiche::KasaGirisCikisFisi(int) {}
 
-void TformPrintMenu::YazdirMenusu(TEkranTipi) {}
-
 void TformRenovation::TadilatIslemi(TSatisBelgesi &, QString &) {}
 
 void TformRenovationAccept::TadilatFisiTeslimEt() {}

@@ -24,12 +24,6 @@ public:
     static void KasaGirisCikisFisi(int iTur); // 1 in, 2 out
 };
 
-class TformPrintMenu
-{
-public:
-    static void YazdirMenusu(TEkranTipi ekranTipi);
-};
-
 class TformRenovation
 {
 public:

@@ -29,6 +29,7 @@
 #include "DeviceParameters.h"
 #include "ECRConnectCashBox.h"
 #include "ECRUtility.h"
+#include "UnitCheckCenterConnection.h"
 #include "EntryParsing.h"
 #include "GiftCheques.h"
 #include "HandTerminalOrder.h"
@@ -56,6 +57,8 @@
 #include "UnitCustomerDisplayPanel.h"
 #include "UnitLineDescription.h"
 #include "UnitOnlineScale.h"
+#include "UnitPrintMenu.h"
+#include "AutoReceiptFile.h"
 #include "SalesMenu.h"
 #include "SalesMenuEntries.h"
 #include "UnitCollectionWithQR.h"
@@ -1090,6 +1093,9 @@ void TformSalesTransactions::SatisRutinleriniKur()
         ui->pnlPayment_Kaydet->setEnabled(etkin);
     };
     k.GirisAlaninaOdaklan = [this] { edtEntrance->setFocus(); };
+    k.OtoFisDosyasiOlustur = [](int iSTFicheRef, const QDate &sonTarih, const QDate &ilkTarih) {
+        OtoFisDosyasiOlustur(iSTFicheRef, ilkTarih, sonTarih);
+    };
     k.HediyeCekiIndirimleriniOdemeyeCevir = [this] {
         m_odemeButonlari->HediyeCekiIndirimleriniOdemeyeCevir();
     };
@@ -1130,9 +1136,8 @@ void TformSalesTransactions::SatisRutinleriniKur()
         m_belge->boolPrintHediyeCeki = satis.boolPrintHediyeCeki;
     };
     // A quick return from the head office goes ahead only while it answers.
-    k.Sonlandirma.MerkezBaglantiKontrol = [] {
-        return MerkezBaglantisiAc(Session().MerkezBaglantiAyarlari) != nullptr;
-    };
+    k.Sonlandirma.MerkezBaglantiKontrol =
+        &TformCheckCenterConnection::fnMerkezBaglantiKontrolThread;
     m_kaydet = std::make_unique<TKaydet>(b, k);
     EtiketIslemleri[QStringLiteral("lblPayment_Kaydet")] = [this] { lblPayment_KaydetClick(); };
 

@@ -1,6 +1,7 @@
 #include "SalesMenuForms.h"
 
 #include "ProjectForms.h"
+#include "UnitOnlineScale.h"
 #include "UnitSalesCopy.h"
 
 void SatisMenusuEkranlariniKaydet()
@@ -10,4 +11,5 @@ void SatisMenusuEkranlariniKaydet()
         return;
     kaydedildi = true;
     RegisterFormClass<TformSalesCopy>();
+    RegisterFormClass<TformOnlineScale>();
 }
