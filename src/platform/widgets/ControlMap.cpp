@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -155,6 +156,14 @@ void AddLayout(QJsonObject &c, const QWidget *w, const QWidget *window, int pain
     }
     if (shown != whole)
         c[QStringLiteral("clip")] = Rect(shown);
+    // Content of a scroll area is cut by its viewport on purpose.
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
+        if (area && area->viewport() == p) {
+            c[QStringLiteral("scrolled")] = true;
+            break;
+        }
+    }
     const QFontMetrics fm(w->font());
     if (const auto *label = qobject_cast<const QLabel *>(w)) {
         const QString text = PlainText(label);
