@@ -75,13 +75,9 @@ TEST_F(DemoTool, TheSeededDesignsAreTemplatesTheEngineReads)
     {
         int type;
         const char *mainPipeline;
-    } cases[] = {{0, "Fisler"},
-                 {15, "KrediKartSlip"},
-                 {5, ""},
-                 {3, "Tahsilat_Bilgileri"},
-                 {14, "Toplamlar"},
-                 {6, "Fis_Basligi_Bilgileri"},
-                 {17, "Fisler"}};
+    } cases[] = {
+        {0, "Fisler"},     {15, "KrediKartSlip"},        {5, ""},       {3, "Tahsilat_Bilgileri"},
+        {14, "Toplamlar"}, {6, "Fis_Basligi_Bilgileri"}, {17, "Fisler"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         Query q(*m_db);
