@@ -66,7 +66,7 @@ constexpr qint64 kYenidenIndeksleme = 20000;
 // was until the commit. A server keeps its indexes: there other tills read
 // the table meanwhile, and would wait for the dropped ones.
 Adim IndeksleriSonraKur(const QString &tablo, const QString &kaynak, const QString &kosul,
-                        Adim ekle)
+                        const Adim &ekle)
 {
     return [=](Database &db, QString &hata) {
         if (db.GetBackend() != Backend::SQLite)

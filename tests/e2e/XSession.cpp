@@ -171,9 +171,10 @@ QString ControlMapView::Text(const QString &window, const QString &control) cons
 QStringList ControlMapView::Panels(const QString &window, const QString &control) const
 {
     QStringList panels;
-    for (const QJsonValue &v :
-         ControlObject(window, control).value(QStringLiteral("panels")).toArray())
-        panels << v.toString();
+    const QJsonArray texts =
+        ControlObject(window, control).value(QStringLiteral("panels")).toArray();
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        panels << texts.at(i).toString();
     return panels;
 }
 

@@ -83,14 +83,15 @@ TEST(SsisPackages, TheRunnersCommandIsAnArgumentListWithThePasswordsMaskedInTheL
     const TDtexecKomutu k = DtexecKomutuKur(QStringLiteral("/opt/dtexec"),
                                             QStringLiteral("/tmp/p/P.xml"), magaza, merkez);
     EXPECT_EQ(k.program, QStringLiteral("/opt/dtexec"));
-    EXPECT_EQ(k.argumanlar,
-              (QStringList{
-                  "/f", "/tmp/p/P.xml", "/CONNECTION",
-                  "DestinationConnectionOLEDB;\"Data Source=MAGAZA\\SQL;Password=a\"b&c;User "
-                  "ID=sa;Initial Catalog=STORE;Provider=SQLNCLI11;Auto Translate=false;\"",
-                  "/CONNECTION",
-                  "SourceConnectionOLEDB;\"Data Source=merkez,1433;Password=x&y;User ID=ho;Initial "
-                  "Catalog=HQ;Provider=SQLOLEDB.1;Auto Translate=false;\""}));
+    const QString hedef = QStringLiteral("DestinationConnectionOLEDB;\"Data Source=MAGAZA\\SQL;"
+                                         "Password=a\"b&c;User ID=sa;Initial Catalog=STORE;"
+                                         "Provider=SQLNCLI11;Auto Translate=false;\"");
+    const QString kaynak = QStringLiteral("SourceConnectionOLEDB;\"Data Source=merkez,1433;"
+                                          "Password=x&y;User ID=ho;Initial Catalog=HQ;"
+                                          "Provider=SQLOLEDB.1;Auto Translate=false;\"");
+    EXPECT_EQ(k.argumanlar, (QStringList{QStringLiteral("/f"), QStringLiteral("/tmp/p/P.xml"),
+                                         QStringLiteral("/CONNECTION"), hedef,
+                                         QStringLiteral("/CONNECTION"), kaynak}));
     EXPECT_FALSE(k.gunlukSatiri.contains(QStringLiteral("a\"b&c")));
     EXPECT_FALSE(k.gunlukSatiri.contains(QStringLiteral("x&y")));
     EXPECT_EQ(k.gunlukSatiri.count(QStringLiteral("Password=******;")), 2);
