@@ -11,8 +11,8 @@
 IPostBoxService::IPostBoxService(const QString &address)
     : m_address(address)
     , m_connectMs(SoapClient::DefaultTimeout())
-    , m_sendMs(SoapClient::DefaultTimeout())
-    , m_receiveMs(SoapClient::DefaultTimeout())
+    , m_sendMs(m_connectMs)
+    , m_receiveMs(m_connectMs)
 {
 }
 

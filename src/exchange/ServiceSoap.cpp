@@ -129,8 +129,8 @@ QByteArray Base64Kodla(const QByteArray &bytes)
 
 ServiceSoap::ServiceSoap()
     : m_connectMs(SoapClient::DefaultTimeout())
-    , m_sendMs(SoapClient::DefaultTimeout())
-    , m_receiveMs(SoapClient::DefaultTimeout())
+    , m_sendMs(m_connectMs)
+    , m_receiveMs(m_connectMs)
 {
 }
 
