@@ -535,7 +535,7 @@ QString THizliIade::CekSeriNoGetir(Database &db, bool merkez, int iFisRef, int n
         return QString();
     int sayac = 0;
     for (q.First(); !q.Eof(); q.Next()) {
-        const QString seriNo = q.FieldByName(S("SERIALNO")).AsString();
+        QString seriNo = q.FieldByName(S("SERIALNO")).AsString();
         if (!seriNo.trimmed().isEmpty() && ++sayac == n)
             return seriNo;
     }

@@ -155,7 +155,7 @@ protected:
             const QRect line = m.GridRow(window, grid, row);
             if (line.isEmpty() || m.Rows(window, grid) <= row)
                 return false;
-            for (const QJsonValue &v :
+            for (const auto &v :
                  m.ControlObject(window, grid).value(QStringLiteral("sections")).toArray()) {
                 const QJsonObject h = v.toObject();
                 if (h.value(QStringLiteral("text")).toString() != column)
