@@ -15,11 +15,13 @@
 #include "app/Deployment.h"
 
 // A pty pair made by socat: the till opens one end as a serial port, the test
-// reads what arrives at the other. socat is ended by the id it was started with.
+// reads what arrives at the other (or a stand-in answers there). socat is
+// ended by the id it was started with.
 class SerialPair
 {
 public:
-    SerialPair()
+    // Without `openPeer` the device end is left to another program (a stand-in).
+    explicit SerialPair(bool openPeer = true)
     {
         const QString till = TillEnd();
         const QString dev = m_dir.filePath(QStringLiteral("dev"));
@@ -32,7 +34,9 @@ public:
         timer.start();
         while (!(QFileInfo::exists(till) && QFileInfo::exists(dev)) && timer.elapsed() < 5000)
             QThread::msleep(10);
-        m_fd = ::open(QFile::encodeName(dev).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        m_ready = QFileInfo::exists(till) && QFileInfo::exists(dev);
+        if (openPeer)
+            m_fd = ::open(QFile::encodeName(dev).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
     }
     ~SerialPair()
     {
@@ -47,8 +51,12 @@ public:
         }
     }
     bool Ok() const { return m_fd >= 0; }
+    // Both ends are there (the device end possibly unopened).
+    bool Ready() const { return m_ready; }
     // The path the till opens.
     QString TillEnd() const { return m_dir.filePath(QStringLiteral("till")); }
+    // The path of the device end.
+    QString PeerEnd() const { return m_dir.filePath(QStringLiteral("dev")); }
     // Maps "COM" + n to the till's end.
     void MapPort(int n) const
     {
@@ -78,6 +86,7 @@ private:
     QTemporaryDir m_dir;
     QProcess m_socat;
     int m_fd = -1;
+    bool m_ready = false;
 };
 
 // A serial port that records what is done to it, for the modem lines a pty lacks.

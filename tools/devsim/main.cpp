@@ -12,6 +12,7 @@ int SmtpSinkMain(int argc, char **argv);
 int VukStandInMain(int argc, char **argv);
 int AshburnStandInMain(int argc, char **argv);
 int NbaStandInMain(int argc, char **argv);
+int ScaleStandInMain(int argc, char **argv);
 
 namespace {
 
@@ -34,6 +35,7 @@ const SubCommand kSubCommands[] = {
      "the PashaBank Ashburn terminal service: sessions, event queue, card flows"},
     {"nba", &NbaStandInMain,
      "the PashaBank NBA terminal service: API key, transactions polled to their end"},
+    {"scale", &ScaleStandInMain, "an online scale on the device end of a pty pair"},
 };
 
 void Usage()

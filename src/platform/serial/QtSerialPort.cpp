@@ -1,5 +1,6 @@
 #include "QtSerialPort.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 
 QtSerialPort::QtSerialPort()
@@ -16,20 +17,28 @@ bool QtSerialPort::Open(const QString &portName)
 {
     if (m_port->isOpen())
         return true;
+    m_error.clear();
     const QString path = DevicePath(portName);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        m_error = portName + QStringLiteral(": no such port");
         return false;
+    }
     m_port->setPortName(path);
-    if (!m_port->open(QIODevice::ReadWrite))
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        m_error = path + QStringLiteral(": ") + m_port->errorString();
         return false;
-    const bool set =
-        m_port->setBaudRate(QSerialPort::Baud9600) && m_port->setDataBits(QSerialPort::Data8) &&
-        m_port->setParity(QSerialPort::NoParity) && m_port->setStopBits(QSerialPort::OneStop) &&
-        m_port->setFlowControl(QSerialPort::NoFlowControl);
+    }
+    const bool set = m_port->setBaudRate(BaudRate()) && m_port->setDataBits(QSerialPort::Data8) &&
+                     m_port->setParity(QSerialPort::NoParity) &&
+                     m_port->setStopBits(QSerialPort::OneStop) &&
+                     m_port->setFlowControl(QSerialPort::NoFlowControl);
     if (!set) {
+        m_error = path + QStringLiteral(": ") + m_port->errorString();
         m_port->close();
         return false;
     }
+    // A closed port takes no bytes: what a pty kept for it meanwhile is stale.
+    m_port->clear(QSerialPort::Input);
     // A pty has no modem lines: lowering them fails there, and the port still
     // carries the bytes.
     m_port->setDataTerminalReady(false);
@@ -49,14 +58,47 @@ bool QtSerialPort::Write(const QByteArray &bytes)
         return false;
     if (bytes.isEmpty())
         return true;
-    if (m_port->write(bytes) != bytes.size())
+    if (m_port->write(bytes) != bytes.size()) {
+        m_error = m_port->errorString();
         return false;
+    }
     // Closing drops what Qt still buffers, so the bytes must be out first.
     while (m_port->bytesToWrite() > 0) {
-        if (!m_port->waitForBytesWritten(kWriteTimeoutMs))
+        if (!m_port->waitForBytesWritten(kWriteTimeoutMs)) {
+            m_error = m_port->errorString();
             return false;
+        }
     }
     return true;
+}
+
+bool QtSerialPort::Read(int waitMs, int maxBytes, QByteArray &bytes)
+{
+    bytes.clear();
+    if (!m_port->isOpen()) {
+        m_error = QStringLiteral("the port is not open");
+        return false;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    for (qint64 left = waitMs; left > 0; left = waitMs - waited.elapsed()) {
+        // A quiet line is no error: the wait simply runs out.
+        if (!m_port->waitForReadyRead(int(left)) && m_port->error() != QSerialPort::NoError &&
+            m_port->error() != QSerialPort::TimeoutError) {
+            m_error = m_port->errorString();
+            m_port->clearError();
+            return false;
+        }
+    }
+    m_port->clearError();
+    if (maxBytes > 0)
+        bytes = m_port->read(maxBytes);
+    return true;
+}
+
+QString QtSerialPort::ErrorText() const
+{
+    return m_error;
 }
 
 bool QtSerialPort::SetDtr(bool on)

@@ -18,6 +18,19 @@ QString SerialPort::DevicePath(const QString &portName)
                              QStringLiteral("/dev/ttyS%1").arg(number - 1));
 }
 
+bool SerialPort::Read(int waitMs, int maxBytes, QByteArray &bytes)
+{
+    Q_UNUSED(waitMs);
+    Q_UNUSED(maxBytes);
+    bytes.clear();
+    return IsOpen();
+}
+
+QString SerialPort::ErrorText() const
+{
+    return {};
+}
+
 QByteArray SerialPort::LowBytes(const QString &text)
 {
     QByteArray bytes;

@@ -1,6 +1,9 @@
 #include "SalesMenuForms.h"
 
 #include "ProjectForms.h"
+#include "UnitOnlineScale.h"
+#include "UnitQuickReturn.h"
+#include "UnitReturnType.h"
 #include "UnitSalesCopy.h"
 
 void SatisMenusuEkranlariniKaydet()
@@ -10,4 +13,7 @@ void SatisMenusuEkranlariniKaydet()
         return;
     kaydedildi = true;
     RegisterFormClass<TformSalesCopy>();
+    RegisterFormClass<TformOnlineScale>();
+    // "Hızlı İade Fişi" of the "İade" dialog.
+    TformReturnType::HizliIadeFisi() = [] { TformQuickReturn::HizliIadeFisi(); };
 }

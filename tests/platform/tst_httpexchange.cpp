@@ -7,7 +7,7 @@
 #include "DevsimHttp.h"
 #include "QtPrinters.h"
 
-#include "HttpExchange.h"
+#include "net/HttpExchange.h"
 
 namespace {
 
@@ -155,6 +155,7 @@ TEST(HttpExchange, ABrokenConnectionGivesTheDeviceErrorTexts)
     EXPECT_FALSE(dropped.answered);
     EXPECT_FALSE(dropped.timedOut);
     EXPECT_EQ(dropped.errorText, HttpExchange::kReceiveError);
+    EXPECT_TRUE(dropped.AnswerLost());
 
     const HttpReply cut = Post(sim.Url("/cut"), "{}");
     EXPECT_FALSE(cut.answered);
@@ -165,6 +166,7 @@ TEST(HttpExchange, ABrokenConnectionGivesTheDeviceErrorTexts)
     EXPECT_FALSE(refused.answered);
     EXPECT_TRUE(refused.errorText.startsWith(HttpExchange::kSendError))
         << refused.errorText.toStdString();
+    EXPECT_FALSE(refused.AnswerLost()) << "the request never went out whole";
 
     // An event request taken off the queue twice would lose an event.
     const HttpReply event = Get(sim.Url("/event"));

@@ -1,6 +1,11 @@
 #include "HttpExchange.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QEventLoop>
+#include <QFile>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -74,15 +79,26 @@ HttpExchange::HttpExchange()
     SetHeader("Accept-Charset", kRestAcceptCharset);
 }
 
-void HttpExchange::SetHeader(const QByteArray &name, const QByteArray &value)
+bool HttpExchange::SetHeader(const QByteArray &name, const QByteArray &value)
 {
+    const auto breaks = [](const QByteArray &text) {
+        return text.contains('\r') || text.contains('\n') || text.contains('\0');
+    };
+    if (name.isEmpty() || breaks(name) || breaks(value)) {
+        m_headerError = QStringLiteral("the header %1 holds a line break")
+                            .arg(QString::fromLatin1(name.left(64))
+                                     .remove(QLatin1Char('\r'))
+                                     .remove(QLatin1Char('\n')));
+        return false;
+    }
     for (auto &h : m_headers) {
         if (h.first.compare(name, Qt::CaseInsensitive) == 0) {
             h.second = value;
-            return;
+            return true;
         }
     }
     m_headers.append({name, value});
+    return true;
 }
 
 void HttpExchange::RemoveHeader(const QByteArray &name)
@@ -95,12 +111,38 @@ void HttpExchange::RemoveHeader(const QByteArray &name)
 void HttpExchange::SetTimeouts(int connectMs, int transferMs)
 {
     m_connectTimeoutMs = connectMs > 0 ? connectMs : kDefaultConnectTimeoutMs;
-    m_transferTimeoutMs = transferMs > 0 ? transferMs : kDefaultTransferTimeoutMs;
+    m_sendTimeoutMs = m_receiveTimeoutMs = transferMs > 0 ? transferMs : kDefaultTransferTimeoutMs;
+}
+
+void HttpExchange::SetTimeouts(int connectMs, int sendMs, int receiveMs)
+{
+    m_connectTimeoutMs = qMax(0, connectMs);
+    m_sendTimeoutMs = qMax(0, sendMs);
+    m_receiveTimeoutMs = qMax(0, receiveMs);
 }
 
 void HttpExchange::SetTrustedCertificates(const QList<QSslCertificate> &certificates)
 {
     m_trusted = certificates;
+}
+
+void HttpExchange::SetTrustedCertificatesFile(const QString &path)
+{
+    m_trustedFile = path.trimmed();
+    m_trustedFileError.clear();
+    m_trusted.clear();
+    if (m_trustedFile.isEmpty())
+        return;
+    QFile file(m_trustedFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_trustedFileError = QStringLiteral("CA certificates %1 cannot be read: %2")
+                                 .arg(m_trustedFile, file.errorString());
+        return;
+    }
+    m_trusted = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    if (m_trusted.isEmpty())
+        m_trustedFileError =
+            QStringLiteral("CA certificates %1 hold no certificate").arg(m_trustedFile);
 }
 
 namespace {
@@ -115,6 +157,20 @@ struct Hop
 bool IsHttps(const QUrl &url)
 {
     return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+// The pieces of a large reply were allocated on Qt's network thread and freed
+// on this one; the C library keeps such memory unless it is asked to give it
+// back, and a till that read one large list should not stay that large.
+void GiveBackNetworkBuffers(const HttpReply &reply)
+{
+#ifdef __GLIBC__
+    constexpr qsizetype kLarge = 16 * 1024 * 1024;
+    if (reply.body.size() >= kLarge)
+        malloc_trim(0);
+#else
+    Q_UNUSED(reply);
+#endif
 }
 
 } // namespace
@@ -147,6 +203,7 @@ HttpReply HttpExchange::Send(const QUrl &url, const QByteArray &verb, const QByt
     bool sent = false;    // the head has gone out; with the body, the whole request
     bool headers = false; // the reply's status line and headers arrived
     bool timedOut = false;
+    QByteArray received;
     QEventLoop loop;
     QTimer connectTimer, transferTimer;
     connectTimer.setSingleShot(true);
@@ -156,9 +213,17 @@ HttpReply HttpExchange::Send(const QUrl &url, const QByteArray &verb, const QByt
         if (reply)
             reply->abort();
     };
+    const auto arm = [](QTimer &timer, int ms) {
+        if (ms > 0)
+            timer.start(ms);
+        else
+            timer.stop();
+    };
+    // Until the whole request is out the send limit counts, then the receive limit.
     const auto activity = [&] {
         connectTimer.stop();
-        transferTimer.start(m_transferTimeoutMs);
+        const bool receiving = headers || (sent && device.AllRead());
+        arm(transferTimer, receiving ? m_receiveTimeoutMs : m_sendTimeoutMs);
     };
     QObject::connect(&connectTimer, &QTimer::timeout, &loop, expire);
     QObject::connect(&transferTimer, &QTimer::timeout, &loop, expire);
@@ -173,14 +238,33 @@ HttpReply HttpExchange::Send(const QUrl &url, const QByteArray &verb, const QByt
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         headers = true;
         activity();
+        // A large body announced by its length is kept in one piece of that size.
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > received.capacity() && (m_maxReplyBytes <= 0 || length <= m_maxReplyBytes))
+            received.reserve(length);
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, activity);
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, activity);
+    // The body is taken as it comes, so that Qt holds no second copy of it and a
+    // reply beyond the limit is cut off early.
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        activity();
+        if (result.tooLarge)
+            return;
+        received.append(reply->readAll());
+        if (m_maxReplyBytes > 0 && received.size() > m_maxReplyBytes) {
+            result.tooLarge = true;
+            received = QByteArray();
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // Qt tells when a body has gone out, but not when a bare request head has:
     // without a body the two limits make one for the whole wait.
-    connectTimer.start(body.isEmpty() ? m_connectTimeoutMs + m_transferTimeoutMs
-                                      : m_connectTimeoutMs);
+    const int firstWait = body.isEmpty() && m_connectTimeoutMs > 0 && m_receiveTimeoutMs > 0
+                              ? m_connectTimeoutMs + m_receiveTimeoutMs
+                          : body.isEmpty() ? 0
+                                           : m_connectTimeoutMs;
+    arm(connectTimer, firstWait);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     connectTimer.stop();
@@ -198,19 +282,26 @@ HttpReply HttpExchange::Send(const QUrl &url, const QByteArray &verb, const QByt
                                      error == QNetworkReply::ProtocolFailure ||
                                      error == QNetworkReply::ProtocolUnknownError);
     const bool receiving = (sent && device.AllRead()) || headers || status.isValid();
-    if (timedOut) {
+    result.requestSent = (sent || headers || status.isValid()) && device.AllRead();
+    if (result.tooLarge) {
+        result.errorText =
+            kReceiveError +
+            QStringLiteral(": the reply is larger than %1 bytes").arg(m_maxReplyBytes);
+    } else if (timedOut) {
         result.timedOut = true;
         result.errorText = (receiving ? kReceiveError : kSendError) + kTimeoutDetail;
     } else if (status.isValid() && !broken) {
         result.answered = true;
         result.status = status.toInt();
-        result.body = reply->readAll();
+        received.append(reply->readAll());
+        result.body = std::move(received);
         for (const auto &pair : reply->rawHeaderPairs())
             result.headers.append(pair);
     } else if (error == QNetworkReply::RemoteHostClosedError ||
                error == QNetworkReply::ContentReSendError) {
         // The peer hung up on a connection that was made; Qt would have sent the
         // request again.
+        result.connectionClosed = true;
         result.errorText = receiving || device.AllRead() ? kReceiveError : kSendError;
     } else {
         result.errorText =
@@ -233,6 +324,16 @@ HttpReply HttpExchange::Execute() const
         result.errorText = kSendError + QStringLiteral(": invalid address ") + m_url;
         return result;
     }
+    if (!m_headerError.isEmpty()) {
+        HttpReply result;
+        result.errorText = kSendError + QStringLiteral(": ") + m_headerError;
+        return result;
+    }
+    if (IsHttps(hop.url) && !m_trustedFileError.isEmpty()) {
+        HttpReply result;
+        result.errorText = kSendError + QStringLiteral(": ") + m_trustedFileError;
+        return result;
+    }
 
     // A manager of the calling thread for this one exchange: no connection, cookie
     // or thread is shared with another request.
@@ -240,11 +341,13 @@ HttpReply HttpExchange::Execute() const
     manager.setCookieJar(nullptr);
     for (int redirects = 0;; ++redirects) {
         HttpReply reply = Send(hop.url, hop.verb, hop.body, manager);
+        GiveBackNetworkBuffers(reply);
         const QByteArray location = reply.Header("Location");
-        const bool redirect =
-            reply.answered && (reply.status == 301 || reply.status == 302 || reply.status == 303 ||
-                               reply.status == 307 || reply.status == 308);
-        if (!m_followRedirects || !redirect || location.isEmpty())
+        const bool sameRequest = reply.status == 307 || reply.status == 308;
+        const bool redirect = reply.answered && (reply.status == 301 || reply.status == 302 ||
+                                                 reply.status == 303 || sameRequest);
+        if (m_redirects == Redirects::None || !redirect || location.isEmpty() ||
+            (m_redirects == Redirects::SameRequest && !sameRequest))
             return reply;
         const QUrl next = hop.url.resolved(QUrl::fromEncoded(location));
         if (redirects >= kMaxRedirects || !next.isValid() || (IsHttps(hop.url) && !IsHttps(next)) ||
