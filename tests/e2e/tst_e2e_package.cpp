@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -37,6 +38,12 @@ Ran RunTool(const QString &program, const QStringList &args, int timeoutMs = 120
     if (!r.ok && r.out.isEmpty())
         r.out = p.errorString();
     return r;
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
 QString BuildFolder()
@@ -151,6 +158,16 @@ TEST_F(PackageThroughX, TheInstalledPackageStartsTheDemoTillToItsMainMenu)
 
     // The installed launcher makes the demo store in the program folder it is
     // given, brings the language files into it and starts the installed till.
+    // An older copy of the first language file stands where an earlier package put it.
+    QDir(m_x.Home()).mkpath(QStringLiteral("Resource"));
+    {
+        QFile old(QDir(m_x.Home()).filePath(QStringLiteral("Resource/") + languages.first()));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("[Strings]\n");
+        ASSERT_TRUE(old.flush()); // else the write at close makes it new again
+        ASSERT_TRUE(old.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)),
+                                    QFileDevice::FileModificationTime));
+    }
     QString error;
     ASSERT_TRUE(m_x.Start(XSession::Options{}, error)) << error.toStdString();
     m_x.UseProgramFolder(Root(QStringLiteral("usr/bin")));
@@ -164,7 +181,8 @@ TEST_F(PackageThroughX, TheInstalledPackageStartsTheDemoTillToItsMainMenu)
               QFileInfo(Root(QStringLiteral("usr/bin/BrevonRuvo"))).canonicalFilePath());
     EXPECT_TRUE(QFile::exists(m_x.StorePath()));
     for (const QString &l : languages)
-        EXPECT_TRUE(QFile::exists(QDir(m_x.Home()).filePath(QStringLiteral("Resource/") + l)))
+        EXPECT_EQ(Contents(QDir(m_x.Home()).filePath(QStringLiteral("Resource/") + l)),
+                  Contents(Root(QStringLiteral("usr/share/brevonruvo/Resource/") + l)))
             << l.toStdString();
     ASSERT_TRUE(m_x.Type(QStringLiteral("0001")));
     ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerSifresi")));
