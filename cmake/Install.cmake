@@ -42,15 +42,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link are found by dpkg-shlibdeps; the rest are
-# loaded at run time: the database drivers, the fonts of the print designs
-# (Arial and its kin) and a shell for the launcher.
+# loaded at run time: the database drivers and the fonts of the print designs
+# (Arial and its kin).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, libqt6sql6-psql, fonts-liberation2, fonts-dejavu-core, bash")
-# SQL Server stores, Qt's own translated texts, the receipt printer's queue and
-# the kiosk session of the README.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "qt6-translations-l10n, cups-client, libqt6sql6-odbc, tdsodbc")
+    "libqt6sql6-sqlite, libqt6sql6-psql, fonts-liberation2, fonts-dejavu-core")
+# Qt's own translated texts and the print server of the receipt printer's queue.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, cups")
+# SQL Server stores, and the kiosk session of the README.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS
-    "cups, openbox, lightdm, x11-xserver-utils, unclutter-xfixes, pipewire-pulse, postgresql")
+    "libqt6sql6-odbc, tdsodbc, lightdm, openbox, x11-xserver-utils, unclutter-xfixes, \
+pipewire-pulse, wireplumber")
 include(CPack)
