@@ -181,7 +181,9 @@ void Doldur(Query &q, int aramaTipi, TMalzemeBilgisi &m)
     m.strItemName = varyantSatiri ? Metin(q, "VARIANTNAME") : Metin(q, "ITEMNAME");
     m.strItemCode = varyantSatiri ? Metin(q, "VARIANTCODE") : Metin(q, "ITEMCODE");
     m.strUnitCode = Metin(q, "BUNITCODE");
-    if (m.strUnitCode.isEmpty() && varyantSatiri)
+    // A variant found by its barcode has its own main unit; one found by its
+    // reference falls back to the item's.
+    if (m.strUnitCode.isEmpty() && varyantSatiri && aramaTipi == 1)
         m.strUnitCode = Metin(q, "VUNITCODE");
     if (m.strUnitCode.isEmpty())
         m.strUnitCode = Metin(q, "MAINUNITCODE");
@@ -354,18 +356,21 @@ bool SatirinMalzemeKodlari(const QUuid &satirGuid, int &itemRef, TMalzemeKodlari
     return true;
 }
 
-TMalzemeAramaSonucu MalzemeGetir(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran,
-                                 QString &strAramaDegeri, int &iAramaTipi, TMalzemeBilgisi &malzeme)
+TMalzemeAramaSonucu MalzemeGetir(const TMalzemeAramaEkrani &ekran, QString &strAramaDegeri,
+                                 int &iAramaTipi, TMalzemeBilgisi &malzeme)
 {
+    const auto birak = [&ekran] {
+        if (ekran.GirisiBirak)
+            ekran.GirisiBirak();
+    };
     for (int deneme = 0; deneme < kVaryantSecimSiniri; ++deneme) {
         malzeme = TMalzemeBilgisi();
-        if (!MalzemeKaydiniOku(belge.LokalBaglanti(), strAramaDegeri, iAramaTipi, malzeme))
+        if (!MalzemeKaydiniOku(ekran.Baglanti, strAramaDegeri, iAramaTipi, malzeme))
             return TMalzemeAramaSonucu::Bulunamadi;
         if (malzeme.iVariantStatus != 1) {
-            if (malzeme.iUnitDivided == 1 && !TamSayiMi(belge.GirilenMiktar)) {
+            if (malzeme.iUnitDivided == 1 && !TamSayiMi(ekran.Miktar)) {
                 ShowNoticeMessage(Tr("Girilen miktar tamsayı olmalıdır."));
-                ekran.GirisiTemizle();
-                ekran.GiriseOdaklan();
+                birak();
                 return TMalzemeAramaSonucu::Reddedildi;
             }
             return TMalzemeAramaSonucu::Bulundu;
@@ -385,9 +390,22 @@ TMalzemeAramaSonucu MalzemeGetir(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran
         }
     }
     ShowNoticeMessage(Tr("Varyantı olan malzemeler satılamaz."));
-    ekran.GirisiTemizle();
-    ekran.GiriseOdaklan();
+    birak();
     return TMalzemeAramaSonucu::Reddedildi;
+}
+
+TMalzemeAramaSonucu MalzemeGetir(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran,
+                                 QString &strAramaDegeri, int &iAramaTipi, TMalzemeBilgisi &malzeme)
+{
+    TMalzemeAramaEkrani arama;
+    arama.Baglanti = belge.LokalBaglanti();
+    arama.Miktar = belge.GirilenMiktar;
+    arama.VaryantGetir = ekran.VaryantGetir;
+    arama.GirisiBirak = [&ekran] {
+        ekran.GirisiTemizle();
+        ekran.GiriseOdaklan();
+    };
+    return MalzemeGetir(arama, strAramaDegeri, iAramaTipi, malzeme);
 }
 
 double StandartFiyatGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,

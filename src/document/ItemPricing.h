@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QUuid>
 
@@ -95,9 +97,24 @@ enum class TMalzemeAramaSonucu {
     Reddedildi, // the picker or the whole-number rule refused, with its message
 };
 
+// What the look-up needs of the screen that asks: its store, the quantity the
+// whole-number rule checks, the variant picker, and what becomes of its entry
+// field after a refusal (emptied and focused).
+struct TMalzemeAramaEkrani
+{
+    Database *Baglanti = nullptr;
+    double Miktar = 1;
+    std::function<bool(int &iMalzemeReferansi, int &iVaryantReferansi, QString &strBarkod)>
+        VaryantGetir;
+    std::function<void()> GirisiBirak;
+};
+
 // The item of an entry, with the variant picker for items sold by variant only
 // (the search then becomes the chosen variant) and the whole-number rule on
-// GirilenMiktar. `strAramaDegeri` and `iAramaTipi` end as the search that found it.
+// the quantity. `strAramaDegeri` and `iAramaTipi` end as the search that found it.
+TMalzemeAramaSonucu MalzemeGetir(const TMalzemeAramaEkrani &ekran, QString &strAramaDegeri,
+                                 int &iAramaTipi, TMalzemeBilgisi &malzeme);
+// The same for the sale screens: GirilenMiktar and the screen's hooks.
 TMalzemeAramaSonucu MalzemeGetir(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran,
                                  QString &strAramaDegeri, int &iAramaTipi,
                                  TMalzemeBilgisi &malzeme);

@@ -2,8 +2,6 @@
 
 void TformQuickReturn::HizliIadeFisi() {}
 
-void TformItemChange::UrunDegisim() {}
-
 bool TformOtherPrices::fnDigerFiyatlariUygula(int, const QString &, MemTable &, MemTable &,
                                               MemTable &, int &, MemTable &)
 {

@@ -4,6 +4,7 @@
 
 #include "DocumentCodes.h"
 #include "UnitItemDetails.h"
+#include "UnitItemChange.h"
 #include "UnitItemList.h"
 #include "UnitOrderFromMobile.h"
 #include "UnitPriceCheck.h"
@@ -22,12 +23,6 @@ class TformQuickReturn
 {
 public:
     static void HizliIadeFisi();
-};
-
-class TformItemChange
-{
-public:
-    static void UrunDegisim();
 };
 
 // Re-pricing with another price list: on OK the chosen price type and a table of

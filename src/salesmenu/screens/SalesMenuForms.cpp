@@ -1,6 +1,7 @@
 #include "SalesMenuForms.h"
 
 #include "ProjectForms.h"
+#include "UnitItemChange.h"
 #include "UnitOnlineScale.h"
 #include "UnitSalesCopy.h"
 
@@ -12,4 +13,5 @@ void SatisMenusuEkranlariniKaydet()
     kaydedildi = true;
     RegisterFormClass<TformSalesCopy>();
     RegisterFormClass<TformOnlineScale>();
+    RegisterFormClass<TformItemChange>();
 }
