@@ -19,6 +19,7 @@ enum TBelgeTipi : int {
     btToptanSatisIadeIrsaliyesi = 7,
     btSiparisBelgesi = 8,
     btTadilatFisi = 9,
+    btTadilatTeslimFisi = 10,
     btSayimFisi = 11,
     btMalzemeGirisFisi = 12,
     btMalzemeCikisFisi = 13,
@@ -126,6 +127,8 @@ bool KdvDahilBelgeTipiMi(int belgeTipi);
 QString BelgeTipiAdi(int belgeTipi); // 0 to 7
 QString EvrakTipiAdi(int evrakTipi); // 1 to 4
 QString OdemeTipiBasligi(int odemeTipi);
+// Text of the "İşlem" column for a line kind; empty for the kinds without one.
+QString SatirTipiMetni(int satirTipi);
 // The item name of a discount line by its line type.
 QString IndirimSatiriAdi(int satirTipi);
 // The customer kinds (iMusteriKartCrmTipi): "Şahıs", "Kurumsal", "Diplomatik",

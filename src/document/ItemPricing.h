@@ -138,6 +138,12 @@ double StandartFiyatGetir(Database *baglanti, const QString &aramaDegeri, int ar
 double MusteriFiyatiGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
                           const QString &musteriKartNo, TFiyatBilgisi &fiyat,
                           const TMalzemeBilgisi *okunan = nullptr);
+// The price type `fiyatTipi` (the BV_CUSTPRICES rows of that PRCLINENR), else
+// the standard price. A barcode's own price comes first; a barcode of another
+// unit without one takes the list's price only with conversion pricing on.
+double FiyatTipiFiyatiGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
+                            int fiyatTipi, TFiyatBilgisi &fiyat,
+                            const TMalzemeBilgisi *okunan = nullptr);
 // Sale state 1: the standard price; 2: the customer's; otherwise 0.
 double BirimFiyatGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
                        int satisDurumu, const QString &musteriKartNo, TFiyatBilgisi &fiyat,

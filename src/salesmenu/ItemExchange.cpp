@@ -8,7 +8,7 @@
 #include "DocumentNumbers.h"
 #include "DocumentRows.h"
 #include "EntryParsing.h"
-#include "ItemPricing.h"
+#include "MenuLines.h"
 #include "Logs.h"
 #include "MessageHelpers.h"
 #include "OperatingChecks.h"
@@ -32,11 +32,6 @@ using S = QString;
 double R2(double value)
 {
     return RoundAmount(-2, value);
-}
-
-double R6(double value)
-{
-    return RoundAmount(-6, value);
 }
 
 double Sayi(MemTable &t, const char *alan)
@@ -89,18 +84,6 @@ TSatisBelgesi &TUrunDegisimi::Taraf(TDegisimTarafi taraf)
     return taraf == TDegisimTarafi::Iade ? m_iade : m_satis;
 }
 
-quint8 &TUrunDegisimi::SatisDurumu()
-{
-    TSatisBelgesi *acik = AcikSatisBelgesi();
-    return acik ? acik->SatisDurumu : m_satisDurumu;
-}
-
-double &TUrunDegisimi::GirilenMiktar()
-{
-    TSatisBelgesi *acik = AcikSatisBelgesi();
-    return acik ? acik->GirilenMiktar : m_girilenMiktar;
-}
-
 void TUrunDegisimi::BelgeTipiniAyarla()
 {
     switch (Session().DEFAULTDOCTYPE) {
@@ -145,30 +128,6 @@ void TUrunDegisimi::SatirlariTemizle()
     }
 }
 
-void TUrunDegisimi::MusteriyiAl(const QString &adi, const QString &kartNo, int cariRef, int crmRef,
-                                int referans, int kartTipi)
-{
-    if (!SatisaHazirla())
-        return;
-    strMusteriAdi = adi;
-    strMusteriKartNo = kartNo;
-    iMusteriKartCariRef = cariRef;
-    iMusteriKartCrmRef = crmRef;
-    iMusteriKartReferansi = referans;
-    iMusteriKartCrmTipi = kartTipi;
-    SatisDurumu() = referans > 0 ? 2 : 1;
-}
-
-void TUrunDegisimi::MusteriyiKaldir()
-{
-    strMusteriAdi.clear();
-    strMusteriKartNo.clear();
-    iMusteriKartCariRef = 0;
-    iMusteriKartCrmRef = 0;
-    iMusteriKartReferansi = 0;
-    iMusteriKartCrmTipi = 0;
-}
-
 void TUrunDegisimi::OdaklanVeBirak(TDegisimTarafi taraf, bool temizle)
 {
     if (m_ekran.BarkodAlaninaOdaklan)
@@ -180,188 +139,23 @@ bool TUrunDegisimi::MalzemeEkle(TDegisimTarafi taraf, const QString &metin, int 
     // Once the fiscal device has printed the sale side, the receipt stands as printed.
     if (m_cihaz.boolYazdirildi)
         return false;
-    TSatisBelgesi &belge = Taraf(taraf);
-    THesaplamalar &hesapla = m_satis.Hesapla;
-    Database *db = belge.LokalBaglanti();
-
-    TMalzemeAramaEkrani arama;
-    arama.Baglanti = db;
-    arama.Miktar = GirilenMiktar();
-    arama.VaryantGetir = m_ekran.VaryantGetir;
-    arama.GirisiBirak = [this, taraf] { OdaklanVeBirak(taraf, true); };
-    QString anahtar = metin;
-    int aramaTipi = tip;
-    TMalzemeBilgisi m;
-    switch (MalzemeGetir(arama, anahtar, aramaTipi, m)) {
-    case TMalzemeAramaSonucu::Bulunamadi:
-        ShowNoticeMessage(
-            tip == 4
-                ? Tr("%s koduna sahip malzeme bulunamadı.").replace(QStringLiteral("%s"), metin)
-                : Tr("Bu barkoda sahip malzeme bulunamadı."));
-        OdaklanVeBirak(taraf, false);
-        return false;
-    case TMalzemeAramaSonucu::Reddedildi:
-        return false;
-    case TMalzemeAramaSonucu::Bulundu:
-        break;
-    }
-
-    const bool toptanDepartman = iMusteriKartCrmTipi == 1;
-    const QString departman = toptanDepartman ? m.strWholeSaleKdvDepNr : m.strKdvDepNr;
-    const double kdvOrani = toptanDepartman ? m.fltWholeSaleVat : m.fltVat;
-    if (departman == QLatin1String("-1") || kdvOrani < 0) {
-        GirilenMiktar() = 1;
-        hesapla.Clear();
-        OdaklanVeBirak(taraf, true);
-        ShowWarningMessage(Tr("Hatalı KDV departmanı."));
-        return false;
-    }
-    if (!SatisaHazirla())
-        return false;
-
-    hesapla.Clear();
-    const double miktar = GirilenMiktar();
-    hesapla.fltMiktar = miktar;
-    hesapla.fltKdvOrani = kdvOrani;
-    hesapla.fltIlaveVergiOrani = m.fltAddTaxRate;
-
-    TFiyatBilgisi fiyat;
-    BirimFiyatGetir(db, anahtar, aramaTipi, SatisDurumu(), strMusteriKartNo, fiyat, &m);
-    double birimFiyat = fiyat.Fiyat;
-    double dovizliBirimFiyat = fiyat.DovizliFiyat;
-    const double kur = fiyat.Kur > 0 ? fiyat.Kur : 1.0;
-    if (imgCmbStatus == 2) {
-        const int belgeTipi =
-            taraf == TDegisimTarafi::Iade ? btToptanSatisIadeFaturasi : btToptanSatisFaturasi;
-        birimFiyat = KdvHaricBirimFiyat(belgeTipi, kdvOrani, birimFiyat);
-        dovizliBirimFiyat = KdvHaricDovizliBirimFiyat(belgeTipi, kdvOrani, dovizliBirimFiyat);
-    }
-    if (Session().CONVUSETYPE == 1 && m.fltConvfact != 1 && !fiyat.KendiFiyati) {
-        birimFiyat = R6(birimFiyat * m.fltConvfact);
-        dovizliBirimFiyat = R6(dovizliBirimFiyat * m.fltConvfact);
-    }
-    if (!std::isfinite(birimFiyat) || !(birimFiyat > 0)) {
-        GirilenMiktar() = 1;
-        hesapla.Clear();
-        ShowWarningMessage(Tr("Fiyat sıfır olduğu için satış yapılamaz."));
-        return false;
-    }
-    hesapla.fltBirimFiyat = birimFiyat;
-    hesapla.fltDovizliBirimFiyat = dovizliBirimFiyat;
-    hesapla.fltDovizKuru = kur;
-    hesapla.boolKdvDahil = imgCmbStatus == 1;
-    if (!hesapla.Hesapla()) {
-        GirilenMiktar() = 1;
-        ShowWarningMessage(HataMetni(hesapla.SonHata()));
-        hesapla.Clear();
-        return false;
-    }
-
-    MemTable &t = belge.dxMemSatis;
-    t.Last();
-    t.Append();
-    Yaz(t, "LINETYPE", 0);
-    Yaz(t, "ITEMREF", m.iItemRef);
-    Yaz(t, "ITEMNAME", m.strItemName);
-    Yaz(t, "BARCODE", m.strBarcode);
-    Yaz(t, "AMOUNT", miktar);
-    Yaz(t, "PRICE", hesapla.fltBirimFiyat);
-    Yaz(t, "RATE", kdvOrani);
-    Yaz(t, "TOTAL", R2(hesapla.fltToplamTutar));
-    Yaz(t, "SALESMANCODE", strSaticiKodu);
-    Yaz(t, "ITEMSERIALNO", QString());
-    Yaz(t, "UNITCODE", m.strUnitCode);
-    Yaz(t, "VATAMNT", hesapla.fltKdvTutari);
-    Yaz(t, "VATMATRAH", hesapla.fltKdvsizTutar);
-    Yaz(t, "TOTALDISCOUNTS", hesapla.fltSatirIskTutari);
-    Yaz(t, "NETAMOUNT", miktar);
-    Yaz(t, "VATDEPCODE", departman);
-    Yaz(t, "VARIANTREF", m.iVariantRef);
-    Yaz(t, "TESLIM", 1);
-    Yaz(t, "SERINOSTATUS", m.iSeriNoStatus);
-    Yaz(t, "DISCTYPE", 0);
-    Yaz(t, "TRANSCODE", strIadeOzelkod);
-    Yaz(t, "ACTIVATIONREF", 0);
-    Yaz(t, "SELLCURRCODE", fiyat.DovizKodu);
-    Yaz(t, "CURRSELLPRICE", hesapla.fltDovizliBirimFiyat);
-    Yaz(t, "SELLCURRRATE", kur);
-    Yaz(t, "CURRTOTAL", R2(hesapla.fltDovizliToplamTutar));
-    Yaz(t, "SELLCURRTYPE", DovizTipiGetir(fiyat.DovizKodu, db));
-    Yaz(t, "VATAMNT_NOROUND", hesapla.fltKdvTutari);
-    Yaz(t, "VATMATRAH_NOROUND", hesapla.fltKdvsizTutar);
-    Yaz(t, "VATAMNT_NOROUNDDVZ", hesapla.fltKdvTutariNoRound);
-    Yaz(t, "VATMATRAH_NOROUNDDVZ", hesapla.fltKdvsizTutarNoRound);
-    Yaz(t, "RYNCODE", m.strRynCode);
-    Yaz(t, "SPECODE", m.strSpecode);
-    Yaz(t, "SPECODE2", m.strSpecode2);
-    Yaz(t, "SPECODE3", m.strSpecode3);
-    Yaz(t, "SPECODE4", m.strSpecode4);
-    Yaz(t, "SPECODE5", m.strSpecode5);
-    Yaz(t, "PRODUCERCODE", m.strProducerCode);
-    Yaz(t, "CATEGORYCODE", m.strCategoryCode);
-    Yaz(t, "SUPPLIERCODE", m.strSupplierCode);
-    Yaz(t, "iTartiliUrun", m.iItemStatus == 1 ? 1 : 0);
-    Yaz(t, "ADDTAXRATE", m.fltAddTaxRate);
-    Yaz(t, "GUID", GuidOlustur());
-    Yaz(t, "ECRGUID", GuidOlustur());
-    if (!t.Post()) {
-        t.Cancel();
-        GirilenMiktar() = 1;
-        hesapla.Clear();
-        return false;
-    }
-    if (!m.strBarcode.isEmpty())
-        belge.BarkodKatsayilari.insert(m.strBarcode, {m.fltKatsayi1, m.fltKatsayi2});
-    ToplamHesapla(taraf);
-    GirilenMiktar() = 1;
-    hesapla.Clear();
-    return true;
+    TMenuSatiriEkrani ekran;
+    ekran.KartTipi = iMusteriKartCrmTipi;
+    ekran.KdvHaric = imgCmbStatus == 2;
+    ekran.KdvHaricBelgeTipi =
+        taraf == TDegisimTarafi::Iade ? btToptanSatisIadeFaturasi : btToptanSatisFaturasi;
+    ekran.MusteriKartNo = strMusteriKartNo;
+    ekran.Miktar = &GirilenMiktar();
+    ekran.SatisaHazirla = [this] { return SatisaHazirla(); };
+    ekran.FiyatListesi = [this] { return int(SatisDurumu()); };
+    ekran.VaryantGetir = m_ekran.VaryantGetir;
+    ekran.AlaniBirak = [this, taraf](bool temizle) { OdaklanVeBirak(taraf, temizle); };
+    return MenuSatiriEkle(Taraf(taraf), m_satis.Hesapla, ekran, metin, tip);
 }
 
 void TUrunDegisimi::ToplamHesapla(TDegisimTarafi taraf)
 {
-    TSatisBelgesi &belge = Taraf(taraf);
-    MemTable &t = belge.dxMemSatis;
-    const int simdiki = t.RecId();
-    t.DisableControls();
-    double brut = 0, kdv = 0, matrah = 0, net = 0, indirim = 0;
-    double kdvYuv = 0, matrahYuv = 0, kdvDvz = 0, matrahDvz = 0;
-    for (t.First(); !t.Eof(); t.Next()) {
-        brut += Sayi(t, "PRICE") * Sayi(t, "NETAMOUNT");
-        kdv += Sayi(t, "VATAMNT");
-        matrah += Sayi(t, "VATMATRAH");
-        net += Sayi(t, "VATAMNT") + Sayi(t, "VATMATRAH");
-        indirim += Sayi(t, "TOTALDISCOUNTS");
-        kdvYuv += Sayi(t, "VATAMNT_NOROUND");
-        matrahYuv += Sayi(t, "VATMATRAH_NOROUND");
-        kdvDvz += Sayi(t, "VATAMNT_NOROUNDDVZ");
-        matrahDvz += Sayi(t, "VATMATRAH_NOROUNDDVZ");
-    }
-    t.GotoRecId(simdiki);
-    t.EnableControls();
-
-    MemTable &k = belge.dxMemTotals;
-    k.EmptyTable();
-    k.Append();
-    const double yuvarlama = YuvarlamaFarkiHesapla(R2(net));
-    Yaz(k, "VATTOTAL", R2(kdv));
-    Yaz(k, "VATTOTAL_NOROUND", kdvYuv);
-    Yaz(k, "VATMATRAHTOTAL", R2(matrah));
-    Yaz(k, "VATMATRAHTOTAL_NOROUND", matrahYuv);
-    Yaz(k, "DISCTOTAL", R2(indirim));
-    Yaz(k, "TOTALSURCHARGE", 0.0);
-    Yaz(k, "TOTAL", R2(brut));
-    Yaz(k, "ORDERTOTAL", 0.0);
-    Yaz(k, "ORDERTOTAL_NOROUND", 0.0);
-    Yaz(k, "ORDERTOTAL_NOROUNDDOVIZ", 0.0);
-    Yaz(k, "SALESTOTAL", R2(net) - yuvarlama);
-    Yaz(k, "SALESTOTAL_NOROUND", kdvYuv + matrahYuv);
-    Yaz(k, "SALESTOTAL_NOROUNDDOVIZ", kdvDvz + matrahDvz);
-    Yaz(k, "ROUNDTOTAL", yuvarlama);
-    Yaz(k, "NETTOTAL", R2(R2(net) - yuvarlama));
-    Yaz(k, "NETTOTAL_NOROUND", kdvYuv + matrahYuv - yuvarlama);
-    Yaz(k, "NETTOTAL_NOROUNDDOVIZ", kdvDvz + matrahDvz - yuvarlama);
-    k.Post();
+    MenuToplamlariniHesapla(Taraf(taraf));
 }
 
 void TUrunDegisimi::NakitOdemesiEkle(TDegisimTarafi taraf)
@@ -670,35 +464,8 @@ bool TUrunDegisimi::FisiKaydet(TDegisimTarafi taraf, Database &db, int fisNo,
     if (!ref)
         return false;
 
-    MemTable &t = belge.dxMemSatis;
-    for (t.First(); !t.Eof(); t.Next()) {
-        const auto f = [&t](const char *alan) { return t.FieldByName(S::fromLatin1(alan)); };
-        const int tip = f("LINETYPE").AsInteger();
-        const double fiyat = R6(f("PRICE").AsFloat());
-        const double dovizliFiyat = f("CURRSELLPRICE").AsFloat();
-        double kur = f("SELLCURRRATE").AsFloat();
-        if (!(kur > 0) && dovizliFiyat > 0 && fiyat > 0)
-            kur = R6(fiyat / dovizliFiyat);
-        const int dovizTipi = f("SELLCURRTYPE").AsInteger();
-        TKolonDegerleri satir{
-            {S("STFICHEREF"), *ref},
-            {S("LINETYPE"), tip},
-            {S("VAT"), tip == 0 ? f("RATE").AsFloat() : 0.0},
-            {S("DISC1"), 0.0},
-            {S("DELIVERYTYPE"), f("TESLIM").Value()},
-            {S("PRICE"), fiyat},
-            {S("CURRSELLPRICE"), dovizliFiyat},
-            {S("SELLCURRTYPE"), dovizTipi == s.YerelParaBirimiTipi ? 0 : dovizTipi},
-            {S("SELLCURRRATE"), kur},
-            {S("RELATEDLINEREF"), 0},
-            {S("POINTAMOUNT"), 0},
-        };
-        satir << SatirKopyaKolonlari(t)
-              << BarkodKatsayiKolonlari(belge, f("BARCODE").AsString(), true, db)
-              << SatirTutarKolonlari(t, tip);
-        if (!BelgeSatiriEkle(db, S("BV_STLINE"), satir, hata))
-            return false;
-    }
+    if (!MenuSatirlariniYaz(belge, db, *ref, hata))
+        return false;
 
     MemTable &o = belge.dxMemOdeme;
     for (o.First(); !o.Eof(); o.Next()) {

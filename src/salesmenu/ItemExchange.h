@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUuid>
 
+#include "MenuLines.h"
 #include "SalesDocument.h"
 
 class Database;
@@ -44,7 +45,7 @@ struct TDegisimCihazSonucu
 // its own (lines, payments, totals, calculator). The sale state and the
 // quantity of the next item are those of the sales screen's open sale (shared),
 // or the exchange's own when no sales screen is open. UI thread only.
-class TUrunDegisimi
+class TUrunDegisimi : public TMenuBelgesi
 {
     // Before the table references below, which point into them.
     TSatisBelgesi m_iade;
@@ -67,31 +68,15 @@ public:
     double fltMevcutMusteriPuani = 0;
     QString strBaslangicSaati;
     QString strBitisSaati;
-    int iMusteriKartCariRef = 0;
-    int iMusteriKartCrmRef = 0;
-    int iMusteriKartReferansi = 0;
-    int iMusteriKartCrmTipi = 0;
     QUuid guidIadeControlGuid;
     QUuid guidSatisControlGuid;
     // "Belge Tipi": 1 "Perakende", 2 "Toptan".
     int imgCmbStatus = 1;
-    // The customer fields of the screen.
-    QString strMusteriAdi;
-    QString strMusteriKartNo;
-
-    // The sale state and the quantity of the next item.
-    quint8 &SatisDurumu();
-    double &GirilenMiktar();
 
     // "Belge Tipi" from DEFAULTDOCTYPE, as the screen shows it.
     void BelgeTipiniAyarla();
-    bool SatisaHazirla();
+    bool SatisaHazirla() override;
     void SatirlariTemizle();
-    // A customer from a picker: its name, card, references and card type.
-    void MusteriyiAl(const QString &adi, const QString &kartNo, int cariRef, int crmRef,
-                     int referans, int kartTipi);
-    // The picker said the customer was taken off the exchange.
-    void MusteriyiKaldir();
     // An item on a side by barcode (kind 1) or item code (kind 4); true when a
     // line was added.
     bool MalzemeEkle(TDegisimTarafi taraf, const QString &metin, int tip);
@@ -120,8 +105,6 @@ private:
 
     TUrunDegisimEkrani m_ekran;
     Database *m_baglanti;
-    quint8 m_satisDurumu = 0;
-    double m_girilenMiktar = 1;
     TDegisimCihazSonucu m_cihaz;
     int m_iadeRef = 0;
     int m_satisRef = 0;

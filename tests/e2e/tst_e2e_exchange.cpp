@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,6 +61,26 @@ protected:
     {
         if (HasFailure())
             m_x.ReportFailure();
+        m_x.KillTill();
+        StopFiscalServer();
+    }
+    // The fiscal server the killed till started: found by its record file in
+    // this story's program folder, ended by its id.
+    void StopFiscalServer()
+    {
+        const QDir proc(QStringLiteral("/proc"));
+        for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const int id = pid.toInt(&number);
+            if (!number)
+                continue;
+            QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
+            if (!cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray args = cmdline.readAll();
+            if (args.contains("devsim") && args.contains(m_record.toUtf8()))
+                ::kill(id, SIGTERM);
+        }
     }
     int Value(const QString &sql) { return m_x.StoreValue(sql).toInt(); }
     QString Text(const QString &sql) { return m_x.StoreValue(sql).toString(); }

@@ -72,7 +72,6 @@ public:
     void SetUp() override
     {
         SaleStoreTest::SetUp();
-        Session().YerelParaBirimiKodu = QStringLiteral("TL");
         Session().PrintYesNoAcik = true;
         Exec(QStringLiteral(
             "UPDATE BV_PARAMETERS SET LASTINVNR = '000010', "
@@ -213,7 +212,7 @@ TEST_P(Exchange, ItemsAreLookedUpAndPricedOnEitherSide)
          [](Exchange &e) {
              e.Exec(S("INSERT INTO BV_CUSTPRICES (PRCLINENR, ITEMREF, VARIANTREF, SELLPRICE, "
                       "CURRSELLPRICE, SELLCURRCODE, SELLCURRRATE) VALUES (1, 1003, 0, 80, 80, "
-                      "'TL', 1)"));
+                      "'TRY', 1)"));
              e.m_degisim->MusteriyiAl(S("Mehmet Öztürk"), S("900000000002"), 2002, 3002, 2, 0);
          },
          "8691234010037", 1, 80.00, 80.00, "ADET", ""},

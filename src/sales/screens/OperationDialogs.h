@@ -6,6 +6,7 @@
 #include "UnitItemDetails.h"
 #include "UnitItemChange.h"
 #include "UnitItemList.h"
+#include "UnitOtherPrices.h"
 #include "UnitOrderFromMobile.h"
 #include "UnitPriceCheck.h"
 #include "UnitSellerList.h"
@@ -23,16 +24,4 @@ class TformQuickReturn
 {
 public:
     static void HizliIadeFisi();
-};
-
-// Re-pricing with another price list: on OK the chosen price type and a table of
-// re-priced lines (LINETYPE, GUID, PRICE, CURRSELLPRICE, SELLCURRCODE,
-// SELLCURRRATE, SELLCURRTYPE).
-class TformOtherPrices
-{
-public:
-    static bool fnDigerFiyatlariUygula(int iBelgeTipi, const QString &strMusteriKartNo,
-                                       MemTable &dxMemSatis, MemTable &dxMemTotals,
-                                       MemTable &dxMemDovizGrid, int &iFiyatTipi,
-                                       MemTable &dxMemSonuc);
 };

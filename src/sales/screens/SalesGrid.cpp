@@ -81,34 +81,6 @@ protected:
 
 } // namespace
 
-QString SatirTipiMetni(int satirTipi)
-{
-    switch (satirTipi) {
-    case stSatis:
-        return Tr("Satış");
-    case stIptal:
-        return Tr("İptal");
-    case stSatirIndirimi:
-        return Tr("İndirim");
-    case stSiparis:
-        return Tr("Sipariş");
-    case stSatirMasrafi:
-        return Tr("Masraf");
-    case stBelgeIndirimi:
-        return Tr("Belge İndirimi");
-    case stPromosyonBelgeIndirimi:
-        return Tr("Promosyon İndirimi");
-    case stYuvarlamaIndirimi:
-        return Tr("Yuvarlama İndirimi");
-    case stPromosyonSatirIndirimi:
-        return Tr("Promo. İnd.");
-    case stBelgeMasrafi:
-        return Tr("Belge Masrafı");
-    default:
-        return {};
-    }
-}
-
 QString SevkTarihiMetni(int satirTipi, const QVariant &sevkTarihi)
 {
     if (satirTipi != stSiparis)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "DocumentCodes.h"
+
 class GridView;
 class MemTable;
 class TSatisBelgesi;
@@ -11,8 +13,6 @@ class TSatisBelgesi;
 // tables. Everything here works on the open sale; the screen only forwards
 // the grid's clicks and focuses its entry field afterwards.
 
-// Text of the "İşlem" column for a line kind; empty for the kinds without one.
-QString SatirTipiMetni(int satirTipi);
 // What the "Sevk Tarihi" cell shows: an order line's ship date once it has one,
 // "..." to touch before; nothing on other lines.
 QString SevkTarihiMetni(int satirTipi, const QVariant &sevkTarihi);

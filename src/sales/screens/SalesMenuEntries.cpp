@@ -48,10 +48,6 @@ void TformKSFiche::KasaGirisCikisFisi(int) {}
 
 void TformPrintMenu::YazdirMenusu(TEkranTipi) {}
 
-void TformRenovation::TadilatIslemi(TSatisBelgesi &, QString &) {}
-
-void TformRenovationAccept::TadilatFisiTeslimEt() {}
-
 void TformFinanceOperations::TahsilatFormAcQR(int iFisTuru, const TQRTahsilat &qr)
 {
     // No slip to open yet: the log says what it would have been filled with.

@@ -4,6 +4,8 @@
 
 #include "DocumentCodes.h"
 #include "SalesMenu.h"
+#include "UnitRenovation.h"
+#include "UnitRenovationAccept.h"
 
 class TSatisBelgesi;
 
@@ -28,18 +30,6 @@ class TformPrintMenu
 {
 public:
     static void YazdirMenusu(TEkranTipi ekranTipi);
-};
-
-class TformRenovation
-{
-public:
-    static void TadilatIslemi(TSatisBelgesi &belge, QString &strTadilatFisBarkodu);
-};
-
-class TformRenovationAccept
-{
-public:
-    static void TadilatFisiTeslimEt();
 };
 
 class TformFinanceOperations

@@ -3,6 +3,7 @@
 #include "ProjectForms.h"
 #include "UnitItemChange.h"
 #include "UnitOnlineScale.h"
+#include "UnitRenovationAccept.h"
 #include "UnitSalesCopy.h"
 
 void SatisMenusuEkranlariniKaydet()
@@ -14,4 +15,5 @@ void SatisMenusuEkranlariniKaydet()
     RegisterFormClass<TformSalesCopy>();
     RegisterFormClass<TformOnlineScale>();
     RegisterFormClass<TformItemChange>();
+    RegisterFormClass<TformRenovationAccept>();
 }

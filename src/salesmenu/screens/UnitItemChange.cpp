@@ -6,13 +6,11 @@
 #include <QPushButton>
 
 #include "GridView.h"
+#include "MenuCustomer.h"
 #include "MessageHelpers.h"
 #include "ReceiptPrint.h"
 #include "Session.h"
-#include "UnitCustomerCardNum.h"
-#include "UnitCustomerList.h"
 #include "UnitVariantList.h"
-#include "UserRights.h"
 #include "app/FormatSettings.h"
 #include "app/Text.h"
 #include "ui_UnitItemChange.h"
@@ -162,33 +160,15 @@ void TformItemChange::ToplamlariGoster()
 
 void TformItemChange::btnMusteriBrowserClick()
 {
-    if (!CheckUserRight(128, false, true)) {
-        int cari = 0, crm = 0, referans = 0, kartTipi = 0, satisDurumu = 0;
-        QString kartNo, adi, soyadi;
-        bool kaldirildi = false;
-        if (TformCustomerList::MusteriKartiGetir(cari, crm, referans, kartTipi, satisDurumu, kartNo,
-                                                 adi, soyadi, kaldirildi, false, 0, false)) {
-            if (kaldirildi)
-                m_degisim->MusteriyiKaldir();
-            else
-                m_degisim->MusteriyiAl(adi + QStringLiteral(" ") + soyadi, kartNo, cari, crm,
-                                       referans, kartTipi);
-            MusteriyiGoster();
-        }
-    }
+    if (MenuMusterisiniListedenSec(*m_degisim))
+        MusteriyiGoster();
     Odakla(edtIadeBarkod);
 }
 
 void TformItemChange::btnMusteriKartNoClick()
 {
-    int cari = 0, crm = 0, referans = 0, kartTipi = 0, satisDurumu = 0;
-    QString kartNo, adi, soyadi;
-    if (TformCustomerCardNum::MusteriKartiGetir(cari, crm, referans, kartTipi, satisDurumu, kartNo,
-                                                adi, soyadi)) {
-        m_degisim->MusteriyiAl(adi + QStringLiteral(" ") + soyadi, kartNo, cari, crm, referans,
-                               kartTipi);
+    if (MenuMusterisiniKartNoIleSec(*m_degisim))
         MusteriyiGoster();
-    }
     Odakla(edtIadeBarkod);
 }
 
