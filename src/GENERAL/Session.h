@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 
 #include "db/Database.h"
 
@@ -95,6 +96,18 @@ struct VukAyarlari
     bool VukFisBarkoduYazdir = false; // PRINTFICHEBARCODE 0
 };
 
+// The sale being quick-returned, as its last load left it: the device layer
+// reads it when it issues the return. `CONTROLGUID` tells which sale it is.
+struct IadeEdilenSatisDegerleri
+{
+    QUuid CONTROLGUID;
+    QString ECRUID;
+    QDateTime DATE_;
+    int ZNO = 0;
+    double POINTAMOUNT = 0;
+    QString EXTID;
+};
+
 // The session values of the till: written on the UI thread (LoadParameters,
 // login, start-up), read everywhere. Workers read a snapshot, which is
 // replaced whole after each load, so they never see a torn mix.
@@ -158,6 +171,14 @@ struct SessionValues
     QString Local_DatabaseName;
     QString Local_UserName;
     QString Local_Password;
+    // The PostgreSQL server's options (seconds): connect time-out, keepalive
+    // idle time, statement and lock time-outs (0 none), and TLS.
+    int Local_ConnectTimeout = 15;
+    int Local_Keepalive = 10;
+    int Local_StatementTimeout = 0;
+    int Local_LockTimeout = 0;
+    QString Local_SslMode;
+    QString Local_SslRootCert;
     QString UpdateDir;
     QString CheckVersion = QStringLiteral("1");
     bool WorkingModeAcik = false; // WorkingMode 1 (0 off, other values keep it)
@@ -321,6 +342,8 @@ struct SessionValues
     bool EFaturaGonderimAcik = false; // EINVOICEUSER 0
     QString EFaturaGonderimModu;      // SENDMODE 1 "KAGIT", 2 "ELEKTRONIK"
     int EntegratorTipi = 0;           // INTEGRATORTYPE 1, 2, 3, 4 or 6
+    // USERPWD did not decipher: it is stored in the clear
+    bool EInvSifresiAcikMetin = false;
 
     // Devices (`BV_ECRDEF`)
     BankaTerminaliAyarlari BankaTerminali;
@@ -364,6 +387,9 @@ struct SessionValues
     QString Kisayol_EvraklaOdeme_SiparisAcikHesap;
     QString Kisayol_EvraklaOdeme_HediyeCeki;
     QMap<int, QString> KisayolTuslari; // every loaded operation (ITEMREF) with its key
+
+    // Returned-sale values: written by every load of the quick return
+    IadeEdilenSatisDegerleri IadeEdilenSatis;
 
     // Save state carried by the receipt journal between two saves
     bool KayitBekliyor = false;           // posting-pending: journal ERRTYPE 1, skip the devices

@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <exception>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,7 @@
 
 #include "Connections.h"
 #include "CorePorts.h"
+#include "Logs.h"
 #include "MessageHelpers.h"
 #include "Parameters.h"
 #include "RoutinesMachine.h"
@@ -44,6 +48,15 @@ constexpr int kGonderimAraligi = 30000;
 constexpr int kEArsivAraligi = 40000;
 constexpr int kSinamaZamanAsimi = 15;
 
+// The window-system tests shorten the e-document interval (RUVO_EDOCUMENT_INTERVAL_MS,
+// at least a second); a till keeps its 40 s.
+int EArsivAraligi()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("RUVO_EDOCUMENT_INTERVAL_MS", &ok);
+    return ok && ms >= 1000 ? ms : kEArsivAraligi;
+}
+
 // A question to the screens that no screen library has answered: a program
 // without screens has none open, and says once that it was asked.
 bool Sor(const std::function<bool()> &hook, const char *soru, bool varsayilan)
@@ -58,6 +71,19 @@ bool Sor(const std::function<bool()> &hook, const char *soru, bool varsayilan)
     return varsayilan;
 }
 
+// Test-only: RUVO_INTERVAL_SCALE (read once, e.g. "0.1") shortens the fixed
+// intervals of the background timers, so that the window-system stories need
+// not wait half a minute for a send run; the intervals themselves stay as given.
+int AralikOlcekle(int milliseconds)
+{
+    static const double scale = [] {
+        bool ok = false;
+        const double value = qEnvironmentVariable("RUVO_INTERVAL_SCALE").toDouble(&ok);
+        return ok && value > 0 && value < 1 ? value : 1.0;
+    }();
+    return scale < 1.0 ? std::max(100, int(milliseconds * scale)) : milliseconds;
+}
+
 QHash<QString, QString> &GridMetinleri()
 {
     static QHash<QString, QString> metinler;
@@ -68,7 +94,7 @@ QHash<QString, QString> &GridMetinleri()
 // waits while staged data is being applied or the program closes.
 bool GonderimYapilabilirMi(const QString &terminalAdi)
 {
-    if (boolProgramKapaniyor || boolZamanlayiciVeriIsliyor || boolKayitSonrasiVeriIsleniyor)
+    if (boolProgramKapaniyor || boolVeriIsleniyor || boolBekleyenVeriIsleniyor)
         return false;
     const std::shared_ptr<const SessionValues> s = SessionSnapshot();
     return s && !terminalAdi.isEmpty() && s->SETINFOTERMINAL == terminalAdi;
@@ -110,7 +136,7 @@ TDM::TDM(QObject *parent)
     TimerVerileriAnaTabloyaIsle = ZamanlayiciYap("TimerVerileriAnaTabloyaIsle", kVeriIsleAraligi);
     TimerVeriGonderMerkezDB = ZamanlayiciYap("TimerVeriGonderMerkezDB", kGonderimAraligi);
     TimerVeriGonder = ZamanlayiciYap("TimerVeriGonder", kGonderimAraligi);
-    TimerVeriGonderEArsiv = ZamanlayiciYap("TimerVeriGonderEArsiv", kEArsivAraligi);
+    TimerVeriGonderEArsiv = ZamanlayiciYap("TimerVeriGonderEArsiv", EArsivAraligi());
     connect(TimerMesajKontrol, &QTimer::timeout, this, &TDM::TimerMesajKontrolTimer);
     connect(TimerVerileriAnaTabloyaIsle, &QTimer::timeout, this,
             &TDM::TimerVerileriAnaTabloyaIsleTimer);
@@ -142,7 +168,7 @@ QTimer *TDM::ZamanlayiciYap(const char *name, int interval)
 {
     auto *timer = new QTimer(this);
     timer->setObjectName(QLatin1String(name));
-    timer->setInterval(interval);
+    timer->setInterval(AralikOlcekle(interval));
     return timer;
 }
 
@@ -368,7 +394,7 @@ void TDM::IsciBaslat(QTimer *timer, const Port<void()> &govde, bool gonderim)
         m_isciler.removeAll(thread);
         thread->deleteLater();
         // The receive timer stays off while a job's data waits to be applied.
-        const bool bekle = timer == TimerMesajKontrol && boolVeriHazirlandi;
+        const bool bekle = timer == TimerMesajKontrol && boolAlinanVeriVar;
         if (!boolProgramKapaniyor && !bekle)
             timer->start();
     });
@@ -415,53 +441,74 @@ void TDM::TimerVeriGonderEArsivTimer()
 void TDM::TimerVerileriAnaTabloyaIsleTimer()
 {
     QTimer *timer = TimerVerileriAnaTabloyaIsle;
-    if (!boolVeriHazirlandi || bytBekleyenIsTipi == 255) {
+    if (!boolAlinanVeriVar || iBekleyenMesajTipi == 255) {
         timer->stop();
         return;
     }
     if (boolCariAktarimiSuruyor)
         return; // stays on and retries
-    if (boolZamanlayiciVeriIsliyor || boolKayitSonrasiVeriIsleniyor) {
+    if (boolVeriIsleniyor || boolBekleyenVeriIsleniyor) {
         timer->stop();
         return;
     }
     timer->stop();
+    const TVeriUygulamaEkrani ekran = VeriUygulamaEkraniniSec();
+    if (ekran == TVeriUygulamaEkrani::Bekle) {
+        timer->start();
+        return;
+    }
+    if (!AlinanVerileriUygula(ekran))
+        timer->start();
+    else if (m_mesajKontrolAcik && !boolProgramKapaniyor && !boolAlinanVeriVar)
+        TimerMesajKontrol->start(); // the job is done: the next one may come
+}
+
+TVeriUygulamaEkrani VeriUygulamaEkraniniSec()
+{
     const TSatisEkraniDenetimleri &d = SatisEkraniDenetimleri();
-    const bool satisEkrani = Sor(d.SatisEkraniVarMi, "SatisEkraniVarMi", false);
-    bool taksitEkrani = false;
-    if (satisEkrani) {
+    if (Sor(d.SatisEkraniVarMi, "SatisEkraniVarMi", false)) {
         const bool musteriKarti =
             Sor(d.MusteriKartiEkraniAcikMi, "MusteriKartiEkraniAcikMi", false);
-        if (!Sor(d.SatisEkraniIslemBostami, "SatisEkraniIslemBostami", true) || musteriKarti) {
-            timer->start();
-            return;
-        }
-    } else {
-        taksitEkrani = Sor(d.TaksitEkraniVarMi, "TaksitEkraniVarMi", false);
-        if (taksitEkrani && !Sor(d.TaksitEkraniIslemBostami, "TaksitEkraniIslemBostami", true)) {
-            timer->start();
-            return;
-        }
+        if (!Sor(d.SatisEkraniIslemBostami, "SatisEkraniIslemBostami", true) || musteriKarti)
+            return TVeriUygulamaEkrani::Bekle;
+        return TVeriUygulamaEkrani::SatisEkrani;
     }
+    if (Sor(d.TaksitEkraniVarMi, "TaksitEkraniVarMi", false)) {
+        if (!Sor(d.TaksitEkraniIslemBostami, "TaksitEkraniIslemBostami", true))
+            return TVeriUygulamaEkrani::Bekle;
+        return TVeriUygulamaEkrani::TaksitEkrani;
+    }
+    // No sale screen, or only the canteen screen, which is not asked.
+    return TVeriUygulamaEkrani::EkranYok;
+}
 
-    boolZamanlayiciVeriIsliyor = true;
-    const TVeriAlisverisiGovdeleri &g = VeriAlisverisiGovdeleri();
-    const int sonuc = g.AlinanVerileriIsle();
-    if (sonuc == 1) {
-        LoadParameters();
-        if ((satisEkrani || taksitEkrani) && d.MesajMemosunuYaz) {
-            const QString zaman = FormatSettings::FormatDateTime(
-                QStringLiteral("dd.mm.yyyy hh:nn:ss"), Clock::CurrentNow());
-            d.MesajMemosunuYaz(satisEkrani, {Tr("Bilgiler başarıyla alındı.") +
-                                                 QStringLiteral(" (") + zaman + QLatin1Char(')'),
-                                             EkranMesajiGetir()});
+bool AlinanVerileriUygula(TVeriUygulamaEkrani ekran)
+{
+    if (ekran == TVeriUygulamaEkrani::Bekle)
+        return false;
+    boolVeriIsleniyor = true;
+    bool uygulandi = false;
+    try {
+        uygulandi = VeriAlisverisiGovdeleri().AlinanVerileriIsle();
+        if (uygulandi) {
+            LoadParameters();
+            const TSatisEkraniDenetimleri &d = SatisEkraniDenetimleri();
+            if (ekran != TVeriUygulamaEkrani::EkranYok && d.MesajMemosunuYaz) {
+                const QString zaman = FormatSettings::FormatDateTime(
+                    QStringLiteral("dd.mm.yyyy hh:nn:ss"), Clock::CurrentNow());
+                d.MesajMemosunuYaz(ekran == TVeriUygulamaEkrani::SatisEkrani,
+                                   {Tr("Bilgiler başarıyla alındı.") + QStringLiteral(" (") +
+                                        zaman + QLatin1Char(')'),
+                                    EkranMesajiGetir()});
+            }
         }
+    } catch (const std::exception &e) {
+        WriteDebugLog(QStringLiteral("AlinanVerileriUygula: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        WriteDebugLog(QStringLiteral("AlinanVerileriUygula: unknown error"));
     }
-    boolZamanlayiciVeriIsliyor = false;
-    if (sonuc != 1)
-        timer->start();
-    else if (m_mesajKontrolAcik && !boolProgramKapaniyor && !boolVeriHazirlandi)
-        TimerMesajKontrol->start(); // the job is done: the next one may come
+    boolVeriIsleniyor = false;
+    return uygulandi;
 }
 
 void TDM::MaliSunucuyuDurdur()

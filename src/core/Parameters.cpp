@@ -568,6 +568,7 @@ bool EFaturaOku(const Satir &row, SessionValues &v, Hata &error)
         !row.SayiZorunlu("INTEGRATORTYPE", integrator, error))
         return false;
     e.USERPWD = ParametreSifresiniCoz(password);
+    v.EInvSifresiAcikMetin = !password.trimmed().isEmpty() && e.USERPWD == password;
 
     // NULL reads as 0 through SayiZorunlu, but NULL sends nothing.
     int value = 0;

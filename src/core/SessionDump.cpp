@@ -243,6 +243,7 @@ QStringList OturumDegerleriniListele(const SessionValues &s)
     RUVO_DUMP(EFaturaGonderimAcik);
     RUVO_DUMP(EFaturaGonderimModu);
     RUVO_DUMP(EntegratorTipi);
+    RUVO_DUMP(EInvSifresiAcikMetin);
 
     RUVO_DUMP(BankaTerminali.Tipi);
     RUVO_DUMP(BankaTerminali.CURRCODE);

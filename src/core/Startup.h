@@ -28,9 +28,18 @@ bool IstemciGorevNumarasiniHazirla(const std::function<void()> &soruDiyalogu);
 
 // The computer name, or the computer name + "." + the task number when that is not "0".
 QString BuTerminalinAdi();
+// The same from given values (the task number trimmed): "POS1" and "3" give "POS1.3".
+QString TerminalAdiOlustur(const QString &bilgisayarAdi, const QString &gorevNumarasi);
 // KSCODE and TERMINALNAME set and TERMINALNAME equal to this terminal's name
 // (case-sensitive); "Terminal tanımları yapılmalıdır." otherwise.
 bool TerminalTanimiKontrol();
+// The same at the start. When only the stored task number keeps this till from
+// its TERMINALNAME, the refusal offers to ask it again (after a supervisor's
+// password, through `gorevNumarasiniSor`), so a typing error never locks a till.
+bool TerminalTanimiKontrol(const std::function<void()> &gorevNumarasiniSor);
+// Why the task number `numara` would be refused by the terminal check although
+// another number would fit TERMINALNAME; empty when it fits or no number can.
+QString GorevNumarasiRedNedeni(const QString &numara);
 // What is wrong with the terminal's definition, each fault on its own line
 // naming the file, the setting and the value; empty when it is right.
 QString TerminalTanimiEksigi();

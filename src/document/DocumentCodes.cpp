@@ -89,6 +89,39 @@ QString OdemeTipiBasligi(int odemeTipi)
     }
 }
 
+QString SatirTipiMetni(int satirTipi)
+{
+    switch (satirTipi) {
+    case stSatis:
+        return Tr("Satış");
+    case stIptal:
+        return Tr("İptal");
+    case stSatirIndirimi:
+        return Tr("İndirim");
+    case stSiparis:
+        return Tr("Sipariş");
+    case stSatirMasrafi:
+        return Tr("Masraf");
+    case stBelgeIndirimi:
+        return Tr("Belge İndirimi");
+    case stPromosyonBelgeIndirimi:
+        return Tr("Promosyon İndirimi");
+    case stYuvarlamaIndirimi:
+        return Tr("Yuvarlama İndirimi");
+    case stPromosyonSatirIndirimi:
+        return Tr("Promo. İnd.");
+    case stBelgeMasrafi:
+        return Tr("Belge Masrafı");
+    default:
+        return {};
+    }
+}
+
+bool TeslimKutusuGosterilirMi(int satirTipi)
+{
+    return satirTipi == stSatis || satirTipi == stSiparis;
+}
+
 QString IndirimSatiriAdi(int satirTipi)
 {
     switch (satirTipi) {
@@ -157,30 +190,28 @@ double SatirTutariniBellekIcinCevir(int satirTipi, double kayittakiTutar)
     return IndirimSatiriMi(satirTipi) ? -kayittakiTutar : kayittakiTutar;
 }
 
-QString SatirTipiMetni(int satirTipi)
+QString OdemeTipiAdi(int tip)
 {
-    switch (satirTipi) {
-    case stSatis:
-        return Tr("Satış");
-    case stIptal:
-        return Tr("İptal");
-    case stSatirIndirimi:
-        return Tr("İndirim");
-    case stSiparis:
-        return Tr("Sipariş");
-    case stSatirMasrafi:
-        return Tr("Masraf");
-    case stBelgeIndirimi:
-        return Tr("Belge İndirimi");
-    case stPromosyonBelgeIndirimi:
-        return Tr("Promosyon İndirimi");
-    case stYuvarlamaIndirimi:
-        return Tr("Yuvarlama İndirimi");
-    case stPromosyonSatirIndirimi:
-        return Tr("Promo. İnd.");
-    case stBelgeMasrafi:
-        return Tr("Belge Masrafı");
+    switch (tip) {
+    case otNakit:
+        return Tr("Nakit");
+    case otKrediKarti:
+        return Tr("Banka Kartı");
+    case otMusteriCeki:
+        return Tr("Müşteri Çeki");
+    case otSenet:
+        return Tr("Müşteri Senedi");
+    case otPuan:
+        return Tr("Puanla Ödeme");
+    case otHediyeCeki:
+        return Tr("Hediye Çeki");
+    case otAcikHesap:
+        return Tr("Açık Hesap");
+    case otSiparisAcikHesap:
+        return Tr("Sipariş Açık Hsp.");
+    case otTaksit:
+        return Tr("Taksit");
     default:
-        return {};
+        return OdemeTipiBasligi(tip);
     }
 }

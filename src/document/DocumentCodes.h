@@ -127,8 +127,13 @@ bool KdvDahilBelgeTipiMi(int belgeTipi);
 QString BelgeTipiAdi(int belgeTipi); // 0 to 7
 QString EvrakTipiAdi(int evrakTipi); // 1 to 4
 QString OdemeTipiBasligi(int odemeTipi);
-// Text of the "İşlem" column for a line kind; empty for the kinds without one.
+// Text of the "İşlem" column of a line grid for a line kind; empty for the
+// kinds without one.
 QString SatirTipiMetni(int satirTipi);
+// The "Teslim" cell of a line grid is a check box on item and order lines only.
+bool TeslimKutusuGosterilirMi(int satirTipi);
+// The payment types as the payment grids name them.
+QString OdemeTipiAdi(int odemeTipi);
 // The item name of a discount line by its line type.
 QString IndirimSatiriAdi(int satirTipi);
 // The customer kinds (iMusteriKartCrmTipi): "Şahıs", "Kurumsal", "Diplomatik",

@@ -77,12 +77,20 @@ QList<TableDef> SalesStoreTables()
                   "DESTBRANCH i, DESTWHOUSE i",
                   {IndexDef{{"DATE_"}}, IndexDef{{"CONTROLGUID"}}, IndexDef{{"PARENTCONTROLGUID"}},
                    IndexDef{{"FICHEBARCODE"}},
+                   // The reprint screens' last template number, newest first.
+                   IndexDef{{"DOCNO"}},
                    // One posted document per GUID. A held document keeps its GUID
                    // while its recall brings it back into the journal, so it is left out.
                    IndexDef{{"CONTROLGUID"},
                             true,
                             QStringLiteral("CONTROLGUID IS NOT NULL AND CANCELLED <> 2"),
-                            QStringLiteral("UX_BV_STFICHE_CONTROLGUID")}}),
+                            QStringLiteral("UX_BV_STFICHE_CONTROLGUID")},
+                   // The documents not yet copied to the head office, which its copy reads
+                   // oldest first every half minute: a few rows, however large the table.
+                   IndexDef{{"ISSEND"},
+                            false,
+                            QStringLiteral("ISSEND = 0"),
+                            QStringLiteral("IX_BV_STFICHE_UNSENT")}}),
         MakeTable("BV_STLINE",
                   "STFICHEREF i, LINETYPE s, VAT f, DISC1 f, ADDTAXRATE f, DELIVERYTYPE s, "
                   "ITEMREF i, ITEMSERIALNO t250, UNITCODE t50, BARCODE t50, "
@@ -107,7 +115,7 @@ QList<TableDef> SalesStoreTables()
                   "DATE_ d, BRANCH i, WHOUSE i, FACTORY i, DEPARTMENT i, KSCODE t50, "
                   "CASHIERCODE t50, TIME_ t8, PAYMENTTYPE s, BNFICHETYPE s, INSTALLPAY s, "
                   "INSTRETURN s, CONTROLGUID g, SLIPDTL m, KEYNO i, ZNO i, PBZNO i",
-                  {IndexDef{{"STFICHEREF"}}}),
+                  {IndexDef{{"STFICHEREF"}}, IndexDef{{"DATE_", "CASHIERCODE"}}}),
         MakeTable("BV_PAYTRANS",
                   "TYPE_ s, FIRMNR i, PERIODNR i, LINENR i, CASHTYPE s, DATE_ d, DUEDATE d, "
                   "STFICHEREF i, LOGOFICHEREF i, LOGOCLREF i, LOGOCRMREF i, BRANCH i, "
@@ -127,5 +135,16 @@ QList<TableDef> SalesStoreTables()
                   "STATUS s, CHEQUENO t50, STARTDATE d, ENDDATE d, STARTTIME t8, "
                   "STOPTIME t8, GIVETYPE s, GIVEVALUE t50, LIMITTYPE s, LIMITVALUE f",
                   {IndexDef{{"STFICHEREF"}}, IndexDef{{"CHEQUENO"}}}),
+        // Cash and card slips made at the till against an ERP account; TIME is
+        // "hh:nn:ss" beside the date-only DATE_. LOGOFICHEREF 0 or empty: not in
+        // the ERP yet.
+        MakeTable("BV_CLFICHE",
+                  "TYPE_ s, FIRMNR i, PERIODNR i, DATE_ d, TIME t8, SPECODE t50, "
+                  "CYPHCODE t50, FINKSREF i, CLIENTREF i, BNACCREF i, BRANCH i, WHOUSE i, "
+                  "FACTORY i, DEPARTMENT i, KSCODE t50, CASHIERCODE t50, RECEIPTNR t50, "
+                  "GENEXCTYPE s, LINEEXCTYPE s, TRANSCURRTYPE i, REPORTCURRTYPE i, "
+                  "TRANSCURRRATE f, REPORTCURRRATE f, TOTAL f, CONTROLGUID g, "
+                  "PAYMENTTYPE s, EXPLANATION t250, LOGOFICHEREF i, FICHENO t50",
+                  {IndexDef{{"DATE_", "CASHIERCODE"}}, IndexDef{{"RECEIPTNR"}}}),
     };
 }

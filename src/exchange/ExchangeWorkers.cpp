@@ -4,7 +4,11 @@
 #include <QTimer>
 
 #include "DataModule.h"
+#include "EDocumentRun.h"
+#include "ExchangePorts.h"
+#include "HeadOfficeCopy.h"
 #include "MesajKontrol.h"
+#include "Startup.h"
 
 void TMesajKontrolThread()
 {
@@ -20,18 +24,43 @@ void TMesajKontrolThread()
             dm, [dm] { dm->TimerVerileriAnaTabloyaIsle->start(); }, Qt::QueuedConnection);
 }
 
-void TVeriGonderThreadMerkezDB() {}
+void TVeriGonderThreadMerkezDB()
+{
+    if (TDM::Instance())
+        MerkezVeritabaninaAktar(BuTerminalinAdi());
+}
 
 void TVeriGonderThread() {}
 
-void TVeriGonderThreadEArsiv() {}
-
-int AlinanVerileriIsle()
+void TVeriGonderThreadEArsiv()
 {
-    return 0; // nothing was applied
+    EBelgeAktarimiYap();
 }
 
-void BekleyenVerileriIsle() {}
+bool AlinanVerileriIsle()
+{
+    const int tip = iBekleyenMesajTipi;
+    if (!AlinabilirIsTipi(tip))
+        return false; // nothing staged
+    QString hata;
+    const bool uygulandi = VeriAlDialogGoster(tip, hata);
+    TVeriAlindiBilgisiniMerkezeYaz(uygulandi, hata);
+    return uygulandi;
+}
+
+bool BekleyenVerileriIsle()
+{
+    boolBekleyenVeriIsleniyor = true;
+    bool uygulandi = false;
+    try {
+        if (boolAlinanVeriVar && iBekleyenMesajTipi != 255 && !boolCariAktarimiSuruyor)
+            uygulandi = AlinanVerileriUygula(VeriUygulamaEkraniniSec());
+    } catch (...) {
+        uygulandi = false;
+    }
+    boolBekleyenVeriIsleniyor = false;
+    return uygulandi;
+}
 
 void VeriAlisverisiIscileriniKur()
 {

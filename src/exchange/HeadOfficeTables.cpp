@@ -38,13 +38,19 @@ QList<TableDef> HeadOfficeTables()
                          "FILE_HASH_VERSION t255",
                          {IndexDef{{"BRANCH", "CODE"}}}),
                // RETURNSTATUS: 0 nothing returned, 1 a line untouched, 2 wholly returned, else
-               // NULL.
+               // NULL. One copy per document GUID: a till killed between its copy and its
+               // mark, or a second send till, finds the first copy instead of making another.
                MerkezKopyasiOlustur("BV_STFICHE", "CLNT_STFICHE", "RETURNSTATUS s",
-                                    {IndexDef{{"CONTROLGUID"}}, IndexDef{{"PARENTCONTROLGUID"}},
-                                     IndexDef{{"FICHEBARCODE"}}, IndexDef{{"DATE_"}}}),
+                                    {IndexDef{{"CONTROLGUID"}, true},
+                                     IndexDef{{"PARENTCONTROLGUID"}}, IndexDef{{"FICHEBARCODE"}},
+                                     IndexDef{{"DATE_"}}}),
                // RETAMOUNT accumulates what the quick returns of every till took back from a line.
                MerkezKopyasiOlustur("BV_STLINE", "CLNT_STLINE", "RETAMOUNT f",
                                     {IndexDef{{"STFICHEREF"}}}),
+               MerkezKopyasiOlustur("BV_STPAYMENT", "CLNT_STPAYMENT", QString(),
+                                    {IndexDef{{"STFICHEREF"}}}),
+               MerkezKopyasiOlustur("BV_SLTRANS", "CLNT_SLTRANS", QString(),
+                                    {IndexDef{{"STFICHEREF"}}, IndexDef{{"STLINEREF"}}}),
            } +
            MerkezAnaTablolari();
 }

@@ -51,11 +51,12 @@ void DuzMetinUyarisi(const QString &address)
     WriteDebugLog(text);
 }
 
-template <typename T> void YanitiAktar(const ServisSonucu<QDomElement> &from, ServisSonucu<T> &to)
+template <typename F, typename T> void YanitiAktar(const ServisSonucu<F> &from, ServisSonucu<T> &to)
 {
     to.Basarili = from.Basarili;
     to.Hata = from.Hata;
     to.HataMetni = from.HataMetni;
+    to.IstekGonderildi = from.IstekGonderildi;
     to.Yanit = from.Yanit;
 }
 
@@ -126,7 +127,12 @@ QByteArray Base64Kodla(const QByteArray &bytes)
     return Base64Kodla(bytes.constData(), bytes.size());
 }
 
-ServiceSoap::ServiceSoap() = default;
+ServiceSoap::ServiceSoap()
+    : m_connectMs(SoapClient::DefaultTimeout())
+    , m_sendMs(m_connectMs)
+    , m_receiveMs(m_connectMs)
+{
+}
 
 QString ServiceSoap::Address() const
 {
@@ -144,6 +150,75 @@ QString ServiceSoap::HedefAdAlani()
 {
     return Deployment::Value(QStringLiteral("IntegrationServiceNamespace"),
                              QStringLiteral("http://tempuri.org/"));
+}
+
+SoapInterfaceDef ServiceSoap::Kayit()
+{
+    static const QStringList islemler{"MarketeSatisGonder",
+                                      "LogoyaHediyeCekiGonder",
+                                      "LogodanHediyeCekiGetir",
+                                      "LogodaHediyeCekiDurumunuDegistir",
+                                      "Tarvo_TaksitGonder",
+                                      "Tarvo_CariHareketveTaksitleriGetir",
+                                      "Tarvo_FaturaHareketiGetir",
+                                      "Tarvo_TaksitOdemesi_TaksitIadesiYap",
+                                      "Tarvo_TaksitDuzenle",
+                                      "FaturaNoyaGoreCariReferansiGetir",
+                                      "FaturaTaksitAciklamasiGonder",
+                                      "LogodanBankaKrediKartiListesiGetir",
+                                      "LogodanKasaListesiGetir",
+                                      "LogodanCariListesiGetir",
+                                      "LogodanCariListesiGetirZip",
+                                      "TarvoEInvUsersGetir",
+                                      "LogodanSatisHareketleriGetir",
+                                      "KantinTahsilatOdemeDekontGonder",
+                                      "LogoyaSayimGonder",
+                                      "LogoyaMalzemeYonetimFisiGonder",
+                                      "BolgeleselAyarlarTest",
+                                      "ObjeTest",
+                                      "WebConnecitonControl",
+                                      "Versiyon",
+                                      "LogoyaSatisGonder",
+                                      "LogoyaOdemeGonder",
+                                      "LogodanSeriNoGirisHaretleriGetir",
+                                      "LogodanMalzemeBakiyeGetir",
+                                      "LogodanMalzemeHareketGetir",
+                                      "LogoyaCariGonder",
+                                      "LogodanLogBilgisiGetir",
+                                      "LogodanPuanGetir",
+                                      "LogoyaPuanGonder",
+                                      "LogodanTaksitGetir",
+                                      "LogodanIsyeriListesiGetir",
+                                      "LogodanAmbarListesiGetir",
+                                      "LogoyaTaksitOdemesiGonder"};
+    SoapInterfaceDef def;
+    def.name = QStringLiteral("ServiceSoap");
+    def.targetNamespace = HedefAdAlani();
+    def.version = SoapVersion::Soap11;
+    def.style = SoapStyle::Wrapped;
+    def.actionRule = SoapActionRule::NamespaceOperation;
+    for (const QString &islem : islemler)
+        def.operations.append(SoapOperationDef{islem, {}, {}, {}});
+    for (const char *sinif :
+         {"Tarvo_CariHareketveTaksitleriGetirResult", "LogodanSeriNoGirisHaretleriGetirResult",
+          "LogodanMalzemeHareketGetirResult", "LogodanIsyeriListesiGetirResult",
+          "LogodanTaksitGetirResult", "LogodanLogBilgisiGetirResult",
+          "LogodanAmbarListesiGetirResult", "LogodanMalzemeBakiyeGetirResult",
+          "Tarvo_FaturaHareketiGetirResult", "LogodanBankaKrediKartiListesiGetirResult",
+          "LogodanCariListesiGetirResult", "LogodanKasaListesiGetirResult",
+          "LogodanSatisHareketleriGetirResult", "TarvoEInvUsersGetirResult"})
+        def.records.append(SoapRecordDef{QString::fromLatin1(sinif), def.targetNamespace});
+    return def;
+}
+
+SoapInterfaceDef ServiceSoap::Arayuz()
+{
+    SoapInterfaceDef def = SoapRegistry::Find(QStringLiteral("ServiceSoap"));
+    if (def.name.isEmpty()) {
+        def = Kayit();
+        SoapRegistry::Register(def);
+    }
+    return def;
 }
 
 QString ServiceSoap::IsyeriMetni()
@@ -192,11 +267,12 @@ ServiceSoap::Parametreler ServiceSoap::ErpVeritabani()
             Metin("fszUserName", s.Erp.SQLUSERNAME), Metin("fszPassword", s.Erp.SQLUSERPWD)};
 }
 
-ServisSonucu<QDomElement> ServiceSoap::Cagir(const QString &islem, const Parametreler &parametreler)
+ServisSonucu<SoapReply> ServiceSoap::Gonder(const QString &islem, const Parametreler &parametreler)
 {
-    ServisSonucu<QDomElement> out;
-    const QString ns = HedefAdAlani();
-    SoapEnvelope envelope(SoapVersion::Soap11);
+    ServisSonucu<SoapReply> out;
+    const SoapInterfaceDef arayuz = Arayuz();
+    const QString ns = arayuz.targetNamespace;
+    SoapEnvelope envelope(arayuz.version);
     envelope.StartElement(islem, ns);
     for (const Parametre &p : parametreler) {
         if (!p.Xml) {
@@ -215,21 +291,21 @@ ServisSonucu<QDomElement> ServiceSoap::Cagir(const QString &islem, const Paramet
 
     const QString address = Address();
     DuzMetinUyarisi(address);
-    SoapClient client(address, SoapVersion::Soap11);
+    SoapClient client(address, arayuz.version);
     client.SetTimeouts(m_connectMs, m_sendMs, m_receiveMs);
     if (OnAfterExecute)
         client.AfterExecute = OnAfterExecute;
-    const SoapReply reply = client.Call(islem, ns + islem, envelope.ToBytes());
+    out.Deger = client.Call(arayuz, islem, envelope.ToBytes());
+    const SoapReply &reply = out.Deger;
     out.Yanit = reply.raw;
     out.Hata = reply.error;
     out.HataMetni = reply.errorText;
+    out.IstekGonderildi = reply.requestSent;
     if (reply.Ok()) {
         // An answer element of the same name in another namespace is not this service's.
-        const QDomElement answer = reply.Content();
-        if (SoapXml::LocalName(answer) == islem + QLatin1String("Response") &&
-            answer.namespaceURI() == ns) {
+        if (reply.contentName == islem + QLatin1String("Response") &&
+            reply.contentNamespace == ns) {
             out.Basarili = true;
-            out.Deger = answer;
             return out;
         }
         out.Hata = SoapError::BadResponse;
@@ -237,6 +313,23 @@ ServisSonucu<QDomElement> ServiceSoap::Cagir(const QString &islem, const Paramet
     }
     // The operation's name and the reason only: bodies may carry credentials.
     WriteDebugLog(QStringLiteral("ServiceSoap %1: %2").arg(islem, out.HataMetni));
+    return out;
+}
+
+ServisSonucu<QDomElement> ServiceSoap::Cagir(const QString &islem, const Parametreler &parametreler)
+{
+    const ServisSonucu<SoapReply> r = Gonder(islem, parametreler);
+    ServisSonucu<QDomElement> out;
+    YanitiAktar(r, out);
+    if (r.Basarili)
+        out.Deger = r.Deger.Content();
+    if (r.Basarili && out.Deger.isNull()) {
+        // Broken further on than the head the client looked at.
+        out.Basarili = false;
+        out.Hata = SoapError::BadResponse;
+        out.HataMetni = Tr("Servisin yanıtı okunamadı.");
+        WriteDebugLog(QStringLiteral("ServiceSoap %1: %2").arg(islem, out.HataMetni));
+    }
     return out;
 }
 
@@ -272,7 +365,8 @@ ServisSonucu<bool> ServiceSoap::MantiksalCagir(const QString &islem,
 ServisSonucu<QByteArray> ServiceSoap::DataSetCagir(const QString &islem,
                                                    const Parametreler &parametreler)
 {
-    const ServisSonucu<QDomElement> r = Cagir(islem, parametreler);
+    // The answer may be large: it is kept as it came and read as a stream.
+    const ServisSonucu<SoapReply> r = Gonder(islem, parametreler);
     ServisSonucu<QByteArray> out;
     YanitiAktar(r, out);
     if (r.Basarili)
@@ -283,13 +377,7 @@ ServisSonucu<QByteArray> ServiceSoap::DataSetCagir(const QString &islem,
 int ServiceSoap::DataSetSatirlariniOku(const QByteArray &yanit, MemTable &hedef,
                                        const QString &satirAdi, const QStringList &kolonlar)
 {
-    QDomDocument document;
-    QDomElement result;
-    if (SoapXml::Parse(yanit, document)) {
-        const QDomElement body = SoapXml::Child(document.documentElement(), QStringLiteral("Body"));
-        result = body.firstChildElement().firstChildElement();
-    }
-    return DataSetReader::ReadRows(result, hedef, satirAdi, kolonlar);
+    return DataSetReader::ReadAnswer(yanit, hedef, satirAdi, kolonlar).rows;
 }
 
 // The operations, in the interface's order; the parameters go in the order and

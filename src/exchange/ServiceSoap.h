@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "soap/SoapClient.h"
+#include "soap/SoapInterface.h"
 
 class MemTable;
 
@@ -39,7 +40,16 @@ template <typename T> struct ServisSonucu
     T Deger{};
     SoapError Hata = SoapError::None;
     QString HataMetni;
-    QByteArray Yanit; // the raw answer, for DataSet readers
+    QByteArray Yanit;             // the raw answer, for DataSet readers
+    bool IstekGonderildi = false; // the request went out whole
+
+    // The service may have acted on the request without the till hearing of it
+    // (the connection closed or timed out after the request went out): a send
+    // is then not repeated blindly; its fate is asked for first.
+    bool AkibetiBelirsiz() const
+    {
+        return Hata == SoapError::AnswerLost || (Hata == SoapError::Timeout && IstekGonderildi);
+    }
 };
 
 // A send answer: ERP reference, "©", message.
@@ -109,6 +119,11 @@ public:
 
     // The target namespace the service publishes (a deployment setting).
     static QString HedefAdAlani();
+    // The interface as it is registered (once; Kayit builds it from the
+    // settings as they are now): SOAP 1.1, wrapped, the action the namespace
+    // followed by the operation, the 37 operations in interface order.
+    static SoapInterfaceDef Arayuz();
+    static SoapInterfaceDef Kayit();
 
     ServisSonucu<QString> MarketeSatisGonder(const QString &fxmlDocPosMasterUp,
                                              const QString &fxmlDocPosDetail,
@@ -198,14 +213,16 @@ private:
     static Parametre Tamsayi(const char *name, int value);
     static Parametre XmlBelge(const char *name, const QString &document);
 
-    // Sends the operation; on success `cevap` is its answer element.
+    // Sends the operation; on success the reply names this service's answer.
+    ServisSonucu<SoapReply> Gonder(const QString &islem, const Parametreler &parametreler);
+    // The same with the answer element parsed (small answers).
     ServisSonucu<QDomElement> Cagir(const QString &islem, const Parametreler &parametreler);
     ServisSonucu<QString> MetinCagir(const QString &islem, const Parametreler &parametreler);
     ServisSonucu<bool> MantiksalCagir(const QString &islem, const Parametreler &parametreler);
     ServisSonucu<QByteArray> DataSetCagir(const QString &islem, const Parametreler &parametreler);
 
     QString m_address;
-    int m_connectMs = 0;
-    int m_sendMs = 0;
-    int m_receiveMs = 0;
+    int m_connectMs;
+    int m_sendMs;
+    int m_receiveMs;
 };

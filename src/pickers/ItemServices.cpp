@@ -2,12 +2,9 @@
 
 #include <mutex>
 
-#include <QDomDocument>
-
 #include "PickerPorts.h"
 #include "memdata/MemTable.h"
 #include "soap/DataSetReader.h"
-#include "soap/SoapXml.h"
 
 namespace {
 
@@ -40,11 +37,5 @@ TMalzemeMerkezServisleri MalzemeMerkezServisleriKopyasi()
 
 int MerkezYanitSatirlariniOku(const QByteArray &yanit, MemTable &hedef)
 {
-    QDomDocument document;
-    QDomElement result;
-    if (SoapXml::Parse(yanit, document)) {
-        const QDomElement body = SoapXml::Child(document.documentElement(), QStringLiteral("Body"));
-        result = body.firstChildElement().firstChildElement();
-    }
-    return DataSetReader::ReadRows(result, hedef);
+    return DataSetReader::ReadAnswer(yanit, hedef).rows;
 }

@@ -19,3 +19,9 @@ Port<bool()> &SistemYazicisiVar()
     static Port<bool()> port{"SistemYazicisiVar", false};
     return port;
 }
+
+TCihazKopyaPortlari &CihazKopyaPortlari()
+{
+    static TCihazKopyaPortlari ports;
+    return ports;
+}

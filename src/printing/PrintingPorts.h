@@ -21,3 +21,15 @@ Port<bool(const report::LayoutDocument &, const TYazdirmaIstegi &, QString &)> &
 // printing screens (BaskiEkranlariniKaydet): whether the system knows any
 // printer at all.
 Port<bool()> &SistemYazicisiVar();
+
+// device screens (CihazEkranlariniKaydet): the copies of a past receipt on the
+// till's device. The fiscal device prints the receipt of that Z number and
+// receipt number again; the VUK terminal, once the cashier agrees, the sale of
+// that number. A failure is shown by the device layer.
+struct TCihazKopyaPortlari
+{
+    Port<void(const QString &strZNo, const QString &strFisNo)> MaliFisiYenidenYazdir{
+        "TECRUtility.fnMaliYazarkasaFisiYenidenYazdir"};
+    Port<void(const QString &strSaleNumber)> Vuk507FisiYenidenYazdir{"Vuk507FisiYenidenYazdir"};
+};
+TCihazKopyaPortlari &CihazKopyaPortlari();

@@ -557,7 +557,7 @@ bool TKaydet::CashBoxaGonder()
     MemTable musteri;
     MusteriTablosunuDoldur(musteri, false);
     istek.Musteri = &musteri;
-    istek.UstBelgeId = m_ekran.UstCashBoxBelgeId;
+    istek.UstBelgeId = UstCashBoxBelgeId();
     // The cash box's attempt record is kept under the receipt's control GUID.
     istek.BelgeGuid =
         b.strControlGuid.isEmpty() ? Dialect::GuidText(b.tmpCONTROLGUID) : b.strControlGuid;
@@ -586,6 +586,28 @@ bool TKaydet::CihazaGonder()
         return false;
     WriteDebugLog(S("Kaydet eftpos end"));
     return VukTerminalineGonder() && CashBoxaGonder();
+}
+
+// The cash box's document of the returned sale, the parent of a quick return's
+// money back: the ECRUID its load left, or, after a restart, the stored sale's.
+QString TKaydet::UstCashBoxBelgeId() const
+{
+    const TSatisBelgesi &b = m_belge;
+    if (b.FIadeSekli != isHizliIade || b.guidHizliIadeControlGuid.isNull())
+        return QString();
+    const IadeEdilenSatisDegerleri &iade = Session().IadeEdilenSatis;
+    if (iade.CONTROLGUID == b.guidHizliIadeControlGuid)
+        return iade.ECRUID.trimmed();
+    Database *db = b.LokalBaglanti();
+    if (!db)
+        return QString();
+    Query q(*db);
+    if (!q.OpenSql(S("SELECT ECRUID FROM BV_STFICHE XXNOLOCKXX WHERE CONTROLGUID = :G"),
+                   {{S("G"), b.guidHizliIadeControlGuid}})) {
+        WriteDebugLog(S("cashbox: returned receipt not read: ") + q.LastError());
+        return QString();
+    }
+    return q.Eof() ? QString() : q.FieldByName(S("ECRUID")).AsString().trimmed();
 }
 
 // The returned sale's order at the loyalty service: its EXTID, found by the
@@ -729,8 +751,6 @@ bool TKaydet::lblPayment_KaydetClick()
         VukHizliIadeDegerleriniTemizle();
         m_umicoExtId.clear();
         m_umicoFisGuid = QUuid();
-        // The quick return's parent document has had its money back.
-        m_ekran.UstCashBoxBelgeId.clear();
         b.SatisDurumu = 0;
         if (AyarDosyasindanSayiOku(S("GenelParametreler"), S("CASHDRVTYPE"), S("0")) != 5) {
             WriteDebugLog(S("LokalSatisSonlandir CekmeceAc Begin"));

@@ -26,8 +26,7 @@ bool MaliCihazdaBelgeyiIptalEt(TSatisBelgesi &belge, const QString &belgeNo);
 struct TKaydetEkrani
 {
     TSatisSonlandirmaEkrani Sonlandirma;
-    QString MusteriAdi;        // the customer name field (cash box)
-    QString UstCashBoxBelgeId; // parent cash-box document of a quick return
+    QString MusteriAdi; // the customer name field (cash box)
 
     // Disables (false) and enables again (true) lblPayment_Kaydet and its panel.
     std::function<void(bool)> KaydetButonuEtkin;
@@ -69,6 +68,7 @@ private:
     bool CashBoxaGonder();
     bool SadakatServisineGonder();
     bool IadeEdilenSiparisExtId(QString &extId) const;
+    QString UstCashBoxBelgeId() const;
     bool MaliYaziciKosuluVar() const;
     bool MusteriTablosunuDoldur(MemTable &musteri, bool vuk) const;
 

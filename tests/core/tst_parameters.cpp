@@ -437,9 +437,13 @@ TEST_P(ParametersTest, EDocumentSendingFollowsItsFourSettings)
         EXPECT_EQ(s.EFaturaGonderimAcik, c.invoiceOn) << c.mode << c.integratorType;
         EXPECT_EQ(s.EFaturaGonderimModu, QLatin1String(c.mode));
         EXPECT_EQ(s.EntegratorTipi, c.integratorType);
-        // A password stored in the clear stays as it is.
+        // A password stored in the clear stays as it is; the send run warns of it.
         EXPECT_EQ(s.EInv.USERPWD, QStringLiteral("plain'pw"));
+        EXPECT_TRUE(s.EInvSifresiAcikMetin);
     }
+    Exec(QStringLiteral("UPDATE BV_EINVPARAMS SET USERPWD = ''"));
+    Load();
+    EXPECT_FALSE(Session().EInvSifresiAcikMetin);
 }
 
 TEST_P(ParametersTest, BankTerminalNeedsItsPaymentKey)

@@ -20,7 +20,7 @@
 #include "DeviceWaitForm.h"
 #include "LabelButton.h"
 #include "ECRUtility.h"
-#include "HttpExchange.h"
+#include "net/HttpExchange.h"
 #include "JsonReader.h"
 #include "Session.h"
 #include "ZCounters.h"

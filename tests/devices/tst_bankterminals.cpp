@@ -15,7 +15,7 @@
 #include "DeviceRegistration.h"
 #include "DeviceTiming.h"
 #include "ECRUtility.h"
-#include "HttpExchange.h"
+#include "net/HttpExchange.h"
 #include "JsonReader.h"
 #include "Session.h"
 #include "UnitEftPosOperationsMenu.h"

@@ -18,7 +18,7 @@
 #include "Connections.h"
 #include "DeviceTiming.h"
 #include "ECRUtility.h"
-#include "HttpExchange.h"
+#include "net/HttpExchange.h"
 #include "JsonReader.h"
 #include "SaleDevice.h"
 #include "SalesDocument.h"

@@ -16,10 +16,12 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QThread>
 #include <QUuid>
 
@@ -55,6 +57,19 @@ QString KeyName(QChar c)
         return QStringLiteral("space");
     case '+':
         return QStringLiteral("plus");
+    // The characters of an address, as a QR scanner types them.
+    case ':':
+        return QStringLiteral("colon");
+    case '#':
+        return QStringLiteral("numbersign");
+    case '?':
+        return QStringLiteral("question");
+    case '=':
+        return QStringLiteral("equal");
+    case '&':
+        return QStringLiteral("ampersand");
+    case '_':
+        return QStringLiteral("underscore");
     default:
         return QString();
     }
@@ -153,6 +168,16 @@ QString ControlMapView::Text(const QString &window, const QString &control) cons
     return ControlObject(window, control).value(QStringLiteral("text")).toString();
 }
 
+QStringList ControlMapView::Panels(const QString &window, const QString &control) const
+{
+    QStringList panels;
+    const QJsonArray texts =
+        ControlObject(window, control).value(QStringLiteral("panels")).toArray();
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        panels << texts.at(i).toString();
+    return panels;
+}
+
 int ControlMapView::Rows(const QString &window, const QString &control) const
 {
     return ControlObject(window, control).value(QStringLiteral("rows")).toInt(-1);
@@ -162,6 +187,20 @@ QRect ControlMapView::GridRow(const QString &window, const QString &control, int
 {
     const QRect first = RectOf(ControlObject(window, control).value(QStringLiteral("row0")));
     return first.isValid() ? first.translated(0, row * first.height()) : QRect();
+}
+
+QRect ControlMapView::GridCell(const QString &window, const QString &control, int row,
+                               const QString &column) const
+{
+    const QRect line = GridRow(window, control, row);
+    for (const QJsonValue &v :
+         ControlObject(window, control).value(QStringLiteral("sections")).toArray()) {
+        const QJsonObject s = v.toObject();
+        if (line.isValid() && s.value(QStringLiteral("text")).toString() == column)
+            return QRect(line.left() + s.value(QStringLiteral("x")).toInt(), line.top(),
+                         s.value(QStringLiteral("w")).toInt(), line.height());
+    }
+    return {};
 }
 
 QRect ControlMapView::Item(const QString &window, const QString &control, const QString &text) const
@@ -540,6 +579,13 @@ bool XSession::ClickRow(const QString &window, const QString &grid, int row)
                    [&](const ControlMapView &m) { return m.GridRow(window, grid, row).center(); });
 }
 
+bool XSession::ClickCell(const QString &window, const QString &grid, int row, const QString &column)
+{
+    return ClickIn(window, grid, [&](const ControlMapView &m) {
+        return m.GridCell(window, grid, row, column).center();
+    });
+}
+
 bool XSession::ClickItem(const QString &window, const QString &list, const QString &text)
 {
     if (!WaitFor([&](const ControlMapView &m) { return !m.Item(window, list, text).isEmpty(); },
@@ -685,6 +731,29 @@ bool XSession::Type(const QString &text)
                                             QStringLiteral("20"), QStringLiteral("--"), text});
 }
 
+bool XSession::Wheel(const QString &window, const QString &control, bool forward)
+{
+    if (!WaitFor([&](const ControlMapView &m) { return m.HasControl(window, control); }, 10000))
+        return false;
+    QPoint shift;
+    if (!WaitForPlaced(window, 10000, &shift))
+        return false;
+    const QPoint p = m_lastMap.Control(window, control).center() + shift;
+    return RunX(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                 QStringLiteral("click"), forward ? QStringLiteral("4") : QStringLiteral("5")});
+}
+
+bool XSession::KeyDown(const QString &key)
+{
+    return RunX(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key});
+}
+
+bool XSession::KeyUp(const QString &key)
+{
+    return RunX(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key});
+}
+
 bool XSession::Key(const QString &keys)
 {
     QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20")};
@@ -778,6 +847,55 @@ bool XSession::StoreExec(const QString &sql, QString &error)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+bool XSession::UseHeadOffice(const QString &server, const QString &database, const QString &user,
+                             const QString &password, QString &error)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(Binary(QStringLiteral("BrevonRuvoDb")),
+               {QStringLiteral("create"), QStringLiteral("--head-office"),
+                QStringLiteral("--server"), server, QStringLiteral("--database"), database,
+                QStringLiteral("--user"), user, QStringLiteral("--password"), password});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
+        error = QStringLiteral("BrevonRuvoDb create --head-office failed: ") +
+                QString::fromUtf8(tool.readAll());
+        return false;
+    }
+    const QString name = QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(StorePath());
+        if (db.open()) {
+            QSqlQuery q(db);
+            // The tests' head office lets its user in without a password.
+            ok =
+                q.prepare(QStringLiteral("UPDATE BV_SQLPARAMS SET SQLSRVNAME = ?, SQLDBNAME = ?, "
+                                         "SQLUSERNAME = ?, SQLUSERPWD = 'unused' WHERE TYPE_ = 2"));
+            q.addBindValue(server);
+            q.addBindValue(database);
+            q.addBindValue(user);
+            ok = ok && q.exec() && q.numRowsAffected() == 1;
+            if (!ok)
+                error = QStringLiteral("BV_SQLPARAMS: ") + q.lastError().text();
+        } else {
+            error = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+QString XSession::SetTaskNumber(const QString &number)
+{
+    QSettings registry(m_dir.filePath(QStringLiteral("config/Brevon Ruvo/BrevonRuvo.ini")),
+                       QSettings::IniFormat);
+    registry.setValue(QStringLiteral("SOFTWARE/Brevon Ruvo/CLIENTTASKNUMBER"), number);
+    return number == QLatin1String("0") ? QSysInfo::machineHostName()
+                                        : QSysInfo::machineHostName() + QLatin1Char('.') + number;
 }
 
 int XSession::StartDevsim(QProcess &sim, const QStringList &args, QString &error)

@@ -11,12 +11,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRect>
 #include <QSettings>
 #include <QSysInfo>
 
 #include "SettingsFiles.h"
 #include "TestFixtures.h"
+#include "UblSchemaCheck.h"
 #include "XSession.h"
 #include "db/Query.h"
 
@@ -303,18 +305,11 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
     TestDatabase ho(QStringLiteral("psql"), QStringLiteral("ruvo_ho"));
     ASSERT_TRUE(ho.Ok()) << ho.Error().toStdString();
     const ConnectionSettings &merkez = ho.Settings();
-    {
-        QProcess tool;
-        tool.setProcessChannelMode(QProcess::MergedChannels);
-        tool.start(QDir(QCoreApplication::applicationDirPath())
-                       .absoluteFilePath(QStringLiteral("../../bin/BrevonRuvoDb")),
-                   {QStringLiteral("create"), QStringLiteral("--head-office"),
-                    QStringLiteral("--server"), merkez.server, QStringLiteral("--database"),
-                    merkez.database, QStringLiteral("--user"), merkez.user,
-                    QStringLiteral("--password"), merkez.password});
-        ASSERT_TRUE(tool.waitForFinished(60000) && tool.exitCode() == 0)
-            << tool.readAll().toStdString();
-    }
+    QString error;
+    // The demo's head office becomes the database of this run.
+    ASSERT_TRUE(
+        m_x.UseHeadOffice(merkez.server, merkez.database, merkez.user, merkez.password, error))
+        << error.toStdString();
 
     // This till receives: its name with its task number is GETINFOTERMINAL.
     const QString settings = QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg"));
@@ -322,14 +317,7 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
     ASSERT_TRUE(AyarDosyasi(settings).DegerVar(QStringLiteral("TerminalAyarlari"),
                                                QStringLiteral("KSCODE"), kasa));
     kasa = kasa.trimmed();
-    {
-        QSettings registry(
-            QDir(m_x.Home()).filePath(QStringLiteral("../config/Brevon Ruvo/BrevonRuvo.ini")),
-            QSettings::IniFormat);
-        registry.setValue(QStringLiteral("SOFTWARE/Brevon Ruvo/CLIENTTASKNUMBER"),
-                          QStringLiteral("7"));
-    }
-    const QString terminal = QSysInfo::machineHostName() + QStringLiteral(".7");
+    const QString terminal = m_x.SetTaskNumber(QStringLiteral("7"));
     for (const char *key : {"TERMINALNAME", "GETINFOTERMINAL"})
         ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("TerminalAyarlari"),
                                           QLatin1String(key), terminal));
@@ -337,15 +325,6 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
                                       QStringLiteral("MSGCONTPERIOD"), QStringLiteral("1")));
     ASSERT_TRUE(AyarDosyasinaMetinYaz(settings, QStringLiteral("LogoParametreleri"),
                                       QStringLiteral("BRANCH"), QStringLiteral("4")));
-    QString error;
-    // The demo's head office becomes the database of this run.
-    ASSERT_TRUE(m_x.StoreExec(QStringLiteral("UPDATE BV_SQLPARAMS SET SQLSRVNAME = '") +
-                                  merkez.server + QStringLiteral("', SQLDBNAME = '") +
-                                  merkez.database + QStringLiteral("', SQLUSERNAME = '") +
-                                  merkez.user +
-                                  QStringLiteral("', SQLUSERPWD = 'unused' WHERE TYPE_ = 2"),
-                              error))
-        << error.toStdString();
 
     // Two jobs for this register, one of a type the till never takes, and
     // one for another register.
@@ -377,13 +356,6 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
     ASSERT_TRUE(WaitForJournalLines(1));
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return durum(ilk) == 2; }))
         << "the oldest job is taken";
-    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
-    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
-    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
-    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
-        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
-    }));
-    ASSERT_TRUE(WaitForEmptyEntry());
 
     Query beat(ho.Db());
     ASSERT_TRUE(beat.OpenSql(QStringLiteral("SELECT BRANCH, CODE, CREATEDDATE, VERS, "
@@ -398,7 +370,7 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
         beat.FieldByName(QStringLiteral("FILE_HASH_VERSION")).Value().toString().isEmpty());
     const QVariant sinyal = beat.FieldByName(QStringLiteral("LASTSIGNAL")).Value();
 
-    // While the taken job's data waits to be applied the poll stays off.
+    // While the taken job's data waits for the open sale the poll stays off.
     m_x.Settle(3000);
     EXPECT_EQ(durum(ilk), 2);
     EXPECT_EQ(durum(sonraki), 1);
@@ -415,6 +387,20 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
     EXPECT_EQ(claimed.FieldByName(QStringLiteral("RESULTTEXT")).Value().toString(), QString());
     EXPECT_TRUE(
         claimed.FieldByName(QStringLiteral("PROCESSENDDATE")).Value().toDateTime().isValid());
+
+    // The save applies it; then the next job of this register comes and, the
+    // sales screen being idle, is applied at once. The others stay.
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    }));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return durum(ilk) == 3; }, 30000));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return durum(sonraki) == 3; }, 30000));
+    ASSERT_TRUE(WaitForEmptyEntry());
+    EXPECT_EQ(durum(yabanci), 1);
+    EXPECT_EQ(durum(baska), 1);
     m_x.StopTill();
 }
 
@@ -563,6 +549,11 @@ TEST_P(TillAtDesignSize, AReceiptIsPaidWithCashAndACardThroughTheMixedPayment)
 TEST_P(TillAtDesignSize, ACashierPicksACustomerByPartOfHisNameAndSavesHisReceipt)
 {
     const QString picker = QStringLiteral("formCustomerList");
+    // This till sends the store's e-archive invoices, every two seconds here.
+    QString error;
+    ASSERT_TRUE(m_x.MakeDemoStore(error, {QStringLiteral("--earchive")})) << error.toStdString();
+    qputenv("RUVO_EDOCUMENT_INTERVAL_MS", "2000");
+    const auto interval = qScopeGuard([] { qunsetenv("RUVO_EDOCUMENT_INTERVAL_MS"); });
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
     ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_Cari")));
     ASSERT_TRUE(m_x.WaitForFocus(picker, QStringLiteral("edtMusteriAdi")))
@@ -603,6 +594,27 @@ TEST_P(TillAtDesignSize, ACashierPicksACustomerByPartOfHisNameAndSavesHisReceipt
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT CUSTCARDNO FROM BV_STFICHE")).toString(),
               QStringLiteral("900000000002"));
     m_x.Screenshot(QStringLiteral("07-saved"));
+
+    // The invoice of a customer is an e-archive invoice: the send run builds
+    // it into the e-document folder while the cashier goes on.
+    const QString number =
+        m_x.StoreValue(QStringLiteral("SELECT RECEIPTNR FROM BV_STFICHE")).toString();
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT SENDEINV FROM BV_STFICHE")).toInt(), 0);
+    const QString file =
+        QDir(m_x.Home()).filePath(QStringLiteral("EBelge/") + number + QStringLiteral(".xml"));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return QFile::exists(file); }, 30000))
+        << file.toStdString() << " was not built";
+    QFile built(file);
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    const QByteArray bytes = built.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<Invoice"));
+    EXPECT_TRUE(bytes.contains("<cbc:ProfileID>EARSIVFATURA</cbc:ProfileID>"));
+    EXPECT_TRUE(bytes.contains(("<cbc:ID>" + number + "</cbc:ID>").toUtf8()));
+    EXPECT_TRUE(QString::fromUtf8(bytes).contains(QStringLiteral("Mehmet Öztürk")));
+    EXPECT_VALID_UBL(file);
+    // No integrator's client sends it yet: the document keeps waiting.
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT SENDEINV FROM BV_STFICHE")).toInt(), 0);
 }
 
 TEST_P(TillAtDesignSize, ACashierFindsAnItemByPartOfItsNameAndRingsItUp)

@@ -10,7 +10,7 @@
 #include <QJsonObject>
 #include <QThread>
 
-#include "FakeIntegrationService.h"
+#include "FakeServiceProcess.h"
 #include "XSession.h"
 
 // The sales screen's "Menü" as a cashier uses it: the real program on a demo
@@ -26,39 +26,6 @@ const QString kMenu = QStringLiteral("formSalesMenu");
 const QString kMessage = QStringLiteral("TfmMessageBox");
 const QString kEntry = QStringLiteral("edtEntrance");
 const QString kGiftCard = QStringLiteral("formGiftCard");
-
-// The head office's integration service where the demo store looks for it, on
-// a thread of its own: the story blocks in its waits while the till calls it.
-class HeadOfficeService
-{
-public:
-    HeadOfficeService() { m_service.moveToThread(&m_thread); }
-    ~HeadOfficeService()
-    {
-        if (m_thread.isRunning()) {
-            On([this] { m_service.Stop(); });
-            m_thread.quit();
-            m_thread.wait();
-        }
-    }
-    bool Start()
-    {
-        m_thread.start();
-        bool listening = false;
-        On([&] { listening = m_service.Start(8089); });
-        return listening;
-    }
-    // Runs `f` on the service's thread and waits for it.
-    template <typename F> void On(F f)
-    {
-        QMetaObject::invokeMethod(&m_service, f, Qt::BlockingQueuedConnection);
-    }
-    FakeIntegrationService &Service() { return m_service; }
-
-private:
-    QThread m_thread;
-    FakeIntegrationService m_service;
-};
 
 class SalesMenuThroughX : public ::testing::TestWithParam<bool>
 {
@@ -315,8 +282,10 @@ TEST_P(SalesMenuThroughX, ACashierCancelsASaleOnTheFiscalDevice)
 
 TEST_P(SalesMenuThroughX, AGiftCardIsSoldAndRefundedAfterTheHeadOfficeBooksTheRefund)
 {
-    HeadOfficeService office;
-    ASSERT_TRUE(office.Start()) << "port 8089 of the demo's integration service is taken";
+    // The head office's integration service where the demo store looks for it.
+    FakeServiceProcess office("{}", {}, 8089);
+    ASSERT_TRUE(office.Ok()) << "port 8089 of the demo's integration service is taken: "
+                             << office.Errors().toStdString();
     ASSERT_NO_FATAL_FAILURE(MakeTill());
     ASSERT_NO_FATAL_FAILURE(Grant({23}));
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen());
@@ -349,11 +318,8 @@ TEST_P(SalesMenuThroughX, AGiftCardIsSoldAndRefundedAfterTheHeadOfficeBooksTheRe
 
     // The head office knows the card's balance but does not take the spend at first:
     // no money goes out.
-    office.On([&] {
-        office.Service().SetOutParameters(
-            QStringLiteral("LogodanPuanGetir"),
-            {{QStringLiteral("outdbPuanBakiyeTLTutar"), QStringLiteral("250")}});
-    });
+    const QByteArray balance = R"("LogodanPuanGetir": {"out": {"outdbPuanBakiyeTLTutar": "250"}})";
+    ASSERT_TRUE(office.ReplaceScript("{\"operations\": {" + balance + "}}"));
     const auto refund = [&] {
         ASSERT_NO_FATAL_FAILURE(OpenMenu());
         ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_HediyeKartiIade")));
@@ -376,10 +342,9 @@ TEST_P(SalesMenuThroughX, AGiftCardIsSoldAndRefundedAfterTheHeadOfficeBooksTheRe
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_STPAYMENT WHERE TYPE_ = 7")), 0);
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_PUANLINE WHERE TYPE_ = 1")), 0);
 
-    office.On([&] {
-        office.Service().SetResult(QStringLiteral("LogoyaPuanGonder"),
-                                   QStringLiteral("7001\u00A9Tamam"));
-    });
+    ASSERT_TRUE(
+        office.ReplaceScript("{\"operations\": {" + balance +
+                             ", \"LogoyaPuanGonder\": {\"result\": \"7001\u00A9Tamam\"}}}"));
     ASSERT_NO_FATAL_FAILURE(refund());
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
         return m.Active() == kSales &&
@@ -392,16 +357,11 @@ TEST_P(SalesMenuThroughX, AGiftCardIsSoldAndRefundedAfterTheHeadOfficeBooksTheRe
     EXPECT_EQ(Text(QStringLiteral("SELECT PAYMENTTYPE || '|' || TOTAL FROM BV_STPAYMENT WHERE "
                                   "TYPE_ = 7")),
               QStringLiteral("2|250.0"));
-    QStringList sent;
-    office.On([&] {
-        sent = office.Service().ReceivedDocuments(QStringLiteral("LogoyaPuanGonder"),
-                                                  QStringLiteral("fxmlMaster"));
-    });
+    const QList<QJsonObject> sent = office.RequestsFor(QStringLiteral("LogoyaPuanGonder"));
     ASSERT_EQ(sent.size(), 2) << "the refused spend and the booked one";
-    EXPECT_TRUE(sent.last()
-                    .remove(QStringLiteral(" xmlns=\"\""))
-                    .contains(QStringLiteral("<CUSTCARDNO>HK1001</CUSTCARDNO>")))
-        << sent.last().toStdString();
+    const QJsonArray rows = sent.last().value("xml").toObject().value("fxmlMaster").toArray();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject().value("CUSTCARDNO").toString(), QStringLiteral("HK1001"));
 }
 
 TEST_P(SalesMenuThroughX, AScannedCollectionCodeReachesTheCollectionSlip)

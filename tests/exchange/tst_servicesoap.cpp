@@ -2,20 +2,24 @@
 
 #include <QDomDocument>
 #include <QEventLoop>
-#include <QNetworkRequest>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "FakeIntegrationService.h"
+#include "FakeServiceProcess.h"
 #include "IntegrationServices.h"
 #include "OperatingChecks.h"
 #include "ServiceSoap.h"
+#include "ServiceSoapCalls.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
+#include "TestCertificates.h"
 #include "TestFixtures.h"
+#include "app/Deployment.h"
 #include "memdata/MemTable.h"
+#include "net/HttpExchange.h"
 #include "soap/SoapEnvelope.h"
 
 // Time-outs keep their values; the scale makes their paths quick (10000 ms → 100 ms).
@@ -63,104 +67,17 @@ QStringList operator+(const QStringList &a, const char *b)
 
 TEST_F(ServiceSoapTest, EveryOperationGoesOutWithItsParametersInOrder)
 {
-    struct Case
-    {
-        const char *operation;
-        std::function<void(ServiceSoap &)> call;
-        QStringList parameters;
-    };
-    const auto F = kFirmaDonem;
-    const auto E = kErp;
-    const QList<Case> cases = {
-        {"MarketeSatisGonder", [](ServiceSoap &s) { s.MarketeSatisGonder(kXml, kXml, kXml); },
-         F + "fxmlDocPosMasterUp" + "fxmlDocPosDetail" + "fxmlDocPosMasterDown" + E},
-        {"LogoyaHediyeCekiGonder", [](ServiceSoap &s) { s.LogoyaHediyeCekiGonder(0, kXml); },
-         F + "fiType" + "fxmlMaster" + E},
-        {"LogodanHediyeCekiGetir", [](ServiceSoap &s) { s.LogodanHediyeCekiGetir("C1"); },
-         F + E + "fszCekNo"},
-        {"LogodaHediyeCekiDurumunuDegistir",
-         [](ServiceSoap &s) { s.LogodaHediyeCekiDurumunuDegistir(1, "C1"); },
-         QStringList{"fiTipi"} + F + E + "fszCekNo"},
-        {"Tarvo_TaksitGonder", [](ServiceSoap &s) { s.Tarvo_TaksitGonder(kXml); },
-         F + "fxmlMaster" + E},
-        {"Tarvo_CariHareketveTaksitleriGetir",
-         [](ServiceSoap &s) { s.Tarvo_CariHareketveTaksitleriGetir("11", "7"); },
-         F + "fszCariReferans" + E + "fszIsyeri"},
-        {"Tarvo_FaturaHareketiGetir",
-         [](ServiceSoap &s) { s.Tarvo_FaturaHareketiGetir("8", "99"); },
-         F + "fszFisTipi" + "fszFisReferansi" + E},
-        {"Tarvo_TaksitOdemesi_TaksitIadesiYap",
-         [](ServiceSoap &s) { s.Tarvo_TaksitOdemesi_TaksitIadesiYap(kXml); }, F + "fxmlTaksit"},
-        {"Tarvo_TaksitDuzenle", [](ServiceSoap &s) { s.Tarvo_TaksitDuzenle(kXml); },
-         F + "fxmlTaksit" + E},
-        {"FaturaNoyaGoreCariReferansiGetir",
-         [](ServiceSoap &s) { s.FaturaNoyaGoreCariReferansiGetir("F1"); }, F + E + "fszFaturaNo"},
-        {"FaturaTaksitAciklamasiGonder",
-         [](ServiceSoap &s) { s.FaturaTaksitAciklamasiGonder(1, "5", "not"); },
-         F + E + "fiType" + "fszFaturaTaksitRef" + "fszAciklama"},
-        {"LogodanBankaKrediKartiListesiGetir",
-         [](ServiceSoap &s) { s.LogodanBankaKrediKartiListesiGetir("7"); }, F + E + "fszIsyeri"},
-        {"LogodanKasaListesiGetir", [](ServiceSoap &s) { s.LogodanKasaListesiGetir("7"); },
-         F + E + "fszIsyeri"},
-        {"LogodanCariListesiGetir",
-         [](ServiceSoap &s) { s.LogodanCariListesiGetir("a", "b", "c"); },
-         F + E + "fszCLCode" + "fszCLDef" + "fszCLTaxNr"},
-        {"LogodanCariListesiGetirZip",
-         [](ServiceSoap &s) { s.LogodanCariListesiGetirZip("a", "b", "c"); },
-         F + E + "fszCLCode" + "fszCLDef" + "fszCLTaxNr"},
-        {"TarvoEInvUsersGetir", [](ServiceSoap &s) { s.TarvoEInvUsersGetir("111"); },
-         F + E + "taxnumberOrtckNo"},
-        {"LogodanSatisHareketleriGetir",
-         [](ServiceSoap &s) { s.LogodanSatisHareketleriGetir(kXml); }, F + E + "fxmlParams"},
-        {"KantinTahsilatOdemeDekontGonder",
-         [](ServiceSoap &s) { s.KantinTahsilatOdemeDekontGonder(kXml); }, F + "fxmlDocOdeme"},
-        {"LogoyaSayimGonder", [](ServiceSoap &s) { s.LogoyaSayimGonder(kXml, kXml); },
-         F + "fxmlMaster" + "fxmlDetail" + E},
-        {"LogoyaMalzemeYonetimFisiGonder",
-         [](ServiceSoap &s) { s.LogoyaMalzemeYonetimFisiGonder(kXml, kXml, kXml); },
-         F + "fxmlMaster" + "fxmlDetail" + "fxmlSerialNo"},
-        {"BolgeleselAyarlarTest", [](ServiceSoap &s) { s.BolgeleselAyarlarTest(); }, {}},
-        {"ObjeTest", [](ServiceSoap &s) { s.ObjeTest(); }, {"fiFirmaNo"}},
-        {"WebConnecitonControl", [](ServiceSoap &s) { s.WebConnecitonControl(); }, {}},
-        {"Versiyon", [](ServiceSoap &s) { s.Versiyon(); }, {}},
-        {"LogoyaSatisGonder", [](ServiceSoap &s) { s.LogoyaSatisGonder(kXml, kXml, kXml, kXml); },
-         F + "fxmlDocFatMaster" + "fxmlDocFatDetail" + "fxmlDocFatSerialNo" + "fxmlDocTaksit"},
-        {"LogoyaOdemeGonder", [](ServiceSoap &s) { s.LogoyaOdemeGonder(kXml); },
-         F + "fxmlDocOdeme"},
-        {"LogodanSeriNoGirisHaretleriGetir",
-         [](ServiceSoap &s) { s.LogodanSeriNoGirisHaretleriGetir("1", "2", 3); },
-         F + "fszItemRef" + "fszAmbar" + "fiBelgeTipi" + E},
-        {"LogodanMalzemeBakiyeGetir",
-         [](ServiceSoap &s) { s.LogodanMalzemeBakiyeGetir("1", "2", "3"); },
-         F + "fszItemRef" + "fszVariantRef" + E + "fszAmbar"},
-        {"LogodanMalzemeHareketGetir",
-         [](ServiceSoap &s) { s.LogodanMalzemeHareketGetir("1", "2", "3"); },
-         F + "fszItemRef" + "fszVariantRef" + E + "fszIsyeri"},
-        {"LogoyaCariGonder", [](ServiceSoap &s) { s.LogoyaCariGonder(kXml, kXml); },
-         F + "fxmlCariMaster" + "fxmlCariDetail"},
-        {"LogodanLogBilgisiGetir", [](ServiceSoap &s) { s.LogodanLogBilgisiGetir(kXml); },
-         QStringList{"fxmlGuid"} + F + E},
-        {"LogodanPuanGetir", [](ServiceSoap &s) { s.LogodanPuanGetir("K1", "7"); },
-         F + E + "fszKartNo" + "fszIsyeri"},
-        {"LogoyaPuanGonder", [](ServiceSoap &s) { s.LogoyaPuanGonder(0, kXml); },
-         F + "fiType" + "fxmlMaster" + E},
-        {"LogodanTaksitGetir", [](ServiceSoap &s) { s.LogodanTaksitGetir("11", "M1", "7"); },
-         F + "fszCariReferans" + E + "fszMakbuzNo" + "fszIsyeri"},
-        {"LogodanIsyeriListesiGetir", [](ServiceSoap &s) { s.LogodanIsyeriListesiGetir(); }, F + E},
-        {"LogodanAmbarListesiGetir", [](ServiceSoap &s) { s.LogodanAmbarListesiGetir(); }, F + E},
-        {"LogoyaTaksitOdemesiGonder", [](ServiceSoap &s) { s.LogoyaTaksitOdemesiGonder(kXml); },
-         F + "fxmlTaksit"},
-    };
+    const QList<ServiceSoapCall> cases = ServiceSoapCalls::All();
     ASSERT_EQ(cases.size(), 37);
     QStringList operations;
-    for (const Case &c : cases)
+    for (const ServiceSoapCall &c : cases)
         operations << c.operation;
     EXPECT_EQ(operations, FakeIntegrationService::Operations());
-    for (const Case &c : cases) {
+    for (const ServiceSoapCall &c : cases) {
         m_service.ClearRequests();
         ServiceSoap service;
         service.SetTimeouts(120000);
-        c.call(service);
+        c.call(service, kXml);
         const QList<FakeSoapRequest> requests = m_service.Requests();
         ASSERT_EQ(requests.size(), 1) << c.operation;
         const FakeSoapRequest &r = requests.first();
@@ -446,8 +363,8 @@ TEST_F(ServiceSoapTest, TheFakeRefusesRequestsThatAreNotTheServices)
         SoapClient client(m_service.Address(), c.clientVersion);
         client.SetTimeouts(10000);
         if (!c.contentType.isEmpty()) {
-            client.BeforePost = [&c](QNetworkRequest &request) {
-                request.setHeader(QNetworkRequest::ContentTypeHeader, c.contentType);
+            client.BeforePost = [&c](HttpExchange &exchange) {
+                exchange.SetHeader("Content-Type", c.contentType);
             };
         }
         const SoapReply reply = client.Call("Versiyon", c.action, c.body);
@@ -615,4 +532,200 @@ TEST_F(ServiceSoapTest, WebServisErisimKontrolAsksTheProbe)
     Session().WEBSERVICEADDR.clear();
     EXPECT_FALSE(WebServisErisimKontrol());
     EXPECT_EQ(m_service.RequestsFor("WebConnecitonControl").size(), 4);
+}
+
+TEST_F(ServiceSoapTest, ScriptedAnswersReachTheCallerAsTheirKinds)
+{
+    struct Case
+    {
+        const char *answer; // the script's answer of LogoyaSatisGonder
+        SoapError error;
+        const char *text; // the result, or the error text
+        bool fateUnknown;
+    };
+    const Case cases[] = {
+        {R"({"result": " 77 © Aktarıldı "})", SoapError::None, " 77 © Aktarıldı ", false},
+        {R"({"fault": "soap", "reason": "Dönem kapalı"})", SoapError::Fault, "Dönem kapalı", false},
+        {R"({"fault": "soap-200", "reason": "Dönem kapalı"})", SoapError::Fault, "Dönem kapalı",
+         false},
+        {R"({"fault": "http500"})", SoapError::Transport, "HTTP 500", false},
+        {R"({"fault": "http500-html"})", SoapError::Transport, "HTTP 500", false},
+        {R"({"fault": "malformed"})", SoapError::BadResponse, "Servisin yanıtı okunamadı.", false},
+        {R"({"fault": "timeout"})", SoapError::Timeout, "Servis zaman aşımına uğradı.", true},
+        // The service read the request and hung up: the send is not repeated by the client.
+        {R"({"fault": "close"})", SoapError::AnswerLost, "İstek gönderildi, yanıt alınamadı.",
+         true},
+        {R"({"fault": "booked-reply-lost"})", SoapError::AnswerLost,
+         "İstek gönderildi, yanıt alınamadı.", true},
+        // An answer without its result reads as an empty text.
+        {R"({"out": {}})", SoapError::None, "", false},
+    };
+    for (const Case &c : cases) {
+        FakeIntegrationService fake;
+        ASSERT_TRUE(fake.Start());
+        QString error;
+        ASSERT_TRUE(fake.LoadScript(QStringLiteral(R"({"operations": {"LogoyaSatisGonder": %1}})")
+                                        .arg(QString::fromUtf8(c.answer))
+                                        .toUtf8(),
+                                    &error))
+            << error.toStdString();
+        ServiceSoap service;
+        service.SetAddress(fake.Address());
+        service.SetTimeouts(10000);
+        const auto answer = service.LogoyaSatisGonder(kXml, kXml, kXml, kXml);
+        EXPECT_EQ(answer.Hata, c.error) << c.answer << " " << answer.HataMetni.toStdString();
+        EXPECT_EQ(answer.Basarili, c.error == SoapError::None) << c.answer;
+        EXPECT_EQ(c.error == SoapError::None ? answer.Deger : answer.HataMetni,
+                  QString::fromUtf8(c.text))
+            << c.answer;
+        EXPECT_EQ(answer.AkibetiBelirsiz(), c.fateUnknown) << c.answer;
+        EXPECT_EQ(fake.RequestsFor("LogoyaSatisGonder").size(), 1) << c.answer;
+    }
+
+    // A queue answers in order; its last answer stays.
+    QString error;
+    ASSERT_TRUE(m_service.LoadScript(R"({"operations": {
+        "WebConnecitonControl": [{"result": false, "times": 2}, {"result": true}],
+        "LogodanIsyeriListesiGetir": {"dataset": {"table": "ISYERI", "columns": ["NR", "NAME"],
+                                                  "rows": [[1, "Merkez"], [2, null]]}}}})",
+                                     &error))
+        << error.toStdString();
+    ServiceSoap service;
+    QList<bool> probes;
+    for (int i = 0; i < 4; ++i)
+        probes << service.WebConnecitonControl().Deger;
+    EXPECT_EQ(probes, (QList<bool>{false, false, true, true}));
+    MemTable rows;
+    EXPECT_EQ(ServiceSoap::DataSetSatirlariniOku(service.LogodanIsyeriListesiGetir().Deger, rows),
+              2);
+    rows.Last();
+    EXPECT_EQ(rows.FieldByName("NR").AsString(), "2");
+    EXPECT_TRUE(rows.FieldByName("NAME").IsNull());
+
+    // A script that names what the service lacks is refused whole.
+    FakeIntegrationService other;
+    EXPECT_FALSE(other.LoadScript(R"({"operations": {"Yok": {"result": "1"}}})", &error));
+    EXPECT_FALSE(other.LoadScript(R"({"operations": {"Versiyon": {"fault": "belki"}}})", &error));
+    EXPECT_FALSE(other.LoadScript(R"({"mode": "hızlı"})", &error));
+}
+
+TEST_F(ServiceSoapTest, TheErpEmulatorBooksEachControlGuidOnce)
+{
+    const auto document = [](const char *guid) {
+        return QStringLiteral("<NewDataSet><Table><LOGICALREF>5</LOGICALREF><CONTROLGUID>%1"
+                              "</CONTROLGUID></Table></NewDataSet>")
+            .arg(QLatin1String(guid));
+    };
+    QString error;
+    ASSERT_TRUE(m_service.LoadScript(
+        R"({"mode": "erp", "firstReference": 500,
+            "operations": {"LogoyaOdemeGonder": [{"fault": "booked-reply-lost"}, {"erp": true}]}})",
+        &error))
+        << error.toStdString();
+    ServiceSoap service;
+    service.SetTimeouts(10000);
+    const QString a = document("{1B4E28BA-2FA1-11D2-883F-0016D3CCA427}");
+    // Booked, then the answer lost; the same payment again gets what it already has.
+    const auto lost = service.LogoyaOdemeGonder(a);
+    EXPECT_TRUE(lost.AkibetiBelirsiz());
+    const auto again = service.LogoyaOdemeGonder(a);
+    ASSERT_TRUE(again.Basarili) << again.HataMetni.toStdString();
+    EXPECT_EQ(GonderimCevabiniAyir(again.Deger).ReferansNo, 500);
+    // Another payment and another operation book apart.
+    const auto second =
+        service.LogoyaOdemeGonder(document("{2B4E28BA-2FA1-11D2-883F-0016D3CCA427}"));
+    EXPECT_EQ(GonderimCevabiniAyir(second.Deger).ReferansNo, 501);
+    const auto customer = service.LogoyaCariGonder(a, kXml);
+    EXPECT_EQ(customer.Deger, QStringLiteral("502\u00A9502"));
+
+    const QList<FakeIntegrationService::Booking> bookings = m_service.Bookings();
+    ASSERT_EQ(bookings.size(), 3);
+    EXPECT_EQ(bookings[0].controlGuid, "{1B4E28BA-2FA1-11D2-883F-0016D3CCA427}");
+    EXPECT_EQ(bookings[0].repeats, 1);
+    EXPECT_EQ(m_service.RepeatedBookings(), 1);
+    EXPECT_EQ(m_service.RequestsFor("LogoyaOdemeGonder").size(), 3);
+}
+
+TEST_F(ServiceSoapTest, TheFakeAsAProcessAnswersFromItsScriptAndLogsEveryRequest)
+{
+    FakeServiceProcess fake(R"({"operations": {
+        "LogoyaPuanGonder": [{"result": "0©Reddedildi"}, {"result": "7001©Tamam"}],
+        "LogodanPuanGetir": {"out": {"outdbPuanBakiyeTLTutar": "250"}}}})");
+    ASSERT_TRUE(fake.Ok()) << fake.Errors().toStdString();
+    Session().WEBSERVICEADDR = fake.Address();
+    ServiceSoap service;
+    service.SetTimeouts(120000);
+    EXPECT_DOUBLE_EQ(service.LogodanPuanGetir("K1", "7").Deger.outdbPuanBakiyeTLTutar, 250);
+    const QString points = QStringLiteral("<NewDataSet><Table><CUSTCARDNO>K1</CUSTCARDNO>"
+                                          "<PUAN>12,5</PUAN></Table><Table><CUSTCARDNO>K2"
+                                          "</CUSTCARDNO><PUAN/></Table></NewDataSet>");
+    EXPECT_EQ(GonderimCevabiniAyir(service.LogoyaPuanGonder(0, points).Deger).ReferansNo, 0);
+    EXPECT_EQ(GonderimCevabiniAyir(service.LogoyaPuanGonder(0, points).Deger).ReferansNo, 7001);
+    EXPECT_EQ(GonderimCevabiniAyir(service.LogoyaPuanGonder(0, points).Deger).ReferansNo, 7001);
+
+    const QList<QJsonObject> log = fake.Requests();
+    ASSERT_EQ(log.size(), 4);
+    const QJsonObject &sent = log[1];
+    EXPECT_EQ(sent.value("operation").toString(), "LogoyaPuanGonder");
+    EXPECT_EQ(sent.value("soapAction").toString(), "http://tempuri.org/LogoyaPuanGonder");
+    QStringList names;
+    for (const QJsonValue &n : sent.value("parameters").toArray())
+        names << n.toString();
+    EXPECT_EQ(names, kFirmaDonem + "fiType" + "fxmlMaster" + kErp);
+    const QJsonArray rows = sent.value("xml").toObject().value("fxmlMaster").toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toObject().value("PUAN").toString(), "12,5");
+    EXPECT_EQ(rows[1].toObject().value("PUAN").toString(), "");
+    EXPECT_EQ(sent.value("values").toObject().value("fiFirmaNo").toString(), "125");
+    // The ERP password the till sends stays out of the log.
+    EXPECT_EQ(sent.value("values").toObject().value("fszPassword").toString(), "******");
+    QFile file(fake.LogPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("gizli"));
+
+    // A story replaces the script as it goes; the change is not a request of the service.
+    ASSERT_TRUE(fake.ReplaceScript(R"({"operations": {"Versiyon": {"result": "2.5"}}})"));
+    EXPECT_FALSE(fake.ReplaceScript(R"({"operations": {"Yok": {}}})"));
+    EXPECT_EQ(service.Versiyon().Deger, "2.5");
+    EXPECT_EQ(GonderimCevabiniAyir(service.LogoyaPuanGonder(0, points).Deger).Mesaj, "");
+    EXPECT_EQ(fake.Requests().size(), 6);
+}
+
+TEST_F(ServiceSoapTest, TheServicesCertificateIsVerifiedAgainstTheConfiguredCa)
+{
+    TestCertificates certificates;
+    ASSERT_TRUE(certificates.Ok()) << certificates.Error().toStdString();
+    FakeServiceProcess fake("{}", {QStringLiteral("--tls-cert"), certificates.ServerCertificate(),
+                                   QStringLiteral("--tls-key"), certificates.ServerKey()});
+    ASSERT_TRUE(fake.Ok()) << fake.Errors().toStdString();
+    ASSERT_TRUE(fake.Address().startsWith("https://127.0.0.1:"));
+    Session().WEBSERVICEADDR = fake.Address();
+    struct Case
+    {
+        const char *name;
+        QString caFile;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"system CAs only", QString(), false},
+        {"the service's CA", certificates.Ca(), true},
+        {"another CA", certificates.OtherCa(), false},
+        {"a CA file that is not there", m_folder.File("yok.pem"), false},
+    };
+    int posted = 0;
+    for (const Case &c : cases) {
+        ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapCaCertificates"), c.caFile));
+        ServiceSoap service;
+        service.SetTimeouts(120000);
+        const auto answer = service.Versiyon();
+        EXPECT_EQ(answer.Basarili, c.reached) << c.name << " " << answer.HataMetni.toStdString();
+        if (!c.reached) {
+            EXPECT_EQ(answer.Hata, SoapError::Transport) << c.name;
+            EXPECT_FALSE(answer.IstekGonderildi) << c.name;
+        }
+        posted += c.reached;
+        EXPECT_EQ(fake.Requests().size(), posted) << c.name;
+    }
+    ServiceSoap service;
+    EXPECT_TRUE(service.Versiyon().HataMetni.contains("yok.pem"));
 }

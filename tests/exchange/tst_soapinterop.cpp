@@ -8,15 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeServiceProcess.h"
 #include "ServiceSoap.h"
+#include "ServiceSoapCalls.h"
 #include "Session.h"
 #include "TestFixtures.h"
 #include "TestPaths.h"
+#include "memdata/MemTable.h"
+#include "soap/SoapInterface.h"
 #include "soap/SoapTimeouts.h"
+#include "soap/SoapXml.h"
 
-// The client against an independent SOAP 1.1 stack: the npm "soap" package,
-// pinned with its whole tree by the lock file beside server.js, serving the
-// WSDL of the operations checked here.
+// The client and the stand-in of the service against an independent SOAP 1.1
+// stack: the npm "soap" package, pinned with its whole tree by the lock file
+// beside server.js, serving (server.js) and calling (client.js) the WSDL of
+// the service's 37 operations; answers.js holds the answers of both ways.
 
 namespace {
 
@@ -40,15 +46,19 @@ struct Program
     bool finished = false;
     int exitCode = -1;
     QByteArray output;
+    QByteArray errors;
 };
 
-Program Run(const QString &program, const QStringList &arguments, const QString &folder,
-            int timeoutMs)
+Program RunProgram(const QString &program, const QStringList &arguments, const QString &folder,
+                   int timeoutMs, const QString &modules = QString())
 {
     QProcess process;
     process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (modules.isEmpty())
+        process.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!modules.isEmpty())
+        env.insert(QStringLiteral("NODE_PATH"), modules);
     env.insert(QStringLiteral("npm_config_update_notifier"), QStringLiteral("false"));
     env.insert(QStringLiteral("npm_config_fund"), QStringLiteral("false"));
     env.insert(QStringLiteral("npm_config_audit"), QStringLiteral("false"));
@@ -63,7 +73,11 @@ Program Run(const QString &program, const QStringList &arguments, const QString 
         process.waitForFinished(5000);
     }
     out.exitCode = process.exitCode();
-    out.output = process.readAll();
+    out.output = process.readAllStandardOutput();
+    if (modules.isEmpty())
+        out.output += process.readAll();
+    else
+        out.errors = process.readAllStandardError();
     return out;
 }
 
@@ -94,16 +108,17 @@ const SoapPackage &InstallSoapPackage()
             }
         }
         // The lock file pins every package and its checksum; install scripts stay off.
-        const Program install = Run(npm,
-                                    {"ci", "--prefer-offline", "--ignore-scripts", "--no-audit",
-                                     "--no-fund", "--fetch-retries=1", "--loglevel=error"},
-                                    folder.path(), 300000);
+        const Program install =
+            RunProgram(npm,
+                       {"ci", "--prefer-offline", "--ignore-scripts", "--no-audit", "--no-fund",
+                        "--fetch-retries=1", "--loglevel=error"},
+                       folder.path(), 300000);
         if (install.finished && install.exitCode == 0) {
             p.modules = folder.filePath(QStringLiteral("node_modules"));
             return p;
         }
-        const Program ping =
-            Run(npm, {"ping", "--fetch-retries=0", "--fetch-timeout=20000"}, folder.path(), 60000);
+        const Program ping = RunProgram(npm, {"ping", "--fetch-retries=0", "--fetch-timeout=20000"},
+                                        folder.path(), 60000);
         if (!ping.finished || ping.exitCode != 0) {
             p.skipReason = QStringLiteral("the npm registry cannot be reached: ") +
                            QString::fromUtf8(ping.output.trimmed());
@@ -127,16 +142,18 @@ public:
         }
     }
 
-    bool Start(const QString &modules, const QString &faultText, QString &error)
+    bool Start(const QString &modules, const QString &faultText, QString &error,
+               const QString &script = QStringLiteral("server.js"),
+               const QString &wsdl = QStringLiteral("ServiceSoap.wsdl"))
     {
         m_log = m_folder.filePath(QStringLiteral("requests.jsonl"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("NODE_PATH"), modules);
         env.insert(QStringLiteral("FAULT_TEXT"), faultText);
         m_process.setProcessEnvironment(env);
-        m_process.start(QStandardPaths::findExecutable(QStringLiteral("node")),
-                        {Folder() + QStringLiteral("/server.js"),
-                         Folder() + QStringLiteral("/ServiceSoap.wsdl"), m_log});
+        m_process.start(
+            QStandardPaths::findExecutable(QStringLiteral("node")),
+            {Folder() + QLatin1Char('/') + script, Folder() + QLatin1Char('/') + wsdl, m_log});
         QByteArray out;
         while (m_process.waitForReadyRead(20000)) {
             out += m_process.readAllStandardOutput();
@@ -150,6 +167,7 @@ public:
         return false;
     }
 
+    int Port() const { return m_port; }
     QString Address() const
     {
         return QStringLiteral("http://127.0.0.1:%1/Service.asmx").arg(m_port);
@@ -352,6 +370,231 @@ TEST(SoapInterop, TheClientAndAnIndependentSoapStackAgree)
     }
     EXPECT_EQ(server.Requests().size(), 7);
 
+    // Every operation, as the stack reads the request and as the client reads
+    // the stack's answer (answers.js: the send text, true, two DataSet rows,
+    // the e-invoice user).
+    const Program script =
+        RunProgram(QStandardPaths::findExecutable(QStringLiteral("node")),
+                   {Folder() + QStringLiteral("/client.js"), QStringLiteral("script"),
+                    Folder() + QStringLiteral("/ServiceSoap.wsdl")},
+                   Folder(), 60000, package.modules);
+    ASSERT_EQ(script.exitCode, 0) << script.errors.toStdString();
+    const QJsonObject answers =
+        QJsonDocument::fromJson(script.output).object().value("operations").toObject();
+    const QString xml = QStringLiteral("<NewDataSet><Table><CONTROLGUID>{0E984725-C51C-4BF4-9960-"
+                                       "E1C80E27ABA0}</CONTROLGUID><NAME>Şeker &amp; &lt;Un&gt;"
+                                       "</NAME></Table></NewDataSet>");
+    const QList<ServiceSoapCall> calls = ServiceSoapCalls::All();
+    ASSERT_EQ(calls.size(), 37);
+    for (const ServiceSoapCall &c : calls) {
+        const QString name = QString::fromLatin1(c.operation);
+        const ServiceSoapOutcome outcome = c.call(service, xml);
+        const QJsonObject r = last();
+        ASSERT_EQ(r.value("operation").toString(), name);
+        EXPECT_EQ(r.value("soapAction").toString(), "\"http://tempuri.org/" + name + "\"");
+        EXPECT_EQ(Children(r, op + name), Qualified(c.parameters, kNs)) << c.operation;
+        const QJsonObject args = r.value("args").toObject();
+        for (const QString &p : c.parameters) {
+            if (!p.startsWith("fxml"))
+                continue;
+            // The stack reads the document's row, its columns in no namespace.
+            EXPECT_EQ(Children(r, op + name + "/" + p), QStringList{"NewDataSet "}) << c.operation;
+            const QJsonObject row =
+                args.value(p).toObject().value("NewDataSet").toObject().value("Table").toObject();
+            EXPECT_EQ(row.value("NAME").toString(), QString::fromUtf8("Şeker & <Un>"))
+                << c.operation << " " << p.toStdString();
+        }
+        if (name == QLatin1String("LogoyaOdemeGonder")) {
+            EXPECT_EQ(outcome.error, SoapError::Fault);
+            continue;
+        }
+        ASSERT_TRUE(outcome.ok) << c.operation << " " << outcome.errorText.toStdString();
+        const QJsonObject answer = answers.value(name).toObject();
+        if (answer.contains("dataset")) {
+            MemTable rows;
+            EXPECT_EQ(ServiceSoap::DataSetSatirlariniOku(outcome.raw, rows), 2) << c.operation;
+            rows.First();
+            EXPECT_EQ(rows.FieldByName("NAME").AsString(), QString::fromUtf8("Merkez & <Depo> Ğü"))
+                << c.operation;
+            rows.Next();
+            EXPECT_TRUE(rows.FieldByName("NAME").IsNull()) << c.operation;
+        } else if (answer.value("result").isBool()) {
+            EXPECT_TRUE(outcome.flag) << c.operation;
+        } else if (answer.contains("result") &&
+                   name != QLatin1String("FaturaNoyaGoreCariReferansiGetir") &&
+                   name != QLatin1String("LogoyaPuanGonder")) {
+            EXPECT_EQ(outcome.text, answer.value("result").toString()) << c.operation;
+            EXPECT_EQ(GonderimCevabiniAyir(outcome.text).ReferansNo, 456) << c.operation;
+        }
+    }
+    const auto user = service.TarvoEInvUsersGetir(QStringLiteral("1234567890"));
+    ASSERT_TRUE(user.Basarili && user.Deger.has_value());
+    EXPECT_EQ(user.Deger->TaxNumber, "1234567890");
+    EXPECT_EQ(user.Deger->Definition, QString::fromUtf8("Firma A.Ş. & Ortakları"));
+
     Session() = SessionValues{};
     PublishSession();
+}
+
+TEST(SoapInterop, TheStandInAnswersAnIndependentClient)
+{
+    const SoapPackage &package = InstallSoapPackage();
+    if (!package.skipReason.isEmpty())
+        GTEST_SKIP() << package.skipReason.toStdString();
+    ASSERT_TRUE(package.error.isEmpty()) << package.error.toStdString();
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    const QString wsdl = Folder() + QStringLiteral("/ServiceSoap.wsdl");
+    const Program script =
+        RunProgram(node, {Folder() + QStringLiteral("/client.js"), QStringLiteral("script"), wsdl},
+                   Folder(), 60000, package.modules);
+    ASSERT_EQ(script.exitCode, 0) << script.errors.toStdString();
+    FakeServiceProcess fake(script.output);
+    ASSERT_TRUE(fake.Ok()) << fake.Errors().toStdString();
+
+    QTemporaryDir folder;
+    const QString outPath = folder.filePath(QStringLiteral("results.json"));
+    const Program call = RunProgram(node,
+                                    {Folder() + QStringLiteral("/client.js"),
+                                     QStringLiteral("call"), wsdl, fake.Address(), outPath},
+                                    Folder(), 120000, package.modules);
+    ASSERT_TRUE(call.finished && call.exitCode == 0) << call.errors.toStdString();
+    QFile file(outPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject out = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject results = out.value("results").toObject();
+    const QJsonObject expected = out.value("answers").toObject();
+    const QJsonArray operations = out.value("operations").toArray();
+    ASSERT_EQ(operations.size(), 37);
+
+    // What the client read of every answer.
+    const QJsonArray rows = expected.value("rows").toArray();
+    for (const QJsonValue &v : operations) {
+        const QString name = v.toString();
+        const QJsonObject r = results.value(name).toObject();
+        ASSERT_FALSE(r.contains("error"))
+            << name.toStdString() << ": " << r.value("error").toString().toStdString();
+        const QString kind = r.value("kind").toString();
+        if (kind == QLatin1String("dataset")) {
+            EXPECT_EQ(r.value("rows").toArray(), rows) << name.toStdString();
+        } else if (kind == QLatin1String("boolean")) {
+            EXPECT_EQ(r.value("result"), QJsonValue(true)) << name.toStdString();
+        } else if (kind == QLatin1String("outs")) {
+            EXPECT_EQ(r.value("outs").toObject(),
+                      expected.value("outs").toObject().value(name).toObject())
+                << name.toStdString();
+        } else if (kind == QLatin1String("einv")) {
+            EXPECT_EQ(r.value("einv").toObject(), expected.value("einvoiceUser").toObject());
+        } else {
+            EXPECT_EQ(r.value("result").toString(),
+                      expected.value("texts").toObject().value(name).toString())
+                << name.toStdString();
+        }
+    }
+
+    // What the stand-in read of every request: the client's parameters in
+    // its order, the plain values and each XML parameter's row.
+    const QList<QJsonObject> log = fake.Requests();
+    ASSERT_EQ(log.size(), 37);
+    for (int i = 0; i < log.size(); ++i) {
+        const QJsonObject &request = log[i];
+        const QString name = operations[i].toString();
+        const QJsonObject sent = results.value(name).toObject();
+        EXPECT_EQ(request.value("operation").toString(), name);
+        EXPECT_FALSE(request.contains("refused"))
+            << name.toStdString() << ": " << request.value("refused").toString().toStdString();
+        EXPECT_EQ(request.value("parameters").toArray(), sent.value("parameters").toArray())
+            << name.toStdString();
+        const QJsonObject values = request.value("values").toObject();
+        const QJsonObject given = sent.value("sent").toObject();
+        for (auto it = given.begin(); it != given.end(); ++it) {
+            if (it.key().startsWith("fxml")) {
+                const QJsonArray documentRows =
+                    request.value("xml").toObject().value(it.key()).toArray();
+                ASSERT_EQ(documentRows.size(), 1) << name.toStdString();
+                EXPECT_EQ(documentRows[0].toObject().value("EXPLANATION").toString(),
+                          name + "/" + it.key() + QString::fromUtf8(" & Ş"));
+            } else if (it.key() != QLatin1String("fszPassword")) {
+                EXPECT_EQ(values.value(it.key()).toString(), it.value().toString())
+                    << name.toStdString() << " " << it.key().toStdString();
+            }
+        }
+    }
+}
+
+TEST(SoapInterop, TheLayerSpeaksSoap12WrappedAndBareDocumentLiteral)
+{
+    const SoapPackage &package = InstallSoapPackage();
+    if (!package.skipReason.isEmpty())
+        GTEST_SKIP() << package.skipReason.toStdString();
+    ASSERT_TRUE(package.error.isEmpty()) << package.error.toStdString();
+    SoapStackServer server;
+    QString error;
+    ASSERT_TRUE(server.Start(package.modules, QString(), error, QStringLiteral("integrators.js"),
+                             QStringLiteral("Integrators.wsdl")))
+        << error.toStdString();
+    TempProgramFolder programFolder;
+    const QString ns = QStringLiteral("http://service.ornek.com.tr/");
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
+    const int minute = int(60000 / SoapTimeouts::Scale());
+
+    // SOAP 1.2, wrapped, the empty action in the content type, unqualified children.
+    SoapInterfaceDef invoices{QStringLiteral("InvoiceWS"),
+                              ns,
+                              SoapVersion::Soap12,
+                              SoapStyle::Wrapped,
+                              SoapActionRule::Empty,
+                              {},
+                              {}};
+    SoapEnvelope send(SoapVersion::Soap12);
+    send.StartElement(QStringLiteral("sendInvoice"), ns);
+    send.StartElement(QStringLiteral("inputDocumentList"), QString(""));
+    send.AddText(QStringLiteral("documentUUID"),
+                 QStringLiteral("0E984725-C51C-4BF4-9960-E1C80E27ABA0"));
+    send.AddText(QStringLiteral("xmlContent"), kOzel);
+    send.AddText(QStringLiteral("localId"), QStringLiteral("1"));
+    SoapClient client(base + QStringLiteral("/InvoiceWS"));
+    client.SetTimeouts(minute);
+    const SoapReply sent = client.Call(invoices, QStringLiteral("sendInvoice"), send.ToBytes());
+    ASSERT_TRUE(sent.Ok()) << sent.errorText.toStdString();
+    EXPECT_EQ(sent.contentName, "sendInvoiceResponse");
+    EXPECT_EQ(sent.contentNamespace, ns);
+    const QDomElement answer = SoapXml::Child(sent.Content(), QStringLiteral("return"));
+    EXPECT_EQ(SoapXml::Child(answer, QStringLiteral("code")).text(), "0");
+    EXPECT_EQ(SoapXml::Child(answer, QStringLiteral("explanation")).text(),
+              QString::fromUtf8("Alındı: 0E984725-C51C-4BF4-9960-E1C80E27ABA0"));
+    QJsonObject r = server.Requests().value(0);
+    EXPECT_EQ(r.value("operation").toString(), "sendInvoice");
+    EXPECT_EQ(r.value("contentType").toString(),
+              "application/soap+xml; charset=utf-8; action=\"\"");
+    const QJsonObject document = r.value("args").toObject().value("inputDocumentList").toObject();
+    EXPECT_EQ(document.value("xmlContent").toString(), kOzelOkunan);
+    EXPECT_EQ(document.value("localId").toString(), "1");
+
+    // SOAP 1.1, bare: the request record is the body element, an empty SOAPAction.
+    SoapInterfaceDef sessions{QStringLiteral("EFaturaOIBPort"),
+                              ns,
+                              SoapVersion::Soap11,
+                              SoapStyle::Bare,
+                              SoapActionRule::Empty,
+                              {{"Login", "LoginRequest", "LoginResponse", {}}},
+                              {}};
+    SoapEnvelope login;
+    login.StartElement(sessions.RequestElement(QStringLiteral("Login")), ns);
+    login.StartElement(QStringLiteral("REQUEST_HEADER"), QString(""));
+    login.AddText(QStringLiteral("SESSION_ID"), QStringLiteral("0"));
+    login.EndElement();
+    login.AddText(QStringLiteral("USER_NAME"), QStringLiteral("kasa1"), QString(""));
+    login.AddText(QStringLiteral("PASSWORD"), QStringLiteral("gizli&<>"), QString(""));
+    SoapClient bare(base + QStringLiteral("/EFaturaOIB"));
+    bare.SetTimeouts(minute);
+    const SoapReply session = bare.Call(sessions, QStringLiteral("Login"), login.ToBytes());
+    ASSERT_TRUE(session.Ok()) << session.errorText.toStdString();
+    EXPECT_EQ(session.contentName, sessions.AnswerElement(QStringLiteral("Login")));
+    EXPECT_EQ(SoapXml::Child(session.Content(), QStringLiteral("SESSION_ID")).text(), "S-kasa1");
+    r = server.Requests().value(1);
+    EXPECT_EQ(r.value("operation").toString(), "Login");
+    EXPECT_EQ(r.value("soapAction").toString(), "\"\"");
+    const QJsonObject args = r.value("args").toObject();
+    EXPECT_EQ(args.value("REQUEST_HEADER").toObject().value("SESSION_ID").toString(), "0");
+    EXPECT_EQ(args.value("PASSWORD").toString(), "gizli&<>");
 }

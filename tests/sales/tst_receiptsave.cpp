@@ -20,6 +20,9 @@
 
 namespace {
 
+const QUuid kIadeEdilen =
+    QUuid::fromString(QStringLiteral("{3C7A9E12-5B4D-4F60-8A1B-2C3D4E5F6071}"));
+
 // A device that records what it was handed and answers as told.
 class RecordingDevice : public TSatisCihazi
 {
@@ -439,23 +442,48 @@ TEST_P(Save, CashBoxModeRegistersDocumentTypesUpToSevenWithinTheItemLimit)
         TSatisBelgesi b;
         FillReceipt(b, Store());
         b.FBelgeTipi = quint8(c.documentType);
-        TKaydetEkrani ekran = Screen();
-        ekran.UstCashBoxBelgeId = QStringLiteral("DOC-7");
-        TKaydet kaydet(b, ekran);
+        // Only a quick return's money back names the returned sale's document.
+        const bool hizliIade = c.documentType == 2;
+        if (hizliIade) {
+            b.FIadeSekli = isHizliIade;
+            b.guidHizliIadeControlGuid = kIadeEdilen;
+        }
+        Session().IadeEdilenSatis.CONTROLGUID = kIadeEdilen;
+        Session().IadeEdilenSatis.ECRUID = QStringLiteral("DOC-7");
+        TKaydet kaydet(b, Screen());
         EXPECT_EQ(kaydet.lblPayment_KaydetClick(), !c.stored.isEmpty());
         EXPECT_EQ(m_messages.Texts(), c.messages);
         EXPECT_EQ(m_device.kinds.size(), c.deviceCalls);
         if (c.deviceCalls) {
             EXPECT_EQ(m_device.kinds.last(), TSatisCihaziTuru::CashBox);
-            EXPECT_EQ(m_device.parents.last(), QStringLiteral("DOC-7"));
+            EXPECT_EQ(m_device.parents.last(), hizliIade ? QStringLiteral("DOC-7") : QString());
             EXPECT_EQ(m_device.types.last(), c.documentType);
         }
         EXPECT_EQ(Rows(QStringLiteral("SELECT ECRPRINT, ECRZNO, ECRFICHENO, ECRUID, "
                                       "ECRREGISTERCODE FROM BV_STFICHE WHERE TYPE_ <> 8")),
                   c.stored.isEmpty() ? QStringList{} : QStringList{c.stored});
-        // The parent goes with its money back only once.
-        EXPECT_EQ(kaydet.Ekran().UstCashBoxBelgeId.isEmpty(), !c.stored.isEmpty());
     }
+
+    // After a restart the session no longer knows the returned sale: its stored
+    // document gives the parent.
+    Session().IadeEdilenSatis = IadeEdilenSatisDegerleri();
+    Session().CashBoxMalzemeLimiti = 199;
+    m_device.kinds.clear();
+    m_device.succeed = true;
+    ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_STFICHE")));
+    ASSERT_TRUE(
+        Store().Exec(QStringLiteral("INSERT INTO BV_STFICHE (TYPE_, CANCELLED, CONTROLGUID, "
+                                    "ECRUID) VALUES (0, 0, :G, 'UID-SALE')"),
+                     {{QStringLiteral("G"), kIadeEdilen}}));
+    TSatisBelgesi b;
+    FillReceipt(b, Store());
+    b.FBelgeTipi = btPerakendeSatisIadeFaturasi;
+    b.FIadeSekli = isHizliIade;
+    b.guidHizliIadeControlGuid = kIadeEdilen;
+    TKaydet kaydet(b, Screen());
+    EXPECT_TRUE(kaydet.lblPayment_KaydetClick()) << m_messages.Texts().join('|').toStdString();
+    ASSERT_EQ(m_device.kinds.size(), 1);
+    EXPECT_EQ(m_device.parents.last(), QStringLiteral("UID-SALE"));
 }
 
 TEST_P(Save, TheDocumentCancelGoesToTheFiscalDeviceFirst)

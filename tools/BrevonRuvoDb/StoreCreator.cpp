@@ -71,6 +71,47 @@ bool WriteDemoSettings(const QString &path, const DemoStoreOptions &options, QSt
     return true;
 }
 
+// One till on this computer, unless the user already numbered it; the
+// terminal name the till expects carries that number.
+QString DemoTerminalName()
+{
+    const QString key = QStringLiteral("SOFTWARE\\Brevon Ruvo");
+    if (UserRegistry::Read(key, QStringLiteral("CLIENTTASKNUMBER")).trimmed().isEmpty())
+        UserRegistry::Write(key, QStringLiteral("CLIENTTASKNUMBER"), QStringLiteral("0"));
+    const QString task = UserRegistry::Read(key, QStringLiteral("CLIENTTASKNUMBER")).trimmed();
+    QString name = HostInfo::ComputerName();
+    if (task != QLatin1String("0"))
+        name += QLatin1Char('.') + task;
+    return name;
+}
+
+// The seller's style sheet of each kind: the document's number, date and amount.
+QByteArray DemoStyleSheet(const char *title)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<xsl:stylesheet version=\"1.0\" "
+                      "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"\n"
+                      "    xmlns:inv=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"\n"
+                      "    xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:"
+                      "CommonAggregateComponents-2\"\n"
+                      "    xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:"
+                      "CommonBasicComponents-2\">\n"
+                      "  <xsl:output method=\"html\" encoding=\"UTF-8\"/>\n"
+                      "  <xsl:template match=\"/inv:Invoice\">\n"
+                      "    <html><body>\n"
+                      "      <h1>") +
+           title +
+           "<xsl:text> </xsl:text><xsl:value-of select=\"cbc:ID\"/></h1>\n"
+           "      <p><xsl:value-of select=\"cbc:IssueDate\"/><xsl:text> </xsl:text>"
+           "<xsl:value-of select=\"cbc:IssueTime\"/></p>\n"
+           "      <p><xsl:value-of "
+           "select=\"cac:AccountingCustomerParty/cac:Party/cac:PartyName/cbc:Name\"/></p>\n"
+           "      <p><xsl:value-of select=\"cac:LegalMonetaryTotal/cbc:PayableAmount\"/> TL</p>\n"
+           "    </body></html>\n"
+           "  </xsl:template>\n"
+           "</xsl:stylesheet>\n";
+}
+
 bool CreateSqliteDatabase(const QString &folder, const QString &file, SchemaSet set,
                           std::unique_ptr<Database> &db, QString &error)
 {
@@ -222,16 +263,8 @@ bool CreateDemoStore(const QString &home, bool force, const GeneratedItems &gene
                 QStringLiteral(" already exists; use --force to replace it");
         return false;
     }
-    // One till on this computer, unless the user already numbered it; the
-    // terminal name the till expects carries that number.
-    const QString key = QStringLiteral("SOFTWARE\\Brevon Ruvo");
-    if (UserRegistry::Read(key, QStringLiteral("CLIENTTASKNUMBER")).trimmed().isEmpty())
-        UserRegistry::Write(key, QStringLiteral("CLIENTTASKNUMBER"), QStringLiteral("0"));
-    const QString task = UserRegistry::Read(key, QStringLiteral("CLIENTTASKNUMBER")).trimmed();
     DemoStoreOptions options;
-    options.terminalName = HostInfo::ComputerName();
-    if (task != QLatin1String("0"))
-        options.terminalName += QLatin1Char('.') + task;
+    options.terminalName = DemoTerminalName();
     std::unique_ptr<Database> store, headOffice;
     if (!CreateSqliteDatabase(folder, QStringLiteral("Store.db"), SchemaSet::Store, store, error) ||
         !FillDemoStore(*store, options, error) ||
@@ -309,4 +342,40 @@ bool AddFiscalServerSettings(const QString &home, const QString &serverProgram, 
         return false;
     }
     return true;
+}
+
+bool AddEArchiveSettings(const QString &home, QString &error)
+{
+    const QDir dir(home);
+    const QString settings = dir.filePath(QStringLiteral("BVSettings.cfg"));
+    if (!AyarDosyasinaMetinYaz(settings, QStringLiteral("TerminalAyarlari"),
+                               QStringLiteral("SETINFOTERMINAL"), DemoTerminalName(), &error))
+        return false;
+    const QString sheets = dir.filePath(QStringLiteral("XSLT"));
+    const struct
+    {
+        const char *file;
+        const char *title;
+    } files[] = {{"earsiv.xslt", "e-Arşiv Fatura"}, {"efatura.xslt", "e-Fatura"}};
+    for (const auto &f : files) {
+        QFile out(QDir(sheets).filePath(QLatin1String(f.file)));
+        if (!PrivateFiles::MakeFolder(sheets) || !out.open(QIODevice::WriteOnly) ||
+            out.write(DemoStyleSheet(f.title)) < 0) {
+            error = QStringLiteral("cannot write ") + out.fileName();
+            return false;
+        }
+    }
+    ConnectionSettings cs;
+    cs.server = QStringLiteral("sqlite:Store.db");
+    cs.baseFolder = dir.absolutePath();
+    std::unique_ptr<Database> db = Database::Connect(cs, error);
+    // Invoices of customers take the e-archive series, and e-archive sending
+    // is on; integrator 4 is the postbox service.
+    return db &&
+           db->Exec(QStringLiteral("UPDATE BV_EINVPARAMS SET EARCHIVEUSER = 0, SENDMODE = 1, "
+                                   "INTEGRATORTYPE = 4, EARCHIVEXSLT = :A, EINVOICEXSLT = :I"),
+                    {{QStringLiteral("A"), QStringLiteral("earsiv.xslt")},
+                     {QStringLiteral("I"), QStringLiteral("efatura.xslt")}},
+                    &error) &&
+           db->Exec(QStringLiteral("UPDATE BV_PARAMETERS SET EARCHIVEUSER = 1"), {}, &error);
 }

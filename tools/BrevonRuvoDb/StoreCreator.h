@@ -32,3 +32,8 @@ bool CreateDemoStore(const QString &home, bool force, const GeneratedItems &gene
 // `devsim fiscal` stand-in), which records the requests in
 // fiscal-record.jsonl and reads its scenario from fiscal-scenario.json there.
 bool AddFiscalServerSettings(const QString &home, const QString &serverProgram, QString &error);
+
+// Turns the demo till in `home` into the store's sending till for e-archive
+// invoices: SETINFOTERMINAL is this terminal, the e-archive series and sending
+// are on (integrator 4), and the style sheets are in its "XSLT" folder.
+bool AddEArchiveSettings(const QString &home, QString &error);

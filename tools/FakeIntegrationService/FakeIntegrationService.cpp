@@ -1,5 +1,7 @@
 #include "FakeIntegrationService.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -354,6 +356,7 @@ void FakeIntegrationService::ClearScripts()
     m_outValues.clear();
     m_rawBodies.clear();
     m_faults.clear();
+    m_queues.clear();
 }
 
 QString FakeIntegrationService::DataSetMarkup(const QString &table, const QStringList &columns,
@@ -405,10 +408,293 @@ QString FakeIntegrationService::Refusal(const FakeSoapRequest &request) const
     return QString();
 }
 
+namespace {
+
+// The answer envelope: the result element (when there is one) and every out
+// parameter of the operation, scripted values in place of the empty ones.
+QByteArray AnswerEnvelope(const Shape &shape, const QString &ns, const QString &result,
+                          QList<QPair<QString, QString>> scripted)
+{
+    QString outs;
+    for (const OutParameter &out : shape.outs) {
+        QString value = out.number ? QStringLiteral("0") : QString();
+        for (qsizetype i = 0; i < scripted.size(); ++i) {
+            if (scripted[i].first == out.name) {
+                value = scripted.takeAt(i).second;
+                break;
+            }
+        }
+        outs += QStringLiteral("<%1>%2</%1>").arg(out.name, FakeSoapServer::Escaped(value));
+    }
+    for (const auto &extra : scripted)
+        outs +=
+            QStringLiteral("<%1>%2</%1>").arg(extra.first, FakeSoapServer::Escaped(extra.second));
+    return FakeSoapServer::Envelope(QStringLiteral("<%1Response xmlns=\"%2\">%3%4</%1Response>")
+                                        .arg(shape.operation, ns, result, outs));
+}
+
+QString DataSetOf(const QJsonObject &set, QList<Table> &tables)
+{
+    const QString table = set.value("table").toString(QStringLiteral("Table"));
+    QStringList columns;
+    for (const QJsonValue &c : set.value("columns").toArray())
+        columns << c.toString();
+    tables.append(Table{table, columns});
+    QString data;
+    int n = 0;
+    for (const QJsonValue &rowValue : set.value("rows").toArray()) {
+        const QJsonArray row = rowValue.toArray();
+        ++n;
+        data += QStringLiteral("<%1 diffgr:id=\"%1%2\" msdata:rowOrder=\"%3\">")
+                    .arg(table)
+                    .arg(n)
+                    .arg(n - 1);
+        for (int i = 0; i < columns.size() && i < row.size(); ++i) {
+            if (!row[i].isNull()) // a NULL of the DataSet has no element
+                data +=
+                    QStringLiteral("<%1>%2</%1>")
+                        .arg(columns[i], FakeSoapServer::Escaped(row[i].toVariant().toString()));
+        }
+        data += QStringLiteral("</%1>").arg(table);
+    }
+    return data;
+}
+
+const QStringList kFaults{"soap",    "soap-200", "http500",   "http500-html",
+                          "timeout", "close",    "malformed", "booked-reply-lost"};
+
+// The first CONTROLGUID in the request's XML documents, in their order.
+QString ControlGuid(const FakeSoapRequest &request)
+{
+    for (const auto &p : request.parameters) {
+        QList<QDomElement> open{request.ParameterElement(p.first)};
+        while (!open.isEmpty()) {
+            const QDomElement e = open.takeFirst();
+            for (QDomElement c = e.lastChildElement(); !c.isNull(); c = c.previousSiblingElement())
+                open.prepend(c);
+            if (e.localName() == QLatin1String("CONTROLGUID") && !e.text().trimmed().isEmpty())
+                return e.text().trimmed().toUpper();
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+bool FakeIntegrationService::IsSendOperation(const QString &operation)
+{
+    static const QStringList sends{"MarketeSatisGonder",
+                                   "LogoyaHediyeCekiGonder",
+                                   "Tarvo_TaksitGonder",
+                                   "LogoyaSayimGonder",
+                                   "LogoyaMalzemeYonetimFisiGonder",
+                                   "LogoyaSatisGonder",
+                                   "LogoyaOdemeGonder",
+                                   "LogoyaCariGonder",
+                                   "LogoyaPuanGonder"};
+    return sends.contains(operation);
+}
+
+int FakeIntegrationService::RepeatedBookings() const
+{
+    int n = 0;
+    for (const Booking &b : m_bookings)
+        n += b.repeats;
+    return n;
+}
+
+void FakeIntegrationService::AddAnswers(const QString &operation, const QJsonArray &answers)
+{
+    QList<Queued> &queue = m_queues[operation];
+    for (const QJsonValue &a : answers) {
+        const QJsonObject answer = a.toObject();
+        queue.append(Queued{answer, qMax(1, answer.value("times").toInt(1))});
+    }
+}
+
+bool FakeIntegrationService::LoadScript(const QByteArray &json, QString *error, bool replace)
+{
+    const auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (!document.isObject())
+        return fail(QStringLiteral("the script is not a JSON object: ") + parseError.errorString());
+    const QJsonObject script = document.object();
+    const QString mode = script.value("mode").toString(QStringLiteral("normal"));
+    const QMap<QString, Mode> modes{{"normal", Mode::Normal},
+                                    {"probe-false", Mode::ProbeFalse},
+                                    {"fault", Mode::Fault},
+                                    {"slow", Mode::Slow},
+                                    {"erp", Mode::Erp}};
+    if (!modes.contains(mode))
+        return fail(QStringLiteral("unknown mode \"%1\"").arg(mode));
+    const QJsonObject operations = script.value("operations").toObject();
+    for (auto it = operations.begin(); it != operations.end(); ++it) {
+        if (!ShapeOf(it.key()))
+            return fail(QStringLiteral("the service has no operation %1").arg(it.key()));
+        const QJsonArray answers =
+            it.value().isArray() ? it.value().toArray() : QJsonArray{it.value()};
+        for (const QJsonValue &a : answers) {
+            const QString fault = a.toObject().value("fault").toString();
+            if (!fault.isEmpty() && !kFaults.contains(fault))
+                return fail(QStringLiteral("unknown fault \"%1\" of %2").arg(fault, it.key()));
+        }
+    }
+    if (replace)
+        ClearScripts();
+    m_mode = modes.value(mode);
+    m_slowDelayMs = script.value("delay").toInt(m_slowDelayMs);
+    m_nextReference = script.value("firstReference").toInt(m_nextReference);
+    if (script.contains("namespace"))
+        m_namespace = script.value("namespace").toString();
+    for (auto it = operations.begin(); it != operations.end(); ++it)
+        AddAnswers(it.key(), it.value().isArray() ? it.value().toArray() : QJsonArray{it.value()});
+    return true;
+}
+
+bool FakeIntegrationService::LoadScriptFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    return LoadScript(file.readAll(), error);
+}
+
+std::optional<FakeIntegrationService::Queued>
+FakeIntegrationService::NextAnswer(const QString &operation)
+{
+    auto it = m_queues.find(operation);
+    if (it == m_queues.end() || it->isEmpty())
+        return std::nullopt;
+    Queued &first = it->first();
+    const Queued answer = first;
+    if (it->size() > 1 && --first.times <= 0)
+        it->removeFirst();
+    return answer;
+}
+
+QString FakeIntegrationService::Book(const FakeSoapRequest &request, QJsonObject &logged)
+{
+    const QString guid = ControlGuid(request);
+    int reference = 0;
+    bool repeated = false;
+    for (Booking &b : m_bookings) {
+        if (!guid.isEmpty() && b.operation == request.operation && b.controlGuid == guid) {
+            ++b.repeats;
+            reference = b.reference;
+            repeated = true;
+            break;
+        }
+    }
+    if (!repeated) {
+        reference = m_nextReference++;
+        m_bookings.append(Booking{request.operation, guid, reference, 0});
+    }
+    logged.insert("controlGuid", guid);
+    logged.insert("reference", reference);
+    logged.insert("repeated", repeated);
+    const QString ref = QString::number(reference);
+    // A customer's answer carries the CRM and the account reference.
+    if (request.operation == QLatin1String("LogoyaCariGonder"))
+        return ref + QChar(0x00A9) + ref;
+    return ref + QChar(0x00A9) +
+           (repeated ? QStringLiteral("Daha önce aktarıldı") : QStringLiteral("Aktarıldı"));
+}
+
+FakeSoapResponse FakeIntegrationService::Scripted(const FakeSoapRequest &request,
+                                                  const QJsonObject &answer)
+{
+    FakeSoapResponse response;
+    const QString &op = request.operation;
+    const Shape &shape = *ShapeOf(op);
+    response.delayMs = answer.value("delay").toInt();
+    const QString fault = answer.value("fault").toString();
+    const QString reason =
+        answer.value("reason").toString(QStringLiteral("Server was unable to process request."));
+    response.logged.insert("answer", fault.isEmpty() ? QStringLiteral("scripted") : fault);
+    if (fault == QLatin1String("soap") || fault == QLatin1String("soap-200")) {
+        response.status = fault == QLatin1String("soap") ? 500 : 200;
+        response.body = FaultEnvelope(QStringLiteral("soap:Server"), reason);
+        return response;
+    }
+    if (fault == QLatin1String("http500") || fault == QLatin1String("http500-html")) {
+        response.status = 500;
+        if (fault == QLatin1String("http500-html")) {
+            response.contentType = "text/html; charset=utf-8";
+            response.body = "<html><body><h1>Runtime Error</h1></body></html>";
+        }
+        return response;
+    }
+    if (fault == QLatin1String("timeout")) {
+        response.noAnswer = true;
+        return response;
+    }
+    if (fault == QLatin1String("close")) {
+        response.hangUp = true;
+        return response;
+    }
+    QString result;
+    const QString resultName = op + QLatin1String("Result");
+    if (fault == QLatin1String("booked-reply-lost") || answer.value("erp").toBool()) {
+        result =
+            QStringLiteral("<%1>%2</%1>").arg(resultName, Escaped(Book(request, response.logged)));
+        if (fault == QLatin1String("booked-reply-lost")) {
+            response.hangUp = true;
+            return response;
+        }
+    } else if (answer.contains("result")) {
+        const QJsonValue value = answer.value("result");
+        const QString text = value.isBool() ? QLatin1String(value.toBool() ? "true" : "false")
+                                            : value.toVariant().toString();
+        result = QStringLiteral("<%1>%2</%1>").arg(resultName, Escaped(text));
+    } else if (answer.contains("resultXml")) {
+        result =
+            QStringLiteral("<%1>%2</%1>").arg(resultName, answer.value("resultXml").toString());
+    } else if (answer.contains("dataset") || answer.contains("datasets")) {
+        const QJsonArray sets = answer.contains("datasets") ? answer.value("datasets").toArray()
+                                                            : QJsonArray{answer.value("dataset")};
+        QList<Table> tables;
+        QString rows;
+        for (const QJsonValue &set : sets)
+            rows += DataSetOf(set.toObject(), tables);
+        result = QStringLiteral("<%1>%2</%1>")
+                     .arg(resultName, SchemaMarkup(tables) + DiffgramMarkup(rows));
+    } else if (shape.kind == Kind::Boolean) {
+        result =
+            QStringLiteral("<%1>%2</%1>")
+                .arg(resultName,
+                     QLatin1String(op == QLatin1String("WebConnecitonControl") ? "true" : "false"));
+    }
+    QList<QPair<QString, QString>> outs;
+    const QJsonObject scriptedOuts = answer.value("out").toObject();
+    for (auto it = scriptedOuts.begin(); it != scriptedOuts.end(); ++it)
+        outs.append({it.key(), it.value().toVariant().toString()});
+    response.body = AnswerEnvelope(shape, m_namespace, result, outs);
+    if (fault == QLatin1String("malformed"))
+        response.body.chop(response.body.size() / 2);
+    return response;
+}
+
 FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
 {
     FakeSoapResponse response;
     const QString &op = request.operation;
+    if (request.method == QLatin1String("POST") && request.path == QLatin1String("/__script")) {
+        // A story changes what the service answers from here on.
+        QString error;
+        const bool loaded = LoadScript(request.body, &error, true);
+        response.status = loaded ? 200 : 400;
+        response.contentType = "text/plain; charset=utf-8";
+        response.body = loaded ? QByteArray("ok") : error.toUtf8();
+        return response;
+    }
     if (m_mode == Mode::Slow && (m_slowOperations.isEmpty() || m_slowOperations.contains(op))) {
         response.delayMs = m_slowDelayMs;
         response.noAnswer = m_slowDelayMs <= 0;
@@ -420,6 +706,7 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
         response.status = 400;
         response.contentType = "text/plain; charset=utf-8";
         response.body = refusal.toUtf8();
+        response.logged.insert("refused", refusal);
         return response;
     }
     if (!request.wellFormed) {
@@ -436,6 +723,18 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
             QStringLiteral("Server did not recognize the value of HTTP Header SOAPAction: %1.")
                 .arg(request.soapAction));
         return response;
+    }
+    if (const std::optional<Queued> scripted = NextAnswer(op)) {
+        // A large scripted list is built once, not for every request.
+        const bool fixed =
+            !scripted->answer.value("erp").toBool() &&
+            scripted->answer.value("fault").toString() != QLatin1String("booked-reply-lost");
+        if (!fixed || scripted->built->body.isEmpty())
+            *scripted->built = Scripted(request, scripted->answer);
+        FakeSoapResponse answer = *scripted->built;
+        answer.delayMs = qMax(answer.delayMs, response.delayMs);
+        answer.noAnswer = answer.noAnswer || response.noAnswer;
+        return answer;
     }
     if (m_mode == Mode::Fault || m_faults.contains(op)) {
         response.status = 500;
@@ -456,6 +755,9 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
         // answered from the cheque store
     } else if (m_resultMarkup.contains(op)) {
         result = QStringLiteral("<%1>%2</%1>").arg(resultName, m_resultMarkup.value(op));
+    } else if (m_mode == Mode::Erp && IsSendOperation(op)) {
+        result =
+            QStringLiteral("<%1>%2</%1>").arg(resultName, Escaped(Book(request, response.logged)));
     } else {
         switch (shape->kind) {
         case Kind::Boolean: {
@@ -479,25 +781,8 @@ FakeSoapResponse FakeIntegrationService::Answer(const FakeSoapRequest &request)
     if (op == QLatin1String("WebConnecitonControl") && m_mode == Mode::ProbeFalse)
         result = QStringLiteral("<%1>false</%1>").arg(resultName);
 
-    // Every out parameter comes back; scripted values take the place of the empty ones.
-    QList<QPair<QString, QString>> scripted =
-        chequeOuts.isEmpty() ? m_outValues.value(op) : chequeOuts;
-    QString outs;
-    for (const OutParameter &out : shape->outs) {
-        QString value = out.number ? QStringLiteral("0") : QString();
-        for (qsizetype i = 0; i < scripted.size(); ++i) {
-            if (scripted[i].first == out.name) {
-                value = scripted.takeAt(i).second;
-                break;
-            }
-        }
-        outs += QStringLiteral("<%1>%2</%1>").arg(out.name, Escaped(value));
-    }
-    for (const auto &extra : scripted)
-        outs += QStringLiteral("<%1>%2</%1>").arg(extra.first, Escaped(extra.second));
-
-    response.body = Envelope(QStringLiteral("<%1Response xmlns=\"%2\">%3%4</%1Response>")
-                                 .arg(op, m_namespace, result, outs));
+    response.body = AnswerEnvelope(*shape, m_namespace, result,
+                                   chequeOuts.isEmpty() ? m_outValues.value(op) : chequeOuts);
     return response;
 }
 

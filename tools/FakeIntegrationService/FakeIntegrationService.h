@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
@@ -14,6 +20,32 @@
 // request whose SOAP action, content type or namespaces are not the service's
 // is refused with HTTP 400 and its reason logged; an unknown operation gets a
 // fault.
+//
+// A script (JSON, from a file or a text) gives each operation a queue of
+// answers; each answers one call ("times" more), the last one every call after:
+//
+//   {"mode": "normal|probe-false|fault|slow|erp", "delay": 0, "firstReference": 1000,
+//    "namespace": "http://tempuri.org/",
+//    "operations": {"LogoyaPuanGonder": [{"result": "0©Reddedildi"}, {"result": "7001©Tamam"}],
+//                   "LogodanPuanGetir": {"out": {"outdbPuanBakiyeTLTutar": "250"}},
+//                   "LogodanIsyeriListesiGetir": {"dataset": {"table": "Table",
+//                        "columns": ["NR", "NAME"], "rows": [["0", "Merkez"]]}},
+//                   "WebConnecitonControl": [{"result": false}],
+//                   "LogoyaSatisGonder": [{"fault": "booked-reply-lost"}, {"erp": true}]}}
+//
+// A POST of a script to "/__script" replaces the present one (and resets the
+// mode unless it names one). An answer is "result" (a text or a Boolean), "resultXml" (markup of a
+// class result), "out" (out parameters), "dataset" (one table, or "datasets" several) or "erp" (the
+// emulator's booking), with "delay" in ms; or a "fault": "soap" (HTTP 500 with a SOAP Fault),
+// "soap-200" (the Fault with HTTP 200), "http500" (HTTP 500, empty body), "http500-html" (HTTP 500
+// with a web page), "timeout" (never answers), "close" (hangs up after reading the request),
+// "malformed" (XML cut off) or "booked-reply-lost" (books the send as the
+// emulator does, then hangs up), with "reason" for a fault's text.
+//
+// The ERP emulator (mode "erp", or an answer with "erp") answers every send
+// operation with the next reference from "firstReference", keyed by the
+// operation and the CONTROLGUID of the request's first XML document: a repeated
+// key gets the reference it already has and is counted, never booked twice.
 class FakeIntegrationService : public FakeSoapServer
 {
     Q_OBJECT
@@ -23,6 +55,16 @@ public:
         ProbeFalse, // WebConnecitonControl answers false
         Fault,      // every operation answers a SOAP fault
         Slow,       // every operation answers after SlowDelay (or never when 0)
+        Erp,        // the send operations book through the ERP emulator
+    };
+
+    // One booking of the ERP emulator.
+    struct Booking
+    {
+        QString operation;
+        QString controlGuid; // empty when the request carried none
+        int reference = 0;
+        int repeats = 0; // requests of the same key after the first
     };
 
     explicit FakeIntegrationService(QObject *parent = nullptr);
@@ -51,6 +93,21 @@ public:
     void SetRawBody(const QString &operation, const QString &bodyXml);
     void SetFault(const QString &operation, const QString &reason);
     void ClearScripts();
+
+    // Loads a script (see above) over the present one, or in its place; false
+    // with the reason, and nothing changed, when it does not fit the service.
+    bool LoadScript(const QByteArray &json, QString *error = nullptr, bool replace = false);
+    bool LoadScriptFile(const QString &path, QString *error = nullptr);
+    // Adds answers to the end of an operation's queue (the script's form).
+    void AddAnswers(const QString &operation, const QJsonArray &answers);
+
+    // The ERP emulator's bookings in the order they were made, and how many
+    // requests came again for a key already booked.
+    QList<Booking> Bookings() const { return m_bookings; }
+    int RepeatedBookings() const;
+    void SetFirstReference(int reference) { m_nextReference = reference; }
+    // Whether the operation answers with a send answer (reference © message).
+    static bool IsSendOperation(const QString &operation);
 
     // A DataSet block (schema then diffgram) of one table.
     static QString DataSetMarkup(const QString &table, const QStringList &columns,
@@ -94,7 +151,23 @@ private:
     QStringList m_refusals;
     QString m_chequeConnection;
 
+    struct Queued
+    {
+        QJsonObject answer;
+        int times = 1;
+        // The answer once built, for answers that do not depend on the request.
+        std::shared_ptr<FakeSoapResponse> built = std::make_shared<FakeSoapResponse>();
+    };
+    QHash<QString, QList<Queued>> m_queues;
+    QList<Booking> m_bookings;
+    int m_nextReference = 1000;
+
     QString Refusal(const FakeSoapRequest &request) const;
+    // The next scripted answer of the operation; none when it has none.
+    std::optional<Queued> NextAnswer(const QString &operation);
+    // Books a send request through the emulator; its send answer text.
+    QString Book(const FakeSoapRequest &request, QJsonObject &logged);
+    FakeSoapResponse Scripted(const FakeSoapRequest &request, const QJsonObject &answer);
     bool ChequeAnswer(const FakeSoapRequest &request, QString &result,
                       QList<QPair<QString, QString>> &outs);
 };

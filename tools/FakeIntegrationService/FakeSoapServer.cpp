@@ -1,8 +1,16 @@
 #include "FakeSoapServer.h"
 
 #include <QDomDocument>
+#include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -105,6 +113,101 @@ FakeSoapServer::FakeSoapServer(QObject *parent)
     , m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &FakeSoapServer::OnConnection);
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &FakeSoapServer::OnConnection);
+}
+
+bool FakeSoapServer::UseTls(const QString &certificateFile, const QString &keyFile, QString *error)
+{
+    const auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (m_server->isListening())
+        return fail(QStringLiteral("already listening"));
+    const QList<QSslCertificate> chain = QSslCertificate::fromPath(certificateFile);
+    if (chain.isEmpty())
+        return fail(QStringLiteral("no certificate in %1").arg(certificateFile));
+    QFile file(keyFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot read %1").arg(keyFile));
+    const QByteArray pem = file.readAll();
+    QSslKey key(pem, QSsl::Rsa);
+    if (key.isNull())
+        key = QSslKey(pem, QSsl::Ec);
+    if (key.isNull())
+        return fail(QStringLiteral("no key in %1").arg(keyFile));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificateChain(chain);
+    tls.setPrivateKey(key);
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    auto *server = new QSslServer(this);
+    server->setSslConfiguration(tls);
+    delete m_server;
+    m_server = server;
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &FakeSoapServer::OnConnection);
+    m_tls = true;
+    return true;
+}
+
+bool FakeSoapServer::SetLogFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::Append))
+        return false;
+    m_logPath = path;
+    return true;
+}
+
+void FakeSoapServer::Log(const FakeSoapRequest &request, const QJsonObject &extra)
+{
+    // The stand-in's own control requests are not the service's.
+    if (m_logPath.isEmpty() || request.path.startsWith(QLatin1String("/__")))
+        return;
+    QJsonObject line{{"n", ++m_logged},
+                     {"method", request.method},
+                     {"path", request.path},
+                     {"soapAction", request.soapAction},
+                     {"operation", request.operation}};
+    QJsonArray names;
+    QJsonObject values;
+    QJsonObject documents;
+    for (const auto &p : request.parameters) {
+        names.append(p.first);
+        // An XML parameter goes in as its rows: the children of its root, each
+        // with its columns.
+        const QDomElement root = request.ParameterElement(p.first).firstChildElement();
+        if (!root.isNull()) {
+            QJsonArray rows;
+            for (QDomElement row = root.firstChildElement(); !row.isNull();
+                 row = row.nextSiblingElement()) {
+                QJsonObject columns;
+                for (QDomElement c = row.firstChildElement(); !c.isNull();
+                     c = c.nextSiblingElement())
+                    columns.insert(LocalName(c), c.text());
+                rows.append(columns);
+            }
+            documents.insert(p.first, rows);
+        } else {
+            const bool secret = p.first.contains(QLatin1String("password"), Qt::CaseInsensitive);
+            values.insert(p.first, secret ? QStringLiteral("******") : p.second);
+        }
+    }
+    if (m_logRaw) {
+        QJsonArray headers;
+        for (const auto &h : request.headerLines)
+            headers.append(QJsonArray{QString::fromLatin1(h.first), QString::fromUtf8(h.second)});
+        line.insert("headers", headers);
+        line.insert("body", QString::fromUtf8(request.body));
+    }
+    line.insert("parameters", names);
+    line.insert("values", values);
+    line.insert("xml", documents);
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        line.insert(it.key(), it.value());
+    QFile file(m_logPath);
+    if (file.open(QIODevice::Append))
+        file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
 }
 
 FakeSoapServer::~FakeSoapServer() = default;
@@ -131,7 +234,10 @@ bool FakeSoapServer::IsListening() const
 
 QString FakeSoapServer::Url(const QString &path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(QLatin1String(m_tls ? "https" : "http"))
+        .arg(m_port)
+        .arg(path);
 }
 
 QList<FakeSoapRequest> FakeSoapServer::RequestsFor(const QString &operation) const
@@ -197,9 +303,11 @@ void FakeSoapServer::OnReadable(QTcpSocket *socket)
     for (int i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
+        if (colon > 0) {
             request.headers.insert(line.left(colon).trimmed().toLower(),
                                    line.mid(colon + 1).trimmed());
+            request.headerLines.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        }
     }
     const qsizetype length = request.headers.value("content-length").toLongLong();
     if (data.size() < headerEnd + 4 + length)
@@ -222,6 +330,11 @@ void FakeSoapServer::OnReadable(QTcpSocket *socket)
     m_requests.append(request);
 
     const FakeSoapResponse response = Answer(request);
+    Log(request, response.logged);
+    if (response.hangUp) {
+        socket->disconnectFromHost();
+        return;
+    }
     if (response.noAnswer)
         return;
     if (response.delayMs <= 0) {
@@ -242,6 +355,7 @@ void FakeSoapServer::Respond(QTcpSocket *socket, const FakeSoapResponse &respons
     head += "Content-Type: " + response.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    socket->write(head + response.body);
+    socket->write(head);
+    socket->write(response.body);
     socket->disconnectFromHost();
 }

@@ -6,6 +6,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -19,7 +20,8 @@ struct FakeSoapRequest
 {
     QString method;
     QString path;
-    QHash<QByteArray, QByteArray> headers; // names in lower case
+    QHash<QByteArray, QByteArray> headers;            // names in lower case
+    QList<QPair<QByteArray, QByteArray>> headerLines; // as they came, in order
     QByteArray body;
     QDomDocument document; // the body parsed with namespaces; null when it is not XML
     QString soapAction;    // without the quotes
@@ -45,11 +47,16 @@ struct FakeSoapResponse
     QByteArray contentType = "text/xml; charset=utf-8";
     int delayMs = 0;       // answer after this long
     bool noAnswer = false; // keep the connection open and never answer
+    bool hangUp = false;   // close the connection without answering
+    // Extra members of the request's line in the log.
+    QJsonObject logged;
 };
 
-// A small HTTP/1.1 server on 127.0.0.1 that answers SOAP posts through a
-// handler and records every request. Runs on the thread that made it; a client
-// blocking in its own event loop on that thread is still served.
+// A small HTTP/1.1 server on 127.0.0.1 (plain, or TLS with a certificate and
+// key) that answers SOAP posts through a handler and records every request, in
+// memory and, when a log file is set, as one JSON line each. Runs on the thread
+// that made it; a client blocking in its own event loop on that thread is
+// still served.
 class FakeSoapServer : public QObject
 {
     Q_OBJECT
@@ -57,6 +64,15 @@ public:
     explicit FakeSoapServer(QObject *parent = nullptr);
     ~FakeSoapServer() override;
 
+    // Serves TLS with this PEM certificate (chain) and key; before Start.
+    bool UseTls(const QString &certificateFile, const QString &keyFile, QString *error = nullptr);
+    // Appends one JSON line per request to `path` (SOAPAction, operation,
+    // parameter names, plain values with passwords masked, XML parameters as
+    // rows, and what the handler adds); false when it cannot be opened.
+    bool SetLogFile(const QString &path);
+    // The log lines carry the headers and the whole body too (the stand-ins of
+    // services whose tests read them; passwords included, test data only).
+    void SetLogRaw(bool raw) { m_logRaw = raw; }
     // Listens on 127.0.0.1 (port 0: any free port).
     bool Start(quint16 port = 0);
     // Closes the port: the service is down.
@@ -81,8 +97,14 @@ private:
     void OnReadable(QTcpSocket *socket);
     void Respond(QTcpSocket *socket, const FakeSoapResponse &response);
 
+    void Log(const FakeSoapRequest &request, const QJsonObject &extra);
+
     QTcpServer *m_server;
     quint16 m_port = 0;
+    bool m_tls = false;
+    QString m_logPath;
+    int m_logged = 0;
+    bool m_logRaw = false;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QList<FakeSoapRequest> m_requests;
 };

@@ -10,7 +10,7 @@
 #include "DeviceThreads.h"
 #include "DeviceTiming.h"
 #include "ECRUtility.h"
-#include "HttpExchange.h"
+#include "net/HttpExchange.h"
 #include "JsonReader.h"
 #include "LogMasking.h"
 #include "Logs.h"

@@ -5,7 +5,7 @@
 #include "AshburnLink.h"
 #include "DeviceTiming.h"
 #include "ECRUtility.h"
-#include "HttpExchange.h"
+#include "net/HttpExchange.h"
 #include "Logs.h"
 #include "RoutinesCrypto.h"
 #include "RoutinesNumbers.h"

@@ -8,7 +8,7 @@
 #include "DeviceAttempts.h"
 #include "DeviceTiming.h"
 #include "ECRUtility.h"
-#include "HttpExchange.h"
+#include "net/HttpExchange.h"
 #include "JsonReader.h"
 #include "JsonValue.h"
 #include "LogMasking.h"

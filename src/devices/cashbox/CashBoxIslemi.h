@@ -8,7 +8,7 @@
 
 #include "DeviceAttempts.h"
 #include "ECRUtility.h"
-#include "HttpExchange.h"
+#include "net/HttpExchange.h"
 #include "JsonValue.h"
 #include "Session.h"
 #include "cashbox/CashBoxTransport.h"

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "HttpExchange.h"
+#include "net/HttpExchange.h"
 #include "JsonValue.h"
 
 // While set, the ZeroMQ connection only logs in: the sales screens set it

@@ -7,7 +7,7 @@
 
 #include "DeviceTexts.h"
 #include "ECRUtility.h"
-#include "HttpExchange.h"
+#include "net/HttpExchange.h"
 #include "JsonReader.h"
 #include "JsonValue.h"
 #include "LogMasking.h"

@@ -4,7 +4,10 @@
 #include "DevicePorts.h"
 #include "EndDayPrint.h"
 #include "DeviceRegistration.h"
+#include "ECRUtility.h"
+#include "PrintingPorts.h"
 #include "UnitECRPrintUmico.h"
+#include "UnitECRPrintVuk507.h"
 #include "UnitUmicoGetBalance.h"
 #include "peripherals/CashDrawer.h"
 
@@ -20,4 +23,10 @@ void CihazEkranlariniKaydet()
     p.BosFisYazdir.Fill([] { BosFisYazdir(); });
     p.UmicoBakiyesiGetir.Fill(&TformUmicoGetBalance::UmicoBakiyesiGetir);
     p.UmicoBelgesiGonder.Fill(&TformECRPrintUmico::UmicoBelgesiGonder);
+    // The copies of a past receipt that the reprint screen asks for.
+    TCihazKopyaPortlari &k = CihazKopyaPortlari();
+    k.MaliFisiYenidenYazdir.Fill([](const QString &strZNo, const QString &strFisNo) {
+        ECRUtilityOlustur()->fnMaliYazarkasaFisiYenidenYazdir(strZNo, strFisNo);
+    });
+    k.Vuk507FisiYenidenYazdir.Fill(&Vuk507FisiYenidenYazdir);
 }

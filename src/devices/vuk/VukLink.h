@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "HttpExchange.h"
+#include "net/HttpExchange.h"
 #include "JsonValue.h"
 
 class Database;

@@ -2,10 +2,29 @@
 
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QMutex>
 #include <QSysInfo>
+
+namespace {
+
+QMutex g_nameLock;
+QString g_testName;
+
+} // namespace
+
+void HostInfo::SetComputerNameForTesting(const QString &name)
+{
+    QMutexLocker lock(&g_nameLock);
+    g_testName = name;
+}
 
 QString HostInfo::ComputerName()
 {
+    {
+        QMutexLocker lock(&g_nameLock);
+        if (!g_testName.isEmpty())
+            return g_testName;
+    }
     QString name = QSysInfo::machineHostName();
     if (name.size() > 255)
         name.truncate(255);

@@ -1,9 +1,14 @@
 #include "DataSetReader.h"
 
-#include <QDateTime>
-#include <QLocale>
+#include <vector>
 
-#include "SoapXml.h"
+#include <QBuffer>
+#include <QDateTime>
+#include <QHash>
+#include <QIODevice>
+#include <QXmlStreamReader>
+
+#include "memdata/CellRow.h"
 #include "memdata/MemTable.h"
 
 namespace {
@@ -38,7 +43,7 @@ QVariant XmlValue(FieldType type, const QString &text)
     }
     case FieldType::DateTime: {
         // xs:dateTime, with or without an offset; kept as the local wall time.
-        QString t = text.trimmed();
+        const QString t = text.trimmed();
         QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
         if (!dt.isValid())
             dt = QDateTime::fromString(t, Qt::ISODate);
@@ -51,82 +56,281 @@ QVariant XmlValue(FieldType type, const QString &text)
     }
 }
 
+// The tables the schema declares, in its order, each with its columns.
+struct SchemaTables
+{
+    QList<QPair<QString, QStringList>> tables;
+
+    QStringList *Table(const QString &name)
+    {
+        for (auto &t : tables) {
+            if (t.first == name)
+                return &t.second;
+        }
+        tables.append({name, {}});
+        return &tables.last().second;
+    }
+    // The columns of `name`; of the first table when `name` is empty.
+    QStringList Columns(const QString &name) const
+    {
+        for (const auto &t : tables) {
+            if (name.isEmpty() || t.first == name)
+                return t.second;
+        }
+        return {};
+    }
+};
+
+class DataSetStream
+{
+public:
+    DataSetStream(QXmlStreamReader &reader, MemTable &target, const QString &rowName,
+                  const QStringList &columns)
+        : m_r(reader)
+        , m_target(target)
+        , m_rowName(rowName)
+        , m_columns(columns)
+    {
+        if (target.FieldCount() > 0)
+            TakeFields();
+    }
+
+    // The reader stands on the holder's start element; reads it to its end.
+    void ReadHolder()
+    {
+        int position = 0;
+        while (m_r.readNextStartElement()) {
+            if (position == 0 && m_r.name() == QLatin1String("schema"))
+                ReadSchema();
+            else if (position == 1 && m_r.name() == QLatin1String("diffgram"))
+                ReadDiffgram();
+            else
+                m_r.skipCurrentElement();
+            ++position;
+        }
+    }
+
+    // Gives the table its fields and, when the whole input was read, the rows.
+    DataSetReader::Result Finish()
+    {
+        DataSetReader::Result result;
+        if (!m_fieldsReady)
+            MakeFields(m_rowName, {});
+        if (!m_target.Active())
+            m_target.Open();
+        if (m_r.hasError()) {
+            result.error = m_r.errorString();
+            return result;
+        }
+        result.ok = true;
+        result.rows = int(m_rows.size());
+        if (!m_rows.empty())
+            m_target.AdoptRows(std::move(m_rows));
+        return result;
+    }
+
+private:
+    void TakeFields()
+    {
+        m_fields = m_target.Fields();
+        m_lastText = QList<QString>(m_fields.size());
+        m_index.clear();
+        for (int i = 0; i < m_fields.size(); ++i)
+            m_index.insert(m_fields[i].name, i);
+        m_fieldsReady = true;
+    }
+
+    void MakeFields(const QString &table, const QList<QPair<QString, QString>> &firstRow)
+    {
+        if (m_target.FieldCount() == 0) {
+            QStringList names = m_columns;
+            if (names.isEmpty())
+                names = m_schema.Columns(table);
+            if (names.isEmpty()) {
+                for (const auto &cell : firstRow)
+                    names << cell.first;
+            }
+            for (const QString &name : names)
+                m_target.AddField(name, FieldType::Memo);
+        }
+        TakeFields();
+    }
+
+    // A column is an element in the sequence of a table element's complex type.
+    void ReadSchema()
+    {
+        struct Frame
+        {
+            QString local;
+            QString name;
+        };
+        QList<Frame> stack{{QStringLiteral("schema"), QString()}};
+        while (!m_r.atEnd()) {
+            const QXmlStreamReader::TokenType token = m_r.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                Frame f{m_r.name().toString(),
+                        m_r.attributes().value(QLatin1String("name")).toString()};
+                const qsizetype n = stack.size();
+                if (f.local == QLatin1String("sequence") && n >= 2 &&
+                    stack[n - 1].local == QLatin1String("complexType") &&
+                    stack[n - 2].local == QLatin1String("element")) {
+                    m_schema.Table(stack[n - 2].name);
+                } else if (f.local == QLatin1String("element") && n >= 3 &&
+                           stack[n - 1].local == QLatin1String("sequence") &&
+                           stack[n - 2].local == QLatin1String("complexType") &&
+                           stack[n - 3].local == QLatin1String("element")) {
+                    m_schema.Table(stack[n - 3].name)->append(f.name);
+                }
+                stack.append(f);
+            } else if (token == QXmlStreamReader::EndElement) {
+                stack.removeLast();
+                if (stack.isEmpty())
+                    return;
+            }
+        }
+    }
+
+    void ReadDiffgram()
+    {
+        if (m_r.readNextStartElement()) {
+            ReadRows();
+            // What follows the dataset (before-images, errors) is not rows.
+            while (m_r.readNextStartElement())
+                m_r.skipCurrentElement();
+        }
+    }
+
+    // The reader stands on the dataset element.
+    void ReadRows()
+    {
+        while (m_r.readNextStartElement()) {
+            if (!m_rowName.isEmpty() && m_r.name() != m_rowName) {
+                m_r.skipCurrentElement();
+                continue;
+            }
+            if (!m_fieldsReady) {
+                // The first row names the columns when nothing else does.
+                const QString table = m_r.name().toString();
+                QList<QPair<QString, QString>> cells;
+                while (m_r.readNextStartElement()) {
+                    const QString name = m_r.name().toString();
+                    cells.append(
+                        {name, m_r.readElementText(QXmlStreamReader::IncludeChildElements)});
+                }
+                MakeFields(m_rowName.isEmpty() ? table : m_rowName, cells);
+                CellRow row(int(m_fields.size()));
+                for (const auto &cell : cells) {
+                    const int at = m_index.value(cell.first, -1);
+                    if (at >= 0)
+                        Put(row, at, cell.second);
+                }
+                m_rows.push_back(std::move(row));
+                continue;
+            }
+            CellRow row(int(m_fields.size()));
+            int guess = 0;
+            while (m_r.readNextStartElement()) {
+                // Columns mostly come in the fields' order: the next field is tried first.
+                int at = -1;
+                if (guess < m_fields.size() && m_r.name() == m_fields[guess].name)
+                    at = guess;
+                else
+                    at = m_index.value(m_r.name().toString(), -1);
+                const QString text = m_r.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (at >= 0) {
+                    Put(row, at, text);
+                    guess = at + 1;
+                }
+            }
+            m_rows.push_back(std::move(row));
+        }
+    }
+
+    void Put(CellRow &row, int at, const QString &text)
+    {
+        const FieldDef &field = m_fields[at];
+        if (field.type == FieldType::Memo || field.type == FieldType::String) {
+            // A column often repeats its value from row to row (a town, a flag):
+            // the rows then share one text.
+            QString &last = m_lastText[at];
+            if (last != text)
+                last = text;
+            row.set(at, MemTable::Coerce(field, last));
+            return;
+        }
+        row.set(at, MemTable::Coerce(field, XmlValue(field.type, text)));
+    }
+
+    QXmlStreamReader &m_r;
+    MemTable &m_target;
+    QString m_rowName;
+    QStringList m_columns;
+    SchemaTables m_schema;
+    bool m_fieldsReady = false;
+    QList<FieldDef> m_fields;
+    QList<QString> m_lastText;
+    QHash<QString, int> m_index;
+    std::vector<CellRow> m_rows;
+};
+
+// Steps into the first element inside the current one; false when there is none.
+bool Enter(QXmlStreamReader &reader)
+{
+    return reader.readNextStartElement();
+}
+
+DataSetReader::Result ReadAnswerFrom(QXmlStreamReader &reader, MemTable &target,
+                                     const QString &rowName, const QStringList &columns)
+{
+    DataSetStream stream(reader, target, rowName, columns);
+    if (Enter(reader) && reader.name() == QLatin1String("Envelope")) {
+        // Body by name; then the answer and its result by position.
+        while (reader.readNextStartElement()) {
+            if (reader.name() != QLatin1String("Body")) {
+                reader.skipCurrentElement();
+                continue;
+            }
+            if (Enter(reader) && Enter(reader))
+                stream.ReadHolder();
+            break;
+        }
+    }
+    // The rest is read too: a fault after the rows spoils them all.
+    while (!reader.atEnd())
+        reader.readNext();
+    return stream.Finish();
+}
+
 } // namespace
 
-QDomElement DataSetReader::DataSetElement(const QDomElement &holder)
+DataSetReader::Result DataSetReader::ReadAnswer(const QByteArray &answer, MemTable &target,
+                                                const QString &rowName, const QStringList &columns)
 {
-    const QDomElement diffgram = SoapXml::ChildAt(holder, 1);
-    if (diffgram.isNull() || SoapXml::LocalName(diffgram) != QLatin1String("diffgram"))
-        return QDomElement();
-    return diffgram.firstChildElement();
+    // Through a device the reader decodes a block at a time, never the whole answer.
+    QBuffer buffer;
+    buffer.setData(answer);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadAnswer(buffer, target, rowName, columns);
 }
 
-QStringList DataSetReader::SchemaColumns(const QDomElement &holder, const QString &rowName)
+DataSetReader::Result DataSetReader::ReadAnswer(QIODevice &answer, MemTable &target,
+                                                const QString &rowName, const QStringList &columns)
 {
-    QStringList columns;
-    const QDomElement schema = SoapXml::ChildAt(holder, 0);
-    if (SoapXml::LocalName(schema) != QLatin1String("schema"))
-        return columns;
-    // The tables are the elements inside the dataset element's choice or sequence.
-    const QDomNodeList elements = schema.elementsByTagNameNS(
-        QStringLiteral("http://www.w3.org/2001/XMLSchema"), QStringLiteral("element"));
-    for (int i = 0; i < elements.size(); ++i) {
-        const QDomElement table = elements.at(i).toElement();
-        const QDomElement complex = SoapXml::Child(table, QStringLiteral("complexType"));
-        const QDomElement sequence = SoapXml::Child(complex, QStringLiteral("sequence"));
-        if (sequence.isNull())
-            continue;
-        if (!rowName.isEmpty() && table.attribute(QStringLiteral("name")) != rowName)
-            continue;
-        for (QDomElement c = sequence.firstChildElement(); !c.isNull();
-             c = c.nextSiblingElement()) {
-            if (SoapXml::LocalName(c) == QLatin1String("element"))
-                columns << c.attribute(QStringLiteral("name"));
-        }
-        break;
-    }
-    return columns;
+    QXmlStreamReader reader(&answer);
+    return ReadAnswerFrom(reader, target, rowName, columns);
 }
 
-int DataSetReader::ReadRows(const QDomElement &holder, MemTable &target, const QString &rowName,
-                            const QStringList &columns)
+DataSetReader::Result DataSetReader::ReadResult(const QByteArray &result, MemTable &target,
+                                                const QString &rowName, const QStringList &columns)
 {
-    const QDomElement dataset = DataSetElement(holder);
-    QDomElement first = dataset.firstChildElement();
-    while (!first.isNull() && !rowName.isEmpty() && SoapXml::LocalName(first) != rowName)
-        first = first.nextSiblingElement();
-
-    if (target.FieldCount() == 0) {
-        QStringList names = columns;
-        if (names.isEmpty())
-            names = SchemaColumns(holder, rowName.isEmpty() ? SoapXml::LocalName(first) : rowName);
-        if (names.isEmpty()) {
-            for (QDomElement c = first.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-                names << SoapXml::LocalName(c);
-        }
-        for (const QString &name : names)
-            target.AddField(name, FieldType::Memo);
-    }
-    if (!target.Active())
-        target.Open();
-    if (dataset.isNull())
-        return 0;
-
-    // Field index → column element name, looked up once.
-    const QList<FieldDef> &fields = target.Fields();
-    QList<QVariantList> rows;
-    for (QDomElement row = first; !row.isNull(); row = row.nextSiblingElement()) {
-        if (!rowName.isEmpty() && SoapXml::LocalName(row) != rowName)
-            continue;
-        QVariantList values;
-        values.reserve(fields.size());
-        for (const FieldDef &field : fields) {
-            const QDomElement cell = SoapXml::Child(row, field.name);
-            values << (cell.isNull() ? QVariant()
-                                     : MemTable::Coerce(field, XmlValue(field.type, cell.text())));
-        }
-        rows << values;
-    }
-    target.AppendRows(rows);
-    return int(rows.size());
+    QBuffer buffer;
+    buffer.setData(result);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
+    DataSetStream stream(reader, target, rowName, columns);
+    if (Enter(reader))
+        stream.ReadHolder();
+    while (!reader.atEnd())
+        reader.readNext();
+    return stream.Finish();
 }

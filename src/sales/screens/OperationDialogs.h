@@ -16,12 +16,3 @@ class MemTable;
 // The dialogs and services the operation buttons of the sales screen open. Each
 // entry routine shows its dialog modally and gives its results back only when it
 // returns true (OK).
-//
-// Their subsystems are not in yet: until then every dialog answers as if the
-// cashier had cancelled it, and the apply routines change nothing.
-
-class TformQuickReturn
-{
-public:
-    static void HizliIadeFisi();
-};

@@ -89,11 +89,6 @@ QString SevkTarihiMetni(int satirTipi, const QVariant &sevkTarihi)
     return tarih.isValid() ? tarih.toString(QStringLiteral("dd.MM.yyyy")) : QStringLiteral("...");
 }
 
-bool TeslimKutusuGosterilirMi(int satirTipi)
-{
-    return satirTipi == stSatis || satirTipi == stSiparis;
-}
-
 QVariant SatisSatiriStili(MemTable &tablo, int gorunenSatir, int rol)
 {
     const int satirTipi = SatirTipiAt(tablo, gorunenSatir);

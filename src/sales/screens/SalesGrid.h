@@ -16,8 +16,6 @@ class TSatisBelgesi;
 // What the "Sevk Tarihi" cell shows: an order line's ship date once it has one,
 // "..." to touch before; nothing on other lines.
 QString SevkTarihiMetni(int satirTipi, const QVariant &sevkTarihi);
-// The "Teslim" cell is a check box on item and order lines only.
-bool TeslimKutusuGosterilirMi(int satirTipi);
 // Background, text colour and font of a line by its kind (MemTableModel row style).
 QVariant SatisSatiriStili(MemTable &tablo, int gorunenSatir, int rol);
 

@@ -46,8 +46,6 @@ TMenuSonu SatisKopyalaIslemi(TSatisBelgesi &belge, const TFisGunluguEkrani &ekra
 
 void TformKSFiche::KasaGirisCikisFisi(int) {}
 
-void TformPrintMenu::YazdirMenusu(TEkranTipi) {}
-
 void TformFinanceOperations::TahsilatFormAcQR(int iFisTuru, const TQRTahsilat &qr)
 {
     // No slip to open yet: the log says what it would have been filled with.

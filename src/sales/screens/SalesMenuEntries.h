@@ -26,12 +26,6 @@ public:
     static void KasaGirisCikisFisi(int iTur); // 1 in, 2 out
 };
 
-class TformPrintMenu
-{
-public:
-    static void YazdirMenusu(TEkranTipi ekranTipi);
-};
-
 class TformFinanceOperations
 {
 public:

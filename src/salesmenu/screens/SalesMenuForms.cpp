@@ -3,7 +3,9 @@
 #include "ProjectForms.h"
 #include "UnitItemChange.h"
 #include "UnitOnlineScale.h"
+#include "UnitQuickReturn.h"
 #include "UnitRenovationAccept.h"
+#include "UnitReturnType.h"
 #include "UnitSalesCopy.h"
 
 void SatisMenusuEkranlariniKaydet()
@@ -16,4 +18,6 @@ void SatisMenusuEkranlariniKaydet()
     RegisterFormClass<TformOnlineScale>();
     RegisterFormClass<TformItemChange>();
     RegisterFormClass<TformRenovationAccept>();
+    // "Hızlı İade Fişi" of the "İade" dialog.
+    TformReturnType::HizliIadeFisi() = [] { TformQuickReturn::HizliIadeFisi(); };
 }

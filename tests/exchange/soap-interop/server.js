@@ -1,4 +1,4 @@
-// The integration web service's operations on the npm "soap" package, an
+// The integration web service's 37 operations on the npm "soap" package, an
 // independent SOAP stack to check the till's client against.
 // Usage: node server.js <wsdl> <log>. Prints "port N" once it listens on
 // 127.0.0.1 and appends one JSON line per request to <log> before answering.
@@ -7,6 +7,7 @@ const fs = require('fs');
 const http = require('http');
 const sax = require('sax');
 const soap = require('soap');
+const answers = require('./answers');
 
 const [wsdlPath, logPath] = process.argv.slice(2);
 const wsdl = fs.readFileSync(wsdlPath, 'utf8');
@@ -47,60 +48,25 @@ function record(operation, args, req) {
     fs.appendFileSync(logPath, JSON.stringify(line) + '\n');
 }
 
-// Each operation records what it got; the answers are fixed, or echo a value
-// back so that the client reads what the server's own writer made of it.
-const operations = {
-    WebConnecitonControl(args, cb, headers, req) {
-        record('WebConnecitonControl', args, req);
-        return { WebConnecitonControlResult: true };
-    },
-    FaturaTaksitAciklamasiGonder(args, cb, headers, req) {
-        record('FaturaTaksitAciklamasiGonder', args, req);
-        return { FaturaTaksitAciklamasiGonderResult: true };
-    },
-    FaturaNoyaGoreCariReferansiGetir(args, cb, headers, req) {
-        record('FaturaNoyaGoreCariReferansiGetir', args, req);
-        return { FaturaNoyaGoreCariReferansiGetirResult: args.fszFaturaNo };
-    },
-    LogodanHediyeCekiGetir(args, cb, headers, req) {
-        record('LogodanHediyeCekiGetir', args, req);
-        return {
-            outiCekDurumu: 2,
-            outdbCekTutar: 125.5,
-            outiVerilecekTip: 1,
-            outszVerilecekDeger: args.fszCekNo,
-            outszCekBaslangicSaati: '08:30',
-            outszCekBitisSaati: '22:00',
-            outszCekBaslangicTarihi: '01.03.2026',
-            outszCekBitisTarihi: '31.12.2026',
-            outiLimitType: 3,
-            outdbLimitValue: -0.25,
-        };
-    },
-    LogodanPuanGetir(args, cb, headers, req) {
-        record('LogodanPuanGetir', args, req);
-        return {
-            outdbPuanBakiyeOran: 150,
-            outdbPuanBakiyeTLTutar: 12.5,
-            outdbCariBakiye: -30.75,
-            outdbCartLimit: 1000,
-        };
-    },
-    LogoyaPuanGonder(args, cb, headers, req) {
-        record('LogoyaPuanGonder', args, req);
-        return { LogoyaPuanGonderResult: ' 456 © puan kaydedildi ' };
-    },
-    LogoyaOdemeGonder(args, cb, headers, req) {
-        record('LogoyaOdemeGonder', args, req);
-        throw {
-            Fault: {
-                faultcode: 'soap:Server',
-                faultstring: process.env.FAULT_TEXT || 'Server was unable to process request.',
-                statusCode: 500,
-            },
-        };
-    },
-};
+// Each operation records what it got and answers as answers.js says; a few
+// echo a value back so that the client reads what this stack's writer made of
+// it, and LogoyaOdemeGonder answers with a fault.
+const operations = {};
+for (const name of answers.operations(wsdl)) {
+    operations[name] = (args, cb, headers, req) => {
+        record(name, args, req);
+        if (name === 'LogoyaOdemeGonder') {
+            throw {
+                Fault: {
+                    faultcode: 'soap:Server',
+                    faultstring: process.env.FAULT_TEXT || 'Server was unable to process request.',
+                    statusCode: 500,
+                },
+            };
+        }
+        return answers.serverAnswer(name, args);
+    };
+}
 
 const server = http.createServer();
 soap.listen(server, '/Service.asmx', { Service: { ServiceSoap: operations } }, wsdl,

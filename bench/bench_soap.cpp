@@ -1,0 +1,311 @@
+// The integration web service's client against its stand-in on loopback (the
+// FakeIntegrationService program): 1,000 sequential probe + operation pairs
+// within 5 s, and a DataSet answer of 100,000 rows (about 53 MB) fetched and
+// read into a memory table within 3 s and 200 MB above the process's size
+// before the call. For the integrators: zip and MD5 of a 1 MB document within
+// 50 ms, an envelope holding a 1 MB escaped text built and parsed back within
+// 50 ms, and one loopback TLS call beside the same call over plain HTTP.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <QDomDocument>
+
+#include "BenchStore.h"
+#include "DocumentPackaging.h"
+#include "ServiceSoap.h"
+#include "Session.h"
+#include "app/Deployment.h"
+#include "app/ProgramFolder.h"
+#include "memdata/MemTable.h"
+#include "soap/SoapEnvelope.h"
+#include "soap/SoapXml.h"
+
+namespace {
+
+// The stand-in as a process of its own, so that its memory is not this one's.
+class StandIn
+{
+public:
+    explicit StandIn(const QByteArray &script, const QStringList &arguments = {})
+    {
+        QFile file(m_dir.filePath(QStringLiteral("script.json")));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(script);
+        file.close();
+        m_process.start(QDir(QCoreApplication::applicationDirPath())
+                            .absoluteFilePath(QStringLiteral("../bin/FakeIntegrationService")),
+                        QStringList{QStringLiteral("--script"), file.fileName()} + arguments);
+        QByteArray out;
+        while (out.count('\n') < 2 && m_process.waitForReadyRead(60000))
+            out += m_process.readAllStandardOutput();
+        m_address = QString::fromUtf8(out.split('\n').value(1).trimmed());
+    }
+    ~StandIn()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    const QString &Address() const { return m_address; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_address;
+};
+
+void ResetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double StatusMegabytes(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toDouble() /
+                   1024;
+    }
+    return 0;
+}
+
+void ProbeAndOperationPairs(benchmark::State &state)
+{
+    StandIn standIn("{}");
+    if (standIn.Address().isEmpty()) {
+        state.SkipWithError("the stand-in did not start");
+        return;
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 1000; ++i) {
+            ServiceSoap service;
+            service.SetAddress(standIn.Address());
+            if (!service.CagriyaHazirla(ServisZamanAsimlari::ArkaPlan) ||
+                !service.LogoyaTaksitOdemesiGonder(QStringLiteral("<NewDataSet/>")).Basarili) {
+                state.SkipWithError("a call failed");
+                return;
+            }
+        }
+        seconds = double(clock.nsecsElapsed()) / 1e9;
+    }
+    Goal(state, "pairs_s", seconds, 5);
+}
+
+void DataSetOfAHundredThousandRows(benchmark::State &state)
+{
+    // Twelve columns as the ERP account list has them.
+    const QStringList columns{"LOGICALREF", "CODE",      "DEFINITION_", "TCKNO",
+                              "TAXNR",      "ADDRESS",   "TOWN",        "CITY",
+                              "COUNTRY",    "EMAILADDR", "TELNRS1",     "ACCEPTEINV"};
+    QJsonArray rows;
+    for (int i = 0; i < 100000; ++i) {
+        rows.append(QJsonArray{
+            QString::number(i + 1), QStringLiteral("120.%1").arg(i, 6, 10, QChar('0')),
+            QStringLiteral("Müşteri %1 Gıda ve İhtiyaç Maddeleri Ticaret Ltd. Şti.").arg(i),
+            QStringLiteral("1%1").arg(i, 10, 10, QChar('0')),
+            QStringLiteral("%1").arg(i, 10, 10, QChar('0')),
+            QStringLiteral("Atatürk Cad. Gül Sok. No: %1 Kat 2 Daire 4 Merkez").arg(i % 900),
+            QStringLiteral("Kadıköy"), QStringLiteral("İstanbul"), QStringLiteral("Türkiye"),
+            QStringLiteral("musteri%1@ornek.com.tr").arg(i),
+            QStringLiteral("0216 555 %1").arg(i % 10000, 4, 10, QChar('0')),
+            QString::number(i % 2)});
+    }
+    QJsonArray jsonColumns;
+    for (const QString &c : columns)
+        jsonColumns.append(c);
+    const QJsonObject script{
+        {"operations", QJsonObject{{"LogodanCariListesiGetir",
+                                    QJsonObject{{"dataset", QJsonObject{{"table", "CARILISTESI"},
+                                                                        {"columns", jsonColumns},
+                                                                        {"rows", rows}}}}}}}};
+    StandIn standIn(QJsonDocument(script).toJson(QJsonDocument::Compact));
+    rows = QJsonArray();
+    if (standIn.Address().isEmpty()) {
+        state.SkipWithError("the stand-in did not start");
+        return;
+    }
+    double seconds = 0, aboveMb = 0, answerMb = 0;
+    int read = 0;
+    {
+        // The network stack is loaded before the baseline, as in a till that has been
+        // running, and the stand-in has built its answer once.
+        ServiceSoap warm;
+        warm.SetAddress(standIn.Address());
+        warm.SetTimeouts(1200000);
+        warm.LogodanCariListesiGetir(QString(), QString(), QString());
+    }
+    for (auto _ : state) {
+        ResetPeak();
+        const double baseline = StatusMegabytes("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        {
+            ServiceSoap service;
+            service.SetAddress(standIn.Address());
+            service.SetTimeouts(1200000);
+            const ServisSonucu<QByteArray> answer =
+                service.LogodanCariListesiGetir(QString(), QString(), QString());
+            state.counters["fetch_s"] = double(clock.nsecsElapsed()) / 1e9;
+
+            MemTable table;
+            read = ServiceSoap::DataSetSatirlariniOku(answer.Deger, table);
+            answerMb = double(answer.Deger.size()) / 1e6;
+            seconds = double(clock.nsecsElapsed()) / 1e9;
+            aboveMb = StatusMegabytes("VmHWM:") - baseline;
+        }
+    }
+    if (read != 100000)
+        state.SkipWithError("the rows were not all read");
+    state.counters["answer_mb"] = answerMb;
+    Goal(state, "read_s", seconds, 3);
+    Goal(state, "above_baseline_mb", aboveMb, 200);
+}
+
+void ZipAndDigestOfAMegabyte(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("INV2026000000001.xml"));
+    QByteArray document("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice>");
+    for (int i = 0; document.size() < 1024 * 1024; ++i)
+        document += QStringLiteral("<cac:InvoiceLine><cbc:ID>%1</cbc:ID><cbc:Note>Şeker %1 kg"
+                                   "</cbc:Note></cac:InvoiceLine>")
+                        .arg(i)
+                        .toUtf8();
+    document += "</Invoice>";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size()) {
+        state.SkipWithError("cannot write the document");
+        return;
+    }
+    file.close();
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray archive;
+        QString error;
+        if (!BelgeyiZiple(path, archive, error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(ArsivOzeti(archive));
+        ms = double(clock.nsecsElapsed()) / 1e6;
+    }
+    Goal(state, "zip_md5_ms", ms, 50);
+}
+
+void EnvelopeOfAMegabyteText(benchmark::State &state)
+{
+    QString text;
+    while (text.size() < 1024 * 1024)
+        text += QStringLiteral("<Satır & \"tırnak\" ğüşıöç> ");
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        SoapEnvelope envelope;
+        envelope.StartElement(QStringLiteral("sendInvoice"), QStringLiteral("urn:x"));
+        envelope.AddText(QStringLiteral("xmlContent"), text, QString(""));
+        const QByteArray bytes = envelope.ToBytes();
+        QDomDocument document;
+        if (!SoapXml::Parse(bytes, document)) {
+            state.SkipWithError("the envelope does not parse");
+            return;
+        }
+        const QString back =
+            SoapXml::Child(SoapXml::Child(document.documentElement(), "Body").firstChildElement(),
+                           "xmlContent")
+                .text();
+        ms = double(clock.nsecsElapsed()) / 1e6;
+        if (back != text) {
+            state.SkipWithError("the text came back changed");
+            return;
+        }
+    }
+    Goal(state, "envelope_ms", ms, 50);
+}
+
+void TlsCallBesidePlain(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString cert = folder.filePath(QStringLiteral("cert.pem"));
+    const QString key = folder.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                   "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1"});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+        state.SkipWithError("openssl made no certificate");
+        return;
+    }
+    Deployment::SetValue(QStringLiteral("SoapCaCertificates"), cert);
+    StandIn plain("{}");
+    StandIn tls("{}", {QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
+    if (plain.Address().isEmpty() || tls.Address().isEmpty()) {
+        state.SkipWithError("the stand-ins did not start");
+        return;
+    }
+    const auto calls = [](const QString &address) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 50; ++i) {
+            ServiceSoap service;
+            service.SetAddress(address);
+            if (!service.WebConnecitonControl().Deger)
+                return -1.0;
+        }
+        return double(clock.nsecsElapsed()) / 1e6 / 50;
+    };
+    double plainMs = 0, tlsMs = 0;
+    for (auto _ : state) {
+        plainMs = calls(plain.Address());
+        tlsMs = calls(tls.Address());
+    }
+    if (plainMs <= 0 || tlsMs <= 0) {
+        state.SkipWithError("a call failed");
+        return;
+    }
+    state.counters["plain_ms"] = plainMs;
+    state.counters["tls_ms"] = tlsMs;
+    state.counters["tls_ratio"] = tlsMs / plainMs;
+}
+
+} // namespace
+
+BENCHMARK(ZipAndDigestOfAMegabyte)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnvelopeOfAMegabyteText)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(TlsCallBesidePlain)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProbeAndOperationPairs)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(DataSetOfAHundredThousandRows)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    ProgramFolder::Set(folder.path());
+    Session().FIRMNR = 1;
+    Session().PERIODNR = 1;
+    PublishSession();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

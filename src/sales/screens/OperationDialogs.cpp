@@ -1,3 +1,0 @@
-#include "OperationDialogs.h"
-
-void TformQuickReturn::HizliIadeFisi() {}
