@@ -391,6 +391,14 @@ TEST_P(Alteration, TheThreeScreensThroughKeysAndTouches)
         EXPECT_TRUE(form.isVisible());
         QTest::mouseClick(form.cxGrid1->viewport(), Qt::LeftButton, {},
                           form.cxGrid1->visualRect(form.cxGrid1->model()->index(0, 3)).center());
+        // The question declined: nothing flagged, the dialog stays.
+        m_messages.Answer(mrNo);
+        Tap(&form, "lblButtons_Tamam");
+        EXPECT_EQ(m_messages.Texts(), QStringList{S("Tadilat fişi yazdırılacaktır.")});
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(Flag(item), 0);
+        EXPECT_EQ(Flag(surcharge), 0);
+        m_messages.Clear();
         Tap(&form, "lblButtons_Tamam");
         EXPECT_EQ(m_messages.Texts(), QStringList{S("Tadilat fişi yazdırılacaktır.")});
         EXPECT_EQ(form.result(), QDialog::Accepted);

@@ -208,6 +208,12 @@ TEST_P(Exchange, ItemsAreLookedUpAndPricedOnEitherSide)
         {"no VAT department",
          [](Exchange &e) { e.Exec(S("UPDATE BV_ITEMS SET KDVDEPNR = '99' WHERE ITEMREF = 1009")); },
          "8691234010099", 1, 0, 0, "", "Hatalı KDV departmanı."},
+        {"customer of card type 1: the wholesale department",
+         [](Exchange &e) {
+             e.Exec(S("UPDATE BV_ITEMS SET TOPKDVDEPNR = '99' WHERE ITEMREF = 1001"));
+             e.m_degisim->MusteriyiAl(S("Mehmet Öztürk"), S("900000000002"), 2002, 3002, 2, 1);
+         },
+         "8691234010013", 1, 0, 0, "", "Hatalı KDV departmanı."},
         {"customer's price list",
          [](Exchange &e) {
              e.Exec(S("INSERT INTO BV_CUSTPRICES (PRCLINENR, ITEMREF, VARIANTREF, SELLPRICE, "
@@ -411,6 +417,20 @@ TEST_P(Exchange, TheSaleSideGoesToTheFiscalDeviceFirstAndIsNeverPrintedTwice)
     ASSERT_TRUE(toptan.lblButtons_TamamClick());
     EXPECT_EQ(fiscal.kinds.size(), 2);
     EXPECT_EQ(Rows(S("SELECT ECRPRINT FROM BV_STFICHE WHERE TYPE_ = 1")), QStringList{S("0")});
+
+    // Device type 6 takes at most 60 sale lines: 61 are refused before the device.
+    Session().CASHREGISTERTYPE = 6;
+    TUrunDegisimi uzun(Hooks(), &Store());
+    for (int i = 0; i < 61; ++i) {
+        ASSERT_TRUE(uzun.MalzemeEkle(TDegisimTarafi::Iade, S("8691234010013"), 1));
+        ASSERT_TRUE(uzun.MalzemeEkle(TDegisimTarafi::Satis, S("8691234010013"), 1));
+    }
+    const int documents = Count("BV_STFICHE");
+    m_messages.Clear();
+    EXPECT_FALSE(uzun.lblButtons_TamamClick());
+    EXPECT_EQ(m_messages.Texts(), QStringList{S("En fazla 60 kalem ürün satılabilir.")});
+    EXPECT_EQ(fiscal.kinds.size(), 2);
+    EXPECT_EQ(Count("BV_STFICHE"), documents);
 }
 
 TEST_P(Exchange, TheScreenTakesScansInTurnAndClosesOnceBothAreSaved)
