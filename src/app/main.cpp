@@ -22,6 +22,7 @@
 #include "ErrorDispatcher.h"
 #include "ExchangeForms.h"
 #include "IntegrationServices.h"
+#include "IzibizClient.h"
 #include "Logs.h"
 #include "MesajKontrol.h"
 #include "MessageHelpers.h"
@@ -235,6 +236,7 @@ int main(int argc, char **argv)
         MakbuzYazdirmaServisleriniKur(std::move(servisler));
     }
     EntegrasyonServisleriniKur();
+    IzibizIstemcisiniKur();
     MerkezVerisiAktariminiKur();
     VeriAlEkranlariniKaydet();
     TutarYazicilariniKaydet();
