@@ -23,6 +23,7 @@
 #include "ExchangeForms.h"
 #include "IntegrationServices.h"
 #include "IzibizClient.h"
+#include "EdmClient.h"
 #include "Logs.h"
 #include "MesajKontrol.h"
 #include "MessageHelpers.h"
@@ -237,6 +238,7 @@ int main(int argc, char **argv)
     }
     EntegrasyonServisleriniKur();
     IzibizIstemcisiniKur();
+    EdmIstemcisiniKur();
     MerkezVerisiAktariminiKur();
     VeriAlEkranlariniKaydet();
     TutarYazicilariniKaydet();
