@@ -277,6 +277,55 @@ QString GibNamespace()
     return Ayar("EdmGibNamespace", "http://gib.gov.tr/vedop3/eFatura");
 }
 
+QString Ad(USERTYPE v)
+{
+    static const char *const adlar[] = {"USER", "ARCHIVE", "EARCHIVE"};
+    return QLatin1String(adlar[int(v)]);
+}
+
+QString Ad(SIGNTYPE v)
+{
+    static const char *const adlar[] = {"HSM_CUSTOMER", "HSM_ENTEGRATOR", "HSM_CLIENT_SIGNED",
+                                        "TOKEN_CUSTOMER", "TOKEN_ENTEGRATOR"};
+    return QLatin1String(adlar[int(v)]);
+}
+
+QString Ad(USERCONTENTTYPE v)
+{
+    return v == USERCONTENTTYPE::PROCESSUSER ? QStringLiteral("PROCESSUSER")
+                                             : QStringLiteral("CANCELUSER");
+}
+
+QString Ad(INVOICE_CONTENT_TYPE v)
+{
+    static const char *const adlar[] = {"XML", "PDF", "HTML", "ALL"};
+    return QLatin1String(adlar[int(v)]);
+}
+
+namespace {
+
+template <typename E> constexpr int kDegerSayisi = 0;
+template <> constexpr int kDegerSayisi<USERTYPE> = 3;
+template <> constexpr int kDegerSayisi<SIGNTYPE> = 5;
+template <> constexpr int kDegerSayisi<USERCONTENTTYPE> = 2;
+template <> constexpr int kDegerSayisi<INVOICE_CONTENT_TYPE> = 4;
+
+} // namespace
+
+template <typename E> std::optional<E> Deger(const QString &ad)
+{
+    for (int i = 0; i < kDegerSayisi<E>; ++i) {
+        if (Ad(E(i)) == ad)
+            return E(i);
+    }
+    return std::nullopt;
+}
+
+template std::optional<USERTYPE> Deger<USERTYPE>(const QString &);
+template std::optional<SIGNTYPE> Deger<SIGNTYPE>(const QString &);
+template std::optional<USERCONTENTTYPE> Deger<USERCONTENTTYPE>(const QString &);
+template std::optional<INVOICE_CONTENT_TYPE> Deger<INVOICE_CONTENT_TYPE>(const QString &);
+
 SoapInterfaceDef EFaturaEDMPortKaydi()
 {
     SoapInterfaceDef def;

@@ -32,6 +32,24 @@ QString GibNamespace();
 SoapInterfaceDef EFaturaEDMPortKaydi();
 void EdmArayuzunuKaydet();
 
+// The enumerations the interface declares with their values (written by name).
+enum class USERTYPE { USER, ARCHIVE, EARCHIVE };
+enum class SIGNTYPE {
+    HSM_CUSTOMER,
+    HSM_ENTEGRATOR,
+    HSM_CLIENT_SIGNED,
+    TOKEN_CUSTOMER,
+    TOKEN_ENTEGRATOR
+};
+enum class USERCONTENTTYPE { PROCESSUSER, CANCELUSER };
+enum class INVOICE_CONTENT_TYPE { XML, PDF, HTML, ALL };
+QString Ad(USERTYPE v);
+QString Ad(SIGNTYPE v);
+QString Ad(USERCONTENTTYPE v);
+QString Ad(INVOICE_CONTENT_TYPE v);
+// The value of that name; nullopt for another text.
+template <typename E> std::optional<E> Deger(const QString &ad);
+
 struct LoginRequest
 {
     std::optional<REQUEST_HEADERType> REQUEST_HEADER;

@@ -364,3 +364,19 @@ TEST(EdmRecords, EveryRecordWithFieldsRoundTrips)
         9, QStringLiteral("T"), 3, QStringLiteral("kısa"), QStringLiteral("uzun"), std::nullopt, 0};
     EXPECT_EQ(RoundTrip(fault), fault);
 }
+
+TEST(EdmRecords, EnumerationsAreWrittenByTheirNames)
+{
+    EXPECT_EQ(Ad(USERTYPE::USER), QStringLiteral("USER"));
+    EXPECT_EQ(Ad(USERTYPE::EARCHIVE), QStringLiteral("EARCHIVE"));
+    EXPECT_EQ(Ad(SIGNTYPE::HSM_CLIENT_SIGNED), QStringLiteral("HSM_CLIENT_SIGNED"));
+    EXPECT_EQ(Ad(SIGNTYPE::TOKEN_ENTEGRATOR), QStringLiteral("TOKEN_ENTEGRATOR"));
+    EXPECT_EQ(Ad(USERCONTENTTYPE::CANCELUSER), QStringLiteral("CANCELUSER"));
+    EXPECT_EQ(Ad(INVOICE_CONTENT_TYPE::ALL), QStringLiteral("ALL"));
+    EXPECT_EQ(Deger<USERTYPE>(QStringLiteral("ARCHIVE")), USERTYPE::ARCHIVE);
+    EXPECT_EQ(Deger<SIGNTYPE>(QStringLiteral("TOKEN_CUSTOMER")), SIGNTYPE::TOKEN_CUSTOMER);
+    EXPECT_EQ(Deger<USERCONTENTTYPE>(QStringLiteral("PROCESSUSER")), USERCONTENTTYPE::PROCESSUSER);
+    EXPECT_EQ(Deger<INVOICE_CONTENT_TYPE>(QStringLiteral("PDF")), INVOICE_CONTENT_TYPE::PDF);
+    EXPECT_FALSE(Deger<USERTYPE>(QStringLiteral("user")).has_value());
+    EXPECT_FALSE(Deger<INVOICE_CONTENT_TYPE>(QStringLiteral("ZIP")).has_value());
+}
