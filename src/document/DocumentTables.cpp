@@ -115,7 +115,7 @@ QList<TableDef> SalesStoreTables()
                   "DATE_ d, BRANCH i, WHOUSE i, FACTORY i, DEPARTMENT i, KSCODE t50, "
                   "CASHIERCODE t50, TIME_ t8, PAYMENTTYPE s, BNFICHETYPE s, INSTALLPAY s, "
                   "INSTRETURN s, CONTROLGUID g, SLIPDTL m, KEYNO i, ZNO i, PBZNO i",
-                  {IndexDef{{"STFICHEREF"}}}),
+                  {IndexDef{{"STFICHEREF"}}, IndexDef{{"DATE_", "CASHIERCODE"}}}),
         MakeTable("BV_PAYTRANS",
                   "TYPE_ s, FIRMNR i, PERIODNR i, LINENR i, CASHTYPE s, DATE_ d, DUEDATE d, "
                   "STFICHEREF i, LOGOFICHEREF i, LOGOCLREF i, LOGOCRMREF i, BRANCH i, "
@@ -135,5 +135,16 @@ QList<TableDef> SalesStoreTables()
                   "STATUS s, CHEQUENO t50, STARTDATE d, ENDDATE d, STARTTIME t8, "
                   "STOPTIME t8, GIVETYPE s, GIVEVALUE t50, LIMITTYPE s, LIMITVALUE f",
                   {IndexDef{{"STFICHEREF"}}, IndexDef{{"CHEQUENO"}}}),
+        // Cash and card slips made at the till against an ERP account; TIME is
+        // "hh:nn:ss" beside the date-only DATE_. LOGOFICHEREF 0 or empty: not in
+        // the ERP yet.
+        MakeTable("BV_CLFICHE",
+                  "TYPE_ s, FIRMNR i, PERIODNR i, DATE_ d, TIME t8, SPECODE t50, "
+                  "CYPHCODE t50, FINKSREF i, CLIENTREF i, BNACCREF i, BRANCH i, WHOUSE i, "
+                  "FACTORY i, DEPARTMENT i, KSCODE t50, CASHIERCODE t50, RECEIPTNR t50, "
+                  "GENEXCTYPE s, LINEEXCTYPE s, TRANSCURRTYPE i, REPORTCURRTYPE i, "
+                  "TRANSCURRRATE f, REPORTCURRRATE f, TOTAL f, CONTROLGUID g, "
+                  "PAYMENTTYPE s, EXPLANATION t250, LOGOFICHEREF i, FICHENO t50",
+                  {IndexDef{{"DATE_", "CASHIERCODE"}}, IndexDef{{"RECEIPTNR"}}}),
     };
 }

@@ -185,10 +185,12 @@ QList<Finding> Audit(const QJsonObject &root, const QString &window)
     for (const Control &c : controls) {
         if (c.r.isEmpty())
             continue;
-        if (inside.isValid() && !Within(c.r, inside))
+        // What a scroll area holds is scrolled into view, not cut off.
+        const bool scrolled = c.o.value(QStringLiteral("scrolled")).toBool();
+        if (!scrolled && inside.isValid() && !Within(c.r, inside))
             add(Check::OutsideWindow, {c.name},
                 QStringLiteral("at %1, the window at %2").arg(Size(c.r), Size(inside)));
-        else if (c.shown != c.r && !Within(c.r, c.shown))
+        else if (!scrolled && c.shown != c.r && !Within(c.r, c.shown))
             add(Check::Clipped, {c.name, c.parent},
                 QStringLiteral("at %1, only %2 shows")
                     .arg(Size(c.r), c.shown.isEmpty() ? QStringLiteral("nothing") : Size(c.shown)));

@@ -57,6 +57,19 @@ QString KeyName(QChar c)
         return QStringLiteral("space");
     case '+':
         return QStringLiteral("plus");
+    // The characters of an address, as a QR scanner types them.
+    case ':':
+        return QStringLiteral("colon");
+    case '#':
+        return QStringLiteral("numbersign");
+    case '?':
+        return QStringLiteral("question");
+    case '=':
+        return QStringLiteral("equal");
+    case '&':
+        return QStringLiteral("ampersand");
+    case '_':
+        return QStringLiteral("underscore");
     default:
         return QString();
     }
@@ -155,6 +168,16 @@ QString ControlMapView::Text(const QString &window, const QString &control) cons
     return ControlObject(window, control).value(QStringLiteral("text")).toString();
 }
 
+QStringList ControlMapView::Panels(const QString &window, const QString &control) const
+{
+    QStringList panels;
+    const QJsonArray texts =
+        ControlObject(window, control).value(QStringLiteral("panels")).toArray();
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        panels << texts.at(i).toString();
+    return panels;
+}
+
 int ControlMapView::Rows(const QString &window, const QString &control) const
 {
     return ControlObject(window, control).value(QStringLiteral("rows")).toInt(-1);
@@ -164,6 +187,20 @@ QRect ControlMapView::GridRow(const QString &window, const QString &control, int
 {
     const QRect first = RectOf(ControlObject(window, control).value(QStringLiteral("row0")));
     return first.isValid() ? first.translated(0, row * first.height()) : QRect();
+}
+
+QRect ControlMapView::GridCell(const QString &window, const QString &control, int row,
+                               const QString &column) const
+{
+    const QRect line = GridRow(window, control, row);
+    for (const QJsonValue &v :
+         ControlObject(window, control).value(QStringLiteral("sections")).toArray()) {
+        const QJsonObject s = v.toObject();
+        if (line.isValid() && s.value(QStringLiteral("text")).toString() == column)
+            return QRect(line.left() + s.value(QStringLiteral("x")).toInt(), line.top(),
+                         s.value(QStringLiteral("w")).toInt(), line.height());
+    }
+    return {};
 }
 
 QRect ControlMapView::Item(const QString &window, const QString &control, const QString &text) const
@@ -542,6 +579,13 @@ bool XSession::ClickRow(const QString &window, const QString &grid, int row)
                    [&](const ControlMapView &m) { return m.GridRow(window, grid, row).center(); });
 }
 
+bool XSession::ClickCell(const QString &window, const QString &grid, int row, const QString &column)
+{
+    return ClickIn(window, grid, [&](const ControlMapView &m) {
+        return m.GridCell(window, grid, row, column).center();
+    });
+}
+
 bool XSession::ClickItem(const QString &window, const QString &list, const QString &text)
 {
     if (!WaitFor([&](const ControlMapView &m) { return !m.Item(window, list, text).isEmpty(); },
@@ -685,6 +729,29 @@ bool XSession::Type(const QString &text)
 {
     return RunX(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
                                             QStringLiteral("20"), QStringLiteral("--"), text});
+}
+
+bool XSession::Wheel(const QString &window, const QString &control, bool forward)
+{
+    if (!WaitFor([&](const ControlMapView &m) { return m.HasControl(window, control); }, 10000))
+        return false;
+    QPoint shift;
+    if (!WaitForPlaced(window, 10000, &shift))
+        return false;
+    const QPoint p = m_lastMap.Control(window, control).center() + shift;
+    return RunX(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                 QStringLiteral("click"), forward ? QStringLiteral("4") : QStringLiteral("5")});
+}
+
+bool XSession::KeyDown(const QString &key)
+{
+    return RunX(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key});
+}
+
+bool XSession::KeyUp(const QString &key)
+{
+    return RunX(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key});
 }
 
 bool XSession::Key(const QString &keys)

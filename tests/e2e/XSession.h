@@ -37,9 +37,15 @@ public:
     bool HasControl(const QString &window, const QString &control) const;
     QRect Control(const QString &window, const QString &control) const;
     QString Text(const QString &window, const QString &control) const;
+    // The texts of the panels a control paints itself (a status bar).
+    QStringList Panels(const QString &window, const QString &control) const;
     int Rows(const QString &window, const QString &control) const;
     // Row `row` of a grid as shown (rows below the first are as high as it).
     QRect GridRow(const QString &window, const QString &control, int row) const;
+    // The cell of row `row` under the column headed `column`; empty when the
+    // grid shows no such column.
+    QRect GridCell(const QString &window, const QString &control, int row,
+                   const QString &column) const;
     // Where a list shows the item of that text; empty when it shows none.
     QRect Item(const QString &window, const QString &control, const QString &text) const;
     // The texts of a list's shown items, in their order.
@@ -101,6 +107,8 @@ public:
     bool Click(const QString &window, const QString &control);
     // A touch on row `row` of a grid as it is shown.
     bool ClickRow(const QString &window, const QString &grid, int row);
+    // A touch on the cell of row `row` under the column headed `column`.
+    bool ClickCell(const QString &window, const QString &grid, int row, const QString &column);
     // A touch on the item of a list shown with that text.
     bool ClickItem(const QString &window, const QString &list, const QString &text);
     // A touch on the `index`th shown item of a list.
@@ -115,6 +123,11 @@ public:
     bool Drag(const QPoint &from, const QPoint &to);
     // Clicks the item of an open popup menu by its text.
     bool ClickMenuItem(const QString &text);
+    // The mouse wheel over a control: a notch forward (away from the person) or back.
+    bool Wheel(const QString &window, const QString &control, bool forward);
+    // A key held down and let go again, for a touch made while it is held.
+    bool KeyDown(const QString &key);
+    bool KeyUp(const QString &key);
     bool Type(const QString &text);    // typed as a person types, without Enter
     bool Key(const QString &keys);     // key names as xdotool knows them: "Return", "ctrl+a"
     bool Scan(const QString &barcode); // every character without delay, then Enter

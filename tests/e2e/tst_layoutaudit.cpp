@@ -155,6 +155,15 @@ QList<Case> Cases()
               [](QJsonObject &c) { c[QStringLiteral("clip")] = R(240, 210, 60, 24); }),
          {Check::Clipped},
          {QStringLiteral("edtTutar"), QStringLiteral("formTest")}},
+        {"a scroll area's page larger than the window is scrolled, not cut",
+         With(QStringLiteral("edtTutar"),
+              [](QJsonObject &c) {
+                  c[QStringLiteral("r")] = R(240, 210, 150, 900);
+                  c[QStringLiteral("clip")] = R(240, 210, 150, 180);
+                  c[QStringLiteral("scrolled")] = true;
+              }),
+         {},
+         {}},
         {"a window off the screen",
          With({},
               [](QJsonObject &w) {

@@ -150,6 +150,26 @@ TEST_P(DatabaseTest, ValuesComeBackWithTheirKinds)
     ASSERT_EQ(first.RecordCount(), 1);
     EXPECT_EQ(first.FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("b"));
 
+    // Rounding of floating values gives the decimal answer a person expects, as
+    // a floating value, on every engine.
+    const struct
+    {
+        double value;
+        int digits;
+        double rounded;
+    } roundings[] = {{1.005, 2, 1.01}, {-1.005, 2, -1.01}, {2.5, 0, 3}, {2.0 / 3.0, 6, 0.666667}};
+    for (const auto &r : roundings) {
+        Query rounded(db);
+        ASSERT_TRUE(rounded.OpenSql(QStringLiteral("SELECT ") +
+                                        db.GetDialect().Round(QStringLiteral(":V"), r.digits) +
+                                        QStringLiteral(" AS R FROM T_PROBE WHERE QTY = 3"),
+                                    {{QStringLiteral("V"), r.value}}))
+            << rounded.LastError().toStdString();
+        ASSERT_EQ(rounded.RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(rounded.FieldByName(QStringLiteral("R")).AsFloat(), r.rounded) << r.value;
+        EXPECT_EQ(rounded.FieldByName(QStringLiteral("R")).Type(), FieldType::Float);
+    }
+
     // A null text and an invalid date are stored as NULL, never as empty text.
     QString error;
     ASSERT_TRUE(

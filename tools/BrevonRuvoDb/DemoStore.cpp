@@ -241,8 +241,9 @@ bool FillNumbering(Filler &f, const DemoStoreOptions &options)
     return f.Insert("BV_SEQNO", {{"TYPE_", 1}, {"KSCODE", options.registerCode}, {"LASTNR", 0}});
 }
 
-// The receipt's and the card slip's print designs, from the layouts the
-// program ships, so the design chooser has one of each to list and print.
+// The print designs of the receipt, the card slip, the installment agreement,
+// the collection receipt, the cash-up and the sales reports, from the layouts
+// the program ships, so the design chooser has one of each to list and print.
 bool FillPrintDesigns(Filler &f)
 {
     return f.InsertStamped("BV_DESIGN",
@@ -252,7 +253,29 @@ bool FillPrintDesigns(Filler &f)
            f.InsertStamped("BV_DESIGN",
                            {{"TYPE_", 15},
                             {"NAME_", Utf8("Kredi Kartı Slipi")},
-                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("cardslip"))}});
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("cardslip"))}}) &&
+           f.InsertStamped("BV_DESIGN",
+                           {{"TYPE_", 5},
+                            {"NAME_", Utf8("Taksitli Satış Sözleşmesi")},
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("agreement"))}}) &&
+           f.InsertStamped("BV_DESIGN",
+                           {{"TYPE_", 3},
+                            {"NAME_", Utf8("Tahsilat Makbuzu")},
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("payment"))}}) &&
+           f.InsertStamped(
+               "BV_DESIGN",
+               {{"TYPE_", 14},
+                {"NAME_", Utf8("Kasiyer Hesap Alma")},
+                {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("cashierpayment"))}}) &&
+           f.InsertStamped(
+               "BV_DESIGN",
+               {{"TYPE_", 6},
+                {"NAME_", Utf8("Satış Raporu")},
+                {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("generalsales"))}}) &&
+           f.InsertStamped("BV_DESIGN",
+                           {{"TYPE_", 17},
+                            {"NAME_", Utf8("Satış Elemanı Raporu")},
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("salesman"))}});
 }
 
 // Cashiers

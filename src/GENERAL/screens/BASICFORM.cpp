@@ -43,6 +43,7 @@
 #include "RoutinesForms.h"
 #include "RoutinesText.h"
 #include "TextFit.h"
+#include "UnitSaveFile.h"
 #include "Session.h"
 #include "app/Clock.h"
 #include "app/FormatSettings.h"
@@ -441,7 +442,7 @@ void TfmBasicForm::VarsayilanServisleriKur()
 {
     Servisler &s = Services();
     s.KayitDosyasiSec = [](QWidget *parent, const QString &proposed, const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, QString(), proposed, filter);
+        return TformSaveFile::KayitDosyasiSec(parent, QString(), proposed, filter);
     };
     s.DosyaAc = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     s.FormAdiGoster = [](const QString &text, const QString &title) {

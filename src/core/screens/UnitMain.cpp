@@ -17,12 +17,12 @@
 #include "UnitCashRegisterReportsMenu.h"
 #include "UnitEftPosOperationsMenu.h"
 #include "UnitOperationsMenu.h"
+#include "UnitReportsMenu.h"
 #include "UserRights.h"
 #include "app/Text.h"
 #include "backoffice/UnitFisheMenu.h"
 #include "db/Query.h"
 #include "installments/UnitInstallmentOperations.h"
-#include "printing/UnitReportsMenu.h"
 #include "ui_UnitMain.h"
 
 namespace {

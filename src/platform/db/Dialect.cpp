@@ -57,6 +57,16 @@ QString Dialect::ExpandMacros(const QString &sql) const
     return out;
 }
 
+QString Dialect::Round(const QString &expression, int digits) const
+{
+    const QString n = QString::number(digits);
+    if (m_backend == Backend::PostgreSQL)
+        return QStringLiteral("CAST(ROUND(CAST(CAST((%1) AS DOUBLE PRECISION) AS NUMERIC), %2) "
+                              "AS DOUBLE PRECISION)")
+            .arg(expression, n);
+    return QStringLiteral("ROUND((%1), %2)").arg(expression, n);
+}
+
 QString Dialect::FirstRows(const QString &select, int n) const
 {
     if (m_backend != Backend::SqlServer)

@@ -26,6 +26,11 @@ public:
     QString NoLock() const;
     QString Now() const;
 
+    // `expression` rounded to `digits` decimals as a floating value, as a person
+    // rounds its 15-digit decimal text (1.005 gives 1.01); PostgreSQL rounds only
+    // exact numbers, so the value goes through NUMERIC there.
+    QString Round(const QString &expression, int digits) const;
+
     // "SELECT ..." limited to its first n rows (TOP on SQL Server, LIMIT elsewhere).
     QString FirstRows(const QString &select, int n) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -18,10 +19,12 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWidget>
@@ -53,6 +56,10 @@ QJsonObject Control(const QWidget *w)
     } else if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
         if (edit->echoMode() == QLineEdit::Normal)
             c[QStringLiteral("text")] = edit->text();
+    } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(w)) {
+        c[QStringLiteral("text")] = memo->toPlainText();
+    } else if (const auto *rich = qobject_cast<const QTextEdit *>(w)) {
+        c[QStringLiteral("text")] = rich->toPlainText();
     } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
         c[QStringLiteral("text")] = button->text();
         if (button->isCheckable())
@@ -85,6 +92,10 @@ QJsonObject Control(const QWidget *w)
                 c[QStringLiteral("items")] = items;
         }
     }
+    // A status bar that paints its panels itself names their texts.
+    const QVariant panels = w->property(ControlMap::kPanelsProperty);
+    if (panels.isValid())
+        c[QStringLiteral("panels")] = QJsonArray::fromStringList(panels.toStringList());
     return c;
 }
 
@@ -145,6 +156,14 @@ void AddLayout(QJsonObject &c, const QWidget *w, const QWidget *window, int pain
     }
     if (shown != whole)
         c[QStringLiteral("clip")] = Rect(shown);
+    // Content of a scroll area is cut by its viewport on purpose.
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget());
+        if (area && area->viewport() == p) {
+            c[QStringLiteral("scrolled")] = true;
+            break;
+        }
+    }
     const QFontMetrics fm(w->font());
     if (const auto *label = qobject_cast<const QLabel *>(w)) {
         const QString text = PlainText(label);

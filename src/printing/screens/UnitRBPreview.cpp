@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,6 +26,7 @@
 #include "MessageHelpers.h"
 #include "PrintOutput.h"
 #include "RoutinesMachine.h"
+#include "UnitSaveFile.h"
 #include "app/Text.h"
 #include "report/ReportDevice.h"
 
@@ -64,16 +66,8 @@ void TFormRBPreview::VarsayilanServisleriKur()
 {
     Servisler &s = Services();
     s.KayitDosyasiSec = [](QWidget *parent, const QString &filter, int &filterIndex) {
-        QFileDialog dialog(parent);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(filter);
-        dialog.setDefaultSuffix(QStringLiteral("xls"));
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        filterIndex = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
-        return dialog.selectedFiles().constFirst();
+        return TformSaveFile::KayitDosyasiSec(parent, Tr("Excel olarak kaydet"), QString(), filter,
+                                              QStringLiteral("xls"), &filterIndex);
     };
     s.TabloYaz = &TabloDosyasinaYaz;
 }
@@ -115,7 +109,9 @@ void TFormRBPreview::AraclariKur()
     // Held by the tool bar, Space and Esc reach the window's actions.
     ToolBar->setFocusPolicy(Qt::StrongFocus);
     auto *row = new QHBoxLayout(ToolBar);
+    // Every tool fits the width of a 1024 pixel screen.
     row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(2);
     btnButunSayfa = Dugme(ToolBar, row, "btnButunSayfa", Tr("Bütün Sayfa"));
     btnSayfaGenisligi = Dugme(ToolBar, row, "btnSayfaGenisligi", Tr("Sayfa Genişliği"));
     btnYuzde100 = Dugme(ToolBar, row, "btnYuzde100", Tr("100 %"));
@@ -128,13 +124,13 @@ void TFormRBPreview::AraclariKur()
     edtSayfa->setMaxLength(5);
     edtSayfa->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,5}")), edtSayfa));
-    edtSayfa->setFixedWidth(60);
+    edtSayfa->setFixedWidth(46);
     row->addWidget(edtSayfa);
     edtSayfaSayisi = new QLineEdit(ToolBar);
     edtSayfaSayisi->setObjectName(QStringLiteral("edtSayfaSayisi"));
     edtSayfaSayisi->setReadOnly(true);
     edtSayfaSayisi->setFocusPolicy(Qt::NoFocus);
-    edtSayfaSayisi->setFixedWidth(60);
+    edtSayfaSayisi->setFixedWidth(46);
     row->addWidget(edtSayfaSayisi);
     btnSonrakiSayfa = Dugme(ToolBar, row, "btnSonrakiSayfa", Tr("Sonraki Sayfa"));
     btnSonSayfa = Dugme(ToolBar, row, "btnSonSayfa", Tr("Son Sayfa"));
@@ -143,7 +139,7 @@ void TFormRBPreview::AraclariKur()
     edtZoom->setMaxLength(5);
     edtZoom->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,5}( %?)?")), edtZoom));
-    edtZoom->setFixedWidth(70);
+    edtZoom->setFixedWidth(60);
     row->addWidget(edtZoom);
     btnYazdir = Dugme(ToolBar, row, "btnYazdir", Tr("Yazdır"));
     btnExcelOlarakKaydet = Dugme(ToolBar, row, "btnExcelOlarakKaydet", Tr("Excel olarak kaydet"));
@@ -422,6 +418,10 @@ void TFormRBPreview::resizeEvent(QResizeEvent *event)
 void TFormRBPreview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The whole screen also where the window manager places a frameless
+    // window before it maximises it.
+    if (QScreen *s = screen())
+        setGeometry(s->geometry());
     // An error while moving to the first page is the viewer's own; ignored.
     SayfayaGit(1);
     ToolBar->setFocus();
