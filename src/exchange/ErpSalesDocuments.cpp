@@ -69,30 +69,6 @@ const QString kGidenSatirlar =
     QStringLiteral("STL.NETAMOUNT > 0 AND STL.LINETYPE IN (0, 3, 2, 4, 5, 10, 11, 12, 13, 14, "
                    "15, 16)");
 
-std::shared_ptr<MemTable> Tablo(Database &db, const TErpIstekKolonlari &kolonlar,
-                                const QString &sql, qint64 kayit, QString &hata)
-{
-    Query q(db);
-    if (!q.OpenSql(sql, {{QStringLiteral("R"), kayit}})) {
-        hata = q.LastError();
-        return nullptr;
-    }
-    return IstekTablosuYap(kolonlar, q, {}, hata);
-}
-
-bool Referansla(Database &db, const QString &tablo, qint64 kayit, int referans, QString &hata)
-{
-    // A stored reference is never taken back or replaced.
-    Query q(db);
-    if (q.ExecSql(QStringLiteral("UPDATE ") + tablo +
-                      QStringLiteral(" SET LOGOFICHEREF = :REF WHERE LOGICALREF = :R AND "
-                                     "COALESCE(LOGOFICHEREF, 0) = 0"),
-                  {{QStringLiteral("REF"), referans}, {QStringLiteral("R"), kayit}}))
-        return true;
-    hata = q.LastError();
-    return false;
-}
-
 } // namespace
 
 QList<QVariantList> BelgeTaksitPlaniniHesapla(const QList<TOdemeHareketi> &hareketler)
@@ -148,16 +124,16 @@ QList<QVariantList> BelgeTaksitPlaniniHesapla(const QList<TOdemeHareketi> &harek
 bool SatisBelgesiIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, TErpIstegi &istek,
                                QString &hata)
 {
-    const std::shared_ptr<MemTable> baslik =
-        Tablo(b.Db, BaslikKolonlari(),
-              QStringLiteral(
-                  "SELECT STF.*, CASE (SELECT P.TYPE_ FROM BV_STPAYMENT P WHERE P.LOGICALREF = "
-                  "(SELECT MIN(P2.LOGICALREF) FROM BV_STPAYMENT P2 WHERE P2.STFICHEREF = "
-                  "STF.LOGICALREF)) WHEN 0 THEN 1 WHEN 2 THEN 2 WHEN 1 THEN 4 ELSE 0 END AS "
-                  "CASHTYPE, (SELECT COUNT(*) FROM BV_INSTALLLINE I XXNOLOCKXX WHERE "
-                  "I.STFICHEREF = STF.LOGICALREF AND I.TYPE_ = 0) AS INSTALLCOUNT FROM "
-                  "BV_STFICHE STF WHERE STF.LOGICALREF = :R"),
-              kayit, hata);
+    const std::shared_ptr<MemTable> baslik = ErpIstekTablosuOku(
+        b.Db, BaslikKolonlari(),
+        QStringLiteral(
+            "SELECT STF.*, CASE (SELECT P.TYPE_ FROM BV_STPAYMENT P WHERE P.LOGICALREF = "
+            "(SELECT MIN(P2.LOGICALREF) FROM BV_STPAYMENT P2 WHERE P2.STFICHEREF = "
+            "STF.LOGICALREF)) WHEN 0 THEN 1 WHEN 2 THEN 2 WHEN 1 THEN 4 ELSE 0 END AS "
+            "CASHTYPE, (SELECT COUNT(*) FROM BV_INSTALLLINE I XXNOLOCKXX WHERE "
+            "I.STFICHEREF = STF.LOGICALREF AND I.TYPE_ = 0) AS INSTALLCOUNT FROM "
+            "BV_STFICHE STF WHERE STF.LOGICALREF = :R"),
+        kayit, hata);
     if (!baslik)
         return false;
     if (baslik->IsEmpty()) {
@@ -166,7 +142,7 @@ bool SatisBelgesiIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, TErpIstegi &
     }
     // A line promotion discount (16) goes as a line discount (2); TOTAL is the
     // amount without VAT.
-    const std::shared_ptr<MemTable> satirlar = Tablo(
+    const std::shared_ptr<MemTable> satirlar = ErpIstekTablosuOku(
         b.Db, HareketKolonlari(),
         QStringLiteral(
             "SELECT STL.LOGICALREF, STL.STFICHEREF, CASE WHEN STL.LINETYPE = 16 THEN 2 ELSE "
@@ -183,7 +159,7 @@ bool SatisBelgesiIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, TErpIstegi &
         kayit, hata);
     if (!satirlar)
         return false;
-    const std::shared_ptr<MemTable> seriler = Tablo(
+    const std::shared_ptr<MemTable> seriler = ErpIstekTablosuOku(
         b.Db, SeriKolonlari(),
         QStringLiteral("SELECT SL.STFICHEREF, SL.STLINEREF, SL.ITEMREF, SL.SERIALNO FROM "
                        "BV_SLTRANS SL INNER JOIN BV_STLINE STL ON STL.LOGICALREF = SL.STLINEREF "
@@ -221,7 +197,7 @@ bool SatisBelgesiIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, TErpIstegi &
 
 bool TaksitIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, TErpIstegi &istek, QString &hata)
 {
-    const std::shared_ptr<MemTable> taksit = Tablo(
+    const std::shared_ptr<MemTable> taksit = ErpIstekTablosuOku(
         b.Db, TaksitKolonlari(),
         QStringLiteral(
             "SELECT INST.LOGICALREF, INST.TYPE_, INST.DATE_, INST.DUEDATE, INST.LOGOCLREF, "
@@ -262,11 +238,11 @@ TErpAdimSonucu SatisBelgeleriniAktar(TErpAktarimBaglami &b)
     };
     adim.GeriYaz = [](TErpAktarimBaglami &b, qint64 kayit, const QString &, int referans,
                       const TErpIstegi &, QString &hata) {
-        return Referansla(b.Db, QStringLiteral("BV_STFICHE"), kayit, referans, hata);
+        return ErpReferansiYaz(b.Db, QStringLiteral("BV_STFICHE"), kayit, referans, hata);
     };
     // No line to send: -1, so that the document is not picked again.
     adim.Isaretle = [](TErpAktarimBaglami &b, qint64 kayit, QString &hata) {
-        return Referansla(b.Db, QStringLiteral("BV_STFICHE"), kayit, -1, hata);
+        return ErpReferansiYaz(b.Db, QStringLiteral("BV_STFICHE"), kayit, -1, hata);
     };
     return AdimiCalistir(b, adim);
 }
@@ -290,7 +266,7 @@ TErpAdimSonucu TaksitleriAktar(TErpAktarimBaglami &b)
     };
     adim.GeriYaz = [](TErpAktarimBaglami &b, qint64 kayit, const QString &, int referans,
                       const TErpIstegi &, QString &hata) {
-        return Referansla(b.Db, QStringLiteral("BV_INSTALLLINE"), kayit, referans, hata);
+        return ErpReferansiYaz(b.Db, QStringLiteral("BV_INSTALLLINE"), kayit, referans, hata);
     };
     return AdimiCalistir(b, adim);
 }

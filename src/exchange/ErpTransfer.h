@@ -17,8 +17,9 @@ class Database;
 class MemTable;
 
 // The ERP transfer of the send till: every half minute its worker sends what
-// the ERP does not have yet (customers, then sales documents and installment
-// lines) through the integration web service, one record a call, and writes
+// the ERP does not have yet (customers, sales documents, installment lines,
+// payments, points, gift cheques, cash and card slips, then the documents' POS
+// records) through the integration web service, one record a call, and writes
 // the reference the ERP answers into the record. A record without one is
 // simply picked again by the next run; nothing is shown at the till.
 
@@ -120,11 +121,30 @@ TErpAktarimSonucu ErpAktarimiCalistir(Database &db, const TErpAktarimAyarlari &a
 // only when that connection could not be opened.
 bool ERPAktarimiYap(const QString &terminalAdi, TErpAktarimSonucu *sonuc = nullptr);
 
+// The rows of a request file: the query on `kayit` (":R") under the file's columns.
+std::shared_ptr<MemTable> ErpIstekTablosuOku(Database &db, const TErpIstekKolonlari &kolonlar,
+                                             const QString &sql, qint64 kayit, QString &hata);
+// Writes the ERP's reference (or a mark) into the record's reference column, only
+// while it holds none: a stored reference is never taken back or replaced.
+bool ErpReferansiYaz(Database &db, const QString &tablo, qint64 kayit, int referans, QString &hata,
+                     const QString &kolon = QStringLiteral("LOGOFICHEREF"));
+
 // The steps.
 TErpAdimSonucu CarileriAktar(TErpAktarimBaglami &b);
 TErpAdimSonucu CrmReferanslariniTamamla(TErpAktarimBaglami &b);
 TErpAdimSonucu SatisBelgeleriniAktar(TErpAktarimBaglami &b);
 TErpAdimSonucu TaksitleriAktar(TErpAktarimBaglami &b);
+TErpAdimSonucu OdemeleriAktar(TErpAktarimBaglami &b);
+TErpAdimSonucu PuanlariAktar(TErpAktarimBaglami &b);
+TErpAdimSonucu HediyeCekleriniAktar(TErpAktarimBaglami &b);
+TErpAdimSonucu KasaBankaFisleriniAktar(TErpAktarimBaglami &b);
+// Two passes: documents the ERP has (or marked -1) still waiting (DOCSTATE 1),
+// then those left open (DOCSTATE 0); a failed probe in the first ends the step.
+TErpAdimSonucu PosKayitlariniAktar(TErpAktarimBaglami &b);
+
+// The document has a payment of type 11 (order on open account), of type 10 (open account).
+bool SiparisliAcikHesapOdemesiVarMi(Database &db, qint64 belge, QString *hata = nullptr);
+bool AcikHesapOdemesiVarMi(Database &db, qint64 belge, QString *hata = nullptr);
 
 // The `index`th field (from 1) of the text split at every "©"; empty below 1
 // or beyond the last field.
@@ -156,6 +176,31 @@ bool CariIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, TErpIstegi &istek, Q
 bool SatisBelgesiIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, TErpIstegi &istek,
                                QString &hata);
 bool TaksitIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, TErpIstegi &istek, QString &hata);
+bool OdemeIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, TErpIstegi &istek, QString &hata);
+bool PuanIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, TErpIstegi &istek, QString &hata);
+bool HediyeCekiIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, TErpIstegi &istek, QString &hata);
+bool KasaBankaFisiIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, TErpIstegi &istek,
+                                QString &hata);
+// `ikinciGecis`: the request of the second pass (server time, "A", one payment row).
+bool PosKaydiIstegiHazirla(TErpAktarimBaglami &b, qint64 kayit, bool ikinciGecis, TErpIstegi &istek,
+                           QString &hata);
+
+// A line of a POS record's "BelgeHareket_POS.xml" before and after the document's
+// discount and surcharge shares, and the document's figures the shares come from.
+struct TPosSatiri
+{
+    int AktiviteTipi = 0;         // ACTIVITYTYPE: 0 sale, 1 cancel, 2 return
+    double Miktar = 0;            // NETAMOUNT
+    double BirimFiyat = 0;        // UNITPRICE
+    double SatirIndirimi = 0;     // LINEDISTOTAL
+    double SatirIndirimOrani = 0; // LINEDISPROP
+    double SatirArtirimi = 0;     // LOCALLINETOTAL
+};
+// Spreads the document discount (D over NETTOTAL + D) and surcharge (S over
+// NETTOTAL - S) over the sale and return lines with a quantity and a price;
+// each line from its own values only.
+void PosPaylariniDagit(QList<TPosSatiri> &satirlar, double netToplam, double belgeIndirimi,
+                       double belgeArtirimi);
 
 // Test hook: called on the worker after each record a step handled (sent,
 // refused or marked); nullptr removes it.

@@ -129,6 +129,32 @@ TErpAktarimBaglami::TErpAktarimBaglami(Database &db, const TErpAktarimAyarlari &
 {
 }
 
+std::shared_ptr<MemTable> ErpIstekTablosuOku(Database &db, const TErpIstekKolonlari &kolonlar,
+                                             const QString &sql, qint64 kayit, QString &hata)
+{
+    Query q(db);
+    if (!q.OpenSql(sql, {{QStringLiteral("R"), kayit}})) {
+        hata = q.LastError();
+        return nullptr;
+    }
+    return IstekTablosuYap(kolonlar, q, {}, hata);
+}
+
+bool ErpReferansiYaz(Database &db, const QString &tablo, qint64 kayit, int referans, QString &hata,
+                     const QString &kolon)
+{
+    // `tablo` and `kolon` are the steps' own constants. A reference below 0 is
+    // a refusal of the ERP's and goes again; one above 0 stays.
+    Query q(db);
+    if (q.ExecSql(QStringLiteral("UPDATE %1 SET %2 = :REF WHERE LOGICALREF = :R AND "
+                                 "COALESCE(%2, 0) <= 0")
+                      .arg(tablo, kolon),
+                  {{QStringLiteral("REF"), referans}, {QStringLiteral("R"), kayit}}))
+        return true;
+    hata = q.LastError();
+    return false;
+}
+
 QString AyracliAlanGetir(const QString &text, int index)
 {
     if (index < 1)
@@ -271,6 +297,12 @@ TErpAktarimSonucu ErpAktarimiCalistir(Database &db, const TErpAktarimAyarlari &a
     if (ayarlar.SatisGonderimi)
         calistir(QStringLiteral("SatisBelgeleriniAktar"), SatisBelgeleriniAktar);
     calistir(QStringLiteral("TaksitleriAktar"), TaksitleriAktar);
+    if (ayarlar.SatisGonderimi)
+        calistir(QStringLiteral("OdemeleriAktar"), OdemeleriAktar);
+    calistir(QStringLiteral("PuanlariAktar"), PuanlariAktar);
+    calistir(QStringLiteral("HediyeCekleriniAktar"), HediyeCekleriniAktar);
+    calistir(QStringLiteral("KasaBankaFisleriniAktar"), KasaBankaFisleriniAktar);
+    calistir(QStringLiteral("PosKayitlariniAktar"), PosKayitlariniAktar);
     if (db.GetBackend() == Backend::SQLite)
         db.Exec(QStringLiteral("PRAGMA synchronous=FULL"), {}, &yoksay);
     return sonuc;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -763,7 +764,8 @@ TEST_P(ErpTransfer, ClosingStopsEachLoopBeforeItsNextRecordAndTheStepsAfter)
     });
     Run();
     EXPECT_EQ(flags, (QStringList{QStringLiteral("CarileriAktar on"),
-                                  QStringLiteral("SatisBelgeleriniAktar off")}));
+                                  QStringLiteral("SatisBelgeleriniAktar off"),
+                                  QStringLiteral("PosKayitlariniAktar off")}));
 }
 
 TEST_P(ErpTransfer, CrmReferencesFillOnlyRowsWithoutOneFromCustomersThatHaveOne)
@@ -843,6 +845,454 @@ TEST_P(ErpTransfer, TheWorkerRunsOnlyOnTheSendTillWithAnAddress)
     SetLocalConnectionSettings(ConnectionSettings{});
     EXPECT_EQ(Int(QStringLiteral("SELECT TRANSFERED FROM BV_CUSTOMER WHERE LOGICALREF = :R"), cus),
               1);
+}
+
+TEST(ErpPosShares, TheDocumentsDiscountAndSurchargeSpreadOverLinesThatTakeThem)
+{
+    struct Case
+    {
+        const char *what;
+        TPosSatiri line;
+        double net, discount, surcharge;
+        double lineDiscount, lineDiscountShare, lineSurcharge;
+    } cases[] = {
+        // 2 x 50 with its own 10 % discount; a document discount of 18 on a net of 72.
+        {"sale", {0, 2, 50, 10, 10, 0}, 72, 18, 0, 28, 28, 0},
+        {"return", {2, 2, 50, 10, 10, 0}, 72, 18, 0, 28, 28, 0},
+        {"cancel line", {1, 2, 50, 10, 10, 0}, 72, 18, 0, 10, 10, 0},
+        {"no price", {0, 2, 0, 0, 0, 0}, 72, 18, 0, 0, 0, 0},
+        {"no quantity", {0, 0, 50, 0, 0, 0}, 72, 18, 0, 0, 0, 0},
+        // A surcharge of 10 on a net of 110 is 10 %: (100 + 5) x 10 % on top of 5.
+        {"surcharge", {0, 1, 100, 0, 0, 5}, 110, 0, 10, 0, 0, 15.5},
+        {"nothing over a zero base", {0, 1, 100, 0, 0, 0}, -5, 5, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        QList<TPosSatiri> lines{c.line};
+        PosPaylariniDagit(lines, c.net, c.discount, c.surcharge);
+        EXPECT_DOUBLE_EQ(lines[0].SatirIndirimi, c.lineDiscount) << c.what;
+        EXPECT_DOUBLE_EQ(lines[0].SatirIndirimOrani, c.lineDiscountShare) << c.what;
+        EXPECT_DOUBLE_EQ(lines[0].SatirArtirimi, c.lineSurcharge) << c.what;
+    }
+}
+
+// The element names of the first "Table" of a request file kept in the run's folder.
+QStringList KeptColumns(const char *name)
+{
+    QFile f(ProgramFolder::File(QStringLiteral("Temp/ERPAktarim/")) + QLatin1String(name));
+    QDomDocument d;
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly) && d.setContent(f.readAll())) << name;
+    QStringList out;
+    for (QDomElement c = d.documentElement().firstChildElement().firstChildElement(); !c.isNull();
+         c = c.nextSiblingElement())
+        out << c.tagName();
+    return out;
+}
+
+const QStringList kSlipColumns{"LOGICALREF",
+                               "TYPE_",
+                               "TOTAL",
+                               "LOGOCLREF",
+                               "FINKSREF",
+                               "BNACCREF",
+                               "DUEDATE",
+                               "SERIALNO",
+                               "BNNAME",
+                               "BNBRANCHNO",
+                               "BNACCOUNTNO",
+                               "OWING",
+                               "CONTROLGUID",
+                               "CURTOTAL",
+                               "BRANCH",
+                               "DATE_",
+                               "KSCODE",
+                               "TIME_",
+                               "GENEXCTYPE",
+                               "LINEEXCTYPE",
+                               "TRANSCURRTYPE",
+                               "REPORTCURRTYPE",
+                               "TRANSCURRRATE",
+                               "REPORTCURRRATE",
+                               "FICHENO",
+                               "DOCNO",
+                               "STFICHE_CONTROLGUID",
+                               "CASHIERCODE",
+                               "WHOUSE",
+                               "FACTORY",
+                               "DEPARTMENT",
+                               "PAYMENTTYPE",
+                               "STFICHEREF",
+                               "CUSTCARDNO",
+                               "STFICHETYPE",
+                               "LOGOINVREF",
+                               "CASHTYPE",
+                               "PAYNR",
+                               "BNFICHETYPE",
+                               "MAKBUZNO",
+                               "ORDEREXISTS",
+                               "EXPLANATION",
+                               "LOGOPAYPLANCODE",
+                               "POINTPAYMENTTYPE",
+                               "OPERATIONTYPE",
+                               "INSTALLPAY",
+                               "LOGOCRMREF"};
+
+TEST_P(ErpTransfer, PaymentsGoOnceTheirDocumentHasAReferenceOneTableATransaction)
+{
+    ASSERT_NO_FATAL_FAILURE(Service(R"({"mode": "erp", "firstReference": 800})"));
+    m_ayarlar.DosyalariSakla = true;
+    // Documents the ERP has; no POS record is asked of them here.
+    const auto sent = [&](int ref, const QVariantMap &more = {}) {
+        QVariantMap v{{QStringLiteral("LOGOFICHEREF"), ref}, {QStringLiteral("DOCSTATE"), 2}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            v.insert(it.key(), it.value());
+        return Document(QString(), 0, v);
+    };
+    const auto payment = [&](qint64 doc, const QVariantMap &more) {
+        QVariantMap v{{QStringLiteral("STFICHEREF"), doc},
+                      {QStringLiteral("TYPE_"), 0},
+                      {QStringLiteral("PAYMENTTYPE"), 1},
+                      {QStringLiteral("TOTAL"), 30.5},
+                      {QStringLiteral("SENDERP"), 1},
+                      {QStringLiteral("LOGOFICHEREF"), 0},
+                      {QStringLiteral("CONTROLGUID"), NewGuid()}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            v.insert(it.key(), it.value());
+        return Insert(QStringLiteral("BV_STPAYMENT"), v);
+    };
+    const qint64 three = sent(500, {{QStringLiteral("FICHETYPE"), 3}});
+    Line(three, 3, 1); // an order line
+    const QString guid = NewGuid();
+    const qint64 card = payment(three, {{QStringLiteral("TYPE_"), 1},
+                                        {QStringLiteral("CONTROLGUID"), guid},
+                                        {QStringLiteral("RECEIPTNR"), QStringLiteral("M-1")},
+                                        {QStringLiteral("BNFICHETYPE"), QVariant()}});
+    for (int nr : {1, 2})
+        Insert(QStringLiteral("BV_PAYTRANS"), {{QStringLiteral("STFICHEREF"), three},
+                                               {QStringLiteral("TYPE_"), 0},
+                                               {QStringLiteral("CASHTYPE"), 6},
+                                               {QStringLiteral("LINENR"), nr},
+                                               {QStringLiteral("TOTAL"), 15.25},
+                                               {QStringLiteral("CONTROLGUID"), guid}});
+    const qint64 other = sent(501);
+    const qint64 refused =
+        payment(other, {{QStringLiteral("LOGOFICHEREF"), -3}, {QStringLiteral("BNFICHETYPE"), 0}});
+    const qint64 ofMarked = payment(sent(-1), {});
+    const qint64 notForErp = payment(other, {{QStringLiteral("SENDERP"), 0}});
+    const qint64 waiting = payment(other, {{QStringLiteral("CUSTCARDNO"), QStringLiteral("K5")},
+                                           {QStringLiteral("LOGOCRMREF"), 0}});
+    const qint64 ofUnsent = payment(sent(0, {{QStringLiteral("CANCELLED"), 1}}), {});
+
+    const TErpAktarimSonucu r = Run();
+    const TErpAdimSonucu &s = Step(r, QStringLiteral("OdemeleriAktar"));
+    EXPECT_EQ(s.Aktarilan, 2) << s.HataMetni.toStdString();
+    EXPECT_GE(Reference(QStringLiteral("BV_STPAYMENT"), card), 800);
+    EXPECT_GE(Reference(QStringLiteral("BV_STPAYMENT"), refused), 800);
+    for (qint64 p : {ofMarked, notForErp, waiting, ofUnsent})
+        EXPECT_EQ(Reference(QStringLiteral("BV_STPAYMENT"), p), 0) << p;
+
+    const QList<QJsonObject> calls = Requests(QStringLiteral("LogoyaOdemeGonder"));
+    ASSERT_EQ(calls.size(), 2);
+    const QJsonArray rows =
+        calls[0].value(QStringLiteral("xml")).toObject().value("fxmlDocOdeme").toArray();
+    ASSERT_EQ(rows.size(), 2) << "one table a transaction of the payment's GUID";
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject row = rows.at(i).toObject();
+        EXPECT_EQ(row.value("LOGICALREF").toString(), QString::number(card));
+        EXPECT_EQ(row.value("TYPE_").toString(), QStringLiteral("6")) << "a document of kind 3";
+        EXPECT_EQ(row.value("CASHTYPE").toString(), QStringLiteral("6"));
+        EXPECT_EQ(row.value("PAYNR").toString(), QString::number(i + 1));
+        EXPECT_EQ(row.value("BNFICHETYPE").toString(), QStringLiteral("1"));
+        EXPECT_EQ(row.value("ORDEREXISTS").toString(), QStringLiteral("1"));
+        EXPECT_EQ(row.value("LOGOINVREF").toString(), QStringLiteral("500"));
+        EXPECT_EQ(row.value("MAKBUZNO").toString(), QStringLiteral("M-1"));
+        EXPECT_EQ(row.value("TOTAL").toString(), QStringLiteral("30.5"));
+        EXPECT_EQ(row.value("CONTROLGUID").toString(), guid);
+        EXPECT_EQ(row.value("LOGOCLREF1").toString(), QStringLiteral("0"));
+    }
+    const QJsonObject plain = Row(calls[1], "fxmlDocOdeme");
+    EXPECT_EQ(plain.value("TYPE_").toString(), QStringLiteral("0"));
+    EXPECT_EQ(plain.value("CASHTYPE").toString(), QStringLiteral("0"));
+    EXPECT_EQ(plain.value("PAYNR").toString(), QStringLiteral("0"));
+    EXPECT_EQ(plain.value("BNFICHETYPE").toString(), QStringLiteral("0"));
+    EXPECT_EQ(plain.value("ORDEREXISTS").toString(), QStringLiteral("0"));
+    const QStringList paymentColumns =
+        kSlipColumns + QStringList{"LOGOCLREF1",    "POSACQID",    "POSAUTHCODE",
+                                   "POSBATCHNUM",   "POSCARDTYPE", "POSINSTCNT",
+                                   "POSTERMINALID", "POSISSUERID", "STFICHE_PARENTCONTROLGUID"};
+    EXPECT_EQ(paymentColumns.size(), 56);
+    EXPECT_EQ(KeptColumns("BelgeOdeme.xml"), paymentColumns);
+    EXPECT_EQ(Step(Run(), QStringLiteral("OdemeleriAktar")).Secilen, 0);
+}
+
+TEST_P(ErpTransfer, PointsGiftChequesAndSlipsGoWithoutTheSalesSwitch)
+{
+    ASSERT_NO_FATAL_FAILURE(Service(R"({"mode": "erp", "firstReference": 900})"));
+    m_ayarlar.DosyalariSakla = true;
+    m_ayarlar.SatisGonderimi = false;
+    const auto point = [&](int type, const QString &card, int crm, const QVariantMap &more = {}) {
+        QVariantMap v{
+            {QStringLiteral("TYPE_"), type},        {QStringLiteral("CUSTCARDNO"), card},
+            {QStringLiteral("LOGOCRMREF"), crm},    {QStringLiteral("PUAN"), 12.5},
+            {QStringLiteral("LOGOPUANLINEREF"), 0}, {QStringLiteral("CONTROLGUID"), NewGuid()}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            v.insert(it.key(), it.value());
+        return Insert(QStringLiteral("BV_PUANLINE"), v);
+    };
+    const qint64 earned = point(0, QStringLiteral("K1"), 31);
+    const qint64 spent = point(1, QStringLiteral("K2"), 0); // its customer is not in the ERP yet
+    const qint64 cheque = point(2, QString(), 0,
+                                {{QStringLiteral("CHEQUENO"), QStringLiteral("HÇ<1>")},
+                                 {QStringLiteral("STARTTIME"), QStringLiteral("09:00:00")}});
+    QList<qint64> slips;
+    for (int type : {0, 1, 2})
+        slips << Insert(QStringLiteral("BV_CLFICHE"),
+                        {{QStringLiteral("TYPE_"), type},
+                         {QStringLiteral("PAYMENTTYPE"), 1},
+                         {QStringLiteral("TOTAL"), 12.5},
+                         {QStringLiteral("CLIENTREF"), 77},
+                         {QStringLiteral("DATE_"), Gun(7)},
+                         {QStringLiteral("TIME"), QStringLiteral("10:11:12")},
+                         {QStringLiteral("SPECODE"), QStringLiteral("REG1")},
+                         {QStringLiteral("KSCODE"), QStringLiteral("K01")},
+                         {QStringLiteral("RECEIPTNR"), QStringLiteral("T-%1").arg(type)},
+                         {QStringLiteral("CONTROLGUID"), NewGuid()}});
+    // A payment that would go with the switch on.
+    const qint64 doc = Document(QString(), 0, {{QStringLiteral("LOGOFICHEREF"), 5}});
+    const qint64 pay =
+        Insert(QStringLiteral("BV_STPAYMENT"), {{QStringLiteral("STFICHEREF"), doc},
+                                                {QStringLiteral("SENDERP"), 1},
+                                                {QStringLiteral("CONTROLGUID"), NewGuid()}});
+
+    const TErpAktarimSonucu r = Run();
+    EXPECT_EQ(r.Adim(QStringLiteral("OdemeleriAktar")), nullptr);
+    EXPECT_EQ(Reference(QStringLiteral("BV_STPAYMENT"), pay), 0);
+    const auto pointRef = [&](qint64 ref) {
+        return Int(QStringLiteral("SELECT COALESCE(LOGOPUANLINEREF, 0) FROM BV_PUANLINE WHERE "
+                                  "LOGICALREF = :R"),
+                   ref);
+    };
+    EXPECT_EQ(Step(r, QStringLiteral("PuanlariAktar")).Aktarilan, 1);
+    EXPECT_GE(pointRef(earned), 900);
+    EXPECT_EQ(pointRef(spent), 0);
+    EXPECT_EQ(Step(r, QStringLiteral("HediyeCekleriniAktar")).Aktarilan, 1);
+    EXPECT_GE(pointRef(cheque), 900);
+    const QList<QJsonObject> points = Requests(QStringLiteral("LogoyaPuanGonder"));
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_EQ(points[0].value("values").toObject().value("fiType").toString(), QStringLiteral("0"));
+    EXPECT_EQ(Row(points[0], "fxmlMaster").value("PUAN").toString(), QStringLiteral("12.5"));
+    const QList<QJsonObject> cheques = Requests(QStringLiteral("LogoyaHediyeCekiGonder"));
+    ASSERT_EQ(cheques.size(), 1);
+    EXPECT_EQ(cheques[0].value("values").toObject().value("fiType").toString(),
+              QStringLiteral("0"));
+    EXPECT_EQ(Row(cheques[0], "fxmlMaster").value("CHEQUENO").toString(), QStringLiteral("HÇ<1>"));
+    EXPECT_EQ(Row(cheques[0], "fxmlMaster").value("STARTTIME").toString(),
+              QStringLiteral("09:00:00"));
+
+    EXPECT_EQ(Step(r, QStringLiteral("KasaBankaFisleriniAktar")).Aktarilan, 3);
+    const QList<QJsonObject> slipCalls = Requests(QStringLiteral("LogoyaOdemeGonder"));
+    ASSERT_EQ(slipCalls.size(), 3) << "slips only: the payment waits for the switch";
+    const char *bnFicheType[] = {"1", "0"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(Reference(QStringLiteral("BV_CLFICHE"), slips[i]), 900);
+        const QJsonObject row = Row(slipCalls[i], "fxmlDocOdeme");
+        EXPECT_EQ(row.value("LOGICALREF").toString(), QString::number(slips[i]));
+        EXPECT_EQ(row.value("BNFICHETYPE").toString(), QLatin1String(bnFicheType[i == 1 ? 0 : 1]));
+        EXPECT_EQ(row.value("OPERATIONTYPE").toString(), QStringLiteral("1"));
+        EXPECT_EQ(row.value("KSCODE").toString(), QStringLiteral("REG1"));
+        EXPECT_EQ(row.value("LOGOCLREF").toString(), QStringLiteral("77"));
+        EXPECT_EQ(row.value("TIME_").toString(), QStringLiteral("10:11:12"));
+        EXPECT_EQ(row.value("DUEDATE").toString(), QStringLiteral("20260307 00:00:00"));
+        EXPECT_EQ(row.value("MAKBUZNO").toString(), QStringLiteral("T-%1").arg(i));
+        EXPECT_EQ(row.value("SERIALNO").toString(), QStringLiteral("0"));
+    }
+    EXPECT_EQ(KeptColumns("BelgeTahsilat.xml"), kSlipColumns) << "the slip stops at LOGOCRMREF";
+
+    // Once the customer is in the ERP, its points go.
+    Customer(QStringLiteral("K2"),
+             {{QStringLiteral("TRANSFERED"), 1}, {QStringLiteral("LOGOCRMREF"), 66}});
+    const TErpAktarimSonucu again = Run();
+    EXPECT_EQ(Step(again, QStringLiteral("PuanlariAktar")).Aktarilan, 1);
+    EXPECT_GE(pointRef(spent), 900);
+    EXPECT_EQ(Row(Requests(QStringLiteral("LogoyaPuanGonder")).value(1), "fxmlMaster")
+                  .value("LOGOCRMREF")
+                  .toString(),
+              QStringLiteral("66"));
+    EXPECT_EQ(Step(again, QStringLiteral("KasaBankaFisleriniAktar")).Secilen, 0);
+}
+
+TEST_P(ErpTransfer, PosRecordsInTwoPassesWithSpreadDiscountsAndMappedPayments)
+{
+    ASSERT_NO_FATAL_FAILURE(Service(R"({"mode": "erp", "firstReference": 4000})"));
+    const auto doc = [&](int ref, int state, const QVariantMap &more = {}) {
+        QVariantMap v{{QStringLiteral("LOGOFICHEREF"), ref},
+                      {QStringLiteral("DOCSTATE"), state},
+                      {QStringLiteral("POSMASTERREF"), 0}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            v.insert(it.key(), it.value());
+        return Document(QString(), 0, v);
+    };
+    const auto payment = [&](qint64 d, int type, double total, const QVariantMap &more = {}) {
+        QVariantMap v{{QStringLiteral("STFICHEREF"), d},   {QStringLiteral("TYPE_"), type},
+                      {QStringLiteral("PAYMENTTYPE"), 1},  {QStringLiteral("TOTAL"), total},
+                      {QStringLiteral("SENDERP"), 0},      {QStringLiteral("TRANSCURRTYPE"), 160},
+                      {QStringLiteral("TRANSCURRRATE"), 1}};
+        for (auto it = more.begin(); it != more.end(); ++it)
+            v.insert(it.key(), it.value());
+        return Insert(QStringLiteral("BV_STPAYMENT"), v);
+    };
+    // 2 x 50 with a related 10 % line discount, a document discount of 18 on a
+    // net of 72, and a cancelled line.
+    const qint64 sale = doc(900, 1,
+                            {{QStringLiteral("NETTOTAL"), 72.0},
+                             {QStringLiteral("TOTAL"), 90.0},
+                             {QStringLiteral("TOTALDISCOUNTS"), 10.0},
+                             {QStringLiteral("VATAMNT"), QVariant()},
+                             {QStringLiteral("STARTTIME"), QStringLiteral("14:00:00")}});
+    const qint64 line =
+        Line(sale, 0, 2, {{QStringLiteral("PRICE"), 50.0}, {QStringLiteral("TOTAL"), 100.0}});
+    Line(sale, 2, 0,
+         {{QStringLiteral("TOTAL"), 10.0},
+          {QStringLiteral("DISC1"), 10.0},
+          {QStringLiteral("RELATEDLINEREF"), line}});
+    Line(sale, 10, 1, {{QStringLiteral("TOTAL"), 18.0}});
+    const qint64 cancel =
+        Line(sale, 1, 1, {{QStringLiteral("PRICE"), 5.0}, {QStringLiteral("TOTAL"), 5.0}});
+    payment(sale, 0, 50);
+    payment(sale, 1, 30, {{QStringLiteral("POSAUTHCODE"), QStringLiteral("A1")}});
+    payment(sale, 4, 2, {{QStringLiteral("POINTPAYMENTTYPE"), 1}});
+    payment(sale, 7, 99); // not a POS payment
+    for (double t : {10.0, 5.0})
+        Insert(QStringLiteral("BV_PAYTRANS"), {{QStringLiteral("STFICHEREF"), sale},
+                                               {QStringLiteral("CASHTYPE"), 6},
+                                               {QStringLiteral("TOTAL"), t}});
+    for (double t : {7.5, 7.5})
+        Insert(QStringLiteral("BV_INSTALLLINE"), {{QStringLiteral("STFICHEREF"), sale},
+                                                  {QStringLiteral("TYPE_"), 0},
+                                                  {QStringLiteral("TOTAL"), t},
+                                                  {QStringLiteral("LOGOFICHEREF"), 1}});
+    const qint64 openAccount = doc(901, 1, {{QStringLiteral("TYPE_"), 2}});
+    Line(openAccount, 0, 1);
+    payment(openAccount, 10, 1);
+    const qint64 ordered = doc(902, 1);
+    payment(ordered, 11, 1);
+    const qint64 marked = doc(-1, 1);
+    const qint64 markedOpen = doc(-1, 0);
+    const qint64 open = doc(905, 0, {{QStringLiteral("NETTOTAL"), 40.0}});
+
+    const TErpAktarimSonucu r = Run();
+    const TErpAdimSonucu &s = Step(r, QStringLiteral("PosKayitlariniAktar"));
+    EXPECT_EQ(s.Aktarilan, 4) << s.HataMetni.toStdString();
+    const auto posRef = [&](qint64 d) {
+        return Int(QStringLiteral("SELECT COALESCE(POSMASTERREF, 0) FROM BV_STFICHE WHERE "
+                                  "LOGICALREF = :R"),
+                   d);
+    };
+    for (qint64 d : {sale, openAccount, marked, open})
+        EXPECT_GE(posRef(d), 4000) << d;
+    EXPECT_EQ(posRef(ordered), 0) << "an order on open account is never a POS record";
+    EXPECT_EQ(posRef(markedOpen), 0);
+
+    const QList<QJsonObject> calls = Requests(QStringLiteral("MarketeSatisGonder"));
+    ASSERT_EQ(calls.size(), 4);
+    const QJsonObject head = Row(calls[0], "fxmlDocPosMasterUp");
+    EXPECT_EQ(head.value("LOGICALREF").toString(), QString::number(sale));
+    EXPECT_EQ(head.value("DOCSTATE").toString(), QStringLiteral("K"));
+    EXPECT_EQ(head.value("DOCTYPE").toString(), QStringLiteral("1"));
+    EXPECT_EQ(head.value("DOCTIME").toString(), QStringLiteral("14:07:09"));
+    EXPECT_EQ(head.value("FICHESTARTTIME").toString(), QStringLiteral("14:00:00"));
+    EXPECT_EQ(head.value("TOTAL").toString(), QStringLiteral("72"));
+    EXPECT_EQ(head.value("TAXTOTAL").toString(), QStringLiteral("0"));
+    EXPECT_EQ(head.value("DOCBUTTOMDISTOTAL").toString(), QStringLiteral("18"));
+    EXPECT_EQ(head.value("DOCBUTTOMDISPROP").toString(), QStringLiteral("20"));
+    EXPECT_EQ(head.value("LINEDISTOTAL").toString(), QStringLiteral("10"));
+    EXPECT_EQ(head.value("USERNR").toString(), QStringLiteral("1"));
+    EXPECT_EQ(head.value("TRANSFERED").toString(), QStringLiteral("1"));
+    const QJsonArray lines =
+        calls[0].value(QStringLiteral("xml")).toObject().value("fxmlDocPosDetail").toArray();
+    ASSERT_EQ(lines.size(), 2) << "the sale and the cancel line";
+    EXPECT_EQ(lines[0].toObject().value("LOGICALREF").toString(), QString::number(line));
+    EXPECT_EQ(lines[0].toObject().value("ACTIVITYTYPE").toString(), QStringLiteral("0"));
+    EXPECT_EQ(lines[0].toObject().value("LINEDISTOTAL").toString(), QStringLiteral("28"));
+    EXPECT_EQ(lines[0].toObject().value("LINEDISPROP").toString(), QStringLiteral("28"));
+    EXPECT_EQ(lines[1].toObject().value("LOGICALREF").toString(), QString::number(cancel));
+    EXPECT_EQ(lines[1].toObject().value("ACTIVITYTYPE").toString(), QStringLiteral("1"));
+    EXPECT_EQ(lines[1].toObject().value("LINEDISTOTAL").toString(), QStringLiteral("0"));
+    const QJsonArray pays =
+        calls[0].value(QStringLiteral("xml")).toObject().value("fxmlDocPosMasterDown").toArray();
+    struct Pay
+    {
+        const char *type, *total, *card, *currType;
+    } expected[] = {{"0", "50", "NULL", "160"},
+                    {"1", "30", "1", "160"},
+                    {"7", "2", "NULL", "160"},
+                    {"5", "15", "NULL", "0"},
+                    {"5", "15", "NULL", "0"}};
+    ASSERT_EQ(pays.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const QJsonObject p = pays[i].toObject();
+        EXPECT_EQ(p.value("PAYMENTTYPE").toString(), QLatin1String(expected[i].type)) << i;
+        EXPECT_EQ(p.value("PAYMENTTOTAL").toString(), QLatin1String(expected[i].total)) << i;
+        EXPECT_EQ(p.value("CARDTYPE").toString(), QLatin1String(expected[i].card)) << i;
+        EXPECT_EQ(p.value("CURRTYPE").toString(), QLatin1String(expected[i].currType)) << i;
+    }
+    EXPECT_EQ(pays[1].toObject().value("POSAUTHCODE").toString(), QStringLiteral("A1"));
+
+    const QJsonObject returned = Row(calls[1], "fxmlDocPosMasterUp");
+    EXPECT_EQ(returned.value("DOCSTATE").toString(), QStringLiteral("A")) << "open account";
+    EXPECT_EQ(returned.value("DOCTYPE").toString(), QStringLiteral("2"));
+    EXPECT_EQ(Row(calls[1], "fxmlDocPosDetail").value("ACTIVITYTYPE").toString(),
+              QStringLiteral("2"));
+    EXPECT_EQ(Row(calls[2], "fxmlDocPosMasterUp").value("LOGICALREF").toString(),
+              QString::number(marked));
+    // The second pass: the server's time, "A" and one payment of the net total.
+    const QJsonObject second = Row(calls[3], "fxmlDocPosMasterUp");
+    EXPECT_EQ(second.value("LOGICALREF").toString(), QString::number(open));
+    EXPECT_EQ(second.value("DOCSTATE").toString(), QStringLiteral("A"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
+                    .match(second.value("DOCTIME").toString())
+                    .hasMatch())
+        << second.value("DOCTIME").toString().toStdString();
+    const QJsonArray secondPays =
+        calls[3].value(QStringLiteral("xml")).toObject().value("fxmlDocPosMasterDown").toArray();
+    ASSERT_EQ(secondPays.size(), 1);
+    EXPECT_EQ(secondPays[0].toObject().value("PAYMENTTYPE").toString(), QStringLiteral("0"));
+    EXPECT_EQ(secondPays[0].toObject().value("PAYMENTTOTAL").toString(), QStringLiteral("40"));
+
+    // Nothing goes twice; the order stays out.
+    EXPECT_EQ(Step(Run(), QStringLiteral("PosKayitlariniAktar")).Aktarilan, 0);
+    EXPECT_EQ(Requests(QStringLiteral("MarketeSatisGonder")).size(), 4);
+}
+
+TEST_P(ErpTransfer, APosRecordWaitsAfterAFailedProbeAndALostAnswerRepeatsItsGuid)
+{
+    ASSERT_NO_FATAL_FAILURE(Service(R"({"mode": "erp", "firstReference": 60, "operations":
+        {"WebConnecitonControl": [{"result": false}, {"result": true}],
+         "MarketeSatisGonder": [{"fault": "booked-reply-lost"}, {"erp": true}]}})"));
+    const qint64 waiting = Document(
+        QString(), 0, {{QStringLiteral("LOGOFICHEREF"), 5}, {QStringLiteral("DOCSTATE"), 1}});
+    const qint64 open = Document(
+        QString(), 0, {{QStringLiteral("LOGOFICHEREF"), 6}, {QStringLiteral("DOCSTATE"), 0}});
+    const auto posRef = [&](qint64 d) {
+        return Int(QStringLiteral("SELECT COALESCE(POSMASTERREF, 0) FROM BV_STFICHE WHERE "
+                                  "LOGICALREF = :R"),
+                   d);
+    };
+    // The probe says no in the first pass: the second does not run.
+    EXPECT_TRUE(Step(Run(), QStringLiteral("PosKayitlariniAktar")).ServisYok);
+    EXPECT_TRUE(Requests(QStringLiteral("MarketeSatisGonder")).isEmpty());
+    // The first answer is lost after the booking: the step ends there.
+    EXPECT_TRUE(Step(Run(), QStringLiteral("PosKayitlariniAktar")).Hata);
+    EXPECT_EQ(posRef(waiting), 0);
+    EXPECT_EQ(posRef(open), 0);
+    // The next run repeats the GUID, and the ERP answers its booking.
+    EXPECT_EQ(Step(Run(), QStringLiteral("PosKayitlariniAktar")).Aktarilan, 2);
+    EXPECT_EQ(posRef(waiting), 60);
+    EXPECT_EQ(posRef(open), 61);
+    const QList<QJsonObject> calls = Requests(QStringLiteral("MarketeSatisGonder"));
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[0].value("controlGuid"), calls[1].value("controlGuid"));
+    EXPECT_TRUE(calls[1].value("repeated").toBool());
+    EXPECT_FALSE(calls[2].value("repeated").toBool());
 }
 
 } // namespace
