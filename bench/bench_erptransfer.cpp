@@ -12,6 +12,12 @@
 // SaveDuringTransfer: a sale saved on a SQLite store while a run transfers
 // 1,000 documents waits at most 100 ms for the store's write lock
 // (save_delay_ms, the longest wait of a save's start).
+//
+// PosThousand/engine: the POS records of 1,000 documents of 8 lines the ERP
+// already has, ms_per_doc at most 50 (20 documents a second).
+//
+// PosLineBatch/engine: the three POS request files of one document of 300
+// lines (the lines with their discount and surcharge shares), ms at most 20.
 #include "BenchStore.h"
 #include "IntegrationStandIn.h"
 
@@ -38,8 +44,11 @@ QString Guid()
     return QUuid::createUuid().toString().toUpper();
 }
 
-// The customers waiting for the ERP and the documents, every fifth one of a customer.
-bool Fill(Database &db, QString &error)
+// The customers waiting for the ERP and the documents, every fifth one of a
+// customer. `docState` 2 keeps the documents out of the POS records;
+// `ficheRef` above 0: the ERP has them already.
+bool Fill(Database &db, QString &error, int docState = 2, int ficheRef = 0,
+          int linesPerDocument = kLinesPerDocument, int documents = kDocuments)
 {
     Transaction t(db);
     QList<QVariantList> customers;
@@ -63,7 +72,7 @@ bool Fill(Database &db, QString &error)
         return false;
     const QDateTime date(QDate(2026, 3, 1), QTime(10, 0));
     QList<QVariantList> headers;
-    for (int d = 0; d < kDocuments; ++d)
+    for (int d = 0; d < documents; ++d)
         headers << QVariantList{
             Guid(),
             QStringLiteral("01"),
@@ -71,8 +80,8 @@ bool Fill(Database &db, QString &error)
             d + 1,
             0,
             0,
-            1,
-            0,
+            docState,
+            ficheRef,
             d % 5 == 0 ? QStringLiteral("C%1").arg(d / 5 % kCustomers, 6, 10, QLatin1Char('0'))
                        : QString(),
             0,
@@ -92,9 +101,9 @@ bool Fill(Database &db, QString &error)
         return false;
     QList<QVariantList> lines, payments, transactions;
     for (const qint64 ref : refs) {
-        for (int l = 0; l < kLinesPerDocument; ++l)
+        for (int l = 0; l < linesPerDocument; ++l)
             lines << QVariantList{ref,
-                                  l == kLinesPerDocument - 1 ? 2 : 0,
+                                  l % kLinesPerDocument == kLinesPerDocument - 1 ? 2 : 0,
                                   1000 + l,
                                   QStringLiteral("86912340%1").arg(l, 5, 10, QLatin1Char('0')),
                                   QStringLiteral("ADET"),
@@ -116,6 +125,10 @@ bool Fill(Database &db, QString &error)
                      QStringLiteral("NETAMOUNT"), QStringLiteral("PRICE"), QStringLiteral("TOTAL"),
                      QStringLiteral("VATMATRAH"), QStringLiteral("VATAMNT"), QStringLiteral("VAT")},
                     lines, error) ||
+        // Every discount line belongs to the sale line before it.
+        !db.Exec(QStringLiteral("UPDATE BV_STLINE SET RELATEDLINEREF = LOGICALREF - 1, DISC1 = 10 "
+                                "WHERE LINETYPE = 2"),
+                 {}, &error) ||
         !InsertRows(db, QStringLiteral("BV_STPAYMENT"),
                     {QStringLiteral("STFICHEREF"), QStringLiteral("TYPE_"), QStringLiteral("TOTAL"),
                      QStringLiteral("CONTROLGUID")},
@@ -157,7 +170,7 @@ int Sent(const TErpAktarimSonucu &r, const char *step)
 void TransferThousand(benchmark::State &state)
 {
     const int engine = int(state.range(0));
-    IntegrationStandIn standIn("{}", {QStringLiteral("--mode"), QStringLiteral("erp")});
+    IntegrationStandIn standIn(R"({"mode": "erp"})");
     if (standIn.Address().isEmpty()) {
         state.SkipWithError("the stand-in did not start");
         return;
@@ -244,7 +257,7 @@ void SaveOneSale(Database &db, double &waited)
 
 void SaveDuringTransfer(benchmark::State &state)
 {
-    IntegrationStandIn standIn("{}", {QStringLiteral("--mode"), QStringLiteral("erp")});
+    IntegrationStandIn standIn(R"({"mode": "erp"})");
     if (standIn.Address().isEmpty()) {
         state.SkipWithError("the stand-in did not start");
         return;
@@ -283,8 +296,79 @@ void SaveDuringTransfer(benchmark::State &state)
     }
 }
 
+void PosThousand(benchmark::State &state)
+{
+    const int engine = int(state.range(0));
+    IntegrationStandIn standIn(R"({"mode": "erp"})");
+    if (standIn.Address().isEmpty()) {
+        state.SkipWithError("the stand-in did not start");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<BenchStore> store = MakeBenchStore(engine, {});
+        if (SkipWithoutStore(state, store.get()))
+            return;
+        QString error;
+        if (!Fill(*store->db, error, 1, 7)) {
+            state.SkipWithError(("setup: " + error).toStdString().c_str());
+            return;
+        }
+        TErpAktarimBaglami b(*store->db, Settings(standIn.Address()));
+        if (!b.Klasor.Hazirla(error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        state.ResumeTiming();
+        TErpAdimSonucu r;
+        const double seconds = Seconds([&] { r = PosKayitlariniAktar(b); });
+        if (r.Aktarilan != kDocuments) {
+            state.SkipWithError(QStringLiteral("%1 of the POS records transferred: %2")
+                                    .arg(r.Aktarilan)
+                                    .arg(r.HataMetni)
+                                    .toStdString()
+                                    .c_str());
+            return;
+        }
+        state.counters["docs_per_s"] = kDocuments / seconds;
+        Goal(state, "ms_per_doc", seconds * 1000.0 / kDocuments, 50);
+    }
+}
+
+void PosLineBatch(benchmark::State &state)
+{
+    const int engine = int(state.range(0));
+    std::unique_ptr<BenchStore> store = MakeBenchStore(engine, {});
+    if (SkipWithoutStore(state, store.get()))
+        return;
+    QString error;
+    if (!Fill(*store->db, error, 1, 7, 300, 1)) {
+        state.SkipWithError(("setup: " + error).toStdString().c_str());
+        return;
+    }
+    TErpAktarimBaglami b(*store->db, Settings(QString()));
+    for (auto _ : state) {
+        TErpIstegi istek;
+        bool ok = false;
+        const double seconds =
+            Seconds([&] { ok = PosKaydiIstegiHazirla(b, 1, false, istek, error); });
+        if (!ok || istek.Dosyalar.size() != 3 || istek.Dosyalar[1].Tablo->RecordCount() < 250) {
+            state.SkipWithError(("the lines did not come: " + error).toStdString().c_str());
+            return;
+        }
+        Goal(state, "ms", seconds * 1000.0, 20);
+    }
+}
+
 } // namespace
 
+BENCHMARK(PosThousand)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PosLineBatch)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(TransferThousand)
     ->Arg(0)
     ->Arg(1)
