@@ -1,13 +1,19 @@
 // The quick return's look-up and load of a 100-line sale, from the store and
 // from the head-office copy (a second database, its connection opened on its
-// own thread for each look-up as the till does). SQLite and, with
-// RUVO_TEST_PG, PostgreSQL.
+// own thread for each look-up as the till does); the copy of the whole sale
+// into the sales screen with its journal; and the receipt search over 100,000
+// head-office documents. SQLite and, with RUVO_TEST_PG, PostgreSQL.
 #include "BenchStore.h"
+
+#include <set>
 
 #include <QUuid>
 
 #include "Connections.h"
 #include "QuickReturn.h"
+#include "QuickReturnSearch.h"
+#include "ReceiptJournal.h"
+#include "SalesDocument.h"
 #include "Session.h"
 #include "app/Clock.h"
 #include "db/Query.h"
@@ -122,8 +128,105 @@ void LookUpAndLoadFromTheHeadOffice(benchmark::State &state)
     LookUpAndLoad(state, true);
 }
 
+void CopyIntoTheSalesScreen(benchmark::State &state)
+{
+    const QuickReturnStores s = Stores(int(state.range(0)));
+    if (SkipWithoutStore(state, s.store))
+        return;
+    Database &db = *s.store->db;
+    SetLocalConnection(&db);
+    Session().ASKQUICKRTRN = 0;
+    Session().KSCODE = QStringLiteral("01");
+    PublishSession();
+    THizliIade iade(THizliIadeSorulari{}, &db);
+    TSatisBelgesi b;
+    b.LokalBaglantiyiAyarla(&db);
+    TFisGunlugu gunluk(b);
+    b.dxMemSatis.BeforePost = [&gunluk](MemTable &t) { return gunluk.dxMemSatisBeforePost(t); };
+    double most = 0;
+    for (auto _ : state) {
+        if (iade.IadeFisiBul(kBarcode, QString()) != THizliIadeSonucu::Yuklendi) {
+            state.SkipWithError("not loaded");
+            break;
+        }
+        iade.HepsiniSec();
+        bool copied = false;
+        const double t = Seconds([&] { copied = iade.SatisEkraninaAktar(b, TFisGunluguEkrani{}); });
+        if (!copied || b.dxMemSatis.RecordCount() < kLines) {
+            state.SkipWithError("not copied");
+            break;
+        }
+        most = std::max(most, t);
+        state.SetIterationTime(t);
+        GeciciBelgeyiSil(BekleyenFisReferansiGetir(&db), &db);
+        b.GunlukBaslikVar = false;
+        b.SatisDurumu = 0;
+        b.dxMemSatis.EmptyTable();
+    }
+    SetLocalConnection(nullptr);
+    Goal(state, "copy_ms_worst", most * 1000, 300);
+}
+
+void SearchOverAHundredThousandDocuments(benchmark::State &state)
+{
+    const QuickReturnStores s = Stores(int(state.range(0)));
+    if (SkipWithoutStore(state, s.headOffice))
+        return;
+    Database &db = *s.headOffice->db;
+    static std::set<Database *> filled;
+    if (!filled.count(&db)) {
+        filled.insert(&db);
+        Query q(db);
+        db.BeginTransaction();
+        const QDate first(2026, 1, 1);
+        for (int i = 0; i < 100000; ++i)
+            q.ExecSql(QStringLiteral("INSERT INTO CLNT_STFICHE (TYPE_, CANCELLED, DATE_, KSCODE, "
+                                     "ECRZNO, FICHENO, ECRFICHENO, NETTOTAL, FICHEBARCODE) VALUES "
+                                     "(:T, 0, :D, :K, :Z, :F, :F, 10, :B)"),
+                      {{QStringLiteral("T"), i % 7 == 0 ? 2 : 0},
+                       {QStringLiteral("D"), first.addDays(i % 365).startOfDay()},
+                       {QStringLiteral("K"), QStringLiteral("%1").arg(i % 20, 2, 10, QChar('0'))},
+                       {QStringLiteral("Z"), i % 400},
+                       {QStringLiteral("F"), i},
+                       {QStringLiteral("B"), QStringLiteral("%1").arg(i, 16, 10, QChar('0'))}});
+        db.Commit();
+        if (db.GetBackend() == Backend::PostgreSQL)
+            db.Exec(QStringLiteral("ANALYZE CLNT_STFICHE"));
+    }
+    THizliIadeFisAramasi arama;
+    arama.IlkTarih = QDate(2026, 1, 1);
+    arama.SonTarih = QDate(2026, 12, 31);
+    if (state.range(1) == 1) {
+        arama.KasaKodu = QStringLiteral("07");
+        arama.ZNo = QStringLiteral("187");
+    }
+    double most = 0;
+    for (auto _ : state) {
+        MemTable list;
+        QString error;
+        bool ok = false;
+        const double t = Seconds([&] { ok = HizliIadeFisleriniListele(db, arama, list, error); });
+        if (!ok) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        most = std::max(most, t);
+        state.SetIterationTime(t);
+    }
+    Goal(state, "list_ms_worst", most * 1000, 300);
+}
+
 } // namespace
 
+BENCHMARK(CopyIntoTheSalesScreen)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Second argument: 0 no filter but the year, 1 a till and a Z number.
+BENCHMARK(SearchOverAHundredThousandDocuments)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(LookUpAndLoadFromTheStore)
     ->Arg(0)
     ->Arg(1)

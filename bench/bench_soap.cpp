@@ -2,7 +2,9 @@
 // FakeIntegrationService program): 1,000 sequential probe + operation pairs
 // within 5 s, and a DataSet answer of 100,000 rows (about 53 MB) fetched and
 // read into a memory table within 3 s and 200 MB above the process's size
-// before the call.
+// before the call. For the integrators: zip and MD5 of a 1 MB document within
+// 50 ms, an envelope holding a 1 MB escaped text built and parsed back within
+// 50 ms, and one loopback TLS call beside the same call over plain HTTP.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -15,11 +17,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QDomDocument>
+
 #include "BenchStore.h"
+#include "DocumentPackaging.h"
 #include "ServiceSoap.h"
 #include "Session.h"
+#include "app/Deployment.h"
 #include "app/ProgramFolder.h"
 #include "memdata/MemTable.h"
+#include "soap/SoapEnvelope.h"
+#include "soap/SoapXml.h"
 
 namespace {
 
@@ -27,7 +35,7 @@ namespace {
 class StandIn
 {
 public:
-    explicit StandIn(const QByteArray &script)
+    explicit StandIn(const QByteArray &script, const QStringList &arguments = {})
     {
         QFile file(m_dir.filePath(QStringLiteral("script.json")));
         if (!file.open(QIODevice::WriteOnly))
@@ -36,7 +44,7 @@ public:
         file.close();
         m_process.start(QDir(QCoreApplication::applicationDirPath())
                             .absoluteFilePath(QStringLiteral("../bin/FakeIntegrationService")),
-                        {QStringLiteral("--script"), file.fileName()});
+                        QStringList{QStringLiteral("--script"), file.fileName()} + arguments);
         QByteArray out;
         while (out.count('\n') < 2 && m_process.waitForReadyRead(60000))
             out += m_process.readAllStandardOutput();
@@ -170,8 +178,121 @@ void DataSetOfAHundredThousandRows(benchmark::State &state)
     Goal(state, "above_baseline_mb", aboveMb, 200);
 }
 
+void ZipAndDigestOfAMegabyte(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("INV2026000000001.xml"));
+    QByteArray document("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice>");
+    for (int i = 0; document.size() < 1024 * 1024; ++i)
+        document += QStringLiteral("<cac:InvoiceLine><cbc:ID>%1</cbc:ID><cbc:Note>Şeker %1 kg"
+                                   "</cbc:Note></cac:InvoiceLine>")
+                        .arg(i)
+                        .toUtf8();
+    document += "</Invoice>";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size()) {
+        state.SkipWithError("cannot write the document");
+        return;
+    }
+    file.close();
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray archive;
+        QString error;
+        if (!BelgeyiZiple(path, archive, error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(ArsivOzeti(archive));
+        ms = double(clock.nsecsElapsed()) / 1e6;
+    }
+    Goal(state, "zip_md5_ms", ms, 50);
+}
+
+void EnvelopeOfAMegabyteText(benchmark::State &state)
+{
+    QString text;
+    while (text.size() < 1024 * 1024)
+        text += QStringLiteral("<Satır & \"tırnak\" ğüşıöç> ");
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        SoapEnvelope envelope;
+        envelope.StartElement(QStringLiteral("sendInvoice"), QStringLiteral("urn:x"));
+        envelope.AddText(QStringLiteral("xmlContent"), text, QString(""));
+        const QByteArray bytes = envelope.ToBytes();
+        QDomDocument document;
+        if (!SoapXml::Parse(bytes, document)) {
+            state.SkipWithError("the envelope does not parse");
+            return;
+        }
+        const QString back =
+            SoapXml::Child(SoapXml::Child(document.documentElement(), "Body").firstChildElement(),
+                           "xmlContent")
+                .text();
+        ms = double(clock.nsecsElapsed()) / 1e6;
+        if (back != text) {
+            state.SkipWithError("the text came back changed");
+            return;
+        }
+    }
+    Goal(state, "envelope_ms", ms, 50);
+}
+
+void TlsCallBesidePlain(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString cert = folder.filePath(QStringLiteral("cert.pem"));
+    const QString key = folder.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                   "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1"});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+        state.SkipWithError("openssl made no certificate");
+        return;
+    }
+    Deployment::SetValue(QStringLiteral("SoapCaCertificates"), cert);
+    StandIn plain("{}");
+    StandIn tls("{}", {QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
+    if (plain.Address().isEmpty() || tls.Address().isEmpty()) {
+        state.SkipWithError("the stand-ins did not start");
+        return;
+    }
+    const auto calls = [](const QString &address) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 50; ++i) {
+            ServiceSoap service;
+            service.SetAddress(address);
+            if (!service.WebConnecitonControl().Deger)
+                return -1.0;
+        }
+        return double(clock.nsecsElapsed()) / 1e6 / 50;
+    };
+    double plainMs = 0, tlsMs = 0;
+    for (auto _ : state) {
+        plainMs = calls(plain.Address());
+        tlsMs = calls(tls.Address());
+    }
+    if (plainMs <= 0 || tlsMs <= 0) {
+        state.SkipWithError("a call failed");
+        return;
+    }
+    state.counters["plain_ms"] = plainMs;
+    state.counters["tls_ms"] = tlsMs;
+    state.counters["tls_ratio"] = tlsMs / plainMs;
+}
+
 } // namespace
 
+BENCHMARK(ZipAndDigestOfAMegabyte)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(EnvelopeOfAMegabyteText)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(TlsCallBesidePlain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProbeAndOperationPairs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DataSetOfAHundredThousandRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 

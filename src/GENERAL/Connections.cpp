@@ -215,6 +215,12 @@ ConnectionSettings LokalBaglantiAyarlariOlustur(const QString &applicationPrefix
     cs.database = s.Local_DatabaseName;
     cs.user = s.Local_UserName;
     cs.password = s.Local_Password;
+    cs.connectTimeoutSeconds = s.Local_ConnectTimeout;
+    cs.keepaliveSeconds = s.Local_Keepalive;
+    cs.statementTimeoutSeconds = s.Local_StatementTimeout;
+    cs.lockTimeoutSeconds = s.Local_LockTimeout;
+    cs.sslMode = s.Local_SslMode;
+    cs.sslRootCert = s.Local_SslRootCert;
     cs.applicationName = applicationPrefix + s.YerelIPAdresi;
     cs.workstationId = kWorkstationId;
     cs.baseFolder = ProgramFolder::Path();
@@ -301,8 +307,8 @@ bool EnsureLocalConnection()
     const bool previousOpen = BeklemePaneliAcikMi(&previousText, &previousLarge);
     const ConnectionSettings settings = local->Settings();
     const int leaveAfterMs = SoapTimeouts::Scaled(qMax(1, settings.connectTimeoutSeconds) * 1000);
-    const QString text =
-        Tr("Veritabanı bağlantısı kuruluyor.") + QLatin1Char('\n') + WaitTarget(*local);
+    const QString text = Tr("Veritabanı bağlantısı kesildi. Yeniden bağlanılıyor...") +
+                         QLatin1Char('\n') + WaitTarget(*local);
     const bool leaveable = BeklemePaneliBirakilabilirGoster(text, leaveAfterMs);
     WriteDebugLog(QStringLiteral("EnsureLocalConnection: waiting for ") + WaitTarget(*local));
     bool connected = false;

@@ -1,19 +1,26 @@
 #include "Logs.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <memory>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QRegularExpression>
 #include <QThread>
 #include <QVersionNumber>
 
 #include "Session.h"
 #include "app/Clock.h"
+#include "app/Deployment.h"
 #include "app/PrivateFiles.h"
+#include "app/ProgramFolder.h"
 
 namespace {
 
@@ -57,7 +64,22 @@ template <typename F> auto WithSession(F &&use)
     return use(*snapshot);
 }
 
-void AppendLine(const QString &prefix, const QString &text)
+std::atomic<bool> g_appLogToErrorStream{false};
+
+// The folder of the application log, also before the start has made the others.
+QString AppLogFolder()
+{
+    const QString folder = ProgramFolder::File(QStringLiteral("Log"));
+    PrivateFiles::MakeFolder(folder);
+    return folder + QLatin1Char('/');
+}
+
+// The day whose old logs were last cleared; once a day is enough.
+QMutex g_cleanLock;
+QDate g_cleanedOn;
+
+void AppendLine(const QString &prefix, const QString &text, const QString &folder = QString(),
+                QString *written = nullptr)
 {
     struct Target
     {
@@ -66,9 +88,12 @@ void AppendLine(const QString &prefix, const QString &text)
     };
     const QDateTime now = Clock::CurrentNow();
     const Target target = WithSession([&](const SessionValues &s) {
-        return Target{GunlukLogDosyasiAdi(s.LogFolder, prefix, now.date()),
-                      LogMetniniMaskele(text, s.FiscalServerLoginKey, LogdaGizlenenler(s))};
+        return Target{
+            GunlukLogDosyasiAdi(folder.isEmpty() ? s.LogFolder : folder, prefix, now.date()),
+            LogMetniniMaskele(text, s.FiscalServerLoginKey, LogdaGizlenenler(s))};
     });
+    if (written)
+        *written = target.text;
     const QByteArray line = (now.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
                              QStringLiteral(" - ") + target.text + QStringLiteral("\r\n"))
                                 .toUtf8();
@@ -144,6 +169,71 @@ void WriteEcrLog(const QString &text)
         AppendLine(QStringLiteral("EcrLog"), text);
     } catch (...) {
     }
+}
+
+void WriteAppLog(const QString &text)
+{
+    try {
+        const QString folder = AppLogFolder();
+        const QDate today = Clock::CurrentNow().date();
+        {
+            QMutexLocker lock(&g_cleanLock);
+            if (g_cleanedOn != today) {
+                g_cleanedOn = today;
+                EskiLoglariSil(folder, LogSaklamaGunu(), today);
+            }
+        }
+        QString written;
+        AppendLine(QStringLiteral("AppLog"), text, folder, &written);
+        if (g_appLogToErrorStream) {
+            const QByteArray line = written.toUtf8() + '\n';
+            std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+            std::fflush(stderr);
+        }
+    } catch (...) {
+    }
+}
+
+void SetAppLogToErrorStream(bool on)
+{
+    g_appLogToErrorStream = on;
+}
+
+bool AppLogToErrorStream()
+{
+    return g_appLogToErrorStream;
+}
+
+bool SystemdAltindaMi()
+{
+    return !qEnvironmentVariableIsEmpty("INVOCATION_ID") ||
+           !qEnvironmentVariableIsEmpty("JOURNAL_STREAM");
+}
+
+int LogSaklamaGunu()
+{
+    bool ok = false;
+    const int days =
+        Deployment::Value(QStringLiteral("LogRetentionDays"), QStringLiteral("30")).toInt(&ok);
+    return ok && days > 0 ? days : 30;
+}
+
+int EskiLoglariSil(const QString &folder, int days, const QDate &today)
+{
+    static const QRegularExpression name(
+        QStringLiteral("^(AppLog|EcrLog|DebugLog)(\\d{2})(\\d{2})(\\d{2})\\.txt$"));
+    int removed = 0;
+    const QDate oldest = today.addDays(-days);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
+    for (const QFileInfo &f : files) {
+        const QRegularExpressionMatch m = name.match(f.fileName());
+        if (!m.hasMatch())
+            continue;
+        const QDate day(2000 + m.captured(4).toInt(), m.captured(3).toInt(), m.captured(2).toInt());
+        if (day.isValid() && day < oldest && QFile::remove(f.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 void WriteDebugLog(const QString &text)

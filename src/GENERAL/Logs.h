@@ -14,6 +14,23 @@ void WriteEcrLog(const QString &text);
 // Only when DEBUGLOG is on; otherwise no file is made at all.
 void WriteDebugLog(const QString &text);
 
+// The application log: "AppLog" + ddmmyy + ".txt" in the program folder's
+// "Log" folder (made when missing), always on: the start and stop, logins,
+// every message the till shows (the cause in Turkish first, the technical
+// detail after it) and the failures nobody is shown. Masked as the others.
+void WriteAppLog(const QString &text);
+// Each application log line also goes to the error stream (unattended runs,
+// and under systemd, whose journal takes the stream).
+void SetAppLogToErrorStream(bool on);
+bool AppLogToErrorStream();
+// Whether this process runs as a systemd unit.
+bool SystemdAltindaMi();
+// The days a daily log is kept ("LogRetentionDays" of Deployment.cfg, 30 by default).
+int LogSaklamaGunu();
+// Removes the daily logs (AppLog, EcrLog, DebugLog) of `folder` older than
+// `days` days before `today`; the number removed. Other files stay.
+int EskiLoglariSil(const QString &folder, int days, const QDate &today);
+
 // The file of one day's log: folder + prefix + ddmmyy + ".txt".
 QString GunlukLogDosyasiAdi(const QString &folder, const QString &prefix, const QDate &day);
 // `text` with every occurrence of the login key masked, and each secret

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "Logs.h"
 #include "MessageCount.h"
 #include "app/Text.h"
 
@@ -73,6 +74,7 @@ QString HataMetni(const QString &message)
 
 void ShowNoticeMessage(const QString &text)
 {
+    WriteAppLog(text);
     if (!OnUiThread()) {
         qWarning("message off the UI thread: %s", qPrintable(text));
         return;
@@ -83,6 +85,7 @@ void ShowNoticeMessage(const QString &text)
 
 void ShowWarningMessage(const QString &text)
 {
+    WriteAppLog(text);
     if (!OnUiThread()) {
         qWarning("message off the UI thread: %s", qPrintable(text));
         return;
@@ -91,16 +94,31 @@ void ShowWarningMessage(const QString &text)
     CurrentMessageService().Warning(text);
 }
 
+namespace {
+
+// A question and its answer, as the log keeps them.
+int Sorulan(const QString &text, int answer)
+{
+    const char *word = answer == mrYes  ? "Evet"
+                       : answer == mrOk ? "Tamam"
+                       : answer == mrNo ? "Hayır"
+                                        : "Vazgeç";
+    WriteAppLog(text + QStringLiteral(" → ") + QString::fromUtf8(word));
+    return answer;
+}
+
+} // namespace
+
 int AskConfirmation(const QString &text)
 {
     if (!OnUiThread())
-        return mrCancel;
-    return CurrentMessageService().Confirm(text);
+        return Sorulan(text, mrCancel);
+    return Sorulan(text, CurrentMessageService().Confirm(text));
 }
 
 int EvetHayirSor(const QString &text)
 {
     if (!OnUiThread())
-        return mrCancel;
-    return CurrentMessageService().YesNo(text);
+        return Sorulan(text, mrCancel);
+    return Sorulan(text, CurrentMessageService().YesNo(text));
 }

@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 
 #include "Logs.h"
 #include "RoutinesText.h"
@@ -128,4 +129,34 @@ QString SinyalBelirteciSifrele(const QString &text)
         return QString();
     }
     return QString::fromLatin1(cipher.toBase64());
+}
+
+bool ImzaDogrula(const QByteArray &data, const QByteArray &signature,
+                 const QByteArray &publicKeyPem, QString *error)
+{
+    const auto hata = [error](const char *text) {
+        if (error)
+            *error = QString::fromLatin1(text);
+        return false;
+    };
+    if (publicKeyPem.trimmed().isEmpty())
+        return hata("no public key");
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+        BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size())), &BIO_free);
+    if (!bio)
+        return hata("out of memory");
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
+    if (!key)
+        return hata("the public key cannot be read");
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1)
+        return hata("the public key cannot verify");
+    const int ok = EVP_DigestVerify(
+        ctx.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
+        size_t(signature.size()), reinterpret_cast<const unsigned char *>(data.constData()),
+        size_t(data.size()));
+    if (ok != 1)
+        return hata("the signature does not match");
+    return true;
 }

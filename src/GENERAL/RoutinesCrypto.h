@@ -33,3 +33,9 @@ bool UcluDesSifrele(const QByteArray &key, const QByteArray &iv, const QByteArra
                     QByteArray &cipher);
 bool UcluDesCoz(const QByteArray &key, const QByteArray &iv, const QByteArray &cipher,
                 QByteArray &plain);
+
+// Whether `signature` is a valid SHA-256 signature of `data` under the PEM
+// public key `publicKeyPem` (RSA or EC, as "openssl dgst -sha256 -sign" makes
+// it); false with the reason otherwise.
+bool ImzaDogrula(const QByteArray &data, const QByteArray &signature,
+                 const QByteArray &publicKeyPem, QString *error = nullptr);

@@ -171,6 +171,14 @@ struct SessionValues
     QString Local_DatabaseName;
     QString Local_UserName;
     QString Local_Password;
+    // The PostgreSQL server's options (seconds): connect time-out, keepalive
+    // idle time, statement and lock time-outs (0 none), and TLS.
+    int Local_ConnectTimeout = 15;
+    int Local_Keepalive = 10;
+    int Local_StatementTimeout = 0;
+    int Local_LockTimeout = 0;
+    QString Local_SslMode;
+    QString Local_SslRootCert;
     QString UpdateDir;
     QString CheckVersion = QStringLiteral("1");
     bool WorkingModeAcik = false; // WorkingMode 1 (0 off, other values keep it)

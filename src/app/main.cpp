@@ -1,8 +1,9 @@
 #include "DocumentTables.h"
 #include "StoreTables.h"
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
+#include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
 #include <QMessageBox>
@@ -19,13 +20,16 @@
 #include "DialogsForms.h"
 #include "EcrRoutines.h"
 #include "ErrorDispatcher.h"
+#include "ExchangeForms.h"
 #include "IntegrationServices.h"
+#include "Logs.h"
 #include "MesajKontrol.h"
 #include "MessageHelpers.h"
 #include "ProjectForms.h"
 #include "PromotionForms.h"
 #include "SalesForms.h"
 #include "SalesMenuForms.h"
+#include "PaymentReceipts.h"
 #include "SlipForms.h"
 #include "SlipPrinting.h"
 #include "UnitUserReportsList.h"
@@ -37,6 +41,7 @@
 #include "UnitCashierLogin.h"
 #include "UnitSalesTransactions.h"
 #include "widgets/ControlMap.h"
+#include "app/CommandLine.h"
 #include "app/InstanceLock.h"
 #include "app/PrivateFiles.h"
 #include "app/ProgramFolder.h"
@@ -66,9 +71,11 @@ public:
     }
 
 private:
+    // The application log carries them there itself when it writes to the stream.
     static void Print(const QString &text)
     {
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        if (!AppLogToErrorStream())
+            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     }
 };
 
@@ -87,15 +94,6 @@ int DumpSession()
     for (const QString &line : lines)
         std::printf("%s\n", line.toUtf8().constData());
     return 0;
-}
-
-bool HasOption(int argc, char **argv, const char *name)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], name) == 0)
-            return true;
-    }
-    return false;
 }
 
 // An unattended run ends when its time is up, also while a start-up question
@@ -122,24 +120,67 @@ void LocalizerKur()
     Localizer::SetFolder(folder + QLatin1Char('/'));
 }
 
+void ProgramAdlariniKoy()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("BrevonRuvo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Brevon Ruvo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RUVO_VERSION));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     PrivateFiles::RestrictNewFiles();
-    if (HasOption(argc, argv, "--version")) {
-        std::printf("BrevonRuvo %s\n", RUVO_VERSION);
-        return 0;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Brevon Ruvo, the touch-screen till of the store."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption homeOption(
+        QStringLiteral("home"),
+        QStringLiteral("The program folder (default: BREVONRUVO_HOME, else the "
+                       "executable's folder)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption consoleOption(
+        QStringLiteral("console-messages"),
+        QStringLiteral("Writes the cashier's messages to the error stream (unattended runs)."));
+    const QCommandLineOption dumpOption(
+        QStringLiteral("dump-session"),
+        QStringLiteral("Prints the session values the start reads, then ends."));
+    const QCommandLineOption mapOption(
+        QStringLiteral("control-map"),
+        QStringLiteral("Keeps a JSON picture of the windows and their controls in FILE (tests)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption quitOption(
+        QStringLiteral("quit-after"),
+        QStringLiteral("Ends the run after MS milliseconds (unattended runs)."),
+        QStringLiteral("MS"));
+    parser.addOptions({homeOption, consoleOption, dumpOption, mapOption, quitOption});
+    CommandLine::AddWindowSystemOptions(parser);
+    int quitAfter = -1;
+    {
+        // Read before the window system starts: --help and --version need no display.
+        QCoreApplication probe(argc, argv);
+        ProgramAdlariniKoy();
+        if (const std::optional<int> exit = CommandLine::Parse(parser, probe.arguments()))
+            return *exit;
+        bool ok = true;
+        if (parser.isSet(quitOption))
+            quitAfter = parser.value(quitOption).toInt(&ok);
+        if (!ok || (parser.isSet(quitOption) && quitAfter < 0)) {
+            std::fprintf(stderr, "BrevonRuvo: --quit-after takes milliseconds\n\n%s",
+                         parser.helpText().toLocal8Bit().constData());
+            return 2;
+        }
     }
-    const bool dumpSession = HasOption(argc, argv, "--dump-session");
+    const bool dumpSession = parser.isSet(dumpOption);
     // The dump needs no display; widgets it might touch draw off screen.
     if (dumpSession && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     RuvoApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("BrevonRuvo"));
-    QApplication::setOrganizationName(QStringLiteral("Brevon Ruvo"));
-    QApplication::setApplicationVersion(QStringLiteral(RUVO_VERSION));
+    ProgramAdlariniKoy();
     QApplication::setApplicationDisplayName(QStringLiteral("Brevon Ruvo"));
     ProgramFolder::Initialise(QApplication::arguments());
     if (dumpSession)
@@ -147,9 +188,13 @@ int main(int argc, char **argv)
 
     // Unattended runs (tests, scripts) read the cashier's messages on the error stream.
     ConsoleMessages consoleMessages;
-    const bool console = HasOption(argc, argv, "--console-messages");
+    const bool console = parser.isSet(consoleOption);
     if (console)
         SetMessageService(&consoleMessages);
+    // The journal of a systemd unit reads the error stream.
+    SetAppLogToErrorStream(console || SystemdAltindaMi());
+    WriteAppLog(QStringLiteral("Program başladı: BrevonRuvo %1, program klasörü %2")
+                    .arg(QStringLiteral(RUVO_VERSION), ProgramFolder::Path()));
 
     InstanceLock lock;
     if (!lock.TryAcquire()) {
@@ -158,7 +203,8 @@ int main(int argc, char **argv)
             consoleMessages.Warning(text);
         else
             QMessageBox::critical(nullptr, QStringLiteral("Brevon Ruvo"), text);
-        return 0;
+        WriteAppLog(text + QStringLiteral(" (") + lock.FilePath() + QStringLiteral(")"));
+        return 1;
     }
 
     LocalizerKur();
@@ -183,10 +229,14 @@ int main(int argc, char **argv)
             slips::HediyeKartiSatisFisiYazdir(ref);
         };
         servisler.HediyeKartiYazdir = [](int ref) { slips::HediyeKartiYazdir(ref); };
+        // The approval's collection receipts as well.
+        servisler.BelgeOdemeMakbuzuYazdir = [](int ref) { slips::BelgeOdemeMakbuzuYazdir(ref); };
+        servisler.TahsilatMakbuzuYazdir = &slips::TahsilatMakbuzuYazdir;
         MakbuzYazdirmaServisleriniKur(std::move(servisler));
     }
     EntegrasyonServisleriniKur();
     MerkezVerisiAktariminiKur();
+    VeriAlEkranlariniKaydet();
     TutarYazicilariniKaydet();
     // The last receive date goes on the open sale screen's status bar.
     SonVeriAlmaTarihiYaziciKur([] {
@@ -197,22 +247,20 @@ int main(int argc, char **argv)
 
     WindowStack::Install();
     // The window-system tests read where the controls are from this file.
-    const int mapIndex = QApplication::arguments().indexOf(QStringLiteral("--control-map"));
-    if (mapIndex > 0 && mapIndex + 1 < QApplication::arguments().size())
-        ControlMap::Start(QApplication::arguments().at(mapIndex + 1));
+    if (parser.isSet(mapOption))
+        ControlMap::Start(parser.value(mapOption));
 
     KilitBeklemesiniKur();
 
     // A quit before the message loop runs does nothing, so the timer goes on
     // until the loop has taken it.
     QTimer quitTimer;
-    const int quitIndex = QApplication::arguments().indexOf(QStringLiteral("--quit-after"));
-    if (quitIndex > 0 && quitIndex + 1 < QApplication::arguments().size()) {
+    if (quitAfter >= 0) {
         QObject::connect(&quitTimer, &QTimer::timeout, &app, [&quitTimer] {
             quitTimer.setInterval(100);
             SuresiDolanCalismayiBitir();
         });
-        quitTimer.start(QApplication::arguments().at(quitIndex + 1).toInt());
+        quitTimer.start(quitAfter);
     }
     // The task-number question of an unattended run is read where its messages are.
     if (console) {
@@ -235,8 +283,9 @@ int main(int argc, char **argv)
         delete login.data();
         UygulamayiKapat();
         SatisCihaziniKur(nullptr);
+        WriteAppLog(QStringLiteral("Program başlatılamadı (çıkış kodu 1)."));
         SetMessageService(nullptr);
-        return 0;
+        return 1; // the start failed, after its message
     }
     // The design mode's hooks and its tool window, freed with the other screens
     // at the release.
@@ -249,6 +298,7 @@ int main(int argc, char **argv)
     UygulamayiKapat();
     delete login.data();
     SatisCihaziniKur(nullptr);
+    WriteAppLog(QStringLiteral("Program kapandı (çıkış kodu %1).").arg(result));
     SetMessageService(nullptr);
     return result;
 }

@@ -33,15 +33,15 @@ void PostaKutusuServisiniKur(PostaKutusuListesiGetir call);
 
 // exchange (EntegrasyonServisleriniKur): the work of the exchange timers. The
 // four bodies run on worker threads and never touch a widget;
-// AlinanVerileriIsle runs on the UI thread and answers 1 when the staged data
-// was applied.
+// AlinanVerileriIsle runs on the UI thread and answers true when the staged
+// data was applied.
 struct TVeriAlisverisiGovdeleri
 {
     Port<void()> TMesajKontrolThread{"TMesajKontrolThread"};
     Port<void()> TVeriGonderThreadMerkezDB{"TVeriGonderThreadMerkezDB"};
     Port<void()> TVeriGonderThread{"TVeriGonderThread"};
     Port<void()> TVeriGonderThreadEArsiv{"TVeriGonderThreadEArsiv"};
-    Port<int()> AlinanVerileriIsle{"AlinanVerileriIsle", 0};
+    Port<bool()> AlinanVerileriIsle{"AlinanVerileriIsle", false};
 };
 TVeriAlisverisiGovdeleri &VeriAlisverisiGovdeleri();
 

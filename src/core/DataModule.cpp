@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 
 #include "Connections.h"
 #include "CorePorts.h"
+#include "Logs.h"
 #include "MessageHelpers.h"
 #include "Parameters.h"
 #include "RoutinesMachine.h"
@@ -92,7 +94,7 @@ QHash<QString, QString> &GridMetinleri()
 // waits while staged data is being applied or the program closes.
 bool GonderimYapilabilirMi(const QString &terminalAdi)
 {
-    if (boolProgramKapaniyor || boolZamanlayiciVeriIsliyor || boolKayitSonrasiVeriIsleniyor)
+    if (boolProgramKapaniyor || boolVeriIsleniyor || boolBekleyenVeriIsleniyor)
         return false;
     const std::shared_ptr<const SessionValues> s = SessionSnapshot();
     return s && !terminalAdi.isEmpty() && s->SETINFOTERMINAL == terminalAdi;
@@ -392,7 +394,7 @@ void TDM::IsciBaslat(QTimer *timer, const Port<void()> &govde, bool gonderim)
         m_isciler.removeAll(thread);
         thread->deleteLater();
         // The receive timer stays off while a job's data waits to be applied.
-        const bool bekle = timer == TimerMesajKontrol && boolVeriHazirlandi;
+        const bool bekle = timer == TimerMesajKontrol && boolAlinanVeriVar;
         if (!boolProgramKapaniyor && !bekle)
             timer->start();
     });
@@ -439,53 +441,74 @@ void TDM::TimerVeriGonderEArsivTimer()
 void TDM::TimerVerileriAnaTabloyaIsleTimer()
 {
     QTimer *timer = TimerVerileriAnaTabloyaIsle;
-    if (!boolVeriHazirlandi || bytBekleyenIsTipi == 255) {
+    if (!boolAlinanVeriVar || iBekleyenMesajTipi == 255) {
         timer->stop();
         return;
     }
     if (boolCariAktarimiSuruyor)
         return; // stays on and retries
-    if (boolZamanlayiciVeriIsliyor || boolKayitSonrasiVeriIsleniyor) {
+    if (boolVeriIsleniyor || boolBekleyenVeriIsleniyor) {
         timer->stop();
         return;
     }
     timer->stop();
+    const TVeriUygulamaEkrani ekran = VeriUygulamaEkraniniSec();
+    if (ekran == TVeriUygulamaEkrani::Bekle) {
+        timer->start();
+        return;
+    }
+    if (!AlinanVerileriUygula(ekran))
+        timer->start();
+    else if (m_mesajKontrolAcik && !boolProgramKapaniyor && !boolAlinanVeriVar)
+        TimerMesajKontrol->start(); // the job is done: the next one may come
+}
+
+TVeriUygulamaEkrani VeriUygulamaEkraniniSec()
+{
     const TSatisEkraniDenetimleri &d = SatisEkraniDenetimleri();
-    const bool satisEkrani = Sor(d.SatisEkraniVarMi, "SatisEkraniVarMi", false);
-    bool taksitEkrani = false;
-    if (satisEkrani) {
+    if (Sor(d.SatisEkraniVarMi, "SatisEkraniVarMi", false)) {
         const bool musteriKarti =
             Sor(d.MusteriKartiEkraniAcikMi, "MusteriKartiEkraniAcikMi", false);
-        if (!Sor(d.SatisEkraniIslemBostami, "SatisEkraniIslemBostami", true) || musteriKarti) {
-            timer->start();
-            return;
-        }
-    } else {
-        taksitEkrani = Sor(d.TaksitEkraniVarMi, "TaksitEkraniVarMi", false);
-        if (taksitEkrani && !Sor(d.TaksitEkraniIslemBostami, "TaksitEkraniIslemBostami", true)) {
-            timer->start();
-            return;
-        }
+        if (!Sor(d.SatisEkraniIslemBostami, "SatisEkraniIslemBostami", true) || musteriKarti)
+            return TVeriUygulamaEkrani::Bekle;
+        return TVeriUygulamaEkrani::SatisEkrani;
     }
+    if (Sor(d.TaksitEkraniVarMi, "TaksitEkraniVarMi", false)) {
+        if (!Sor(d.TaksitEkraniIslemBostami, "TaksitEkraniIslemBostami", true))
+            return TVeriUygulamaEkrani::Bekle;
+        return TVeriUygulamaEkrani::TaksitEkrani;
+    }
+    // No sale screen, or only the canteen screen, which is not asked.
+    return TVeriUygulamaEkrani::EkranYok;
+}
 
-    boolZamanlayiciVeriIsliyor = true;
-    const TVeriAlisverisiGovdeleri &g = VeriAlisverisiGovdeleri();
-    const int sonuc = g.AlinanVerileriIsle();
-    if (sonuc == 1) {
-        LoadParameters();
-        if ((satisEkrani || taksitEkrani) && d.MesajMemosunuYaz) {
-            const QString zaman = FormatSettings::FormatDateTime(
-                QStringLiteral("dd.mm.yyyy hh:nn:ss"), Clock::CurrentNow());
-            d.MesajMemosunuYaz(satisEkrani, {Tr("Bilgiler başarıyla alındı.") +
-                                                 QStringLiteral(" (") + zaman + QLatin1Char(')'),
-                                             EkranMesajiGetir()});
+bool AlinanVerileriUygula(TVeriUygulamaEkrani ekran)
+{
+    if (ekran == TVeriUygulamaEkrani::Bekle)
+        return false;
+    boolVeriIsleniyor = true;
+    bool uygulandi = false;
+    try {
+        uygulandi = VeriAlisverisiGovdeleri().AlinanVerileriIsle();
+        if (uygulandi) {
+            LoadParameters();
+            const TSatisEkraniDenetimleri &d = SatisEkraniDenetimleri();
+            if (ekran != TVeriUygulamaEkrani::EkranYok && d.MesajMemosunuYaz) {
+                const QString zaman = FormatSettings::FormatDateTime(
+                    QStringLiteral("dd.mm.yyyy hh:nn:ss"), Clock::CurrentNow());
+                d.MesajMemosunuYaz(ekran == TVeriUygulamaEkrani::SatisEkrani,
+                                   {Tr("Bilgiler başarıyla alındı.") + QStringLiteral(" (") +
+                                        zaman + QLatin1Char(')'),
+                                    EkranMesajiGetir()});
+            }
         }
+    } catch (const std::exception &e) {
+        WriteDebugLog(QStringLiteral("AlinanVerileriUygula: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        WriteDebugLog(QStringLiteral("AlinanVerileriUygula: unknown error"));
     }
-    boolZamanlayiciVeriIsliyor = false;
-    if (sonuc != 1)
-        timer->start();
-    else if (m_mesajKontrolAcik && !boolProgramKapaniyor && !boolVeriHazirlandi)
-        TimerMesajKontrol->start(); // the job is done: the next one may come
+    boolVeriIsleniyor = false;
+    return uygulandi;
 }
 
 void TDM::MaliSunucuyuDurdur()

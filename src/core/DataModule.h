@@ -40,13 +40,6 @@ inline std::atomic<bool> &boolBekleyenVeriIsleniyor = g_exchangeState.boolBekley
 inline std::atomic<bool> &boolCariAktarimiSuruyor = g_exchangeState.boolCariAktarimiSuruyor;
 inline std::atomic<bool> &boolProgramKapaniyor = g_exchangeState.boolProgramKapaniyor;
 
-// Earlier names of the same values.
-inline std::atomic<bool> &boolVeriHazirlandi = g_exchangeState.boolAlinanVeriVar;
-inline std::atomic<quint8> &bytBekleyenIsTipi = g_exchangeState.iBekleyenMesajTipi;
-inline std::atomic<int> &iBekleyenIsReferansi = g_exchangeState.iBekleyenMesajReferansi;
-inline std::atomic<bool> &boolZamanlayiciVeriIsliyor = g_exchangeState.boolVeriIsleniyor;
-inline std::atomic<bool> &boolKayitSonrasiVeriIsleniyor = g_exchangeState.boolBekleyenVeriIsleniyor;
-
 // The label-design barcode the event adjusts.
 enum class TBarkodTipi { EAN8, EAN13, Code128 };
 struct TEtiketBarkodu
@@ -138,3 +131,14 @@ bool VeritabaniBaglantisiBaslat(const QString &programFolder, const QString &ser
 QString GridKutuphanesiMetni(const QString &english);
 
 void MaliSunucuyuDurdur();
+
+// Where both apply gates may apply the staged data: the sales screen when it is
+// idle and no customer card is shown over it, else the installment sale screen
+// when idle, else no screen at all (the canteen screen is not asked). Bekle: the
+// chosen screen has a sale in progress.
+enum class TVeriUygulamaEkrani { Bekle, SatisEkrani, TaksitEkrani, EkranYok };
+TVeriUygulamaEkrani VeriUygulamaEkraniniSec();
+// The apply of both gates (UI thread): AlinanVerileriIsle with boolVeriIsleniyor
+// set; after a success LoadParameters and, on a sale screen, its message memo.
+// Errors are swallowed; true when the data was applied.
+bool AlinanVerileriUygula(TVeriUygulamaEkrani ekran);

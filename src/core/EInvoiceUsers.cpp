@@ -10,8 +10,6 @@
 #include <QSqlQuery>
 #include <QXmlStreamReader>
 
-#include <unzip.h>
-
 #include "CorePorts.h"
 #include "Connections.h"
 #include "Logs.h"
@@ -20,6 +18,7 @@
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "WaitPanel.h"
+#include "ZipArchive.h"
 #include "app/Deployment.h"
 #include "app/Text.h"
 #include "db/Query.h"
@@ -66,74 +65,12 @@ QString ListeDosyasiAdi(const QString &archiveName)
 
 // Extracts only the entry named `entryName` (a plain name at the archive's top)
 // into `target`. False with the reason for an unreadable archive; `found` tells
-// whether the entry was there.
+// whether the entry was there. Entries with a folder, ".." or an absolute path
+// never match the plain name, so they are never written.
 bool ListeyiCikar(const QString &archivePath, const QString &entryName, const QString &target,
                   bool &found, QString &error)
 {
-    found = false;
-    // minizip itself, the zip library the spreadsheet export already loads: a
-    // second copy of its routines in the program would take their place.
-    unzFile zip = unzOpen64(QFile::encodeName(archivePath).constData());
-    if (!zip) {
-        error = Tr("Arşiv dosyası açılamadı.");
-        return false;
-    }
-    struct Kapat
-    {
-        unzFile zip;
-        ~Kapat() { unzClose(zip); }
-    } kapat{zip};
-    int rc = unzGoToFirstFile(zip);
-    for (; rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
-        unz_file_info64 info;
-        char raw[1024];
-        if (unzGetCurrentFileInfo64(zip, &info, raw, sizeof raw, nullptr, 0, nullptr, 0) != UNZ_OK)
-            break;
-        // Names are UTF-8 when the archive says so (bit 11), else the DOS code page;
-        // the entry looked for is a plain ASCII name either way.
-        const QString name =
-            (info.flag & (1u << 11)) ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
-        // Entries with a folder, ".." or an absolute path are never written.
-        if (name.compare(entryName, Qt::CaseInsensitive) != 0)
-            continue;
-        if (unzOpenCurrentFile(zip) != UNZ_OK) {
-            error = Tr("Arşiv dosyası açılamadı.");
-            return false;
-        }
-        QFile out(target);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            error = out.errorString();
-            unzCloseCurrentFile(zip);
-            return false;
-        }
-        char buffer[64 * 1024];
-        for (;;) {
-            const int n = unzReadCurrentFile(zip, buffer, sizeof buffer);
-            if (n < 0 || (n > 0 && out.write(buffer, n) != n)) {
-                error = n < 0 ? Tr("Arşiv dosyası açılamadı.") : out.errorString();
-                unzCloseCurrentFile(zip);
-                out.close();
-                out.remove();
-                return false;
-            }
-            if (n == 0)
-                break;
-        }
-        // A damaged entry shows at its end, as a wrong checksum.
-        if (unzCloseCurrentFile(zip) != UNZ_OK) {
-            error = Tr("Arşiv dosyası açılamadı.");
-            out.close();
-            out.remove();
-            return false;
-        }
-        found = true;
-        return true;
-    }
-    if (rc != UNZ_END_OF_LIST_OF_FILE) {
-        error = Tr("Arşiv dosyası açılamadı.");
-        return false;
-    }
-    return true;
+    return ZipGirdisiniCikar(archivePath, entryName, target, found, error, Qt::CaseInsensitive);
 }
 
 // The list file into the table; silent: a failure leaves the table as it was.

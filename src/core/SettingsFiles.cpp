@@ -124,6 +124,10 @@ bool AyarDosyasinaMetinYaz(const QString &filePath, const QString &section, cons
             *error = neden;
         return false;
     }
+    // Read, change, replace: two writers at once (a worker and the UI thread)
+    // would each lose the other's value.
+    static QMutex yazici;
+    QMutexLocker kilit(&yazici);
     IniFile ini;
     ini.Load(filePath);
     ini.SetValue(AyarAdiniKaristir(section), AyarAdiniKaristir(key), AyarDegeriniKaristir(value));
@@ -316,6 +320,30 @@ bool AyarDosyasindanMetinOku(const QString &section, const QString &key, const Q
     return AyarDosyasi(AyarDosyasiYolu()).MetinOku(section, key, defaultText, result);
 }
 
+namespace {
+
+// The line (from 1) that holds `key` of `section` in the settings file, 0 when none.
+int AyarSatiri(const QString &filePath, const QString &section, const QString &key)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QString s = AyarAdiniKaristir(section), k = AyarAdiniKaristir(key);
+    bool inSection = false;
+    int number = 0;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        ++number;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+            inSection = line.mid(1, line.size() - 2) == s;
+        else if (inSection && line.section(QLatin1Char('='), 0, 0).trimmed() == k)
+            return number;
+    }
+    return 0;
+}
+
+} // namespace
+
 bool VeritabaniAyarlariniOku(QString *reason)
 {
     SessionValues &s = Session();
@@ -325,6 +353,13 @@ bool VeritabaniAyarlariniOku(QString *reason)
     s.Local_Password.clear();
     s.UpdateDir.clear();
     s.CheckVersion = QStringLiteral("1");
+    const SessionValues defaults;
+    s.Local_ConnectTimeout = defaults.Local_ConnectTimeout;
+    s.Local_Keepalive = defaults.Local_Keepalive;
+    s.Local_StatementTimeout = defaults.Local_StatementTimeout;
+    s.Local_LockTimeout = defaults.Local_LockTimeout;
+    s.Local_SslMode.clear();
+    s.Local_SslRootCert.clear();
     if (reason)
         reason->clear();
     const AyarDosyasi file(VeritabaniAyarDosyasiYolu());
@@ -337,6 +372,19 @@ bool VeritabaniAyarlariniOku(QString *reason)
         error = Tr("DBConn.cfg beklenen biçimde değil: [DBSettings] bölümü bulunamadı.");
     else if (file.Var() && !file.DegerVar(section, QStringLiteral("Local_ServerName"), server))
         error = Tr("DBConn.cfg beklenen biçimde değil: Local_ServerName değeri okunamadı.");
+    // A value that is there but does not unscramble is named with its line.
+    const bool bolumVar = file.Var() && file.BolumVar(section);
+    for (const char *key :
+         {"Local_ServerName", "Local_DatabaseName", "Local_UserName", "Local_Password"}) {
+        const QString name = QLatin1String(key);
+        QString value;
+        if (bolumVar && file.AnahtarVar(section, name) && !file.DegerVar(section, name, value)) {
+            error = Tr("DBConn.cfg beklenen biçimde değil: %1 değeri okunamadı (satır %2).")
+                        .arg(name)
+                        .arg(AyarSatiri(file.Yol(), section, name));
+            break;
+        }
+    }
     if (!error.isEmpty()) {
         if (reason)
             *reason = error;
@@ -350,6 +398,32 @@ bool VeritabaniAyarlariniOku(QString *reason)
     file.MetinOku(section, QStringLiteral("Local_Password"), QString(), s.Local_Password);
     file.MetinOku(section, QStringLiteral("UpdateDir"), QString(), s.UpdateDir);
     file.MetinOku(section, QStringLiteral("CheckVersion"), QString(), s.CheckVersion);
+    file.MetinOku(section, QStringLiteral("Local_SslMode"), QString(), s.Local_SslMode);
+    file.MetinOku(section, QStringLiteral("Local_SslRootCert"), QString(), s.Local_SslRootCert);
+    // The server's time-outs: a value that is no number, or below 0, keeps its default.
+    const struct
+    {
+        const char *key;
+        int *value;
+    } sureler[] = {{"Local_ConnectTimeout", &s.Local_ConnectTimeout},
+                   {"Local_Keepalive", &s.Local_Keepalive},
+                   {"Local_StatementTimeout", &s.Local_StatementTimeout},
+                   {"Local_LockTimeout", &s.Local_LockTimeout}};
+    for (const auto &sure : sureler) {
+        const QString key = QLatin1String(sure.key);
+        if (!file.AnahtarVar(section, key))
+            continue;
+        QString metin;
+        file.MetinOku(section, key, QString(), metin);
+        bool ok = false;
+        const int value = metin.trimmed().toInt(&ok);
+        if (ok && value >= 0)
+            *sure.value = value;
+        else
+            AyarNotuYaz(Tr("%1 = \"%2\" geçersiz (saniye olmalı); %3 kullanılıyor.")
+                            .arg(AyarYeri(file.Yol(), section, key), metin)
+                            .arg(*sure.value));
+    }
     QString gecersiz;
     const int workingMode =
         file.SayiOku(section, QStringLiteral("WorkingMode"), QStringLiteral("0"), gecersiz);

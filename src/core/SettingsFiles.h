@@ -19,7 +19,8 @@ bool AyarDegeriniCoz(const QString &scrambled, QString &value);
 QString AyarDegeriYazilamazsaNedeni(const QString &value);
 
 // Writes one scrambled value into a settings file (created with mode 0600,
-// since it can hold the database password). A value that would not read back
+// since it can hold the database password), replacing the file atomically;
+// safe from any thread. A value that would not read back
 // is refused: nothing is written, the reason is shown (on the UI thread),
 // logged and given in `error`.
 bool AyarDosyasinaMetinYaz(const QString &filePath, const QString &section, const QString &key,

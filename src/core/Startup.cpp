@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "DataModule.h"
+#include "Logs.h"
 #include "MessageHelpers.h"
 #include "OperatingChecks.h"
 #include "RoutinesMachine.h"
@@ -202,6 +203,60 @@ QString TerminalTanimiEksigi()
     return nedenler.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// The task number with which this computer's name is TERMINALNAME; empty when
+// no number gives it (another computer's name, or none set).
+QString UyanGorevNumarasi()
+{
+    const QString ad = Session().TERMINALNAME;
+    const QString bilgisayar = BilgisayarAdiGetir();
+    if (ad.isEmpty() || bilgisayar.isEmpty())
+        return QString();
+    if (ad == bilgisayar)
+        return QStringLiteral("0");
+    static const QRegularExpression rakamlar(QStringLiteral("^[0-9]+$"));
+    const QString gorev = ad.mid(bilgisayar.size() + 1);
+    if (ad.startsWith(bilgisayar + QLatin1Char('.')) && rakamlar.match(gorev).hasMatch())
+        return gorev;
+    return QString();
+}
+
+} // namespace
+
+QString GorevNumarasiRedNedeni(const QString &numara)
+{
+    const QString uyan = UyanGorevNumarasi();
+    if (uyan.isEmpty() ||
+        TerminalAdiOlustur(BilgisayarAdiGetir(), numara) == Session().TERMINALNAME)
+        return QString();
+    return Tr("Görev numarası %1 bu kasaya uymuyor: ayar dosyasındaki terminal adı \"%2\", "
+              "görev numarası %3 olmalıdır.")
+        .arg(numara.trimmed(), Session().TERMINALNAME, uyan);
+}
+
+bool TerminalTanimiKontrol(const std::function<void()> &gorevNumarasiniSor)
+{
+    for (;;) {
+        const QString neden = TerminalTanimiEksigi();
+        if (neden.isEmpty())
+            return true;
+        const QString metin = Tr("Terminal tanımları yapılmalıdır.") + QLatin1Char('\n') + neden;
+        if (!gorevNumarasiniSor || GorevNumarasiRedNedeni(IstemciGorevNumarasi()).isEmpty()) {
+            ShowNoticeMessage(metin);
+            return false;
+        }
+        if (EvetHayirSor(metin + QStringLiteral("\n\n") +
+                         Tr("Görev numarası yetkili şifresiyle yeniden girilsin mi?")) != mrYes)
+            return false;
+        if (!YetkiliSifresiIste(0))
+            return false;
+        WriteDebugLog(QStringLiteral("Görev numarası yeniden soruluyor; kayıtlı olan: ") +
+                      IstemciGorevNumarasi());
+        gorevNumarasiniSor();
+    }
+}
+
 bool TerminalTanimiKontrol()
 {
     const QString neden = TerminalTanimiEksigi();
@@ -318,6 +373,7 @@ bool KasiyerGirisiYap(const QString &kasiyerKodu, const QString &kasiyerSifresi)
     }
     YetkileriYukle();
     ZorunluluklariYukle();
+    WriteAppLog(Tr("Kasiyer girişi: %1 (%2), kasa %3").arg(s.CashierCode, s.AuthGroup, s.KSCODE));
     return true;
 }
 

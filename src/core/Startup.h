@@ -33,6 +33,13 @@ QString TerminalAdiOlustur(const QString &bilgisayarAdi, const QString &gorevNum
 // KSCODE and TERMINALNAME set and TERMINALNAME equal to this terminal's name
 // (case-sensitive); "Terminal tanımları yapılmalıdır." otherwise.
 bool TerminalTanimiKontrol();
+// The same at the start. When only the stored task number keeps this till from
+// its TERMINALNAME, the refusal offers to ask it again (after a supervisor's
+// password, through `gorevNumarasiniSor`), so a typing error never locks a till.
+bool TerminalTanimiKontrol(const std::function<void()> &gorevNumarasiniSor);
+// Why the task number `numara` would be refused by the terminal check although
+// another number would fit TERMINALNAME; empty when it fits or no number can.
+QString GorevNumarasiRedNedeni(const QString &numara);
 // What is wrong with the terminal's definition, each fault on its own line
 // naming the file, the setting and the value; empty when it is right.
 QString TerminalTanimiEksigi();

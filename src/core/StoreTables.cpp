@@ -276,6 +276,11 @@ QList<TableDef> CoreStoreTables()
                   "TRANSCURRTYPE i, REPORTCURRTYPE i, TRANSCURRRATE f, REPORTCURRRATE f, "
                   "TOTAL f, CONTROLGUID g, LINENR i",
                   {IndexDef{{"STFICHEREF"}}}),
+        // The guarantors (TYPE_ 1) of an installment sale.
+        MakeTable("BV_STFICHERELATION",
+                  "STFICHEREF i, TYPE_ s, NAME_ t200, SURNAME t200, FATHERNAME t200, "
+                  "HOMETEL t50, MOBILETEL t50, MOBILETEL2 t50, OFFICETEL t50",
+                  {IndexDef{{"STFICHEREF"}}}),
     };
 }
 

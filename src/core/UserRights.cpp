@@ -72,6 +72,11 @@ bool YetkiyiDenetle(qint16 rightNumber, bool force, bool showMessage)
 
 } // namespace
 
+bool YetkiliSifresiIste(qint16 rightNumber)
+{
+    return YetkiliSifreSorusu()(rightNumber);
+}
+
 void YetkiliSifreSorusunuKur(std::function<bool(qint16 rightNumber)> soru)
 {
     YetkiliSifreSorusu() = std::move(soru);

@@ -21,6 +21,9 @@ void ZorunluluklariYukle(Database *connection = nullptr);
 // is set; otherwise 0 allows, 1 denies, 2 needs a supervisor's password, and
 // anything else or a number beyond the list denies, except 50, 51, 121 and 128.
 bool CheckUserRight(qint16 rightNumber, bool force, bool showMessage);
+// Asks a supervisor's password for the right (its number only names it in the
+// log); true when one was given.
+bool YetkiliSifresiIste(qint16 rightNumber);
 // True when the cashier's compulsory-entry rule of that number is set to 1.
 bool ZorunlulukVarMi(int ruleNumber);
 

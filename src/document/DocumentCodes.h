@@ -131,6 +131,8 @@ QString OdemeTipiBasligi(int odemeTipi);
 QString SatirTipiMetni(int satirTipi);
 // The "Teslim" cell of a line grid is a check box on item and order lines only.
 bool TeslimKutusuGosterilirMi(int satirTipi);
+// The payment types as the payment grids name them.
+QString OdemeTipiAdi(int odemeTipi);
 // The item name of a discount line by its line type.
 QString IndirimSatiriAdi(int satirTipi);
 // The customer kinds (iMusteriKartCrmTipi): "Şahıs", "Kurumsal", "Diplomatik",

@@ -1768,7 +1768,8 @@ bool TFisGunlugu::Yukle(int baslik, QString &hata)
     // Header
     const QUuid kontrolGuid = QUuid::fromString(h("CONTROLGUID").AsString());
     const QUuid ustGuid = QUuid::fromString(h("PARENTCONTROLGUID").AsString());
-    if (!ustGuid.isNull() && h("TYPE_").AsInteger() == btPerakendeSatisIadeFaturasi)
+    // A return tied to its sale is a quick return, whatever its return type.
+    if (!ustGuid.isNull() && IadeBelgeTipiMi(h("TYPE_").AsInteger()))
         b.FIadeSekli = isHizliIade;
     if (!kontrolGuid.isNull())
         b.tmpCONTROLGUID = kontrolGuid;

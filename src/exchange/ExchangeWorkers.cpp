@@ -5,6 +5,7 @@
 
 #include "DataModule.h"
 #include "EDocumentRun.h"
+#include "ExchangePorts.h"
 #include "HeadOfficeCopy.h"
 #include "MesajKontrol.h"
 #include "Startup.h"
@@ -36,12 +37,30 @@ void TVeriGonderThreadEArsiv()
     EBelgeAktarimiYap();
 }
 
-int AlinanVerileriIsle()
+bool AlinanVerileriIsle()
 {
-    return 0; // nothing was applied
+    const int tip = iBekleyenMesajTipi;
+    if (!AlinabilirIsTipi(tip))
+        return false; // nothing staged
+    QString hata;
+    const bool uygulandi = VeriAlDialogGoster(tip, hata);
+    TVeriAlindiBilgisiniMerkezeYaz(uygulandi, hata);
+    return uygulandi;
 }
 
-void BekleyenVerileriIsle() {}
+bool BekleyenVerileriIsle()
+{
+    boolBekleyenVeriIsleniyor = true;
+    bool uygulandi = false;
+    try {
+        if (boolAlinanVeriVar && iBekleyenMesajTipi != 255 && !boolCariAktarimiSuruyor)
+            uygulandi = AlinanVerileriUygula(VeriUygulamaEkraniniSec());
+    } catch (...) {
+        uygulandi = false;
+    }
+    boolBekleyenVeriIsleniyor = false;
+    return uygulandi;
+}
 
 void VeriAlisverisiIscileriniKur()
 {

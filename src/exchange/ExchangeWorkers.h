@@ -11,10 +11,13 @@ void TVeriGonderThreadMerkezDB();
 void TVeriGonderThread();
 // Sends e-invoices and e-archive invoices.
 void TVeriGonderThreadEArsiv();
-// Applies the staged data of the pending job (UI thread); 1 on success.
-int AlinanVerileriIsle();
-// After a save: applies staged data when any waits and the sales screen is idle.
-void BekleyenVerileriIsle();
+// Applies the staged job behind its wait dialog and starts the write-back of its
+// result in every case (UI thread); true when the data was applied, false also
+// when nothing was staged.
+bool AlinanVerileriIsle();
+// After a save, hold, cancel or approval send: applies staged data as the apply
+// timer would, on the idle sale screen (UI thread); true when it was applied.
+bool BekleyenVerileriIsle();
 
 // Hands the bodies above to the data module's timers.
 void VeriAlisverisiIscileriniKur();

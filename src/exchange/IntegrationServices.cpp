@@ -15,6 +15,9 @@
 
 void EntegrasyonServisleriniKur()
 {
+    // The interfaces are registered once, from the settings of this start.
+    SoapRegistry::Register(ServiceSoap::Kayit());
+    SoapRegistry::Register(IPostBoxService::Registration());
     VeriAlisverisiIscileriniKur();
     WebServisProbunuKur([](int timeoutMs) {
         ServiceSoap service;

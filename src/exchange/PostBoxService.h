@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "EInvoiceUsers.h"
+#include "soap/SoapInterface.h"
 
 // Client of the ERP vendor's e-invoice postbox service `IPostBoxService`
 // (SOAP 1.1, document style), as far as the till uses it here.
@@ -21,11 +22,18 @@ public:
     static QString TargetNamespace();
     static QString ContractNamespace();  // records: ".../2004/07/eFaturaWebService"
     static QString CommonLibNamespace(); // enumerations: ".../2004/07/CommonLib"
+    static QString ArraysNamespace();    // lists: ".../2003/10/Serialization/Arrays"
     static QString UserListTypeName(UserListType type);
+    // The interface as it is registered: its operations in slot order, the
+    // action rule ("IPostBoxService/", "ICommonEndpoints/" for two) and where
+    // its records live.
+    static SoapInterfaceDef Interface();
+    // The registration itself, from the settings as they are now.
+    static SoapInterfaceDef Registration();
 
 private:
     QString m_address;
-    int m_connectMs = 0;
-    int m_sendMs = 0;
-    int m_receiveMs = 0;
+    int m_connectMs;
+    int m_sendMs;
+    int m_receiveMs;
 };

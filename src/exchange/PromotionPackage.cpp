@@ -21,7 +21,7 @@ const char *const kKolonlar =
 
 } // namespace
 
-bool PromosyonPaketiniUygula(Database &db, int tip, QString &hata)
+bool PromosyonKurallariniYaz(Database &db, int tip, QString &hata)
 {
     hata.clear();
     const bool turlu = tip == 0 || tip == 1;
@@ -30,6 +30,30 @@ bool PromosyonPaketiniUygula(Database &db, int tip, QString &hata)
         p.insert(QStringLiteral("TIP"), tip);
     const QString kosul = turlu ? QStringLiteral(" WHERE TYPE_ = :TIP") : QString();
     const QString kolonlar = QString::fromLatin1(kKolonlar);
+    const bool sqlServer = db.GetBackend() == Backend::SqlServer;
+    return db.Exec(QStringLiteral("DELETE FROM BV_PROMOTION") + kosul, p, &hata) &&
+           (!sqlServer ||
+            db.Exec(QStringLiteral("SET IDENTITY_INSERT BV_PROMOTION ON"), {}, &hata)) &&
+           db.Exec(QStringLiteral("INSERT INTO BV_PROMOTION (") + kolonlar +
+                       QStringLiteral(") SELECT ") + kolonlar +
+                       QStringLiteral(" FROM BV_TMPPROMOTION") + kosul,
+                   p, &hata) &&
+           (!sqlServer ||
+            db.Exec(QStringLiteral("SET IDENTITY_INSERT BV_PROMOTION OFF"), {}, &hata));
+}
+
+void PromosyonKurallariYazildi(Database &db)
+{
+    // A PostgreSQL identity does not follow keys written into it.
+    if (db.GetBackend() == Backend::PostgreSQL)
+        db.Exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('bv_promotion', 'logicalref'),"
+                               " GREATEST((SELECT MAX(LOGICALREF) FROM BV_PROMOTION), 1))"));
+    PromosyonKurallariDegisti();
+}
+
+bool PromosyonPaketiniUygula(Database &db, int tip, QString &hata)
+{
+    hata.clear();
     const AsamaEki asama(db);
     if (!asama.Tamam()) {
         hata = asama.Hata();
@@ -40,23 +64,12 @@ bool PromosyonPaketiniUygula(Database &db, int tip, QString &hata)
         hata = db.LastError();
         return false;
     }
-    const bool sqlServer = db.GetBackend() == Backend::SqlServer;
-    if (!db.Exec(QStringLiteral("DELETE FROM BV_PROMOTION") + kosul, p, &hata) ||
-        (sqlServer && !db.Exec(QStringLiteral("SET IDENTITY_INSERT BV_PROMOTION ON"), {}, &hata)) ||
-        !db.Exec(QStringLiteral("INSERT INTO BV_PROMOTION (") + kolonlar +
-                     QStringLiteral(") SELECT ") + kolonlar +
-                     QStringLiteral(" FROM BV_TMPPROMOTION") + kosul,
-                 p, &hata) ||
-        (sqlServer && !db.Exec(QStringLiteral("SET IDENTITY_INSERT BV_PROMOTION OFF"), {}, &hata)))
+    if (!PromosyonKurallariniYaz(db, tip, hata))
         return false;
     if (!tx.Commit()) {
         hata = db.LastError();
         return false;
     }
-    // A PostgreSQL identity does not follow keys written into it.
-    if (db.GetBackend() == Backend::PostgreSQL)
-        db.Exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('bv_promotion', 'logicalref'),"
-                               " GREATEST((SELECT MAX(LOGICALREF) FROM BV_PROMOTION), 1))"));
-    PromosyonKurallariDegisti();
+    PromosyonKurallariYazildi(db);
     return true;
 }

@@ -12,3 +12,9 @@ class Database;
 // the new rules from its next line. False with the driver's message in `hata`;
 // the table is then as it was.
 bool PromosyonPaketiniUygula(Database &db, int tip, QString &hata);
+
+// The package's statements alone, inside the caller's transaction on a
+// connection that sees the staging table; after its commit the caller calls
+// PromosyonKurallariYazildi.
+bool PromosyonKurallariniYaz(Database &db, int tip, QString &hata);
+void PromosyonKurallariYazildi(Database &db);

@@ -127,7 +127,12 @@ QByteArray Base64Kodla(const QByteArray &bytes)
     return Base64Kodla(bytes.constData(), bytes.size());
 }
 
-ServiceSoap::ServiceSoap() = default;
+ServiceSoap::ServiceSoap()
+    : m_connectMs(SoapClient::DefaultTimeout())
+    , m_sendMs(m_connectMs)
+    , m_receiveMs(m_connectMs)
+{
+}
 
 QString ServiceSoap::Address() const
 {
@@ -145,6 +150,75 @@ QString ServiceSoap::HedefAdAlani()
 {
     return Deployment::Value(QStringLiteral("IntegrationServiceNamespace"),
                              QStringLiteral("http://tempuri.org/"));
+}
+
+SoapInterfaceDef ServiceSoap::Kayit()
+{
+    static const QStringList islemler{"MarketeSatisGonder",
+                                      "LogoyaHediyeCekiGonder",
+                                      "LogodanHediyeCekiGetir",
+                                      "LogodaHediyeCekiDurumunuDegistir",
+                                      "Tarvo_TaksitGonder",
+                                      "Tarvo_CariHareketveTaksitleriGetir",
+                                      "Tarvo_FaturaHareketiGetir",
+                                      "Tarvo_TaksitOdemesi_TaksitIadesiYap",
+                                      "Tarvo_TaksitDuzenle",
+                                      "FaturaNoyaGoreCariReferansiGetir",
+                                      "FaturaTaksitAciklamasiGonder",
+                                      "LogodanBankaKrediKartiListesiGetir",
+                                      "LogodanKasaListesiGetir",
+                                      "LogodanCariListesiGetir",
+                                      "LogodanCariListesiGetirZip",
+                                      "TarvoEInvUsersGetir",
+                                      "LogodanSatisHareketleriGetir",
+                                      "KantinTahsilatOdemeDekontGonder",
+                                      "LogoyaSayimGonder",
+                                      "LogoyaMalzemeYonetimFisiGonder",
+                                      "BolgeleselAyarlarTest",
+                                      "ObjeTest",
+                                      "WebConnecitonControl",
+                                      "Versiyon",
+                                      "LogoyaSatisGonder",
+                                      "LogoyaOdemeGonder",
+                                      "LogodanSeriNoGirisHaretleriGetir",
+                                      "LogodanMalzemeBakiyeGetir",
+                                      "LogodanMalzemeHareketGetir",
+                                      "LogoyaCariGonder",
+                                      "LogodanLogBilgisiGetir",
+                                      "LogodanPuanGetir",
+                                      "LogoyaPuanGonder",
+                                      "LogodanTaksitGetir",
+                                      "LogodanIsyeriListesiGetir",
+                                      "LogodanAmbarListesiGetir",
+                                      "LogoyaTaksitOdemesiGonder"};
+    SoapInterfaceDef def;
+    def.name = QStringLiteral("ServiceSoap");
+    def.targetNamespace = HedefAdAlani();
+    def.version = SoapVersion::Soap11;
+    def.style = SoapStyle::Wrapped;
+    def.actionRule = SoapActionRule::NamespaceOperation;
+    for (const QString &islem : islemler)
+        def.operations.append(SoapOperationDef{islem, {}, {}, {}});
+    for (const char *sinif :
+         {"Tarvo_CariHareketveTaksitleriGetirResult", "LogodanSeriNoGirisHaretleriGetirResult",
+          "LogodanMalzemeHareketGetirResult", "LogodanIsyeriListesiGetirResult",
+          "LogodanTaksitGetirResult", "LogodanLogBilgisiGetirResult",
+          "LogodanAmbarListesiGetirResult", "LogodanMalzemeBakiyeGetirResult",
+          "Tarvo_FaturaHareketiGetirResult", "LogodanBankaKrediKartiListesiGetirResult",
+          "LogodanCariListesiGetirResult", "LogodanKasaListesiGetirResult",
+          "LogodanSatisHareketleriGetirResult", "TarvoEInvUsersGetirResult"})
+        def.records.append(SoapRecordDef{QString::fromLatin1(sinif), def.targetNamespace});
+    return def;
+}
+
+SoapInterfaceDef ServiceSoap::Arayuz()
+{
+    SoapInterfaceDef def = SoapRegistry::Find(QStringLiteral("ServiceSoap"));
+    if (def.name.isEmpty()) {
+        def = Kayit();
+        SoapRegistry::Register(def);
+    }
+    return def;
 }
 
 QString ServiceSoap::IsyeriMetni()
@@ -196,8 +270,9 @@ ServiceSoap::Parametreler ServiceSoap::ErpVeritabani()
 ServisSonucu<SoapReply> ServiceSoap::Gonder(const QString &islem, const Parametreler &parametreler)
 {
     ServisSonucu<SoapReply> out;
-    const QString ns = HedefAdAlani();
-    SoapEnvelope envelope(SoapVersion::Soap11);
+    const SoapInterfaceDef arayuz = Arayuz();
+    const QString ns = arayuz.targetNamespace;
+    SoapEnvelope envelope(arayuz.version);
     envelope.StartElement(islem, ns);
     for (const Parametre &p : parametreler) {
         if (!p.Xml) {
@@ -216,11 +291,11 @@ ServisSonucu<SoapReply> ServiceSoap::Gonder(const QString &islem, const Parametr
 
     const QString address = Address();
     DuzMetinUyarisi(address);
-    SoapClient client(address, SoapVersion::Soap11);
+    SoapClient client(address, arayuz.version);
     client.SetTimeouts(m_connectMs, m_sendMs, m_receiveMs);
     if (OnAfterExecute)
         client.AfterExecute = OnAfterExecute;
-    out.Deger = client.Call(islem, ns + islem, envelope.ToBytes());
+    out.Deger = client.Call(arayuz, islem, envelope.ToBytes());
     const SoapReply &reply = out.Deger;
     out.Yanit = reply.raw;
     out.Hata = reply.error;

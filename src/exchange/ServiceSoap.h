@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "soap/SoapClient.h"
+#include "soap/SoapInterface.h"
 
 class MemTable;
 
@@ -118,6 +119,11 @@ public:
 
     // The target namespace the service publishes (a deployment setting).
     static QString HedefAdAlani();
+    // The interface as it is registered (once; Kayit builds it from the
+    // settings as they are now): SOAP 1.1, wrapped, the action the namespace
+    // followed by the operation, the 37 operations in interface order.
+    static SoapInterfaceDef Arayuz();
+    static SoapInterfaceDef Kayit();
 
     ServisSonucu<QString> MarketeSatisGonder(const QString &fxmlDocPosMasterUp,
                                              const QString &fxmlDocPosDetail,
@@ -216,7 +222,7 @@ private:
     ServisSonucu<QByteArray> DataSetCagir(const QString &islem, const Parametreler &parametreler);
 
     QString m_address;
-    int m_connectMs = 0;
-    int m_sendMs = 0;
-    int m_receiveMs = 0;
+    int m_connectMs;
+    int m_sendMs;
+    int m_receiveMs;
 };

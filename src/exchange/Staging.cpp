@@ -7,6 +7,7 @@
 #include "Connections.h"
 #include "MesajKontrol.h"
 #include "Session.h"
+#include "SsisPackages.h"
 #include "StagingCatalogue.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -184,16 +185,19 @@ template <typename Adim> bool Islemde(Database &magaza, QString &hata, Adim adim
 // The package way: the package tables are emptied, then each is loaded and
 // committed on its own as a package would; what follows them (type 0's other
 // tables, type 1's exchange rates) is one batch copy again.
-bool PaketlerleAktar(const IsTipiTanimi &is, Kopya &kopya, Database &magaza, QString &hata)
+bool PaketlerleAktar(const IsTipiTanimi &is, Kopya &kopya, Database &magaza, QString &hata,
+                     const SsisCalistirici &ssis)
 {
     QList<AsamaTablosu> paketli;
     IsTipiTanimi kalan;
     kalan.tablolar = is.tablolar;
     kalan.kurlarDa = is.kurlarDa;
+    QStringList paketAdlari;
     for (const QString &paket : is.paketler) {
         for (qsizetype i = 0; i < kalan.tablolar.size(); ++i) {
             if (kalan.tablolar[i].kaynak.mid(5).compare(paket, Qt::CaseInsensitive) == 0) {
                 paketli << kalan.tablolar.takeAt(i);
+                paketAdlari << paket;
                 break;
             }
         }
@@ -211,7 +215,18 @@ bool PaketlerleAktar(const IsTipiTanimi &is, Kopya &kopya, Database &magaza, QSt
             return true;
         }))
         return true;
-    for (const AsamaTablosu &t : paketli) {
+    for (qsizetype i = 0; i < paketli.size(); ++i) {
+        // The runner loads and commits the package's table itself; its error
+        // text is the step's, as it gives it.
+        if (ssis) {
+            QString neden;
+            if (!ssis(QStringLiteral("BrevonRuvo") + paketAdlari[i], neden)) {
+                hata = neden;
+                return true;
+            }
+            continue;
+        }
+        const AsamaTablosu &t = paketli[i];
         if (Islemde(magaza, hata, [&](QString &neden) { return kopya.Tablo(t, false, neden); }))
             return true;
     }
@@ -239,7 +254,7 @@ AktarimYontemi AktarimYontemiBul(int receiveDataType)
 }
 
 bool MerkezVerisiniAktar(int tip, Database &merkez, Database &magaza, QString &hata, int sayfa,
-                         AktarimYontemi yontem)
+                         AktarimYontemi yontem, const SsisCalistirici &ssis)
 {
     hata.clear();
     const IsTipiTanimi *is = IsTipiBul(tip);
@@ -249,7 +264,7 @@ bool MerkezVerisiniAktar(int tip, Database &merkez, Database &magaza, QString &h
     }
     Kopya kopya(merkez, magaza, sayfa > 0 ? sayfa : kMusteriSayfasi);
     if (yontem == AktarimYontemi::Paket && !is->paketler.isEmpty())
-        return PaketlerleAktar(*is, kopya, magaza, hata);
+        return PaketlerleAktar(*is, kopya, magaza, hata, ssis);
     return Islemde(magaza, hata,
                    [&](QString &neden) { return Adimlar(*is, kopya, magaza, neden); });
 }
@@ -336,6 +351,16 @@ void MerkezVerisiAktariminiKur()
         }
         const std::shared_ptr<const SessionValues> oturum = SessionSnapshot();
         const AktarimYontemi yontem = AktarimYontemiBul(oturum ? oturum->RECEIVEDATATYPE : 1);
-        return MerkezVerisiniAktar(tip, merkez, *magaza, hata, kMusteriSayfasi, yontem);
+        // The packages' runner where one is installed; else our own copy with
+        // the packages' commits.
+        SsisCalistirici ssis;
+        if (yontem == AktarimYontemi::Paket) {
+            const TSsisAyarlari ayarlar = SsisAyarlariniAl();
+            if (!ayarlar.dtexec.isEmpty())
+                ssis = [ayarlar](const QString &paket, QString &h) {
+                    return SSISPaketiCalistir(paket, ayarlar, h);
+                };
+        }
+        return MerkezVerisiniAktar(tip, merkez, *magaza, hata, kMusteriSayfasi, yontem, ssis);
     });
 }

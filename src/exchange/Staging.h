@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -29,9 +30,12 @@ AktarimYontemi AktarimYontemiBul(int receiveDataType);
 // `hata`. The batch copy is one transaction: after a failure the staging tables
 // are as they were. The package way keeps the package tables loaded before the
 // failure, like the packages; types without packages always copy in one batch.
+// The package way with the runner: one package by its name (BrevonRuvoItems …);
+// false with the runner's error text.
+using SsisCalistirici = std::function<bool(const QString &paket, QString &hata)>;
 bool MerkezVerisiniAktar(int tip, Database &merkez, Database &magaza, QString &hata,
-                         int sayfa = kMusteriSayfasi,
-                         AktarimYontemi yontem = AktarimYontemi::Toplu);
+                         int sayfa = kMusteriSayfasi, AktarimYontemi yontem = AktarimYontemi::Toplu,
+                         const SsisCalistirici &ssis = {});
 
 // On SQLite the staging tables live in a file of their own beside the store
 // ("Store.db" -> "Store.staging.db"), so the long transaction of a staging step

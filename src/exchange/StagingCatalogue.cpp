@@ -276,10 +276,22 @@ ColumnDef SutunTuru(const QString &tablo, const QString &sutun)
         }
     }
     static const QHash<QString, QString> kKendi = {
-        {"STATUS", "s"},       {"ISDEFAULT", "s"},      {"FILEBINARY", "b"},   {"SOUNDBINARY", "b"},
-        {"SOUNDBINARY2", "b"}, {"MAJVERS", "i"},        {"MINVERS", "i"},      {"RELVERS", "i"},
-        {"TYPE_", "s"},        {"CREATEDDATE", "d"},    {"MODIFIEDDATE", "d"}, {"TEMPLATE", "b"},
-        {"DATACODEPAGE", "i"}, {"RECEIVEDATATYPE", "s"}};
+        {"STATUS", "s"},
+        {"ISDEFAULT", "s"},
+        {"FILEBINARY", "b"},
+        {"SOUNDBINARY", "b"},
+        {"SOUNDBINARY2", "b"},
+        {"MAJVERS", "i"},
+        {"MINVERS", "i"},
+        {"RELVERS", "i"},
+        {"TYPE_", "s"},
+        {"CREATEDDATE", "d"},
+        {"MODIFIEDDATE", "d"},
+        {"TEMPLATE", "b"},
+        {"DATACODEPAGE", "i"},
+        {"RECEIVEDATATYPE", "s"},
+        // The references name their customer by its CRM reference, as the customers do.
+        {"LOGOCRMREF", "i"}};
     const TableDef tek =
         MakeTable(QStringLiteral("X"), sutun + QLatin1Char(' ') + kKendi.value(sutun, "t250"));
     return tek.columns.first();

@@ -87,33 +87,6 @@ void YerelOdemeAlanlariniYaz(MemTable &t, double raporKuru)
     Yaz(t, "SENDERP", 2);
 }
 
-// The payment types as the payment grid names them.
-QString OdemeTipiAdi(int tip)
-{
-    switch (tip) {
-    case otNakit:
-        return Tr("Nakit");
-    case otKrediKarti:
-        return Tr("Banka Kartı");
-    case otMusteriCeki:
-        return Tr("Müşteri Çeki");
-    case otSenet:
-        return Tr("Müşteri Senedi");
-    case otPuan:
-        return Tr("Puanla Ödeme");
-    case otHediyeCeki:
-        return Tr("Hediye Çeki");
-    case otAcikHesap:
-        return Tr("Açık Hesap");
-    case otSiparisAcikHesap:
-        return Tr("Sipariş Açık Hsp.");
-    case otTaksit:
-        return Tr("Taksit");
-    default:
-        return OdemeTipiBasligi(tip);
-    }
-}
-
 QString YeniGuidMetni()
 {
     return GuidOlustur().toString(QUuid::WithBraces).toUpper();

@@ -4,6 +4,7 @@
 
 #include "CurrencyLookups.h"
 #include "DocumentCodes.h"
+#include "MessageHelpers.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "app/Text.h"
@@ -235,6 +236,20 @@ bool BelgeyiBul(Database &db, const TAramaKosulu &kosul, TBulunanBelge &belge)
     belge.EXTID = f("EXTID").AsString();
     belge.CUSTREF = f("CUSTREF").AsInteger();
     return belge.LOGICALREF > 0;
+}
+
+bool BelgeyiAra(Database *db, const TBelgeAramasi &arama, const QDate &bugun, TBulunanBelge &belge)
+{
+    TAramaKosulu kosul;
+    if (!AramaKosuluOlustur(arama, bugun, kosul)) {
+        ShowNoticeMessage(Tr("Fiş no girilmelidir."));
+        return false;
+    }
+    if (!db || !BelgeyiBul(*db, kosul, belge)) {
+        ShowNoticeMessage(Tr("Aranan fiş bulunamadı veya fiş başka kasaya ait."));
+        return false;
+    }
+    return true;
 }
 
 QString BelgeTipiniBul(Database &db, const TAramaKosulu &kosul)

@@ -77,5 +77,9 @@ struct TBulunanBelge
 };
 // False when none matches, or the query failed (its message shown).
 bool BelgeyiBul(Database &db, const TAramaKosulu &kosul, TBulunanBelge &belge);
+// The search as the screens run it: "Fiş no girilmelidir." when every field
+// is blank, "Aranan fiş bulunamadı veya fiş başka kasaya ait." when nothing
+// matches (both notices); false then.
+bool BelgeyiAra(Database *db, const TBelgeAramasi &arama, const QDate &bugun, TBulunanBelge &belge);
 // The type's name of the document a condition finds; empty when none.
 QString BelgeTipiniBul(Database &db, const TAramaKosulu &kosul);

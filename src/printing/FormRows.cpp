@@ -122,6 +122,26 @@ void Fold(QList<Satir> &rows, std::initializer_list<const char *> fields)
     }
 }
 
+Pipeline FisBasligiTanimi()
+{
+    return Declare("Fis_Basligi_Bilgileri", {{"EXP1", 's', 40, "Açıklama 1", false},
+                                             {"EXP2", 's', 40, "Açıklama 2", false},
+                                             {"EXP3", 's', 40, "Açıklama 3", false},
+                                             {"EXP4", 's', 40, "Açıklama 4", false},
+                                             {"EXP5", 's', 40, "Açıklama 5", false},
+                                             {"EXP6", 's', 40, "Açıklama 6", false}});
+}
+
+Pipeline FisSonuTanimi()
+{
+    return Declare("Fis_Sonu_Bilgileri", {{"DESCRIPTION", 's', 200, "Belge Sonu Mesajı", false}});
+}
+
+const char kFisBasligiSql[] = "SELECT EXP1, EXP2, EXP3, EXP4, EXP5, EXP6 FROM BV_HEADER "
+                              "XXNOLOCKXX WHERE TYPE_ = 0 ORDER BY LOGICALREF";
+const char kFisSonuSql[] =
+    "SELECT DESCRIPTION FROM BV_HEADER XXNOLOCKXX WHERE TYPE_ = 2 ORDER BY LOGICALREF";
+
 // A plain layout for the form while no design is stored: its fields one under
 // the other.
 report::ReportTemplate Yerlesik(const QString &baslik, const QString &pipeline,

@@ -48,6 +48,14 @@ void Fill(report::Pipeline &p, const QList<Satir> &rows);
 // The folding for printers without Turkish letters, on the fields named.
 void Fold(QList<Satir> &rows, std::initializer_list<const char *> fields);
 
+// The store's header texts and footer text as the slip designs read them:
+// "Fis_Basligi_Bilgileri" (EXP1 to EXP6 of BV_HEADER TYPE_ 0) and
+// "Fis_Sonu_Bilgileri" (DESCRIPTION of TYPE_ 2).
+report::Pipeline FisBasligiTanimi();
+report::Pipeline FisSonuTanimi();
+extern const char kFisBasligiSql[];
+extern const char kFisSonuSql[];
+
 // A plain layout for a form while no design is stored: a title and the
 // pipeline's fields one under the other.
 report::ReportTemplate Yerlesik(const QString &baslik, const QString &pipeline,

@@ -129,21 +129,6 @@ Pipeline OdemelerTanimi()
                    QStringLiteral("Fisler"), {kFisLink});
 }
 
-Pipeline BaslikTanimi()
-{
-    return Declare("Fis_Basligi_Bilgileri", {{"EXP1", 's', 40, "Açıklama 1", false},
-                                             {"EXP2", 's', 40, "Açıklama 2", false},
-                                             {"EXP3", 's', 40, "Açıklama 3", false},
-                                             {"EXP4", 's', 40, "Açıklama 4", false},
-                                             {"EXP5", 's', 40, "Açıklama 5", false},
-                                             {"EXP6", 's', 40, "Açıklama 6", false}});
-}
-
-Pipeline SonTanimi()
-{
-    return Declare("Fis_Sonu_Bilgileri", {{"DESCRIPTION", 's', 200, "Belge Sonu Mesajı", false}});
-}
-
 Pipeline IndirimTanimi()
 {
     return Declare("Belge_Alti_Indirimleri",
@@ -445,8 +430,8 @@ void TFormFICHEDESIGN::Bosalt()
     m_data = report::ReportData();
     m_data.Add(FislerTanimi());
     m_data.Add(OdemelerTanimi());
-    m_data.Add(BaslikTanimi());
-    m_data.Add(SonTanimi());
+    m_data.Add(FisBasligiTanimi());
+    m_data.Add(FisSonuTanimi());
     m_data.Add(IndirimTanimi());
     m_data.Add(MusteriTanimi());
     m_data.Add(SatirTanimi(false));
@@ -527,11 +512,6 @@ const char *const kOdemelerSql =
     "LEFT JOIN BV_CURRENCYLIST CUR XXNOLOCKXX ON CUR.CURRTYPE = STP.TRANSCURRTYPE "
     "AND CUR.TYPE_ = 1 "
     "WHERE STP.STFICHEREF = :REF AND STP.TYPE_ IN (0,1,2,3,4,10,11) ORDER BY STP.LOGICALREF";
-
-const char *const kBaslikSql = "SELECT EXP1, EXP2, EXP3, EXP4, EXP5, EXP6 FROM BV_HEADER "
-                               "XXNOLOCKXX WHERE TYPE_ = 0 ORDER BY LOGICALREF";
-const char *const kSonSql =
-    "SELECT DESCRIPTION FROM BV_HEADER XXNOLOCKXX WHERE TYPE_ = 2 ORDER BY LOGICALREF";
 
 const char *const kIndirimSql =
     "SELECT STFICHEREF, LINETYPE, TOTAL, DISC1, DISC1CODE FROM BV_STLINE XXNOLOCKXX "
@@ -1050,12 +1030,12 @@ void TFormFICHEDESIGN::FisDizaynVerileriniHazirla(Database &db, const FisYazdirm
         store(QStringLiteral("Odemeler"), rows);
     }
 
-    if (open(Sql(kBaslikSql), rows)) {
+    if (open(Sql(kFisBasligiSql), rows)) {
         if (fold)
             Fold(rows, {"EXP1", "EXP2", "EXP3", "EXP4", "EXP5", "EXP6"});
         store(QStringLiteral("Fis_Basligi_Bilgileri"), rows);
     }
-    if (open(Sql(kSonSql), rows)) {
+    if (open(Sql(kFisSonuSql), rows)) {
         if (fold)
             Fold(rows, {"DESCRIPTION"});
         store(QStringLiteral("Fis_Sonu_Bilgileri"), rows);

@@ -280,6 +280,7 @@ THizliIade::THizliIade(THizliIadeSorulari sorular, Database *lokal)
     TabloKur(dxMemSLTrans, "dxMemSLTrans",
              "TYPE_ i, STFICHEREF i, STLINEREF i, ITEMREF i, SERIALREF i, SERIALNO t101, "
              "StlineSatirNo i, Sec i, SatisGuid g");
+    dxMemSatis.BeforePost = [this](MemTable &t) { return IadeMiktariDenetle(t); };
 }
 
 THizliIade::~THizliIade() = default;
@@ -534,7 +535,7 @@ QString THizliIade::CekSeriNoGetir(Database &db, bool merkez, int iFisRef, int n
         return QString();
     int sayac = 0;
     for (q.First(); !q.Eof(); q.Next()) {
-        const QString seriNo = q.FieldByName(S("SERIALNO")).AsString();
+        QString seriNo = q.FieldByName(S("SERIALNO")).AsString();
         if (!seriNo.trimmed().isEmpty() && ++sayac == n)
             return seriNo;
     }

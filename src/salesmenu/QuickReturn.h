@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QHash>
+
 #include <QString>
 #include <QUuid>
 
@@ -10,6 +12,8 @@
 
 class Database;
 class TMerkezOturumu;
+class TSatisBelgesi;
+struct TFisGunluguEkrani;
 
 // The head-office questions of the look-up, which the screen answers with its
 // wait forms (the quick-return and installment screens alike). An unset
@@ -54,6 +58,33 @@ public:
     // empty when there is none or it cannot be read.
     static QString CekSeriNoGetir(Database &db, bool merkez, int iFisRef, int n);
 
+    // Choosing the rows that come back. Only rows of type 0 or 3 with something
+    // left to return are offered (`IadeEdilebilirMi`, by visible row).
+    bool IadeEdilebilirMi(int satir) const;
+    // "Seç" of row `recId` flipped, with the rows that belong to it.
+    void SecimiDegistir(int recId);
+    void HepsiniSec();
+    // Keeps the document discount rows (10, 11, 13, 15) chosen.
+    void HepsiniKaldir();
+    // True when every row of type 0 or 3 is chosen (also when there is none).
+    bool TumSatirlarSeciliMi() const;
+
+    // "İade Alınacak Miktar" of a chosen row: "-", "+" and a typed value (in
+    // the session's number format). False, after the message, when the row
+    // keeps its earlier values.
+    bool IadeMiktariniAzalt(int recId);
+    bool IadeMiktariniArtir(int recId);
+    bool IadeMiktariniYaz(int recId, const QString &metin);
+
+    // "Tamam": the chosen rows replace what the sales screen's open sale holds,
+    // as a quick return of the loaded sale, and reach its journal in one
+    // transaction. False when the screen stays open: after the message, or
+    // silently when nothing is loaded; a failed write leaves the sale empty.
+    bool SatisEkraninaAktar(TSatisBelgesi &belge, const TFisGunluguEkrani &ekran);
+    // The VAT, base and discount shares of the sale's item lines again with
+    // this screen's calculator, then the totals.
+    void SatisEkraniSatirlariniHesapla(TSatisBelgesi &belge);
+
     // The document fields of the loaded sale.
     quint8 FBelgeTipi = 0;
     int iStFicheRef = 0;
@@ -91,6 +122,11 @@ private:
     bool DahaOnceIadeKurali(bool iadeVar) const;
     bool Yukle(TOkunanSatis &o, bool merkez, int iRef, const QUuid &guid);
     Database *Lokal() const;
+    bool IadeMiktariDenetle(MemTable &t) const;
+    bool IadeMiktariniDegistir(int recId, double miktar);
+    void SeriSecimleriniEsle();
+    bool IadeSatiriAktar(TSatisBelgesi &belge, QHash<int, int> &satirNolari);
+    bool Aktar(TSatisBelgesi &belge, const TFisGunluguEkrani &ekran, bool tamIade);
 
     THizliIadeSorulari m_sorular;
     Database *m_lokal;

@@ -10,6 +10,9 @@
 #include <QThread>
 
 #include "Logs.h"
+#include "MessageHelpers.h"
+#include "ScriptedMessages.h"
+#include "app/Deployment.h"
 #include "RoutinesForms.h"
 #include "Session.h"
 #include "TestFixtures.h"
@@ -39,8 +42,10 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     bool Exists(const QString &name) const { return QFile::exists(m_folder.File(name)); }
+    QByteArray ReadFile(const QString &name) const { return Read(name); }
 
     TempProgramFolder m_folder;
+    ScriptedMessages m_messages;
     FixedClock m_clock{QDateTime(QDate(2026, 3, 2), QTime(23, 59, 59))};
     SessionValues m_saved;
 };
@@ -305,4 +310,52 @@ TEST_F(DesignLanguageTest, DileGoreKaynakMetni)
             DileGoreKaynakMetni(QStringLiteral("verilen"), QStringLiteral("Yalnız"), c.language),
             QString::fromUtf8(c.expected))
             << c.language;
+}
+
+TEST_F(LogsTest, TheApplicationLogKeepsEveryMessageAndItsAnswerMasked)
+{
+    Session().Local_Password = QStringLiteral("s3cret");
+    ShowWarningMessage(QStringLiteral("Veritabanı bağlantısı sağlanamadı.\nparola s3cret yanlış"));
+    m_messages.Answer(mrNo);
+    EvetHayirSor(QStringLiteral("Devam edilsin mi?"));
+    WriteAppLog(QStringLiteral("Program kapandı (çıkış kodu 0)."));
+    // Always on, in the program folder's Log/, whatever the session's log folder says.
+    const QByteArray log = ReadFile(QStringLiteral("Log/AppLog020326.txt"));
+    EXPECT_TRUE(log.contains("23:59:59 - Veritabanı bağlantısı sağlanamadı.\nparola ****** "
+                             "yanlış\r\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("Devam edilsin mi? → Hayır\r\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Program kapandı (çıkış kodu 0).\r\n"));
+    EXPECT_FALSE(log.contains("s3cret"));
+}
+
+TEST_F(LogsTest, DailyLogsOlderThanTheRetentionGo)
+{
+    QDir(m_folder.Path()).mkpath(QStringLiteral("Log"));
+    const struct
+    {
+        const char *name;
+        bool stays;
+    } files[] = {
+        {"AppLog010326.txt", true},  {"AppLog310126.txt", true},   {"AppLog300126.txt", false},
+        {"EcrLog150225.txt", false}, {"DebugLog010226.txt", true}, {"DebugLog311225.txt", false},
+        {"AppLog999999.txt", true},  {"Notes150225.txt", true},    {"EcrLog150225.bak", true},
+    };
+    for (const auto &f : files) {
+        QFile file(m_folder.File(QStringLiteral("Log/") + QLatin1String(f.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // 30 days before 2 March 2026 is 31 January: that day's file still stays.
+    EXPECT_EQ(LogSaklamaGunu(), 30);
+    EXPECT_EQ(EskiLoglariSil(m_folder.File(QStringLiteral("Log")), 30, m_clock.Now().date()), 3);
+    for (const auto &f : files)
+        EXPECT_EQ(Exists(QStringLiteral("Log/") + QLatin1String(f.name)), f.stays) << f.name;
+
+    // The setting of the deployment file decides, and the log applies it itself once a day.
+    ASSERT_TRUE(Deployment::SetValue(QStringLiteral("LogRetentionDays"), QStringLiteral("1")));
+    EXPECT_EQ(LogSaklamaGunu(), 1);
+    m_clock.Advance(1000); // 3 March
+    WriteAppLog(QStringLiteral("yeni gün"));
+    EXPECT_FALSE(Exists(QStringLiteral("Log/AppLog010326.txt")));
+    EXPECT_TRUE(Exists(QStringLiteral("Log/AppLog030326.txt")));
 }

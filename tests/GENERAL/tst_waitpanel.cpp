@@ -257,7 +257,8 @@ TEST_F(StoreWaitTest, TheWaitNamesItsStoreOffersVazgecAndEndsOnIt)
     EXPECT_FALSE(EnsureLocalConnection());
     watch.stop();
 
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Veritabanı bağlantısı kuruluyor.")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("Veritabanı bağlantısı kesildi. Yeniden bağlanılıyor...")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(Store())) || text.contains(Store()))
         << text.toStdString();

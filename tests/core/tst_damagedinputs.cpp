@@ -164,7 +164,7 @@ TEST_P(DamagedInputs, ConnectionSettingsFileIsRefusedWithItsFault)
          {kFailed + QStringLiteral("DBConn.cfg geçerli bir UTF-8 metni değil.")}},
         {Damage::Truncated,
          {kFailed + QStringLiteral("DBConn.cfg beklenen biçimde değil: Local_ServerName değeri "
-                                   "okunamadı.")}},
+                                   "okunamadı (satır 2).")}},
         {Damage::Folder, {kFailed + QStringLiteral("DBConn.cfg bir dosya değil.")}},
         {Damage::Unreadable, {kFailed + QStringLiteral("DBConn.cfg okunamadı: …")}},
         {Damage::Huge, {kFailed + QStringLiteral("DBConn.cfg çok büyük (3145728 bayt).")}},

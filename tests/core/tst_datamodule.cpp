@@ -103,11 +103,11 @@ TEST_F(DataModuleTest, ApplyTimerChecksFlagsThenScreensInOrder)
     for (const GateCase &c : kGateCases) {
         SCOPED_TRACE(c.name);
         TDM dm;
-        boolVeriHazirlandi = c.staged;
-        bytBekleyenIsTipi = quint8(c.jobType);
+        boolAlinanVeriVar = c.staged;
+        iBekleyenMesajTipi = quint8(c.jobType);
         boolCariAktarimiSuruyor = c.customerTransfer;
-        boolZamanlayiciVeriIsliyor = c.timerApply;
-        boolKayitSonrasiVeriIsleniyor = c.afterSaveApply;
+        boolVeriIsleniyor = c.timerApply;
+        boolBekleyenVeriIsleniyor = c.afterSaveApply;
         TSatisEkraniDenetimleri &d = SatisEkraniDenetimleri();
         d.SatisEkraniVarMi = [&] { return c.salesScreen; };
         d.SatisEkraniIslemBostami = [&] { return !c.saleOpen; };
@@ -124,7 +124,7 @@ TEST_F(DataModuleTest, ApplyTimerChecksFlagsThenScreensInOrder)
         bool flagDuringApply = false;
         VeriAlisverisiGovdeleri().AlinanVerileriIsle = [&] {
             applied = true;
-            flagDuringApply = boolZamanlayiciVeriIsliyor;
+            flagDuringApply = boolVeriIsleniyor;
             return c.applyResult;
         };
 
@@ -136,7 +136,7 @@ TEST_F(DataModuleTest, ApplyTimerChecksFlagsThenScreensInOrder)
         EXPECT_EQ(memo, c.memo);
         if (applied) {
             EXPECT_TRUE(flagDuringApply);
-            EXPECT_FALSE(boolZamanlayiciVeriIsliyor);
+            EXPECT_FALSE(boolVeriIsleniyor);
         }
         if (memo) {
             ASSERT_FALSE(lines.isEmpty());
@@ -233,7 +233,7 @@ TEST_F(DataModuleTest, SendWorkerDoesNothingOnAnotherTerminalOrWhileApplying)
         SCOPED_TRACE(c.name);
         Session().SETINFOTERMINAL = c.thisTerminalSends ? BuTerminalinAdi() : QStringLiteral("X");
         PublishSession();
-        boolKayitSonrasiVeriIsleniyor = c.applying;
+        boolBekleyenVeriIsleniyor = c.applying;
         TDM dm;
         std::atomic<bool> ran{false};
         VeriAlisverisiGovdeleri().TVeriGonderThreadMerkezDB = [&] { ran = true; };
@@ -250,8 +250,8 @@ TEST_F(DataModuleTest, ReceiveTimerStaysOffWhileStagedDataWaits)
 {
     TDM dm;
     VeriAlisverisiGovdeleri().TMesajKontrolThread = [&] {
-        boolVeriHazirlandi = true;
-        bytBekleyenIsTipi = 3;
+        boolAlinanVeriVar = true;
+        iBekleyenMesajTipi = 3;
         dm.ZamanlayiciyiAcIste(dm.TimerVerileriAnaTabloyaIsle);
     };
     dm.TimerMesajKontrolTimer();

@@ -12,6 +12,10 @@
 #include "SettingsFiles.h"
 #include "Startup.h"
 #include "UnitCashierLogin.h"
+#include "UnitClientConfig.h"
+#include "UserRights.h"
+#include "RoutinesMachine.h"
+#include "app/UserRegistry.h"
 #include "UnitMain.h"
 #include "UnitTarvoSplash.h"
 #include "UnitWaitPanel.h"
@@ -234,6 +238,66 @@ TEST_P(LoginTest, WrongTerminalNameOrBlankTaskNumberEndsTheStart)
         EXPECT_TRUE(m_messages.All().isEmpty());
         EXPECT_EQ(AcilisEkrani(), nullptr);
     }
+}
+
+// A task number typed wrong once is never stored, and one stored wrong can be
+// put right at the next start with a supervisor's password.
+TEST_P(LoginTest, AWrongTaskNumberNeverLocksTheTill)
+{
+    const QString key = QStringLiteral("SOFTWARE\\Brevon Ruvo");
+    const QString task = QStringLiteral("CLIENTTASKNUMBER");
+    const QString host = BilgisayarAdiGetir();
+    AyarDosyasinaMetinYaz(AyarDosyasiYolu(), QStringLiteral("TerminalAyarlari"),
+                          QStringLiteral("TERMINALNAME"), host + QStringLiteral(".3"));
+    Session().TERMINALNAME = host + QStringLiteral(".3");
+    {
+        // The question refuses 5 and names the number that fits; 3 goes in.
+        UserRegistry::Write(key, task, QString());
+        TformClientConfig form;
+        form.edtTaskNumber->setText(QStringLiteral("5"));
+        form.btnOkClick();
+        EXPECT_TRUE(UserRegistry::Read(key, task).isEmpty());
+        EXPECT_TRUE(m_messages.Saw(QStringLiteral("Görev numarası 5 bu kasaya uymuyor: ayar "
+                                                  "dosyasındaki terminal adı \"") +
+                                   host + QStringLiteral(".3\", görev numarası 3 olmalıdır.")))
+            << m_messages.Texts().join(QLatin1Char('|')).toStdString();
+        form.edtTaskNumber->setText(QStringLiteral("3"));
+        form.btnOkClick();
+        EXPECT_EQ(UserRegistry::Read(key, task), QStringLiteral("3"));
+    }
+
+    // A wrong number stored by hand: the start asks to enter it again.
+    const struct
+    {
+        const char *name;
+        int answer;
+        bool supervisor;
+        bool starts;
+        int asked;
+    } cases[] = {{"asked again", mrYes, true, true, 1},
+                 {"declined", mrNo, true, false, 0},
+                 {"no supervisor password", mrYes, false, false, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        delete TDM::Instance();
+        m_messages.Clear();
+        UserRegistry::Write(key, task, QStringLiteral("5"));
+        m_messages.Answer(c.answer);
+        int asked = 0;
+        YetkiliSifreSorusunuKur([&](qint16) { return c.supervisor; });
+        TformCashierLogin::Services().GorevNumarasiniSor = [&] {
+            ++asked;
+            UserRegistry::Write(key, task, QStringLiteral("3"));
+        };
+        TformCashierLogin login;
+        EXPECT_EQ(login.ProgramSonlanacak(), !c.starts);
+        EXPECT_EQ(asked, c.asked);
+        ASSERT_FALSE(m_messages.All().isEmpty());
+        EXPECT_EQ(m_messages.All().first().kind, QStringLiteral("yesno"));
+        EXPECT_TRUE(m_messages.All().first().text.contains(
+            QStringLiteral("Görev numarası yetkili şifresiyle yeniden girilsin mi?")));
+    }
+    YetkiliSifreSorusunuKur(nullptr);
 }
 
 TEST_P(LoginTest, LoginOpensTheMainMenuModally)

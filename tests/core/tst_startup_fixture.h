@@ -32,10 +32,10 @@ template <typename Condition> bool OlanaKadarIsle(Condition done)
 
 inline void PaylasilanBayraklariSifirla()
 {
-    boolVeriHazirlandi = false;
-    bytBekleyenIsTipi = 255;
-    boolZamanlayiciVeriIsliyor = false;
-    boolKayitSonrasiVeriIsleniyor = false;
+    boolAlinanVeriVar = false;
+    iBekleyenMesajTipi = 255;
+    boolVeriIsleniyor = false;
+    boolBekleyenVeriIsleniyor = false;
     boolCariAktarimiSuruyor = false;
     boolProgramKapaniyor = false;
 }

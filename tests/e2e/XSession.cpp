@@ -57,6 +57,19 @@ QString KeyName(QChar c)
         return QStringLiteral("space");
     case '+':
         return QStringLiteral("plus");
+    // The characters of an address, as a QR scanner types them.
+    case ':':
+        return QStringLiteral("colon");
+    case '#':
+        return QStringLiteral("numbersign");
+    case '?':
+        return QStringLiteral("question");
+    case '=':
+        return QStringLiteral("equal");
+    case '&':
+        return QStringLiteral("ampersand");
+    case '_':
+        return QStringLiteral("underscore");
     default:
         return QString();
     }
@@ -153,6 +166,16 @@ QRect ControlMapView::Control(const QString &window, const QString &control) con
 QString ControlMapView::Text(const QString &window, const QString &control) const
 {
     return ControlObject(window, control).value(QStringLiteral("text")).toString();
+}
+
+QStringList ControlMapView::Panels(const QString &window, const QString &control) const
+{
+    QStringList panels;
+    const QJsonArray texts =
+        ControlObject(window, control).value(QStringLiteral("panels")).toArray();
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        panels << texts.at(i).toString();
+    return panels;
 }
 
 int ControlMapView::Rows(const QString &window, const QString &control) const

@@ -37,6 +37,8 @@ public:
     bool HasControl(const QString &window, const QString &control) const;
     QRect Control(const QString &window, const QString &control) const;
     QString Text(const QString &window, const QString &control) const;
+    // The texts of the panels a control paints itself (a status bar).
+    QStringList Panels(const QString &window, const QString &control) const;
     int Rows(const QString &window, const QString &control) const;
     // Row `row` of a grid as shown (rows below the first are as high as it).
     QRect GridRow(const QString &window, const QString &control, int row) const;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QJsonArray>
+#include <QProcess>
 
 #include "XSession.h"
 
 // Payment approval through X: the main menu's "Onay Bekleyen Belgeler" opens
 // the list, the supervisor touches "Onayla" on the waiting sale, types the
-// receipt number and confirms; the store then holds the approval.
+// receipt number and confirms; the store then holds the approval and the
+// sale's collection receipt is printed.
 
 namespace {
 
@@ -36,6 +39,21 @@ protected:
     {
         QString error;
         ASSERT_TRUE(m_x.StoreExec(sql, error)) << sql.toStdString() << ": " << error.toStdString();
+    }
+
+    // The texts of the jobs the demo printed into its PDF folder.
+    QStringList PdfTexts() const
+    {
+        const QDir folder(QDir(m_x.Home()).filePath(QStringLiteral("Prints")));
+        QStringList texts;
+        for (const QString &f : folder.entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), folder.filePath(f), QStringLiteral("-")});
+            p.waitForFinished(60000);
+            texts << QString::fromUtf8(p.readAllStandardOutput());
+        }
+        return texts;
     }
 
     XSession m_x;
@@ -95,6 +113,12 @@ TEST_F(ApprovalThroughX, ASupervisorApprovesAWaitingSaleFromTheMainMenu)
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT RECEIPTNR FROM BV_STPAYMENT")).toString(),
               QStringLiteral("M55"));
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT CANCELLED FROM BV_STFICHE")).toInt(), 2);
+    // The approved sale's collection receipt is printed.
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return !PdfTexts().isEmpty(); }));
+    EXPECT_TRUE(PdfTexts().first().contains(QStringLiteral("Nakit")))
+        << PdfTexts().first().toStdString();
+    EXPECT_TRUE(PdfTexts().first().contains(QStringLiteral("45,00")))
+        << PdfTexts().first().toStdString();
     ASSERT_TRUE(m_x.WaitForActive(kApprove));
     ASSERT_TRUE(m_x.Click(kApprove, QStringLiteral("lblButtons_Kapat")));
     ASSERT_TRUE(m_x.WaitForActive(kMenu));

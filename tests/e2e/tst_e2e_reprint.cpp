@@ -10,8 +10,10 @@
 #include "XSession.h"
 
 // The print menu of the sales screen on a fiscal-server till: the reprint of
-// the sale just made, its preview, the device's copy and the slip copy, and
-// the refusal while a sale is open. The real program on the demo's fiscal
+// the sale just made, its preview, the device's copy and the slip copy, the
+// installment agreement of an earlier sale behind the supervisor's right,
+// today's payments and a collection receipt, and the refusal while a sale is
+// open. The real program on the demo's fiscal
 // store, its device stand-in recording, the slips read from their PDFs.
 
 namespace {
@@ -74,6 +76,37 @@ protected:
                                       .arg(QString::fromUtf8(kCopyDesign)),
                                   error))
             << error.toStdString();
+        // Another cashier's sale of Ayşe Yılmaz on two installments; she has
+        // two references in the first slot.
+        for (const char *sql :
+             {"INSERT INTO BV_CUSREFERENCE (CUSTOMERREF, TYPE_, LINENR, NAME, SURNAME) "
+              "SELECT LOGICALREF, 1, 1, 'Eski', 'Referans' FROM BV_CUSTOMER "
+              "WHERE CARDNO = '900000000001'",
+              "INSERT INTO BV_CUSREFERENCE (CUSTOMERREF, TYPE_, LINENR, NAME, SURNAME) "
+              "SELECT LOGICALREF, 1, 1, 'Yeni', 'Referansli' FROM BV_CUSTOMER "
+              "WHERE CARDNO = '900000000001'",
+              "INSERT INTO BV_STFICHE (TYPE_, CANCELLED, DATE_, CUSTCARDNO, CASHIERCODE, "
+              "FICHEBARCODE, NETTOTAL, FICHENO, DOCNO) VALUES (0, 0, "
+              "'2026-01-10 10:00:00.000', '900000000001', '0002', '4000000001', 501, 1, "
+              "'TKS000001')",
+              "INSERT INTO BV_STLINE (STFICHEREF, LINETYPE, ITEMREF, NETAMOUNT, TOTAL) "
+              "SELECT LOGICALREF, 0, (SELECT MIN(ITEMREF) FROM BV_ITEMS), 1, 501 "
+              "FROM BV_STFICHE WHERE FICHEBARCODE = '4000000001'",
+              "INSERT INTO BV_PAYTRANS (STFICHEREF, CASHTYPE, TOTAL, DUEDATE) "
+              "SELECT LOGICALREF, 6, 250.25, '2026-03-10 00:00:00.000' FROM BV_STFICHE "
+              "WHERE FICHEBARCODE = '4000000001'",
+              "INSERT INTO BV_PAYTRANS (STFICHEREF, CASHTYPE, TOTAL, DUEDATE) "
+              "SELECT LOGICALREF, 6, 250.75, '2026-02-10 00:00:00.000' FROM BV_STFICHE "
+              "WHERE FICHEBARCODE = '4000000001'"}) {
+            ASSERT_TRUE(m_x.StoreExec(QString::fromUtf8(sql), error)) << sql << error.toStdString();
+        }
+        QString auth =
+            m_x.StoreValue(QStringLiteral("SELECT AUTH FROM BV_USERS WHERE CODE = '0001'"))
+                .toString();
+        auth[40] = QLatin1Char('2');
+        ASSERT_TRUE(m_x.StoreExec(
+            QStringLiteral("UPDATE BV_USERS SET AUTH = '%1' WHERE CODE = '0001'").arg(auth), error))
+            << error.toStdString();
     }
     void TearDown() override
     {
@@ -110,13 +143,28 @@ protected:
         return false;
     }
 
-    void OpenReprint()
+    void OpenPrintMenu()
     {
         ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_Menu")));
         ASSERT_TRUE(m_x.WaitForActive(kMenu));
         ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_Yazdir")));
         ASSERT_TRUE(m_x.WaitForActive(kPrintMenu));
+    }
+    void OpenReprint()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenPrintMenu());
         ASSERT_TRUE(m_x.Click(kPrintMenu, QStringLiteral("lblMenu_SonBelgeyiYazdir")));
+    }
+    // The texts of the print jobs that hold `part`.
+    QStringList PrintsWith(const QString &part) const
+    {
+        QStringList texts;
+        for (const QString &f : Prints()) {
+            const QString t = PdfText(f);
+            if (t.contains(part))
+                texts << t;
+        }
+        return texts;
     }
 
     XSession m_x;
@@ -125,7 +173,7 @@ protected:
 
 } // namespace
 
-TEST_F(ReprintThroughX, TheLastSaleIsPreviewedAndPrintedAgainOnTheDeviceAndAsASlip)
+TEST_F(ReprintThroughX, TheLastSaleIsReprintedItsPaymentListedAndAnAgreementPrinted)
 {
     QString error;
     ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
@@ -152,10 +200,13 @@ TEST_F(ReprintThroughX, TheLastSaleIsPreviewedAndPrintedAgainOnTheDeviceAndAsASl
     ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
         return m.Active() == kSales && Prints().size() == 1 &&
-               Value(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE CANCELLED = 0")) == 1;
+               Value(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE CANCELLED = 0 AND "
+                                    "CASHIERCODE = '0001'")) == 1;
     }));
     const QString barcode =
-        m_x.StoreValue(QStringLiteral("SELECT FICHEBARCODE FROM BV_STFICHE")).toString();
+        m_x.StoreValue(
+               QStringLiteral("SELECT FICHEBARCODE FROM BV_STFICHE WHERE CASHIERCODE = '0001'"))
+            .toString();
     ASSERT_FALSE(barcode.isEmpty());
     const int deviceBefore = int(Codes(m_record).size());
 
@@ -204,6 +255,71 @@ TEST_F(ReprintThroughX, TheLastSaleIsPreviewedAndPrintedAgainOnTheDeviceAndAsASl
     EXPECT_TRUE(copy.contains(QStringLiteral("Musteri kopya istedi"))) << copy.toStdString();
     EXPECT_TRUE(copy.contains(barcode)) << copy.toStdString();
 
+    // The agreement asks the supervisor for right 41: left, the menu stays;
+    // given, the installment sale found by its barcode prints its agreement.
+    const QString supervisor = QStringLiteral("formAuth");
+    ASSERT_NO_FATAL_FAILURE(OpenPrintMenu());
+    ASSERT_TRUE(m_x.Click(kPrintMenu, QStringLiteral("lblMenu_SozlesmeYazdir")));
+    ASSERT_TRUE(m_x.WaitForFocus(supervisor, QStringLiteral("edtKasiyerSifresi")));
+    ASSERT_TRUE(m_x.Click(supervisor, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(m_x.WaitForActive(kPrintMenu)) << "the menu stays open after a denied right";
+    ASSERT_TRUE(m_x.Click(kPrintMenu, QStringLiteral("lblMenu_SozlesmeYazdir")));
+    ASSERT_TRUE(m_x.WaitForFocus(supervisor, QStringLiteral("edtKasiyerSifresi")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("999999")));
+    ASSERT_TRUE(m_x.Click(supervisor, QStringLiteral("lblButtons_Tamam")));
+    const QString agreement = QStringLiteral("formAgreementPrint");
+    ASSERT_TRUE(m_x.WaitForActive(agreement));
+    ASSERT_TRUE(m_x.Click(agreement, QStringLiteral("edtFisBarkodu")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("4000000001")));
+    m_x.Screenshot(QStringLiteral("04-agreement"));
+    ASSERT_TRUE(m_x.Click(agreement, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &m) { return m.Active() == kSales && Prints().size() == 3; }));
+    const QStringList agreements = PrintsWith(QStringLiteral("1.Taksit"));
+    ASSERT_EQ(agreements.size(), 1);
+    const QString a = agreements.first();
+    for (const QString &part :
+         {QStringLiteral("Ayşe"), QStringLiteral("Yılmaz"), QStringLiteral("Yeni"),
+          QStringLiteral("Referansli"), QStringLiteral("2.Taksit"), QStringLiteral("250,75"),
+          QStringLiteral("250,25"), QStringLiteral("BeşYüzBir")})
+        EXPECT_TRUE(a.contains(part)) << part.toStdString() << " in " << a.toStdString();
+    EXPECT_FALSE(a.contains(QStringLiteral("Eski"))) << "the older reference of the slot";
+    EXPECT_LT(a.indexOf(QStringLiteral("250,75")), a.indexOf(QStringLiteral("250,25")))
+        << "the earlier due date first";
+
+    // "Tahsilat Yazdır" (the supervisor again), "Son Tahsilatlar", today's
+    // payments: the sale's one cash payment, its preview, its receipt.
+    ASSERT_NO_FATAL_FAILURE(OpenPrintMenu());
+    ASSERT_TRUE(m_x.Click(kPrintMenu, QStringLiteral("lblMenu_TahsilatYazdir")));
+    ASSERT_TRUE(m_x.WaitForFocus(supervisor, QStringLiteral("edtKasiyerSifresi")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("999999")));
+    ASSERT_TRUE(m_x.Click(supervisor, QStringLiteral("lblButtons_Tamam")));
+    const QString search = QStringLiteral("formPaymentPrint");
+    const QString payments = QStringLiteral("formPaymentsList");
+    ASSERT_TRUE(m_x.WaitForActive(search));
+    ASSERT_TRUE(m_x.Click(search, QStringLiteral("lblButtons_SonTahsilatlar")));
+    ASSERT_TRUE(m_x.WaitForActive(payments));
+    EXPECT_EQ(m_x.LastMap().Rows(payments, QStringLiteral("grdTahsilatlar")), 0)
+        << "empty until listed";
+    ASSERT_TRUE(m_x.Click(payments, QStringLiteral("lblButtons_Listele")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Active() == payments && m.Rows(payments, QStringLiteral("grdTahsilatlar")) == 1;
+    }));
+    EXPECT_EQ(m_x.LastMap().Text(payments, QStringLiteral("lblSatirSayisi")), QStringLiteral("1"));
+    m_x.Screenshot(QStringLiteral("05-payments"));
+    ASSERT_TRUE(
+        ClickCell(payments, QStringLiteral("grdTahsilatlar"), 0, QStringLiteral("Önizleme")));
+    ASSERT_TRUE(m_x.WaitForActive(kPreview));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(m_x.WaitForActive(payments));
+    ASSERT_TRUE(m_x.Click(payments, QStringLiteral("lblButtons_Yazdir")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Active() == kSales && Prints().size() == 4;
+    })) << "the list and the search screen close";
+    const QStringList receipts = PrintsWith(QStringLiteral("Nakit"));
+    ASSERT_FALSE(receipts.isEmpty());
+    EXPECT_TRUE(receipts.last().contains(QStringLiteral("15,00"))) << receipts.last().toStdString();
+
     // With a sale open nothing is reprinted.
     ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
     ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010020")));
@@ -216,5 +332,5 @@ TEST_F(ReprintThroughX, TheLastSaleIsPreviewedAndPrintedAgainOnTheDeviceAndAsASl
               QStringLiteral("Ekranda işlem varken fiş yazdırılamaz."));
     ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Tamam")));
     ASSERT_TRUE(m_x.WaitForActive(kSales));
-    EXPECT_EQ(Prints().size(), 2);
+    EXPECT_EQ(Prints().size(), 4);
 }

@@ -356,13 +356,6 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
     ASSERT_TRUE(WaitForJournalLines(1));
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return durum(ilk) == 2; }))
         << "the oldest job is taken";
-    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
-    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
-    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
-    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
-        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
-    }));
-    ASSERT_TRUE(WaitForEmptyEntry());
 
     Query beat(ho.Db());
     ASSERT_TRUE(beat.OpenSql(QStringLiteral("SELECT BRANCH, CODE, CREATEDDATE, VERS, "
@@ -377,7 +370,7 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
         beat.FieldByName(QStringLiteral("FILE_HASH_VERSION")).Value().toString().isEmpty());
     const QVariant sinyal = beat.FieldByName(QStringLiteral("LASTSIGNAL")).Value();
 
-    // While the taken job's data waits to be applied the poll stays off.
+    // While the taken job's data waits for the open sale the poll stays off.
     m_x.Settle(3000);
     EXPECT_EQ(durum(ilk), 2);
     EXPECT_EQ(durum(sonraki), 1);
@@ -394,6 +387,20 @@ TEST_P(TillAtDesignSize, TheReceivingTillSignalsTheHeadOfficeAndTakesItsJobDurin
     EXPECT_EQ(claimed.FieldByName(QStringLiteral("RESULTTEXT")).Value().toString(), QString());
     EXPECT_TRUE(
         claimed.FieldByName(QStringLiteral("PROCESSENDDATE")).Value().toDateTime().isValid());
+
+    // The save applies it; then the next job of this register comes and, the
+    // sales screen being idle, is applied at once. The others stay.
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
+    }));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return durum(ilk) == 3; }, 30000));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return durum(sonraki) == 3; }, 30000));
+    ASSERT_TRUE(WaitForEmptyEntry());
+    EXPECT_EQ(durum(yabanci), 1);
+    EXPECT_EQ(durum(baska), 1);
     m_x.StopTill();
 }
 

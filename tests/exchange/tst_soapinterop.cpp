@@ -15,7 +15,9 @@
 #include "TestFixtures.h"
 #include "TestPaths.h"
 #include "memdata/MemTable.h"
+#include "soap/SoapInterface.h"
 #include "soap/SoapTimeouts.h"
+#include "soap/SoapXml.h"
 
 // The client and the stand-in of the service against an independent SOAP 1.1
 // stack: the npm "soap" package, pinned with its whole tree by the lock file
@@ -140,16 +142,18 @@ public:
         }
     }
 
-    bool Start(const QString &modules, const QString &faultText, QString &error)
+    bool Start(const QString &modules, const QString &faultText, QString &error,
+               const QString &script = QStringLiteral("server.js"),
+               const QString &wsdl = QStringLiteral("ServiceSoap.wsdl"))
     {
         m_log = m_folder.filePath(QStringLiteral("requests.jsonl"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("NODE_PATH"), modules);
         env.insert(QStringLiteral("FAULT_TEXT"), faultText);
         m_process.setProcessEnvironment(env);
-        m_process.start(QStandardPaths::findExecutable(QStringLiteral("node")),
-                        {Folder() + QStringLiteral("/server.js"),
-                         Folder() + QStringLiteral("/ServiceSoap.wsdl"), m_log});
+        m_process.start(
+            QStandardPaths::findExecutable(QStringLiteral("node")),
+            {Folder() + QLatin1Char('/') + script, Folder() + QLatin1Char('/') + wsdl, m_log});
         QByteArray out;
         while (m_process.waitForReadyRead(20000)) {
             out += m_process.readAllStandardOutput();
@@ -163,6 +167,7 @@ public:
         return false;
     }
 
+    int Port() const { return m_port; }
     QString Address() const
     {
         return QStringLiteral("http://127.0.0.1:%1/Service.asmx").arg(m_port);
@@ -514,4 +519,82 @@ TEST(SoapInterop, TheStandInAnswersAnIndependentClient)
             }
         }
     }
+}
+
+TEST(SoapInterop, TheLayerSpeaksSoap12WrappedAndBareDocumentLiteral)
+{
+    const SoapPackage &package = InstallSoapPackage();
+    if (!package.skipReason.isEmpty())
+        GTEST_SKIP() << package.skipReason.toStdString();
+    ASSERT_TRUE(package.error.isEmpty()) << package.error.toStdString();
+    SoapStackServer server;
+    QString error;
+    ASSERT_TRUE(server.Start(package.modules, QString(), error, QStringLiteral("integrators.js"),
+                             QStringLiteral("Integrators.wsdl")))
+        << error.toStdString();
+    TempProgramFolder programFolder;
+    const QString ns = QStringLiteral("http://service.ornek.com.tr/");
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
+    const int minute = int(60000 / SoapTimeouts::Scale());
+
+    // SOAP 1.2, wrapped, the empty action in the content type, unqualified children.
+    SoapInterfaceDef invoices{QStringLiteral("InvoiceWS"),
+                              ns,
+                              SoapVersion::Soap12,
+                              SoapStyle::Wrapped,
+                              SoapActionRule::Empty,
+                              {},
+                              {}};
+    SoapEnvelope send(SoapVersion::Soap12);
+    send.StartElement(QStringLiteral("sendInvoice"), ns);
+    send.StartElement(QStringLiteral("inputDocumentList"), QString(""));
+    send.AddText(QStringLiteral("documentUUID"),
+                 QStringLiteral("0E984725-C51C-4BF4-9960-E1C80E27ABA0"));
+    send.AddText(QStringLiteral("xmlContent"), kOzel);
+    send.AddText(QStringLiteral("localId"), QStringLiteral("1"));
+    SoapClient client(base + QStringLiteral("/InvoiceWS"));
+    client.SetTimeouts(minute);
+    const SoapReply sent = client.Call(invoices, QStringLiteral("sendInvoice"), send.ToBytes());
+    ASSERT_TRUE(sent.Ok()) << sent.errorText.toStdString();
+    EXPECT_EQ(sent.contentName, "sendInvoiceResponse");
+    EXPECT_EQ(sent.contentNamespace, ns);
+    const QDomElement answer = SoapXml::Child(sent.Content(), QStringLiteral("return"));
+    EXPECT_EQ(SoapXml::Child(answer, QStringLiteral("code")).text(), "0");
+    EXPECT_EQ(SoapXml::Child(answer, QStringLiteral("explanation")).text(),
+              QString::fromUtf8("Alındı: 0E984725-C51C-4BF4-9960-E1C80E27ABA0"));
+    QJsonObject r = server.Requests().value(0);
+    EXPECT_EQ(r.value("operation").toString(), "sendInvoice");
+    EXPECT_EQ(r.value("contentType").toString(),
+              "application/soap+xml; charset=utf-8; action=\"\"");
+    const QJsonObject document = r.value("args").toObject().value("inputDocumentList").toObject();
+    EXPECT_EQ(document.value("xmlContent").toString(), kOzelOkunan);
+    EXPECT_EQ(document.value("localId").toString(), "1");
+
+    // SOAP 1.1, bare: the request record is the body element, an empty SOAPAction.
+    SoapInterfaceDef sessions{QStringLiteral("EFaturaOIBPort"),
+                              ns,
+                              SoapVersion::Soap11,
+                              SoapStyle::Bare,
+                              SoapActionRule::Empty,
+                              {{"Login", "LoginRequest", "LoginResponse", {}}},
+                              {}};
+    SoapEnvelope login;
+    login.StartElement(sessions.RequestElement(QStringLiteral("Login")), ns);
+    login.StartElement(QStringLiteral("REQUEST_HEADER"), QString(""));
+    login.AddText(QStringLiteral("SESSION_ID"), QStringLiteral("0"));
+    login.EndElement();
+    login.AddText(QStringLiteral("USER_NAME"), QStringLiteral("kasa1"), QString(""));
+    login.AddText(QStringLiteral("PASSWORD"), QStringLiteral("gizli&<>"), QString(""));
+    SoapClient bare(base + QStringLiteral("/EFaturaOIB"));
+    bare.SetTimeouts(minute);
+    const SoapReply session = bare.Call(sessions, QStringLiteral("Login"), login.ToBytes());
+    ASSERT_TRUE(session.Ok()) << session.errorText.toStdString();
+    EXPECT_EQ(session.contentName, sessions.AnswerElement(QStringLiteral("Login")));
+    EXPECT_EQ(SoapXml::Child(session.Content(), QStringLiteral("SESSION_ID")).text(), "S-kasa1");
+    r = server.Requests().value(1);
+    EXPECT_EQ(r.value("operation").toString(), "Login");
+    EXPECT_EQ(r.value("soapAction").toString(), "\"\"");
+    const QJsonObject args = r.value("args").toObject();
+    EXPECT_EQ(args.value("REQUEST_HEADER").toObject().value("SESSION_ID").toString(), "0");
+    EXPECT_EQ(args.value("PASSWORD").toString(), "gizli&<>");
 }

@@ -9,6 +9,7 @@
 #include "MesajKontrol.h"
 #include "PromotionPackage.h"
 #include "Session.h"
+#include "StagedValues.h"
 #include "Staging.h"
 #include "StagingCatalogue.h"
 #include "StoreCreator.h"
@@ -39,25 +40,7 @@ const TableDef *Bul(const QList<TableDef> &tablolar, const QString &ad)
 // A value of one column in a form both engines give back alike.
 QString Metin(const QVariant &v, const ColumnDef &c)
 {
-    if (v.isNull())
-        return QStringLiteral("NULL");
-    switch (c.type) {
-    case FieldType::Blob:
-        return QString::fromLatin1(v.toByteArray().toHex());
-    case FieldType::DateTime:
-        return (v.metaType().id() == QMetaType::QDateTime
-                    ? v.toDateTime()
-                    : QDateTime::fromString(v.toString().left(19), Qt::ISODate))
-            .toString(Qt::ISODate);
-    case FieldType::Float:
-        return QString::number(v.toDouble(), 'g', 12);
-    case FieldType::Small:
-    case FieldType::Integer:
-    case FieldType::LargeInt:
-        return QString::number(v.toLongLong());
-    default:
-        return v.toString();
-    }
+    return AsamaDegeri(v, c.type);
 }
 
 void MerkeziDoldur(Database &merkez, int satir, quint32 tohum)
@@ -455,9 +438,9 @@ TEST_P(Staging, ThePollStagesThroughItsOwnStoreConnection)
     SetLocalConnectionSettings({});
     Session() = SessionValues{};
     PublishSession();
-    boolVeriHazirlandi = false;
-    bytBekleyenIsTipi = 255;
-    iBekleyenIsReferansi = 0;
+    boolAlinanVeriVar = false;
+    iBekleyenMesajTipi = 255;
+    iBekleyenMesajReferansi = 0;
 }
 
 // The package way stages what the batch copy stages, but commits each package

@@ -7,10 +7,12 @@
 #include "TestFixtures.h"
 #include "app/Deployment.h"
 #include "memdata/MemTable.h"
+#include "net/HttpExchange.h"
 #include "soap/SoapClient.h"
 #include "soap/DataSetReader.h"
 #include "soap/SoapEnvelope.h"
 #include "soap/SoapFault.h"
+#include "soap/SoapInterface.h"
 #include "soap/SoapTimeouts.h"
 #include "soap/SoapXml.h"
 
@@ -170,6 +172,171 @@ TEST(SoapFault, ReadsBothVersions)
     ASSERT_TRUE(SoapXml::Parse("<OpResponse/>", doc));
     SoapFault none;
     EXPECT_FALSE(SoapFault::FromElement(doc.documentElement(), none));
+}
+
+TEST(SoapFault, TheTextIsTheReasonElseTheDetailElseTheWholeFault)
+{
+    struct Case
+    {
+        const char *xml;
+        const char *text;
+    } cases[] = {
+        {"<s:Fault xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><faultcode>s:Server"
+         "</faultcode><faultstring>Oturum kapalı</faultstring><detail><X>1</X></detail></s:Fault>",
+         "Oturum kapalı"},
+        {"<s:Fault xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><faultcode>s:Server"
+         "</faultcode><faultstring/><detail><RequestFault><ERROR_SHORT_DES>Hata"
+         "</ERROR_SHORT_DES></RequestFault></detail></s:Fault>",
+         "<RequestFault><ERROR_SHORT_DES>Hata</ERROR_SHORT_DES></RequestFault>"},
+        {"<e:Fault xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Code><e:Value>"
+         "e:Receiver</e:Value></e:Code><e:Detail><SQLException><message>Bağlantı yok</message>"
+         "</SQLException></e:Detail></e:Fault>",
+         "<SQLException><message>Bağlantı yok</message></SQLException>"},
+    };
+    for (const Case &c : cases) {
+        QDomDocument doc;
+        ASSERT_TRUE(SoapXml::Parse(c.xml, doc)) << c.xml;
+        SoapFault fault;
+        ASSERT_TRUE(SoapFault::FromElement(doc.documentElement(), fault)) << c.xml;
+        EXPECT_EQ(fault.Text(), QString::fromUtf8(c.text)) << c.xml;
+    }
+    // Neither a reason nor a detail: the whole fault, as markup.
+    QDomDocument doc;
+    ASSERT_TRUE(SoapXml::Parse("<e:Fault xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\">"
+                               "<e:Code><e:Value>e:Sender</e:Value></e:Code></e:Fault>",
+                               doc));
+    SoapFault bare;
+    ASSERT_TRUE(SoapFault::FromElement(doc.documentElement(), bare));
+    EXPECT_TRUE(bare.Text().startsWith(QStringLiteral("<e:Fault")));
+    EXPECT_TRUE(bare.Text().contains(QStringLiteral(">e:Sender</e:Value>")));
+}
+
+TEST(SoapEnvelope, BareRecordsAttributesOptionalFieldsListsAndBase64)
+{
+    // A bare body: the record is the body element; its fields unqualified.
+    SoapEnvelope envelope;
+    envelope.StartElement(QStringLiteral("SendInvoiceRequest"), QStringLiteral("urn:edm"));
+    envelope.StartElement(QStringLiteral("INVOICE"), QString(""));
+    envelope.AddAttribute(QStringLiteral("UUID"), QStringLiteral("A&\"B"));
+    envelope.AddOptionalText(QStringLiteral("NOTE"), std::nullopt);
+    envelope.AddOptionalText(QStringLiteral("EMPTY"), QString());
+    envelope.AddBase64(QStringLiteral("CONTENT"), QByteArray("\xEF\xBB\xBF<x/>"));
+    envelope.EndElement();
+    envelope.AddList(QStringLiteral("paramList"), QStringLiteral("string"),
+                     {QStringLiteral("SIGNED=0"), QStringLiteral("A<B")}, QStringLiteral("urn:edm"),
+                     QStringLiteral("urn:arrays"));
+    envelope.EndElement();
+
+    QDomDocument doc;
+    const QDomElement request = OperationOf(envelope.ToBytes(), doc);
+    EXPECT_EQ(request.localName(), "SendInvoiceRequest");
+    EXPECT_EQ(request.namespaceURI(), "urn:edm");
+    const QDomElement invoice = request.firstChildElement();
+    EXPECT_EQ(invoice.localName(), "INVOICE");
+    EXPECT_TRUE(invoice.namespaceURI().isEmpty());
+    EXPECT_EQ(invoice.attribute("UUID"), "A&\"B");
+    QStringList fields;
+    for (QDomElement e = invoice.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        fields << e.localName() + QLatin1Char('|') + e.namespaceURI();
+    // A field given no value is not written; one given an empty value is.
+    EXPECT_EQ(fields, (QStringList{"EMPTY|", "CONTENT|"}));
+    EXPECT_EQ(QByteArray::fromBase64(SoapXml::Child(invoice, "CONTENT").text().toLatin1()),
+              QByteArray("\xEF\xBB\xBF<x/>"));
+    const QDomElement list = SoapXml::Child(request, QStringLiteral("paramList"));
+    EXPECT_EQ(list.namespaceURI(), "urn:edm");
+    QStringList items;
+    for (QDomElement e = list.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        items << e.localName() + QLatin1Char('|') + e.namespaceURI() + QLatin1Char('|') + e.text();
+    EXPECT_EQ(items, (QStringList{"string|urn:arrays|SIGNED=0", "string|urn:arrays|A<B"}));
+}
+
+TEST(SoapInterface, TheActionFollowsTheInterfacesRule)
+{
+    SoapInterfaceDef def;
+    def.name = QStringLiteral("IPostBoxService");
+    def.targetNamespace = QStringLiteral("http://tempuri.org/");
+    def.operations = {{"Login", {}, {}, {}},
+                      {"GetVersions", {}, {}, "http://tempuri.org/ICommonEndpoints/GetVersions"},
+                      {"WriteToArchiveExtended",
+                       "ArchiveInvoiceExtendedRequest",
+                       "ArchiveInvoiceExtendedResponse",
+                       {}}};
+    struct Case
+    {
+        SoapActionRule rule;
+        const char *operation;
+        const char *action;
+    } cases[] = {
+        {SoapActionRule::Empty, "Login", ""},
+        {SoapActionRule::OperationName, "Login", "Login"},
+        {SoapActionRule::OperationRequest, "Login", "LoginRequest"},
+        {SoapActionRule::NamespaceOperation, "Login", "http://tempuri.org/Login"},
+        {SoapActionRule::NamespaceInterface, "Login", "http://tempuri.org/IPostBoxService/Login"},
+        {SoapActionRule::NamespaceInterface, "GetVersions",
+         "http://tempuri.org/ICommonEndpoints/GetVersions"},
+    };
+    for (const Case &c : cases) {
+        def.actionRule = c.rule;
+        EXPECT_EQ(def.Action(c.operation), QString::fromLatin1(c.action)) << c.action;
+    }
+    EXPECT_EQ(def.RequestElement("Login"), "Login");
+    EXPECT_EQ(def.AnswerElement("Login"), "LoginResponse");
+    EXPECT_EQ(def.RequestElement("WriteToArchiveExtended"), "ArchiveInvoiceExtendedRequest");
+    EXPECT_EQ(def.AnswerElement("WriteToArchiveExtended"), "ArchiveInvoiceExtendedResponse");
+    EXPECT_EQ(def.Operation("Yok"), nullptr);
+    def.records = {{"LoginType", "urn:contract"}};
+    EXPECT_EQ(def.RecordNamespace("LoginType"), "urn:contract");
+    EXPECT_EQ(def.RecordNamespace("Other"), "http://tempuri.org/");
+
+    SoapRegistry::Register(def);
+    EXPECT_EQ(SoapRegistry::Find("IPostBoxService").operations.size(), 3);
+    def.operations.removeLast();
+    SoapRegistry::Register(def);
+    EXPECT_EQ(SoapRegistry::Find("IPostBoxService").operations.size(), 2);
+    EXPECT_TRUE(SoapRegistry::Find("Yok").name.isEmpty());
+}
+
+TEST(SoapClient, MasksPasswordsInATraceAndRefusesHeaderLineBreaks)
+{
+    const QByteArray masked = SoapMaskedBody(
+        "<a:Login xmlns:a=\"urn:x\"><a:passWord>gizli</a:passWord><userName>u</userName>"
+        "<PASSWORD><b>iç</b></PASSWORD><fszPassword>p</fszPassword></a:Login>");
+    EXPECT_FALSE(masked.contains("gizli")) << masked.constData();
+    EXPECT_FALSE(masked.contains("iç")) << masked.constData();
+    EXPECT_FALSE(masked.contains(">p<")) << masked.constData();
+    EXPECT_EQ(masked.count("******"), 3) << masked.constData();
+    EXPECT_TRUE(masked.contains("<userName>u</userName>")) << masked.constData();
+    EXPECT_EQ(SoapMaskedBody("password=gizli"), QByteArray("(not XML, left out)"));
+
+    DevsimHttp sim(R"({"replies": [{"path": "/x", "status": 200, "body": "<x/>"}]})");
+    ASSERT_TRUE(sim.Ok()) << sim.Errors().toStdString();
+    TempProgramFolder folder;
+    for (const QByteArray &value : {QByteArray("p\r\nX-Injected: 1"), QByteArray("p\nq")}) {
+        SoapClient client(sim.Url("/x"), SoapVersion::Soap12);
+        client.BeforePost = [&value](HttpExchange &exchange) {
+            EXPECT_FALSE(exchange.SetHeader("Password", value));
+        };
+        const SoapReply reply = client.Call("Op", QString(), "<x/>");
+        EXPECT_EQ(reply.error, SoapError::Transport);
+        EXPECT_TRUE(reply.errorText.contains(QStringLiteral("line break")))
+            << reply.errorText.toStdString();
+    }
+    EXPECT_TRUE(sim.Journal().isEmpty()) << "nothing went out";
+
+    // SOAP 1.2 carries the action, empty too, in the content type; the time-outs
+    // come from the setting.
+    ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapTimeoutMs"), QStringLiteral("45000")));
+    SoapClient client(sim.Url("/x"), SoapVersion::Soap12);
+    EXPECT_EQ(client.ConnectTimeout(), 45000);
+    EXPECT_EQ(client.ReceiveTimeout(), 45000);
+    client.BeforePost = [](HttpExchange &exchange) {
+        EXPECT_TRUE(exchange.SetHeader("Username", "kullanici"));
+    };
+    client.Call("sendInvoice", QString(), "<x/>");
+    ASSERT_EQ(sim.Journal().size(), 1);
+    EXPECT_EQ(DevsimHttp::Header(sim.Journal()[0], "Content-Type"),
+              QStringLiteral("application/soap+xml; charset=utf-8; action=\"\""));
+    EXPECT_EQ(DevsimHttp::Header(sim.Journal()[0], "Username"), QStringLiteral("kullanici"));
 }
 
 TEST(DataSetReader, ReadsRowsByColumnWithMissingColumnsEmpty)

@@ -57,6 +57,23 @@ protected:
         EngineTest::TearDown();
     }
 
+    // A row of `table` with these column values; its key.
+    qint64 Insert(const QString &table, const SqlParams &values)
+    {
+        QStringList columns, marks;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            columns << it.key();
+            marks << QLatin1Char(':') + it.key();
+        }
+        Query q(Store());
+        const auto key = q.InsertReturningKey(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            values);
+        EXPECT_TRUE(key.has_value()) << table.toStdString() << " " << q.LastError().toStdString();
+        return key.value_or(0);
+    }
+
     // A design row; a null `modified` leaves MODIFIEDDATE empty.
     int Dizayn(int type, const QString &name, const QVariant &tmpl,
                const QDateTime &modified = QDateTime(QDate(2026, 3, 1), QTime(9, 0)))

@@ -28,22 +28,6 @@ protected:
         Session().MiktarGosterimFormati = QStringLiteral(",0.00;-,0.00");
     }
 
-    qint64 Insert(const QString &table, const SqlParams &values)
-    {
-        QStringList columns, marks;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            columns << it.key();
-            marks << QLatin1Char(':') + it.key();
-        }
-        Query q(Store());
-        const auto key = q.InsertReturningKey(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            values);
-        EXPECT_TRUE(key.has_value()) << S(table) << " " << S(q.LastError());
-        return key.value_or(0);
-    }
-
     qint64 Fis(const SqlParams &more = {})
     {
         SqlParams v{{"TYPE_", 0},

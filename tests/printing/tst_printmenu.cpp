@@ -16,11 +16,6 @@
 
 namespace {
 
-std::string S(const QString &s)
-{
-    return s.toStdString();
-}
-
 // The sale screens as the guard sees them.
 struct Ekranlar
 {
@@ -222,18 +217,7 @@ protected:
                     {"NETTOTAL", 25.5}};
         for (auto it = more.cbegin(); it != more.cend(); ++it)
             v.insert(it.key(), it.value());
-        QStringList columns, marks;
-        for (auto it = v.cbegin(); it != v.cend(); ++it) {
-            columns << it.key();
-            marks << QLatin1Char(':') + it.key();
-        }
-        Query q(Store());
-        const auto key =
-            q.InsertReturningKey(QStringLiteral("INSERT INTO BV_STFICHE (%1) VALUES (%2)")
-                                     .arg(columns.join(','), marks.join(',')),
-                                 v);
-        EXPECT_TRUE(key.has_value()) << S(q.LastError());
-        return key.value_or(0);
+        return Insert(QStringLiteral("BV_STFICHE"), v);
     }
 
     // A touch on the list's row button `field` of `row`.

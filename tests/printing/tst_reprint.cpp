@@ -68,22 +68,6 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
-    qint64 Insert(const QString &table, const SqlParams &values)
-    {
-        QStringList columns, marks;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            columns << it.key();
-            marks << QLatin1Char(':') + it.key();
-        }
-        Query q(Store());
-        const auto key = q.InsertReturningKey(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            values);
-        EXPECT_TRUE(key.has_value()) << S(table) << " " << S(q.LastError());
-        return key.value_or(0);
-    }
-
     // A document of `type` dated `day`; `more` adds or overrides columns.
     qint64 Belge(int type, const QDate &day, const SqlParams &more = {})
     {

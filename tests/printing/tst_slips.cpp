@@ -22,22 +22,6 @@ protected:
         Session().CashierCode = QStringLiteral("C7");
     }
 
-    qint64 Insert(const QString &table, const SqlParams &values)
-    {
-        QStringList columns, marks;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            columns << it.key();
-            marks << QLatin1Char(':') + it.key();
-        }
-        Query q(Store());
-        const auto key = q.InsertReturningKey(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            values);
-        EXPECT_TRUE(key.has_value()) << table.toStdString() << " " << q.LastError().toStdString();
-        return key.value_or(0);
-    }
-
     QStringList Rows(const QString &sql)
     {
         Query q(Store());

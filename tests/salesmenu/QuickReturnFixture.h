@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Connections.h"
+#include "DemoStore.h"
 #include "ECRUtility.h"
 #include "ScriptedMessages.h"
 #include "Session.h"
@@ -28,6 +29,15 @@ protected:
         Session().DEFPRCLINENR = 0;
         PublishSession();
         VukHizliIadeDegerleriniTemizle();
+        if (m_demo) {
+            Session().KSCODE = QStringLiteral("01");
+            Session().CashierCode = QStringLiteral("0001");
+            Session().YerelParaBirimiTipi = 160;
+            Session().YerelParaBirimiKodu = QStringLiteral("TRY");
+            PublishSession();
+            QString error;
+            ASSERT_TRUE(FillDemoStore(Store(), DemoStoreOptions{}, error)) << error.toStdString();
+        }
         ASSERT_TRUE(Store().Exec(
             QStringLiteral("INSERT INTO BV_ITEMS (ITEMREF, ITEMCODE, ITEMNAME, RYNCODE, GRPCODE, "
                            "PRODUCERCODE, SUPPLIERCODE, ITEMSTATUS) VALUES "
@@ -37,8 +47,10 @@ protected:
         ASSERT_TRUE(Store().Exec(QStringLiteral(
             "INSERT INTO BV_ITMSPECODES (ITEMREF, VARIANTREF, CODE, CODE2, CODE3, CODE4, CODE5) "
             "VALUES (11, 0, 'K1', 'K2', 'K3', 'K4', 'K5')")));
-        ASSERT_TRUE(Store().Exec(QStringLiteral(
-            "INSERT INTO BV_CURRENCYLIST (CURRTYPE, CURRCODE) VALUES (0, 'TRY'), (1, 'USD')")));
+        if (!m_demo) {
+            ASSERT_TRUE(Store().Exec(QStringLiteral(
+                "INSERT INTO BV_CURRENCYLIST (CURRTYPE, CURRCODE) VALUES (0, 'TRY'), (1, 'USD')")));
+        }
     }
     void TearDown() override
     {
@@ -177,6 +189,7 @@ protected:
     }
 
     ScriptedMessages m_messages;
+    bool m_demo = false; // the demo store's customers, cards and parameters beside the sales
 
 private:
     SessionValues m_session;

@@ -19,18 +19,32 @@ public:
     // `script` is the JSON script; `arguments` go on the command line after it.
     explicit FakeServiceProcess(const QByteArray &script, const QStringList &arguments = {},
                                 quint16 port = 0)
+        : FakeServiceProcess(QStringLiteral("--script"), script, arguments, port)
+    {
+    }
+    ~FakeServiceProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+protected:
+    // The program with its JSON file given by `option`.
+    FakeServiceProcess(const QString &option, const QByteArray &json, const QStringList &arguments,
+                       quint16 port)
     {
         QFile file(m_dir.filePath(QStringLiteral("script.json")));
         if (!file.open(QIODevice::WriteOnly))
             return;
-        file.write(script);
+        file.write(json);
         file.close();
         m_process.setProgram(
             QDir(QCoreApplication::applicationDirPath())
                 .absoluteFilePath(QStringLiteral("../../bin/FakeIntegrationService")));
-        m_process.setArguments(QStringList{QStringLiteral("--port"), QString::number(port),
-                                           QStringLiteral("--script"), file.fileName(),
-                                           QStringLiteral("--log"), LogPath()} +
+        m_process.setArguments(QStringList{QStringLiteral("--port"), QString::number(port), option,
+                                           file.fileName(), QStringLiteral("--log"), LogPath()} +
                                arguments);
         m_process.start();
         QElapsedTimer clock;
@@ -48,14 +62,8 @@ public:
             m_address = QString::fromUtf8(lines[1].trimmed());
         }
     }
-    ~FakeServiceProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
 
+public:
     bool Ok() const { return m_port > 0; }
     int Port() const { return m_port; }
     const QString &Address() const { return m_address; }
@@ -101,4 +109,20 @@ private:
     QProcess m_process;
     int m_port = 0;
     QString m_address;
+};
+
+// The same program as an e-document integrator's stand-in
+// (`--integrator NAME --scenario FILE`), over TLS with the certificate given.
+class FakeIntegratorProcess : public FakeServiceProcess
+{
+public:
+    FakeIntegratorProcess(const QString &integrator, const QByteArray &scenario,
+                          const QString &certificate, const QString &key)
+        : FakeServiceProcess(QStringLiteral("--scenario"), scenario,
+                             QStringList{QStringLiteral("--integrator"), integrator,
+                                         QStringLiteral("--tls-cert"), certificate,
+                                         QStringLiteral("--tls-key"), key},
+                             quint16(0))
+    {
+    }
 };

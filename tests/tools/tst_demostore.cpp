@@ -66,19 +66,18 @@ protected:
 
 // What each key of the sales screen needs is in the store: a count of usable rows each.
 // The chooser prints the seeded designs through the report engine: the
-// receipt's, the bank card slip's and the cash-up's, each over its own main
-// pipeline.
+// receipt's, the bank card slip's, the cash-up's and the sales reports', each
+// over its own main pipeline, and the agreement's, whose lists are sub-reports
+// of its one page.
 TEST_F(DemoTool, TheSeededDesignsAreTemplatesTheEngineReads)
 {
     const struct
     {
         int type;
         const char *mainPipeline;
-    } cases[] = {{0, "Fisler"},
-                 {15, "KrediKartSlip"},
-                 {14, "Toplamlar"},
-                 {6, "Fis_Basligi_Bilgileri"},
-                 {17, "Fisler"}};
+    } cases[] = {
+        {0, "Fisler"},     {15, "KrediKartSlip"},        {5, ""},       {3, "Tahsilat_Bilgileri"},
+        {14, "Toplamlar"}, {6, "Fis_Basligi_Bilgileri"}, {17, "Fisler"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         Query q(*m_db);

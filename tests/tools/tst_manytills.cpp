@@ -5,12 +5,16 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
 
 #include "DemoStore.h"
+#include "PrivateCluster.h"
+#include "StoreCreator.h"
 #include "StoreLockWait.h"
 #include "TestFixtures.h"
 #include "TillFleet.h"
@@ -53,7 +57,7 @@ protected:
 
     QStringList Column(const QString &sql, const SqlParams &params = {})
     {
-        Query q(Store());
+        Query q(m_checked ? *m_checked : Store());
         EXPECT_TRUE(q.OpenSql(sql, params)) << q.LastError().toStdString();
         QStringList out;
         for (q.First(); !q.Eof(); q.Next())
@@ -196,6 +200,9 @@ protected:
         std::fflush(stdout);
     }
 
+    // The store the checks read, when it is not the test's own.
+    Database *m_checked = nullptr;
+
     QString JournalGuid(const QString &ks)
     {
         return Guid(
@@ -321,3 +328,120 @@ TEST_P(ManyTills, TwoTillsOnOneStoreFileWaitForEachOtherWithAMessage)
 }
 
 RUVO_ENGINE_TEST_SUITE(ManyTills);
+
+// The store server is a primary with a synchronous streaming standby. Two
+// tills sell; the primary dies in the middle of their saves; the standby is
+// promoted; the tills, which name both servers, carry on against it (a till
+// whose save failed is started again and finishes the receipt of its journal).
+TEST_P(ManyTills, TillsCarryOnAfterTheStandbyIsPromoted)
+{
+    if (GetParam() != QLatin1String("psql"))
+        GTEST_SKIP() << "the store server with a standby is PostgreSQL";
+    PrivateCluster primary;
+    ASSERT_TRUE(primary.Ready());
+    ConnectionSettings cs;
+    cs.server = primary.Server();
+    cs.user = QStringLiteral("postgres");
+    cs.database = QStringLiteral("postgres");
+    QString error;
+    {
+        auto db = Database::Connect(cs, error);
+        ASSERT_TRUE(db) << error.toStdString();
+        ASSERT_TRUE(CreateSchema(*db, SchemaSet::Store, false, error)) << error.toStdString();
+        ASSERT_TRUE(FillDemoStore(*db, DemoStoreOptions{}, error)) << error.toStdString();
+    }
+    PrivateCluster standby(PrivateCluster::StandbyOf{primary});
+    ASSERT_TRUE(standby.Ready());
+    {
+        // A commit the till was told of is on the standby too.
+        auto db = Database::Connect(cs, error);
+        ASSERT_TRUE(db) << error.toStdString();
+        ASSERT_TRUE(db->Exec(QStringLiteral("ALTER SYSTEM SET synchronous_standby_names = '*'")));
+        ASSERT_TRUE(db->Exec(QStringLiteral("SELECT pg_reload_conf()")));
+        Query q(*db);
+        bool sync = false;
+        for (int i = 0; i < 200 && !sync; ++i) {
+            ASSERT_TRUE(q.OpenSql(QStringLiteral(
+                "SELECT COUNT(*) FROM pg_stat_replication WHERE sync_state = 'sync'")));
+            sync = q.FieldByIndex(0).AsInteger() == 1;
+            if (!sync)
+                QTest::qWait(50);
+        }
+        ASSERT_TRUE(sync) << "the standby streams synchronously";
+    }
+
+    ConnectionSettings both = cs;
+    both.server =
+        QStringLiteral("psql:127.0.0.1:%1,127.0.0.1:%2").arg(primary.Port()).arg(standby.Port());
+    const int target = SalesPerTill(8);
+    TillFleet fleet(
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("load_till")),
+        both, m_folder.Path());
+    fleet.Add(QStringLiteral("01"), target);
+    fleet.Add(QStringLiteral("02"), target);
+    fleet.Start(0, 11);
+    fleet.Start(1, 12);
+
+    ConnectionSettings standbyOnly = cs;
+    standbyOnly.server = standby.Server();
+    auto reader = Database::Connect(standbyOnly, error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    m_checked = reader.get();
+    const QString posted = QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE");
+    // The primary dies while the tills are at their saves.
+    for (int i = 0; i < 1200 && Count(posted) < 4; ++i)
+        QTest::qWait(50);
+    ASSERT_GE(Count(posted), 4);
+    ASSERT_TRUE(primary.StopImmediately());
+    reader.reset();
+    QTest::qWait(500);
+    ASSERT_TRUE(standby.Promote());
+    QElapsedTimer sincePromotion;
+    sincePromotion.start();
+    reader = Database::Connect(standbyOnly, error);
+    ASSERT_TRUE(reader) << error.toStdString();
+    m_checked = reader.get();
+    const int atPromotion = Count(posted);
+    qint64 firstPostingMs = -1;
+
+    // A till that stopped at a failed save starts again until its register is full.
+    QDeadlineTimer deadline(10 * 60 * 1000);
+    for (;;) {
+        if (firstPostingMs < 0 && Count(posted) > atPromotion)
+            firstPostingMs = sincePromotion.elapsed();
+        bool done = true;
+        for (int i = 0; i < 2; ++i) {
+            TillFleet::Till &t = fleet.Tills()[size_t(i)];
+            if (fleet.Running(i)) {
+                done = false;
+                continue;
+            }
+            const int own = Count(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE TYPE_ <> 8 "
+                                                 "AND KSCODE = '%1'")
+                                      .arg(t.ks));
+            if (own < t.target || !t.finished || t.exitCode != 0) {
+                done = false;
+                fleet.Start(i, quint32(100 + t.runs));
+            }
+        }
+        if (done || deadline.hasExpired())
+            break;
+        QTest::qWait(200);
+    }
+    ASSERT_FALSE(deadline.hasExpired()) << "the tills did not finish after the failover";
+    CheckStore(fleet);
+    for (const TillFleet::Till &t : fleet.Tills()) {
+        for (const QString &g : t.started + t.reloaded)
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE "
+                                           "UPPER(CONTROLGUID) LIKE '%%1%'")
+                                .arg(g)),
+                      1)
+                << t.ks.toStdString() << " " << g.toStdString();
+    }
+    std::printf("[ figures  ] failover: the first posting %lld ms after the promotion (goal: "
+                "10000 ms), %d till runs\n",
+                static_cast<long long>(firstPostingMs),
+                fleet.Tills()[0].runs + fleet.Tills()[1].runs);
+    std::fflush(stdout);
+    m_checked = nullptr;
+}

@@ -241,9 +241,9 @@ bool FillNumbering(Filler &f, const DemoStoreOptions &options)
     return f.Insert("BV_SEQNO", {{"TYPE_", 1}, {"KSCODE", options.registerCode}, {"LASTNR", 0}});
 }
 
-// The print designs of the receipt, the card slip, the cash-up and the sales
-// reports, from the layouts the program ships, so the design chooser has one
-// of each to list and print.
+// The print designs of the receipt, the card slip, the installment agreement,
+// the collection receipt, the cash-up and the sales reports, from the layouts
+// the program ships, so the design chooser has one of each to list and print.
 bool FillPrintDesigns(Filler &f)
 {
     return f.InsertStamped("BV_DESIGN",
@@ -254,6 +254,14 @@ bool FillPrintDesigns(Filler &f)
                            {{"TYPE_", 15},
                             {"NAME_", Utf8("Kredi Kartı Slipi")},
                             {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("cardslip"))}}) &&
+           f.InsertStamped("BV_DESIGN",
+                           {{"TYPE_", 5},
+                            {"NAME_", Utf8("Taksitli Satış Sözleşmesi")},
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("agreement"))}}) &&
+           f.InsertStamped("BV_DESIGN",
+                           {{"TYPE_", 3},
+                            {"NAME_", Utf8("Tahsilat Makbuzu")},
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("payment"))}}) &&
            f.InsertStamped(
                "BV_DESIGN",
                {{"TYPE_", 14},

@@ -70,10 +70,13 @@ QVariant Value(const ColumnDef &c, int n, QRandomGenerator &r)
 
 } // namespace
 
-bool FillHeadOfficeTable(Database &db, const QString &table, int rows, quint32 seed, QString &error)
+namespace {
+
+bool FillTable(Database &db, const QList<TableDef> &tables, const QString &table, int rows,
+               quint32 seed, QString &error)
 {
     QRandomGenerator r(seed);
-    for (const TableDef &t : MerkezAnaTablolari()) {
+    for (const TableDef &t : tables) {
         if (t.name != table)
             continue;
         QStringList columns;
@@ -105,8 +108,22 @@ bool FillHeadOfficeTable(Database &db, const QString &table, int rows, quint32 s
         }
         return true;
     }
-    error = QStringLiteral("no head-office table ") + table;
+    error = QStringLiteral("no such table ") + table;
     return false;
+}
+
+} // namespace
+
+bool FillHeadOfficeTable(Database &db, const QString &table, int rows, quint32 seed, QString &error)
+{
+    static const QList<TableDef> tables = MerkezAnaTablolari();
+    return FillTable(db, tables, table, rows, seed, error);
+}
+
+bool FillStagingTable(Database &db, const QString &table, int rows, quint32 seed, QString &error)
+{
+    static const QList<TableDef> tables = AsamaTablolari();
+    return FillTable(db, tables, table, rows, seed, error);
 }
 
 bool FillHeadOffice(Database &db, int rows, quint32 seed, QString &error)

@@ -12,3 +12,7 @@ bool FillHeadOffice(Database &db, int rows, quint32 seed, QString &error);
 // The same for the one table `table` (CLNT_…).
 bool FillHeadOfficeTable(Database &db, const QString &table, int rows, quint32 seed,
                          QString &error);
+
+// The same rows for the store's staging table `table` (BV_TMP…), as a job would
+// have staged them.
+bool FillStagingTable(Database &db, const QString &table, int rows, quint32 seed, QString &error);

@@ -193,6 +193,13 @@ void FakeSoapServer::Log(const FakeSoapRequest &request, const QJsonObject &extr
             values.insert(p.first, secret ? QStringLiteral("******") : p.second);
         }
     }
+    if (m_logRaw) {
+        QJsonArray headers;
+        for (const auto &h : request.headerLines)
+            headers.append(QJsonArray{QString::fromLatin1(h.first), QString::fromUtf8(h.second)});
+        line.insert("headers", headers);
+        line.insert("body", QString::fromUtf8(request.body));
+    }
     line.insert("parameters", names);
     line.insert("values", values);
     line.insert("xml", documents);
@@ -296,9 +303,11 @@ void FakeSoapServer::OnReadable(QTcpSocket *socket)
     for (int i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
+        if (colon > 0) {
             request.headers.insert(line.left(colon).trimmed().toLower(),
                                    line.mid(colon + 1).trimmed());
+            request.headerLines.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        }
     }
     const qsizetype length = request.headers.value("content-length").toLongLong();
     if (data.size() < headerEnd + 4 + length)

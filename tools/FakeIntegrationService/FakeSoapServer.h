@@ -20,7 +20,8 @@ struct FakeSoapRequest
 {
     QString method;
     QString path;
-    QHash<QByteArray, QByteArray> headers; // names in lower case
+    QHash<QByteArray, QByteArray> headers;            // names in lower case
+    QList<QPair<QByteArray, QByteArray>> headerLines; // as they came, in order
     QByteArray body;
     QDomDocument document; // the body parsed with namespaces; null when it is not XML
     QString soapAction;    // without the quotes
@@ -69,6 +70,9 @@ public:
     // parameter names, plain values with passwords masked, XML parameters as
     // rows, and what the handler adds); false when it cannot be opened.
     bool SetLogFile(const QString &path);
+    // The log lines carry the headers and the whole body too (the stand-ins of
+    // services whose tests read them; passwords included, test data only).
+    void SetLogRaw(bool raw) { m_logRaw = raw; }
     // Listens on 127.0.0.1 (port 0: any free port).
     bool Start(quint16 port = 0);
     // Closes the port: the service is down.
@@ -100,6 +104,7 @@ private:
     bool m_tls = false;
     QString m_logPath;
     int m_logged = 0;
+    bool m_logRaw = false;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QList<FakeSoapRequest> m_requests;
 };

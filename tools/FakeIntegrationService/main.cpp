@@ -1,9 +1,12 @@
 #include <cstdio>
+#include <memory>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include "FakeIntegrationService.h"
+#include "FakeIntegrator.h"
 #include "FakePostboxService.h"
 
 // Runs the fake integration web service (or, with --postbox, the fake postbox
@@ -33,6 +36,12 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("delay"), QStringLiteral("Delay of the slow mode in ms."),
                       QStringLiteral("ms"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("postbox"), QStringLiteral("Run the postbox service.")});
+    parser.addOption({QStringLiteral("integrator"),
+                      QStringLiteral("Run an e-document integrator's services: postbox, veriban, "
+                                     "izibiz, kolaysoft or edm (see FakeIntegrator.h)."),
+                      QStringLiteral("name")});
+    parser.addOption({QStringLiteral("scenario"),
+                      QStringLiteral("The integrator's scenario (JSON)."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("cheques"),
                       QStringLiteral("Keep the gift cheques in this SQLite file (shared by every "
                                      "service started with it)."),
@@ -42,8 +51,26 @@ int main(int argc, char **argv)
 
     FakeIntegrationService integration;
     FakePostboxService postbox;
+    std::unique_ptr<FakeIntegrator> integrator;
     FakeSoapServer *server = &integration;
-    if (parser.isSet(QStringLiteral("postbox"))) {
+    if (parser.isSet(QStringLiteral("integrator"))) {
+        const auto kind = FakeIntegrator::KindOf(parser.value(QStringLiteral("integrator")));
+        if (!kind) {
+            std::fprintf(stderr, "unknown integrator\n");
+            return 1;
+        }
+        integrator = std::make_unique<FakeIntegrator>(*kind);
+        server = integrator.get();
+        if (parser.isSet(QStringLiteral("scenario"))) {
+            QFile file(parser.value(QStringLiteral("scenario")));
+            QString error;
+            if (!file.open(QIODevice::ReadOnly) ||
+                !integrator->LoadScenario(file.readAll(), &error)) {
+                std::fprintf(stderr, "cannot use the scenario: %s\n", error.toUtf8().constData());
+                return 1;
+            }
+        }
+    } else if (parser.isSet(QStringLiteral("postbox"))) {
         server = &postbox;
         postbox.SetUserList(FakePostboxService::Zip(
                                 {{QStringLiteral("list.xml"),
@@ -91,8 +118,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", unsigned(port));
         return 1;
     }
-    const QString address = server == &postbox ? postbox.Address() : integration.Address();
+    const QString address = integrator           ? integrator->Address()
+                            : server == &postbox ? postbox.Address()
+                                                 : integration.Address();
     std::printf("port %u\n%s\n", unsigned(server->Port()), address.toUtf8().constData());
     std::fflush(stdout);
+    // A service that is down: its port was given, then nobody answers on it.
+    if (integrator && integrator->Down())
+        server->Stop();
     return app.exec();
 }

@@ -78,6 +78,10 @@ class Izleyici : public QObject
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Only these events are those of a whole label: a label being destroyed
+        // is a plain widget by the time its last events pass.
+        if (event->type() != QEvent::FontChange && event->type() != QEvent::Paint)
+            return false;
         auto *label = static_cast<QLabel *>(watched);
         if (event->type() == QEvent::FontChange && !g_sigdiriliyor) {
             // Someone else set a font: that is the new base.

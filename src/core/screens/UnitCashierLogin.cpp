@@ -16,6 +16,7 @@
 #include "ECRUtility.h"
 #include "ErrorDispatcher.h"
 #include "LabelButton.h"
+#include "Logs.h"
 #include "MessageHelpers.h"
 #include "RoutinesForms.h"
 #include "Session.h"
@@ -138,13 +139,14 @@ void TformCashierLogin::FormCreate()
     frmKeyboard1->move(0, 0);
     frmKeyboard1->xActiveControl = edtKasiyerKodu;
     if (!IstemciGorevNumarasiniHazirla(Services().GorevNumarasiniSor)) {
+        WriteAppLog(Tr("Görev numarası girilmedi: kasa başlatılmadı."));
         Sonlandir();
         return;
     }
     ui->Image1->setVisible(!s.KantinModu);
     ui->imgCanteenLogo->setVisible(s.KantinModu);
     AcilisEkraniniKapat();
-    if (!TerminalTanimiKontrol()) {
+    if (!TerminalTanimiKontrol(Services().GorevNumarasiniSor)) {
         m_programSonlanacak = true;
         return;
     }

@@ -11,6 +11,7 @@
 #include "ErrorDispatcher.h"
 #include "MessageHelpers.h"
 #include "SettingsFiles.h"
+#include "Startup.h"
 
 TformClientConfig::TformClientConfig(QWidget *parent)
     : QDialog(parent)
@@ -69,6 +70,14 @@ void TformClientConfig::btnOkClick()
         // Not a number: the dialog stays open.
         ShowWarningMessage(HataMetni(
             QStringLiteral("'%1' is not a valid integer value").arg(edtTaskNumber->text())));
+        return;
+    }
+    // A number that would not fit this till's TERMINALNAME is never stored.
+    const QString neden = GorevNumarasiRedNedeni(QString::number(number));
+    if (!neden.isEmpty()) {
+        ShowWarningMessage(neden);
+        edtTaskNumber->selectAll();
+        edtTaskNumber->setFocus();
         return;
     }
     KayitaDegerYaz(QStringLiteral("SOFTWARE\\Brevon Ruvo"), QStringLiteral("CLIENTTASKNUMBER"),

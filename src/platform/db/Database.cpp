@@ -150,6 +150,48 @@ QString PgOptionValue(const QString &value)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
+// What libpq is told beyond the host, database and user (QPSQL passes each
+// "key=value" on into the connection string).
+QStringList PgConnectOptions(const ServerAddress &address, const ConnectionSettings &settings)
+{
+    QStringList options;
+    options << QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds);
+    if (!settings.applicationName.isEmpty())
+        options << QStringLiteral("application_name=") + PgOptionValue(settings.applicationName);
+    if (address.hosts.size() > 1) {
+        QStringList ports;
+        for (const int p : address.ports)
+            ports << (p > 0 ? QString::number(p) : QStringLiteral("5432"));
+        // The first server that takes writes: after a failover, the promoted standby.
+        options << QStringLiteral("port=") + ports.join(QLatin1Char(','))
+                << QStringLiteral("target_session_attrs=read-write");
+    }
+    if (settings.keepaliveSeconds > 0)
+        options << QStringLiteral("keepalives=1")
+                << QStringLiteral("keepalives_idle=%1").arg(settings.keepaliveSeconds)
+                << QStringLiteral("keepalives_interval=%1")
+                       .arg(std::max(1, settings.keepaliveSeconds / 3))
+                << QStringLiteral("keepalives_count=3")
+                << QStringLiteral("tcp_user_timeout=%1")
+                       .arg(std::max(1, settings.connectTimeoutSeconds) * 1000);
+    QStringList server;
+    if (settings.statementTimeoutSeconds > 0)
+        server << QStringLiteral("-c statement_timeout=%1")
+                      .arg(qint64(settings.statementTimeoutSeconds) * 1000);
+    if (settings.lockTimeoutSeconds > 0)
+        server
+            << QStringLiteral("-c lock_timeout=%1").arg(qint64(settings.lockTimeoutSeconds) * 1000);
+    if (!server.isEmpty())
+        options << QStringLiteral("options=") + PgOptionValue(server.join(QLatin1Char(' ')));
+    if (!settings.sslMode.isEmpty())
+        options << QStringLiteral("sslmode=") + PgOptionValue(settings.sslMode);
+    if (!settings.sslRootCert.isEmpty())
+        options << QStringLiteral("sslrootcert=") +
+                       PgOptionValue(
+                           QDir(settings.baseFolder).absoluteFilePath(settings.sslRootCert));
+    return options;
+}
+
 QString FreeTdsDriver()
 {
     static const char *const paths[] = {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so",
@@ -192,22 +234,30 @@ bool ServerAddress::Parse(const QString &server, const QString &baseFolder, Serv
     }
     if (name == QLatin1String("psql")) {
         out.backend = Backend::PostgreSQL;
-        const int colon = rest.lastIndexOf(QLatin1Char(':'));
-        if (colon > 0) {
-            bool ok = false;
-            const QString port = rest.mid(colon + 1).trimmed();
-            out.port = port.toInt(&ok);
-            if (!ok || out.port < 1 || out.port > 65535) {
-                error = Tr("PostgreSQL bağlantı noktası \"%1\" geçersiz: 1 ile 65535 arasında bir "
-                           "sayı olmalıdır.")
-                            .arg(port);
-                out.port = 0;
-                return false;
+        for (const QString &part : rest.split(QLatin1Char(','))) {
+            const QString entry = part.trimmed();
+            QString host = entry;
+            int number = 0;
+            const int colon = entry.lastIndexOf(QLatin1Char(':'));
+            if (colon > 0) {
+                bool ok = false;
+                const QString port = entry.mid(colon + 1).trimmed();
+                number = port.toInt(&ok);
+                if (!ok || number < 1 || number > 65535) {
+                    error = Tr("PostgreSQL bağlantı noktası \"%1\" geçersiz: 1 ile 65535 arasında "
+                               "bir sayı olmalıdır.")
+                                .arg(port);
+                    out = ServerAddress{};
+                    out.backend = Backend::PostgreSQL;
+                    return false;
+                }
+                host = entry.left(colon).trimmed();
             }
-            out.host = rest.left(colon);
-        } else {
-            out.host = rest;
+            out.hosts << host;
+            out.ports << number;
         }
+        out.host = out.hosts.value(0);
+        out.port = out.ports.value(0);
         return true;
     }
     if (name == QLatin1String("mssql")) {
@@ -257,18 +307,14 @@ std::unique_ptr<Database> Database::Connect(const ConnectionSettings &settings, 
                                     .arg(std::max(1, settings.busyWaitMilliseconds)));
             break;
         case Backend::PostgreSQL: {
-            h.setHostName(address.host);
-            if (address.port > 0)
-                h.setPort(address.port);
             h.setDatabaseName(settings.database);
             h.setUserName(settings.user);
             h.setPassword(settings.password);
-            QStringList options;
-            options << QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds);
-            if (!settings.applicationName.isEmpty())
-                options << QStringLiteral("application_name=") +
-                               PgOptionValue(settings.applicationName);
-            h.setConnectOptions(options.join(QLatin1Char(';')));
+            h.setConnectOptions(PgConnectOptions(address, settings).join(QLatin1Char(';')));
+            h.setHostName(address.hosts.size() > 1 ? address.hosts.join(QLatin1Char(','))
+                                                   : address.host);
+            if (address.hosts.size() <= 1 && address.port > 0)
+                h.setPort(address.port);
             break;
         }
         case Backend::SqlServer: {

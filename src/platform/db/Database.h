@@ -34,6 +34,19 @@ struct ConnectionSettings
     // SQLite: make the file when it is missing (the database tool and the tests);
     // otherwise only an existing store file is opened, never an empty new one.
     bool createMissingFile = false;
+    // PostgreSQL: a session idle this long is probed by TCP keepalives, and one
+    // whose sent data goes unanswered for the connect time-out is given up, so
+    // a server that vanishes is noticed in seconds, not after the kernel's
+    // quarter of an hour. 0 leaves them off.
+    int keepaliveSeconds = 10;
+    // PostgreSQL: the server ends a statement, or a wait for a lock, after this
+    // long (0: never).
+    int statementTimeoutSeconds = 0;
+    int lockTimeoutSeconds = 0;
+    // PostgreSQL: libpq's sslmode (empty: its default) and the root certificate
+    // that verify-ca and verify-full check the server's against.
+    QString sslMode;
+    QString sslRootCert;
 };
 
 struct ServerAddress
@@ -41,6 +54,10 @@ struct ServerAddress
     Backend backend = Backend::SqlServer;
     QString host; // SQLite: the absolute file path
     int port = 0;
+    // PostgreSQL: "psql:HOST[:PORT],HOST[:PORT]…" names several servers, tried
+    // in turn for the one that takes writes (a primary and its standby).
+    QStringList hosts;
+    QList<int> ports; // 0 for the default port
 
     // false with the user-facing reason for an unknown scheme.
     static bool Parse(const QString &server, const QString &baseFolder, ServerAddress &out,

@@ -79,15 +79,26 @@ HttpExchange::HttpExchange()
     SetHeader("Accept-Charset", kRestAcceptCharset);
 }
 
-void HttpExchange::SetHeader(const QByteArray &name, const QByteArray &value)
+bool HttpExchange::SetHeader(const QByteArray &name, const QByteArray &value)
 {
+    const auto breaks = [](const QByteArray &text) {
+        return text.contains('\r') || text.contains('\n') || text.contains('\0');
+    };
+    if (name.isEmpty() || breaks(name) || breaks(value)) {
+        m_headerError = QStringLiteral("the header %1 holds a line break")
+                            .arg(QString::fromLatin1(name.left(64))
+                                     .remove(QLatin1Char('\r'))
+                                     .remove(QLatin1Char('\n')));
+        return false;
+    }
     for (auto &h : m_headers) {
         if (h.first.compare(name, Qt::CaseInsensitive) == 0) {
             h.second = value;
-            return;
+            return true;
         }
     }
     m_headers.append({name, value});
+    return true;
 }
 
 void HttpExchange::RemoveHeader(const QByteArray &name)
@@ -311,6 +322,11 @@ HttpReply HttpExchange::Execute() const
          !IsHttps(hop.url))) {
         HttpReply result;
         result.errorText = kSendError + QStringLiteral(": invalid address ") + m_url;
+        return result;
+    }
+    if (!m_headerError.isEmpty()) {
+        HttpReply result;
+        result.errorText = kSendError + QStringLiteral(": ") + m_headerError;
         return result;
     }
     if (IsHttps(hop.url) && !m_trustedFileError.isEmpty()) {

@@ -77,8 +77,10 @@ public:
     Method GetMethod() const { return m_method; }
     void SetBody(const QByteArray &body) { m_body = body; }
     const QByteArray &Body() const { return m_body; }
-    // Replaces a header of that name (letter case ignored), or adds it.
-    void SetHeader(const QByteArray &name, const QByteArray &value);
+    // Replaces a header of that name (letter case ignored), or adds it. A name or
+    // value holding a line break would add header lines of its own: it is
+    // refused (false), and the exchange then fails without sending anything.
+    bool SetHeader(const QByteArray &name, const QByteArray &value);
     void RemoveHeader(const QByteArray &name);
     const HttpHeaders &Headers() const { return m_headers; }
 
@@ -125,5 +127,6 @@ private:
     QList<QSslCertificate> m_trusted;
     QString m_trustedFile;
     QString m_trustedFileError;
+    QString m_headerError;
     qint64 m_maxReplyBytes = 0;
 };

@@ -1,18 +1,43 @@
 #include "SoapClient.h"
 
 #include <QBuffer>
+#include <QLoggingCategory>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
+#include "SoapInterface.h"
 #include "SoapTimeouts.h"
 #include "SoapXml.h"
 #include "app/Deployment.h"
 #include "app/Text.h"
 #include "net/HttpExchange.h"
 
+Q_LOGGING_CATEGORY(lcSoapTrace, "ruvo.soap.trace", QtWarningMsg)
+
 namespace {
 
 constexpr qint64 kDefaultMaxAnswerBytes = 128 * 1024 * 1024;
+constexpr int kDefaultTimeoutMs = 120000;
+
+bool TraceOn()
+{
+    return Deployment::Value(QStringLiteral("SoapTrace"), QStringLiteral("0")).trimmed() ==
+               QLatin1String("1") ||
+           lcSoapTrace().isDebugEnabled();
+}
+
+void Trace(const char *what, const QString &operation, const HttpHeaders &headers,
+           const QByteArray &body)
+{
+    QByteArray lines;
+    for (const auto &h : headers) {
+        const bool secret = h.first.toLower().contains("password");
+        lines += h.first + ": " + (secret ? QByteArray("******") : h.second) + '\n';
+    }
+    qCInfo(lcSoapTrace).noquote() << what << operation << '\n'
+                                  << QString::fromUtf8(lines + SoapMaskedBody(body));
+}
 
 // What one pass over the answer found, without keeping any of it.
 struct EnvelopeScan
@@ -79,10 +104,64 @@ QDomElement SoapReply::Body() const
     return SoapXml::Child(m_document->documentElement(), QStringLiteral("Body"));
 }
 
+QByteArray SoapMaskedBody(const QByteArray &body)
+{
+    QXmlStreamReader reader(body);
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    int masking = 0; // depth inside a password element
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.hasError())
+            return QByteArray("(not XML, left out)");
+        if (reader.isStartDocument() || reader.isEndDocument())
+            continue;
+        if (reader.isStartElement() &&
+            (masking > 0 ||
+             reader.name().contains(QLatin1String("password"), Qt::CaseInsensitive))) {
+            if (masking++ == 0) {
+                writer.writeCurrentToken(reader);
+                writer.writeCharacters(QStringLiteral("******"));
+            }
+            continue;
+        }
+        if (reader.isEndElement() && masking > 0) {
+            if (--masking == 0)
+                writer.writeCurrentToken(reader);
+            continue;
+        }
+        if (masking > 0)
+            continue;
+        writer.writeCurrentToken(reader);
+    }
+    return out;
+}
+
+int SoapClient::DefaultTimeout()
+{
+    bool ok = false;
+    const int ms =
+        Deployment::Value(QStringLiteral("SoapTimeoutMs"), QString::number(kDefaultTimeoutMs))
+            .trimmed()
+            .toInt(&ok);
+    return ok && ms >= 0 ? ms : kDefaultTimeoutMs;
+}
+
 SoapClient::SoapClient(const QString &address, SoapVersion version)
     : m_address(address)
     , m_version(version)
 {
+    m_connectMs = m_sendMs = m_receiveMs = DefaultTimeout();
+}
+
+SoapReply SoapClient::Call(const SoapInterfaceDef &interfaceDef, const QString &operation,
+                           const QByteArray &envelope)
+{
+    const SoapVersion own = m_version;
+    m_version = interfaceDef.version;
+    SoapReply reply = Call(operation, interfaceDef.Action(operation), envelope);
+    m_version = own;
+    return reply;
 }
 
 void SoapClient::SetTimeouts(int connectMs, int sendMs, int receiveMs)
@@ -136,8 +215,13 @@ SoapReply SoapClient::Call(const QString &operation, const QString &action,
         Deployment::Value(QStringLiteral("SoapCaCertificates"), QString()));
     if (BeforePost)
         BeforePost(exchange);
+    const bool trace = TraceOn();
+    if (trace)
+        Trace("request", operation, exchange.Headers(), envelope);
 
     HttpReply http = exchange.Execute();
+    if (trace)
+        Trace("answer", operation, http.headers, http.body);
     result.requestSent = http.requestSent;
     if (http.tooLarge) {
         result.error = SoapError::TooLarge;
@@ -184,7 +268,7 @@ SoapReply SoapClient::Call(const QString &operation, const QString &action,
     if (scan.contentName == QLatin1String("Fault") &&
         SoapFault::FromElement(result.Content(), result.fault)) {
         result.error = SoapError::Fault;
-        result.errorText = result.fault.reason.isEmpty() ? result.fault.code : result.fault.reason;
+        result.errorText = result.fault.Text();
         return result;
     }
     if (!statusOk) {

@@ -11,6 +11,7 @@
 #include "SoapFault.h"
 
 class HttpExchange;
+struct SoapInterfaceDef;
 
 enum class SoapError {
     None,
@@ -62,6 +63,8 @@ private:
 // besides the system's. Each call is blocking: it runs a local event loop that
 // keeps painting but holds back user input, on whatever thread calls it, with
 // a network manager of its own for that call. Not shared between threads.
+// With the Deployment.cfg setting SoapTrace at 1 each request and answer go to
+// the log category "ruvo.soap.trace", every password element and header masked.
 class SoapClient
 {
 public:
@@ -72,9 +75,10 @@ public:
     const QString &Address() const { return m_address; }
     SoapVersion Version() const { return m_version; }
 
-    // Milliseconds; 0 means no limit. The connect time-out runs until the request
-    // starts going out, the send time-out until it is sent, the receive time-out
-    // between two pieces of the answer.
+    // Milliseconds; 0 means no limit. A new client has the Deployment.cfg
+    // setting SoapTimeoutMs (120000 unless set) for all three. The connect time-out runs until the
+    // request starts going out, the send time-out until it is sent, the receive time-out between
+    // two pieces of the answer.
     void SetTimeouts(int connectMs, int sendMs, int receiveMs);
     void SetTimeouts(int allMs) { SetTimeouts(allMs, allMs, allMs); }
     int ConnectTimeout() const { return m_connectMs; }
@@ -84,6 +88,8 @@ public:
     // The largest answer kept, in bytes: the Deployment.cfg setting
     // SoapMaxAnswerBytes (128 MiB unless set).
     static qint64 MaxAnswerBytes();
+    // The time-out of a new client, in milliseconds (SoapTimeoutMs).
+    static int DefaultTimeout();
 
     // Called with each request before it is posted (extra header lines).
     std::function<void(HttpExchange &exchange)> BeforePost;
@@ -93,6 +99,10 @@ public:
 
     // Posts the envelope with the SOAP action `action` and waits for the answer.
     SoapReply Call(const QString &operation, const QString &action, const QByteArray &envelope);
+    // The same for an operation of a registered interface: its action by the
+    // interface's rule, in the interface's SOAP version.
+    SoapReply Call(const SoapInterfaceDef &interfaceDef, const QString &operation,
+                   const QByteArray &envelope);
 
 private:
     QString m_address;
@@ -101,3 +111,7 @@ private:
     int m_sendMs = 0;
     int m_receiveMs = 0;
 };
+
+// What a trace may show of a message: the text of every element whose name
+// holds "password" (in any letter case) replaced by "******".
+QByteArray SoapMaskedBody(const QByteArray &body);

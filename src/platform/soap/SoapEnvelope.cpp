@@ -85,6 +85,22 @@ bool CopyDocument(QXmlStreamReader &reader, QXmlStreamWriter &writer, QString &e
 
 QString XmlSafeText(const QString &text)
 {
+    // Most texts carry nothing to leave out: they are handed back as they are.
+    const auto allowed = [](const QChar *c, const QChar *end) {
+        const ushort u = c->unicode();
+        if (c->isHighSurrogate())
+            return c + 1 < end && c[1].isLowSurrogate();
+        if (c->isLowSurrogate())
+            return false;
+        return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xFFFD && u != 0xFFFE);
+    };
+    const QChar *begin = text.constData();
+    const QChar *end = begin + text.size();
+    const QChar *c = begin;
+    while (c < end && allowed(c, end))
+        c += c->isHighSurrogate() ? 2 : 1;
+    if (c == end)
+        return text;
     QString out;
     out.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
@@ -146,10 +162,39 @@ void SoapEnvelope::EndElement()
     m_writer.writeEndElement();
 }
 
+void SoapEnvelope::AddAttribute(const QString &name, const QString &value)
+{
+    m_writer.writeAttribute(name, XmlSafeText(value));
+}
+
 void SoapEnvelope::AddText(const QString &name, const QString &value, const QString &namespaceUri)
 {
     StartElement(name, namespaceUri);
     WriteText(m_writer, value);
+    EndElement();
+}
+
+void SoapEnvelope::AddOptionalText(const QString &name, const std::optional<QString> &value,
+                                   const QString &namespaceUri)
+{
+    if (value)
+        AddText(name, *value, namespaceUri);
+}
+
+void SoapEnvelope::AddBase64(const QString &name, const QByteArray &bytes,
+                             const QString &namespaceUri)
+{
+    StartElement(name, namespaceUri);
+    m_writer.writeCharacters(QString::fromLatin1(bytes.toBase64()));
+    EndElement();
+}
+
+void SoapEnvelope::AddList(const QString &name, const QString &itemName, const QStringList &values,
+                           const QString &namespaceUri, const QString &itemNamespace)
+{
+    StartElement(name, namespaceUri);
+    for (const QString &value : values)
+        AddText(itemName, value, itemNamespace);
     EndElement();
 }
 

@@ -9,7 +9,13 @@ struct SoapFault
 {
     QString code;
     QString reason;
-    QString detail;
+    QString detail;    // the detail's text
+    QString detailXml; // the detail's content as markup
+    QString faultXml;  // the whole Fault element as markup
+
+    // What a caller reports: the reason, else the detail's markup, else the
+    // whole fault.
+    QString Text() const;
 
     // Reads `element` when it is a Fault element; false otherwise.
     static bool FromElement(const QDomElement &element, SoapFault &fault);

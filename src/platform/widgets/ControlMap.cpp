@@ -19,10 +19,12 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QWidget>
@@ -54,6 +56,10 @@ QJsonObject Control(const QWidget *w)
     } else if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
         if (edit->echoMode() == QLineEdit::Normal)
             c[QStringLiteral("text")] = edit->text();
+    } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(w)) {
+        c[QStringLiteral("text")] = memo->toPlainText();
+    } else if (const auto *rich = qobject_cast<const QTextEdit *>(w)) {
+        c[QStringLiteral("text")] = rich->toPlainText();
     } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
         c[QStringLiteral("text")] = button->text();
         if (button->isCheckable())
@@ -86,6 +92,10 @@ QJsonObject Control(const QWidget *w)
                 c[QStringLiteral("items")] = items;
         }
     }
+    // A status bar that paints its panels itself names their texts.
+    const QVariant panels = w->property(ControlMap::kPanelsProperty);
+    if (panels.isValid())
+        c[QStringLiteral("panels")] = QJsonArray::fromStringList(panels.toStringList());
     return c;
 }
 

@@ -18,6 +18,8 @@ namespace ControlMap {
 // rescale, and that it keeps its design size on every screen.
 inline constexpr char kFontScaleProperty[] = "ruvoFontScale";
 inline constexpr char kUnscaledProperty[] = "ruvoUnscaled";
+// The texts of the panels a control paints itself (a status bar), in order.
+inline constexpr char kPanelsProperty[] = "ruvoPanels";
 
 // Starts writing to `path` every `intervalMs` while the program runs.
 void Start(const QString &path, int intervalMs = 100);

@@ -6,11 +6,13 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 
+#include "AgreementForms.h"
 #include "Connections.h"
 #include "GridView.h"
 #include "LabelButton.h"
 #include "LastDocumentPrint.h"
 #include "MessageHelpers.h"
+#include "PaymentReceipts.h"
 #include "Session.h"
 #include "UnitFicheLinesPreview.h"
 #include "UnitKeyboard.h"
@@ -28,11 +30,35 @@ QDate Bugun()
 } // namespace
 
 TformLastDocPrint::TformLastDocPrint(TEkranTipi ekranTipi, QWidget *parent)
+    : TformLastDocPrint(ekranTipi, TTur::SonBelge, parent)
+{
+}
+
+TformLastDocPrint::TformLastDocPrint(TEkranTipi ekranTipi, TTur tur, QWidget *parent)
     : TSecimFormu(parent)
     , FEkranTipi(ekranTipi)
+    , m_tur(tur)
     , ui(std::make_unique<Ui::TformLastDocPrint>())
 {
     ui->setupUi(this);
+    if (m_tur == TTur::Sozlesme) {
+        setObjectName(QStringLiteral("formAgreementPrint"));
+        setWindowTitle(Tr("Sözleşme Yazdır"));
+        ui->edtBelgeTipi->hide();
+    } else if (m_tur == TTur::Tahsilat) {
+        setObjectName(QStringLiteral("formLastPaymentPrint"));
+        setWindowTitle(Tr("Tahsilat Yazdır"));
+    }
+    if (m_tur != TTur::SonBelge) {
+        // Without the explanation the list takes its room.
+        const int ust = ui->lblAciklama->y();
+        ui->grpSonFisler->setGeometry(ui->grpSonFisler->x(), ust, ui->grpSonFisler->width(),
+                                      ui->grpSonFisler->geometry().bottom() + 1 - ust);
+        ui->grdSonFisler->resize(ui->grdSonFisler->width(),
+                                 ui->grpSonFisler->height() - ui->grdSonFisler->y() - 8);
+        ui->lblAciklama->hide();
+        ui->MemoAciklama->hide();
+    }
     grdSonFisler = ui->grdSonFisler;
     edtFisNo = ui->edtFisNo;
     edtFisBarkodu = ui->edtFisBarkodu;
@@ -47,7 +73,10 @@ TformLastDocPrint::TformLastDocPrint(TEkranTipi ekranTipi, QWidget *parent)
     const QRegularExpression rakamlar(QStringLiteral("[0-9]*"));
     for (QLineEdit *e : {edtFisNo, edtFisBarkodu})
         e->setValidator(new QRegularExpressionValidator(rakamlar, e));
-    TasarimiBagla({edtFisNo, edtFisBarkodu, edtBelgeNoSablon, edtBelgeNo, MemoAciklama});
+    if (m_tur != TTur::SonBelge)
+        TasarimiBagla({edtFisNo, edtFisBarkodu, edtBelgeNoSablon, edtBelgeNo});
+    else
+        TasarimiBagla({edtFisNo, edtFisBarkodu, edtBelgeNoSablon, edtBelgeNo, MemoAciklama});
     for (QLineEdit *e : {edtFisNo, edtFisBarkodu, edtBelgeNoSablon, edtBelgeNo}) {
         connect(e, &QLineEdit::textEdited, this, [this] { boolEditted = true; });
         e->installEventFilter(this);
@@ -100,7 +129,8 @@ void TformLastDocPrint::FormShow()
     Database *db = LocalConnection();
     if (!db)
         return;
-    const double kur = CalismaDovizKuru(db);
+    const bool sozlesme = m_tur == TTur::Sozlesme;
+    const double kur = sozlesme ? 1 : CalismaDovizKuru(db);
     const TSonBelgeNumaralari son = SonBelgeNumaralariniOku(*db, Bugun());
     edtSonFisNo->setText(son.SonFisNo);
     edtSonBelgeTipi->setText(son.SonBelgeTipi);
@@ -108,17 +138,20 @@ void TformLastDocPrint::FormShow()
     const SessionValues &s = Session();
     SonBelgeleriListele(*db, s.AuthGroup == QLatin1String("Z") ? QString() : s.CashierCode, kur,
                         qryLastDocuments);
-    for (const char *alan : {"NETTOTAL", "NETTOTAL_DISPLAY", "REPORTNETTOTAL"})
-        qryLastDocuments.SetDisplayFormat(QLatin1String(alan), s.TutarGosterimFormati);
+    for (const char *alan : {"NETTOTAL", "NETTOTAL_DISPLAY", "REPORTNETTOTAL"}) {
+        if (!sozlesme || qstrcmp(alan, "NETTOTAL_DISPLAY") != 0)
+            qryLastDocuments.SetDisplayFormat(QLatin1String(alan), s.TutarGosterimFormati);
+    }
     qryLastDocuments.SetDisplayFormat(QStringLiteral("DATE_"),
                                       QStringLiteral("dd.mm.yyyy hh:nn:ss"));
     grdSonFisler->SetTable(&qryLastDocuments);
     grdSonFisler->SetColumns(
         {QStringLiteral("SEC"), QStringLiteral("ONIZLEME"), QStringLiteral("DATE_"),
          QStringLiteral("DOCNO"), QStringLiteral("RECEIPTNR"), QStringLiteral("FICHEBARCODE"),
-         QStringLiteral("TYPE_"), QStringLiteral("NETTOTAL_DISPLAY"), QStringLiteral("CURRCODE"),
-         QStringLiteral("REPORTNETTOTAL"), QStringLiteral("FICHENO"), QStringLiteral("CASHIERCODE"),
-         QStringLiteral("CUSTCARDNO")},
+         QStringLiteral("TYPE_"),
+         sozlesme ? QStringLiteral("NETTOTAL") : QStringLiteral("NETTOTAL_DISPLAY"),
+         QStringLiteral("CURRCODE"), QStringLiteral("REPORTNETTOTAL"), QStringLiteral("FICHENO"),
+         QStringLiteral("CASHIERCODE"), QStringLiteral("CUSTCARDNO")},
         {Tr("Seç"), Tr("Önizleme"), Tr("Tarih"), Tr("Belge No (Şablon)"), Tr("Belge No"),
          Tr("Fiş Barkodu"), Tr("Fiş Tipi"), Tr("Net Tutar"), Tr("RD Tipi"), Tr("RD Net Tutar"),
          Tr("Fiş No"), Tr("Kasiyer Kodu"), Tr("Müşteri Kart No")});
@@ -129,7 +162,7 @@ void TformLastDocPrint::FormShow()
 
 bool TformLastDocPrint::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && boolEditted) {
+    if (event->type() == QEvent::FocusOut && boolEditted && m_tur != TTur::Sozlesme) {
         if (auto *alan = qobject_cast<QLineEdit *>(watched))
             TipiGoster(alan);
     }
@@ -159,41 +192,30 @@ TBelgeAramasi TformLastDocPrint::Arama() const
     return {edtFisNo->text(), edtFisBarkodu->text(), edtBelgeNoSablon->text(), edtBelgeNo->text()};
 }
 
-bool TformLastDocPrint::AramaKosulu(TAramaKosulu &kosul) const
-{
-    if (!AramaKosuluOlustur(Arama(), Bugun(), kosul)) {
-        ShowNoticeMessage(Tr("Fiş no girilmelidir."));
-        return false;
-    }
-    return true;
-}
-
 void TformLastDocPrint::lblButtons_TamamClick()
 {
-    TAramaKosulu kosul;
-    if (!AramaKosulu(kosul))
-        return;
-    Database *db = LocalConnection();
     TBulunanBelge belge;
-    if (!db || !BelgeyiBul(*db, kosul, belge)) {
-        ShowNoticeMessage(Tr("Aranan fiş bulunamadı veya fiş başka kasaya ait."));
+    if (!BelgeyiAra(LocalConnection(), Arama(), Bugun(), belge))
         return;
+    if (m_tur == TTur::Sozlesme) {
+        // The screen kind, not the document, chooses where the installments come from.
+        if (FEkranTipi == etNormalSatis)
+            SatisSozlesmesiYazdir(belge.LOGICALREF);
+        else if (FEkranTipi == etTaksitliSatis)
+            TaksitliSatisSozlesmesiYazdir(belge.LOGICALREF);
+    } else if (m_tur == TTur::Tahsilat) {
+        slips::BelgeOdemeMakbuzuYazdir(belge.LOGICALREF);
+    } else {
+        BelgeKopyasiniYazdir(belge, FEkranTipi, MemoAciklama->toPlainText());
     }
-    BelgeKopyasiniYazdir(belge, FEkranTipi, MemoAciklama->toPlainText());
     accept();
 }
 
 void TformLastDocPrint::lblButtons_OnizlemeClick()
 {
-    TAramaKosulu kosul;
-    if (!AramaKosulu(kosul))
-        return;
-    Database *db = LocalConnection();
     TBulunanBelge belge;
-    if (!db || !BelgeyiBul(*db, kosul, belge)) {
-        ShowNoticeMessage(Tr("Aranan fiş bulunamadı veya fiş başka kasaya ait."));
+    if (!BelgeyiAra(LocalConnection(), Arama(), Bugun(), belge))
         return;
-    }
     TformFicheLinesPreview::FisOnizleme(belge.LOGICALREF);
     accept();
 }

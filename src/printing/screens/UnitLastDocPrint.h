@@ -53,13 +53,17 @@ public:
     TfrmKeyboard *frmKeyboard1 = nullptr;
 
 protected:
+    // The agreement screen is this screen reduced: no explanation, no type
+    // look-up, no display rate, and the agreement in place of the copy. The
+    // collection reprint has no explanation and prints the collection receipt.
+    enum class TTur { SonBelge, Sozlesme, Tahsilat };
+    TformLastDocPrint(TEkranTipi ekranTipi, TTur tur, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TBelgeAramasi Arama() const;
-    // The search condition of the fields; false (the notice shown) when all are blank.
-    bool AramaKosulu(TAramaKosulu &kosul) const;
     void TipiGoster(QLineEdit *alan);
 
+    TTur m_tur = TTur::SonBelge;
     std::unique_ptr<Ui::TformLastDocPrint> ui;
 };

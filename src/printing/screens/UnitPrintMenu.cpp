@@ -1,8 +1,11 @@
 #include "UnitPrintMenu.h"
 
+#include "AgreementForms.h"
 #include "ErrorDispatcher.h"
 #include "LabelButton.h"
+#include "UnitAgreementPrint.h"
 #include "UnitLastDocPrint.h"
+#include "UnitPaymentPrint.h"
 #include "UserRights.h"
 #include "backoffice/UnitLogoInvList.h"
 #include "installments/UnitInstallmentOperations.h"
@@ -62,6 +65,8 @@ TYazdirmaMenusuEkrani TformPrintMenu::VarsayilanEkran()
     TYazdirmaMenusuEkrani e;
     e.HakYok = [](qint16 hak) { return CheckUserRight(hak, false, true); };
     e.SonBelgeyiYazdir = [](TEkranTipi tip) { TformLastDocPrint::SonBelgeyiYazdir(tip); };
+    e.SozlesmeYazdir = [](TEkranTipi tip) { TformAgreementPrint::SozlesmeYazdir(tip); };
+    e.TahsilatYazdir = [] { TformPaymentPrint::TahsilatYazdir(); };
     e.LogoFaturaListesi = [] { TformLogoInvList::LogoFaturaListesi(); };
     e.TaksitIslemleriEkrani = [](int &musteri, const MemTable *&taksitler) {
         TformInstallmentOperations *ekran = TformInstallmentOperations::Instance();
@@ -70,6 +75,9 @@ TYazdirmaMenusuEkrani TformPrintMenu::VarsayilanEkran()
         musteri = ekran->iMusteriReferansi;
         taksitler = &ekran->dxMemTaksitHar;
         return true;
+    };
+    e.TaksitDokumuYazdir = [](int musteri, const MemTable &tumu, const MemTable &acik) {
+        ::TaksitDokumuYazdir(musteri, tumu, acik);
     };
     return e;
 }

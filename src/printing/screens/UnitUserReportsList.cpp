@@ -19,6 +19,8 @@
 #include "RoutinesForms.h"
 #include "Session.h"
 #include "SlipForms.h"
+#include "ProjectForms.h"
+#include "UnitLastPaymentPrint.h"
 #include "UnitRBPreview.h"
 #include "WaitPanel.h"
 #include "app/Text.h"
@@ -83,6 +85,12 @@ void BaskiEkranlariniKaydet()
         return report::PrinterDevice(istek.Yazici, options).Write(document, error);
     };
     SistemYazicisiVar() = [] { return !QPrinterInfo::availablePrinterNames().isEmpty(); };
+    // Opened by its class name only; a class is registered once a run.
+    static bool siniflarKaydedildi = false;
+    if (!siniflarKaydedildi) {
+        siniflarKaydedildi = true;
+        RegisterFormClass<TformLastPaymentPrint>();
+    }
 }
 
 TformUserReportsList::TformUserReportsList(QWidget *parent)

@@ -26,6 +26,7 @@
 #include "SalesDocument.h"
 #include "Session.h"
 #include "UnitDiscount.h"
+#include "UnitQuickReturn.h"
 #include "SerialStock.h"
 #include "UnitSalesMenu.h"
 #include "UnitSerialNoEntrance.h"

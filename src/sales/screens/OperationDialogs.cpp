@@ -1,7 +1,5 @@
 #include "OperationDialogs.h"
 
-void TformQuickReturn::HizliIadeFisi() {}
-
 void TformItemChange::UrunDegisim() {}
 
 bool TformOtherPrices::fnDigerFiyatlariUygula(int, const QString &, MemTable &, MemTable &,

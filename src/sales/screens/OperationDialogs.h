@@ -18,12 +18,6 @@ class MemTable;
 // Their subsystems are not in yet: until then every dialog answers as if the
 // cashier had cancelled it, and the apply routines change nothing.
 
-class TformQuickReturn
-{
-public:
-    static void HizliIadeFisi();
-};
-
 class TformItemChange
 {
 public:

@@ -30,6 +30,7 @@
 #include "ECRConnectCashBox.h"
 #include "ECRUtility.h"
 #include "UnitCheckCenterConnection.h"
+#include "UnitQuickReturn.h"
 #include "EntryParsing.h"
 #include "GiftCheques.h"
 #include "HandTerminalOrder.h"
@@ -226,6 +227,7 @@ TformSalesTransactions::~TformSalesTransactions()
     if (g_formSalesTransactions == this)
         g_formSalesTransactions = nullptr;
     AcikSatisBelgesiKaydiniSil(m_belge.get());
+    TformQuickReturn::SatisEkraniniKaydet(nullptr);
 }
 
 TformSalesTransactions *TformSalesTransactions::Instance()
@@ -335,6 +337,7 @@ void TformSalesTransactions::FormCreate()
     TfmBasicForm::FormCreate();
     g_formSalesTransactions = this;
     AcikSatisBelgesiniKaydet(m_belge.get());
+    TformQuickReturn::SatisEkraniniKaydet(m_belge.get(), m_gunluk->Ekran());
     TSatisBelgesi &b = *m_belge;
     b.boolVerilerAliniyor = false;
     b.FBelgeTipi = quint8(Session().DEFAULTDOCTYPE);
@@ -447,6 +450,7 @@ void TformSalesTransactions::FormClose()
     if (g_formSalesTransactions == this)
         g_formSalesTransactions = nullptr;
     AcikSatisBelgesiKaydiniSil(m_belge.get());
+    TformQuickReturn::SatisEkraniniKaydet(nullptr);
     if (Session().CustomerScrAcik && QGuiApplication::screens().size() > 1) {
         try {
             TformCustomerDisplayPanel::MusteriDisplayEkraniniKapat();
@@ -539,6 +543,7 @@ void TformSalesTransactions::PanelMetniniYaz(int panel, const QString &text)
     if (panel < 0 || panel >= m_paneller.size())
         return;
     m_paneller[panel] = text;
+    ui->StatusBar1->setProperty(ControlMap::kPanelsProperty, m_paneller);
     ui->StatusBar1->update();
 }
 
@@ -1100,6 +1105,8 @@ void TformSalesTransactions::SatisRutinleriniKur()
         m_odemeButonlari->HediyeCekiIndirimleriniOdemeyeCevir();
     };
     k.KalanOdemeTutari = [this] { return m_odemeButonlari->KalanOdemeTutari(); };
+    // Head-office data staged during the sale is applied right after it.
+    k.BekleyenVerileriIsle = [] { ::BekleyenVerileriIsle(); };
     k.Sonlandirma.EkraniSifirla = [this] { EkraniSifirla(); };
     k.Sonlandirma.DurumCubugunaYaz = [this](const QString &metin) { PanelMetniniYaz(5, metin); };
     k.Sonlandirma.OdemeleriSil = [this] { lblOperation_OdemeleriSilClick(); };

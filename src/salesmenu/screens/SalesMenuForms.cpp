@@ -2,6 +2,8 @@
 
 #include "ProjectForms.h"
 #include "UnitOnlineScale.h"
+#include "UnitQuickReturn.h"
+#include "UnitReturnType.h"
 #include "UnitSalesCopy.h"
 
 void SatisMenusuEkranlariniKaydet()
@@ -12,4 +14,6 @@ void SatisMenusuEkranlariniKaydet()
     kaydedildi = true;
     RegisterFormClass<TformSalesCopy>();
     RegisterFormClass<TformOnlineScale>();
+    // "Hızlı İade Fişi" of the "İade" dialog.
+    TformReturnType::HizliIadeFisi() = [] { TformQuickReturn::HizliIadeFisi(); };
 }
