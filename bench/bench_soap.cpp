@@ -4,7 +4,9 @@
 // read into a memory table within 3 s and 200 MB above the process's size
 // before the call. For the integrators: zip and MD5 of a 1 MB document within
 // 50 ms, an envelope holding a 1 MB escaped text built and parsed back within
-// 50 ms, and one loopback TLS call beside the same call over plain HTTP.
+// 50 ms, one loopback TLS call beside the same call over plain HTTP, and a
+// send run of 20 e-archive invoices through the Izibiz client against its
+// stand-in over TLS within 2 s (session, zip and write of each, marks).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,11 +18,15 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <QDomDocument>
 
 #include "BenchStore.h"
 #include "DocumentPackaging.h"
+#include "EDocumentRun.h"
+#include "IzibizClient.h"
+#include "UblInvoiceBuilder.h"
 #include "IntegrationStandIn.h"
 #include "ServiceSoap.h"
 #include "Session.h"
@@ -29,6 +35,7 @@
 #include "memdata/MemTable.h"
 #include "soap/SoapEnvelope.h"
 #include "soap/SoapXml.h"
+#include "db/Query.h"
 
 namespace {
 
@@ -213,17 +220,24 @@ void EnvelopeOfAMegabyteText(benchmark::State &state)
     Goal(state, "envelope_ms", ms, 50);
 }
 
-void TlsCallBesidePlain(benchmark::State &state)
+// A self-signed certificate for 127.0.0.1 in `folder`; false when openssl fails.
+bool MakeCertificate(const QTemporaryDir &folder, QString &cert, QString &key)
 {
-    QTemporaryDir folder;
-    const QString cert = folder.filePath(QStringLiteral("cert.pem"));
-    const QString key = folder.filePath(QStringLiteral("key.pem"));
+    cert = folder.filePath(QStringLiteral("cert.pem"));
+    key = folder.filePath(QStringLiteral("key.pem"));
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
                    "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
                    "subjectAltName=IP:127.0.0.1"});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+    return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+}
+
+void TlsCallBesidePlain(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QString cert, key;
+    if (!MakeCertificate(folder, cert, key)) {
         state.SkipWithError("openssl made no certificate");
         return;
     }
@@ -259,8 +273,111 @@ void TlsCallBesidePlain(benchmark::State &state)
     state.counters["tls_ratio"] = tlsMs / plainMs;
 }
 
+// `count` e-archive sales of one line each, for the Izibiz run.
+bool SeedEArchive(Database &db, int count, QString &error)
+{
+    const auto insert = [&](const char *table, const QVariantMap &row, QList<qint64> *keys) {
+        return InsertRows(db, QLatin1String(table), row.keys(), {row.values()}, error, keys);
+    };
+    if (!insert("BV_CUSTOMER",
+                {{"CARDNO", "900000000001"},
+                 {"NAME_", "Ayşe"},
+                 {"SURNAME", "Yılmaz"},
+                 {"TAXNR", "12345678901"},
+                 {"LOGOCRMTYPE", 0}},
+                nullptr) ||
+        !insert("BV_CARDS", {{"TYPE_", 13}, {"CODE", "ADET"}, {"NAME", "C62"}}, nullptr) ||
+        !insert("BV_ITEMS", {{"ITEMREF", 1}, {"ITEMNAME", "Çay 500 g"}}, nullptr))
+        return false;
+    for (int d = 0; d < count; ++d) {
+        QList<qint64> keys;
+        if (!insert("BV_STFICHE",
+                    {{"TYPE_", 0},
+                     {"FICHETYPE", 2},
+                     {"CANCELLED", 0},
+                     {"SENDEINV", 0},
+                     {"CUSTCARDNO", "900000000001"},
+                     {"RECEIPTNR", QStringLiteral("BRA2026%1").arg(d + 1, 9, 10, QLatin1Char('0'))},
+                     {"CONTROLGUID", QUuid::createUuid().toString(QUuid::WithBraces).toUpper()},
+                     {"DATE_", QDateTime(QDate(2026, 3, 5), QTime(14, 0))},
+                     {"TOTALDISCOUNTS", 0},
+                     {"TOTALSURCHARGE", 0},
+                     {"VATAMNT", 1.53},
+                     {"VATMATRAH", 8.47},
+                     {"NETTOTAL", 10.0}},
+                    &keys) ||
+            !insert("BV_STLINE",
+                    {{"STFICHEREF", keys.value(0)},
+                     {"LINETYPE", 0},
+                     {"ITEMREF", 1},
+                     {"UNITCODE", "ADET"},
+                     {"VAT", 18},
+                     {"NETAMOUNT", 1},
+                     {"PRICE", 10},
+                     {"TOTAL", 10},
+                     {"VATAMNT", 1.53},
+                     {"VATMATRAH", 8.47}},
+                    nullptr))
+            return false;
+    }
+    return true;
+}
+
+void IzibizRunOverTls(benchmark::State &state)
+{
+    constexpr int kDocuments = 20;
+    QTemporaryDir folder;
+    QString cert, key, error;
+    if (!MakeCertificate(folder, cert, key)) {
+        state.SkipWithError("openssl made no certificate");
+        return;
+    }
+    StandIn izibiz("{}", {QStringLiteral("--integrator"), QStringLiteral("izibiz"),
+                          QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
+    std::unique_ptr<BenchStore> store = MakeBenchStore(0, BenchStoreKind{});
+    if (izibiz.Address().isEmpty() || !store || !SeedEArchive(*store->db, kDocuments, error)) {
+        state.SkipWithError(error.isEmpty() ? "no stand-in or store" : qPrintable(error));
+        return;
+    }
+    Deployment::SetValue(QStringLiteral("SoapCaCertificates"), cert);
+    Deployment::SetValue(QStringLiteral("IzibizServiceAddress"), izibiz.Address());
+    QDir().mkpath(ProgramFolder::File(QStringLiteral("XSLT")));
+    QFile xslt(ProgramFolder::File(QStringLiteral("XSLT/earsiv.xslt")));
+    if (xslt.open(QIODevice::WriteOnly))
+        xslt.write("<xsl:stylesheet version=\"1.0\" "
+                   "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>\n");
+    xslt.close();
+    Session().EInv.USERNAME = QStringLiteral("kullanici");
+    Session().EInv.USERPWD = QStringLiteral("sifre");
+    PublishSession();
+    IzibizIstemcisiniKur();
+    TEBelgeAyarlari a;
+    a.EInv.TAXNR = QStringLiteral("1234567890");
+    a.EInv.DEFINITION_ = QStringLiteral("Brevon Ruvo Market A.Ş.");
+    a.EInv.EARCHIVEXSLT = QStringLiteral("earsiv.xslt");
+    a.EntegratorTipi = 1;
+    a.KSCODE = QStringLiteral("01");
+    a.StilSayfasiKlasoru = StilSayfasiKlasoruGetir();
+    double seconds = 0;
+    // Once: the stand-in books each invoice once, so a second run would be refused.
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const TEBelgeCalismasi c = EBelgeleriGonder(*store->db, a);
+        seconds = double(clock.nsecsElapsed()) / 1e9;
+        if (!c.Bitti || c.Kabul != kDocuments) {
+            state.SkipWithError(qPrintable(
+                QStringLiteral("%1 of %2 accepted: %3").arg(c.Kabul).arg(kDocuments).arg(c.Hata)));
+            return;
+        }
+    }
+    EBelgeGondericileriniKur({});
+    Goal(state, "izibiz_run_s", seconds, 2);
+}
+
 } // namespace
 
+BENCHMARK(IzibizRunOverTls)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipAndDigestOfAMegabyte)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnvelopeOfAMegabyteText)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(TlsCallBesidePlain)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,8 @@
 #include "ErrorDispatcher.h"
 #include "ExchangeForms.h"
 #include "IntegrationServices.h"
+#include "IzibizClient.h"
+#include "EdmClient.h"
 #include "Logs.h"
 #include "MesajKontrol.h"
 #include "MessageHelpers.h"
@@ -235,6 +237,8 @@ int main(int argc, char **argv)
         MakbuzYazdirmaServisleriniKur(std::move(servisler));
     }
     EntegrasyonServisleriniKur();
+    IzibizIstemcisiniKur();
+    EdmIstemcisiniKur();
     MerkezVerisiAktariminiKur();
     VeriAlEkranlariniKaydet();
     TutarYazicilariniKaydet();

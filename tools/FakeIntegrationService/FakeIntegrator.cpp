@@ -167,6 +167,67 @@ bool IsGuidText(const QString &text)
     return guid.match(text).hasMatch();
 }
 
+// The operations each service declares beside the ones the till calls: a
+// request of theirs is answered with its empty answer record, as a service
+// would answer a request it cannot serve, so a declared interface can be tried.
+const QStringList kIzibizInvoiceDeclared{
+    "LoadInvoiceRequest",         "SendInvoiceRequest",
+    "GetInvoiceRequest",          "MarkInvoiceRequest",
+    "GetUserListRequest",         "GetUserListBinaryRequest",
+    "CheckUserRequest",           "GetInvoiceStatusRequest",
+    "GetInvoiceStatusAllRequest", "PrepareInvoiceResponseRequest",
+    "SendInvoiceResponseRequest", "SendInvoiceResponseWithServerSignRequest",
+    "GetEnvelopeRequest",         "MarkEnvelopeRequest",
+    "GetEnvelopeStatusRequest",   "getAppRespRequest",
+    "GetInvoiceWithTypeRequest"};
+const QStringList kIzibizArchiveDeclared{"ArchiveInvoiceWriteRequest",
+                                         "ArchiveInvoiceReadRequest",
+                                         "ArchiveInvoiceCopyRequest",
+                                         "ArchiveGenericDocumentRequest",
+                                         "GenericReadRequest",
+                                         "ArchiveGetInvoiceInfoRequest",
+                                         "ReadEArchiveReportRequest",
+                                         "CancelEArchiveInvoiceRequest",
+                                         "GetEArchiveReportRequest",
+                                         "GetEArchiveInvoiceRequest",
+                                         "GetEArchiveInvoiceStatusRequest",
+                                         "CancelEDefterRequest",
+                                         "GetGenericArchiveByPeriodRequest",
+                                         "GetGenericArchiveStatusRequest",
+                                         "GetEmailEarchiveInvoiceRequest",
+                                         "GetEArchiveInvoiceListRequest",
+                                         "MarkEArchiveInvoiceRequest",
+                                         "EArchiveInvoiceCountRequest"};
+// EDM's operations by their request record (their action is the name + "Request").
+const QHash<QString, QString> kEdmDeclared{
+    {"LogoutRequest", "Logout"},
+    {"LoadInvoiceRequest", "LoadInvoice"},
+    {"GetInvoiceRequest", "GetInvoice"},
+    {"MarkInvoiceRequest", "MarkInvoice"},
+    {"GetUserListRequest", "GetUserList"},
+    {"GetUserListBinaryRequest", "GetUserListBinary"},
+    {"CheckUserRequest", "CheckUser"},
+    {"GetInvoiceStatusRequest", "GetInvoiceStatus"},
+    {"PrepareInvoiceResponseRequest", "PrepareInvoiceResponse"},
+    {"SendInvoiceResponseRequest", "SendInvoiceResponse"},
+    {"SendInvoiceResponseWithServerSignRequest", "SendInvoiceResponseWithServerSign"},
+    {"GetEnvelopeRequest", "GetEnvelope"},
+    {"MarkEnvelopeRequest", "MarkEnvelope"},
+    {"GetEnvelopeStatusRequest", "GetEnvelopeStatus"},
+    {"getAppRespRequest", "getApplicationResponse"},
+    {"CancelInvoiceRequest", "CancelInvoice"},
+    {"GetSessionInfoRequest", "GetSessionInfo"},
+    {"EmailInvoiceRequest", "EmailInvoice"},
+    {"ArchiveInvoiceRequest", "ArchiveInvoice"},
+    {"CheckCounterRequest", "CheckCounter"},
+    {"GetInvoiceSerialRequest", "GetInvoiceSerial"},
+    {"GetInvoiceResponseDateRequest", "GetInvoiceResponseDate"}};
+
+QString AnswerOf(const QString &request)
+{
+    return request.chopped(int(QStringLiteral("Request").size())) + QStringLiteral("Response");
+}
+
 const QStringList kFaults{"soap",    "soap-200", "http500",   "http500-fault",
                           "timeout", "close",    "malformed", "booked-reply-lost"};
 
@@ -429,12 +490,18 @@ FakeSoapResponse FakeIntegrator::Answer(const FakeSoapRequest &request)
         return Postbox(request);
     case Kind::Veriban:
         return Veriban(request);
-    case Kind::Izibiz:
-        return Izibiz(request);
+    case Kind::Izibiz: {
+        FakeSoapResponse response = Izibiz(request);
+        response.logged.insert("booked", int(m_booked.size()));
+        return response;
+    }
     case Kind::KolaySoft:
         return KolaySoft(request);
-    case Kind::Edm:
-        return Edm(request);
+    case Kind::Edm: {
+        FakeSoapResponse response = Edm(request);
+        response.logged.insert("booked", int(m_booked.size()));
+        return response;
+    }
     }
     return Violation(QStringLiteral("no integrator"));
 }
@@ -683,6 +750,11 @@ FakeSoapResponse FakeIntegrator::Izibiz(const FakeSoapRequest &request)
     const QString element = request.operation;
     const QStringList known = session ? QStringList{"LoginRequest", "LogoutRequest"}
                                       : QStringList{"ArchiveInvoiceExtendedRequest"};
+    if ((session ? kIzibizInvoiceDeclared : kIzibizArchiveDeclared).contains(element))
+        return Declared(request,
+                        session ? QStringLiteral("/EFaturaOIB")
+                                : QStringLiteral("/EIArchiveWS/EFaturaArchive"),
+                        QString(), ns);
     if (!known.contains(element))
         return Violation(QStringLiteral("the till sends no %1 to %2").arg(element, request.path));
     const QString rule = CheckEnvelope(request,
@@ -730,7 +802,9 @@ FakeSoapResponse FakeIntegrator::Izibiz(const FakeSoapRequest &request)
             answer.value("answer").toString() == QLatin1String("refusal"))
             return Fault(false, answer.value("message").toString(
                                     QStringLiteral("Kullanıcı adı veya şifre hatalı.")));
-        m_session = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_session = answer.contains("session") ? answer.value("session").toString()
+                                               : QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_sessionIssued = true;
         FakeSoapResponse response = Envelope(
             false, QStringLiteral("<LoginResponse xmlns=\"%1\"><REQUEST_RETURN><INTL_TXN_ID>1"
                                   "</INTL_TXN_ID><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN>"
@@ -756,7 +830,7 @@ FakeSoapResponse FakeIntegrator::Izibiz(const FakeSoapRequest &request)
     fields = Fields(call, {"REQUEST_HEADER", "ArchiveInvoiceExtendedContent"}, QString());
     if (!fields.isEmpty())
         return Violation(fields);
-    if (sessionId != m_session || m_session.isEmpty() || m_closed.contains(sessionId))
+    if (sessionId != m_session || !m_sessionIssued || m_closed.contains(sessionId))
         return Violation(QStringLiteral("WriteToArchiveExtended with SESSION_ID \"%1\", not the "
                                         "open \"%2\"")
                              .arg(sessionId, m_session));
@@ -792,6 +866,11 @@ FakeSoapResponse FakeIntegrator::Izibiz(const FakeSoapRequest &request)
     QString uuid, problem;
     if (auto fault = ScriptedFault(answer, false, [&] { Book(document, uuid, problem); }))
         return *fault;
+    // A reply whose body holds some other element than the answer record.
+    if (answer.contains("element"))
+        return Envelope(
+            false,
+            QStringLiteral("<%1 xmlns=\"%2\"/>").arg(answer.value("element").toString(), ns));
     QString error;
     if (answer.value("answer").toString() == QLatin1String("refusal"))
         error = answer.value("message").toString();
@@ -920,6 +999,9 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
 {
     const QString ns = Namespace("target");
     const QString element = request.operation;
+    if (kEdmDeclared.contains(element))
+        return Declared(request, QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"),
+                        kEdmDeclared.value(element) + QStringLiteral("Request"), ns);
     if (element != QLatin1String("LoginRequest") && element != QLatin1String("SendInvoiceRequest"))
         return Violation(QStringLiteral("the till sends no %1 to EDM").arg(element));
     const QString rule = CheckEnvelope(request, QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"), false,
@@ -940,7 +1022,8 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
         return Violation(QStringLiteral("REQUEST_HEADER's REASON, APPLICATION_NAME or COMPRESSED"));
     const QDateTime actionDate =
         QDateTime::fromString(Child(header, "ACTION_DATE").text(), Qt::ISODateWithMs);
-    if (!actionDate.isValid() || actionDate.timeSpec() != Qt::OffsetFromUTC)
+    static const QRegularExpression offset(QStringLiteral("[+-]\\d\\d:\\d\\d$"));
+    if (!actionDate.isValid() || !offset.match(Child(header, "ACTION_DATE").text()).hasMatch())
         return Violation(QStringLiteral("ACTION_DATE \"%1\" is no date and time with an offset")
                              .arg(Child(header, "ACTION_DATE").text()));
     const QString txn = Child(header, "CLIENT_TXN_ID").text();
@@ -966,7 +1049,9 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
             answer.value("answer").toString() == QLatin1String("refusal"))
             return Fault(false, answer.value("message").toString(
                                     QStringLiteral("Kullanıcı adı veya şifre hatalı.")));
-        m_session = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_session = answer.contains("session") ? answer.value("session").toString()
+                                               : QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_sessionIssued = true;
         FakeSoapResponse response =
             Envelope(false, QStringLiteral("<LoginResponse xmlns=\"%1\"><SESSION_ID>%2</SESSION_ID>"
                                            "</LoginResponse>")
@@ -977,7 +1062,7 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
     fields = Fields(call, {"REQUEST_HEADER", "SENDER", "RECEIVER", "INVOICE"}, QString());
     if (!fields.isEmpty())
         return Violation(fields);
-    if (sessionId != m_session || m_session.isEmpty())
+    if (sessionId != m_session || !m_sessionIssued)
         return Violation(QStringLiteral("SendInvoice with SESSION_ID \"%1\", not the open \"%2\"")
                              .arg(sessionId, m_session));
     const QDomElement invoice = Child(call, QStringLiteral("INVOICE"));
@@ -1027,10 +1112,33 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
         return Fault(false, answer.value("message").toString(QStringLiteral("Belge alınamadı.")));
     if (!Book(document, uuid, problem))
         return Fault(false, problem);
-    FakeSoapResponse response = Envelope(
-        false, QStringLiteral("<SendInvoiceResponse xmlns=\"%1\"><REQUEST_RETURN><RETURN_CODE>0"
-                              "</RETURN_CODE></REQUEST_RETURN></SendInvoiceResponse>")
-                   .arg(ns));
+    FakeSoapResponse response =
+        answer.contains("element")
+            ? Envelope(
+                  false,
+                  QStringLiteral("<%1 xmlns=\"%2\"/>").arg(answer.value("element").toString(), ns))
+            : Envelope(false,
+                       QStringLiteral("<SendInvoiceResponse xmlns=\"%1\"><REQUEST_RETURN>"
+                                      "<INTL_TXN_ID>1</INTL_TXN_ID><RETURN_CODE>%2</RETURN_CODE>"
+                                      "</REQUEST_RETURN></SendInvoiceResponse>")
+                           .arg(ns)
+                           .arg(answer.value("returnCode").toInt()));
     response.logged.insert("uuid", uuid);
+    return response;
+}
+
+FakeSoapResponse FakeIntegrator::Declared(const FakeSoapRequest &request, const QString &path,
+                                          const QString &action, const QString &ns)
+{
+    const QString rule =
+        CheckEnvelope(request, path, false, action, request.operation, request.operationNamespace);
+    if (!rule.isEmpty())
+        return Violation(rule);
+    if (request.operationNamespace != ns)
+        return Violation(QStringLiteral("body element {%1}%2, not {%3}%2")
+                             .arg(request.operationNamespace, request.operation, ns));
+    FakeSoapResponse response =
+        Envelope(false, QStringLiteral("<%1 xmlns=\"%2\"/>").arg(AnswerOf(request.operation), ns));
+    response.logged.insert("declared", true);
     return response;
 }

@@ -39,7 +39,11 @@
 // body), "http500-fault" (as "soap"), "timeout" (never answers), "close" (hangs
 // up after reading the request), "malformed" (XML cut off) or
 // "booked-reply-lost" (books the document, then hangs up). With "down" every
-// connection is closed unread.
+// connection is closed unread. Izibiz and EDM: a login answer's "session"
+// gives the session id issued (empty included), an answer's "element" puts
+// that element in the body in place of the answer record, EDM's "returnCode"
+// the RETURN_CODE of a SendInvoice answer. Their declared operations that the
+// till never calls are answered with their empty answer record.
 class FakeIntegrator : public FakeSoapServer
 {
     Q_OBJECT
@@ -97,6 +101,9 @@ private:
     FakeSoapResponse Izibiz(const FakeSoapRequest &request);
     FakeSoapResponse KolaySoft(const FakeSoapRequest &request);
     FakeSoapResponse Edm(const FakeSoapRequest &request);
+    // A declared operation the till never calls: its empty answer record.
+    FakeSoapResponse Declared(const FakeSoapRequest &request, const QString &path,
+                              const QString &action, const QString &ns);
 
     Kind m_kind;
     QString m_userName = QStringLiteral("kullanici");
@@ -107,6 +114,7 @@ private:
     QStringList m_violations;
     QStringList m_booked;
     QString m_session;            // the session id issued last
+    bool m_sessionIssued = false; // a login answered (its id may be empty)
     QSet<QString> m_closed;       // sessions logged out
     QSet<QString> m_transactions; // CLIENT_TXN_IDs seen
     int m_sessions = 0;
