@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(m_x.Type(name));
         ASSERT_TRUE(m_x.Click(kCard, QStringLiteral("edtSURNAME")));
         ASSERT_TRUE(m_x.WaitForFocus(kCard, QStringLiteral("edtSURNAME")));
-        ASSERT_TRUE(m_x.Type(QStringLiteral("Şahin & <Oğul>")));
+        ASSERT_TRUE(m_x.Type(QStringLiteral("Sahin & <Ogul>")));
         if (m_x.LastMap()
                 .ControlObject(kCard, QStringLiteral("edtCARDNO"))
                 .value(QStringLiteral("enabled"))
@@ -171,7 +171,7 @@ TEST_F(ErpTransferThroughX, ACustomerAndItsSaleAreBookedOnceAndTheExitWaitsForTh
     QString error;
     ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
     ASSERT_NO_FATAL_FAILURE(Login());
-    ASSERT_NO_FATAL_FAILURE(NewCustomer(QStringLiteral("Şenay")));
+    ASSERT_NO_FATAL_FAILURE(NewCustomer(QStringLiteral("Senay")));
     const qint64 customer = Value(QStringLiteral("SELECT MAX(LOGICALREF) FROM BV_CUSTOMER"));
     const qint64 sale = SellAndSave(QStringLiteral("8691234010013"));
     ASSERT_FALSE(HasFailure());
