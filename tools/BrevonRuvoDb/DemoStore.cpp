@@ -242,7 +242,8 @@ bool FillNumbering(Filler &f, const DemoStoreOptions &options)
 }
 
 // The print designs of the receipt, the card slip, the installment agreement,
-// the collection receipt, the cash-up and the sales reports, from the layouts
+// the collection receipt, the cash-up and the sales and promotion reports (the
+// item-based one also with the items' balances), from the layouts
 // the program ships, so the design chooser has one of each to list and print.
 bool FillPrintDesigns(Filler &f)
 {
@@ -275,7 +276,21 @@ bool FillPrintDesigns(Filler &f)
            f.InsertStamped("BV_DESIGN",
                            {{"TYPE_", 17},
                             {"NAME_", Utf8("Satış Elemanı Raporu")},
-                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("salesman"))}});
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("salesman"))}}) &&
+           f.InsertStamped(
+               "BV_DESIGN",
+               {{"TYPE_", 23},
+                {"NAME_", Utf8("Malzeme Bazlı Satış Raporu")},
+                {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("materialsales"))}}) &&
+           f.InsertStamped(
+               "BV_DESIGN",
+               {{"TYPE_", 23},
+                {"NAME_", Utf8("Malzeme Bakiyeleri")},
+                {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("materialsalesbalance"))}}) &&
+           f.InsertStamped("BV_DESIGN",
+                           {{"TYPE_", 25},
+                            {"NAME_", Utf8("Aktif Promosyon Raporu")},
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("promotion"))}});
 }
 
 // Cashiers
