@@ -10,7 +10,9 @@
 #include "DocumentCodes.h"
 #include "RoutinesXmlDataset.h"
 #include "ServiceSoap.h"
+#include "Session.h"
 #include "SqlHelpers.h"
+#include "WorkerWait.h"
 #include "app/FormatSettings.h"
 #include "app/Text.h"
 #include "db/Database.h"
@@ -308,11 +310,16 @@ void HataMesajlariniOku(MemTable &satirlar)
     const QString icerik = QString::fromUtf8(in.readAll());
     in.close();
 
-    ServiceSoap service;
-    service.SetTimeouts(120000);
-    service.WebConnecitonControl(); // its answer is not looked at
-    service.SetTimeouts(1200000);
-    const ServisSonucu<QByteArray> answer = service.LogodanLogBilgisiGetir(icerik);
+    // Off the UI thread: the wait panel stays painted while the service answers.
+    PublishSession();
+    ServisSonucu<QByteArray> answer;
+    IsParcacigindaBekle([&] {
+        ServiceSoap service;
+        service.SetTimeouts(120000);
+        service.WebConnecitonControl(); // its answer is not looked at
+        service.SetTimeouts(1200000);
+        answer = service.LogodanLogBilgisiGetir(icerik);
+    });
     if (!answer.Basarili)
         return;
     MemTable log;

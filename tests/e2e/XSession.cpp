@@ -222,6 +222,20 @@ QStringList ControlMapView::Items(const QString &window, const QString &control)
     return texts;
 }
 
+QString ControlMapView::CellText(const QString &window, const QString &control, int index,
+                                 const QString &column) const
+{
+    const QJsonArray items =
+        ControlObject(window, control).value(QStringLiteral("items")).toArray();
+    return index >= 0 && index < items.size() ? items.at(index)
+                                                    .toObject()
+                                                    .value(QStringLiteral("cells"))
+                                                    .toObject()
+                                                    .value(column)
+                                                    .toString()
+                                              : QString();
+}
+
 QRect ControlMapView::Item(const QString &window, const QString &control, int index) const
 {
     const QJsonArray items =

@@ -50,6 +50,10 @@ public:
     QRect Item(const QString &window, const QString &control, const QString &text) const;
     // The texts of a list's shown items, in their order.
     QStringList Items(const QString &window, const QString &control) const;
+    // The text of the `index`th shown row of a grid under the column headed
+    // `column`; empty when there is none.
+    QString CellText(const QString &window, const QString &control, int index,
+                     const QString &column) const;
     // The `index`th shown item of a list; empty when it shows fewer.
     QRect Item(const QString &window, const QString &control, int index) const;
     QString Dump() const;

@@ -369,6 +369,19 @@ TEST_P(TransferLogs, TheScreenRefusesAReversedPeriodAndMarksTheRowsNotSent)
     ASSERT_TRUE(form.dxMemLogView.Locate(QStringLiteral("CONTROLGUID"), G(2)));
     EXPECT_EQ(form.dxMemLogView.FieldByName(QStringLiteral("DESCRIPTION")).AsString(),
               QStringLiteral("Cari bulunamadı"));
+    // The grid shows it too.
+    const QAbstractItemModel *model = form.grdLog->model();
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Hata Mesajı"))
+            column = c;
+    }
+    ASSERT_GE(column, 0);
+    QStringList shown;
+    for (int r = 0; r < model->rowCount(); ++r)
+        shown << model->index(r, column).data().toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Cari bulunamadı")))
+        << shown.join(QLatin1Char('|')).toStdString();
     auto *cizici = qobject_cast<TSatirCizici *>(form.grdLog->itemDelegate());
     ASSERT_NE(cizici, nullptr);
     EXPECT_TRUE(cizici->IsaretliMi(form.dxMemLogView, 0));

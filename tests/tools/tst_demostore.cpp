@@ -75,18 +75,27 @@ TEST_F(DemoTool, TheSeededDesignsAreTemplatesTheEngineReads)
     {
         int type;
         const char *mainPipeline;
-    } cases[] = {
-        {0, "Fisler"},     {15, "KrediKartSlip"},        {5, ""},       {3, "Tahsilat_Bilgileri"},
-        {14, "Toplamlar"}, {6, "Fis_Basligi_Bilgileri"}, {17, "Fisler"}};
+    } cases[] = {{0, "Fisler"},
+                 {15, "KrediKartSlip"},
+                 {5, ""},
+                 {3, "Tahsilat_Bilgileri"},
+                 {14, "Toplamlar"},
+                 {6, "Fis_Basligi_Bilgileri"},
+                 {17, "Fisler"},
+                 {23, "Malzeme_Bazli_Rapor"},
+                 {25, "Promosyon_Raporu"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         Query q(*m_db);
         ASSERT_TRUE(q.OpenSql(
             QStringLiteral("SELECT TEMPLATE FROM BV_DESIGN WHERE TYPE_ = %1").arg(c.type)));
-        ASSERT_EQ(q.RecordCount(), 1);
-        const report::TemplateResult t = report::ReadTemplate(q.FieldByIndex(0).AsBytes());
-        ASSERT_TRUE(t.ok()) << t.error.toStdString();
-        EXPECT_EQ(t.report->mainPipeline, QLatin1String(c.mainPipeline));
+        // The item-based report has a second design with the items' balances.
+        ASSERT_EQ(q.RecordCount(), c.type == 23 ? 2 : 1);
+        for (q.First(); !q.Eof(); q.Next()) {
+            const report::TemplateResult t = report::ReadTemplate(q.FieldByIndex(0).AsBytes());
+            ASSERT_TRUE(t.ok()) << t.error.toStdString();
+            EXPECT_EQ(t.report->mainPipeline, QLatin1String(c.mainPipeline));
+        }
     }
 }
 

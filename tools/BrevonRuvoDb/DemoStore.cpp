@@ -242,9 +242,10 @@ bool FillNumbering(Filler &f, const DemoStoreOptions &options)
 }
 
 // The print designs of the receipt, the card slip, the installment agreement,
-// the collection receipt, the cash-up, the sales reports and the alteration
-// slip, from the layouts the program ships, so the design chooser has one of
-// each to list and print.
+// the collection receipt, the cash-up, the sales and promotion reports (the
+// item-based one also with the items' balances) and the alteration slip, from
+// the layouts the program ships, so the design chooser has one of each to list
+// and print.
 bool FillPrintDesigns(Filler &f)
 {
     return f.InsertStamped("BV_DESIGN",
@@ -280,7 +281,21 @@ bool FillPrintDesigns(Filler &f)
            f.InsertStamped("BV_DESIGN",
                            {{"TYPE_", 16},
                             {"NAME_", Utf8("Tadilat Fişi")},
-                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("alteration"))}});
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("alteration"))}}) &&
+           f.InsertStamped(
+               "BV_DESIGN",
+               {{"TYPE_", 23},
+                {"NAME_", Utf8("Malzeme Bazlı Satış Raporu")},
+                {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("materialsales"))}}) &&
+           f.InsertStamped(
+               "BV_DESIGN",
+               {{"TYPE_", 23},
+                {"NAME_", Utf8("Malzeme Bakiyeleri")},
+                {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("materialsalesbalance"))}}) &&
+           f.InsertStamped("BV_DESIGN",
+                           {{"TYPE_", 25},
+                            {"NAME_", Utf8("Aktif Promosyon Raporu")},
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("promotion"))}});
 }
 
 // Cashiers

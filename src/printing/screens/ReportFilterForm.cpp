@@ -104,7 +104,9 @@ TRaporFiltreFormu::TRaporFiltreFormu(const TRaporFiltresiTuru &tur, QWidget *par
         chkBoxMalzemeBakiyeleriGosterilsin =
             new QCheckBox(Tr("Malzeme Bakiyeleri Gösterilsin"), this);
         chkBoxMalzemeBakiyeleriGosterilsin->setObjectName(S("chkBoxMalzemeBakiyeleriGosterilsin"));
-        chkBoxMalzemeBakiyeleriGosterilsin->setGeometry(kKutuX, y, 400, kSatir);
+        // As wide as its box and text: a touch beside the text would not tick it.
+        chkBoxMalzemeBakiyeleriGosterilsin->setGeometry(
+            kKutuX, y, chkBoxMalzemeBakiyeleriGosterilsin->sizeHint().width(), kSatir);
         y += 50;
     }
     frmKeyboard1 = new TfrmKeyboard(this);

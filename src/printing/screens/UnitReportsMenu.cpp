@@ -3,11 +3,13 @@
 #include <QFrame>
 
 #include "LabelButton.h"
+#include "PromotionReport.h"
 #include "Session.h"
 #include "UnitCashierPaymentRpt.h"
 #include "UnitDocumentBasedReport.h"
 #include "UnitEArchiveLogViewer.h"
 #include "UnitFicheLogViewer.h"
+#include "UnitMaterialSalesRptFilter.h"
 #include "UnitSalesManRptFilter.h"
 #include "UnitSalesRptFilter.h"
 #include "UserRights.h"
@@ -120,7 +122,10 @@ void TformReportsMenu::lblMenu_BelgeBazliSatisRaporuClick()
     TformDocumentBasedReport::BelgeBazliSatisRaporu();
 }
 
-void TformReportsMenu::lblMenu_MlzSatRprClick() {}
+void TformReportsMenu::lblMenu_MlzSatRprClick()
+{
+    TformMaterialSalesRptFilter::MalzemeBazliSatisRaporu();
+}
 
 void TformReportsMenu::lblMenu_SatisElemanRaporuClick()
 {
@@ -132,7 +137,10 @@ void TformReportsMenu::lblMenu_AktarimRaporuClick()
     TformFicheLogViewer::AktarimLoglariniGoster();
 }
 
-void TformReportsMenu::lblMenu_PromosyonRaporuClick() {}
+void TformReportsMenu::lblMenu_PromosyonRaporuClick()
+{
+    PromosyonRaporuYazdir();
+}
 
 void TformReportsMenu::lblMenu_KasiyerHspAlmaClick()
 {
