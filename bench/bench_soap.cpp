@@ -22,6 +22,7 @@
 
 #include "BenchStore.h"
 #include "DocumentPackaging.h"
+#include "IntegrationStandIn.h"
 #include "ServiceSoap.h"
 #include "Session.h"
 #include "app/Deployment.h"
@@ -35,37 +36,7 @@
 
 namespace {
 
-// The stand-in as a process of its own, so that its memory is not this one's.
-class StandIn
-{
-public:
-    explicit StandIn(const QByteArray &script, const QStringList &arguments = {})
-    {
-        QFile file(m_dir.filePath(QStringLiteral("script.json")));
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write(script);
-        file.close();
-        m_process.start(QDir(QCoreApplication::applicationDirPath())
-                            .absoluteFilePath(QStringLiteral("../bin/FakeIntegrationService")),
-                        QStringList{QStringLiteral("--script"), file.fileName()} + arguments);
-        QByteArray out;
-        while (out.count('\n') < 2 && m_process.waitForReadyRead(60000))
-            out += m_process.readAllStandardOutput();
-        m_address = QString::fromUtf8(out.split('\n').value(1).trimmed());
-    }
-    ~StandIn()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    const QString &Address() const { return m_address; }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    QString m_address;
-};
+using StandIn = IntegrationStandIn;
 
 void ResetPeak()
 {

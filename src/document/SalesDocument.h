@@ -180,6 +180,9 @@ public:
     quint8 SatisDurumu = 0;
     // The quantity the next added line takes.
     double GirilenMiktar = 1;
+    // The price type "Diğer Fiyatlar" applied to the receipt (its PTYPE);
+    // -1 until then: the default price line.
+    int iFiyatTipi = -1;
 
 signals:
     void BelgeTipiEtiketiDegisti(const QString &text);

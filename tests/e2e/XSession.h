@@ -84,6 +84,13 @@ public:
     // its `options` ("--fiscal").
     bool MakeDemoStore(QString &error, const QStringList &options = {});
     bool StartTill(QString &error);
+    // Starts `program` of the program folder instead, with only `arguments`:
+    // a launcher that ends in the till (which then gets the control map too).
+    bool StartTillThrough(const QString &program, const QStringList &arguments, QString &error);
+    // Takes the till and its tools from `folder` (an installed package's) instead
+    // of the build's.
+    void UseProgramFolder(const QString &folder) { m_programs = folder; }
+    qint64 TillProcessId() const;
     void KillTill(); // SIGKILL: none of the till's clean-up runs
     void StopTill();
     bool TillRunning() const;
@@ -167,6 +174,7 @@ private:
     Options m_options;
     QTemporaryDir m_dir;
     QString m_display;
+    QString m_programs;
     std::unique_ptr<QProcess> m_xvfb;
     std::unique_ptr<QProcess> m_wm;
     std::unique_ptr<QProcess> m_till;

@@ -5,6 +5,9 @@
 #include "LabelButton.h"
 #include "Session.h"
 #include "UnitCashierPaymentRpt.h"
+#include "UnitDocumentBasedReport.h"
+#include "UnitEArchiveLogViewer.h"
+#include "UnitFicheLogViewer.h"
 #include "UnitSalesManRptFilter.h"
 #include "UnitSalesRptFilter.h"
 #include "UserRights.h"
@@ -114,6 +117,7 @@ void TformReportsMenu::lblMenu_BelgeBazliSatisRaporuClick()
 {
     if (YetkiYok(15))
         return;
+    TformDocumentBasedReport::BelgeBazliSatisRaporu();
 }
 
 void TformReportsMenu::lblMenu_MlzSatRprClick() {}
@@ -123,7 +127,10 @@ void TformReportsMenu::lblMenu_SatisElemanRaporuClick()
     TformSalesManRptFilter::SatisElemaniRaporu();
 }
 
-void TformReportsMenu::lblMenu_AktarimRaporuClick() {}
+void TformReportsMenu::lblMenu_AktarimRaporuClick()
+{
+    TformFicheLogViewer::AktarimLoglariniGoster();
+}
 
 void TformReportsMenu::lblMenu_PromosyonRaporuClick() {}
 
@@ -134,7 +141,10 @@ void TformReportsMenu::lblMenu_KasiyerHspAlmaClick()
     TformCashierPaymentRpt::KasiyerHesapAlma();
 }
 
-void TformReportsMenu::lblMenu_EArsivAktarimRaporuClick() {}
+void TformReportsMenu::lblMenu_EArsivAktarimRaporuClick()
+{
+    TformEArchiveLogViewer::AktarimLoglariniGoster();
+}
 
 void TformReportsMenu::lblMenu_CikisClick()
 {

@@ -1335,8 +1335,8 @@ void TformSalesTransactions::SonlandirmaDegerleriniYenile()
     TKaydetEkrani &k = m_kaydet->Ekran();
     TSatisSonlandirmaEkrani &s = k.Sonlandirma;
     s.MusteriKartNo = ui->edtCustCardNo->text();
-    // No price list is chosen on the screen yet: the default one is in use.
-    s.FiyatListesiNo = Session().DEFPRCLINENR;
+    // The price type "Diğer Fiyatlar" applied, else the default price line.
+    s.FiyatListesiNo = m_belge->iFiyatTipi >= 0 ? m_belge->iFiyatTipi : Session().DEFPRCLINENR;
     s.EFaturaPaneliGorunur = !pnlEFatura->isHidden();
     s.EArsivPaneliGorunur = !pnlEArsiv->isHidden();
     s.MusteriBakiyeMetni = ui->edtCariBakiye->text();

@@ -1,0 +1,42 @@
+#pragma once
+// The integration web service's stand-in (the FakeIntegrationService program)
+// as a process of its own, so that its memory and its work are not the
+// benchmark's; ended with the object.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class IntegrationStandIn
+{
+public:
+    // `script` is the JSON script; `arguments` go on the command line after it.
+    explicit IntegrationStandIn(const QByteArray &script, const QStringList &arguments = {})
+    {
+        QFile file(m_dir.filePath(QStringLiteral("script.json")));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(script);
+        file.close();
+        m_process.start(QDir(QCoreApplication::applicationDirPath())
+                            .absoluteFilePath(QStringLiteral("../bin/FakeIntegrationService")),
+                        QStringList{QStringLiteral("--script"), file.fileName()} + arguments);
+        QByteArray out;
+        while (out.count('\n') < 2 && m_process.waitForReadyRead(60000))
+            out += m_process.readAllStandardOutput();
+        m_address = QString::fromUtf8(out.split('\n').value(1).trimmed());
+    }
+    ~IntegrationStandIn()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    const QString &Address() const { return m_address; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_address;
+};
