@@ -4,9 +4,7 @@
 // read into a memory table within 3 s and 200 MB above the process's size
 // before the call. For the integrators: zip and MD5 of a 1 MB document within
 // 50 ms, an envelope holding a 1 MB escaped text built and parsed back within
-// 50 ms, one loopback TLS call beside the same call over plain HTTP, and a
-// send run of 20 e-archive invoices through the Izibiz client against its
-// stand-in over TLS within 2 s (session, zip and write of each, marks).
+// 50 ms, and one loopback TLS call beside the same call over plain HTTP.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -24,9 +22,6 @@
 
 #include "BenchStore.h"
 #include "DocumentPackaging.h"
-#include "EDocumentRun.h"
-#include "IzibizClient.h"
-#include "UblInvoiceBuilder.h"
 #include "IntegrationStandIn.h"
 #include "ServiceSoap.h"
 #include "Session.h"
@@ -35,7 +30,9 @@
 #include "memdata/MemTable.h"
 #include "soap/SoapEnvelope.h"
 #include "soap/SoapXml.h"
-#include "db/Query.h"
+#include "EDocumentRun.h"
+#include "IzibizClient.h"
+#include "UblInvoiceBuilder.h"
 
 namespace {
 
@@ -156,70 +153,8 @@ void DataSetOfAHundredThousandRows(benchmark::State &state)
     Goal(state, "above_baseline_mb", aboveMb, 200);
 }
 
-void ZipAndDigestOfAMegabyte(benchmark::State &state)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("INV2026000000001.xml"));
-    QByteArray document("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice>");
-    for (int i = 0; document.size() < 1024 * 1024; ++i)
-        document += QStringLiteral("<cac:InvoiceLine><cbc:ID>%1</cbc:ID><cbc:Note>Şeker %1 kg"
-                                   "</cbc:Note></cac:InvoiceLine>")
-                        .arg(i)
-                        .toUtf8();
-    document += "</Invoice>";
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size()) {
-        state.SkipWithError("cannot write the document");
-        return;
-    }
-    file.close();
-    double ms = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QByteArray archive;
-        QString error;
-        if (!BelgeyiZiple(path, archive, error)) {
-            state.SkipWithError(error.toStdString().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(ArsivOzeti(archive));
-        ms = double(clock.nsecsElapsed()) / 1e6;
-    }
-    Goal(state, "zip_md5_ms", ms, 50);
-}
-
-void EnvelopeOfAMegabyteText(benchmark::State &state)
-{
-    QString text;
-    while (text.size() < 1024 * 1024)
-        text += QStringLiteral("<Satır & \"tırnak\" ğüşıöç> ");
-    double ms = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        SoapEnvelope envelope;
-        envelope.StartElement(QStringLiteral("sendInvoice"), QStringLiteral("urn:x"));
-        envelope.AddText(QStringLiteral("xmlContent"), text, QString(""));
-        const QByteArray bytes = envelope.ToBytes();
-        QDomDocument document;
-        if (!SoapXml::Parse(bytes, document)) {
-            state.SkipWithError("the envelope does not parse");
-            return;
-        }
-        const QString back =
-            SoapXml::Child(SoapXml::Child(document.documentElement(), "Body").firstChildElement(),
-                           "xmlContent")
-                .text();
-        ms = double(clock.nsecsElapsed()) / 1e6;
-        if (back != text) {
-            state.SkipWithError("the text came back changed");
-            return;
-        }
-    }
-    Goal(state, "envelope_ms", ms, 50);
-}
-
+// A send run of 20 e-archive invoices through the Izibiz client against its
+// stand-in over TLS within 2 s (the session, the zip and write of each, the marks).
 // A self-signed certificate for 127.0.0.1 in `folder`; false when openssl fails.
 bool MakeCertificate(const QTemporaryDir &folder, QString &cert, QString &key)
 {
@@ -231,46 +166,6 @@ bool MakeCertificate(const QTemporaryDir &folder, QString &cert, QString &key)
                    "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
                    "subjectAltName=IP:127.0.0.1"});
     return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
-}
-
-void TlsCallBesidePlain(benchmark::State &state)
-{
-    QTemporaryDir folder;
-    QString cert, key;
-    if (!MakeCertificate(folder, cert, key)) {
-        state.SkipWithError("openssl made no certificate");
-        return;
-    }
-    Deployment::SetValue(QStringLiteral("SoapCaCertificates"), cert);
-    StandIn plain("{}");
-    StandIn tls("{}", {QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
-    if (plain.Address().isEmpty() || tls.Address().isEmpty()) {
-        state.SkipWithError("the stand-ins did not start");
-        return;
-    }
-    const auto calls = [](const QString &address) {
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; i < 50; ++i) {
-            ServiceSoap service;
-            service.SetAddress(address);
-            if (!service.WebConnecitonControl().Deger)
-                return -1.0;
-        }
-        return double(clock.nsecsElapsed()) / 1e6 / 50;
-    };
-    double plainMs = 0, tlsMs = 0;
-    for (auto _ : state) {
-        plainMs = calls(plain.Address());
-        tlsMs = calls(tls.Address());
-    }
-    if (plainMs <= 0 || tlsMs <= 0) {
-        state.SkipWithError("a call failed");
-        return;
-    }
-    state.counters["plain_ms"] = plainMs;
-    state.counters["tls_ms"] = tlsMs;
-    state.counters["tls_ratio"] = tlsMs / plainMs;
 }
 
 // `count` e-archive sales of one line each, for the Izibiz run.
@@ -375,14 +270,124 @@ void IzibizRunOverTls(benchmark::State &state)
     Goal(state, "izibiz_run_s", seconds, 2);
 }
 
+void ZipAndDigestOfAMegabyte(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("INV2026000000001.xml"));
+    QByteArray document("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice>");
+    for (int i = 0; document.size() < 1024 * 1024; ++i)
+        document += QStringLiteral("<cac:InvoiceLine><cbc:ID>%1</cbc:ID><cbc:Note>Şeker %1 kg"
+                                   "</cbc:Note></cac:InvoiceLine>")
+                        .arg(i)
+                        .toUtf8();
+    document += "</Invoice>";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size()) {
+        state.SkipWithError("cannot write the document");
+        return;
+    }
+    file.close();
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray archive;
+        QString error;
+        if (!BelgeyiZiple(path, archive, error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(ArsivOzeti(archive));
+        ms = double(clock.nsecsElapsed()) / 1e6;
+    }
+    Goal(state, "zip_md5_ms", ms, 50);
+}
+
+void EnvelopeOfAMegabyteText(benchmark::State &state)
+{
+    QString text;
+    while (text.size() < 1024 * 1024)
+        text += QStringLiteral("<Satır & \"tırnak\" ğüşıöç> ");
+    double ms = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        SoapEnvelope envelope;
+        envelope.StartElement(QStringLiteral("sendInvoice"), QStringLiteral("urn:x"));
+        envelope.AddText(QStringLiteral("xmlContent"), text, QString(""));
+        const QByteArray bytes = envelope.ToBytes();
+        QDomDocument document;
+        if (!SoapXml::Parse(bytes, document)) {
+            state.SkipWithError("the envelope does not parse");
+            return;
+        }
+        const QString back =
+            SoapXml::Child(SoapXml::Child(document.documentElement(), "Body").firstChildElement(),
+                           "xmlContent")
+                .text();
+        ms = double(clock.nsecsElapsed()) / 1e6;
+        if (back != text) {
+            state.SkipWithError("the text came back changed");
+            return;
+        }
+    }
+    Goal(state, "envelope_ms", ms, 50);
+}
+
+void TlsCallBesidePlain(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString cert = folder.filePath(QStringLiteral("cert.pem"));
+    const QString key = folder.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                   "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1"});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+        state.SkipWithError("openssl made no certificate");
+        return;
+    }
+    Deployment::SetValue(QStringLiteral("SoapCaCertificates"), cert);
+    StandIn plain("{}");
+    StandIn tls("{}", {QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
+    if (plain.Address().isEmpty() || tls.Address().isEmpty()) {
+        state.SkipWithError("the stand-ins did not start");
+        return;
+    }
+    const auto calls = [](const QString &address) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 50; ++i) {
+            ServiceSoap service;
+            service.SetAddress(address);
+            if (!service.WebConnecitonControl().Deger)
+                return -1.0;
+        }
+        return double(clock.nsecsElapsed()) / 1e6 / 50;
+    };
+    double plainMs = 0, tlsMs = 0;
+    for (auto _ : state) {
+        plainMs = calls(plain.Address());
+        tlsMs = calls(tls.Address());
+    }
+    if (plainMs <= 0 || tlsMs <= 0) {
+        state.SkipWithError("a call failed");
+        return;
+    }
+    state.counters["plain_ms"] = plainMs;
+    state.counters["tls_ms"] = tlsMs;
+    state.counters["tls_ratio"] = tlsMs / plainMs;
+}
+
 } // namespace
 
-BENCHMARK(IzibizRunOverTls)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipAndDigestOfAMegabyte)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnvelopeOfAMegabyteText)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(TlsCallBesidePlain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProbeAndOperationPairs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DataSetOfAHundredThousandRows)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(IzibizRunOverTls)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -298,9 +298,9 @@ REQUEST_RETURNType REQUEST_RETURNType::Oku(const QDomElement &e)
     return r;
 }
 
-void REQUEST_ERRORType::Yaz(SoapEnvelope &e, const char *ad) const
+void REQUEST_ERRORType::Yaz(SoapEnvelope &e, const char *ad, const QString &ns) const
 {
-    e.StartElement(QLatin1String(ad), Yalin());
+    e.StartElement(QLatin1String(ad), ns.isNull() ? Yalin() : ns);
     Tamsayi(e, "INTL_TXN_ID", INTL_TXN_ID);
     Metin(e, "TXN_ID", TXN_ID);
     Metin(e, "CLIENT_TXN_ID", CLIENT_TXN_ID);

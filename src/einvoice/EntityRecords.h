@@ -142,7 +142,8 @@ struct REQUEST_ERRORType
     std::optional<QString> STACKTRACE;
     std::optional<qint64> ERROR_ELEMENT_INDEX;
 
-    void Yaz(SoapEnvelope &e, const char *ad = "ERROR_TYPE") const;
+    // The element in `ns` when given (a fault's detail), else unqualified.
+    void Yaz(SoapEnvelope &e, const char *ad = "ERROR_TYPE", const QString &ns = QString()) const;
     static REQUEST_ERRORType Oku(const QDomElement &e);
     bool operator==(const REQUEST_ERRORType &) const = default;
 };

@@ -334,6 +334,7 @@ SoapInterfaceDef EFaturaOIBPortKaydi()
               "SENDER",
               "USERCONTENT",
               "UserRequest",
+              "RequestFault",
               "hexBinary",
               "USERTYPE",
               "SIGNTYPE",
@@ -395,6 +396,7 @@ SoapInterfaceDef EFaturaArchivePortKaydi()
               "MARK",
               "REPORT",
               "REPORT_INVOICE",
+              "RequestFault",
               "RequestFaultType",
               "hexBinary",
               "DOC_TYPE"});
@@ -464,6 +466,37 @@ void Yaz(SoapEnvelope &e, const QString &ns, const ArchiveInvoiceExtendedRespons
         r.ERROR_TYPE->Yaz(e, "ERROR_TYPE");
     Metin(e, "INVOICE_ID", r.INVOICE_ID);
     e.EndElement();
+}
+
+void Yaz(SoapEnvelope &e, const QString &ns, const RequestFault &r)
+{
+    r.Yaz(e, "RequestFault", ns);
+}
+
+void Yaz(SoapEnvelope &e, const QString &ns, const RequestFaultType &r)
+{
+    e.StartElement(QStringLiteral("RequestFault"), ns);
+    if (r.RequestFaultResponse)
+        r.RequestFaultResponse->Yaz(e, "RequestFaultResponse");
+    e.EndElement();
+}
+
+bool Oku(const QDomElement &e, RequestFault &r)
+{
+    if (!Adi(e, "RequestFault"))
+        return false;
+    r = REQUEST_ERRORType::Oku(e);
+    return true;
+}
+
+bool Oku(const QDomElement &e, RequestFaultType &r)
+{
+    if (!Adi(e, "RequestFault"))
+        return false;
+    const QDomElement response = Alt(e, "RequestFaultResponse");
+    r.RequestFaultResponse =
+        response.isNull() ? std::nullopt : std::optional(REQUEST_ERRORType::Oku(response));
+    return true;
 }
 
 bool Oku(const QDomElement &e, LoginRequest &r)

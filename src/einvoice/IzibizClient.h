@@ -123,6 +123,17 @@ struct ArchiveInvoiceExtendedResponse
     bool operator==(const ArchiveInvoiceExtendedResponse &) const = default;
 };
 
+// The detail of the e-invoice service's faults: the fields of
+// REQUEST_ERRORType with CLIENT_TXN_ID in place of TXN_ID. Not read: a fault is
+// judged by its text.
+using RequestFault = REQUEST_ERRORType;
+// The detail of the e-archive service's faults (`RequestFault` of `RequestFaultType`).
+struct RequestFaultType
+{
+    std::optional<REQUEST_ERRORType> RequestFaultResponse;
+    bool operator==(const RequestFaultType &) const = default;
+};
+
 // The body element of each record (in `ns`) and its reading back.
 void Yaz(SoapEnvelope &e, const QString &ns, const LoginRequest &r);
 void Yaz(SoapEnvelope &e, const QString &ns, const LoginResponse &r);
@@ -130,6 +141,10 @@ void Yaz(SoapEnvelope &e, const QString &ns, const LogoutRequest &r);
 void Yaz(SoapEnvelope &e, const QString &ns, const LogoutResponse &r);
 void Yaz(SoapEnvelope &e, const QString &ns, const ArchiveInvoiceExtendedRequest &r);
 void Yaz(SoapEnvelope &e, const QString &ns, const ArchiveInvoiceExtendedResponse &r);
+void Yaz(SoapEnvelope &e, const QString &ns, const RequestFault &r);
+void Yaz(SoapEnvelope &e, const QString &ns, const RequestFaultType &r);
+bool Oku(const QDomElement &e, RequestFault &r);
+bool Oku(const QDomElement &e, RequestFaultType &r);
 bool Oku(const QDomElement &e, LoginRequest &r);
 bool Oku(const QDomElement &e, LoginResponse &r);
 bool Oku(const QDomElement &e, LogoutRequest &r);

@@ -434,4 +434,12 @@ TEST(IzibizRecords, EveryRecordWithFieldsRoundTrips)
     };
     for (const auto &a : answers)
         EXPECT_EQ(RoundTrip(a), a);
+
+    // The faults' details: the e-invoice service's with CLIENT_TXN_ID, the e-archive one's wrapped.
+    RequestFault invoiceFault = error;
+    invoiceFault.TXN_ID.reset();
+    invoiceFault.CLIENT_TXN_ID = QStringLiteral("C-1");
+    EXPECT_EQ(RoundTrip(invoiceFault), invoiceFault);
+    EXPECT_EQ(RoundTrip(RequestFaultType{error}), RequestFaultType{error});
+    EXPECT_EQ(RoundTrip(RequestFaultType{}), RequestFaultType{});
 }
