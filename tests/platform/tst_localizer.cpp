@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -247,4 +248,28 @@ TEST(ShippedLanguageFile, EnglishCoversTheMessageBox)
         f.Caption(QStringLiteral("TfmMessageBox"), QStringLiteral("lblButtons_Vazgec"), caption));
     EXPECT_EQ(f.String(QStringLiteral("Geçersiz parametre adı: ")),
               QStringLiteral("Invalid parameter name: "));
+}
+
+TEST_F(LocalizerTest, QtsOwnDialogsFollowTheLanguage)
+{
+    struct Case
+    {
+        const char *code;
+        const char *cancel;
+    };
+    // Azerbaijani has no Qt translation: the Turkish one matches the untranslated screens.
+    const QList<Case> cases{{"RUS", "Отмена"},
+                            {"DE", "Abbrechen"},
+                            {"EN", "Cancel"},
+                            {"AZ", "İptal"},
+                            {"NTV", "İptal"}};
+    for (const Case &c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        if (code != Localizer::NativeLanguage())
+            Write(code, "[Strings]\nTamam=x\n");
+        ASSERT_TRUE(Localizer::SetLanguage(code)) << c.code;
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.cancel))
+            << c.code;
+    }
 }

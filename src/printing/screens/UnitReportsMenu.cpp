@@ -9,6 +9,7 @@
 #include "UnitSalesRptFilter.h"
 #include "UserRights.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitReportsMenu.h"
 
 namespace {
@@ -30,6 +31,7 @@ TformReportsMenu::TformReportsMenu(QWidget *parent)
 {
     setObjectName(QStringLiteral("formReportsMenu"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(QString());
     // A small menu of fixed size in the middle of every screen.
     SetResizeKitEnabled(false);
