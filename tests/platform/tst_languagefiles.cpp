@@ -85,8 +85,8 @@ struct Caption
 };
 
 // The captions the localizer sets on the forms made from .ui files: texts of
-// labels and buttons, titles of group boxes, texts of actions and the
-// window title (its key is the form's own name).
+// labels and buttons, titles of group boxes, texts of actions, hints of edits
+// and the window title (its key is the form's own name).
 QList<Caption> FormCaptions()
 {
     QList<Caption> captions;
@@ -142,7 +142,10 @@ QList<Caption> FormCaptions()
                         (root && property == QLatin1String("windowTitle")) ||
                         (!root && property == QLatin1String("text") &&
                          (textClasses.contains(cls) || cls == QLatin1String("action"))) ||
-                        (!root && property == QLatin1String("title") && titleClasses.contains(cls));
+                        (!root && property == QLatin1String("title") &&
+                         titleClasses.contains(cls)) ||
+                        (!root && property == QLatin1String("placeholderText") &&
+                         cls == QLatin1String("QLineEdit"));
                     const QString text = xml.readElementText();
                     if (caption && HasLetter(text))
                         captions.append({form, names.last(), text});

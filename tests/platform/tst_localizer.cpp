@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -95,6 +96,7 @@ struct Screen
     QPushButton *ok;
     QGroupBox *group;
     QLabel *code;
+    QLineEdit *total;
     QWidget *frame;
 
     Screen()
@@ -109,6 +111,10 @@ struct Screen
         group->setObjectName(QStringLiteral("grpSecenekler"));
         code = new QLabel(QStringLiteral("Kod"), group);
         code->setObjectName(QStringLiteral("lblKod"));
+        total = new QLineEdit(&form);
+        total->setObjectName(QStringLiteral("edtToplam"));
+        total->setPlaceholderText(QStringLiteral("Toplam"));
+        total->setText(QStringLiteral("12,50"));
         frame = new QWidget(&form);
         frame->setObjectName(QStringLiteral("frmKeyboard1"));
         auto *key = new QLabel(QStringLiteral("Boşluk"), frame);
@@ -126,6 +132,7 @@ const QByteArray kEnglish = "[Strings]\n"
                             "btnTamam=OK\n"
                             "grpSecenekler=Options\n"
                             "lblKod=Code\n"
+                            "edtToplam=Total\n"
                             "[Form frmKeyboard1]\n"
                             "lblNormal_Space=Space\n";
 
@@ -191,6 +198,8 @@ TEST_F(LocalizerTest, CaptionsByFormAndComponentSwitchAtRunTime)
     EXPECT_EQ(s.group->title(), QStringLiteral("Options"));
     EXPECT_EQ(s.code->text(), QStringLiteral("Code"));
     EXPECT_EQ(s.Key(), QStringLiteral("Space")) << "a frame's section serves its keys";
+    EXPECT_EQ(s.total->placeholderText(), QStringLiteral("Total"));
+    EXPECT_EQ(s.total->text(), QStringLiteral("12,50")) << "an edit's text is the cashier's";
 
     // Code owns a caption once it has set it.
     s.code->setText(QStringLiteral("00123"));
@@ -203,6 +212,7 @@ TEST_F(LocalizerTest, CaptionsByFormAndComponentSwitchAtRunTime)
     ASSERT_TRUE(Localizer::SetLanguage(Localizer::NativeLanguage()));
     EXPECT_EQ(s.title->text(), QStringLiteral("Başlık"));
     EXPECT_EQ(s.group->title(), QStringLiteral("Seçenekler"));
+    EXPECT_EQ(s.total->placeholderText(), QStringLiteral("Toplam"));
     EXPECT_EQ(s.Key(), QStringLiteral("Boşluk"));
 
     // One container in another language, the rest untouched.

@@ -206,6 +206,8 @@ const char *CaptionProperty(QObject *object, QObject *container)
     if (object->inherits("QLabel") || object->inherits("QAbstractButton") ||
         object->inherits("QAction"))
         return "text";
+    if (object->inherits("QLineEdit"))
+        return "placeholderText"; // the text is the cashier's, the hint the program's
     if (object->isWidgetType() &&
         (object == container || object->inherits("QDialog") || object->inherits("QMainWindow")))
         return "windowTitle";
