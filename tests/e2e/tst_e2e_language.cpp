@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "XSession.h"
 
 // The language box of the login screen on the demo store's language files:
 // Persian lays out the on-screen keyboard with its two extra keys, Russian
 // turns the login, the main menu and the sales screen into Russian, and a
 // sale rung up and paid through the Russian screens is saved. Every screen
-// passes the layout audit in Russian, its longer words included.
+// passes the layout audit in Russian, its longer words included. A damaged
+// line of the Russian file costs that line and leaves its reason in the log.
 
 namespace {
 
@@ -50,6 +54,15 @@ TEST_F(LanguageThroughX, PersianKeysThenARussianSale)
 {
     QString error;
     ASSERT_TRUE(m_x.MakeDemoStore(error)) << error.toStdString();
+    int brokenLine = 0;
+    {
+        QFile russian(QDir(m_x.Home()).filePath(QStringLiteral("Resource/BrevonRuvo.RUS.lng")));
+        ASSERT_TRUE(russian.open(QIODevice::ReadWrite | QIODevice::Append));
+        russian.seek(0);
+        brokenLine = int(russian.readAll().count('\n')) + 1;
+        russian.write("[Strings]\nstrayed text without a translation\n");
+        ++brokenLine;
+    }
     ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
     ASSERT_TRUE(m_x.WaitForActive(kConfig));
     ASSERT_TRUE(m_x.Click(kConfig, QStringLiteral("btnOk")));
@@ -73,6 +86,20 @@ TEST_F(LanguageThroughX, PersianKeysThenARussianSale)
                !m.HasControl(kLogin, QStringLiteral("lblNormal_49"));
     }));
     EXPECT_EQ(m_x.LastMap().Text(kLogin, QStringLiteral("lblButtons_Tamam")), QStringLiteral("ОК"));
+    {
+        const QDir logs(QDir(m_x.Home()).filePath(QStringLiteral("Log")));
+        QString log;
+        for (const QString &name : logs.entryList({QStringLiteral("AppLog*.txt")}, QDir::Files)) {
+            QFile f(logs.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                log += QString::fromUtf8(f.readAll());
+        }
+        EXPECT_TRUE(
+            log.contains(QStringLiteral("Dil dosyasındaki satır atlandı: ")) &&
+            log.contains(
+                QStringLiteral("BrevonRuvo.RUS.lng, satır %1 (satırda \"=\" yok)").arg(brokenLine)))
+            << log.toStdString();
+    }
 
     ASSERT_TRUE(m_x.Click(kLogin, QStringLiteral("edtKasiyerKodu")));
     ASSERT_TRUE(m_x.WaitForFocus(kLogin, QStringLiteral("edtKasiyerKodu")));
