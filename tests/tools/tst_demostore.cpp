@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include "LabelButton.h"
 #include "RoutinesForms.h"
 #include "SalesScreenFixture.h"
+#include "TestPaths.h"
 #include "ScriptedMessages.h"
 #include "UnitShortcutList.h"
 #include "UnitSurcharge.h"
@@ -326,3 +328,20 @@ TEST_P(DemoStoreKeys, TheSurchargeListAndTheFunctionKeysAreFilled)
 }
 
 RUVO_ENGINE_TEST_SUITE(DemoStoreKeys);
+
+// The demo till reads the program's language files from its "Resource/" folder.
+TEST_F(DemoTool, TheTillGetsTheLanguageFiles)
+{
+    const QDir shipped(TestSourcePath(QStringLiteral("resources/Resource")));
+    const QDir installed(m_dir.filePath(QStringLiteral("demo/Resource")));
+    const QStringList names = shipped.entryList({QStringLiteral("*.lng")}, QDir::Files);
+    ASSERT_EQ(names.size(), 8);
+    EXPECT_EQ(installed.entryList({QStringLiteral("*.lng")}, QDir::Files), names);
+    for (const QString &name : names) {
+        QFile a(shipped.filePath(name));
+        QFile b(installed.filePath(name));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly))
+            << name.toStdString();
+        EXPECT_EQ(a.readAll(), b.readAll()) << name.toStdString();
+    }
+}

@@ -14,6 +14,7 @@
 #include "UnitSalesRptFilter.h"
 #include "UserRights.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitReportsMenu.h"
 
 namespace {
@@ -35,6 +36,7 @@ TformReportsMenu::TformReportsMenu(QWidget *parent)
 {
     setObjectName(QStringLiteral("formReportsMenu"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(QString());
     // A small menu of fixed size in the middle of every screen.
     SetResizeKitEnabled(false);

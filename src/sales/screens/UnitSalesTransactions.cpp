@@ -1,4 +1,5 @@
 #include "UnitSalesTransactions.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitSalesTransactions.h"
 
 #include "GiftCard.h"
@@ -177,6 +178,7 @@ TformSalesTransactions::TformSalesTransactions(QWidget *parent)
     , m_belge(std::make_unique<TSatisBelgesi>(etNormalSatis))
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     resize(1024, 768);
     lblInheritedMenuBar->setText(windowTitle());
     edtEntrance = ui->edtEntrance;
