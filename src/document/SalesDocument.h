@@ -169,6 +169,8 @@ public:
     // it in its own insert. Only a hint; the insert itself tells.
     bool GunlukBaslikVar = false;
     QMap<int, QList<QPair<QString, QVariant>>> BekleyenSatirGuncellemeleri;
+    // The same for the discount lines such a change deletes (their LINENR).
+    QList<int> BekleyenSatirSilmeleri;
     bool boolAraToplamdaPromosyonUygulandi = false;
 
     // The text of the screen's customer card field; none: no card.
