@@ -115,17 +115,43 @@ protected:
                    .toStdString();
     }
 
-    // Scans the barcode, pays cash and saves; the new document's key.
-    qint64 SellAndSave(const QString &barcode)
+    // Scans the barcodes, pays cash (or ten lira in cash and the rest by the
+    // first card) and saves; the new document's key.
+    qint64 SellAndSave(const QStringList &barcodes, bool mixed = false)
     {
         const qint64 before = Value(QStringLiteral("SELECT MAX(LOGICALREF) FROM BV_STFICHE"));
-        EXPECT_TRUE(m_x.Scan(barcode));
-        EXPECT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
-            return Value(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")) == 1;
+        for (const QString &b : barcodes)
+            EXPECT_TRUE(m_x.Scan(b));
+        EXPECT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+            return Value(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")) == barcodes.size() &&
+                   m.Text(kSales, kEntry).isEmpty();
         }));
-        EXPECT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+        if (mixed) {
+            const QString screen = QStringLiteral("formPartialPaying");
+            const QString amount = QStringLiteral("formMakePayment");
+            EXPECT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_EvraklaOdeme")));
+            EXPECT_TRUE(m_x.WaitForActive(screen));
+            EXPECT_TRUE(m_x.Click(screen, QStringLiteral("lblButtons_Cash1")));
+            EXPECT_TRUE(m_x.WaitForFocus(amount, QStringLiteral("currEdtTutar")));
+            EXPECT_TRUE(m_x.Click(amount, QStringLiteral("lblNormal_1")));
+            EXPECT_TRUE(m_x.Click(amount, QStringLiteral("lblNormal_10")));
+            EXPECT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+                return m.Text(amount, QStringLiteral("currEdtTutar")) == QLatin1String("10");
+            }));
+            EXPECT_TRUE(m_x.Click(amount, QStringLiteral("lblOzel_Enter")));
+            EXPECT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+                return m.Active() == screen &&
+                       m.Rows(screen, QStringLiteral("grdParcaliOdeme")) == 1;
+            }));
+            EXPECT_TRUE(m_x.Click(screen, QStringLiteral("lblButtons_Credit1")));
+            EXPECT_TRUE(m_x.WaitForFocus(amount, QStringLiteral("currEdtTutar")));
+            EXPECT_TRUE(m_x.Key(QStringLiteral("Return")));
+            EXPECT_TRUE(m_x.WaitForActive(kSales));
+        } else {
+            EXPECT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+        }
         EXPECT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
-            return Value(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")) == 1;
+            return Value(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")) == (mixed ? 2 : 1);
         }));
         EXPECT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
         EXPECT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
@@ -173,7 +199,7 @@ TEST_F(ErpTransferThroughX, ACustomerAndItsSaleAreBookedOnceAndTheExitWaitsForTh
     ASSERT_NO_FATAL_FAILURE(Login());
     ASSERT_NO_FATAL_FAILURE(NewCustomer(QStringLiteral("Senay")));
     const qint64 customer = Value(QStringLiteral("SELECT MAX(LOGICALREF) FROM BV_CUSTOMER"));
-    const qint64 sale = SellAndSave(QStringLiteral("8691234010013"));
+    const qint64 sale = SellAndSave({QStringLiteral("8691234010013")});
     ASSERT_FALSE(HasFailure());
     EXPECT_FALSE(m_x.StoreValue(QStringLiteral("SELECT CUSTCARDNO FROM BV_STFICHE WHERE "
                                                "LOGICALREF = %1")
@@ -200,8 +226,9 @@ TEST_F(ErpTransferThroughX, ACustomerAndItsSaleAreBookedOnceAndTheExitWaitsForTh
     EXPECT_EQ(Bookings(QStringLiteral("MarketeSatisGonder")).size(), 1);
     m_x.Screenshot(QStringLiteral("02-transferred"));
 
-    // The ERP books the next sale and the answer is lost: the next run sends
-    // it again under the same GUID, and it is booked once.
+    // The ERP books the next sale, paid part cash and part by card, and the
+    // answer is lost: the next run sends it again under the same GUID, and it
+    // is booked once, then its two payments and its POS record.
     m_erp.On([&] {
         m_loaded = m_erp.Service().LoadScript(
             R"({"mode": "erp", "operations": {"LogoyaSatisGonder":
@@ -209,15 +236,23 @@ TEST_F(ErpTransferThroughX, ACustomerAndItsSaleAreBookedOnceAndTheExitWaitsForTh
             &error);
     });
     ASSERT_TRUE(m_loaded) << error.toStdString();
-    const qint64 second = SellAndSave(QStringLiteral("8691234010020"));
+    const qint64 second =
+        SellAndSave({QStringLiteral("8691234010013"), QStringLiteral("8691234010020")}, true);
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(m_x.WaitFor(
         [&](const ControlMapView &) {
-            return Of("SELECT COALESCE(LOGOFICHEREF, 0) FROM BV_STFICHE WHERE LOGICALREF = %1",
+            return Of("SELECT COALESCE(POSMASTERREF, 0) FROM BV_STFICHE WHERE LOGICALREF = %1",
                       second) > 0;
         },
         kWithinMs))
-        << "the second sale reached the ERP";
+        << "the second sale's POS record reached the ERP";
+    EXPECT_GT(Of("SELECT LOGOFICHEREF FROM BV_STFICHE WHERE LOGICALREF = %1", second), 0);
+    EXPECT_EQ(
+        Of("SELECT COUNT(*) FROM BV_STPAYMENT WHERE STFICHEREF = %1 AND LOGOFICHEREF > 0", second),
+        2)
+        << "the cash and the card payment";
+    EXPECT_EQ(Bookings(QStringLiteral("LogoyaOdemeGonder")).size(), 3);
+    EXPECT_EQ(Bookings(QStringLiteral("MarketeSatisGonder")).size(), 2);
     EXPECT_EQ(Received(QStringLiteral("LogoyaSatisGonder")), 3);
     const QList<FakeIntegrationService::Booking> documents =
         Bookings(QStringLiteral("LogoyaSatisGonder"));
