@@ -33,6 +33,7 @@
 #include "EDocumentRun.h"
 #include "IzibizClient.h"
 #include "UblInvoiceBuilder.h"
+#include "db/Query.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <QRegularExpression>
 
 #include "EdmClient.h"
-#include "IntegratorFixture.h"
+#include "IzibizEdmFixture.h"
 #include "soap/SoapEnvelope.h"
 
 // The EDM client: its two senders inside the send run, against the EDM
@@ -11,12 +11,12 @@ namespace {
 
 using namespace Edm;
 
-class EdmRunTest : public IntegratorRunTest
+class EdmRunTest : public IzibizEdmRunTest
 {
 protected:
     void SetUp() override
     {
-        IntegratorRunTest::SetUp();
+        IzibizEdmRunTest::SetUp();
         Session().EInv.EMAIL = QStringLiteral("fatura@ornek.com.tr");
         Session().EInv.SENDERLABELCODE = QStringLiteral("urn:mail:defaultgb@ornek.com.tr");
         PublishSession();

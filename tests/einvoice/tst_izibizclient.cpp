@@ -1,6 +1,6 @@
 #include <QRegularExpression>
 
-#include "IntegratorFixture.h"
+#include "IzibizEdmFixture.h"
 #include "IzibizClient.h"
 #include "soap/SoapEnvelope.h"
 
@@ -14,12 +14,12 @@ using namespace Izibiz;
 const QStringList kSentHeader{"SESSION_ID", "CLIENT_TXN_ID", "REASON",    "APPLICATION_NAME",
                               "HOSTNAME",   "CHANNEL_NAME",  "COMPRESSED"};
 
-class IzibizRunTest : public IntegratorRunTest
+class IzibizRunTest : public IzibizEdmRunTest
 {
 protected:
     void SetUp() override
     {
-        IntegratorRunTest::SetUp();
+        IzibizEdmRunTest::SetUp();
         IzibizIstemcisiniKur();
     }
     void StartIzibiz(const QByteArray &scenario = "{}")

@@ -485,25 +485,27 @@ FakeSoapResponse FakeIntegrator::Answer(const FakeSoapRequest &request)
         response.hangUp = true;
         return response;
     }
+    FakeSoapResponse response;
     switch (m_kind) {
     case Kind::Postbox:
-        return Postbox(request);
+        response = Postbox(request);
+        break;
     case Kind::Veriban:
-        return Veriban(request);
-    case Kind::Izibiz: {
-        FakeSoapResponse response = Izibiz(request);
-        response.logged.insert("booked", int(m_booked.size()));
-        return response;
-    }
+        response = Veriban(request);
+        break;
+    case Kind::Izibiz:
+        response = Izibiz(request);
+        break;
     case Kind::KolaySoft:
-        return KolaySoft(request);
-    case Kind::Edm: {
-        FakeSoapResponse response = Edm(request);
-        response.logged.insert("booked", int(m_booked.size()));
-        return response;
+        response = KolaySoft(request);
+        break;
+    case Kind::Edm:
+        response = Edm(request);
+        break;
     }
-    }
-    return Violation(QStringLiteral("no integrator"));
+    // How many documents are booked once this request is through.
+    response.logged.insert("booked", int(m_booked.size()));
+    return response;
 }
 
 FakeSoapResponse FakeIntegrator::Postbox(const FakeSoapRequest &request)
@@ -751,10 +753,10 @@ FakeSoapResponse FakeIntegrator::Izibiz(const FakeSoapRequest &request)
     const QStringList known = session ? QStringList{"LoginRequest", "LogoutRequest"}
                                       : QStringList{"ArchiveInvoiceExtendedRequest"};
     if ((session ? kIzibizInvoiceDeclared : kIzibizArchiveDeclared).contains(element))
-        return Declared(request,
-                        session ? QStringLiteral("/EFaturaOIB")
-                                : QStringLiteral("/EIArchiveWS/EFaturaArchive"),
-                        QString(), ns);
+        return AnswerDeclared(request,
+                              session ? QStringLiteral("/EFaturaOIB")
+                                      : QStringLiteral("/EIArchiveWS/EFaturaArchive"),
+                              QString(), ns);
     if (!known.contains(element))
         return Violation(QStringLiteral("the till sends no %1 to %2").arg(element, request.path));
     const QString rule = CheckEnvelope(request,
@@ -1000,8 +1002,8 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
     const QString ns = Namespace("target");
     const QString element = request.operation;
     if (kEdmDeclared.contains(element))
-        return Declared(request, QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"),
-                        kEdmDeclared.value(element) + QStringLiteral("Request"), ns);
+        return AnswerDeclared(request, QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"),
+                              kEdmDeclared.value(element) + QStringLiteral("Request"), ns);
     if (element != QLatin1String("LoginRequest") && element != QLatin1String("SendInvoiceRequest"))
         return Violation(QStringLiteral("the till sends no %1 to EDM").arg(element));
     const QString rule = CheckEnvelope(request, QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"), false,
@@ -1127,8 +1129,8 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
     return response;
 }
 
-FakeSoapResponse FakeIntegrator::Declared(const FakeSoapRequest &request, const QString &path,
-                                          const QString &action, const QString &ns)
+FakeSoapResponse FakeIntegrator::AnswerDeclared(const FakeSoapRequest &request, const QString &path,
+                                                const QString &action, const QString &ns)
 {
     const QString rule =
         CheckEnvelope(request, path, false, action, request.operation, request.operationNamespace);

@@ -24,6 +24,12 @@
 // rule, and kept. Each document is booked by the UUID of its UBL invoice; a
 // second booking of a booked UUID is refused.
 //
+// Izibiz and EDM: a login answer's "session" gives the session id issued
+// (empty included), an answer's "element" puts that element in the body in
+// place of the answer record, EDM's "returnCode" the RETURN_CODE of a
+// SendInvoice answer; their declared operations that the till never calls are
+// answered with their empty answer record.
+//
 // The scenario (JSON) gives the credentials, the namespaces and per operation
 // a queue of answers (each answers one call, "times" more, the last one every
 // call after):
@@ -39,11 +45,7 @@
 // body), "http500-fault" (as "soap"), "timeout" (never answers), "close" (hangs
 // up after reading the request), "malformed" (XML cut off) or
 // "booked-reply-lost" (books the document, then hangs up). With "down" every
-// connection is closed unread. Izibiz and EDM: a login answer's "session"
-// gives the session id issued (empty included), an answer's "element" puts
-// that element in the body in place of the answer record, EDM's "returnCode"
-// the RETURN_CODE of a SendInvoice answer. Their declared operations that the
-// till never calls are answered with their empty answer record.
+// connection is closed unread.
 class FakeIntegrator : public FakeSoapServer
 {
     Q_OBJECT
@@ -102,8 +104,8 @@ private:
     FakeSoapResponse KolaySoft(const FakeSoapRequest &request);
     FakeSoapResponse Edm(const FakeSoapRequest &request);
     // A declared operation the till never calls: its empty answer record.
-    FakeSoapResponse Declared(const FakeSoapRequest &request, const QString &path,
-                              const QString &action, const QString &ns);
+    FakeSoapResponse AnswerDeclared(const FakeSoapRequest &request, const QString &path,
+                                    const QString &action, const QString &ns);
 
     Kind m_kind;
     QString m_userName = QStringLiteral("kullanici");

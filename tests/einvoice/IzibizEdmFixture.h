@@ -22,7 +22,7 @@
 
 // The send run of one engine's store against an integrator's stand-in over
 // TLS, with the integrator's real client installed.
-class IntegratorRunTest : public EngineTest
+class IzibizEdmRunTest : public EngineTest
 {
 protected:
     void SetUp() override
