@@ -213,18 +213,25 @@ void RequestFiles(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
+        double reading = 0;
         const double seconds = Seconds([&] {
             for (qint64 ref = 1; ref <= kDocuments; ++ref) {
                 TErpIstegi istek;
-                if (!SatisBelgesiIstegiHazirla(b, ref, istek, error))
+                bool ok = false;
+                reading += Seconds([&] { ok = SatisBelgesiIstegiHazirla(b, ref, istek, error); });
+                if (!ok)
                     return;
+                QStringList names;
                 for (const TErpIstekDosyasi &d : std::as_const(istek.Dosyalar)) {
                     QString text;
                     if (!b.Klasor.Yaz(d.Ad, *d.Tablo, text, error))
                         return;
+                    names << d.Ad;
                 }
+                b.Klasor.Temizle(names); // as after each call
             }
         });
+        state.counters["read_ms_per_doc"] = reading * 1000.0 / kDocuments;
         if (!error.isEmpty()) {
             state.SkipWithError(error.toStdString().c_str());
             return;

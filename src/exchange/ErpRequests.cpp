@@ -282,7 +282,10 @@ bool TErpIstekKlasoru::Yaz(const QString &ad, const MemTable &tablo, QString &me
     }
     metin = TBVXMLFileCreator::XmlText(tablo, QString(), nullptr, true);
     const QString yol = m_yol + ad;
-    // A scratch copy of what goes out: written whole, without waiting for the disk.
+    // A scratch copy of what goes out: written whole, without waiting for the
+    // disk. A new file each time, since truncating one makes the file system
+    // flush it on close.
+    QFile::remove(yol);
     QFile f(yol);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         hata = QStringLiteral("cannot write %1: %2").arg(yol, f.errorString());
