@@ -55,35 +55,67 @@ QDateTime Gun(const QVariant &v)
     return d.isValid() ? QDateTime(d.date(), QTime(0, 0)) : QDateTime();
 }
 
+// The values of a query's rows by column name, each name looked up once.
+class Okunan
+{
+public:
+    explicit Okunan(const Query &q)
+        : m_q(q)
+    {
+    }
+    QVariant operator()(int row, const char *field) const
+    {
+        auto it = m_columns.find(field);
+        if (it == m_columns.end())
+            it = m_columns.insert(field, m_q.FieldIndex(QString::fromLatin1(field)));
+        return *it >= 0 ? m_q.ValueAt(row, *it) : QVariant();
+    }
+
+private:
+    const Query &m_q;
+    mutable QHash<const char *, int> m_columns;
+};
+
 // Runs one query of a screen and appends its rows; false after a database
 // error (its message shown), with the rows read so far kept.
 bool Ekle(Database &db, const QString &sql, const SqlParams &params, bool shamsi,
-          MemTable &satirlar, const std::function<QVariantList(const Query &, int)> &satir)
+          MemTable &satirlar, const std::function<QVariantList(const Okunan &, int)> &satir)
 {
     Query q(db);
     QString error;
     OpenQuery(sql, q, params, true, true, &error);
     if (!error.isEmpty())
         return false;
+    // A month has a few days and a few types: their texts made once each.
+    QHash<QDate, QString> dayTexts;
+    QHash<int, QString> typeNames;
     QList<QVariantList> rows;
     rows.reserve(q.RecordCount());
+    const Okunan okunan(q);
     for (int r = 0; r < q.RecordCount(); ++r) {
-        QVariantList row = satir(q, r);
+        QVariantList row = satir(okunan, r);
         const QDate date = row.at(1).toDateTime().date();
-        row << (row.at(0).isNull() ? QString() : AktarimFisTipiAdi(row.at(0).toInt()))
-            << (!date.isValid() ? QString()
-                : shamsi        ? ShamsiTariheCevir(date)
-                                : FormatSettings::DateToStr(date));
+        QString typeName;
+        if (!row.at(0).isNull()) {
+            const int type = row.at(0).toInt();
+            auto it = typeNames.find(type);
+            if (it == typeNames.end())
+                it = typeNames.insert(type, AktarimFisTipiAdi(type));
+            typeName = *it;
+        }
+        QString dayText;
+        if (date.isValid()) {
+            auto it = dayTexts.find(date);
+            if (it == dayTexts.end())
+                it = dayTexts.insert(date, shamsi ? ShamsiTariheCevir(date)
+                                                  : FormatSettings::DateToStr(date));
+            dayText = *it;
+        }
+        row << typeName << dayText;
         rows << std::move(row);
     }
     satirlar.AppendRows(std::move(rows));
     return true;
-}
-
-QVariant V(const Query &q, int row, const char *field)
-{
-    const int c = q.FieldIndex(QString::fromLatin1(field));
-    return c >= 0 ? q.ValueAt(row, c) : QVariant();
 }
 
 // The documents of a period, the customer by card number and the document's
@@ -154,20 +186,20 @@ bool ErpAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, Mem
         Ekle(db,
              BelgeSorgusu(DurumKosulu(f.Durum, " AND STF.LOGOFICHEREF > 0",
                                       " AND COALESCE(STF.LOGOFICHEREF, 0) <= 0")),
-             params, f.GunesTakvimi, satirlar, [](const Query &q, int r) {
-                 return QVariantList{V(q, r, "TYPE_"),
-                                     Gun(V(q, r, "DATE_")),
-                                     V(q, r, "STOPTIME"),
-                                     V(q, r, "CASHIERCODE"),
-                                     V(q, r, "KSCODE"),
-                                     V(q, r, "RECEIPTNR"),
-                                     V(q, r, "LOGOFICHEREF").toLongLong() >= 1 ? 1 : 0,
-                                     V(q, r, "NETTOTAL"),
+             params, f.GunesTakvimi, satirlar, [](const Okunan &V, int r) {
+                 return QVariantList{V(r, "TYPE_"),
+                                     Gun(V(r, "DATE_")),
+                                     V(r, "STOPTIME"),
+                                     V(r, "CASHIERCODE"),
+                                     V(r, "KSCODE"),
+                                     V(r, "RECEIPTNR"),
+                                     V(r, "LOGOFICHEREF").toLongLong() >= 1 ? 1 : 0,
+                                     V(r, "NETTOTAL"),
                                      QString(),
-                                     V(q, r, "CONTROLGUID"),
-                                     V(q, r, "LOGICALREF"),
-                                     V(q, r, "INSTALLMENTTOTAL"),
-                                     Ad(V(q, r, "NAME_"), V(q, r, "SURNAME"))};
+                                     V(r, "CONTROLGUID"),
+                                     V(r, "LOGICALREF"),
+                                     V(r, "INSTALLMENTTOTAL"),
+                                     Ad(V(r, "NAME_"), V(r, "SURNAME"))};
              });
     if (!belgeler)
         return false;
@@ -183,26 +215,26 @@ bool ErpAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, Mem
                  DurumKosulu(f.Durum, " AND PYM.LOGOFICHEREF > 0",
                              " AND COALESCE(PYM.LOGOFICHEREF, 0) <= 0") +
                  S(" ORDER BY PYM.LOGICALREF"),
-             params, f.GunesTakvimi, satirlar, [](const Query &q, int r) {
-                 const int paymentType = V(q, r, "PAYMENTTYPE").toInt();
+             params, f.GunesTakvimi, satirlar, [](const Okunan &V, int r) {
+                 const int paymentType = V(r, "PAYMENTTYPE").toInt();
                  QVariant type = paymentType == 1   ? QVariant(1001)
                                  : paymentType == 2 ? QVariant(1000)
                                                     : QVariant();
-                 if (V(q, r, "FICHETYPE").toInt() == 3)
+                 if (V(r, "FICHETYPE").toInt() == 3)
                      type = 1002;
                  return QVariantList{type,
-                                     Gun(V(q, r, "DATE_")),
-                                     V(q, r, "TIME_"),
-                                     V(q, r, "CASHIERCODE"),
-                                     V(q, r, "KSCODE"),
-                                     V(q, r, "RECEIPTNR"),
-                                     V(q, r, "LOGOFICHEREF").toLongLong() >= 1 ? 1 : 0,
-                                     V(q, r, "TOTAL"),
+                                     Gun(V(r, "DATE_")),
+                                     V(r, "TIME_"),
+                                     V(r, "CASHIERCODE"),
+                                     V(r, "KSCODE"),
+                                     V(r, "RECEIPTNR"),
+                                     V(r, "LOGOFICHEREF").toLongLong() >= 1 ? 1 : 0,
+                                     V(r, "TOTAL"),
                                      QString(),
-                                     V(q, r, "CONTROLGUID"),
-                                     V(q, r, "LOGICALREF"),
+                                     V(r, "CONTROLGUID"),
+                                     V(r, "LOGICALREF"),
                                      0.0,
-                                     Ad(V(q, r, "NAME_"), V(q, r, "SURNAME"))};
+                                     Ad(V(r, "NAME_"), V(r, "SURNAME"))};
              });
     if (!odemeler)
         return false;
@@ -216,27 +248,27 @@ bool ErpAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, Mem
             DurumKosulu(f.Durum, " AND COALESCE(CLF.LOGOFICHEREF, 0) > 0",
                         " AND COALESCE(CLF.LOGOFICHEREF, 0) <= 0") +
             S(" ORDER BY CLF.LOGICALREF"),
-        params, f.GunesTakvimi, satirlar, [](const Query &q, int r) {
-            const int type = V(q, r, "TYPE_").toInt();
-            const QVariant ficheType = type == 1                             ? QVariant(1003)
-                                       : V(q, r, "PAYMENTTYPE").toInt() == 1 ? QVariant(1004)
-                                       : V(q, r, "PAYMENTTYPE").toInt() == 2 ? QVariant(1005)
-                                                                             : QVariant();
-            const double rate = V(q, r, "TRANSCURRRATE").toDouble();
-            const double total = V(q, r, "TOTAL").toDouble();
+        params, f.GunesTakvimi, satirlar, [](const Okunan &V, int r) {
+            const int type = V(r, "TYPE_").toInt();
+            const QVariant ficheType = type == 1                          ? QVariant(1003)
+                                       : V(r, "PAYMENTTYPE").toInt() == 1 ? QVariant(1004)
+                                       : V(r, "PAYMENTTYPE").toInt() == 2 ? QVariant(1005)
+                                                                          : QVariant();
+            const double rate = V(r, "TRANSCURRRATE").toDouble();
+            const double total = V(r, "TOTAL").toDouble();
             return QVariantList{ficheType,
-                                V(q, r, "DATE_"),
-                                V(q, r, "TIME"),
-                                V(q, r, "CASHIERCODE"),
-                                V(q, r, "KSCODE"),
-                                V(q, r, "RECEIPTNR"),
-                                V(q, r, "LOGOFICHEREF").toLongLong() >= 1 ? 1 : 0,
+                                V(r, "DATE_"),
+                                V(r, "TIME"),
+                                V(r, "CASHIERCODE"),
+                                V(r, "KSCODE"),
+                                V(r, "RECEIPTNR"),
+                                V(r, "LOGOFICHEREF").toLongLong() >= 1 ? 1 : 0,
                                 rate > 0 ? total * rate : total,
                                 QString(),
-                                V(q, r, "CONTROLGUID"),
-                                V(q, r, "LOGICALREF"),
+                                V(r, "CONTROLGUID"),
+                                V(r, "LOGICALREF"),
                                 0.0,
-                                Ad(V(q, r, "NAME_"), V(q, r, "SURNAME"))};
+                                Ad(V(r, "NAME_"), V(r, "SURNAME"))};
         });
 }
 
@@ -247,20 +279,20 @@ bool EArsivAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, 
         db,
         BelgeSorgusu(S(" AND STF.SENDEINV IN (0,2)") +
                      DurumKosulu(f.Durum, " AND STF.SENDEINV = 2", " AND STF.SENDEINV = 0")),
-        params, f.GunesTakvimi, satirlar, [](const Query &q, int r) {
-            return QVariantList{V(q, r, "TYPE_"),
-                                Gun(V(q, r, "DATE_")),
-                                V(q, r, "STOPTIME"),
-                                V(q, r, "CASHIERCODE"),
-                                V(q, r, "KSCODE"),
-                                V(q, r, "RECEIPTNR"),
-                                V(q, r, "SENDEINV").toInt() == 2 ? 1 : 0,
-                                V(q, r, "NETTOTAL"),
-                                V(q, r, "EINVERRDESC").toString().left(2000),
-                                V(q, r, "CONTROLGUID"),
-                                V(q, r, "LOGICALREF"),
-                                V(q, r, "INSTALLMENTTOTAL"),
-                                Ad(V(q, r, "NAME_"), V(q, r, "SURNAME"))};
+        params, f.GunesTakvimi, satirlar, [](const Okunan &V, int r) {
+            return QVariantList{V(r, "TYPE_"),
+                                Gun(V(r, "DATE_")),
+                                V(r, "STOPTIME"),
+                                V(r, "CASHIERCODE"),
+                                V(r, "KSCODE"),
+                                V(r, "RECEIPTNR"),
+                                V(r, "SENDEINV").toInt() == 2 ? 1 : 0,
+                                V(r, "NETTOTAL"),
+                                V(r, "EINVERRDESC").toString().left(2000),
+                                V(r, "CONTROLGUID"),
+                                V(r, "LOGICALREF"),
+                                V(r, "INSTALLMENTTOTAL"),
+                                Ad(V(r, "NAME_"), V(r, "SURNAME"))};
         });
 }
 

@@ -109,6 +109,22 @@ bool BelgeBazliSatirlariOku(Database &db, const QDateTime &baslangic, const QDat
               disc = at("TOTALDISCOUNTS"), surch = at("TOTALSURCHARGE"), net = at("NETTOTAL"),
               rep = at("REPORTNETTOTAL"), name = at("NAME_"), surname = at("SURNAME"),
               curr = at("CURRCODE");
+    // A month has a few days and eight types: their texts made once each.
+    QHash<QDate, QString> dayTexts;
+    QHash<int, QString> typeNames;
+    const auto dayText = [&](const QDate &day) {
+        auto it = dayTexts.find(day);
+        if (it == dayTexts.end())
+            it = dayTexts.insert(day, gunesTakvimi ? ShamsiTariheCevir(day)
+                                                   : FormatSettings::DateToStr(day));
+        return *it;
+    };
+    const auto typeName = [&](int docType) {
+        auto it = typeNames.find(docType);
+        if (it == typeNames.end())
+            it = typeNames.insert(docType, BelgeTipiAdi(docType));
+        return *it;
+    };
     QList<QVariantList> rows;
     rows.reserve(q.RecordCount());
     for (int r = 0; r < q.RecordCount(); ++r) {
@@ -135,10 +151,8 @@ bool BelgeBazliSatirlariOku(Database &db, const QDateTime &baslangic, const QDat
             q.ValueAt(r, cancelled),
             names.value(key).join(QLatin1Char(',')),
             key,
-            BelgeTipiAdi(docType),
-            !day.isValid() ? QString()
-            : gunesTakvimi ? ShamsiTariheCevir(day)
-                           : FormatSettings::DateToStr(day),
+            typeName(docType),
+            day.isValid() ? dayText(day) : QString(),
             QString()};
     }
     t.AppendRows(std::move(rows));

@@ -235,6 +235,18 @@ TEST_P(ReportsThroughX, TheCashUpCountsTheHandedOverMoneyAndADeniedReportStaysSh
     for (const QString &item : kItems)
         EXPECT_TRUE(m_x.LastMap().HasControl(kReports, item)) << item.toStdString();
     m_x.Screenshot(QStringLiteral("04-reports-menu-e-archive"));
+    // Its screen lists the day's documents with their sending state.
+    const QString earchive = QStringLiteral("formEArchiveLogViewer");
+    ASSERT_TRUE(m_x.Click(kReports, QStringLiteral("lblMenu_EArsivAktarimRaporu")));
+    ASSERT_TRUE(m_x.WaitForActive(earchive));
+    ASSERT_TRUE(m_x.Click(earchive, QStringLiteral("lblButtons_RaporAl")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Active() == earchive && m.Text(earchive, QStringLiteral("lblKayitSayisi"))
+                                             .startsWith(QStringLiteral("Kayıt"));
+    }));
+    m_x.Screenshot(QStringLiteral("05-e-archive-transfers"));
+    ASSERT_TRUE(m_x.Click(earchive, QStringLiteral("lblButtons_Kapat")));
+    ASSERT_TRUE(m_x.WaitForActive(kReports));
     ASSERT_TRUE(m_x.Click(kReports, QStringLiteral("lblMenu_Cikis")));
     ASSERT_TRUE(m_x.WaitForActive(kMain));
 }
