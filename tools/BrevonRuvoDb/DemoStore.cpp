@@ -278,10 +278,11 @@ bool FillPrintDesigns(Filler &f)
                            {{"TYPE_", 17},
                             {"NAME_", Utf8("Satış Elemanı Raporu")},
                             {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("salesman"))}}) &&
-           f.InsertStamped("BV_DESIGN",
-                           {{"TYPE_", 16},
-                            {"NAME_", Utf8("Tadilat Fişi")},
-                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("alteration"))}}) &&
+           f.InsertStamped(
+               "BV_DESIGN",
+               {{"TYPE_", 16},
+                {"NAME_", Utf8("Tadilat Fişi")},
+                {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("alteration"))}}) &&
            f.InsertStamped(
                "BV_DESIGN",
                {{"TYPE_", 23},
