@@ -259,6 +259,12 @@ bool FillMonth(Database &db)
 const QDateTime kMonthStart(QDate(2026, 3, 1), QTime(0, 0, 1, 1));
 const QDateTime kMonthEnd(QDate(2026, 3, 31), QTime(23, 59, 59));
 
+// A month's report on both engines, twice each: one run takes seconds.
+void MonthReportRuns(benchmark::internal::Benchmark *b)
+{
+    b->Arg(0)->Arg(1)->ArgName("engine")->Unit(benchmark::kMillisecond)->Iterations(2);
+}
+
 // The month's store, or null once the benchmark is skipped.
 BenchStore *MonthStore(benchmark::State &state)
 {
@@ -299,12 +305,7 @@ void BM_GeneralSalesReport(benchmark::State &state)
         state.SkipWithError(qPrintable(error));
     state.counters["cash"] = cash;
 }
-BENCHMARK(BM_GeneralSalesReport)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("engine")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK(BM_GeneralSalesReport)->Apply(MonthReportRuns);
 
 void BM_SalesmanReport(benchmark::State &state)
 {
@@ -323,12 +324,7 @@ void BM_SalesmanReport(benchmark::State &state)
         state.SkipWithError("the read failed");
     state.counters["salesmen"] = rows;
 }
-BENCHMARK(BM_SalesmanReport)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("engine")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK(BM_SalesmanReport)->Apply(MonthReportRuns);
 
 } // namespace
 
@@ -355,12 +351,7 @@ void BM_MaterialSalesReport(benchmark::State &state)
         state.SkipWithError("the read failed");
     state.counters["items"] = rows;
 }
-BENCHMARK(BM_MaterialSalesReport)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("engine")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK(BM_MaterialSalesReport)->Apply(MonthReportRuns);
 
 void BM_DocumentBasedList(benchmark::State &state)
 {
@@ -379,12 +370,7 @@ void BM_DocumentBasedList(benchmark::State &state)
         state.SkipWithError("the read failed");
     state.counters["documents"] = rows;
 }
-BENCHMARK(BM_DocumentBasedList)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("engine")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK(BM_DocumentBasedList)->Apply(MonthReportRuns);
 
 void BM_TransferLogList(benchmark::State &state)
 {
