@@ -9,6 +9,7 @@
 #include "ExchangeWorkers.h"
 #include "OperatingChecks.h"
 #include "PaymentPorts.h"
+#include "PostBoxClient.h"
 #include "PostBoxService.h"
 #include "PromotionPorts.h"
 #include "ServiceSoap.h"
@@ -18,6 +19,7 @@ void EntegrasyonServisleriniKur()
     // The interfaces are registered once, from the settings of this start.
     SoapRegistry::Register(ServiceSoap::Kayit());
     SoapRegistry::Register(IPostBoxService::Registration());
+    PostaKutusuGondericileriniKur();
     VeriAlisverisiIscileriniKur();
     WebServisProbunuKur([](int timeoutMs) {
         ServiceSoap service;

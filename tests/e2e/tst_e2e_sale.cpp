@@ -15,11 +15,15 @@
 #include <QRect>
 #include <QSettings>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
+#include "FakeServiceProcess.h"
 #include "SettingsFiles.h"
+#include "TestCertificates.h"
 #include "TestFixtures.h"
 #include "UblSchemaCheck.h"
 #include "XSession.h"
+#include "app/IniFile.h"
 #include "db/Query.h"
 
 // The till as a cashier uses it: the real program on a fresh demo store, on a
@@ -549,9 +553,25 @@ TEST_P(TillAtDesignSize, AReceiptIsPaidWithCashAndACardThroughTheMixedPayment)
 TEST_P(TillAtDesignSize, ACashierPicksACustomerByPartOfHisNameAndSavesHisReceipt)
 {
     const QString picker = QStringLiteral("formCustomerList");
-    // This till sends the store's e-archive invoices, every two seconds here.
+    // This till sends the store's e-archive invoices, every two seconds here,
+    // to the postbox stand-in over TLS.
     QString error;
     ASSERT_TRUE(m_x.MakeDemoStore(error, {QStringLiteral("--earchive")})) << error.toStdString();
+    TestCertificates certificates;
+    ASSERT_TRUE(certificates.Ok()) << certificates.Error().toStdString();
+    FakeIntegratorProcess postbox(QStringLiteral("postbox"), R"({"userName": "", "password": ""})",
+                                  certificates.ServerCertificate(), certificates.ServerKey());
+    ASSERT_TRUE(postbox.Ok()) << postbox.Errors().toStdString();
+    {
+        IniFile deployment;
+        const QString path = QDir(m_x.Home()).filePath(QStringLiteral("Deployment.cfg"));
+        deployment.Load(path);
+        deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("PostBoxServiceAddress"),
+                            postbox.Address() + QStringLiteral("/PostBoxService.svc"));
+        deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("SoapCaCertificates"),
+                            certificates.Ca());
+        ASSERT_TRUE(deployment.Save(path, true));
+    }
     qputenv("RUVO_EDOCUMENT_INTERVAL_MS", "2000");
     const auto interval = qScopeGuard([] { qunsetenv("RUVO_EDOCUMENT_INTERVAL_MS"); });
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
@@ -613,8 +633,34 @@ TEST_P(TillAtDesignSize, ACashierPicksACustomerByPartOfHisNameAndSavesHisReceipt
     EXPECT_TRUE(bytes.contains(("<cbc:ID>" + number + "</cbc:ID>").toUtf8()));
     EXPECT_TRUE(QString::fromUtf8(bytes).contains(QStringLiteral("Mehmet Öztürk")));
     EXPECT_VALID_UBL(file);
-    // No integrator's client sends it yet: the document keeps waiting.
-    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT SENDEINV FROM BV_STFICHE")).toInt(), 0);
+    // The postbox books it: sent, and exactly one SendDocument carried its file.
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT SENDEINV FROM BV_STFICHE")).toInt() == 2;
+        },
+        30000))
+        << "the e-archive invoice was not sent";
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT EINVERRDESC FROM BV_STFICHE")).toString(),
+              QString());
+    const QList<QJsonObject> sends = postbox.RequestsFor(QStringLiteral("SendDocument"));
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_FALSE(sends[0].contains(QStringLiteral("violation")))
+        << sends[0].value(QStringLiteral("violation")).toString().toStdString();
+    EXPECT_EQ(sends[0].value(QStringLiteral("booked")).toInt(), 1);
+    const QString body = sends[0].value(QStringLiteral("body")).toString();
+    const qsizetype from = body.indexOf(QStringLiteral("<Value>"));
+    const qsizetype to = body.indexOf(QStringLiteral("</Value>"));
+    ASSERT_TRUE(from > 0 && to > from);
+    const QByteArray zip = QByteArray::fromBase64(body.mid(from + 7, to - from - 7).toLatin1());
+    QTemporaryDir unpacked;
+    QFile archive(unpacked.filePath(QStringLiteral("sent.zip")));
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly) && archive.write(zip) == zip.size());
+    archive.close();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), archive.fileName(), number + QStringLiteral(".xml")});
+    ASSERT_TRUE(unzip.waitForFinished(10000));
+    EXPECT_EQ(unzip.readAllStandardOutput(), bytes) << "the zip holds the built file";
 }
 
 TEST_P(TillAtDesignSize, ACashierFindsAnItemByPartOfItsNameAndRingsItUp)

@@ -609,7 +609,7 @@ TEST_P(EDocumentRunTest, TheTimerRunsTheGateThenTheRunOnItsOwnConnection)
                        QLatin1String(c.task));
         s.SETINFOTERMINAL = QLatin1String(c.sendingTerminal);
         PublishSession();
-        boolZamanlayiciVeriIsliyor = c.applying;
+        boolVeriIsleniyor = c.applying;
         boolProgramKapaniyor = c.closing;
         {
             TDM dm;
@@ -618,7 +618,7 @@ TEST_P(EDocumentRunTest, TheTimerRunsTheGateThenTheRunOnItsOwnConnection)
             QCoreApplication::processEvents();
             EXPECT_EQ(dm.TimerVeriGonderEArsiv->isActive(), !c.closing) << "switched on again";
         }
-        boolZamanlayiciVeriIsliyor = false;
+        boolVeriIsleniyor = false;
         boolProgramKapaniyor = false;
         EXPECT_EQ(QFile::exists(File(nr)), c.runs);
         EXPECT_EQ(SendEinv(ref), c.runs ? 2 : 0);

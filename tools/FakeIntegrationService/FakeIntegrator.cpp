@@ -203,6 +203,7 @@ QString FakeIntegrator::Namespace(const QString &role) const
         {"archive", "http://schemas.i2i.com/ei/wsdl/archive"},
         {"kolaysoftInvoice", "http://service.kolaysoft.com.tr/"},
         {"kolaysoftArchive", "http://service.kolaysoft.com.tr/"},
+        {"kolaysoftQuery", "http://service.kolaysoft.com.tr/"},
     };
     return m_namespaces.value(role, defaults.value(role));
 }
@@ -287,7 +288,8 @@ FakeSoapResponse FakeIntegrator::Envelope(bool soap12, const QString &bodyXml) c
     return response;
 }
 
-FakeSoapResponse FakeIntegrator::Fault(bool soap12, const QString &reason, int status) const
+FakeSoapResponse FakeIntegrator::Fault(bool soap12, const QString &reason, int status,
+                                       const QString &detail) const
 {
     if (!soap12) {
         FakeSoapResponse response;
@@ -295,11 +297,17 @@ FakeSoapResponse FakeIntegrator::Fault(bool soap12, const QString &reason, int s
         response.body = FaultEnvelope(QStringLiteral("soap:Server"), reason);
         return response;
     }
-    FakeSoapResponse response =
-        Envelope(true, QStringLiteral("<env:Fault><env:Code><env:Value>env:Receiver</env:Value>"
-                                      "</env:Code><env:Reason><env:Text xml:lang=\"tr\">%1"
-                                      "</env:Text></env:Reason></env:Fault>")
-                           .arg(Escaped(reason)));
+    // SOAP 1.2: the reason's Text only when there is one, the detail's markup as given.
+    FakeSoapResponse response = Envelope(
+        true,
+        QStringLiteral("<env:Fault><env:Code><env:Value>env:Receiver</env:Value>"
+                       "</env:Code>%1%2</env:Fault>")
+            .arg(reason.isEmpty() ? QString()
+                                  : QStringLiteral("<env:Reason><env:Text xml:lang=\"tr\">"
+                                                   "%1</env:Text></env:Reason>")
+                                        .arg(Escaped(reason)),
+                 detail.isEmpty() ? QString()
+                                  : QStringLiteral("<env:Detail>%1</env:Detail>").arg(detail)));
     response.status = status;
     return response;
 }
@@ -313,10 +321,11 @@ std::optional<FakeSoapResponse> FakeIntegrator::ScriptedFault(const QJsonObject 
         return std::nullopt;
     const QString reason = answer.value("reason").toString(QStringLiteral("İşlem yapılamadı."));
     FakeSoapResponse response;
+    const QString detail = answer.value("detail").toString();
     if (fault == QLatin1String("soap") || fault == QLatin1String("http500-fault")) {
-        response = Fault(soap12, reason);
+        response = Fault(soap12, reason, 500, detail);
     } else if (fault == QLatin1String("soap-200")) {
-        response = Fault(soap12, reason, 200);
+        response = Fault(soap12, reason, 200, detail);
     } else if (fault == QLatin1String("http500")) {
         response.status = 500;
         response.contentType = "text/html; charset=utf-8";
@@ -417,6 +426,22 @@ QString FakeIntegrator::CheckEnvelope(const FakeSoapRequest &request, const QStr
     return QString();
 }
 
+FakeSoapResponse FakeIntegrator::Declared(const FakeSoapRequest &request, bool soap12,
+                                          const QString &ns)
+{
+    const QJsonObject answer = NextAnswer(request.operation);
+    if (auto fault = ScriptedFault(answer, soap12))
+        return *fault;
+    const QString element = request.operation + QStringLiteral("Response");
+    const QString body = answer.value("body").toString();
+    FakeSoapResponse response = Envelope(
+        soap12, soap12
+                    ? QStringLiteral("<ns2:%1 xmlns:ns2=\"%2\">%3</ns2:%1>").arg(element, ns, body)
+                    : QStringLiteral("<%1 xmlns=\"%2\">%3</%1>").arg(element, ns, body));
+    response.logged.insert("declared", true);
+    return response;
+}
+
 FakeSoapResponse FakeIntegrator::Answer(const FakeSoapRequest &request)
 {
     if (m_down) {
@@ -424,19 +449,27 @@ FakeSoapResponse FakeIntegrator::Answer(const FakeSoapRequest &request)
         response.hangUp = true;
         return response;
     }
+    FakeSoapResponse response;
     switch (m_kind) {
     case Kind::Postbox:
-        return Postbox(request);
+        response = Postbox(request);
+        break;
     case Kind::Veriban:
-        return Veriban(request);
+        response = Veriban(request);
+        break;
     case Kind::Izibiz:
-        return Izibiz(request);
+        response = Izibiz(request);
+        break;
     case Kind::KolaySoft:
-        return KolaySoft(request);
+        response = KolaySoft(request);
+        break;
     case Kind::Edm:
-        return Edm(request);
+        response = Edm(request);
+        break;
     }
-    return Violation(QStringLiteral("no integrator"));
+    // How many documents are booked once this request is through.
+    response.logged.insert("booked", int(m_booked.size()));
+    return response;
 }
 
 FakeSoapResponse FakeIntegrator::Postbox(const FakeSoapRequest &request)
@@ -444,14 +477,16 @@ FakeSoapResponse FakeIntegrator::Postbox(const FakeSoapRequest &request)
     const QString target = Namespace("target");
     const QString contract = Namespace("contract");
     const QString op = request.operation;
-    if (op != QLatin1String("Login") && op != QLatin1String("Logout") &&
-        op != QLatin1String("SendDocument"))
-        return Violation(QStringLiteral("the till calls no postbox operation %1").arg(op));
-    const QString rule =
-        CheckEnvelope(request, QStringLiteral("/PostBoxService.svc"), false,
-                      target + QStringLiteral("IPostBoxService/") + op, op, target);
+    const bool common =
+        op == QLatin1String("GetVersions") || op == QLatin1String("GetDiagnosisResult");
+    const QString rule = CheckEnvelope(
+        request, QStringLiteral("/PostBoxService.svc"), false,
+        target + QLatin1String(common ? "ICommonEndpoints/" : "IPostBoxService/") + op, op, target);
     if (!rule.isEmpty())
         return Violation(rule);
+    if (op != QLatin1String("Login") && op != QLatin1String("Logout") &&
+        op != QLatin1String("SendDocument"))
+        return Declared(request, false, target);
     const QDomElement call = Child(Child(request.document.documentElement(), "Body"), op);
     const QJsonObject answer = NextAnswer(op);
 
@@ -583,12 +618,12 @@ FakeSoapResponse FakeIntegrator::Veriban(const FakeSoapRequest &request)
 {
     const QString target = Namespace("target");
     const QString op = request.operation;
-    if (op != QLatin1String("Login") && op != QLatin1String("TransferSalesInvoiceFile"))
-        return Violation(QStringLiteral("the till calls no Veriban operation %1").arg(op));
     const QString rule =
         CheckEnvelope(request, QStringLiteral("/IntegrationService.svc"), false, op, op, target);
     if (!rule.isEmpty())
         return Violation(rule);
+    if (op != QLatin1String("Login") && op != QLatin1String("TransferSalesInvoiceFile"))
+        return Declared(request, false, target);
     const QDomElement call = Child(Child(request.document.documentElement(), "Body"), op);
     const QJsonObject answer = NextAnswer(op);
     if (op == QLatin1String("Login")) {
@@ -602,7 +637,10 @@ FakeSoapResponse FakeIntegrator::Veriban(const FakeSoapRequest &request)
             answer.value("answer").toString() == QLatin1String("refusal"))
             return Fault(false, answer.value("message").toString(
                                     QStringLiteral("Kullanıcı adı veya şifre hatalı.")));
-        m_session = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        // A scenario may issue a session code of its own (an empty one too).
+        m_session = answer.contains("session") ? answer.value("session").toString()
+                                               : QUuid::createUuid().toString(QUuid::WithoutBraces);
+        ++m_sessions;
         FakeSoapResponse response = Envelope(
             false, QStringLiteral("<LoginResponse xmlns=\"%1\"><LoginResult>%2</LoginResult>"
                                   "</LoginResponse>")
@@ -613,7 +651,7 @@ FakeSoapResponse FakeIntegrator::Veriban(const FakeSoapRequest &request)
     QString fields = Fields(call, {"sessionCode", "transferFile"}, target);
     if (!fields.isEmpty())
         return Violation(fields);
-    if (Child(call, "sessionCode").text() != m_session || m_session.isEmpty())
+    if (Child(call, "sessionCode").text() != m_session || m_sessions == 0)
         return Violation(QStringLiteral("sessionCode \"%1\" is not the one issued (\"%2\")")
                              .arg(Child(call, "sessionCode").text(), m_session));
     const QDomElement file = Child(call, QStringLiteral("transferFile"));
@@ -820,12 +858,19 @@ FakeSoapResponse FakeIntegrator::Izibiz(const FakeSoapRequest &request)
 FakeSoapResponse FakeIntegrator::KolaySoft(const FakeSoapRequest &request)
 {
     const bool archive = request.path == QLatin1String("/EArchiveInvoiceService/EArchiveInvoiceWS");
-    const QString ns = archive ? Namespace("kolaysoftArchive") : Namespace("kolaysoftInvoice");
-    const QString rule =
-        CheckEnvelope(request,
-                      archive ? QStringLiteral("/EArchiveInvoiceService/EArchiveInvoiceWS")
-                              : QStringLiteral("/InvoiceService/InvoiceWS"),
-                      true, QString(), QStringLiteral("sendInvoice"), ns);
+    const bool query = request.path == QLatin1String("/QueryDocumentService/QueryDocumentWS");
+    const QString ns = archive ? Namespace("kolaysoftArchive")
+                       : query ? Namespace("kolaysoftQuery")
+                               : Namespace("kolaysoftInvoice");
+    // The query service declares no sendInvoice; the others answer their
+    // declared operations the till does not call with their empty answer.
+    const bool declared = query || request.operation != QLatin1String("sendInvoice");
+    const QString rule = CheckEnvelope(
+        request,
+        archive ? QStringLiteral("/EArchiveInvoiceService/EArchiveInvoiceWS")
+        : query ? QStringLiteral("/QueryDocumentService/QueryDocumentWS")
+                : QStringLiteral("/InvoiceService/InvoiceWS"),
+        true, QString(), declared ? request.operation : QStringLiteral("sendInvoice"), ns);
     if (!rule.isEmpty())
         return Violation(rule);
     // The credentials travel as two header lines, each exactly once.
@@ -838,7 +883,7 @@ FakeSoapResponse FakeIntegrator::KolaySoft(const FakeSoapRequest &request)
                                  .arg(QLatin1String(name))
                                  .arg(count));
     }
-    const QJsonObject answer = NextAnswer(QStringLiteral("sendInvoice"));
+    const QJsonObject answer = declared ? QJsonObject() : NextAnswer(QStringLiteral("sendInvoice"));
     const bool bookedThenLost =
         answer.value("fault").toString() == QLatin1String("booked-reply-lost");
     if (!bookedThenLost) {
@@ -849,6 +894,8 @@ FakeSoapResponse FakeIntegrator::KolaySoft(const FakeSoapRequest &request)
                             request.headers.value("password") == m_password.toUtf8();
     if (!authorised)
         return Fault(true, QStringLiteral("Kullanıcı doğrulanamadı."));
+    if (declared)
+        return Declared(request, true, ns);
 
     const QDomElement call =
         Child(Child(request.document.documentElement(), "Body"), "sendInvoice");
@@ -892,6 +939,15 @@ FakeSoapResponse FakeIntegrator::KolaySoft(const FakeSoapRequest &request)
     if (bookedThenLost) {
         Book(text.toUtf8(), uuid, problem);
         return *ScriptedFault(answer, true);
+    }
+    // A scripted answer list stands in for the service's own (nothing is booked).
+    if (answer.contains("body")) {
+        FakeSoapResponse response =
+            Envelope(true, QStringLiteral("<ns2:sendInvoiceResponse xmlns:ns2=\"%1\">%2"
+                                          "</ns2:sendInvoiceResponse>")
+                               .arg(ns, answer.value("body").toString()));
+        response.logged.insert("answer", QStringLiteral("body"));
+        return response;
     }
     QString code = QStringLiteral("0"), explanation, cause;
     if (answer.value("answer").toString() == QLatin1String("refusal")) {

@@ -16,7 +16,8 @@
 // TransferSalesInvoiceFile), Izibiz (Login and Logout on /EFaturaOIB,
 // WriteToArchiveExtended on /EIArchiveWS/EFaturaArchive), KolaySoft (sendInvoice
 // on /InvoiceService/InvoiceWS and /EArchiveInvoiceService/EArchiveInvoiceWS,
-// SOAP 1.2, credentials in header lines) and EDM (LoginRequest and
+// the declared query service on /QueryDocumentService/QueryDocumentWS, SOAP
+// 1.2, credentials in header lines) and EDM (LoginRequest and
 // SendInvoiceRequest on /EFaturaEDM/EFaturaEDM.svc). Every request is checked
 // against the integrator's contract (method, path, content type, action,
 // envelope, element names, order and qualification, credentials, session
@@ -33,13 +34,17 @@
 //    "operations": {"SendDocument": [{"answer": "refusal", "code": "5", "message": "..."},
 //                                    {"fault": "booked-reply-lost"}, {"answer": "success"}]}}
 //
+// An answer may carry a "body": the markup inside the answer element of a
+// declared operation the till does not call (its empty element otherwise).
 // An answer is "success" (the default) or "refusal" (the integrator's own
 // refusal: a result code, a false flag, an error record), or a "fault": "soap"
 // (HTTP 500 with a SOAP fault, "reason" its text), "soap-200", "http500" (no
 // body), "http500-fault" (as "soap"), "timeout" (never answers), "close" (hangs
 // up after reading the request), "malformed" (XML cut off) or
-// "booked-reply-lost" (books the document, then hangs up). With "down" every
-// connection is closed unread.
+// "booked-reply-lost" (books the document, then hangs up). A SOAP 1.2 fault
+// carries the "detail" markup when given, and no Reason when "reason" is
+// empty. KolaySoft's sendInvoice answers a scripted "body" in place of its
+// own. With "down" every connection is closed unread.
 class FakeIntegrator : public FakeSoapServer
 {
     Q_OBJECT
@@ -57,7 +62,8 @@ public:
     // The scenario says the service is down: the program stops listening.
     bool Down() const { return m_down; }
     // The namespace of a role ("target", "contract", "commonLib", "arrays",
-    // "entity", "archive", "einvoice", "earchive"), the scenario's or the default.
+    // "entity", "archive", "einvoice", "earchive", "kolaysoftInvoice",
+    // "kolaysoftArchive", "kolaysoftQuery"), the scenario's or the default.
     QString Namespace(const QString &role) const;
 
     // The contract rules the requests broke, in order.
@@ -84,7 +90,8 @@ private:
     QJsonObject NextAnswer(const QString &operation);
     FakeSoapResponse Violation(const QString &rule);
     FakeSoapResponse Envelope(bool soap12, const QString &bodyXml) const;
-    FakeSoapResponse Fault(bool soap12, const QString &reason, int status = 500) const;
+    FakeSoapResponse Fault(bool soap12, const QString &reason, int status = 500,
+                           const QString &detail = QString()) const;
     // Books the invoice in `document` (the UBL file's bytes); false with the
     // reason when it is no invoice or its UUID is booked already.
     bool Book(const QByteArray &document, QString &uuid, QString &problem);
@@ -92,6 +99,9 @@ private:
     std::optional<FakeSoapResponse> ScriptedFault(const QJsonObject &answer, bool soap12,
                                                   const std::function<void()> &book = {});
 
+    // A declared operation the till does not call: checked like the others,
+    // answered with its empty answer element or the scripted "body" inside it.
+    FakeSoapResponse Declared(const FakeSoapRequest &request, bool soap12, const QString &ns);
     FakeSoapResponse Postbox(const FakeSoapRequest &request);
     FakeSoapResponse Veriban(const FakeSoapRequest &request);
     FakeSoapResponse Izibiz(const FakeSoapRequest &request);
