@@ -514,7 +514,11 @@ FakeSoapResponse FakeIntegrator::Postbox(const FakeSoapRequest &request)
         const bool accepted = Child(login, "userName").text() == m_userName &&
                               Child(login, "passWord").text() == m_password &&
                               answer.value("answer").toString() != QLatin1String("refusal");
-        m_session = accepted ? QStringLiteral("S-%1").arg(++m_sessions) : QString();
+        // Unique across stand-ins too, as a service's own session ids are.
+        m_session = accepted ? QStringLiteral("S-%1-%2")
+                                   .arg(++m_sessions)
+                                   .arg(QUuid::createUuid().toString(QUuid::Id128).left(8))
+                             : QString();
         FakeSoapResponse response = Envelope(
             false, QStringLiteral("<LoginResponse xmlns=\"%1\"><LoginResult>%2</LoginResult>"
                                   "<sessionID>%3</sessionID></LoginResponse>")
