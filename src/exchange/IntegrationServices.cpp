@@ -13,6 +13,7 @@
 #include "PostBoxService.h"
 #include "PromotionPorts.h"
 #include "ServiceSoap.h"
+#include "VeribanClient.h"
 
 void EntegrasyonServisleriniKur()
 {
@@ -20,6 +21,8 @@ void EntegrasyonServisleriniKur()
     SoapRegistry::Register(ServiceSoap::Kayit());
     SoapRegistry::Register(IPostBoxService::Registration());
     PostaKutusuGondericileriniKur();
+    SoapRegistry::Register(IIntegrationService::Registration());
+    VeribanGondericisiniKur();
     VeriAlisverisiIscileriniKur();
     WebServisProbunuKur([](int timeoutMs) {
         ServiceSoap service;
