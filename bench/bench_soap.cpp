@@ -4,7 +4,9 @@
 // read into a memory table within 3 s and 200 MB above the process's size
 // before the call. For the integrators: zip and MD5 of a 1 MB document within
 // 50 ms, an envelope holding a 1 MB escaped text built and parsed back within
-// 50 ms, and one loopback TLS call beside the same call over plain HTTP.
+// 50 ms, and one loopback TLS call beside the same call over plain HTTP. For
+// KolaySoft: one sendInvoice of a 1 MB document (escaping and parsing on
+// both sides included) against its stand-in over TLS within 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,11 +18,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <QDomDocument>
 
 #include "BenchStore.h"
 #include "DocumentPackaging.h"
+#include "KolaySoftClient.h"
 #include "ServiceSoap.h"
 #include "Session.h"
 #include "app/Deployment.h"
@@ -288,8 +292,71 @@ void TlsCallBesidePlain(benchmark::State &state)
     state.counters["tls_ratio"] = tlsMs / plainMs;
 }
 
+void KolaySoftSendOfAMegabyteDocument(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString cert = folder.filePath(QStringLiteral("cert.pem"));
+    const QString key = folder.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                   "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1"});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+        state.SkipWithError("openssl made no certificate");
+        return;
+    }
+    Deployment::SetValue(QStringLiteral("SoapCaCertificates"), cert);
+    StandIn standIn("{}", {QStringLiteral("--integrator"), QStringLiteral("kolaysoft"),
+                           QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
+    if (standIn.Address().isEmpty()) {
+        state.SkipWithError("the stand-in did not start");
+        return;
+    }
+    Deployment::SetValue(QStringLiteral("KolaySoftArchiveAddress"),
+                         standIn.Address() +
+                             QStringLiteral("/EArchiveInvoiceService/EArchiveInvoiceWS"));
+    Session().EInv.USERNAME = QStringLiteral("kullanici");
+    Session().EInv.USERPWD = QStringLiteral("sifre");
+    PublishSession();
+    double ms = 0;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new document each time: the stand-in books every one once.
+        const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const QString number = QStringLiteral("EAR2026%1").arg(++n, 9, 10, QLatin1Char('0'));
+        QString text =
+            QStringLiteral(
+                "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+                "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:"
+                "CommonBasicComponents-2\">\r\n<cbc:ProfileID>EARSIVFATURA</cbc:ProfileID>"
+                "\r\n<cbc:ID>%1</cbc:ID>\r\n<cbc:UUID>%2</cbc:UUID>\r\n")
+                .arg(number, uuid);
+        for (int i = 0; text.size() < 1024 * 1024; ++i)
+            text += QStringLiteral("<cbc:Note>Şeker &amp; çay %1 &lt;kg&gt;</cbc:Note>\r\n").arg(i);
+        text += QStringLiteral("</Invoice>\r\n");
+        TGonderimGirdisi girdi;
+        girdi.BelgeAnahtari = uuid;
+        girdi.BelgeMetni = text;
+        girdi.EkGirdiler = {number, QStringLiteral("2026-03-05")};
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        const TGonderimSonucu r = KolaySoftEArsivGonder(girdi, error);
+        ms = double(clock.nsecsElapsed()) / 1e6;
+        if (r != TGonderimSonucu::Kabul) {
+            state.SkipWithError(qPrintable(QStringLiteral("not accepted: ") + error));
+            return;
+        }
+    }
+    Goal(state, "kolaysoft_send_ms", ms, 100);
+}
+
 } // namespace
 
+BENCHMARK(KolaySoftSendOfAMegabyteDocument)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipAndDigestOfAMegabyte)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnvelopeOfAMegabyteText)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(TlsCallBesidePlain)->Iterations(1)->Unit(benchmark::kMillisecond);

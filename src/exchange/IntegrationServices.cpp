@@ -6,6 +6,7 @@
 #include "GiftChequeStates.h"
 #include "HeadOfficePoints.h"
 #include "ItemServices.h"
+#include "KolaySoftClient.h"
 #include "ExchangeWorkers.h"
 #include "OperatingChecks.h"
 #include "PaymentPorts.h"
@@ -23,6 +24,10 @@ void EntegrasyonServisleriniKur()
     PostaKutusuGondericileriniKur();
     SoapRegistry::Register(IIntegrationService::Registration());
     VeribanGondericisiniKur();
+    SoapRegistry::Register(KolaySoft::InvoiceWSRegistration());
+    SoapRegistry::Register(KolaySoft::EArchiveInvoiceWSRegistration());
+    SoapRegistry::Register(KolaySoft::QueryDocumentWSRegistration());
+    KolaySoftGondericileriniKur();
     VeriAlisverisiIscileriniKur();
     WebServisProbunuKur([](int timeoutMs) {
         ServiceSoap service;

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QUuid>
+#include <QXmlStreamReader>
 
 #include <unzip.h>
 
@@ -103,29 +104,47 @@ struct Invoice
     QString problem;
 };
 
+// Read as a stream to its end (a large document is not built into a tree):
+// well-formed, a UBL Invoice root, its cbc:ID, cbc:UUID and cbc:ProfileID.
 Invoice ReadInvoice(const QByteArray &bytes)
 {
     Invoice invoice;
-    QDomDocument document;
-    if (!document.setContent(bytes, true)) {
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    QString *field = nullptr;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 1 &&
+                (reader.name() != QLatin1String("Invoice") || reader.namespaceUri() != kUbl)) {
+                invoice.problem = QStringLiteral("the document is no UBL Invoice");
+                return invoice;
+            }
+            field = nullptr;
+            if (depth == 2 && reader.namespaceUri() == kCbc) {
+                if (reader.name() == QLatin1String("ID"))
+                    field = &invoice.id;
+                else if (reader.name() == QLatin1String("UUID"))
+                    field = &invoice.uuid;
+                else if (reader.name() == QLatin1String("ProfileID"))
+                    field = &invoice.profile;
+            }
+        } else if (token == QXmlStreamReader::Characters && field && depth == 2) {
+            *field += reader.text();
+        } else if (token == QXmlStreamReader::EndElement) {
+            field = nullptr;
+            --depth;
+        }
+    }
+    if (reader.hasError()) {
+        invoice = Invoice();
         invoice.problem = QStringLiteral("the document is not XML");
         return invoice;
     }
-    const QDomElement root = document.documentElement();
-    if (LocalName(root) != QLatin1String("Invoice") || root.namespaceURI() != kUbl) {
-        invoice.problem = QStringLiteral("the document is no UBL Invoice");
-        return invoice;
-    }
-    for (const QDomElement &e : Elements(root)) {
-        if (e.namespaceURI() != kCbc)
-            continue;
-        if (LocalName(e) == QLatin1String("ID"))
-            invoice.id = e.text().trimmed();
-        else if (LocalName(e) == QLatin1String("UUID"))
-            invoice.uuid = e.text().trimmed().toUpper();
-        else if (LocalName(e) == QLatin1String("ProfileID"))
-            invoice.profile = e.text().trimmed();
-    }
+    invoice.id = invoice.id.trimmed();
+    invoice.uuid = invoice.uuid.trimmed().toUpper();
+    invoice.profile = invoice.profile.trimmed();
     invoice.ok = !invoice.uuid.isEmpty();
     if (!invoice.ok)
         invoice.problem = QStringLiteral("the invoice has no cbc:UUID");
@@ -354,6 +373,11 @@ bool FakeIntegrator::Book(const QByteArray &document, QString &uuid, QString &pr
         return false;
     }
     uuid = invoice.uuid;
+    return BookUuid(uuid, problem);
+}
+
+bool FakeIntegrator::BookUuid(const QString &uuid, QString &problem)
+{
     if (m_booked.contains(uuid)) {
         problem = QStringLiteral("Bu UUID ile bir belge daha önce alındı: %1").arg(uuid);
         return false;
@@ -939,9 +963,10 @@ FakeSoapResponse FakeIntegrator::KolaySoft(const FakeSoapRequest &request)
                     !Child(input, "destinationUrn").text().isEmpty()))
         return Violation(QStringLiteral("an e-archive invoice carries urns"));
 
-    QString uuid, problem;
+    // The invoice was read above: booked by its UUID without reading it again.
+    QString uuid = invoice.uuid, problem;
     if (bookedThenLost) {
-        Book(text.toUtf8(), uuid, problem);
+        BookUuid(uuid, problem);
         return *ScriptedFault(answer, true);
     }
     // A scripted answer list stands in for the service's own (nothing is booked).
@@ -958,7 +983,7 @@ FakeSoapResponse FakeIntegrator::KolaySoft(const FakeSoapRequest &request)
         code = answer.value("code").toVariant().toString();
         explanation = answer.value("message").toString();
         cause = answer.value("cause").toString();
-    } else if (!Book(text.toUtf8(), uuid, problem)) {
+    } else if (!BookUuid(uuid, problem)) {
         code = QStringLiteral("5");
         explanation = problem;
     }

@@ -95,6 +95,7 @@ private:
     // Books the invoice in `document` (the UBL file's bytes); false with the
     // reason when it is no invoice or its UUID is booked already.
     bool Book(const QByteArray &document, QString &uuid, QString &problem);
+    bool BookUuid(const QString &uuid, QString &problem);
     // Answers a call by its scripted fault, when it has one; `book` books first.
     std::optional<FakeSoapResponse> ScriptedFault(const QJsonObject &answer, bool soap12,
                                                   const std::function<void()> &book = {});
