@@ -185,9 +185,9 @@ TGonderimSonucu Gonder(Servis servis, const TGonderimGirdisi &girdi, QString &ha
         hata = r.fault.Text();
         return TGonderimSonucu::Red;
     }
+    // A transport failure ends the run, which writes the one log line.
     if (!r.Ok()) {
-        hata = r.errorText;
-        Logla(arayuz.name + QStringLiteral(" sendInvoice: ") + hata);
+        hata = arayuz.name + QStringLiteral(" sendInvoice: ") + r.errorText;
         return TGonderimSonucu::AktarimHatasi;
     }
     const QList<SoapRecord> sonuclar = yanit.Records(QStringLiteral("return"));

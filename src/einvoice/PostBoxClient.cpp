@@ -45,9 +45,7 @@ void CikisYap(IPostBoxService &servis)
     const QString oturum = Oturum();
     if (oturum.isEmpty())
         return;
-    const SoapReply r = servis.Logout(oturum);
-    if (!r.Ok())
-        Logla(QStringLiteral("Logout: ") + r.errorText);
+    servis.Logout(oturum);
 }
 
 // The login record: the program's title, the integrator's credentials, the version.
@@ -86,9 +84,9 @@ TGonderimSonucu Gonder(TEBelgeTuru tur, const TGonderimGirdisi &girdi, QString &
     const SoapReply giris = servis.Login(GirisKaydi(ayar), girisSonucu, oturum);
     OturumuSakla(oturum);
     kapanis.acik = true;
+    // A transport failure ends the run, which writes the one log line.
     if (!giris.Ok() && giris.error != SoapError::Fault) {
-        hata = giris.errorText;
-        Logla(QStringLiteral("Login: ") + hata);
+        hata = QStringLiteral("Login: ") + giris.errorText;
         return TGonderimSonucu::AktarimHatasi;
     }
     if (!giris.Ok() || !girisSonucu) {
@@ -122,8 +120,7 @@ TGonderimSonucu Gonder(TEBelgeTuru tur, const TGonderimGirdisi &girdi, QString &
         return TGonderimSonucu::Red;
     }
     if (!gonderim.Ok()) {
-        hata = gonderim.errorText;
-        Logla(QStringLiteral("SendDocument: ") + hata);
+        hata = QStringLiteral("SendDocument: ") + gonderim.errorText;
         return TGonderimSonucu::AktarimHatasi;
     }
     if (sonuc.Value(QStringLiteral("resultCode")).toInt() == 1 &&

@@ -204,11 +204,15 @@ TGonderimSonucu VeribanEArsivGonder(const TGonderimGirdisi &girdi, QString &hata
 
     QString oturum;
     const SoapReply giris = servis.Login(ayar.EInv.USERNAME, ayar.EInv.USERPWD, oturum);
-    if (!giris.Ok()) {
+    if (giris.error == SoapError::Fault) {
         hata = giris.errorText;
         Logla(QStringLiteral("Login: ") + hata);
-        return giris.error == SoapError::Fault ? TGonderimSonucu::Red
-                                               : TGonderimSonucu::AktarimHatasi;
+        return TGonderimSonucu::Red;
+    }
+    // A transport failure ends the run, which writes the one log line.
+    if (!giris.Ok()) {
+        hata = QStringLiteral("Login: ") + giris.errorText;
+        return TGonderimSonucu::AktarimHatasi;
     }
     // An empty session code goes as it came: the service's answer decides.
 
@@ -230,11 +234,13 @@ TGonderimSonucu VeribanEArsivGonder(const TGonderimGirdisi &girdi, QString &hata
 
     SoapRecord sonuc;
     const SoapReply aktarim = servis.TransferSalesInvoiceFile(oturum, dosya, sonuc);
-    if (!aktarim.Ok()) {
+    if (aktarim.error == SoapError::Fault) {
         hata = aktarim.errorText;
-        Logla(QStringLiteral("TransferSalesInvoiceFile: ") + hata);
-        return aktarim.error == SoapError::Fault ? TGonderimSonucu::Red
-                                                 : TGonderimSonucu::AktarimHatasi;
+        return TGonderimSonucu::Red;
+    }
+    if (!aktarim.Ok()) {
+        hata = QStringLiteral("TransferSalesInvoiceFile: ") + aktarim.errorText;
+        return TGonderimSonucu::AktarimHatasi;
     }
     if (sonuc.Value(QStringLiteral("OperationCompleted")).toBool())
         return TGonderimSonucu::Kabul;

@@ -241,6 +241,7 @@ TEST_P(KolaySoftClientTest, AnswersFaultsAndBrokenExchangesAreJudgedAsTheService
         const int ref = Add(QStringLiteral("EAR20260000003%1").arg(++n, 2, 10, QLatin1Char('0')));
         SetErrDesc(ref, QStringLiteral("önceki ret"));
         const int endedBefore = Count(Logs(), QStringLiteral("the run ended"));
+        const int linesBefore = Count(Logs(), QStringLiteral("\n"));
 
         const TEBelgeCalismasi c = Run(2);
         EXPECT_EQ(Violations(Requests()), QString());
@@ -261,6 +262,7 @@ TEST_P(KolaySoftClientTest, AnswersFaultsAndBrokenExchangesAreJudgedAsTheService
             EXPECT_EQ(SendEinv(ref), 0);
             EXPECT_EQ(ErrDesc(ref), QStringLiteral("önceki ret"));
             EXPECT_EQ(Count(Logs(), QStringLiteral("the run ended")), endedBefore + 1);
+            EXPECT_EQ(Count(Logs(), QStringLiteral("\n")), linesBefore + 1) << "one log line";
             break;
         }
         TGonderimDefteri ledger(EBelgeKlasoru());

@@ -175,6 +175,7 @@ TEST_P(PostBoxClientTest, RefusalsAreStoredAndBrokenExchangesEndTheRun)
         const int ref = Add(QStringLiteral("EAR20260000001%1").arg(++n, 2, 10, QLatin1Char('0')));
         SetErrDesc(ref, QStringLiteral("önceki ret"));
         const int endedBefore = Count(Logs(), QStringLiteral("the run ended"));
+        const int linesBefore = Count(Logs(), QStringLiteral("\n"));
 
         const TEBelgeCalismasi c = Run(4);
         const QList<QJsonObject> log = Requests();
@@ -197,6 +198,7 @@ TEST_P(PostBoxClientTest, RefusalsAreStoredAndBrokenExchangesEndTheRun)
             EXPECT_EQ(SendEinv(ref), 0);
             EXPECT_EQ(ErrDesc(ref), QStringLiteral("önceki ret"));
             EXPECT_EQ(Count(Logs(), QStringLiteral("the run ended")), endedBefore + 1);
+            EXPECT_EQ(Count(Logs(), QStringLiteral("\n")), linesBefore + 1) << "one log line";
             break;
         }
         // The session opened is closed again whatever happened after the login.

@@ -157,6 +157,7 @@ TEST_P(VeribanClientTest, FaultsAndRefusalsAreStoredAndBrokenExchangesEndTheRun)
         const int ref = Add(QStringLiteral("EAR20260000002%1").arg(++n, 2, 10, QLatin1Char('0')));
         SetErrDesc(ref, QStringLiteral("önceki ret"));
         const int endedBefore = Count(Logs(), QStringLiteral("the run ended"));
+        const int linesBefore = Count(Logs(), QStringLiteral("\n"));
 
         const TEBelgeCalismasi c = Run(3);
         EXPECT_EQ(Violations(Requests()), QString());
@@ -177,6 +178,7 @@ TEST_P(VeribanClientTest, FaultsAndRefusalsAreStoredAndBrokenExchangesEndTheRun)
             EXPECT_EQ(SendEinv(ref), 0);
             EXPECT_EQ(ErrDesc(ref), QStringLiteral("önceki ret"));
             EXPECT_EQ(Count(Logs(), QStringLiteral("the run ended")), endedBefore + 1);
+            EXPECT_EQ(Count(Logs(), QStringLiteral("\n")), linesBefore + 1) << "one log line";
             break;
         }
         TGonderimDefteri ledger(EBelgeKlasoru());
