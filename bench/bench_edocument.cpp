@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -16,6 +15,7 @@
 #include "BenchStore.h"
 #include "EDocumentRun.h"
 #include "EDocumentSenders.h"
+#include "IntegrationStandIn.h"
 #include "PostBoxClient.h"
 #include "Session.h"
 #include "UblInvoiceBuilder.h"
@@ -196,44 +196,6 @@ void RunOverWaitingDocuments(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kWaiting);
 }
 
-// The integrator stand-in over TLS with a certificate of its own, ended with the bench.
-class PostboxStandIn
-{
-public:
-    PostboxStandIn()
-    {
-        const QString cert = m_dir.filePath(QStringLiteral("cert.pem"));
-        const QString key = m_dir.filePath(QStringLiteral("key.pem"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out",
-                       cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                       "subjectAltName=IP:127.0.0.1"});
-        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
-            return;
-        Deployment::SetValue(QStringLiteral("SoapCaCertificates"), cert);
-        m_process.start(QDir(QCoreApplication::applicationDirPath())
-                            .absoluteFilePath(QStringLiteral("../bin/FakeIntegrationService")),
-                        {QStringLiteral("--integrator"), QStringLiteral("postbox"),
-                         QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
-        QByteArray out;
-        while (out.count('\n') < 2 && m_process.waitForReadyRead(60000))
-            out += m_process.readAllStandardOutput();
-        m_address = QString::fromUtf8(out.split('\n').value(1).trimmed());
-    }
-    ~PostboxStandIn()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    const QString &Address() const { return m_address; }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    QString m_address;
-};
-
 void RunOfTwentyThroughThePostbox(benchmark::State &state)
 {
     constexpr int kDocuments = 20;
@@ -246,12 +208,22 @@ void RunOfTwentyThroughThePostbox(benchmark::State &state)
     EBelgeGondericileriniKur({});
     PostaKutusuGondericileriniKur();
     const TEBelgeAyarlari a = Ayarlar();
+    QTemporaryDir folder;
+    QString cert, key;
+    if (!MakeCertificate(folder, cert, key)) {
+        state.SkipWithError("openssl made no certificate");
+        return;
+    }
+    Deployment::SetValue(QStringLiteral("SoapCaCertificates"), cert);
     double seconds = 0;
     for (auto _ : state) {
         // A stand-in of its own each time: it books every document once.
         state.PauseTiming();
         store->db->Exec(QStringLiteral("UPDATE BV_STFICHE SET SENDEINV = 0"));
-        auto standIn = std::make_unique<PostboxStandIn>();
+        auto standIn = std::make_unique<IntegrationStandIn>(
+            "{}",
+            QStringList{QStringLiteral("--integrator"), QStringLiteral("postbox"),
+                        QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
         Deployment::SetValue(QStringLiteral("PostBoxServiceAddress"),
                              standIn->Address() + QStringLiteral("/PostBoxService.svc"));
         state.ResumeTiming();

@@ -3,11 +3,15 @@
 // payments (ten cashiers over a hundred days): the system's figures and the
 // card rows of one cashier's day; a keypad entry updates the handed-over
 // totals of its 50 banknote rows. The general sales and the salesman reports
-// run over a month of 100,000 documents and 1,000,000 lines.
+// run over a month of 100,000 documents and 1,000,000 lines, and so do the
+// item-based report, the document-based list and the transfer report lists.
 #include "BenchStore.h"
 
 #include "CashierPaymentReport.h"
+#include "DocumentBasedReport.h"
 #include "GeneralSalesReport.h"
+#include "MaterialSalesReport.h"
+#include "TransferLogs.h"
 #include "db/Query.h"
 #include "memdata/MemTable.h"
 
@@ -169,6 +173,14 @@ bool FillMonth(Database &db)
     bool ok = InsertRows(db, QStringLiteral("BV_CARDS"),
                          {QStringLiteral("TYPE_"), QStringLiteral("CODE"), QStringLiteral("NAME")},
                          salesmen, error);
+    QList<QVariantList> items;
+    for (int item = 1; ok && item <= 5000; ++item)
+        items << QVariantList{item, QStringLiteral("M%1").arg(item, 5, 10, QLatin1Char('0')),
+                              QStringLiteral("Malzeme %1").arg(item)};
+    ok = ok && InsertRows(db, QStringLiteral("BV_ITEMS"),
+                          {QStringLiteral("ITEMREF"), QStringLiteral("ITEMCODE"),
+                           QStringLiteral("ITEMNAME")},
+                          items, error);
     const QDateTime start(QDate(2026, 3, 1), QTime(8, 0));
     constexpr int kBatch = 5000;
     qint64 line = 0;
@@ -189,12 +201,14 @@ bool FillMonth(Database &db)
                                  0.5,
                                  QStringLiteral("01"),
                                  QString::number(i % 5 + 1),
-                                 at};
+                                 at,
+                                 i % 2 == 0 ? 2 : 0};
             const QString salesman = QStringLiteral("S%1").arg(i % 20 + 1);
             const qint64 first = line + 1;
             for (int l = 0; l < kLinesPerDocument; ++l) {
                 ++line;
                 const int lineType = l == 8 ? 1 : (l == 9 ? 10 : 0);
+                const int item = (i * 7 + l) % 5000 + 1;
                 lines << QVariantList{doc,
                                       lineType,
                                       lineType == 0 ? salesman : QString(),
@@ -203,33 +217,43 @@ bool FillMonth(Database &db)
                                       1.0,
                                       12.0,
                                       10.8,
-                                      1.2};
+                                      1.2,
+                                      lineType == 10 ? 0 : item,
+                                      QStringLiteral("869%1").arg(item, 10, 10, QLatin1Char('0')),
+                                      1.0,
+                                      12.0};
             }
-            pays << QVariantList{doc,   i % 3 == 0 ? 1 : 0,         type == 2 ? 2 : 1,
-                                 118.0, QString::number(i % 5 + 1), QStringLiteral("01"),
-                                 at};
+            pays << QVariantList{doc,
+                                 i % 3 == 0 ? 1 : 0,
+                                 type == 2 ? 2 : 1,
+                                 118.0,
+                                 QString::number(i % 5 + 1),
+                                 QStringLiteral("01"),
+                                 at,
+                                 1};
         }
-        ok =
-            InsertRows(
-                db, QStringLiteral("BV_STFICHE"),
-                {QStringLiteral("TYPE_"), QStringLiteral("CANCELLED"), QStringLiteral("DOCSTATE"),
-                 QStringLiteral("VATMATRAH"), QStringLiteral("VATAMNT"), QStringLiteral("NETTOTAL"),
-                 QStringLiteral("TOTALDISCOUNTS"), QStringLiteral("TOTALSURCHARGE"),
-                 QStringLiteral("KSCODE"), QStringLiteral("CASHIERCODE"), QStringLiteral("DATE_")},
-                docs, error) &&
-            InsertRows(db, QStringLiteral("BV_STLINE"),
-                       {QStringLiteral("STFICHEREF"), QStringLiteral("LINETYPE"),
-                        QStringLiteral("SALESMANCODE"), QStringLiteral("RELATEDLINEREF"),
-                        QStringLiteral("DISC1"), QStringLiteral("NETAMOUNT"),
-                        QStringLiteral("TOTAL"), QStringLiteral("VATMATRAH"),
-                        QStringLiteral("VATAMNT")},
-                       lines, error) &&
-            InsertRows(db, QStringLiteral("BV_STPAYMENT"),
-                       {QStringLiteral("STFICHEREF"), QStringLiteral("TYPE_"),
-                        QStringLiteral("PAYMENTTYPE"), QStringLiteral("TOTAL"),
-                        QStringLiteral("CASHIERCODE"), QStringLiteral("KSCODE"),
-                        QStringLiteral("DATE_")},
-                       pays, error);
+        ok = InsertRows(db, QStringLiteral("BV_STFICHE"),
+                        {QStringLiteral("TYPE_"), QStringLiteral("CANCELLED"),
+                         QStringLiteral("DOCSTATE"), QStringLiteral("VATMATRAH"),
+                         QStringLiteral("VATAMNT"), QStringLiteral("NETTOTAL"),
+                         QStringLiteral("TOTALDISCOUNTS"), QStringLiteral("TOTALSURCHARGE"),
+                         QStringLiteral("KSCODE"), QStringLiteral("CASHIERCODE"),
+                         QStringLiteral("DATE_"), QStringLiteral("SENDEINV")},
+                        docs, error) &&
+             InsertRows(
+                 db, QStringLiteral("BV_STLINE"),
+                 {QStringLiteral("STFICHEREF"), QStringLiteral("LINETYPE"),
+                  QStringLiteral("SALESMANCODE"), QStringLiteral("RELATEDLINEREF"),
+                  QStringLiteral("DISC1"), QStringLiteral("NETAMOUNT"), QStringLiteral("TOTAL"),
+                  QStringLiteral("VATMATRAH"), QStringLiteral("VATAMNT"), QStringLiteral("ITEMREF"),
+                  QStringLiteral("BARCODE"), QStringLiteral("AMOUNT"), QStringLiteral("PRICE")},
+                 lines, error) &&
+             InsertRows(db, QStringLiteral("BV_STPAYMENT"),
+                        {QStringLiteral("STFICHEREF"), QStringLiteral("TYPE_"),
+                         QStringLiteral("PAYMENTTYPE"), QStringLiteral("TOTAL"),
+                         QStringLiteral("CASHIERCODE"), QStringLiteral("KSCODE"),
+                         QStringLiteral("DATE_"), QStringLiteral("SENDERP")},
+                        pays, error);
     }
     if (!ok)
         qWarning("bench reports: %s", qPrintable(error));
@@ -325,3 +349,107 @@ int main(int argc, char **argv)
 {
     return RunBenchmarks(argc, argv);
 }
+
+void BM_MaterialSalesReport(benchmark::State &state)
+{
+    BenchStore *store = SharedBenchStore(int(state.range(0)), 93, {});
+    if (SkipWithoutStore(state, store))
+        return;
+    if (!FillMonth(*store->db)) {
+        state.SkipWithError("store not filled");
+        return;
+    }
+    const TMalzemeRaporuFiltresi filtre{{}, {}, QStringLiteral("TL"), kMonthStart, kMonthEnd, 1};
+    double total = 0;
+    int runs = 0, rows = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        total += Seconds([&] {
+            TFormMaterialSalesReport form;
+            ok =
+                form.Hazirla(*store->db, filtre, TSatisRaporuOrtami{}, QStringLiteral("PRM")) && ok;
+            rows = form.dxMemDocSummary.RecordCount();
+        });
+        ++runs;
+    }
+    if (!ok)
+        state.SkipWithError("the read failed");
+    state.counters["items"] = rows;
+    Goal(state, "s", runs ? total / runs : 0, 20);
+}
+BENCHMARK(BM_MaterialSalesReport)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("engine")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+void BM_DocumentBasedList(benchmark::State &state)
+{
+    BenchStore *store = SharedBenchStore(int(state.range(0)), 93, {});
+    if (SkipWithoutStore(state, store))
+        return;
+    if (!FillMonth(*store->db)) {
+        state.SkipWithError("store not filled");
+        return;
+    }
+    double total = 0;
+    int runs = 0, rows = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        total += Seconds([&] {
+            MemTable t;
+            BelgeBazliTablosunuKur(t);
+            ok = BelgeBazliSatirlariOku(*store->db, kMonthStart, kMonthEnd, false, t) && ok;
+            rows = t.RecordCount();
+        });
+        ++runs;
+    }
+    if (!ok)
+        state.SkipWithError("the read failed");
+    state.counters["documents"] = rows;
+    Goal(state, "s", runs ? total / runs : 0, 5);
+}
+BENCHMARK(BM_DocumentBasedList)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("engine")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+void BM_TransferLogList(benchmark::State &state)
+{
+    BenchStore *store = SharedBenchStore(int(state.range(0)), 93, {});
+    if (SkipWithoutStore(state, store))
+        return;
+    if (!FillMonth(*store->db)) {
+        state.SkipWithError("store not filled");
+        return;
+    }
+    const bool earsiv = state.range(1) == 1;
+    const TAktarimRaporuFiltresi filtre{kMonthStart, kMonthEnd, TAktarimDurumu::Hepsi};
+    double total = 0;
+    int runs = 0, rows = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        total += Seconds([&] {
+            MemTable t;
+            AktarimSatirTablosunuKur(t);
+            ok = (earsiv ? EArsivAktarimSatirlariniOku(*store->db, filtre, t)
+                         : ErpAktarimSatirlariniOku(*store->db, filtre, t)) &&
+                 ok;
+            t.SortBy({QStringLiteral("STFICHEREF"), QStringLiteral("FICHETYPE")});
+            rows = t.RecordCount();
+        });
+        ++runs;
+    }
+    if (!ok)
+        state.SkipWithError("the read failed");
+    state.counters["rows"] = rows;
+    Goal(state, "s", runs ? total / runs : 0, 5);
+}
+BENCHMARK(BM_TransferLogList)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"engine", "earchive"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);

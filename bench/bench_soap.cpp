@@ -8,6 +8,7 @@
 // KolaySoft: one sendInvoice of a 1 MB document against its stand-in over TLS
 // within 100 ms of the till's own time (escaping, TLS, reading the answer; the
 // stand-in's parsing and checks are its own), the whole call's time beside it.
+// For Izibiz: a send run of 20 e-archive invoices over TLS within 2 s.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -19,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -27,6 +27,7 @@
 
 #include "BenchStore.h"
 #include "DocumentPackaging.h"
+#include "IntegrationStandIn.h"
 #include "KolaySoftClient.h"
 #include "ServiceSoap.h"
 #include "Session.h"
@@ -35,40 +36,14 @@
 #include "memdata/MemTable.h"
 #include "soap/SoapEnvelope.h"
 #include "soap/SoapXml.h"
+#include "EDocumentRun.h"
+#include "IzibizClient.h"
+#include "UblInvoiceBuilder.h"
+#include "db/Query.h"
 
 namespace {
 
-// The stand-in as a process of its own, so that its memory is not this one's.
-class StandIn
-{
-public:
-    explicit StandIn(const QByteArray &script, const QStringList &arguments = {})
-    {
-        QFile file(m_dir.filePath(QStringLiteral("script.json")));
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write(script);
-        file.close();
-        m_process.start(QDir(QCoreApplication::applicationDirPath())
-                            .absoluteFilePath(QStringLiteral("../bin/FakeIntegrationService")),
-                        QStringList{QStringLiteral("--script"), file.fileName()} + arguments);
-        QByteArray out;
-        while (out.count('\n') < 2 && m_process.waitForReadyRead(60000))
-            out += m_process.readAllStandardOutput();
-        m_address = QString::fromUtf8(out.split('\n').value(1).trimmed());
-    }
-    ~StandIn()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    const QString &Address() const { return m_address; }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    QString m_address;
-};
+using StandIn = IntegrationStandIn;
 
 void ResetPeak()
 {
@@ -185,6 +160,110 @@ void DataSetOfAHundredThousandRows(benchmark::State &state)
     Goal(state, "above_baseline_mb", aboveMb, 200);
 }
 
+// `count` e-archive sales of one line each, for the Izibiz run.
+bool SeedEArchive(Database &db, int count, QString &error)
+{
+    const auto insert = [&](const char *table, const QVariantMap &row, QList<qint64> *keys) {
+        return InsertRows(db, QLatin1String(table), row.keys(), {row.values()}, error, keys);
+    };
+    if (!insert("BV_CUSTOMER",
+                {{"CARDNO", "900000000001"},
+                 {"NAME_", "Ayşe"},
+                 {"SURNAME", "Yılmaz"},
+                 {"TAXNR", "12345678901"},
+                 {"LOGOCRMTYPE", 0}},
+                nullptr) ||
+        !insert("BV_CARDS", {{"TYPE_", 13}, {"CODE", "ADET"}, {"NAME", "C62"}}, nullptr) ||
+        !insert("BV_ITEMS", {{"ITEMREF", 1}, {"ITEMNAME", "Çay 500 g"}}, nullptr))
+        return false;
+    for (int d = 0; d < count; ++d) {
+        QList<qint64> keys;
+        if (!insert("BV_STFICHE",
+                    {{"TYPE_", 0},
+                     {"FICHETYPE", 2},
+                     {"CANCELLED", 0},
+                     {"SENDEINV", 0},
+                     {"CUSTCARDNO", "900000000001"},
+                     {"RECEIPTNR", QStringLiteral("BRA2026%1").arg(d + 1, 9, 10, QLatin1Char('0'))},
+                     {"CONTROLGUID", QUuid::createUuid().toString(QUuid::WithBraces).toUpper()},
+                     {"DATE_", QDateTime(QDate(2026, 3, 5), QTime(14, 0))},
+                     {"TOTALDISCOUNTS", 0},
+                     {"TOTALSURCHARGE", 0},
+                     {"VATAMNT", 1.53},
+                     {"VATMATRAH", 8.47},
+                     {"NETTOTAL", 10.0}},
+                    &keys) ||
+            !insert("BV_STLINE",
+                    {{"STFICHEREF", keys.value(0)},
+                     {"LINETYPE", 0},
+                     {"ITEMREF", 1},
+                     {"UNITCODE", "ADET"},
+                     {"VAT", 18},
+                     {"NETAMOUNT", 1},
+                     {"PRICE", 10},
+                     {"TOTAL", 10},
+                     {"VATAMNT", 1.53},
+                     {"VATMATRAH", 8.47}},
+                    nullptr))
+            return false;
+    }
+    return true;
+}
+
+// A send run of 20 e-archive invoices through the Izibiz client against its
+// stand-in over TLS within 2 s (the session, the zip and write of each, the marks).
+void IzibizRunOverTls(benchmark::State &state)
+{
+    constexpr int kDocuments = 20;
+    QTemporaryDir folder;
+    QString cert, key, error;
+    if (!MakeCertificate(folder, cert, key)) {
+        state.SkipWithError("openssl made no certificate");
+        return;
+    }
+    StandIn izibiz("{}", {QStringLiteral("--integrator"), QStringLiteral("izibiz"),
+                          QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
+    std::unique_ptr<BenchStore> store = MakeBenchStore(0, BenchStoreKind{});
+    if (izibiz.Address().isEmpty() || !store || !SeedEArchive(*store->db, kDocuments, error)) {
+        state.SkipWithError(error.isEmpty() ? "no stand-in or store" : qPrintable(error));
+        return;
+    }
+    Deployment::SetValue(QStringLiteral("SoapCaCertificates"), cert);
+    Deployment::SetValue(QStringLiteral("IzibizServiceAddress"), izibiz.Address());
+    QDir().mkpath(ProgramFolder::File(QStringLiteral("XSLT")));
+    QFile xslt(ProgramFolder::File(QStringLiteral("XSLT/earsiv.xslt")));
+    if (xslt.open(QIODevice::WriteOnly))
+        xslt.write("<xsl:stylesheet version=\"1.0\" "
+                   "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>\n");
+    xslt.close();
+    Session().EInv.USERNAME = QStringLiteral("kullanici");
+    Session().EInv.USERPWD = QStringLiteral("sifre");
+    PublishSession();
+    IzibizIstemcisiniKur();
+    TEBelgeAyarlari a;
+    a.EInv.TAXNR = QStringLiteral("1234567890");
+    a.EInv.DEFINITION_ = QStringLiteral("Brevon Ruvo Market A.Ş.");
+    a.EInv.EARCHIVEXSLT = QStringLiteral("earsiv.xslt");
+    a.EntegratorTipi = 1;
+    a.KSCODE = QStringLiteral("01");
+    a.StilSayfasiKlasoru = StilSayfasiKlasoruGetir();
+    double seconds = 0;
+    // Once: the stand-in books each invoice once, so a second run would be refused.
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const TEBelgeCalismasi c = EBelgeleriGonder(*store->db, a);
+        seconds = double(clock.nsecsElapsed()) / 1e9;
+        if (!c.Bitti || c.Kabul != kDocuments) {
+            state.SkipWithError(qPrintable(
+                QStringLiteral("%1 of %2 accepted: %3").arg(c.Kabul).arg(kDocuments).arg(c.Hata)));
+            return;
+        }
+    }
+    EBelgeGondericileriniKur({});
+    Goal(state, "izibiz_run_s", seconds, 2);
+}
+
 void ZipAndDigestOfAMegabyte(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -252,14 +331,8 @@ void EnvelopeOfAMegabyteText(benchmark::State &state)
 void TlsCallBesidePlain(benchmark::State &state)
 {
     QTemporaryDir folder;
-    const QString cert = folder.filePath(QStringLiteral("cert.pem"));
-    const QString key = folder.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
-                   "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                   "subjectAltName=IP:127.0.0.1"});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+    QString cert, key;
+    if (!MakeCertificate(folder, cert, key)) {
         state.SkipWithError("openssl made no certificate");
         return;
     }
@@ -298,14 +371,8 @@ void TlsCallBesidePlain(benchmark::State &state)
 void KolaySoftSendOfAMegabyteDocument(benchmark::State &state)
 {
     QTemporaryDir folder;
-    const QString cert = folder.filePath(QStringLiteral("cert.pem"));
-    const QString key = folder.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
-                   "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                   "subjectAltName=IP:127.0.0.1"});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+    QString cert, key;
+    if (!MakeCertificate(folder, cert, key)) {
         state.SkipWithError("openssl made no certificate");
         return;
     }
@@ -375,6 +442,7 @@ BENCHMARK(EnvelopeOfAMegabyteText)->Iterations(5)->Unit(benchmark::kMillisecond)
 BENCHMARK(TlsCallBesidePlain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProbeAndOperationPairs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DataSetOfAHundredThousandRows)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(IzibizRunOverTls)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,7 @@
 #include "RoutinesXmlDataset.h"
 
+#include <cmath>
+
 #include <QSaveFile>
 
 #include "Logs.h"
@@ -10,13 +12,17 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString ValueText(const FieldDef &def, const QVariant &value)
+QString ValueText(const FieldDef &def, const QVariant &value, bool decimalPoint)
 {
     switch (def.type) {
     case FieldType::DateTime:
         return FormatSettings::FormatDateTime(QStringLiteral("yyyymmdd hh:nn:ss"),
                                               value.toDateTime());
     case FieldType::Float:
+        if (decimalPoint) {
+            const double v = value.toDouble();
+            return std::isfinite(v) ? QString::number(v, 'g', 15) : QStringLiteral("0");
+        }
         return FormatSettings::FloatToStr(value.toDouble());
     case FieldType::Boolean:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -130,7 +136,7 @@ QString TBVXMLFileCreator::Escaped(const QString &text, QList<char32_t> *dropped
 }
 
 QString TBVXMLFileCreator::XmlText(const MemTable &dataset, const QString &rootElementName,
-                                   QStringList *dropped)
+                                   QStringList *dropped, bool decimalPoint)
 {
     const QString root = rootElementName.isEmpty() ? QStringLiteral("NewDataSet") : rootElementName;
     const QList<FieldDef> &fields = dataset.Fields();
@@ -163,7 +169,7 @@ QString TBVXMLFileCreator::XmlText(const MemTable &dataset, const QString &rootE
                 AppendField(out, names[f], nullptr);
             } else {
                 QList<char32_t> codes;
-                const QString text = Escaped(ValueText(fields[f], value), &codes);
+                const QString text = Escaped(ValueText(fields[f], value, decimalPoint), &codes);
                 note(QStringLiteral("%1. kayıt, %2").arg(r + 1).arg(names[f]), codes);
                 AppendField(out, names[f], &text);
             }
@@ -191,7 +197,8 @@ bool TBVXMLFileCreator::Execute()
     // Read through the rows without moving the dataset's cursor, so its
     // position and its screen stay as they were.
     QStringList dropped;
-    const QByteArray bytes = XmlText(*m_dataset, m_rootElementName, &dropped).toLatin1();
+    const QByteArray bytes =
+        XmlText(*m_dataset, m_rootElementName, &dropped, m_decimalPoint).toLatin1();
     for (const QString &d : std::as_const(dropped))
         XmlNotuYaz(m_fileName, d);
     QSaveFile file(m_fileName);

@@ -17,6 +17,8 @@ public:
     void SetFileName(const QString &fileName) { m_fileName = fileName; }
     // "NewDataSet" when left empty.
     void SetRootElementName(const QString &name) { m_rootElementName = name; }
+    // Numbers with "." whatever the session's decimal separator says.
+    void SetDecimalPoint(bool on) { m_decimalPoint = on; }
 
     // false with the reason in LastError(); the input errors write nothing.
     bool Execute();
@@ -24,8 +26,9 @@ public:
 
     // The file's text for a dataset (for Execute and the tests); `dropped`
     // receives a line for each field that lost characters XML cannot hold.
+    // Numbers carry the session's decimal separator unless `decimalPoint`.
     static QString XmlText(const MemTable &dataset, const QString &rootElementName,
-                           QStringList *dropped = nullptr);
+                           QStringList *dropped = nullptr, bool decimalPoint = false);
     // A field name or value with the markup characters and everything outside
     // printable ASCII written as references. The characters XML 1.0 does not
     // allow at all (controls other than TAB, LF, CR; lone surrogates; U+FFFE,
@@ -39,6 +42,7 @@ private:
     QString m_fileName;
     QString m_rootElementName;
     QString m_error;
+    bool m_decimalPoint = false;
 };
 
 // Creates a writer, runs it and frees it; false with the reason in `error`.

@@ -118,6 +118,8 @@ void LocalizerKur()
     const QString folder = ProgramFolder::File(QStringLiteral("Resource"));
     PrivateFiles::MakeFolder(folder);
     Localizer::SetFolder(folder + QLatin1Char('/'));
+    Localizer::SetProblemReporter([](const QString &text) { WriteAppLog(text); });
+    Localizer::SetLanguage(Localizer::NativeLanguage()); // Qt's own dialogs in Turkish
 }
 
 void ProgramAdlariniKoy()

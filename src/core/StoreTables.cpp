@@ -254,6 +254,12 @@ QList<TableDef> CoreStoreTables()
                   "REQUESTNO t100, AMOUNT f, STATE s, ANSWER m, CREATEDDATE d, CLOSEDDATE d",
                   {IndexDef{{"GUID"}, true}, IndexDef{{"DOCGUID", "DEVICE", "STATE"}},
                    IndexDef{{"KSCODE", "STATE"}}}),
+        // Records on their way to the ERP whose reference is not written back yet:
+        // the GUID they went out with, so that a repeat carries the same one.
+        MakeTable("BV_ERPATTEMPT",
+                  "OPERATION t50, STEP t50, TABLENAME t30, RECORDREF i, CONTROLGUID g, "
+                  "KSCODE t50, ATTEMPTS i, FIRSTDATE d, LASTDATE d",
+                  {IndexDef{{"OPERATION", "TABLENAME", "RECORDREF"}, true}}),
         MakeTable("BV_PAYMENTKEY", "TYPE_ s, CODE t50, KEYNO i", {IndexDef{{"TYPE_", "CODE"}}}),
         // Installment collections that wait for payment approval (APPROVETYPE 1, then 2).
         // CLAIMKSCODE and CLAIMDATE: the till sending it to the ERP, and since when.

@@ -5,6 +5,7 @@
 #include "SalesDocument.h"
 #include "UserRights.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitDocTypes.h"
 
 TformDocTypes::TformDocTypes(TSatisBelgesi *belge, QWidget *parent)
@@ -13,6 +14,7 @@ TformDocTypes::TformDocTypes(TSatisBelgesi *belge, QWidget *parent)
     , ui(std::make_unique<Ui::TformDocTypes>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     TasarimiBagla({});
     struct Tus
     {

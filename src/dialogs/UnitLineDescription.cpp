@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "localizer/Localizer.h"
 #include "ui_UnitLineDescription.h"
 
 TformLineDescription::TformLineDescription(QWidget *parent)
@@ -10,6 +11,7 @@ TformLineDescription::TformLineDescription(QWidget *parent)
     , ui(std::make_unique<Ui::TformLineDescription>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtSeriNo = ui->edtSeriNo;
     SetResizeKitEnabled(false);
     TasarimiBagla({edtSeriNo});

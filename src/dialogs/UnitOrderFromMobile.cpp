@@ -11,6 +11,7 @@
 #include "WaitPanel.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitOrderFromMobile.h"
 
 namespace {
@@ -120,6 +121,7 @@ TformOrderFromMobile::TformOrderFromMobile(QWidget *parent)
     , ui(std::make_unique<Ui::TformOrderFromMobile>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtSiparisBarkodu = ui->edtSiparisBarkodu;
     grdSiparisler = ui->grdSiparisler;
     TasarimiBagla({edtSiparisBarkodu});

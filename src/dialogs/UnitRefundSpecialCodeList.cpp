@@ -9,6 +9,7 @@
 #include "SalesDocument.h"
 #include "UserRights.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitRefundSpecialCodeList.h"
 
 TformRefundSpecodeList::TformRefundSpecodeList(QWidget *parent)
@@ -16,6 +17,7 @@ TformRefundSpecodeList::TformRefundSpecodeList(QWidget *parent)
     , ui(std::make_unique<Ui::TformRefundSpecodeList>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtOzelKodu = ui->edtOzelKodu;
     edtOzelkodAciklamasi = ui->edtOzelkodAciklamasi;
     grdOzelkod = ui->grdOzelkod;

@@ -1,6 +1,7 @@
 #include "UnitReturnType.h"
 
 #include "UserRights.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitReturnType.h"
 
 TformReturnType::TformReturnType(QWidget *parent)
@@ -8,6 +9,7 @@ TformReturnType::TformReturnType(QWidget *parent)
     , ui(std::make_unique<Ui::TformReturnType>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     TasarimiBagla({});
     Dugme("lblButtons_HizliIadeFisi", [this] {
         if (CheckUserRight(35, false, true))

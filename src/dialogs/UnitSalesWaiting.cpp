@@ -7,6 +7,7 @@
 #include "Session.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitSalesWaiting.h"
 
 TformSalesWaiting::TformSalesWaiting(QWidget *parent)
@@ -14,6 +15,7 @@ TformSalesWaiting::TformSalesWaiting(QWidget *parent)
     , ui(std::make_unique<Ui::TformSalesWaiting>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     grdBekleyenBelgeler = ui->grdBekleyenBelgeler;
     TasarimiBagla({});
     Dugme("lblButtons_Tamam", [this] { lblButtons_TamamClick(); });

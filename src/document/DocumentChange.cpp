@@ -40,6 +40,7 @@ TBelgeDegisikligi::TBelgeDegisikligi(TSatisBelgesi &belge, Kapsam kapsam)
         ++g_islemNumarasi;
         Yedekle();
         m_belge.BekleyenSatirGuncellemeleri.clear();
+        m_belge.BekleyenSatirSilmeleri.clear();
         m_belge.SatirGuncellemeleriBiriktir = true;
     } else if (!m_db) {
         // Without a store there is no journal to keep in step, only memory.
@@ -136,6 +137,7 @@ void TBelgeDegisikligi::Bitir()
     if (m_kendiIslemi) {
         m_belge.SatirGuncellemeleriBiriktir = false;
         m_belge.BekleyenSatirGuncellemeleri.clear();
+        m_belge.BekleyenSatirSilmeleri.clear();
     }
     m_belge.dxMemSatis.EnableControls();
 }

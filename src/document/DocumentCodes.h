@@ -19,6 +19,7 @@ enum TBelgeTipi : int {
     btToptanSatisIadeIrsaliyesi = 7,
     btSiparisBelgesi = 8,
     btTadilatFisi = 9,
+    btTadilatTeslimFisi = 10,
     btSayimFisi = 11,
     btMalzemeGirisFisi = 12,
     btMalzemeCikisFisi = 13,

@@ -181,7 +181,9 @@ void Doldur(Query &q, int aramaTipi, TMalzemeBilgisi &m)
     m.strItemName = varyantSatiri ? Metin(q, "VARIANTNAME") : Metin(q, "ITEMNAME");
     m.strItemCode = varyantSatiri ? Metin(q, "VARIANTCODE") : Metin(q, "ITEMCODE");
     m.strUnitCode = Metin(q, "BUNITCODE");
-    if (m.strUnitCode.isEmpty() && varyantSatiri)
+    // A variant found by its barcode has its own main unit; one found by its
+    // reference falls back to the item's.
+    if (m.strUnitCode.isEmpty() && varyantSatiri && aramaTipi == 1)
         m.strUnitCode = Metin(q, "VUNITCODE");
     if (m.strUnitCode.isEmpty())
         m.strUnitCode = Metin(q, "MAINUNITCODE");
@@ -354,18 +356,21 @@ bool SatirinMalzemeKodlari(const QUuid &satirGuid, int &itemRef, TMalzemeKodlari
     return true;
 }
 
-TMalzemeAramaSonucu MalzemeGetir(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran,
-                                 QString &strAramaDegeri, int &iAramaTipi, TMalzemeBilgisi &malzeme)
+TMalzemeAramaSonucu MalzemeGetir(const TMalzemeAramaEkrani &ekran, QString &strAramaDegeri,
+                                 int &iAramaTipi, TMalzemeBilgisi &malzeme)
 {
+    const auto birak = [&ekran] {
+        if (ekran.GirisiBirak)
+            ekran.GirisiBirak();
+    };
     for (int deneme = 0; deneme < kVaryantSecimSiniri; ++deneme) {
         malzeme = TMalzemeBilgisi();
-        if (!MalzemeKaydiniOku(belge.LokalBaglanti(), strAramaDegeri, iAramaTipi, malzeme))
+        if (!MalzemeKaydiniOku(ekran.Baglanti, strAramaDegeri, iAramaTipi, malzeme))
             return TMalzemeAramaSonucu::Bulunamadi;
         if (malzeme.iVariantStatus != 1) {
-            if (malzeme.iUnitDivided == 1 && !TamSayiMi(belge.GirilenMiktar)) {
+            if (malzeme.iUnitDivided == 1 && !TamSayiMi(ekran.Miktar)) {
                 ShowNoticeMessage(Tr("Girilen miktar tamsayı olmalıdır."));
-                ekran.GirisiTemizle();
-                ekran.GiriseOdaklan();
+                birak();
                 return TMalzemeAramaSonucu::Reddedildi;
             }
             return TMalzemeAramaSonucu::Bulundu;
@@ -385,9 +390,22 @@ TMalzemeAramaSonucu MalzemeGetir(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran
         }
     }
     ShowNoticeMessage(Tr("Varyantı olan malzemeler satılamaz."));
-    ekran.GirisiTemizle();
-    ekran.GiriseOdaklan();
+    birak();
     return TMalzemeAramaSonucu::Reddedildi;
+}
+
+TMalzemeAramaSonucu MalzemeGetir(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran,
+                                 QString &strAramaDegeri, int &iAramaTipi, TMalzemeBilgisi &malzeme)
+{
+    TMalzemeAramaEkrani arama;
+    arama.Baglanti = belge.LokalBaglanti();
+    arama.Miktar = belge.GirilenMiktar;
+    arama.VaryantGetir = ekran.VaryantGetir;
+    arama.GirisiBirak = [&ekran] {
+        ekran.GirisiTemizle();
+        ekran.GiriseOdaklan();
+    };
+    return MalzemeGetir(arama, strAramaDegeri, iAramaTipi, malzeme);
 }
 
 double StandartFiyatGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
@@ -598,6 +616,99 @@ double MusteriFiyatiGetir(Database *baglanti, const QString &aramaDegeri, int ar
         return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat, okunan);
     }
     fiyat.KendiFiyati = aramaTipi == 1 ? barkodFiyati : true;
+    return fiyat.Fiyat;
+}
+
+double FiyatTipiFiyatiGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
+                            int fiyatTipi, TFiyatBilgisi &fiyat, const TMalzemeBilgisi *okunan)
+{
+    FiyatBaslat(fiyat);
+    Database *db = Baglanti(baglanti);
+    if (!db || aramaTipi < 1 || aramaTipi > 4)
+        return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat, okunan);
+    SqlParams params{{QStringLiteral("PTYPE"), fiyatTipi}};
+    if (aramaTipi == 2 || aramaTipi == 3) {
+        int ref = 0;
+        if (!ReferansOku(aramaDegeri, ref))
+            return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat, okunan);
+        params.insert(QStringLiteral("KEY"), ref);
+    } else {
+        params.insert(QStringLiteral("KEY"), aramaDegeri);
+    }
+    const QString liste =
+        QStringLiteral("P.SELLPRICE AS PSELLPRICE, P.CURRSELLPRICE AS PCURRSELLPRICE,"
+                       " P.SELLCURRCODE AS PSELLCURRCODE, P.SELLCURRRATE AS PSELLCURRRATE");
+    QString sql;
+    switch (aramaTipi) {
+    case 1:
+        // The list's row of the barcode's own variant first, then any of the item.
+        sql = QStringLiteral("SELECT B.SELLPRICE AS BSELLPRICE, B.CURRSELLPRICE AS BCURRSELLPRICE,"
+                             " B.SELLCURRCODE AS BSELLCURRCODE, B.SELLCURRRATE AS BSELLCURRRATE,"
+                             " B.UNITCODE AS BUNITCODE, I.MAINUNITCODE, ") +
+              liste +
+              QStringLiteral(" FROM BV_BARCODE B XXNOLOCKXX"
+                             " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = B.ITEMREF"
+                             " JOIN BV_CUSTPRICES P XXNOLOCKXX ON P.ITEMREF = B.ITEMREF"
+                             " AND P.PRCLINENR = :PTYPE"
+                             " WHERE B.BARCODE = :KEY ORDER BY B.LOGICALREF,"
+                             " CASE WHEN P.VARIANTREF = B.VARIANTREF THEN 0 ELSE 1 END,"
+                             " P.LOGICALREF");
+        break;
+    case 2:
+        sql = QStringLiteral("SELECT ") + liste +
+              QStringLiteral(" FROM BV_CUSTPRICES P XXNOLOCKXX WHERE P.PRCLINENR = :PTYPE"
+                             " AND P.ITEMREF = :KEY AND P.VARIANTREF = 0 ORDER BY P.LOGICALREF");
+        break;
+    case 3:
+        sql = QStringLiteral("SELECT ") + liste +
+              QStringLiteral(" FROM BV_CUSTPRICES P XXNOLOCKXX WHERE P.PRCLINENR = :PTYPE"
+                             " AND P.VARIANTREF = :KEY ORDER BY P.LOGICALREF");
+        break;
+    case 4:
+        sql = QStringLiteral("SELECT ") + liste +
+              QStringLiteral(" FROM BV_CUSTPRICES P XXNOLOCKXX"
+                             " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = P.ITEMREF"
+                             " WHERE P.PRCLINENR = :PTYPE AND I.ITEMCODE = :KEY"
+                             " AND P.VARIANTREF = 0 ORDER BY P.LOGICALREF");
+        break;
+    }
+    Query q(*db);
+    if (!Oku(db, db->GetDialect().FirstRows(sql, 1), params, q) || q.IsEmpty())
+        return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat, okunan);
+    q.First();
+    const auto listeden = [&] {
+        fiyat.Fiyat = Sayi(q, "PSELLPRICE");
+        fiyat.DovizliFiyat = Sayi(q, "PCURRSELLPRICE");
+        fiyat.DovizKodu = Metin(q, "PSELLCURRCODE");
+        fiyat.Kur = GecerliKur(Sayi(q, "PSELLCURRRATE"));
+    };
+    bool baskaBirimKendisiz = false;
+    if (aramaTipi == 1) {
+        const bool kendiVar = Sayi(q, "BSELLPRICE") > 0;
+        const bool anaBirim = Metin(q, "BUNITCODE") == Metin(q, "MAINUNITCODE");
+        if (kendiVar) {
+            fiyat.Fiyat = Sayi(q, "BSELLPRICE");
+            fiyat.DovizliFiyat = Sayi(q, "BCURRSELLPRICE");
+            fiyat.DovizKodu = Metin(q, "BSELLCURRCODE");
+            fiyat.Kur = GecerliKur(Sayi(q, "BSELLCURRRATE"));
+        } else if (anaBirim || Session().CONVUSETYPE == 1) {
+            listeden();
+            baskaBirimKendisiz = !anaBirim;
+        } else {
+            fiyat.Fiyat = 0;
+            fiyat.DovizliFiyat = 0;
+            fiyat.DovizKodu = Metin(q, "BSELLCURRCODE");
+            fiyat.Kur = GecerliKur(Sayi(q, "BSELLCURRRATE"));
+            baskaBirimKendisiz = true;
+        }
+    } else {
+        listeden();
+    }
+    if (!(fiyat.Fiyat > 0)) {
+        FiyatBaslat(fiyat);
+        return StandartFiyatGetir(db, aramaDegeri, aramaTipi, fiyat, okunan);
+    }
+    fiyat.KendiFiyati = !baskaBirimKendisiz;
     return fiyat.Fiyat;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QUuid>
 
@@ -95,9 +97,24 @@ enum class TMalzemeAramaSonucu {
     Reddedildi, // the picker or the whole-number rule refused, with its message
 };
 
+// What the look-up needs of the screen that asks: its store, the quantity the
+// whole-number rule checks, the variant picker, and what becomes of its entry
+// field after a refusal (emptied and focused).
+struct TMalzemeAramaEkrani
+{
+    Database *Baglanti = nullptr;
+    double Miktar = 1;
+    std::function<bool(int &iMalzemeReferansi, int &iVaryantReferansi, QString &strBarkod)>
+        VaryantGetir;
+    std::function<void()> GirisiBirak;
+};
+
 // The item of an entry, with the variant picker for items sold by variant only
 // (the search then becomes the chosen variant) and the whole-number rule on
-// GirilenMiktar. `strAramaDegeri` and `iAramaTipi` end as the search that found it.
+// the quantity. `strAramaDegeri` and `iAramaTipi` end as the search that found it.
+TMalzemeAramaSonucu MalzemeGetir(const TMalzemeAramaEkrani &ekran, QString &strAramaDegeri,
+                                 int &iAramaTipi, TMalzemeBilgisi &malzeme);
+// The same for the sale screens: GirilenMiktar and the screen's hooks.
 TMalzemeAramaSonucu MalzemeGetir(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran,
                                  QString &strAramaDegeri, int &iAramaTipi,
                                  TMalzemeBilgisi &malzeme);
@@ -121,6 +138,12 @@ double StandartFiyatGetir(Database *baglanti, const QString &aramaDegeri, int ar
 double MusteriFiyatiGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
                           const QString &musteriKartNo, TFiyatBilgisi &fiyat,
                           const TMalzemeBilgisi *okunan = nullptr);
+// The price type `fiyatTipi` (the BV_CUSTPRICES rows of that PRCLINENR), else
+// the standard price. A barcode's own price comes first; a barcode of another
+// unit without one takes the list's price only with conversion pricing on.
+double FiyatTipiFiyatiGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
+                            int fiyatTipi, TFiyatBilgisi &fiyat,
+                            const TMalzemeBilgisi *okunan = nullptr);
 // Sale state 1: the standard price; 2: the customer's; otherwise 0.
 double BirimFiyatGetir(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
                        int satisDurumu, const QString &musteriKartNo, TFiyatBilgisi &fiyat,

@@ -385,6 +385,8 @@ bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QS
     }
 
     // Price type back to the default one on a new sale
+    if (belge.IslemBostami())
+        belge.iFiyatTipi = -1;
     if (!s.CashPriceAppAcik && belge.IslemBostami()) {
         FiyatTipiOdemeKisitlariniYukle(s.DEFPRCLINENR, belge.LokalBaglanti());
         if (ekran.FiyatTipiEtiketiniBosalt)

@@ -497,6 +497,19 @@ bool GeciciSatiriSil(int iSatirNo, Database *baglanti)
     return true;
 }
 
+bool IndirimSatiriniSil(TSatisBelgesi &belge, int iSatirNo)
+{
+    Database *db = BaglantiSec(belge.LokalBaglanti());
+    if (db && belge.SatirGuncellemeleriBiriktir && db->InTransaction()) {
+        // A LINENR is never given again while the change runs, so the row waits
+        // for the end without meeting a newer one; its pending changes go with it.
+        belge.BekleyenSatirGuncellemeleri.remove(iSatirNo);
+        belge.BekleyenSatirSilmeleri.append(iSatirNo);
+        return true;
+    }
+    return GeciciSatiriSil(iSatirNo, db);
+}
+
 bool GeciciBelgeyiSil(int iBaslikReferansi, Database *baglanti)
 {
     Database *db = BaglantiSec(baglanti);
@@ -625,6 +638,15 @@ QString BirlesimMetni(const QStringList &kolonlar, const QStringList &tipler, qs
     return sql;
 }
 
+// The `i`th LINENR of a statement over several lines, bound as :N`i`; its name.
+QString SatirNumarasiBagla(int i, int satirNo, QStringList &numaralar, SqlParams &p)
+{
+    const QString n = QStringLiteral("N%1").arg(i);
+    numaralar << QLatin1Char(':') + n;
+    p.insert(n, satirNo);
+    return n;
+}
+
 // PostgreSQL: the lines' changes joined from a VALUES list, a flag beside each
 // value telling whether the line changes that column. A CASE on LINENR would
 // be walked branch by branch for every row and column.
@@ -723,6 +745,25 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
 
 bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata)
 {
+    // The deletes first: a row they take has no pending change left.
+    constexpr int kSilmeParcasi = 300;
+    QList<int> &silinecekler = belge.BekleyenSatirSilmeleri;
+    for (int bas = 0; bas < silinecekler.size(); bas += kSilmeParcasi) {
+        const QList<int> parca = silinecekler.mid(bas, kSilmeParcasi);
+        QStringList numaralar;
+        SqlParams p{{QStringLiteral("KSCODE"), Session().KSCODE}};
+        for (int i = 0; i < parca.size(); ++i)
+            SatirNumarasiBagla(i, parca.at(i), numaralar, p);
+        if (!Calistir(db,
+                      QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE LINENR IN (") +
+                          numaralar.join(QStringLiteral(", ")) +
+                          QStringLiteral(") AND STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
+                                         "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = :KSCODE AND "
+                                         "OPERATIONTYPE = 1)"),
+                      p, hata))
+            return false;
+    }
+    silinecekler.clear();
     auto &bekleyen = belge.BekleyenSatirGuncellemeleri;
     if (db.GetBackend() == Backend::PostgreSQL) {
         constexpr int kBirlesimParcasi = 300;
@@ -744,9 +785,7 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
         QStringList numaralar;
         SqlParams p{{QStringLiteral("KSCODE"), Session().KSCODE}};
         for (int i = 0; i < parca.size(); ++i) {
-            const QString n = QStringLiteral("N%1").arg(i);
-            numaralar << QLatin1Char(':') + n;
-            p.insert(n, parca.at(i));
+            const QString n = SatirNumarasiBagla(i, parca.at(i), numaralar, p);
             const auto &degisim = bekleyen.value(parca.at(i));
             for (int k = 0; k < degisim.size(); ++k) {
                 const QString v = QStringLiteral("V%1_%2").arg(i).arg(k);

@@ -37,8 +37,12 @@ QUuid BekleyenFisGuidiniOku(Database *baglanti = nullptr);
 // The same without a message: false, with the database's reason in `hata`, when
 // the journal could not be read (`guid` is then null and means nothing).
 bool BekleyenFisGuidiniOku(Database *baglanti, QUuid &guid, QString &hata);
-// Writes the line changes the journal kept back during a change of several
-// lines (a few statements for all of them) and empties the list.
+// Deletes the journal row of a discount line; inside a change of several lines
+// that runs its own transaction, the delete waits for its end and goes with the
+// others in one statement. False when the journal refused (shown).
+bool IndirimSatiriniSil(TSatisBelgesi &belge, int iSatirNo);
+// Writes the line deletes and changes the journal kept back during a change of
+// several lines (a few statements for all of them) and empties the lists.
 bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata);
 // The `LOGICALREF` of this register's journal header; 0 without one, -1 when it
 // could not be read (the error has been shown).

@@ -169,6 +169,8 @@ public:
     // it in its own insert. Only a hint; the insert itself tells.
     bool GunlukBaslikVar = false;
     QMap<int, QList<QPair<QString, QVariant>>> BekleyenSatirGuncellemeleri;
+    // The same for the discount lines such a change deletes (their LINENR).
+    QList<int> BekleyenSatirSilmeleri;
     bool boolAraToplamdaPromosyonUygulandi = false;
 
     // The text of the screen's customer card field; none: no card.
@@ -180,6 +182,9 @@ public:
     quint8 SatisDurumu = 0;
     // The quantity the next added line takes.
     double GirilenMiktar = 1;
+    // The price type "Diğer Fiyatlar" applied to the receipt (its PTYPE);
+    // -1 until then: the default price line.
+    int iFiyatTipi = -1;
 
 signals:
     void BelgeTipiEtiketiDegisti(const QString &text);

@@ -1,10 +1,12 @@
 #include "ExchangeWorkers.h"
 
 #include <QMetaObject>
+#include <QThread>
 #include <QTimer>
 
 #include "DataModule.h"
 #include "EDocumentRun.h"
+#include "ErpTransfer.h"
 #include "ExchangePorts.h"
 #include "HeadOfficeCopy.h"
 #include "MesajKontrol.h"
@@ -30,7 +32,13 @@ void TVeriGonderThreadMerkezDB()
         MerkezVeritabaninaAktar(BuTerminalinAdi());
 }
 
-void TVeriGonderThread() {}
+void TVeriGonderThread()
+{
+    QThread::currentThread()->setObjectName(QStringLiteral("TVeriGonderThread"));
+    qDebug("TVeriGonderThread IsRunning");
+    if (TDM::Instance())
+        ERPAktarimiYap(BuTerminalinAdi());
+}
 
 void TVeriGonderThreadEArsiv()
 {

@@ -2,10 +2,12 @@
 
 #include "PickerPorts.h"
 #include "CustomerSearch.h"
+#include "EdmClient.h"
 #include "EInvoiceUsers.h"
 #include "GiftChequeStates.h"
 #include "HeadOfficePoints.h"
 #include "ItemServices.h"
+#include "IzibizClient.h"
 #include "KolaySoftClient.h"
 #include "ExchangeWorkers.h"
 #include "OperatingChecks.h"
@@ -28,6 +30,8 @@ void EntegrasyonServisleriniKur()
     SoapRegistry::Register(KolaySoft::EArchiveInvoiceWSRegistration());
     SoapRegistry::Register(KolaySoft::QueryDocumentWSRegistration());
     KolaySoftGondericileriniKur();
+    IzibizIstemcisiniKur();
+    EdmIstemcisiniKur();
     VeriAlisverisiIscileriniKur();
     WebServisProbunuKur([](int timeoutMs) {
         ServiceSoap service;

@@ -127,7 +127,7 @@ int TFisOnizlemeVerisi::OnizlemeEvrakTipi(int ficheType)
 
 QString TFisOnizlemeVerisi::BaslikMetni(int belgeTipi, int evrakTipi)
 {
-    const QString hareketler = Tr("Fatura Hareketleri");
+    QString hareketler = Tr("Fatura Hareketleri");
     if (belgeTipi < 0 || belgeTipi > 7)
         return hareketler;
     QString baslik = Tr("Belge Tipi") + QStringLiteral(" : ") + BelgeTipiAdi(belgeTipi);

@@ -199,6 +199,35 @@ QString SqlYuvarlamaIfadesi(const QString &ifade, bool toplamHanesi, double bole
     return dialect.Round(ifade + S(" / ") + divisor, toplamHanesi ? kToplamHanesi : kKurHanesi);
 }
 
+void KasaDovizi(Database &db, const TSatisRaporuOrtami &ortam, QString &kod, double &kur)
+{
+    kod = ortam.YerelParaBirimiKodu;
+    kur = 1;
+    if (ortam.LOCALCURRTYPE > 0 && ortam.LOCALCURRTYPE != ortam.YerelParaBirimiTipi) {
+        kod = ParaBirimiKoduGetir(ortam.LOCALCURRTYPE, &db);
+        kur = DovizTipiKuruGetir(ortam.LOCALCURRTYPE, &db);
+        if (kur <= 0)
+            kur = 1;
+    }
+}
+
+Pipeline FisBasligiBilgileri(Database &db, bool katla)
+{
+    Pipeline basliklar = Basliklar();
+    QList<Satir> rows;
+    if (formrows::Oku(db,
+                      S("SELECT EXP1, EXP2, EXP3, EXP4, EXP5, EXP6 FROM BV_HEADER XXNOLOCKXX "
+                        "WHERE TYPE_ = 0 ORDER BY LOGICALREF"),
+                      {}, rows)) {
+        if (rows.isEmpty())
+            rows << Satir{};
+        if (katla)
+            Fold(rows, {"EXP1", "EXP2", "EXP3", "EXP4", "EXP5", "EXP6"});
+        Fill(basliklar, rows);
+    }
+    return basliklar;
+}
+
 TSatisRaporuOrtami TSatisRaporuOrtami::Oturumdan()
 {
     const SessionValues &s = Session();
@@ -302,14 +331,9 @@ bool TFormGeneralSalesReport::Hazirla(Database &db, Database &ikinci,
         QList<formrows::Satir> p = Rows(q);
         formrows::Satir r = p.value(0);
         // The till's working currency beside the amounts.
-        QString kod = ortam.YerelParaBirimiKodu;
+        QString kod;
         double kur = 1;
-        if (ortam.LOCALCURRTYPE > 0 && ortam.LOCALCURRTYPE != ortam.YerelParaBirimiTipi) {
-            kod = ParaBirimiKoduGetir(ortam.LOCALCURRTYPE, &db);
-            kur = DovizTipiKuruGetir(ortam.LOCALCURRTYPE, &db);
-            if (kur <= 0)
-                kur = 1;
-        }
+        KasaDovizi(db, ortam, kod, kur);
         const double cash = F(r, "CASH_") + F(r, "INSTALLPAY_CASH");
         const double card =
             F(r, "BANKCARD_") + F(r, "INSTALLPAY_BANKCARD") + F(r, "INSTALLPAY_BANKTRANSFER");
@@ -462,18 +486,7 @@ bool TFormGeneralSalesReport::Hazirla(Database &db, Database &ikinci,
     }
 
     // Batch 7: the receipt header lines.
-    Pipeline basliklar = Basliklar();
-    if (formrows::Oku(db,
-                      S("SELECT EXP1, EXP2, EXP3, EXP4, EXP5, EXP6 FROM BV_HEADER XXNOLOCKXX "
-                        "WHERE TYPE_ = 0 ORDER BY LOGICALREF"),
-                      {}, rows)) {
-        // The report's main pipeline: without header lines it still prints once.
-        if (rows.isEmpty())
-            rows << formrows::Satir{};
-        if (ortam.Katla)
-            Fold(rows, {"EXP1", "EXP2", "EXP3", "EXP4", "EXP5", "EXP6"});
-        Fill(basliklar, rows);
-    }
+    Pipeline basliklar = FisBasligiBilgileri(db, ortam.Katla);
 
     m_rapor.Veri.Add(std::move(basliklar));
     m_rapor.Veri.Add(std::move(genel));

@@ -41,6 +41,14 @@ struct TSatisRaporuOrtami
     static TSatisRaporuOrtami Oturumdan();
 };
 
+// The till's working currency: the local code and rate 1, or the code and the
+// latest rate of LOCALCURRTYPE (a rate not above 0 read as 1).
+void KasaDovizi(Database &db, const TSatisRaporuOrtami &ortam, QString &kod, double &kur);
+
+// Fis_Basligi_Bilgileri: EXP1 to EXP6 of the receipt header (one empty row
+// without header lines, so the report still prints once); folded with `katla`.
+report::Pipeline FisBasligiBilgileri(Database &db, bool katla);
+
 // TFormGeneralSalesReport: the six pipelines of report type 6 filled by the
 // seven reads of the report. Batch 2 reads on its own (the second) connection.
 class TFormGeneralSalesReport

@@ -415,17 +415,24 @@ bool TahsilatListesiniOku(Database &db, const QDateTime &ilk, const QDateTime &s
 {
     TahsilatListesiAlanlari(liste);
     SqlReader r(db);
+    // Only the document's day is shown: PostgreSQL hands it over as text, so
+    // that no date-time is parsed for each of many rows.
+    const QString gun = db.GetBackend() == Backend::PostgreSQL
+                            ? QStringLiteral("CAST(STF.DATE_ AS VARCHAR(30)) AS DATE_")
+                            : QStringLiteral("STF.DATE_");
     const bool acildi =
-        r.Open(db.GetDialect().ExpandMacros(QStringLiteral(
-                   "SELECT PYM.TYPE_ AS PAYTYPE, PYM.TOTAL, STF.TYPE_, STF.DATE_, STF.STOPTIME, "
-                   "STF.CASHIERCODE, CUS.NAME_, CUS.SURNAME, STF.RECEIPTNR, STF.NETTOTAL, "
-                   "STF.LOGICALREF, PYM.LOGICALREF AS PAYREF FROM BV_STFICHE STF XXNOLOCKXX "
-                   "INNER JOIN BV_STPAYMENT PYM XXNOLOCKXX ON PYM.STFICHEREF = STF.LOGICALREF "
-                   // A join, not a look-up a row; a card of two customers is read once below.
-                   "LEFT JOIN BV_CUSTOMER CUS XXNOLOCKXX ON CUS.CARDNO = STF.CUSTCARDNO "
-                   "AND STF.CUSTCARDNO <> '' "
-                   "WHERE STF.CANCELLED = 0 AND STF.TYPE_ IN (0,1,2,3,4,5,6,7) "
-                   "AND STF.DATE_ >= :ILK AND STF.DATE_ <= :SON")),
+        r.Open(db.GetDialect().ExpandMacros(
+                   QStringLiteral(
+                       "SELECT PYM.TYPE_ AS PAYTYPE, PYM.TOTAL, STF.TYPE_, XXDAYXX, STF.STOPTIME, "
+                       "STF.CASHIERCODE, CUS.NAME_, CUS.SURNAME, STF.RECEIPTNR, STF.NETTOTAL, "
+                       "STF.LOGICALREF, PYM.LOGICALREF AS PAYREF FROM BV_STFICHE STF XXNOLOCKXX "
+                       "INNER JOIN BV_STPAYMENT PYM XXNOLOCKXX ON PYM.STFICHEREF = STF.LOGICALREF "
+                       // A join, not a look-up a row; a card of two customers is read once below.
+                       "LEFT JOIN BV_CUSTOMER CUS XXNOLOCKXX ON CUS.CARDNO = STF.CUSTCARDNO "
+                       "AND STF.CUSTCARDNO <> '' "
+                       "WHERE STF.CANCELLED = 0 AND STF.TYPE_ IN (0,1,2,3,4,5,6,7) "
+                       "AND STF.DATE_ >= :ILK AND STF.DATE_ <= :SON")
+                       .replace(QLatin1String("XXDAYXX"), gun)),
                {{QStringLiteral("ILK"), ilk}, {QStringLiteral("SON"), son}});
     // The names once, not once a row.
     QHash<int, QString> odemeAdlari, belgeAdlari;

@@ -118,9 +118,13 @@ bool SatirSil(TSatisBelgesi &belge, int recId)
     MemTable &t = belge.dxMemSatis;
     if (!t.GotoRecId(recId))
         return true;
-    if (Tip(t) != stAraToplamAyraci && belge.LokalBaglanti() &&
-        !GeciciSatiriSil(recId, belge.LokalBaglanti()))
-        return false;
+    const int tip = Tip(t);
+    if (tip != stAraToplamAyraci && belge.LokalBaglanti()) {
+        const bool indirim = tip == stSatirIndirimi || tip == stPromosyonSatirIndirimi;
+        if (!(indirim ? IndirimSatiriniSil(belge, recId)
+                      : GeciciSatiriSil(recId, belge.LokalBaglanti())))
+            return false;
+    }
     t.Delete();
     return true;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "TestPaths.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -295,4 +296,52 @@ TEST_F(Keyboard, HideKeyHidesTheKeyboard)
 {
     m_keyboard->lblOzel_GizleClick();
     EXPECT_FALSE(m_keyboard->isVisible());
+}
+
+// The shipped language files lay out each language's letters, and the Persian
+// keys appear only for Persian, from the language box as from the session.
+TEST_F(Keyboard, ShippedLanguagesLayOutTheKeys)
+{
+    Localizer::SetFolder(TestSourcePath(QStringLiteral("resources/Resource")));
+    struct Case
+    {
+        int value;
+        const char *q; // lblNormal_11, where the design has "Q"
+        const char *a; // lblNormal_23, "A"
+        const char *hide;
+        bool persianKeys;
+    };
+    const QList<Case> cases{
+        {1, "Q", "A", "Hide", false},       {2, "Q", "A", "Gizlət", false},
+        {3, "ض", "ش", "پنهان", true},       {4, "ض", "ش", "إخفاء", false},
+        {5, "Й", "Ф", "Скрыть", false},     {6, "Ä", "A", "Gizle", false},
+        {7, "Q", "A", "Ausblenden", false}, {8, "A", "Q", "Masquer", false},
+    };
+    auto *persian = m_keyboard->findChild<QWidget *>(QStringLiteral("pnlNormal_49"));
+    m_keyboard->xActiveControl = m_edit;
+    for (const Case &c : cases) {
+        m_keyboard->cmbDiller->setCurrentIndex(c.value);
+        EXPECT_EQ(Key("lblNormal_11")->text(), QString::fromUtf8(c.q)) << c.value;
+        EXPECT_EQ(Key("lblNormal_23")->text(), QString::fromUtf8(c.a)) << c.value;
+        EXPECT_EQ(Key("lblOzel_Gizle")->text(), QString::fromUtf8(c.hide)) << c.value;
+        EXPECT_EQ(Key("lblNormal_1")->text(), QStringLiteral("1")) << "digits stay";
+        EXPECT_EQ(persian->isVisible(), c.persianKeys) << c.value;
+    }
+    m_keyboard->cmbDiller->setCurrentIndex(3);
+    m_edit->clear();
+    TapAll({"lblNormal_49", "lblNormal_50", "lblNormal_11"});
+    EXPECT_EQ(m_edit->text(), QStringLiteral("پژض"));
+
+    // The box, not the screen's language, chooses the keys.
+    Localizer::TranslateForm(&m_host);
+    ASSERT_TRUE(Localizer::SetLanguage(QStringLiteral("RUS")));
+    EXPECT_EQ(Key("lblNormal_11")->text(), QStringLiteral("ض"));
+    ASSERT_TRUE(Localizer::SetLanguage(Localizer::NativeLanguage()));
+    EXPECT_EQ(Key("lblNormal_11")->text(), QStringLiteral("ض"));
+
+    // A keyboard made in a Persian session starts with the Persian keys.
+    TfrmKeyboard session(3, true);
+    EXPECT_EQ(session.findChild<QLabel *>(QStringLiteral("lblNormal_11"))->text(),
+              QStringLiteral("ض"));
+    EXPECT_FALSE(session.findChild<QWidget *>(QStringLiteral("pnlNormal_49"))->isHidden());
 }

@@ -654,5 +654,71 @@ TEST_P(ReceiptJournal, ARecomputeLeavesEachJournalLineAsMemoryHasIt)
     EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(';').toStdString();
 }
 
+// The discount lines one change deletes leave the journal together at its end,
+// in one statement beside the edits; undone, the journal keeps them all.
+TEST_P(ReceiptJournal, TheDiscountLinesOneChangeDeletesLeaveTheJournalAtItsEnd)
+{
+    for (const bool tamamla : {true, false}) {
+        SCOPED_TRACE(tamamla ? "completed" : "undone");
+        Belge &b = YeniBelge();
+        QList<int> kalemler, indirimler;
+        for (int i = 0; i < 4; ++i) {
+            kalemler << Malzeme(*b, 1001 + i % 3, kEkmek, 10.0 + i, 1, 1);
+            indirimler << Bagli(*b, stSatirIndirimi, kalemler.last(), 10, -1.0 - i);
+        }
+        const QStringList once = Rows(kJournalLines);
+        ASSERT_EQ(once.size(), 8);
+        MemTable &t = b->dxMemSatis;
+        int deyimler = 0;
+        {
+            TBelgeDegisikligi adim(*b);
+            ASSERT_TRUE(adim.Basladi());
+            const int bas = Store().StatementCount();
+            ASSERT_TRUE(t.GotoRecId(indirimler[2]));
+            t.Edit();
+            t.FieldByName(QStringLiteral("TOTAL")).SetValue(-9.0);
+            ASSERT_TRUE(t.Post()); // an edit of a line the change deletes later
+            for (const int sira : {0, 2, 3}) {
+                ASSERT_TRUE(t.GotoRecId(indirimler[sira]));
+                ASSERT_TRUE(IndirimSatiriniSil(*b, indirimler[sira]));
+                t.Delete();
+            }
+            ASSERT_TRUE(t.GotoRecId(kalemler[1]));
+            t.Edit();
+            t.FieldByName(QStringLiteral("PRICE")).SetValue(20.0);
+            ASSERT_TRUE(t.Post());
+            EXPECT_EQ(Rows(kJournalLines), once);         // nothing written before the end
+            EXPECT_EQ(Store().StatementCount() - bas, 1); // that read itself
+            if (tamamla) {
+                ASSERT_TRUE(adim.Tamamla());
+                deyimler = Store().StatementCount() - bas;
+            } else {
+                adim.GeriAl();
+            }
+        }
+        const QStringList sonra = Rows(kJournalLines);
+        if (!tamamla) {
+            EXPECT_EQ(sonra, once);
+            EXPECT_EQ(t.RecordCount(), 8);
+            continue;
+        }
+        // The read above, the delete, the edit of the item line and the commit.
+        EXPECT_EQ(deyimler, 4);
+        ASSERT_EQ(sonra.size(), 5);
+        QList<int> kalan;
+        for (const QString &satir : sonra)
+            kalan << satir.section(QLatin1Char('|'), 0, 0).toInt();
+        EXPECT_EQ(kalan,
+                  (QList<int>{kalemler[0], kalemler[1], indirimler[1], kalemler[2], kalemler[3]}));
+        Query q(Store());
+        ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT PRICE FROM BV_TMPSTLINE WHERE LINENR = :N"),
+                              {{QStringLiteral("N"), kalemler[1]}}));
+        ASSERT_EQ(q.RecordCount(), 1);
+        EXPECT_EQ(q.FieldByIndex(0).AsFloat(), 20.0);
+        GeciciBelgeyiSil(BekleyenFisReferansiGetir(&Store()), &Store());
+    }
+    EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(';').toStdString();
+}
+
 RUVO_ENGINE_TEST_SUITE(ReceiptJournal);
 RUVO_ENGINE_TEST_SUITE(ReceiptJournalErrType);

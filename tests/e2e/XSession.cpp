@@ -222,6 +222,20 @@ QStringList ControlMapView::Items(const QString &window, const QString &control)
     return texts;
 }
 
+QString ControlMapView::CellText(const QString &window, const QString &control, int index,
+                                 const QString &column) const
+{
+    const QJsonArray items =
+        ControlObject(window, control).value(QStringLiteral("items")).toArray();
+    return index >= 0 && index < items.size() ? items.at(index)
+                                                    .toObject()
+                                                    .value(QStringLiteral("cells"))
+                                                    .toObject()
+                                                    .value(column)
+                                                    .toString()
+                                              : QString();
+}
+
 QRect ControlMapView::Item(const QString &window, const QString &control, int index) const
 {
     const QJsonArray items =
@@ -284,6 +298,8 @@ XSession::~XSession()
 
 QString XSession::Binary(const QString &name) const
 {
+    if (!m_programs.isEmpty())
+        return QDir(m_programs).absoluteFilePath(name);
     return QDir(QCoreApplication::applicationDirPath())
         .absoluteFilePath(QStringLiteral("../../bin/") + name);
 }
@@ -394,15 +410,22 @@ bool XSession::MakeDemoStore(QString &error, const QStringList &options)
 
 bool XSession::StartTill(QString &error)
 {
+    return StartTillThrough(QStringLiteral("BrevonRuvo"), {QStringLiteral("--home"), Home()},
+                            error);
+}
+
+bool XSession::StartTillThrough(const QString &program, const QStringList &arguments,
+                                QString &error)
+{
     QFile::remove(m_dir.filePath(QStringLiteral("map.json")));
     m_lastMap = ControlMapView();
     m_till = std::make_unique<QProcess>();
     m_till->setProcessEnvironment(DisplayEnvironment());
     m_till->setProcessChannelMode(QProcess::MergedChannels);
     m_till->setWorkingDirectory(m_dir.path());
-    m_till->start(Binary(QStringLiteral("BrevonRuvo")),
-                  {QStringLiteral("--home"), Home(), QStringLiteral("--control-map"),
-                   m_dir.filePath(QStringLiteral("map.json"))});
+    m_till->start(Binary(program),
+                  arguments + QStringList{QStringLiteral("--control-map"),
+                                          m_dir.filePath(QStringLiteral("map.json"))});
     if (!m_till->waitForStarted(20000)) {
         error = QStringLiteral("the till did not start: ") + m_till->errorString();
         return false;
@@ -422,6 +445,11 @@ void XSession::StopTill()
     if (m_till)
         m_tillOutput += QString::fromUtf8(m_till->readAll());
     Finish(m_till, false);
+}
+
+qint64 XSession::TillProcessId() const
+{
+    return m_till ? m_till->processId() : 0;
 }
 
 bool XSession::TillRunning() const

@@ -50,6 +50,10 @@ public:
     QRect Item(const QString &window, const QString &control, const QString &text) const;
     // The texts of a list's shown items, in their order.
     QStringList Items(const QString &window, const QString &control) const;
+    // The text of the `index`th shown row of a grid under the column headed
+    // `column`; empty when there is none.
+    QString CellText(const QString &window, const QString &control, int index,
+                     const QString &column) const;
     // The `index`th shown item of a list; empty when it shows fewer.
     QRect Item(const QString &window, const QString &control, int index) const;
     QString Dump() const;
@@ -84,6 +88,13 @@ public:
     // its `options` ("--fiscal").
     bool MakeDemoStore(QString &error, const QStringList &options = {});
     bool StartTill(QString &error);
+    // Starts `program` of the program folder instead, with only `arguments`:
+    // a launcher that ends in the till (which then gets the control map too).
+    bool StartTillThrough(const QString &program, const QStringList &arguments, QString &error);
+    // Takes the till and its tools from `folder` (an installed package's) instead
+    // of the build's.
+    void UseProgramFolder(const QString &folder) { m_programs = folder; }
+    qint64 TillProcessId() const;
     void KillTill(); // SIGKILL: none of the till's clean-up runs
     void StopTill();
     bool TillRunning() const;
@@ -167,6 +178,7 @@ private:
     Options m_options;
     QTemporaryDir m_dir;
     QString m_display;
+    QString m_programs;
     std::unique_ptr<QProcess> m_xvfb;
     std::unique_ptr<QProcess> m_wm;
     std::unique_ptr<QProcess> m_till;

@@ -3,10 +3,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include "FakeServiceProcess.h"
 #include "XSession.h"
 #include "app/IniFile.h"
 
@@ -15,7 +18,8 @@
 // cashier's cash-up counted through the keypad and printed; a right the
 // cashier lacks refused; the e-archive item after a restart with e-archive
 // sending on; the sales reports through their filters, the chooser and the
-// preview.
+// preview; the transfer and document lists, the item-based report with the
+// ERP's balances and the promotion report.
 
 namespace {
 
@@ -373,4 +377,246 @@ TEST_P(ReportsThroughX, TheSalesReportsOpenInThePreviewAndPrint)
 INSTANTIATE_TEST_SUITE_P(WindowManager, ReportsThroughX, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool> &i) {
                              return std::string(i.param ? "openbox" : "bare");
+                         });
+
+// The lists of the reports menu and the item-based and promotion reports, on
+// the window manager, with the integration web service as a process on the
+// demo's address.
+class ReportListsThroughX : public ReportsThroughX
+{
+};
+
+TEST_P(ReportListsThroughX, TransferAndDocumentListsItemBalancesAndPromotions)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime at = std::max(now.addSecs(-300), QDateTime(now.date(), QTime(0, 0, 5)));
+    const QString when = at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    const QString refused = QStringLiteral("{00000000-0000-0000-0000-0000000000A1}");
+    const int item = m_x.StoreValue(QStringLiteral("SELECT MIN(ITEMREF) FROM BV_ITEMS WHERE "
+                                                   "ITEMREF > 0"))
+                         .toInt();
+    ASSERT_GT(item, 0);
+    const QString itemName =
+        m_x.StoreValue(
+               QStringLiteral("SELECT MIN(ITEMNAME) FROM BV_ITEMS WHERE ITEMREF = %1").arg(item))
+            .toString();
+    // A sale the ERP refused, with a line of a demo item, and a return it took.
+    ASSERT_NO_FATAL_FAILURE(Exec(
+        QStringLiteral("INSERT INTO BV_STFICHE (TYPE_, CANCELLED, LOGOFICHEREF, CONTROLGUID, "
+                       "NETTOTAL, REPORTNETTOTAL, KSCODE, CASHIERCODE, RECEIPTNR, STOPTIME, "
+                       "DATE_) VALUES (0, 0, 0, '%1', 40, 40, '01', '0001', 'R-RED', '10:00:00', "
+                       "'%2')")
+            .arg(refused, when)));
+    ASSERT_NO_FATAL_FAILURE(Exec(
+        QStringLiteral("INSERT INTO BV_STLINE (STFICHEREF, LINETYPE, ITEMREF, BARCODE, AMOUNT, "
+                       "NETAMOUNT, PRICE, TOTAL) SELECT MAX(LOGICALREF), 0, %1, 'E2E1', 2, 2, 20, "
+                       "40 FROM BV_STFICHE")
+            .arg(item)));
+    ASSERT_NO_FATAL_FAILURE(Exec(
+        QStringLiteral("INSERT INTO BV_STFICHE (TYPE_, CANCELLED, LOGOFICHEREF, NETTOTAL, "
+                       "REPORTNETTOTAL, KSCODE, CASHIERCODE, RECEIPTNR, STOPTIME, DATE_) VALUES "
+                       "(2, 0, 77, 25, 25, '01', '0001', 'R-IADE', '10:05:00', '%1')")
+            .arg(when)));
+    ASSERT_NO_FATAL_FAILURE(Exec(QStringLiteral(
+        "INSERT INTO BV_PROMOTION (TYPE_, LINETYPE, PAYMENTTYPE, DISCTYPE, DESCRIPTION_, "
+        "DISCRATE) VALUES (1, 4, 1, 0, 'E2E Reyon Kurali', 15)")));
+    QString auth =
+        m_x.StoreValue(QStringLiteral("SELECT AUTH FROM BV_USERS WHERE CODE = '0001'")).toString();
+    auth = auth.leftJustified(24, QLatin1Char('0'));
+    auth[23] = QLatin1Char('0');
+    ASSERT_NO_FATAL_FAILURE(
+        Exec(QStringLiteral("UPDATE BV_USERS SET AUTH = '%1' WHERE CODE = '0001'").arg(auth)));
+
+    // The service logs the refusal and answers the balances after two seconds.
+    const QByteArray script = QStringLiteral(
+                                  R"({"operations": {
+  "LogodanLogBilgisiGetir": {"dataset": {"table": "Table", "columns": ["CONTROLGUID", "DESCRIPTION"],
+      "rows": [["%1", "Satır 1\r\nHata Mesaji: Cari hesap bulunamadı"]]}},
+  "LogodanMalzemeBakiyeGetir": {"delay": 2000, "dataset": {"table": "Table",
+      "columns": ["AMBARNO", "AMBARACIKLAMASI", "TOTAL", "REEL_TOTAL", "STOCKREF"],
+      "rows": [["0", "Merkez", "40", "37,5", "%2"]]}}}})")
+                                  .arg(refused)
+                                  .arg(item)
+                                  .toUtf8();
+    auto office = std::make_unique<FakeServiceProcess>(script, QStringList{}, 8089);
+    ASSERT_TRUE(office->Ok()) << "port 8089 of the demo's integration service is taken: "
+                              << office->Errors().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(LogIn(true));
+    ASSERT_NO_FATAL_FAILURE(OpenReports());
+
+    // "Belge Aktarım Raporu", the refused ones: the sale with the service's text.
+    const QString transfers = QStringLiteral("formFicheLogViewer");
+    ASSERT_TRUE(m_x.Click(kReports, QStringLiteral("lblMenu_AktarimRaporu")));
+    ASSERT_TRUE(m_x.WaitForActive(transfers));
+    ASSERT_TRUE(m_x.Click(transfers, QStringLiteral("cmbAktarimDurumu")));
+    m_x.Settle(300);
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Down")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Down")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        for (const QJsonValue &w : m.Root().value(QStringLiteral("windows")).toArray()) {
+            if (w.toObject()
+                    .value(QStringLiteral("class"))
+                    .toString()
+                    .contains(QLatin1String("ComboBox")))
+                return false;
+        }
+        return m.Active() == transfers;
+    })) << "the list of states is closed";
+    ASSERT_TRUE(m_x.Click(transfers, QStringLiteral("lblButtons_RaporAl")));
+    const auto rowOf = [&](const QString &window, const QString &grid, const QString &receipt) {
+        const ControlMapView m = m_x.LastMap();
+        for (int i = 0; i < m.Items(window, grid).size(); ++i) {
+            if (m.CellText(window, grid, i, QStringLiteral("Fiş No")) == receipt)
+                return i;
+        }
+        return -1;
+    };
+    // The rows first, then the service's texts on those not transferred.
+    EXPECT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &m) {
+            const int red = rowOf(transfers, QStringLiteral("grdLog"), QStringLiteral("R-RED"));
+            return m.Active() == transfers && red >= 0 &&
+                   m.CellText(transfers, QStringLiteral("grdLog"), red,
+                              QStringLiteral("Hata Mesajı"))
+                           .trimmed() == QStringLiteral("Cari hesap bulunamadı");
+        },
+        30000))
+        << m_x.LastMap().Rows(transfers, QStringLiteral("grdLog")) << " rows: "
+        << m_x.LastMap()
+               .Items(transfers, QStringLiteral("grdLog"))
+               .join(QLatin1Char('|'))
+               .toStdString();
+    m_x.Screenshot(QStringLiteral("21-transfer-report"));
+    EXPECT_EQ(rowOf(transfers, QStringLiteral("grdLog"), QStringLiteral("R-IADE")), -1)
+        << "the return reached the ERP";
+    ASSERT_TRUE(m_x.Click(transfers, QStringLiteral("lblButtons_Kapat")));
+    ASSERT_TRUE(m_x.WaitForActive(kReports));
+
+    // "Belge Bazlı Satış Raporu": the return negative, the list to a sheet.
+    const QString documents = QStringLiteral("formDocumentBasedReport");
+    ASSERT_TRUE(m_x.Click(kReports, QStringLiteral("lblMenu_BelgeBazliSatisRaporu")));
+    ASSERT_TRUE(m_x.WaitForActive(documents));
+    ASSERT_TRUE(m_x.Click(documents, QStringLiteral("lblButtons_RaporAl")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.Rows(documents, QStringLiteral("grdBelgeler")) >= 2;
+    }));
+    m_x.Screenshot(QStringLiteral("22-document-list"));
+    const int ret = rowOf(documents, QStringLiteral("grdBelgeler"), QStringLiteral("R-IADE"));
+    ASSERT_GE(ret, 0) << m_x.LastMap().Dump().toStdString();
+    EXPECT_EQ(m_x.LastMap().CellText(documents, QStringLiteral("grdBelgeler"), ret,
+                                     QStringLiteral("Net Tutar")),
+              QStringLiteral("-25,00"));
+    const QRect cell = m_x.LastMap().GridCell(documents, QStringLiteral("grdBelgeler"), ret,
+                                              QStringLiteral("Fiş No"));
+    ASSERT_TRUE(cell.isValid());
+    ASSERT_TRUE(m_x.ClickAt(cell.center()));
+    ASSERT_TRUE(m_x.RightClickAt(cell.center()));
+    ASSERT_TRUE(m_x.ClickMenuItem(QStringLiteral("Gönder")));
+    ASSERT_TRUE(m_x.ClickMenuItem(QStringLiteral("Excele Gönder")));
+    ASSERT_TRUE(m_x.WaitForFocus(QStringLiteral("formSaveFile"), QStringLiteral("fileNameEdit")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(m_x.Type(QStringLiteral("belgeler.xlsx")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Return")));
+    ASSERT_TRUE(m_x.WaitForActive(kMessage)) << "the question to open the file";
+    ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(m_x.WaitForActive(documents));
+    const QString sheet = QDir(m_x.Home()).filePath(QStringLiteral("../belgeler.xlsx"));
+    QProcess csv;
+    csv.start(QStringLiteral("xlsx2csv"), {sheet});
+    ASSERT_TRUE(csv.waitForFinished(60000));
+    const QStringList lines =
+        QString::fromUtf8(csv.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), m_x.LastMap().Rows(documents, QStringLiteral("grdBelgeler")) + 1)
+        << lines.join(QLatin1Char('|')).toStdString();
+    const auto returnLine = std::find_if(lines.cbegin(), lines.cend(), [](const QString &l) {
+        return l.contains(QStringLiteral("R-IADE"));
+    });
+    ASSERT_NE(returnLine, lines.cend());
+    EXPECT_TRUE(returnLine->contains(QStringLiteral("-25"))) << returnLine->toStdString();
+
+    // The row's button opens the receipt's preview.
+    const QRect button = m_x.LastMap().GridCell(documents, QStringLiteral("grdBelgeler"), ret,
+                                                QStringLiteral("Önizleme"));
+    ASSERT_TRUE(button.isValid());
+    ASSERT_TRUE(m_x.ClickAt(button.center()));
+    ASSERT_TRUE(m_x.WaitForActive(QStringLiteral("formFicheLinesPreview")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(m_x.WaitForActive(documents));
+    ASSERT_TRUE(m_x.Click(documents, QStringLiteral("lblButtons_Kapat")));
+    ASSERT_TRUE(m_x.WaitForActive(kReports));
+
+    // "Malzeme Bazlı Satış Raporu" with the balances: the wait panel while the
+    // service takes its time, then the balance design's page.
+    const QString items = QStringLiteral("formMaterialSalesRptFilter");
+    const QString chooser = QStringLiteral("formUserReportsList");
+    const QString preview = QStringLiteral("FormRBPreview");
+    ASSERT_TRUE(m_x.Click(kReports, QStringLiteral("lblMenu_MlzSatRpr")));
+    ASSERT_TRUE(m_x.WaitForActive(items));
+    ASSERT_TRUE(m_x.Click(items, QStringLiteral("chkBoxMalzemeBakiyeleriGosterilsin")));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return m.ControlObject(items, QStringLiteral("chkBoxMalzemeBakiyeleriGosterilsin"))
+            .value(QStringLiteral("checked"))
+            .toBool();
+    })) << "the balances asked for";
+    ASSERT_TRUE(m_x.Click(items, QStringLiteral("lblButtons_Tamam")));
+    EXPECT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        for (const QString &w : m.Windows()) {
+            if (w.contains(QLatin1String("WaitPanel")))
+                return true;
+        }
+        return false;
+    })) << "the wait panel while the ERP answers";
+    m_x.Screenshot(QStringLiteral("23-balances-wait"));
+    ASSERT_TRUE(m_x.WaitForActive(chooser, 30000));
+    ASSERT_TRUE(
+        m_x.ClickItem(chooser, QStringLiteral("lvRaporlar"), QStringLiteral("Malzeme Bakiyeleri")));
+    ASSERT_TRUE(m_x.Click(chooser, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForActive(preview, 30000));
+    const int printed = int(Pdfs().size());
+    ASSERT_TRUE(m_x.Click(preview, QStringLiteral("ppViewer")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("space")));
+    ASSERT_TRUE(
+        m_x.WaitFor([&](const ControlMapView &) { return Pdfs().size() == printed + 1; }, 30000));
+    const QString balances = PdfText(Pdfs().constLast());
+    EXPECT_TRUE(balances.contains(itemName.simplified()) &&
+                balances.contains(QStringLiteral("37,50")))
+        << balances.toStdString();
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(m_x.WaitForActive(items));
+
+    // With the service gone: the notice, then the report without balances.
+    office.reset();
+    ASSERT_TRUE(m_x.Click(items, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForActive(kMessage, 30000));
+    EXPECT_EQ(m_x.LastMap().Text(kMessage, QStringLiteral("lbMessage")),
+              QStringLiteral("Merkeze bağlantı kurulamadı."));
+    ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForActive(chooser));
+    ASSERT_TRUE(m_x.Click(chooser, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(m_x.WaitForActive(items));
+    ASSERT_TRUE(m_x.Click(items, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(m_x.WaitForActive(kReports));
+
+    // "Aktif Promosyon Raporu": the chooser at once, the rule on the page.
+    ASSERT_TRUE(m_x.Click(kReports, QStringLiteral("lblMenu_PromosyonRaporu")));
+    ASSERT_TRUE(m_x.WaitForActive(preview, 30000)) << "its single design opens in the preview";
+    ASSERT_TRUE(m_x.Click(preview, QStringLiteral("ppViewer")));
+    ASSERT_TRUE(m_x.Key(QStringLiteral("space")));
+    ASSERT_TRUE(
+        m_x.WaitFor([&](const ControlMapView &) { return Pdfs().size() == printed + 2; }, 30000));
+    const QString promotions = PdfText(Pdfs().constLast());
+    EXPECT_TRUE(promotions.contains(QStringLiteral("Reyon Bazında İndirim")) &&
+                promotions.contains(QStringLiteral("E2E Reyon Kurali")))
+        << promotions.toStdString();
+    ASSERT_TRUE(m_x.Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(m_x.WaitForActive(kReports));
+    ASSERT_TRUE(m_x.Click(kReports, QStringLiteral("lblMenu_Cikis")));
+    ASSERT_TRUE(m_x.WaitForActive(kMain));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ReportListsThroughX, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool> &) {
+                             return std::string("openbox");
                          });

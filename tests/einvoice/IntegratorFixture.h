@@ -46,9 +46,10 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        ASSERT_TRUE(m_certificates.Ok()) << m_certificates.Error().toStdString();
+        ASSERT_TRUE(s_certificates->Ok()) << s_certificates->Error().toStdString();
         ASSERT_TRUE(
-            Deployment::SetValue(QStringLiteral("SoapCaCertificates"), m_certificates.Ca()));
+            Deployment::SetValue(QStringLiteral("SoapCaCertificates"), s_certificates->Ca()));
+        ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapTimeoutMs"), QStringLiteral("8000")));
         m_store = std::make_unique<EDocumentStore>(GetParam());
         EDocumentStore::WriteStyleSheets();
         Session().LogFolder = m_folder.File(QStringLiteral("Log/"));
@@ -58,6 +59,7 @@ protected:
         Session().EInv.USERPWD = QStringLiteral("gizli-Sifre1");
         Session().EInv.EMAIL = QStringLiteral("fatura@firma.example");
         PublishSession();
+        EBelgeGondericileriniKur({});
     }
     void TearDown() override
     {
@@ -67,6 +69,14 @@ protected:
         m_fake.reset();
         m_store.reset();
         EngineTest::TearDown();
+    }
+
+    // One certificate authority and server certificate for a whole suite.
+    static void SetUpTestSuite() { s_certificates = new TestCertificates; }
+    static void TearDownTestSuite()
+    {
+        delete s_certificates;
+        s_certificates = nullptr;
     }
 
     // The stand-in with the password of the session unless the scenario names one.
@@ -79,7 +89,7 @@ protected:
             s.insert(QStringLiteral("password"), QStringLiteral("gizli-Sifre1"));
         m_fake = std::make_unique<FakeIntegratorProcess>(
             QLatin1String(integrator), QJsonDocument(s).toJson(QJsonDocument::Compact),
-            m_certificates.ServerCertificate(), m_certificates.ServerKey());
+            s_certificates->ServerCertificate(), s_certificates->ServerKey());
         EXPECT_TRUE(m_fake->Ok()) << m_fake->Errors().toStdString();
         return *m_fake;
     }
@@ -106,6 +116,15 @@ protected:
             {{QStringLiteral("R"), ref}});
     }
     int SendEinv(int ref) { return Column(ref, "SENDEINV").toInt(); }
+    // The document's CONTROLGUID as the integrators write it: no braces, upper case.
+    QString Guid(int ref)
+    {
+        return Column(ref, "CONTROLGUID")
+            .toString()
+            .remove(QLatin1Char('{'))
+            .remove(QLatin1Char('}'))
+            .toUpper();
+    }
     QString ErrDesc(int ref) { return Column(ref, "EINVERRDESC").toString(); }
     void SetErrDesc(int ref, const QString &text)
     {
@@ -180,7 +199,16 @@ protected:
     }
     static int Count(const QString &text, const QString &what) { return int(text.count(what)); }
 
-    TestCertificates m_certificates;
+    // A field of the REQUEST_HEADER of a logged request.
+    static QString HeaderField(const QJsonObject &request, const QString &field)
+    {
+        QDomDocument d;
+        return SoapXml::Child(SoapXml::Child(Call(request, d), QStringLiteral("REQUEST_HEADER")),
+                              field)
+            .text();
+    }
+
+    static inline TestCertificates *s_certificates = nullptr;
     std::unique_ptr<EDocumentStore> m_store;
     std::unique_ptr<FakeIntegratorProcess> m_fake;
 };

@@ -79,11 +79,6 @@ protected:
         Point(fake.Address());
         return fake;
     }
-    QString Guid(int ref)
-    {
-        QString g = Column(ref, "CONTROLGUID").toString();
-        return g.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
-    }
 };
 
 } // namespace
@@ -227,8 +222,8 @@ TEST_P(KolaySoftClientTest, AnswersFaultsAndBrokenExchangesAreJudgedAsTheService
         StartKolaySoft(t.scenario);
         const QByteArray name(t.name);
         ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapCaCertificates"),
-                                         name == "untrusted certificate" ? m_certificates.OtherCa()
-                                                                         : m_certificates.Ca()));
+                                         name == "untrusted certificate" ? s_certificates->OtherCa()
+                                                                         : s_certificates->Ca()));
         ASSERT_TRUE(Deployment::SetValue(QStringLiteral("KolaySoftTimeoutMs"),
                                          QLatin1String(name == "time-out" ? "1000" : "20000")));
         Session().EInv.USERNAME = name == "user name with a line break"
@@ -271,7 +266,7 @@ TEST_P(KolaySoftClientTest, AnswersFaultsAndBrokenExchangesAreJudgedAsTheService
         for (const TGonderimKaydi &k : ledger.Kayitlar())
             ledger.Sil(k.BelgeAnahtari, error);
     }
-    ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapCaCertificates"), m_certificates.Ca()));
+    ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapCaCertificates"), s_certificates->Ca()));
     EXPECT_EQ(Count(Logs(), QStringLiteral("gizli-Sifre1")), 0);
 }
 

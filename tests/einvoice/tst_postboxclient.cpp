@@ -169,7 +169,7 @@ TEST_P(PostBoxClientTest, RefusalsAreStoredAndBrokenExchangesEndTheRun)
         const bool timeout = QByteArray(t.name) == "time-out";
         ASSERT_TRUE(
             Deployment::SetValue(QStringLiteral("SoapCaCertificates"),
-                                 untrusted ? m_certificates.OtherCa() : m_certificates.Ca()));
+                                 untrusted ? s_certificates->OtherCa() : s_certificates->Ca()));
         ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapTimeoutMs"),
                                          QLatin1String(timeout ? "1000" : "20000")));
         const int ref = Add(QStringLiteral("EAR20260000001%1").arg(++n, 2, 10, QLatin1Char('0')));
@@ -216,7 +216,7 @@ TEST_P(PostBoxClientTest, RefusalsAreStoredAndBrokenExchangesEndTheRun)
         for (const TGonderimKaydi &k : ledger.Kayitlar())
             ledger.Sil(k.BelgeAnahtari, error);
     }
-    ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapCaCertificates"), m_certificates.Ca()));
+    ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapCaCertificates"), s_certificates->Ca()));
     EXPECT_EQ(Count(Logs(), QStringLiteral("gizli-Sifre1")), 0);
 }
 

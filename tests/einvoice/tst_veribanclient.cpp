@@ -150,7 +150,7 @@ TEST_P(VeribanClientTest, FaultsAndRefusalsAreStoredAndBrokenExchangesEndTheRun)
         const bool untrusted = QByteArray(t.name) == "untrusted certificate";
         ASSERT_TRUE(
             Deployment::SetValue(QStringLiteral("SoapCaCertificates"),
-                                 untrusted ? m_certificates.OtherCa() : m_certificates.Ca()));
+                                 untrusted ? s_certificates->OtherCa() : s_certificates->Ca()));
         ASSERT_TRUE(Deployment::SetValue(
             QStringLiteral("SoapTimeoutMs"),
             QLatin1String(QByteArray(t.name) == "time-out" ? "1000" : "20000")));
@@ -187,7 +187,7 @@ TEST_P(VeribanClientTest, FaultsAndRefusalsAreStoredAndBrokenExchangesEndTheRun)
         for (const TGonderimKaydi &k : ledger.Kayitlar())
             ledger.Sil(k.BelgeAnahtari, error);
     }
-    ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapCaCertificates"), m_certificates.Ca()));
+    ASSERT_TRUE(Deployment::SetValue(QStringLiteral("SoapCaCertificates"), s_certificates->Ca()));
     EXPECT_EQ(Count(Logs(), QStringLiteral("gizli-Sifre1")), 0);
 }
 

@@ -31,6 +31,8 @@
 #include "LabelButton.h"
 #include "UnitCustomerBrowser.h"
 #include "UnitCustomerCardNum.h"
+#include "TestPaths.h"
+#include "localizer/Localizer.h"
 #include "UnitCustomerList.h"
 #include "UnitDocState.h"
 #include "UnitDocTypes.h"
@@ -704,6 +706,35 @@ TEST_P(CustomerDialogs, TheHeldDocumentListFiltersByAnyShownColumnIgnoringCase)
     EXPECT_GT(f.iSTFicheRef, 0);
     EXPECT_EQ(f.iSTFicheRef,
               f.dxMemBekleyenBelgeler.FieldByName(QStringLiteral("LOGICALREF")).AsInteger());
+}
+
+// The captions of a form come from the shipped language files, for a form
+// made after the choice as for one already open.
+TEST_P(CustomerDialogs, AFormShowsItsCaptionsInTheChosenLanguage)
+{
+    Localizer::SetFolder(TestSourcePath(QStringLiteral("resources/Resource")));
+    ASSERT_TRUE(Localizer::SetLanguage(QStringLiteral("EN")));
+    TformCustomerCardNum f;
+    f.show();
+    auto *label = f.findChild<QLabel *>(QStringLiteral("lblKartNo"));
+    auto *ok = f.findChild<QLabel *>(QStringLiteral("lblButtons_Tamam"));
+    ASSERT_TRUE(label && ok);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Customer Card No"));
+    EXPECT_EQ(label->text(), QStringLiteral("Customer Card No"));
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+
+    ASSERT_TRUE(Localizer::SetLanguage(QStringLiteral("RUS")));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Номер карты клиента"));
+    EXPECT_EQ(ok->text(), QStringLiteral("ОК"));
+    f.edtKartNo->setText(QStringLiteral(";123?"));
+    f.lblButtons_TamamClick();
+    EXPECT_TRUE(m_messages.Saw(QStringLiteral("Номер карты клиента не найден.")));
+
+    ASSERT_TRUE(Localizer::SetLanguage(Localizer::NativeLanguage()));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Müşteri Kart No"));
+    EXPECT_EQ(label->text(), QStringLiteral("Müşteri Kart No"));
+    EXPECT_EQ(ok->text(), QStringLiteral("Tamam"));
+    Localizer::SetFolder(QString());
 }
 
 RUVO_ENGINE_TEST_SUITE(CustomerDialogs);

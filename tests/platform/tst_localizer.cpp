@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -94,6 +96,7 @@ struct Screen
     QPushButton *ok;
     QGroupBox *group;
     QLabel *code;
+    QLineEdit *total;
     QWidget *frame;
 
     Screen()
@@ -108,6 +111,10 @@ struct Screen
         group->setObjectName(QStringLiteral("grpSecenekler"));
         code = new QLabel(QStringLiteral("Kod"), group);
         code->setObjectName(QStringLiteral("lblKod"));
+        total = new QLineEdit(&form);
+        total->setObjectName(QStringLiteral("edtToplam"));
+        total->setPlaceholderText(QStringLiteral("Toplam"));
+        total->setText(QStringLiteral("12,50"));
         frame = new QWidget(&form);
         frame->setObjectName(QStringLiteral("frmKeyboard1"));
         auto *key = new QLabel(QStringLiteral("Boşluk"), frame);
@@ -125,6 +132,7 @@ const QByteArray kEnglish = "[Strings]\n"
                             "btnTamam=OK\n"
                             "grpSecenekler=Options\n"
                             "lblKod=Code\n"
+                            "edtToplam=Total\n"
                             "[Form frmKeyboard1]\n"
                             "lblNormal_Space=Space\n";
 
@@ -190,6 +198,8 @@ TEST_F(LocalizerTest, CaptionsByFormAndComponentSwitchAtRunTime)
     EXPECT_EQ(s.group->title(), QStringLiteral("Options"));
     EXPECT_EQ(s.code->text(), QStringLiteral("Code"));
     EXPECT_EQ(s.Key(), QStringLiteral("Space")) << "a frame's section serves its keys";
+    EXPECT_EQ(s.total->placeholderText(), QStringLiteral("Total"));
+    EXPECT_EQ(s.total->text(), QStringLiteral("12,50")) << "an edit's text is the cashier's";
 
     // Code owns a caption once it has set it.
     s.code->setText(QStringLiteral("00123"));
@@ -202,6 +212,7 @@ TEST_F(LocalizerTest, CaptionsByFormAndComponentSwitchAtRunTime)
     ASSERT_TRUE(Localizer::SetLanguage(Localizer::NativeLanguage()));
     EXPECT_EQ(s.title->text(), QStringLiteral("Başlık"));
     EXPECT_EQ(s.group->title(), QStringLiteral("Seçenekler"));
+    EXPECT_EQ(s.total->placeholderText(), QStringLiteral("Toplam"));
     EXPECT_EQ(s.Key(), QStringLiteral("Boşluk"));
 
     // One container in another language, the rest untouched.
@@ -247,4 +258,28 @@ TEST(ShippedLanguageFile, EnglishCoversTheMessageBox)
         f.Caption(QStringLiteral("TfmMessageBox"), QStringLiteral("lblButtons_Vazgec"), caption));
     EXPECT_EQ(f.String(QStringLiteral("Geçersiz parametre adı: ")),
               QStringLiteral("Invalid parameter name: "));
+}
+
+TEST_F(LocalizerTest, QtsOwnDialogsFollowTheLanguage)
+{
+    struct Case
+    {
+        const char *code;
+        const char *cancel;
+    };
+    // Azerbaijani has no Qt translation: the Turkish one matches the untranslated screens.
+    const QList<Case> cases{{"RUS", "Отмена"},
+                            {"DE", "Abbrechen"},
+                            {"EN", "Cancel"},
+                            {"AZ", "İptal"},
+                            {"NTV", "İptal"}};
+    for (const Case &c : cases) {
+        const QString code = QString::fromLatin1(c.code);
+        if (code != Localizer::NativeLanguage())
+            Write(code, "[Strings]\nTamam=x\n");
+        ASSERT_TRUE(Localizer::SetLanguage(code)) << c.code;
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.cancel))
+            << c.code;
+    }
 }

@@ -12,6 +12,7 @@
 #include "ReceiptPrint.h"
 #include "RoutinesForms.h"
 #include "RoutinesNumbers.h"
+#include "SolarDatePicker.h"
 #include "UnitFicheLinesPreview.h"
 #include "UnitKeyboard.h"
 #include "UnitLastPaymentPrint.h"
@@ -430,6 +431,33 @@ TEST_P(Collections, TheSearchScreensPrintTheReceiptOfTheFoundDocument)
     form->exec();
     EXPECT_EQ(BasilanMetinler().size(), 2);
     EXPECT_EQ(BekleyenFisBaskiSayisi(), 0) << "no receipt copy";
+}
+
+TEST_P(Collections, TheListTakesItsPeriodFromTheSolarPickers)
+{
+    Musteri();
+    Belge(m_clock.Now(), {{0, 100}});
+    Session().CALENDARTYPE = 2;
+    bool seen = false;
+    const auto checks = [&](TformPaymentsList *form) {
+        EXPECT_FALSE(form->dtIlkTarih->isVisible());
+        EXPECT_TRUE(form->dtSolarIlkTarih->isVisible());
+        EXPECT_EQ(form->dtSolarIlkTarih->ShamsiToGregorian(), m_clock.Now().date());
+        form->lblButtons_ListeleClick();
+        EXPECT_EQ(form->dxMemLogView.RecordCount(), 1);
+        // An unreadable solar date is a blank one.
+        form->dtSolarSonTarih->setText(QString());
+        form->lblButtons_ListeleClick();
+        EXPECT_TRUE(m_messages.Saw(QStringLiteral("Son tarih girilmelidir.")));
+        EXPECT_EQ(form->dxMemLogView.RecordCount(), 0);
+    };
+    AnswerModalOf<TformPaymentsList>([&](TformPaymentsList *form) {
+        seen = true;
+        checks(form);
+        form->reject();
+    });
+    TformPaymentsList::TahsilatListesi();
+    EXPECT_TRUE(seen);
 }
 
 RUVO_ENGINE_TEST_SUITE(Collections);

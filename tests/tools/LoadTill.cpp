@@ -137,11 +137,14 @@ public:
 
     bool Scan(const QString &barcode)
     {
-        // The saved receipt stays in view until the first scan of the next one.
-        const int before = m_form.Belge().SatisDurumu == 0 ? 0 : Lines();
+        // The saved receipt stays in view until the first scan of the next one:
+        // a first scan that failed (the item not read, the server away) leaves
+        // its lines there, and no new sale has begun.
+        const bool first = m_form.Belge().SatisDurumu == 0;
+        const int before = first ? 0 : Lines();
         QTest::keyClicks(m_form.edtEntrance, barcode);
         QTest::keyClick(m_form.edtEntrance, Qt::Key_Return);
-        return Lines() > before;
+        return m_form.Belge().SatisDurumu != 0 && Lines() > before;
     }
 
     // One line: a weighed item now and then, sometimes three of an item.

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include "LabelButton.h"
 #include "RoutinesForms.h"
 #include "SalesScreenFixture.h"
+#include "TestPaths.h"
 #include "ScriptedMessages.h"
 #include "UnitShortcutList.h"
 #include "UnitSurcharge.h"
@@ -75,18 +77,27 @@ TEST_F(DemoTool, TheSeededDesignsAreTemplatesTheEngineReads)
     {
         int type;
         const char *mainPipeline;
-    } cases[] = {
-        {0, "Fisler"},     {15, "KrediKartSlip"},        {5, ""},       {3, "Tahsilat_Bilgileri"},
-        {14, "Toplamlar"}, {6, "Fis_Basligi_Bilgileri"}, {17, "Fisler"}};
+    } cases[] = {{0, "Fisler"},
+                 {15, "KrediKartSlip"},
+                 {5, ""},
+                 {3, "Tahsilat_Bilgileri"},
+                 {14, "Toplamlar"},
+                 {6, "Fis_Basligi_Bilgileri"},
+                 {17, "Fisler"},
+                 {23, "Malzeme_Bazli_Rapor"},
+                 {25, "Promosyon_Raporu"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         Query q(*m_db);
         ASSERT_TRUE(q.OpenSql(
             QStringLiteral("SELECT TEMPLATE FROM BV_DESIGN WHERE TYPE_ = %1").arg(c.type)));
-        ASSERT_EQ(q.RecordCount(), 1);
-        const report::TemplateResult t = report::ReadTemplate(q.FieldByIndex(0).AsBytes());
-        ASSERT_TRUE(t.ok()) << t.error.toStdString();
-        EXPECT_EQ(t.report->mainPipeline, QLatin1String(c.mainPipeline));
+        // The item-based report has a second design with the items' balances.
+        ASSERT_EQ(q.RecordCount(), c.type == 23 ? 2 : 1);
+        for (q.First(); !q.Eof(); q.Next()) {
+            const report::TemplateResult t = report::ReadTemplate(q.FieldByIndex(0).AsBytes());
+            ASSERT_TRUE(t.ok()) << t.error.toStdString();
+            EXPECT_EQ(t.report->mainPipeline, QLatin1String(c.mainPipeline));
+        }
     }
 }
 
@@ -317,3 +328,20 @@ TEST_P(DemoStoreKeys, TheSurchargeListAndTheFunctionKeysAreFilled)
 }
 
 RUVO_ENGINE_TEST_SUITE(DemoStoreKeys);
+
+// The demo till reads the program's language files from its "Resource/" folder.
+TEST_F(DemoTool, TheTillGetsTheLanguageFiles)
+{
+    const QDir shipped(TestSourcePath(QStringLiteral("resources/Resource")));
+    const QDir installed(m_dir.filePath(QStringLiteral("demo/Resource")));
+    const QStringList names = shipped.entryList({QStringLiteral("*.lng")}, QDir::Files);
+    ASSERT_EQ(names.size(), 8);
+    EXPECT_EQ(installed.entryList({QStringLiteral("*.lng")}, QDir::Files), names);
+    for (const QString &name : names) {
+        QFile a(shipped.filePath(name));
+        QFile b(installed.filePath(name));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly))
+            << name.toStdString();
+        EXPECT_EQ(a.readAll(), b.readAll()) << name.toStdString();
+    }
+}

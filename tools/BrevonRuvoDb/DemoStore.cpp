@@ -242,8 +242,10 @@ bool FillNumbering(Filler &f, const DemoStoreOptions &options)
 }
 
 // The print designs of the receipt, the card slip, the installment agreement,
-// the collection receipt, the cash-up and the sales reports, from the layouts
-// the program ships, so the design chooser has one of each to list and print.
+// the collection receipt, the cash-up, the sales and promotion reports (the
+// item-based one also with the items' balances) and the alteration slip, from
+// the layouts the program ships, so the design chooser has one of each to list
+// and print.
 bool FillPrintDesigns(Filler &f)
 {
     return f.InsertStamped("BV_DESIGN",
@@ -275,7 +277,26 @@ bool FillPrintDesigns(Filler &f)
            f.InsertStamped("BV_DESIGN",
                            {{"TYPE_", 17},
                             {"NAME_", Utf8("Satış Elemanı Raporu")},
-                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("salesman"))}});
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("salesman"))}}) &&
+           f.InsertStamped(
+               "BV_DESIGN",
+               {{"TYPE_", 16},
+                {"NAME_", Utf8("Tadilat Fişi")},
+                {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("alteration"))}}) &&
+           f.InsertStamped(
+               "BV_DESIGN",
+               {{"TYPE_", 23},
+                {"NAME_", Utf8("Malzeme Bazlı Satış Raporu")},
+                {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("materialsales"))}}) &&
+           f.InsertStamped(
+               "BV_DESIGN",
+               {{"TYPE_", 23},
+                {"NAME_", Utf8("Malzeme Bakiyeleri")},
+                {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("materialsalesbalance"))}}) &&
+           f.InsertStamped("BV_DESIGN",
+                           {{"TYPE_", 25},
+                            {"NAME_", Utf8("Aktif Promosyon Raporu")},
+                            {"TEMPLATE", report::BuiltInLayoutXml(QStringLiteral("promotion"))}});
 }
 
 // Cashiers
@@ -466,6 +487,35 @@ constexpr SurchargeCard kSurchargeCards[] = {
     {"HEDIYEPAKET", "Hediye paketi", 303, 20.0},
     {"POSET", "Plastik poşet bedeli", 304, 0.0},
 };
+
+// The price list of the price type "Toptan Fiyatı" (2): a few items cheaper.
+struct ListPrice
+{
+    int priceType;
+    int itemRef;
+    double price;
+};
+
+constexpr ListPrice kListPrices[] = {
+    {2, 1001, 13.50},
+    {2, 1003, 84.90},
+    {2, 1011, 11.00},
+};
+
+bool FillListPrices(Filler &f)
+{
+    for (const ListPrice &p : kListPrices) {
+        if (!f.InsertStamped("BV_CUSTPRICES", {{"PRCLINENR", p.priceType},
+                                               {"ITEMREF", p.itemRef},
+                                               {"VARIANTREF", 0},
+                                               {"SELLPRICE", p.price},
+                                               {"CURRSELLPRICE", p.price},
+                                               {"SELLCURRCODE", Utf8(kLocalCurrency)},
+                                               {"SELLCURRRATE", 1.0}}))
+            return false;
+    }
+    return true;
+}
 
 bool FillCards(Filler &f)
 {
@@ -1163,8 +1213,8 @@ bool FillDemoStore(Database &db, const DemoStoreOptions &options, QString &error
     Filler f(db, error);
     const bool filled = FillParameters(f) && FillConnectionData(f) && FillVersion(f) &&
                         FillNumbering(f, options) && FillPrintDesigns(f) && FillUsers(f) &&
-                        FillCurrencies(f) && FillCards(f) && FillItems(f) && FillCustomers(f) &&
-                        FillTexts(f) && FillPromotions(f);
+                        FillCurrencies(f) && FillCards(f) && FillItems(f) && FillListPrices(f) &&
+                        FillCustomers(f) && FillTexts(f) && FillPromotions(f);
     if (!filled)
         return false;
     if (tx.IsActive() && !tx.Commit()) {

@@ -16,6 +16,16 @@
 #include "app/PrivateFiles.h"
 #include "app/UserRegistry.h"
 
+// A static library registers its own resources (outside any namespace).
+static void LoadLanguageFileResources()
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(LanguageFiles);
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
 namespace {
 
 struct Setting
@@ -305,7 +315,31 @@ bool CreateDemoStore(const QString &home, bool force, const GeneratedItems &gene
         error = QStringLiteral("cannot write the settings files in ") + folder;
         return false;
     }
-    return WriteDemoSettings(dir.filePath(QStringLiteral("BVSettings.cfg")), options, error);
+    return WriteDemoSettings(dir.filePath(QStringLiteral("BVSettings.cfg")), options, error) &&
+           InstallLanguageFiles(home, error);
+}
+
+bool InstallLanguageFiles(const QString &home, QString &error)
+{
+    LoadLanguageFileResources();
+    const QString folder = QDir(home).filePath(QStringLiteral("Resource"));
+    if (!PrivateFiles::MakeFolder(folder)) {
+        error = QStringLiteral("cannot create ") + folder;
+        return false;
+    }
+    const QDir built(QStringLiteral(":/lng"));
+    for (const QString &name : built.entryList(QDir::Files)) {
+        const QString target = QDir(folder).filePath(name);
+        QFile in(built.filePath(name));
+        QFile out(target);
+        if (!in.open(QIODevice::ReadOnly) || !PrivateFiles::EnsureFile(target) ||
+            !out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(in.readAll()) < 0 ||
+            !out.flush()) {
+            error = QStringLiteral("cannot write ") + target;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool AddFiscalServerSettings(const QString &home, const QString &serverProgram, QString &error)

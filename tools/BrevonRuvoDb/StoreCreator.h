@@ -12,8 +12,13 @@ QString SchemaDdl(SchemaSet set, Backend backend);
 // tables in the staging file beside it (AsamaDosyasi), attached to `db`.
 bool CreateSchema(Database &db, SchemaSet set, bool force, QString &error);
 
-// A demo store in `home`: "Store.db" (SQLite), "DBConn.cfg" and "BVSettings.cfg".
+// A demo store in `home`: "Store.db" (SQLite), "DBConn.cfg", "BVSettings.cfg"
+// and the program's language files in "Resource/".
 bool CreateDemoStore(const QString &home, bool force, QString &error);
+
+// Writes the language files built into this tool ("BrevonRuvo.EN.lng" and its
+// siblings) into home's "Resource/", replacing older copies.
+bool InstallLanguageFiles(const QString &home, QString &error);
 
 // The demo store with generated items and customers beside the demo's (see
 // FillGeneratedItems and FillGeneratedCustomers).

@@ -186,6 +186,67 @@ bool IsGuidText(const QString &text)
     return guid.match(text).hasMatch();
 }
 
+// The operations each service declares beside the ones the till calls: a
+// request of theirs is answered with its empty answer record, as a service
+// would answer a request it cannot serve, so a declared interface can be tried.
+const QStringList kIzibizInvoiceDeclared{
+    "LoadInvoiceRequest",         "SendInvoiceRequest",
+    "GetInvoiceRequest",          "MarkInvoiceRequest",
+    "GetUserListRequest",         "GetUserListBinaryRequest",
+    "CheckUserRequest",           "GetInvoiceStatusRequest",
+    "GetInvoiceStatusAllRequest", "PrepareInvoiceResponseRequest",
+    "SendInvoiceResponseRequest", "SendInvoiceResponseWithServerSignRequest",
+    "GetEnvelopeRequest",         "MarkEnvelopeRequest",
+    "GetEnvelopeStatusRequest",   "getAppRespRequest",
+    "GetInvoiceWithTypeRequest"};
+const QStringList kIzibizArchiveDeclared{"ArchiveInvoiceWriteRequest",
+                                         "ArchiveInvoiceReadRequest",
+                                         "ArchiveInvoiceCopyRequest",
+                                         "ArchiveGenericDocumentRequest",
+                                         "GenericReadRequest",
+                                         "ArchiveGetInvoiceInfoRequest",
+                                         "ReadEArchiveReportRequest",
+                                         "CancelEArchiveInvoiceRequest",
+                                         "GetEArchiveReportRequest",
+                                         "GetEArchiveInvoiceRequest",
+                                         "GetEArchiveInvoiceStatusRequest",
+                                         "CancelEDefterRequest",
+                                         "GetGenericArchiveByPeriodRequest",
+                                         "GetGenericArchiveStatusRequest",
+                                         "GetEmailEarchiveInvoiceRequest",
+                                         "GetEArchiveInvoiceListRequest",
+                                         "MarkEArchiveInvoiceRequest",
+                                         "EArchiveInvoiceCountRequest"};
+// EDM's operations by their request record (their action is the name + "Request").
+const QHash<QString, QString> kEdmDeclared{
+    {"LogoutRequest", "Logout"},
+    {"LoadInvoiceRequest", "LoadInvoice"},
+    {"GetInvoiceRequest", "GetInvoice"},
+    {"MarkInvoiceRequest", "MarkInvoice"},
+    {"GetUserListRequest", "GetUserList"},
+    {"GetUserListBinaryRequest", "GetUserListBinary"},
+    {"CheckUserRequest", "CheckUser"},
+    {"GetInvoiceStatusRequest", "GetInvoiceStatus"},
+    {"PrepareInvoiceResponseRequest", "PrepareInvoiceResponse"},
+    {"SendInvoiceResponseRequest", "SendInvoiceResponse"},
+    {"SendInvoiceResponseWithServerSignRequest", "SendInvoiceResponseWithServerSign"},
+    {"GetEnvelopeRequest", "GetEnvelope"},
+    {"MarkEnvelopeRequest", "MarkEnvelope"},
+    {"GetEnvelopeStatusRequest", "GetEnvelopeStatus"},
+    {"getAppRespRequest", "getApplicationResponse"},
+    {"CancelInvoiceRequest", "CancelInvoice"},
+    {"GetSessionInfoRequest", "GetSessionInfo"},
+    {"EmailInvoiceRequest", "EmailInvoice"},
+    {"ArchiveInvoiceRequest", "ArchiveInvoice"},
+    {"CheckCounterRequest", "CheckCounter"},
+    {"GetInvoiceSerialRequest", "GetInvoiceSerial"},
+    {"GetInvoiceResponseDateRequest", "GetInvoiceResponseDate"}};
+
+QString AnswerOf(const QString &request)
+{
+    return request.chopped(int(QStringLiteral("Request").size())) + QStringLiteral("Response");
+}
+
 const QStringList kFaults{"soap",    "soap-200", "http500",   "http500-fault",
                           "timeout", "close",    "malformed", "booked-reply-lost"};
 
@@ -451,12 +512,13 @@ QString FakeIntegrator::CheckEnvelope(const FakeSoapRequest &request, const QStr
 }
 
 FakeSoapResponse FakeIntegrator::Declared(const FakeSoapRequest &request, bool soap12,
-                                          const QString &ns)
+                                          const QString &ns, const QString &answerElement)
 {
     const QJsonObject answer = NextAnswer(request.operation);
     if (auto fault = ScriptedFault(answer, soap12))
         return *fault;
-    const QString element = request.operation + QStringLiteral("Response");
+    const QString element =
+        answerElement.isEmpty() ? request.operation + QStringLiteral("Response") : answerElement;
     const QString body = answer.value("body").toString();
     FakeSoapResponse response = Envelope(
         soap12, soap12
@@ -749,6 +811,11 @@ FakeSoapResponse FakeIntegrator::Izibiz(const FakeSoapRequest &request)
     const QString element = request.operation;
     const QStringList known = session ? QStringList{"LoginRequest", "LogoutRequest"}
                                       : QStringList{"ArchiveInvoiceExtendedRequest"};
+    if ((session ? kIzibizInvoiceDeclared : kIzibizArchiveDeclared).contains(element))
+        return DeclaredAt(request,
+                          session ? QStringLiteral("/EFaturaOIB")
+                                  : QStringLiteral("/EIArchiveWS/EFaturaArchive"),
+                          QString(), ns);
     if (!known.contains(element))
         return Violation(QStringLiteral("the till sends no %1 to %2").arg(element, request.path));
     const QString rule = CheckEnvelope(request,
@@ -796,7 +863,9 @@ FakeSoapResponse FakeIntegrator::Izibiz(const FakeSoapRequest &request)
             answer.value("answer").toString() == QLatin1String("refusal"))
             return Fault(false, answer.value("message").toString(
                                     QStringLiteral("Kullanıcı adı veya şifre hatalı.")));
-        m_session = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_session = answer.contains("session") ? answer.value("session").toString()
+                                               : QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_sessionIssued = true;
         FakeSoapResponse response = Envelope(
             false, QStringLiteral("<LoginResponse xmlns=\"%1\"><REQUEST_RETURN><INTL_TXN_ID>1"
                                   "</INTL_TXN_ID><RETURN_CODE>0</RETURN_CODE></REQUEST_RETURN>"
@@ -822,7 +891,7 @@ FakeSoapResponse FakeIntegrator::Izibiz(const FakeSoapRequest &request)
     fields = Fields(call, {"REQUEST_HEADER", "ArchiveInvoiceExtendedContent"}, QString());
     if (!fields.isEmpty())
         return Violation(fields);
-    if (sessionId != m_session || m_session.isEmpty() || m_closed.contains(sessionId))
+    if (sessionId != m_session || !m_sessionIssued || m_closed.contains(sessionId))
         return Violation(QStringLiteral("WriteToArchiveExtended with SESSION_ID \"%1\", not the "
                                         "open \"%2\"")
                              .arg(sessionId, m_session));
@@ -858,6 +927,11 @@ FakeSoapResponse FakeIntegrator::Izibiz(const FakeSoapRequest &request)
     QString uuid, problem;
     if (auto fault = ScriptedFault(answer, false, [&] { Book(document, uuid, problem); }))
         return *fault;
+    // A reply whose body holds some other element than the answer record.
+    if (answer.contains("element"))
+        return Envelope(
+            false,
+            QStringLiteral("<%1 xmlns=\"%2\"/>").arg(answer.value("element").toString(), ns));
     QString error;
     if (answer.value("answer").toString() == QLatin1String("refusal"))
         error = answer.value("message").toString();
@@ -1005,6 +1079,9 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
 {
     const QString ns = Namespace("target");
     const QString element = request.operation;
+    if (kEdmDeclared.contains(element))
+        return DeclaredAt(request, QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"),
+                          kEdmDeclared.value(element) + QStringLiteral("Request"), ns);
     if (element != QLatin1String("LoginRequest") && element != QLatin1String("SendInvoiceRequest"))
         return Violation(QStringLiteral("the till sends no %1 to EDM").arg(element));
     const QString rule = CheckEnvelope(request, QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"), false,
@@ -1025,7 +1102,8 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
         return Violation(QStringLiteral("REQUEST_HEADER's REASON, APPLICATION_NAME or COMPRESSED"));
     const QDateTime actionDate =
         QDateTime::fromString(Child(header, "ACTION_DATE").text(), Qt::ISODateWithMs);
-    if (!actionDate.isValid() || actionDate.timeSpec() != Qt::OffsetFromUTC)
+    static const QRegularExpression offset(QStringLiteral("[+-]\\d\\d:\\d\\d$"));
+    if (!actionDate.isValid() || !offset.match(Child(header, "ACTION_DATE").text()).hasMatch())
         return Violation(QStringLiteral("ACTION_DATE \"%1\" is no date and time with an offset")
                              .arg(Child(header, "ACTION_DATE").text()));
     const QString txn = Child(header, "CLIENT_TXN_ID").text();
@@ -1051,7 +1129,9 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
             answer.value("answer").toString() == QLatin1String("refusal"))
             return Fault(false, answer.value("message").toString(
                                     QStringLiteral("Kullanıcı adı veya şifre hatalı.")));
-        m_session = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_session = answer.contains("session") ? answer.value("session").toString()
+                                               : QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_sessionIssued = true;
         FakeSoapResponse response =
             Envelope(false, QStringLiteral("<LoginResponse xmlns=\"%1\"><SESSION_ID>%2</SESSION_ID>"
                                            "</LoginResponse>")
@@ -1062,7 +1142,7 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
     fields = Fields(call, {"REQUEST_HEADER", "SENDER", "RECEIVER", "INVOICE"}, QString());
     if (!fields.isEmpty())
         return Violation(fields);
-    if (sessionId != m_session || m_session.isEmpty())
+    if (sessionId != m_session || !m_sessionIssued)
         return Violation(QStringLiteral("SendInvoice with SESSION_ID \"%1\", not the open \"%2\"")
                              .arg(sessionId, m_session));
     const QDomElement invoice = Child(call, QStringLiteral("INVOICE"));
@@ -1112,10 +1192,26 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
         return Fault(false, answer.value("message").toString(QStringLiteral("Belge alınamadı.")));
     if (!Book(document, uuid, problem))
         return Fault(false, problem);
-    FakeSoapResponse response = Envelope(
-        false, QStringLiteral("<SendInvoiceResponse xmlns=\"%1\"><REQUEST_RETURN><RETURN_CODE>0"
-                              "</RETURN_CODE></REQUEST_RETURN></SendInvoiceResponse>")
-                   .arg(ns));
+    FakeSoapResponse response =
+        answer.contains("element")
+            ? Envelope(
+                  false,
+                  QStringLiteral("<%1 xmlns=\"%2\"/>").arg(answer.value("element").toString(), ns))
+            : Envelope(false,
+                       QStringLiteral("<SendInvoiceResponse xmlns=\"%1\"><REQUEST_RETURN>"
+                                      "<INTL_TXN_ID>1</INTL_TXN_ID><RETURN_CODE>%2</RETURN_CODE>"
+                                      "</REQUEST_RETURN></SendInvoiceResponse>")
+                           .arg(ns)
+                           .arg(answer.value("returnCode").toInt()));
     response.logged.insert("uuid", uuid);
     return response;
+}
+
+FakeSoapResponse FakeIntegrator::DeclaredAt(const FakeSoapRequest &request, const QString &path,
+                                            const QString &action, const QString &ns)
+{
+    const QString rule = CheckEnvelope(request, path, false, action, request.operation, ns);
+    if (!rule.isEmpty())
+        return Violation(rule);
+    return Declared(request, false, ns, AnswerOf(request.operation));
 }

@@ -44,7 +44,10 @@
 // "booked-reply-lost" (books the document, then hangs up). A SOAP 1.2 fault
 // carries the "detail" markup when given, and no Reason when "reason" is
 // empty. KolaySoft's sendInvoice answers a scripted "body" in place of its
-// own. With "down" every connection is closed unread.
+// own. With "down" every connection is closed unread. Izibiz and EDM: a login
+// answer's "session" gives the session id issued (empty included), an
+// answer's "element" puts that element in the body in place of the answer
+// record, EDM's "returnCode" the RETURN_CODE of a SendInvoice answer.
 class FakeIntegrator : public FakeSoapServer
 {
     Q_OBJECT
@@ -100,9 +103,15 @@ private:
     std::optional<FakeSoapResponse> ScriptedFault(const QJsonObject &answer, bool soap12,
                                                   const std::function<void()> &book = {});
 
-    // A declared operation the till does not call: checked like the others,
-    // answered with its empty answer element or the scripted "body" inside it.
-    FakeSoapResponse Declared(const FakeSoapRequest &request, bool soap12, const QString &ns);
+    // A declared operation the till does not call, its envelope checked by
+    // the caller: answered with its empty answer element (`answerElement`,
+    // the operation's name and "Response" unless given) or the scripted
+    // "body" inside it.
+    FakeSoapResponse Declared(const FakeSoapRequest &request, bool soap12, const QString &ns,
+                              const QString &answerElement = QString());
+    // The same for a SOAP 1.1 operation whose envelope is checked here first.
+    FakeSoapResponse DeclaredAt(const FakeSoapRequest &request, const QString &path,
+                                const QString &action, const QString &ns);
     FakeSoapResponse Postbox(const FakeSoapRequest &request);
     FakeSoapResponse Veriban(const FakeSoapRequest &request);
     FakeSoapResponse Izibiz(const FakeSoapRequest &request);
@@ -118,6 +127,7 @@ private:
     QStringList m_violations;
     QStringList m_booked;
     QString m_session;            // the session id issued last
+    bool m_sessionIssued = false; // a login answered (its id may be empty)
     QSet<QString> m_closed;       // sessions logged out
     QSet<QString> m_transactions; // CLIENT_TXN_IDs seen
     int m_sessions = 0;

@@ -186,6 +186,11 @@ void TfrmKeyboard::Olustur(int languageId, bool rightToLeft)
         const QSignalBlocker block(cmbDiller);
         cmbDiller->setCurrentIndex(cmbDiller->findData(languageId));
     }
+    // The keys follow the language box, not the screen's language; they
+    // start in the session language, as the host form's captions do.
+    Localizer::LeaveCaptionsAlone(this);
+    if (languageId >= 1 && languageId <= 8)
+        DileCevir(QString::fromLatin1(kLanguageCodes[languageId]));
     if (languageId == 3)
         FarsTuslariniGoster(true);
     connect(cmbDiller, &QComboBox::currentIndexChanged, this,

@@ -12,6 +12,7 @@
 #include "UnitNumpad.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitAuth.h"
 
 namespace {
@@ -48,6 +49,7 @@ TformAuth::TformAuth(QWidget *parent)
 {
     setObjectName(QStringLiteral("formAuth"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("Yetkili Şifre Girişi"));
     lblInheritedMenuBar->setText(windowTitle());
     ui->lblSifre->setText(Tr("Şifre"));

@@ -27,6 +27,7 @@
 #include "UnitTarvoSplash.h"
 #include "UnitWaitPanel.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitCashierLogin.h"
 
 namespace {
@@ -67,6 +68,7 @@ TformCashierLogin::TformCashierLogin(QWidget *parent)
 {
     setObjectName(QStringLiteral("formCashierLogin"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     lblInheritedMenuBar->setText(windowTitle());
     edtKasiyerKodu = ui->edtKasiyerKodu;
     edtKasiyerSifresi = ui->edtKasiyerSifresi;

@@ -23,6 +23,7 @@
 #include "backoffice/UnitFisheMenu.h"
 #include "db/Query.h"
 #include "installments/UnitInstallmentOperations.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitMain.h"
 
 namespace {
@@ -96,6 +97,7 @@ TformMain::TformMain(QWidget *parent)
 {
     setObjectName(QStringLiteral("formMain"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("ANA MENÜ"));
     lblInheritedMenuBar->setText(windowTitle());
 

@@ -5,6 +5,7 @@
 #include "LabelButton.h"
 #include "UnitPwdChange.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitOperationsMenu.h"
 
 TformOperationsMenu::TformOperationsMenu(QWidget *parent)
@@ -13,6 +14,7 @@ TformOperationsMenu::TformOperationsMenu(QWidget *parent)
 {
     setObjectName(QStringLiteral("formOperationsMenu"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("İŞLEMLER"));
     lblInheritedMenuBar->setText(windowTitle());
 

@@ -12,6 +12,7 @@
 #include "UnitNumpad.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitPwdChange.h"
 
 QString KasiyerSifresiGetir()
@@ -33,6 +34,7 @@ TformPwdChange::TformPwdChange(QWidget *parent)
 {
     setObjectName(QStringLiteral("formPwdChange"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("Kasiyer Şifre Değiştir"));
     lblInheritedMenuBar->setText(windowTitle());
     ui->lblEskiSifre->setText(Tr("Geçerli Şifre"));

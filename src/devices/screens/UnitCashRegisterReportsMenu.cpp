@@ -17,6 +17,7 @@
 #include "app/Text.h"
 #include "printing/PrintRequests.h"
 #include "printing/ZReports.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitCashRegisterReportsMenu.h"
 
 namespace {
@@ -94,6 +95,7 @@ TformCashRegisterReportsMenu::TformCashRegisterReportsMenu(QWidget *parent)
 {
     setObjectName(QStringLiteral("formCashRegisterReportsMenu"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("Raporlar"));
     lblInheritedMenuBar->setText(windowTitle());
 

@@ -12,6 +12,7 @@
 #include "app/Text.h"
 #include "memdata/MemTable.h"
 #include "memdata/MemTableModel.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitCustomerDisplayPanel.h"
 
 namespace {
@@ -182,6 +183,7 @@ TformCustomerDisplayPanel::TformCustomerDisplayPanel(const TMusteriDisplayKaynag
 {
     setObjectName(QStringLiteral("formCustomerDisplayPanel"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     // A screen for the customer: it never takes the cashier's focus.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);

@@ -12,6 +12,7 @@
 #include "UnitLastCreditCardEndDayPrint.h"
 #include "bank/BankEndOfDay.h"
 #include "bank/CardSlip.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitEftPosOperationsMenu.h"
 
 TformEftPosOperationsMenu::TformEftPosOperationsMenu(QWidget *parent)
@@ -20,6 +21,7 @@ TformEftPosOperationsMenu::TformEftPosOperationsMenu(QWidget *parent)
 {
     setObjectName(QStringLiteral("formEftPosOperationsMenu"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("EftPos İşlemleri"));
     lblInheritedMenuBar->setText(windowTitle());
 

@@ -12,6 +12,7 @@
 #include "bank/CardSlip.h"
 #include "db/Dialect.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitLastCreditCardEndDayPrint.h"
 
 TformLastCreditCardEndDayPrint::TformLastCreditCardEndDayPrint(QWidget *parent)
@@ -20,6 +21,7 @@ TformLastCreditCardEndDayPrint::TformLastCreditCardEndDayPrint(QWidget *parent)
 {
     setObjectName(QStringLiteral("formLastCreditCardEndDayPrint"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("Banka Günsonu Kopyası Yazdır"));
     lblInheritedMenuBar->setText(windowTitle());
     ui->grpGunsonlari->setTitle(Tr("Son 50 Z Raporu"));

@@ -15,6 +15,7 @@
 #include "app/Text.h"
 #include "bank/CardSlip.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitLastCreditCardSlipPrint.h"
 
 namespace {
@@ -33,6 +34,7 @@ TformLastCreditCardSlipPrint::TformLastCreditCardSlipPrint(QWidget *parent)
 {
     setObjectName(QStringLiteral("formLastCreditCardSlipPrint"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("Son Fişi Yazdır"));
     lblInheritedMenuBar->setText(windowTitle());
     ui->lblReferansNo->setText(Tr("Referans No"));

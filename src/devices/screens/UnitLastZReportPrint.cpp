@@ -16,6 +16,7 @@
 #include "app/Text.h"
 #include "db/Query.h"
 #include "printing/PrintRequests.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitLastZReportPrint.h"
 
 namespace {
@@ -37,6 +38,7 @@ TformLastZReportPrint::TformLastZReportPrint(QWidget *parent)
 {
     setObjectName(QStringLiteral("formLastZReportPrint"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("Z Raporu Kopyası Yazdır"));
     lblInheritedMenuBar->setText(windowTitle());
     ui->lblZNo->setText(Tr("Z No."));

@@ -12,6 +12,7 @@
 #include "app/Clock.h"
 #include "app/Text.h"
 #include "printing/PrintRequests.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitMonthlyZReportFilter.h"
 
 namespace {
@@ -29,6 +30,7 @@ TformMonthlyZReportFilter::TformMonthlyZReportFilter(QWidget *parent)
 {
     setObjectName(QStringLiteral("formMonthlyZReportFilter"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("Aylık Z Raporu"));
     lblInheritedMenuBar->setText(windowTitle());
     ui->lblIlkTarih->setText(Tr("İlk Tarih"));

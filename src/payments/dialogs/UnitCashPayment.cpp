@@ -4,6 +4,7 @@
 #include "Session.h"
 #include "UnitNumpad.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitCashPayment.h"
 
 TformCashPayment::TformCashPayment(QWidget *parent)
@@ -15,6 +16,7 @@ TformCashPayment::TformCashPayment(QWidget *parent)
     s.OdemeGENEXCTYPE = 1;
     s.OdemeLINEEXCTYPE = 1;
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     currEdtToplam = ui->currEdtToplam;
     currEdtOdenen = ui->currEdtOdenen;
     currEdtKalan = ui->currEdtKalan;

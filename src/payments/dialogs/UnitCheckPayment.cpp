@@ -8,6 +8,7 @@
 #include "UnitNumpad.h"
 #include "app/Clock.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitCheckPayment.h"
 
 TformCheckPayment::TformCheckPayment(QWidget *parent)
@@ -19,6 +20,7 @@ TformCheckPayment::TformCheckPayment(QWidget *parent)
     s.OdemeGENEXCTYPE = 1;
     s.OdemeLINEEXCTYPE = 1;
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     currEdtToplam = ui->currEdtToplam;
     currEdtOdenen = ui->currEdtOdenen;
     currEdtKalan = ui->currEdtKalan;

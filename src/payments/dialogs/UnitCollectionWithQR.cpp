@@ -10,6 +10,7 @@
 #include "RoutinesNumbers.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitCollectionWithQR.h"
 
 void QRKodunuAyristir(const QString &metin, TQRTahsilatAlanlari &a)
@@ -73,6 +74,7 @@ TformCollectionWithQR::TformCollectionWithQR(QWidget *parent)
     , ui(std::make_unique<Ui::TformCollectionWithQR>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtEntrance = ui->edtEntrance;
     TasarimiBagla({});
     Dugme("lblButtons_Tamam", [this] { lblButtons_TamamClick(); });

@@ -10,6 +10,7 @@
 #include "UnitNumpad.h"
 #include "UserRights.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitCrdtPymFromMainFrm.h"
 #include "db/Query.h"
 
@@ -29,6 +30,7 @@ TformCrdtPymFromMainFrm::TformCrdtPymFromMainFrm(QWidget *parent, bool detay)
     s.OdemeGENEXCTYPE = 1;
     s.OdemeLINEEXCTYPE = 1;
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     currEdtToplam = ui->currEdtToplam;
     cmbBankaHesap = ui->cmbBankaHesap;
     lkpEdtOdemePlani = ui->lkpEdtOdemePlani;

@@ -6,6 +6,7 @@
 #include "GiftCard.h"
 #include "LabelButton.h"
 #include "UnitNumpad.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitGiftCard.h"
 
 TformGiftCard::TformGiftCard(QWidget *parent)
@@ -13,6 +14,7 @@ TformGiftCard::TformGiftCard(QWidget *parent)
     , ui(std::make_unique<Ui::TformGiftCard>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     currEdtTutar = ui->currEdtTutar;
     edtCustCardNo = ui->edtCustCardNo;
     lblOperation_PuanGetir = ui->lblOperation_PuanGetir;

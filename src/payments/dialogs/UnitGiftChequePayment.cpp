@@ -13,6 +13,7 @@
 #include "SqlHelpers.h"
 #include "UnitNumpad.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitGiftChequePayment.h"
 #include "db/Query.h"
 
@@ -21,6 +22,7 @@ TformGiftChequePayment::TformGiftChequePayment(QWidget *parent)
     , ui(std::make_unique<Ui::TformGiftChequePayment>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     currEdtToplam = ui->currEdtToplam;
     currEdtOdenen = ui->currEdtOdenen;
     currEdtKalan = ui->currEdtKalan;

@@ -10,6 +10,7 @@
 #include "app/Clock.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitInstallment.h"
 
 void TaksitTablosunuKur(MemTable &t)
@@ -72,6 +73,7 @@ TformInstallment::TformInstallment(QWidget *parent)
     , ui(std::make_unique<Ui::TformInstallment>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     lkpEdtOdemePlani = ui->lkpEdtOdemePlani;
     grdTaksitler = ui->grdTaksitler;
     TasarimiBagla({lkpEdtOdemePlani});

@@ -9,6 +9,7 @@
 #include "UnitNumpad.h"
 #include "UserRights.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitMakePayment.h"
 
 TformMakePayment::TformMakePayment(QWidget *parent)
@@ -16,6 +17,7 @@ TformMakePayment::TformMakePayment(QWidget *parent)
     , ui(std::make_unique<Ui::TformMakePayment>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     currEdtToplam = ui->currEdtToplam;
     currEdtOdenen = ui->currEdtOdenen;
     currEdtKalan = ui->currEdtKalan;

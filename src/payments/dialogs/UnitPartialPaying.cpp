@@ -20,6 +20,7 @@
 #include "UnitUmicoGetBalance.h"
 #include "Session.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitPartialPaying.h"
 
 namespace {
@@ -128,6 +129,7 @@ TformPartialPaying::TformPartialPaying(QWidget *parent)
     , ui(std::make_unique<Ui::TformPartialPaying>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     Hesap.Diyaloglar = ParcaliOdemeDiyaloglari();
     TasarimMetinleriniCevir(this);
     if (lblInheritedMenuBar)

@@ -5,6 +5,7 @@
 #include "RoutinesNumbers.h"
 #include "UnitNumpad.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitPayment.h"
 
 TformPayment::TformPayment(QWidget *parent)
@@ -12,6 +13,7 @@ TformPayment::TformPayment(QWidget *parent)
     , ui(std::make_unique<Ui::TformPayment>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     dbFltEdtTotal = ui->dbFltEdtTotal;
     dbFltEdtPaidTotal = ui->dbFltEdtPaidTotal;
     dbFltEdtPaybackTotal = ui->dbFltEdtPaybackTotal;

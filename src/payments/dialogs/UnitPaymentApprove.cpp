@@ -4,6 +4,7 @@
 #include "Session.h"
 #include "UnitReceiptNr.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitPaymentApprove.h"
 
 TformPaymentApprove::TformPaymentApprove(QWidget *parent)
@@ -11,6 +12,7 @@ TformPaymentApprove::TformPaymentApprove(QWidget *parent)
     , ui(std::make_unique<Ui::TformPaymentApprove>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     grdBelgeler = ui->grdBelgeler;
     grdOdemeler = ui->grdOdemeler;
     TasarimiBagla({});

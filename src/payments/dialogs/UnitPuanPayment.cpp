@@ -8,6 +8,7 @@
 #include "Session.h"
 #include "UnitNumpad.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitPuanPayment.h"
 
 TformPuanPayment::TformPuanPayment(QWidget *parent)
@@ -19,6 +20,7 @@ TformPuanPayment::TformPuanPayment(QWidget *parent)
     s.OdemeGENEXCTYPE = 1;
     s.OdemeLINEEXCTYPE = 1;
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     currEdtToplam = ui->currEdtToplam;
     currEdtOdenen = ui->currEdtOdenen;
     currEdtKalan = ui->currEdtKalan;

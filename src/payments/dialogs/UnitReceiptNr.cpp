@@ -5,6 +5,7 @@
 #include "MessageHelpers.h"
 #include "PaymentWidgets.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitReceiptNr.h"
 
 TformReceiptNr::TformReceiptNr(QWidget *parent)
@@ -12,6 +13,7 @@ TformReceiptNr::TformReceiptNr(QWidget *parent)
     , ui(std::make_unique<Ui::TformReceiptNr>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtKasaIslemNo = ui->edtKasaIslemNo;
     TasarimiBagla({edtKasaIslemNo});
     Dugme("lblButtons_Tamam", [this] { lblButtons_TamamClick(); });

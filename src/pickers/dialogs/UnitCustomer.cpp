@@ -24,6 +24,7 @@
 #include "app/Clock.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitCustomer.h"
 
 namespace {
@@ -117,6 +118,7 @@ TformCustomer::TformCustomer(QWidget *parent)
     , ui(std::make_unique<Ui::TformCustomer>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     pgcCustomer = ui->pgcCustomer;
     QList<QLineEdit *> kutular = findChildren<QLineEdit *>();
     for (QLineEdit *e : kutular)

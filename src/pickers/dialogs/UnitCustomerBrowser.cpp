@@ -13,6 +13,7 @@
 #include "UnitUpdateInvoiceNumber.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitCustomerBrowser.h"
 
 TformCustomerBrowser::TformCustomerBrowser(QWidget *parent)
@@ -20,6 +21,7 @@ TformCustomerBrowser::TformCustomerBrowser(QWidget *parent)
     , ui(std::make_unique<Ui::TformCustomerBrowser>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     grdCustomer = ui->grdCustomer;
     TasarimiBagla({ui->edtKartNo, ui->edtMusteriAdi, ui->edtMusteriSoyadi, ui->edtCepTel,
                    ui->edtCepTel2, ui->edtCepTel3, ui->edtBabaAdi, ui->edtVergiNo});

@@ -12,6 +12,7 @@
 #include "Session.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitCustomerCardNum.h"
 
 TformCustomerCardNum::TformCustomerCardNum(QWidget *parent)
@@ -19,6 +20,7 @@ TformCustomerCardNum::TformCustomerCardNum(QWidget *parent)
     , ui(std::make_unique<Ui::TformCustomerCardNum>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtKartNo = ui->edtKartNo;
     TasarimiBagla({edtKartNo});
     Dugme("lblButtons_Tamam", [this] { lblButtons_TamamClick(); });

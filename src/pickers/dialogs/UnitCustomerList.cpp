@@ -23,6 +23,7 @@
 #include "UserRights.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitCustomerList.h"
 
 namespace {
@@ -52,6 +53,7 @@ TformCustomerList::TformCustomerList(QWidget *parent)
     , ui(std::make_unique<Ui::TformCustomerList>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     grdCustomer = ui->grdCustomer;
     edtKartNo = ui->edtKartNo;
     edtMusteriAdi = ui->edtMusteriAdi;

@@ -1,5 +1,6 @@
 #include "UnitDocState.h"
 
+#include "localizer/Localizer.h"
 #include "ui_UnitDocState.h"
 
 TformDocState::TformDocState(QWidget *parent)
@@ -7,6 +8,7 @@ TformDocState::TformDocState(QWidget *parent)
     , ui(std::make_unique<Ui::TformDocState>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     TasarimiBagla({});
     Dugme("lblButtons_Acik", [this] {
         Sonuc = bdAcik;

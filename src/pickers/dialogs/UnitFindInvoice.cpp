@@ -7,6 +7,7 @@
 #include "MessageHelpers.h"
 #include "WaitPanel.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitFindInvoice.h"
 
 TformFindInvoice::TformFindInvoice(QWidget *parent)
@@ -14,6 +15,7 @@ TformFindInvoice::TformFindInvoice(QWidget *parent)
     , ui(std::make_unique<Ui::TformFindInvoice>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtFaturaNo = ui->edtFaturaNo;
     TasarimiBagla({edtFaturaNo});
     Dugme("lblButtons_Tamam", [this] { lblButtons_TamamClick(); });

@@ -1,6 +1,7 @@
 #include "UnitInvoiceType.h"
 
 #include "DocumentCodes.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitInvoiceType.h"
 
 TformInvoiceType::TformInvoiceType(QWidget *parent)
@@ -8,6 +9,7 @@ TformInvoiceType::TformInvoiceType(QWidget *parent)
     , ui(std::make_unique<Ui::TformInvoiceType>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     TasarimiBagla({});
     Dugme("lblButtons_Fis", [this] {
         Sonuc = evFis;

@@ -10,6 +10,7 @@
 #include "Session.h"
 #include "WaitPanel.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitItemBalanceList.h"
 
 namespace {
@@ -24,6 +25,7 @@ TformItemBalanceList::TformItemBalanceList(QWidget *parent)
     , ui(std::make_unique<Ui::TformItemBalanceList>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     grdBakiye = ui->grdBakiye;
     grdBakiye->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdBakiye->setSelectionBehavior(QAbstractItemView::SelectRows);

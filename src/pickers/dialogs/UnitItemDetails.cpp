@@ -9,6 +9,7 @@
 #include "RoutinesPictures.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitItemDetails.h"
 
 TformItemDetails::TformItemDetails(QWidget *parent)
@@ -16,6 +17,7 @@ TformItemDetails::TformItemDetails(QWidget *parent)
     , ui(std::make_unique<Ui::TformItemDetails>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     lblMalzemeKodu = ui->lblMalzemeKodu;
     lblMalzemeAdi = ui->lblMalzemeAdi;
     lblAlternatifYok = ui->lblAlternatifYok;

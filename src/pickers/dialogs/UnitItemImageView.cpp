@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "localizer/Localizer.h"
 #include "ui_UnitItemImageView.h"
 
 TformItemImageView::TformItemImageView(QWidget *parent)
@@ -9,6 +10,7 @@ TformItemImageView::TformItemImageView(QWidget *parent)
     , ui(std::make_unique<Ui::TformItemImageView>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     imgResim1 = ui->imgResim1;
     imgResim1->setScaledContents(true);
     TasarimiBagla({});

@@ -5,6 +5,7 @@
 #include "GridView.h"
 #include "Session.h"
 #include "UnitLogoMaterialTransactions.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitItemList.h"
 
 TformItemList::TformItemList(QWidget *parent)
@@ -12,6 +13,7 @@ TformItemList::TformItemList(QWidget *parent)
     , ui(std::make_unique<Ui::TformItemList>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtBarkod = ui->edtBarkod;
     edtMalzemeKodu = ui->edtMalzemeKodu;
     edtMalzemeAciklamasi = ui->edtMalzemeAciklamasi;

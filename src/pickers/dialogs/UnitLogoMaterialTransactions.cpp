@@ -12,6 +12,7 @@
 #include "Session.h"
 #include "WaitPanel.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitLogoMaterialTransactions.h"
 
 namespace {
@@ -26,6 +27,7 @@ TformLogoMaterialTransactions::TformLogoMaterialTransactions(QWidget *parent)
     , ui(std::make_unique<Ui::TformLogoMaterialTransactions>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     grdMalzemeHareket = ui->grdMalzemeHareket;
     grdMalzemeHareket->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdMalzemeHareket->setSortingEnabled(false);

@@ -12,6 +12,7 @@
 #include "UserRights.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitPriceCheck.h"
 
 TformPriceCheck::TformPriceCheck(QWidget *parent)
@@ -20,6 +21,7 @@ TformPriceCheck::TformPriceCheck(QWidget *parent)
     , ui(std::make_unique<Ui::TformPriceCheck>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtBarkod = ui->edtBarkod;
     edtMalzemeKodu = ui->edtMalzemeKodu;
     edtMalzemeAciklamasi = ui->edtMalzemeAciklamasi;

@@ -8,6 +8,7 @@
 #include "MessageHelpers.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitPriceTypeList.h"
 
 TformPriceTypeList::TformPriceTypeList(QWidget *parent)
@@ -15,6 +16,7 @@ TformPriceTypeList::TformPriceTypeList(QWidget *parent)
     , ui(std::make_unique<Ui::TformPriceTypeList>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     grdList = ui->grdList;
     grdList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdList->setSelectionBehavior(QAbstractItemView::SelectRows);

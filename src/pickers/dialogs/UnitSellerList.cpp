@@ -9,6 +9,7 @@
 #include "Session.h"
 #include "UserRights.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitSellerList.h"
 
 namespace {
@@ -22,6 +23,7 @@ TformSellerList::TformSellerList(QWidget *parent)
     , ui(std::make_unique<Ui::TformSellerList>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     Bagla(ui->edtKodu, ui->edtAciklamasi, ui->grdList);
     TasarimiBagla({edtKodu, edtAciklamasi});
     Dugme("lblButtons_Tamam",

@@ -14,6 +14,7 @@
 #include "SerialNumbers.h"
 #include "WaitPanel.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitSerialNoEntrance.h"
 
 namespace {
@@ -42,6 +43,7 @@ TformSerialNoEntrance::TformSerialNoEntrance(QWidget *parent)
     , ui(std::make_unique<Ui::TformSerialNoEntrance>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     grdSeriNo = ui->grdSeriNo;
     edtSeriNo = ui->edtSeriNo;
     TasarimiBagla({edtSeriNo});

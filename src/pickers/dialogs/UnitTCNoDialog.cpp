@@ -9,6 +9,7 @@
 #include "RoutinesText.h"
 #include "WaitPanel.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitTCNoDialog.h"
 
 TformTCNoDialog::TformTCNoDialog(QWidget *parent)
@@ -16,6 +17,7 @@ TformTCNoDialog::TformTCNoDialog(QWidget *parent)
     , ui(std::make_unique<Ui::TformTCNoDialog>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtCariVknTCKN = ui->edtCariVknTCKN;
     edtCariVknTCKN->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\d{0,11}")), edtCariVknTCKN));

@@ -1,6 +1,7 @@
 #include "UnitTradeGroupList.h"
 
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitTradeGroupList.h"
 
 TformTradeGroupList::TformTradeGroupList(QWidget *parent)
@@ -8,6 +9,7 @@ TformTradeGroupList::TformTradeGroupList(QWidget *parent)
     , ui(std::make_unique<Ui::TformTradeGroupList>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     Bagla(ui->edtKodu, ui->edtAciklamasi, ui->grdList);
     TasarimiBagla({edtKodu, edtAciklamasi});
     Dugme("lblButtons_Tamam", [this] { lblButtons_TamamClick(); });

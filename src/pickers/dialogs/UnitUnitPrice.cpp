@@ -7,6 +7,7 @@
 #include "RoutinesNumbers.h"
 #include "app/FormatSettings.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitUnitPrice.h"
 
 TformUnitPrice::TformUnitPrice(QWidget *parent)
@@ -14,6 +15,7 @@ TformUnitPrice::TformUnitPrice(QWidget *parent)
     , ui(std::make_unique<Ui::TformUnitPrice>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtMalzemeKodu = ui->edtMalzemeKodu;
     edtMalzemeAciklamasi = ui->edtMalzemeAciklamasi;
     edtBirimKodu = ui->edtBirimKodu;

@@ -9,6 +9,7 @@
 #include "MessageHelpers.h"
 #include "app/Text.h"
 #include "db/Query.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitUpdateInvoiceNumber.h"
 
 TformUpdateInvoiceNumber::TformUpdateInvoiceNumber(QWidget *parent)
@@ -16,6 +17,7 @@ TformUpdateInvoiceNumber::TformUpdateInvoiceNumber(QWidget *parent)
     , ui(std::make_unique<Ui::TformUpdateInvoiceNumber>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     lblSonFaturaSeriNo = ui->lblSonFaturaSeriNo;
     edtFaturaSeri = ui->edtFaturaSeri;
     edtFaturaNo = ui->edtFaturaNo;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "GridView.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitVariantList.h"
 
 TformVariantList::TformVariantList(QWidget *parent)
@@ -10,6 +11,7 @@ TformVariantList::TformVariantList(QWidget *parent)
     , ui(std::make_unique<Ui::TformVariantList>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtBarkod = ui->edtBarkod;
     edtMalzemeKodu = ui->edtMalzemeKodu;
     edtMalzemeAciklamasi = ui->edtMalzemeAciklamasi;

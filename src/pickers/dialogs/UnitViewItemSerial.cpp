@@ -4,6 +4,7 @@
 
 #include "GridView.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitViewItemSerial.h"
 
 TformViewItemSerial::TformViewItemSerial(QWidget *parent)
@@ -11,6 +12,7 @@ TformViewItemSerial::TformViewItemSerial(QWidget *parent)
     , ui(std::make_unique<Ui::TformViewItemSerial>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     grdSeriNo = ui->grdSeriNo;
     TasarimiBagla({});
     Dugme("lblButtons_Kapat", [this] { accept(); });

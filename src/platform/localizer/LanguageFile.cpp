@@ -1,6 +1,7 @@
 #include "LanguageFile.h"
 
 #include <QFile>
+#include <QByteArrayView>
 #include <QStringDecoder>
 
 namespace {
@@ -60,13 +61,26 @@ void LanguageFile::Parse(const QByteArray &utf8)
 {
     m_strings.clear();
     m_captions.clear();
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decode(utf8);
+    m_problems.clear();
+    QByteArrayView rest(utf8);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
 
-    enum class Section { None, Strings, Form } section = Section::None;
+    enum class Section { None, Strings, Form, Unknown } section = Section::None;
     QHash<QString, QString> *captions = nullptr;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &raw : lines) {
+    int number = 0;
+    while (!rest.isEmpty()) {
+        ++number;
+        const qsizetype end = rest.indexOf('\n');
+        const QByteArrayView bytes = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        // Each line on its own: one damaged line costs that line only.
+        QStringDecoder decode(QStringDecoder::Utf8);
+        const QString raw = decode(bytes);
+        if (decode.hasError() || raw.contains(QChar(0))) {
+            m_problems.append({number, Fault::NotUtf8});
+            continue;
+        }
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) ||
             line.startsWith(QLatin1Char('#')))
@@ -80,17 +94,30 @@ void LanguageFile::Parse(const QByteArray &utf8)
                 section = Section::Form;
                 captions = &m_captions[name.mid(kFormPrefix.size()).trimmed()];
             } else {
-                section = Section::None;
+                section = Section::Unknown;
+                m_problems.append({number, Fault::UnknownSection});
             }
             continue;
         }
+        if (section == Section::Unknown)
+            continue; // its heading is noted already
         const qsizetype eq = SplitPosition(line);
-        if (eq <= 0 || section == Section::None)
+        if (eq < 0) {
+            m_problems.append({number, Fault::NoEquals});
             continue;
+        }
+        if (section == Section::None) {
+            m_problems.append({number, Fault::OutsideSection});
+            continue;
+        }
         const QString key = Unescape(QStringView(line).left(eq).trimmed());
         const QString value = Unescape(QStringView(line).mid(eq + 1).trimmed());
-        if (key.isEmpty() || value.isEmpty())
+        if (key.isEmpty()) {
+            m_problems.append({number, Fault::EmptyKey});
             continue;
+        }
+        if (value.isEmpty())
+            continue; // not translated yet
         if (section == Section::Strings)
             m_strings.insert(key, value);
         else if (captions)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 // One ".lng" language file: the translations of the resource strings (the
@@ -10,11 +11,19 @@
 // are comments; "[Strings]" starts the resource strings, "[Form NAME]" the
 // captions of form NAME (keys are component names, NAME itself the window
 // title). Keys and values are trimmed; "\n", "\t", "\s" (space), "\\" and
-// "\=" escape what a line cannot hold. Anything else is skipped, so a damaged
-// file translates what it can and nothing more.
+// "\=" escape what a line cannot hold. Anything else is skipped line by line
+// and noted in Problems(), so a damaged file translates what it can.
 class LanguageFile
 {
 public:
+    enum class Fault { NotUtf8, OutsideSection, UnknownSection, NoEquals, EmptyKey };
+    // A line that was skipped: its number (from 1) and why.
+    struct Problem
+    {
+        int line = 0;
+        Fault fault = Fault::NoEquals;
+    };
+
     // False when the file cannot be read; the object is then empty.
     bool Load(const QString &path);
     void Parse(const QByteArray &utf8);
@@ -27,8 +36,10 @@ public:
     bool Caption(const QString &form, const QString &component, QString &caption) const;
 
     int StringCount() const { return int(m_strings.size()); }
+    const QList<Problem> &Problems() const { return m_problems; }
 
 private:
+    QList<Problem> m_problems;
     QHash<QString, QString> m_strings;
     QHash<QString, QHash<QString, QString>> m_captions;
 };

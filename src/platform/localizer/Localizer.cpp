@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QList>
 #include <QMutex>
 #include <QPointer>
@@ -13,12 +14,14 @@
 
 #include "LanguageFile.h"
 #include "app/ProgramFolder.h"
+#include "app/Text.h"
 
 namespace {
 
 const char kContext[] = "BrevonRuvo";
 const char kNativeProperty[] = "ruvoNativeText";
 const char kAppliedProperty[] = "ruvoAppliedText";
+const char kOwnCaptionsProperty[] = "ruvoOwnCaptions";
 
 using FilePtr = std::shared_ptr<const LanguageFile>;
 
@@ -29,6 +32,7 @@ struct State
     QString language = Localizer::NativeLanguage();
     FilePtr current;
     QHash<QString, FilePtr> files; // by path; only files that could be read
+    std::function<void(const QString &)> reporter;
 };
 
 State &S()
@@ -51,19 +55,74 @@ bool IsNative(const QString &code)
     return code.trimmed().isEmpty() || code.trimmed() == Localizer::NativeLanguage();
 }
 
+QString FaultText(LanguageFile::Fault fault)
+{
+    switch (fault) {
+    case LanguageFile::Fault::NotUtf8:
+        return Tr("satır UTF-8 metni değil");
+    case LanguageFile::Fault::OutsideSection:
+        return Tr("satır bir bölümün içinde değil");
+    case LanguageFile::Fault::UnknownSection:
+        return Tr("bilinmeyen bölüm; satırları okunmadı");
+    case LanguageFile::Fault::NoEquals:
+        return Tr("satırda \"=\" yok");
+    case LanguageFile::Fault::EmptyKey:
+        return Tr("satırın anahtarı boş");
+    }
+    return {};
+}
+
+// One log line per skipped line, so a translator finds each; a file that is
+// not a language file at all is told in a few lines, not thousands.
+void ReportProblems(const QString &path, const LanguageFile &file)
+{
+    std::function<void(const QString &)> reporter;
+    {
+        State &s = S();
+        QMutexLocker lock(&s.mutex);
+        reporter = s.reporter;
+    }
+    const QList<LanguageFile::Problem> &problems = file.Problems();
+    if (!reporter || problems.isEmpty())
+        return;
+    constexpr int kMostLines = 20;
+    const QString shown = QDir::toNativeSeparators(path);
+    for (int i = 0; i < problems.size() && i < kMostLines; ++i) {
+        reporter(Tr("Dil dosyasındaki satır atlandı: %1, satır %2 (%3)")
+                     .arg(shown)
+                     .arg(problems.at(i).line)
+                     .arg(FaultText(problems.at(i).fault)));
+    }
+    if (problems.size() > kMostLines) {
+        reporter(Tr("Dil dosyasında %1 satır daha atlandı: %2")
+                     .arg(problems.size() - kMostLines)
+                     .arg(shown));
+    }
+}
+
 FilePtr LoadFile(const QString &code)
 {
     if (IsNative(code))
         return nullptr;
     State &s = S();
-    QMutexLocker lock(&s.mutex);
-    const QString path = FolderLocked(s) + Localizer::FileName(code.trimmed());
-    if (const FilePtr cached = s.files.value(path))
-        return cached;
+    QString path;
+    {
+        QMutexLocker lock(&s.mutex);
+        path = FolderLocked(s) + Localizer::FileName(code.trimmed());
+        if (const FilePtr cached = s.files.value(path))
+            return cached;
+    }
+    // Read outside the lock: the translator answers Tr() from the current file meanwhile.
     auto file = std::make_shared<LanguageFile>();
     if (!file->Load(path))
         return nullptr;
-    s.files.insert(path, file);
+    {
+        QMutexLocker lock(&s.mutex);
+        if (const FilePtr cached = s.files.value(path))
+            return cached; // another thread read it first and has reported it
+        s.files.insert(path, file);
+    }
+    ReportProblems(path, *file);
     return file;
 }
 
@@ -92,6 +151,29 @@ public:
 };
 
 QPointer<LanguageFileTranslator> g_translator;
+QPointer<QTranslator> g_qtTranslator;
+
+// Qt's translation of the language, else the Turkish one: the untranslated
+// texts of the program are Turkish, so its dialogs then match its screens.
+void InstallQtTranslator(const QString &code)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (g_qtTranslator) {
+        QCoreApplication::removeTranslator(g_qtTranslator);
+        delete g_qtTranslator;
+    }
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto *translator = new QTranslator(app);
+    if (!translator->load(QStringLiteral("qt_") + Localizer::QtLanguage(code), folder) &&
+        !translator->load(QStringLiteral("qt_tr"), folder)) {
+        delete translator;
+        return;
+    }
+    g_qtTranslator = translator;
+    QCoreApplication::installTranslator(translator);
+}
 
 // The forms given to TranslateForm, translated again at every switch (UI thread).
 QList<QPointer<QObject>> &TranslatedForms()
@@ -124,6 +206,8 @@ const char *CaptionProperty(QObject *object, QObject *container)
     if (object->inherits("QLabel") || object->inherits("QAbstractButton") ||
         object->inherits("QAction"))
         return "text";
+    if (object->inherits("QLineEdit"))
+        return "placeholderText"; // the text is the cashier's, the hint the program's
     if (object->isWidgetType() &&
         (object == container || object->inherits("QDialog") || object->inherits("QMainWindow")))
         return "windowTitle";
@@ -145,13 +229,28 @@ bool SectionCaption(const LanguageFile &file, const QObject *holder, const QStri
 bool FindCaption(const LanguageFile &file, QObject *object, QObject *container, QString &caption)
 {
     const QString name = object->objectName();
-    if (object == container)
-        return SectionCaption(file, object, name, caption);
+    // The window title is the section's own name: [Form NAME] NAME=title.
+    if (object == container) {
+        const QString className = QString::fromLatin1(object->metaObject()->className());
+        return (!name.isEmpty() && file.Caption(name, name, caption)) ||
+               file.Caption(className, className, caption) ||
+               file.Caption(className, name, caption);
+    }
     for (QObject *holder = object->parent(); holder; holder = holder->parent()) {
         if (SectionCaption(file, holder, name, caption))
             return true;
         if (holder == container)
             break;
+    }
+    return false;
+}
+
+// Whether the object lies in a frame, below the container, that keeps its own captions.
+bool InFrameWithOwnCaptions(const QObject *object, const QObject *container)
+{
+    for (const QObject *o = object; o && o != container; o = o->parent()) {
+        if (o->property(kOwnCaptionsProperty).toBool())
+            return true;
     }
     return false;
 }
@@ -236,6 +335,7 @@ bool Localizer::SetLanguage(const QString &code, bool leftToRightView)
         s.current = file;
         s.language = file ? code.trimmed() : NativeLanguage();
     }
+    InstallQtTranslator(Language());
     InstallTranslator(file != nullptr);
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QGuiApplication::setLayoutDirection(
@@ -250,6 +350,27 @@ bool Localizer::SetLanguage(const QString &code, bool leftToRightView)
             TranslateContainer(form, language);
     }
     return ok;
+}
+
+QString Localizer::QtLanguage(const QString &code)
+{
+    static const QHash<QString, QString> languages{{QStringLiteral("NTV"), QStringLiteral("tr")},
+                                                   {QStringLiteral("EN"), QStringLiteral("en")},
+                                                   {QStringLiteral("AZ"), QStringLiteral("az")},
+                                                   {QStringLiteral("FAR"), QStringLiteral("fa")},
+                                                   {QStringLiteral("AR"), QStringLiteral("ar")},
+                                                   {QStringLiteral("RUS"), QStringLiteral("ru")},
+                                                   {QStringLiteral("TUK"), QStringLiteral("tk")},
+                                                   {QStringLiteral("DE"), QStringLiteral("de")},
+                                                   {QStringLiteral("FR"), QStringLiteral("fr")}};
+    return languages.value(code.trimmed(), QStringLiteral("tr"));
+}
+
+void Localizer::SetProblemReporter(std::function<void(const QString &)> reporter)
+{
+    State &s = S();
+    QMutexLocker lock(&s.mutex);
+    s.reporter = std::move(reporter);
 }
 
 QString Localizer::Language()
@@ -300,7 +421,15 @@ bool Localizer::TranslateContainer(QObject *container, const QString &code)
     }
     TranslateObject(container, container, file.get());
     const QList<QObject *> children = container->findChildren<QObject *>();
-    for (QObject *child : children)
-        TranslateObject(child, container, file.get());
+    for (QObject *child : children) {
+        if (!InFrameWithOwnCaptions(child, container))
+            TranslateObject(child, container, file.get());
+    }
     return true;
+}
+
+void Localizer::LeaveCaptionsAlone(QObject *frame)
+{
+    if (frame)
+        frame->setProperty(kOwnCaptionsProperty, true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,16 @@ public:
     // the native texts) and sets the layout direction: right to left for
     // Persian and Arabic unless the left-to-right view is chosen. A missing
     // or unreadable file switches to the native texts and gives false.
+    // Qt's own texts (file and print dialogs, standard buttons) follow in
+    // the language's Qt translation, or in Turkish where Qt has none.
     static bool SetLanguage(const QString &code, bool leftToRightView = false);
     static QString Language();
+    // The language of Qt's translation for a code ("tr" for "NTV", "ru" for "RUS").
+    static QString QtLanguage(const QString &code);
+
+    // Receives one line for each line a language file skips, the Turkish
+    // cause first (the application log). Messages are given outside every lock.
+    static void SetProblemReporter(std::function<void(const QString &)> reporter);
 
     // A resource string in the current language, or in `code`; the native
     // text itself when there is no translation.
@@ -46,4 +56,8 @@ public:
     // code changed since the last translation is left alone. False, and
     // nothing changed, when the language file is missing.
     static bool TranslateContainer(QObject *container, const QString &code);
+    // A frame that sets its captions from the language files itself (the
+    // on-screen keyboard, whose language box may differ from the screen's):
+    // translating its holder leaves the frame alone.
+    static void LeaveCaptionsAlone(QObject *frame);
 };

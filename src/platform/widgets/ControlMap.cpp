@@ -84,6 +84,14 @@ QJsonObject Control(const QWidget *w)
                     continue;
                 QJsonObject item;
                 item[QStringLiteral("text")] = index.data(Qt::DisplayRole).toString();
+                // A grid's row names each cell by its column's header.
+                if (view->model()->columnCount() > 1) {
+                    QJsonObject cells;
+                    for (int col = 0; col < view->model()->columnCount(); ++col)
+                        cells[view->model()->headerData(col, Qt::Horizontal).toString()] =
+                            view->model()->index(row, col).data(Qt::DisplayRole).toString();
+                    item[QStringLiteral("cells")] = cells;
+                }
                 item[QStringLiteral("r")] =
                     Rect(QRect(view->viewport()->mapToGlobal(r.topLeft()), r.size()));
                 items.append(item);

@@ -1,7 +1,5 @@
 #include "ReportFilterForm.h"
 
-#include <tuple>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -34,11 +32,6 @@ QString S(const char *text)
 constexpr int kEtiketX = 70;
 constexpr int kKutuX = 280;
 constexpr int kSatir = 40;
-
-bool Bos(const QDateEdit *edit)
-{
-    return !edit->date().isValid() || edit->date() <= edit->minimumDate();
-}
 
 LabelButton *Dugme(QWidget *form, const char *part, const QString &caption, int y)
 {
@@ -77,30 +70,17 @@ TRaporFiltreFormu::TRaporFiltreFormu(const TRaporFiltresiTuru &tur, QWidget *par
         edtSaticiKodu = Kutu("edtSaticiKodu", 25, y);
         y += 50;
     }
-    const auto tarih = [this](const char *label, const char *text, const char *date,
-                              const char *time, const char *solar, int top) {
-        Etiket(label, text, top);
-        auto *d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(date));
-        d->setDisplayFormat(S("dd.MM.yyyy"));
-        d->setMinimumDate(QDate(1900, 1, 1));
-        d->setSpecialValueText(S(" "));
-        d->setGeometry(kKutuX, top, 240, kSatir);
-        auto *t = new QTimeEdit(this);
-        t->setObjectName(QString::fromLatin1(time));
-        t->setDisplayFormat(S("HH:mm:ss"));
-        t->setGeometry(kKutuX + 250, top, 150, kSatir);
-        auto *s = new TSolarDatePicker(this);
-        s->setObjectName(QString::fromLatin1(solar));
-        s->setGeometry(kKutuX, top, 240, kSatir);
-        s->hide();
-        return std::tuple{d, t, s};
-    };
-    std::tie(dtIlkTarih, tmIlkSaat, dtSolarIlkTarih) =
-        tarih("lblIlkTarih", "İlk Tarih", "dtIlkTarih", "tmIlkSaat", "dtSolarIlkTarih", y);
+    TDonemAlanlari::Yerlesim yer;
+    yer.ilk = QPoint(kEtiketX, y);
+    yer.son = QPoint(kEtiketX, y + 50);
+    m_donem = std::make_unique<TDonemAlanlari>(this, yer);
+    dtIlkTarih = m_donem->dtIlkTarih;
+    tmIlkSaat = m_donem->tmIlkSaat;
+    dtSonTarih = m_donem->dtSonTarih;
+    tmSonSaat = m_donem->tmSonSaat;
+    dtSolarIlkTarih = m_donem->dtSolarIlkTarih;
+    dtSolarSonTarih = m_donem->dtSolarSonTarih;
     y += 50;
-    std::tie(dtSonTarih, tmSonSaat, dtSolarSonTarih) =
-        tarih("lblSonTarih", "Son Tarih", "dtSonTarih", "tmSonSaat", "dtSolarSonTarih", y);
     y += 50;
     if (tur.raporlamaDovizi) {
         Etiket("lblDoviz", "Raporlama Dövizi", y);
@@ -124,7 +104,9 @@ TRaporFiltreFormu::TRaporFiltreFormu(const TRaporFiltresiTuru &tur, QWidget *par
         chkBoxMalzemeBakiyeleriGosterilsin =
             new QCheckBox(Tr("Malzeme Bakiyeleri Gösterilsin"), this);
         chkBoxMalzemeBakiyeleriGosterilsin->setObjectName(S("chkBoxMalzemeBakiyeleriGosterilsin"));
-        chkBoxMalzemeBakiyeleriGosterilsin->setGeometry(kKutuX, y, 400, kSatir);
+        // As wide as its box and text: a touch beside the text would not tick it.
+        chkBoxMalzemeBakiyeleriGosterilsin->setGeometry(
+            kKutuX, y, chkBoxMalzemeBakiyeleriGosterilsin->sizeHint().width(), kSatir);
         y += 50;
     }
     frmKeyboard1 = new TfrmKeyboard(this);
@@ -166,20 +148,9 @@ void TRaporFiltreFormu::FormShow()
 {
     TfmBasicForm::FormShow();
     const QDateTime now = Clock::CurrentNow();
-    dtIlkTarih->setDate(now.date());
-    dtSonTarih->setDate(now.date());
-    m_ilkSaat = QTime(0, 0, 1, 1);
-    m_sonSaat = m_tur.sonSaat.isValid() ? m_tur.sonSaat : now.time();
-    tmIlkSaat->setTime(m_ilkSaat);
-    tmSonSaat->setTime(m_sonSaat);
-    if (Session().CALENDARTYPE == 2) {
-        dtIlkTarih->hide();
-        dtSonTarih->hide();
-        dtSolarIlkTarih->show();
-        dtSolarSonTarih->show();
-        dtSolarIlkTarih->SetShamsiDateFromGregorian(now.date());
-        dtSolarSonTarih->SetShamsiDateFromGregorian(now.date());
-    }
+    m_donem->Hazirla(now.date(), QTime(0, 0, 1, 1),
+                     m_tur.sonSaat.isValid() ? m_tur.sonSaat : now.time(),
+                     Session().CALENDARTYPE == 2);
     const QString group = Session().AuthGroup.trimmed();
     const bool kilitli = !group.isEmpty() && group != QLatin1String("Z");
     edtKasaKodu->setEnabled(!kilitli);
@@ -245,37 +216,9 @@ void TRaporFiltreFormu::lblButtons_TamamClick()
         w->clearFocus();
         w->setFocus();
     }
-    if (Session().CALENDARTYPE == 2) {
-        // An unreadable solar date leaves its edit empty.
-        const auto cevir = [](TSolarDatePicker *solar, QDateEdit *edit) {
-            const QDate d = solar->ShamsiToGregorian();
-            edit->setDate(d.isValid() ? d : edit->minimumDate());
-        };
-        cevir(dtSolarIlkTarih, dtIlkTarih);
-        cevir(dtSolarSonTarih, dtSonTarih);
-    }
-    if (Bos(dtIlkTarih)) {
-        ShowWarningMessage(Tr("İlk tarih girilmelidir."));
+    QDateTime baslangic, bitis;
+    if (!m_donem->Oku(baslangic, bitis))
         return;
-    }
-    if (Bos(dtSonTarih)) {
-        ShowWarningMessage(Tr("Son tarih girilmelidir."));
-        return;
-    }
-    // A time left as it was set keeps its milliseconds.
-    const auto saat = [](const QTimeEdit *edit, const QTime &preset) {
-        const QTime t = edit->time();
-        return t.hour() == preset.hour() && t.minute() == preset.minute() &&
-                       t.second() == preset.second()
-                   ? preset
-                   : t;
-    };
-    const QDateTime baslangic(dtIlkTarih->date(), saat(tmIlkSaat, m_ilkSaat));
-    const QDateTime bitis(dtSonTarih->date(), saat(tmSonSaat, m_sonSaat));
-    if (baslangic > bitis) {
-        ShowNoticeMessage(Tr("İlk tarih son tarihten küçük veya eşit olmalıdır."));
-        return;
-    }
     if (edtKasiyerKodu && !edtKasiyerKodu->text().trimmed().isEmpty()) {
         Database *db = LocalConnection();
         if (!db)

@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <memory>
+
 #include "BASICFORM.h"
+#include "PeriodFields.h"
 
 class LabelButton;
 class QCheckBox;
@@ -73,5 +76,5 @@ private:
 
     TRaporFiltresiTuru m_tur;
     double m_kur = 0;
-    QTime m_ilkSaat, m_sonSaat; // the times set at show, with their milliseconds
+    std::unique_ptr<TDonemAlanlari> m_donem;
 };

@@ -19,6 +19,7 @@
 #include "UnitNumpad.h"
 #include "app/FormatSettings.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitCashierPaymentRpt.h"
 
 namespace {
@@ -75,6 +76,7 @@ TformCashierPaymentRpt::TformCashierPaymentRpt(QWidget *parent)
 {
     setObjectName(QStringLiteral("formCashierPaymentRpt"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("Kasiyer Hesap Alma Raporu"));
     lblInheritedMenuBar->setText(windowTitle());
     grdBanknot = ui->grdBanknot;

@@ -11,6 +11,7 @@
 #include "GridView.h"
 #include "Session.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitFicheLinesPreview.h"
 
 namespace {
@@ -88,6 +89,7 @@ TformFicheLinesPreview::TformFicheLinesPreview(QWidget *parent)
     , ui(std::make_unique<Ui::TformFicheLinesPreview>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     TasarimiBagla({});
     grdHareketler = ui->grdHareketler;
     grdOdemeDetayi = ui->grdOdemeDetayi;

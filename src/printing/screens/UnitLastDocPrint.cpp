@@ -18,6 +18,7 @@
 #include "UnitKeyboard.h"
 #include "app/Clock.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitLastDocPrint.h"
 
 namespace {
@@ -41,6 +42,7 @@ TformLastDocPrint::TformLastDocPrint(TEkranTipi ekranTipi, TTur tur, QWidget *pa
     , ui(std::make_unique<Ui::TformLastDocPrint>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     if (m_tur == TTur::Sozlesme) {
         setObjectName(QStringLiteral("formAgreementPrint"));
         setWindowTitle(Tr("Sözleşme Yazdır"));

@@ -11,6 +11,7 @@
 #include "UnitPaymentsList.h"
 #include "app/Clock.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitPaymentPrint.h"
 
 TformPaymentPrint::TformPaymentPrint(QWidget *parent)
@@ -18,6 +19,7 @@ TformPaymentPrint::TformPaymentPrint(QWidget *parent)
     , ui(std::make_unique<Ui::TformPaymentPrint>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtSonFisNo = ui->edtSonFisNo;
     edtFisNo = ui->edtFisNo;
     edtFisBarkodu = ui->edtFisBarkodu;

@@ -20,6 +20,7 @@
 #include "app/Clock.h"
 #include "app/FormatSettings.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitPaymentsList.h"
 
 namespace {
@@ -59,6 +60,7 @@ TformPaymentsList::TformPaymentsList(QWidget *parent)
     , ui(std::make_unique<Ui::TformPaymentsList>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     grdTahsilatlar = ui->grdTahsilatlar;
     dtIlkTarih = ui->dtIlkTarih;
     tmIlkSaat = ui->tmIlkSaat;

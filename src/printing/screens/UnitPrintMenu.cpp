@@ -9,6 +9,7 @@
 #include "UserRights.h"
 #include "backoffice/UnitLogoInvList.h"
 #include "installments/UnitInstallmentOperations.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitPrintMenu.h"
 
 TformPrintMenu::TformPrintMenu(TEkranTipi ekranTipi, TYazdirmaMenusuEkrani ekran, QWidget *parent)
@@ -18,6 +19,7 @@ TformPrintMenu::TformPrintMenu(TEkranTipi ekranTipi, TYazdirmaMenusuEkrani ekran
     , ui(std::make_unique<Ui::TformPrintMenu>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     TasarimiBagla({});
     TYazdirmaMenusu *m = &m_islemler;
     const struct

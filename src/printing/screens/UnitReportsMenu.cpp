@@ -3,12 +3,18 @@
 #include <QFrame>
 
 #include "LabelButton.h"
+#include "PromotionReport.h"
 #include "Session.h"
 #include "UnitCashierPaymentRpt.h"
+#include "UnitDocumentBasedReport.h"
+#include "UnitEArchiveLogViewer.h"
+#include "UnitFicheLogViewer.h"
+#include "UnitMaterialSalesRptFilter.h"
 #include "UnitSalesManRptFilter.h"
 #include "UnitSalesRptFilter.h"
 #include "UserRights.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitReportsMenu.h"
 
 namespace {
@@ -30,6 +36,7 @@ TformReportsMenu::TformReportsMenu(QWidget *parent)
 {
     setObjectName(QStringLiteral("formReportsMenu"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(QString());
     // A small menu of fixed size in the middle of every screen.
     SetResizeKitEnabled(false);
@@ -114,18 +121,28 @@ void TformReportsMenu::lblMenu_BelgeBazliSatisRaporuClick()
 {
     if (YetkiYok(15))
         return;
+    TformDocumentBasedReport::BelgeBazliSatisRaporu();
 }
 
-void TformReportsMenu::lblMenu_MlzSatRprClick() {}
+void TformReportsMenu::lblMenu_MlzSatRprClick()
+{
+    TformMaterialSalesRptFilter::MalzemeBazliSatisRaporu();
+}
 
 void TformReportsMenu::lblMenu_SatisElemanRaporuClick()
 {
     TformSalesManRptFilter::SatisElemaniRaporu();
 }
 
-void TformReportsMenu::lblMenu_AktarimRaporuClick() {}
+void TformReportsMenu::lblMenu_AktarimRaporuClick()
+{
+    TformFicheLogViewer::AktarimLoglariniGoster();
+}
 
-void TformReportsMenu::lblMenu_PromosyonRaporuClick() {}
+void TformReportsMenu::lblMenu_PromosyonRaporuClick()
+{
+    PromosyonRaporuYazdir();
+}
 
 void TformReportsMenu::lblMenu_KasiyerHspAlmaClick()
 {
@@ -134,7 +151,10 @@ void TformReportsMenu::lblMenu_KasiyerHspAlmaClick()
     TformCashierPaymentRpt::KasiyerHesapAlma();
 }
 
-void TformReportsMenu::lblMenu_EArsivAktarimRaporuClick() {}
+void TformReportsMenu::lblMenu_EArsivAktarimRaporuClick()
+{
+    TformEArchiveLogViewer::AktarimLoglariniGoster();
+}
 
 void TformReportsMenu::lblMenu_CikisClick()
 {

@@ -19,6 +19,7 @@
 #include "UserRights.h"
 #include "app/FormatSettings.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitDiscount.h"
 
 namespace {
@@ -67,6 +68,7 @@ TformDiscount::TformDiscount(QWidget *parent)
 {
     setObjectName(QStringLiteral("formDiscount"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("İskonto Girişi"));
     lblInheritedMenuBar->setText(windowTitle());
     ui->lblIndirim->setText(Tr("İndirim"));

@@ -11,6 +11,7 @@
 #include "UnitNumpad.h"
 #include "app/FormatSettings.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitEditDiscount.h"
 
 TformEditDiscount::TformEditDiscount(QWidget *parent)
@@ -19,6 +20,7 @@ TformEditDiscount::TformEditDiscount(QWidget *parent)
 {
     setObjectName(QStringLiteral("formEditDiscount"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("İndirim Girişi"));
     lblInheritedMenuBar->setText(windowTitle());
     ui->lblIndirim->setText(Tr("İndirim"));

@@ -8,6 +8,7 @@
 #include "LabelButton.h"
 #include "UnitNumpad.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitMultipleDiscount.h"
 
 TformMultipleDiscount::TformMultipleDiscount(QWidget *parent)
@@ -16,6 +17,7 @@ TformMultipleDiscount::TformMultipleDiscount(QWidget *parent)
 {
     setObjectName(QStringLiteral("formMultipleDiscount"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("Çoklu İskonto Oran Girişi"));
     lblInheritedMenuBar->setText(windowTitle());
     ui->lblIskonto1->setText(Tr("İskonto - 1"));

@@ -12,6 +12,7 @@
 #include "UnitNumpad.h"
 #include "app/FormatSettings.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitSurcharge.h"
 
 TformSurcharge::TformSurcharge(QWidget *parent)
@@ -20,6 +21,7 @@ TformSurcharge::TformSurcharge(QWidget *parent)
 {
     setObjectName(QStringLiteral("formSurcharge"));
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     setWindowTitle(Tr("Masraf Girişi"));
     lblInheritedMenuBar->setText(windowTitle());
     ui->lblMasraf->setText(Tr("Masraf"));

@@ -84,6 +84,7 @@ TIslemButonlariEkrani::TIslemButonlariEkrani()
     , SatisMenusu(&TformSalesMenu::SatisMenusu)
     , HizliIadeFisi(&TformQuickReturn::HizliIadeFisi)
     , UrunDegisim(&TformItemChange::UrunDegisim)
+    , DigerFiyatlariUygula(&TformOtherPrices::fnDigerFiyatlariUygula)
 {
 }
 
@@ -245,12 +246,19 @@ void TIslemButonlari::lblCalc_DigerFiyatlarClick()
         return;
     if (DigerFiyatlarReddedilir())
         return;
-    MemTable sonuc;
-    int fiyatTipi = 0;
-    const QString kartNo = m_ekran.MusteriKartNo ? m_ekran.MusteriKartNo() : QString();
-    if (!TformOtherPrices::fnDigerFiyatlariUygula(b.FBelgeTipi, kartNo, t, b.dxMemTotals,
-                                                  b.dxMemDovizGrid, fiyatTipi, sonuc))
+    TDigerFiyatlarGirdisi girdi;
+    girdi.iBelgeTipi = b.FBelgeTipi;
+    girdi.strMusteriKartNo = m_ekran.MusteriKartNo ? m_ekran.MusteriKartNo() : QString();
+    girdi.SatisDurumu = b.SatisDurumu;
+    girdi.dxMemSatis = &t;
+    girdi.dxMemTotals = &b.dxMemTotals;
+    girdi.dxMemDovizGrid = &b.dxMemDovizGrid;
+    TDigerFiyatlarSonucu cikti;
+    if (!m_ekran.DigerFiyatlariUygula || !m_ekran.DigerFiyatlariUygula(girdi, cikti))
         return;
+    MemTable &sonuc = cikti.dxMemSatis;
+    const int fiyatTipi = cikti.iFiyatTipi;
+    b.iFiyatTipi = fiyatTipi;
     QString ad = Tr("Normal Satış");
     if (fiyatTipi > 0) {
         const QString tipAdi = FiyatTipiAdiGetir(fiyatTipi, b.LokalBaglanti());

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "DocumentCodes.h"
+#include "OtherPrices.h"
 #include "PaymentButtons.h"
 
 class MemTable;
@@ -56,6 +57,7 @@ struct TIslemButonlariEkrani
     std::function<void(QString &)> SatisMenusu;
     std::function<void()> HizliIadeFisi;
     std::function<void()> UrunDegisim;
+    std::function<bool(const TDigerFiyatlarGirdisi &, TDigerFiyatlarSonucu &)> DigerFiyatlariUygula;
     std::function<bool(int &iSecilenAdet, int &iIslemTipi, int iMaksimumAdet)> SeriNoGiris;
 };
 

@@ -46,10 +46,6 @@ TMenuSonu SatisKopyalaIslemi(TSatisBelgesi &belge, const TFisGunluguEkrani &ekra
 
 void TformKSFiche::KasaGirisCikisFisi(int) {}
 
-void TformRenovation::TadilatIslemi(TSatisBelgesi &, QString &) {}
-
-void TformRenovationAccept::TadilatFisiTeslimEt() {}
-
 void TformFinanceOperations::TahsilatFormAcQR(int iFisTuru, const TQRTahsilat &qr)
 {
     // No slip to open yet: the log says what it would have been filled with.

@@ -4,6 +4,8 @@
 
 #include "DocumentCodes.h"
 #include "SalesMenu.h"
+#include "UnitRenovation.h"
+#include "UnitRenovationAccept.h"
 
 class TSatisBelgesi;
 
@@ -22,18 +24,6 @@ class TformKSFiche
 {
 public:
     static void KasaGirisCikisFisi(int iTur); // 1 in, 2 out
-};
-
-class TformRenovation
-{
-public:
-    static void TadilatIslemi(TSatisBelgesi &belge, QString &strTadilatFisBarkodu);
-};
-
-class TformRenovationAccept
-{
-public:
-    static void TadilatFisiTeslimEt();
 };
 
 class TformFinanceOperations

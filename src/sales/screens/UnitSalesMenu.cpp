@@ -1,5 +1,6 @@
 #include "UnitSalesMenu.h"
 
+#include "localizer/Localizer.h"
 #include "ui_UnitSalesMenu.h"
 
 #include <QAction>
@@ -43,6 +44,7 @@ TformSalesMenu::TformSalesMenu(TSatisBelgesi &belge, TSatisMenusuEkrani ekran, Q
     , ui(std::make_unique<Ui::TformSalesMenu>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     TasarimiBagla({});
     TSatisMenusu *m = &m_islemler;
     // The print menu's right is asked before its label goes grey.

@@ -1,4 +1,5 @@
 #include "UnitSalesTransactions.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitSalesTransactions.h"
 
 #include "GiftCard.h"
@@ -177,6 +178,7 @@ TformSalesTransactions::TformSalesTransactions(QWidget *parent)
     , m_belge(std::make_unique<TSatisBelgesi>(etNormalSatis))
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     resize(1024, 768);
     lblInheritedMenuBar->setText(windowTitle());
     edtEntrance = ui->edtEntrance;
@@ -1335,8 +1337,8 @@ void TformSalesTransactions::SonlandirmaDegerleriniYenile()
     TKaydetEkrani &k = m_kaydet->Ekran();
     TSatisSonlandirmaEkrani &s = k.Sonlandirma;
     s.MusteriKartNo = ui->edtCustCardNo->text();
-    // No price list is chosen on the screen yet: the default one is in use.
-    s.FiyatListesiNo = Session().DEFPRCLINENR;
+    // The price type "Diğer Fiyatlar" applied, else the default price line.
+    s.FiyatListesiNo = m_belge->iFiyatTipi >= 0 ? m_belge->iFiyatTipi : Session().DEFPRCLINENR;
     s.EFaturaPaneliGorunur = !pnlEFatura->isHidden();
     s.EArsivPaneliGorunur = !pnlEArsiv->isHidden();
     s.MusteriBakiyeMetni = ui->edtCariBakiye->text();

@@ -1,5 +1,6 @@
 #include "UnitSelectShipInfo.h"
 
+#include "localizer/Localizer.h"
 #include "ui_UnitSelectShipInfo.h"
 
 #include <QDateEdit>
@@ -11,6 +12,7 @@ TformSelectShipInfo::TformSelectShipInfo(QWidget *parent)
     , ui(std::make_unique<Ui::TformSelectShipInfo>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     CalendarPickerSevkTarihi = ui->CalendarPickerSevkTarihi;
     TasarimiBagla({});
     Dugme("lblButtons_Tamam", [this] { accept(); });

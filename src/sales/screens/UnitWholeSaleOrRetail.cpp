@@ -1,5 +1,6 @@
 #include "UnitWholeSaleOrRetail.h"
 
+#include "localizer/Localizer.h"
 #include "ui_UnitWholeSaleOrRetail.h"
 
 TformWholeSaleOrRetail::TformWholeSaleOrRetail(QWidget *parent)
@@ -7,6 +8,7 @@ TformWholeSaleOrRetail::TformWholeSaleOrRetail(QWidget *parent)
     , ui(std::make_unique<Ui::TformWholeSaleOrRetail>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     TasarimiBagla({});
     Dugme("lblMenu_Acik", [this] {
         prv_FaturaTipi = ftPerakende;

@@ -1,8 +1,10 @@
 #include "SalesMenuForms.h"
 
 #include "ProjectForms.h"
+#include "UnitItemChange.h"
 #include "UnitOnlineScale.h"
 #include "UnitQuickReturn.h"
+#include "UnitRenovationAccept.h"
 #include "UnitReturnType.h"
 #include "UnitSalesCopy.h"
 
@@ -14,6 +16,8 @@ void SatisMenusuEkranlariniKaydet()
     kaydedildi = true;
     RegisterFormClass<TformSalesCopy>();
     RegisterFormClass<TformOnlineScale>();
+    RegisterFormClass<TformItemChange>();
+    RegisterFormClass<TformRenovationAccept>();
     // "Hızlı İade Fişi" of the "İade" dialog.
     TformReturnType::HizliIadeFisi() = [] { TformQuickReturn::HizliIadeFisi(); };
 }

@@ -9,6 +9,7 @@
 #include "app/FormatSettings.h"
 #include "app/Text.h"
 #include "serial/QtSerialPort.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitOnlineScale.h"
 
 namespace {
@@ -23,6 +24,7 @@ TformOnlineScale::TformOnlineScale(QWidget *parent)
     , ui(std::make_unique<Ui::TformOnlineScale>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtMalzemeKodu = ui->edtMalzemeKodu;
     edtMalzemeAciklamasi = ui->edtMalzemeAciklamasi;
     edtBirimKodu = ui->edtBirimKodu;

@@ -19,6 +19,7 @@
 #include "UnitSearchFicheForQuickReturn.h"
 #include "app/FormatSettings.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitQuickReturn.h"
 
 namespace {
@@ -209,6 +210,7 @@ TformQuickReturn::TformQuickReturn(TSatisBelgesi &belge, TFisGunluguEkrani ekran
     , m_ekran(std::move(ekran))
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     edtFisKodu = ui->edtFisKodu;
     edtFaturaBelgeNo = ui->edtFaturaBelgeNo;
     grdSatirlar = ui->grdSatirlar;

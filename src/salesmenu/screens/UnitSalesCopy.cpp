@@ -10,6 +10,7 @@
 #include "Session.h"
 #include "LookupQuery.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitSalesCopy.h"
 
 TformSalesCopy::TformSalesCopy(QWidget *parent)
@@ -17,6 +18,7 @@ TformSalesCopy::TformSalesCopy(QWidget *parent)
     , ui(std::make_unique<Ui::TformSalesCopy>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     cxGrid1 = ui->cxGrid1;
     edtMusteriKodu = ui->edtMusteriKodu;
     edtMusteriAdi = ui->edtMusteriAdi;

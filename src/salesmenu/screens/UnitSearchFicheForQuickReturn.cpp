@@ -16,6 +16,7 @@
 #include "UserRights.h"
 #include "app/Clock.h"
 #include "app/Text.h"
+#include "localizer/Localizer.h"
 #include "ui_UnitSearchFicheForQuickReturn.h"
 
 namespace {
@@ -45,6 +46,7 @@ TformSearchFicheForQuickReturn::TformSearchFicheForQuickReturn(QWidget *parent)
     , ui(std::make_unique<Ui::TformSearchFicheForQuickReturn>())
 {
     ui->setupUi(this);
+    Localizer::TranslateForm(this);
     cxGrid1 = ui->cxGrid1;
     edtKasaKodu = ui->edtKasaKodu;
     edtSicilNo = ui->edtSicilNo;

@@ -1,0 +1,148 @@
+#include "DocumentBasedReport.h"
+
+#include <QHash>
+
+#include "DateUtils.h"
+#include "DocumentCodes.h"
+#include "SqlHelpers.h"
+#include "app/FormatSettings.h"
+#include "app/Text.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "memdata/MemTable.h"
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+void BelgeBazliTablosunuKur(MemTable &t)
+{
+    t.setObjectName(S("dxMemLogView"));
+    if (t.Active())
+        t.Close();
+    const QString amount = S(",0.00;-,0.00");
+    t.SetFields({{S("TYPE_"), FieldType::Small},
+                 {S("DATE_"), FieldType::DateTime},
+                 {S("TIME_"), FieldType::String, 20},
+                 {S("CASHIERCODE"), FieldType::String, 20},
+                 {S("CUSTOMERNAMESURNAME"), FieldType::String, 200},
+                 {S("RECEIPTNR"), FieldType::String, 100},
+                 {S("TOTALDISCOUNTS"), FieldType::Float, 0, amount},
+                 {S("TOTALSURCHARGE"), FieldType::Float, 0, amount},
+                 {S("NETTOTAL"), FieldType::Float, 0, amount},
+                 {S("CURRCODE"), FieldType::String, 10},
+                 {S("REPORTNETTOTAL"), FieldType::Float, 0, amount},
+                 {S("CANCELLED"), FieldType::Small},
+                 {S("PAYMENTTYPES"), FieldType::String, 1000},
+                 {S("LOGICALREF"), FieldType::Integer},
+                 {S("TYPENAME"), FieldType::String, 50},
+                 {S("DATETEXT"), FieldType::String, 20},
+                 {S("ONIZLEME"), FieldType::String, 1}});
+    t.Open();
+}
+
+QString BelgeBazliOdemeTipiAdi(int paymentType)
+{
+    switch (paymentType) {
+    case 0:
+        return Tr("Nakit");
+    case 1:
+        return Tr("Banka Kredi Kartı");
+    case 2:
+        return Tr("Müşteri Çeki");
+    case 3:
+        return Tr("Müşteri Senedi");
+    case 4:
+        return Tr("Puan ile Ödenen");
+    case 6:
+        return Tr("Hediye Çeki ile Ödenen");
+    case 10:
+        return Tr("Açık Hesap");
+    case 11:
+        return Tr("Sipariş Açık Hesap");
+    default:
+        return QString();
+    }
+}
+
+bool BelgeBazliSatirlariOku(Database &db, const QDateTime &baslangic, const QDateTime &bitis,
+                            bool gunesTakvimi, MemTable &t)
+{
+    const SqlParams params{{S("BASLANGIC"), baslangic}, {S("BITIS"), bitis}};
+    // The payment types of the whole period at once, each document's in the
+    // database's order.
+    Query pays(db);
+    QString error;
+    OpenQuery(S("SELECT P.STFICHEREF, P.TYPE_ FROM BV_STPAYMENT P XXNOLOCKXX INNER JOIN "
+                "BV_STFICHE STF ON STF.LOGICALREF = P.STFICHEREF WHERE STF.TYPE_ IN "
+                "(0,1,2,3,4,5,6,7) AND STF.DATE_ BETWEEN :BASLANGIC AND :BITIS "
+                "ORDER BY P.STFICHEREF, P.LOGICALREF"),
+              pays, params, true, true, &error);
+    if (!error.isEmpty())
+        return false;
+    QHash<qint64, QStringList> names;
+    const int payDoc = pays.FieldIndex(S("STFICHEREF"));
+    const int payType = pays.FieldIndex(S("TYPE_"));
+    for (int r = 0; r < pays.RecordCount(); ++r) {
+        const QString name = BelgeBazliOdemeTipiAdi(pays.ValueAt(r, payType).toInt());
+        if (!name.isEmpty())
+            names[pays.ValueAt(r, payDoc).toLongLong()] << name;
+    }
+
+    Query q(db);
+    OpenQuery(S("SELECT STF.LOGICALREF, STF.TYPE_, STF.DATE_, STF.STOPTIME, STF.CASHIERCODE, "
+                "STF.RECEIPTNR, STF.CANCELLED, STF.TOTALDISCOUNTS, STF.TOTALSURCHARGE, "
+                "STF.NETTOTAL, STF.REPORTNETTOTAL, CST.NAME_, CST.SURNAME, CUR.CURRCODE "
+                "FROM BV_STFICHE STF LEFT OUTER JOIN BV_CUSTOMER CST ON CST.CARDNO = "
+                "STF.CUSTCARDNO LEFT OUTER JOIN BV_CURRENCYLIST CUR XXNOLOCKXX ON CUR.TYPE_ = 1 "
+                "AND CUR.CURRTYPE = STF.LOCALREPORTCURRTYPE WHERE STF.TYPE_ IN (0,1,2,3,4,5,6,7) "
+                "AND STF.DATE_ BETWEEN :BASLANGIC AND :BITIS ORDER BY STF.LOGICALREF"),
+              q, params, true, true, &error);
+    const auto at = [&q](const char *f) { return q.FieldIndex(QString::fromLatin1(f)); };
+    const int ref = at("LOGICALREF"), type = at("TYPE_"), date = at("DATE_"), stop = at("STOPTIME"),
+              cashier = at("CASHIERCODE"), receipt = at("RECEIPTNR"), cancelled = at("CANCELLED"),
+              disc = at("TOTALDISCOUNTS"), surch = at("TOTALSURCHARGE"), net = at("NETTOTAL"),
+              rep = at("REPORTNETTOTAL"), name = at("NAME_"), surname = at("SURNAME"),
+              curr = at("CURRCODE");
+    QList<QVariantList> rows;
+    rows.reserve(q.RecordCount());
+    for (int r = 0; r < q.RecordCount(); ++r) {
+        const int docType = q.ValueAt(r, type).toInt();
+        const double sign = IadeBelgeTipiMi(docType) ? -1 : 1;
+        const QDate day = q.ValueAt(r, date).toDateTime().date();
+        const QString customer = q.ValueAt(r, name).isNull() && q.ValueAt(r, surname).isNull()
+                                     ? QString()
+                                     : q.ValueAt(r, name).toString() + QLatin1Char(' ') +
+                                           q.ValueAt(r, surname).toString();
+        const qint64 key = q.ValueAt(r, ref).toLongLong();
+        rows << QVariantList{
+            docType,
+            day.isValid() ? QVariant(QDateTime(day, QTime(0, 0))) : QVariant(),
+            q.ValueAt(r, stop),
+            q.ValueAt(r, cashier),
+            customer,
+            q.ValueAt(r, receipt),
+            q.ValueAt(r, disc),
+            q.ValueAt(r, surch),
+            q.ValueAt(r, net).isNull() ? QVariant() : QVariant(q.ValueAt(r, net).toDouble() * sign),
+            q.ValueAt(r, curr),
+            q.ValueAt(r, rep).isNull() ? QVariant() : QVariant(q.ValueAt(r, rep).toDouble() * sign),
+            q.ValueAt(r, cancelled),
+            names.value(key).join(QLatin1Char(',')),
+            key,
+            BelgeTipiAdi(docType),
+            !day.isValid() ? QString()
+            : gunesTakvimi ? ShamsiTariheCevir(day)
+                           : FormatSettings::DateToStr(day),
+            QString()};
+    }
+    t.AppendRows(std::move(rows));
+    t.SortBy({S("TYPE_")});
+    t.First();
+    return error.isEmpty();
+}
