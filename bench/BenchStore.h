@@ -44,6 +44,25 @@ inline std::map<std::pair<int, int>, std::unique_ptr<BenchStore>> &BenchStores()
     return stores;
 }
 
+// Refreshes PostgreSQL's planner figures after a large fill.
+inline void AnalyzeFill(Database &db)
+{
+    if (db.GetBackend() == Backend::PostgreSQL)
+        db.Exec(QStringLiteral("ANALYZE"));
+}
+
+// Commits a fill and refreshes the planner figures; false, with the error,
+// when the commit failed.
+inline bool CommitFill(Transaction &t, Database &db, QString &error)
+{
+    if (!t.Commit()) {
+        error = db.LastError();
+        return false;
+    }
+    AnalyzeFill(db);
+    return true;
+}
+
 inline std::unique_ptr<BenchStore> MakeBenchStore(int engine, const BenchStoreKind &kind)
 {
     auto store = std::make_unique<BenchStore>();
@@ -80,8 +99,7 @@ inline std::unique_ptr<BenchStore> MakeBenchStore(int engine, const BenchStoreKi
         qWarning("bench store: %s", qPrintable(error));
         return nullptr;
     }
-    if (store->db->GetBackend() == Backend::PostgreSQL)
-        store->db->Exec(QStringLiteral("ANALYZE"));
+    AnalyzeFill(*store->db);
     return store;
 }
 
@@ -314,6 +332,21 @@ inline void Goal(benchmark::State &state, const std::string &counter, double val
 {
     state.counters[counter] = value;
     state.counters["goal_" + counter] = most;
+}
+
+// Times `read` (true when it read) once an iteration and reports its mean
+// seconds beside the most they may be; false when any read failed.
+template <typename F> bool TimedReads(benchmark::State &state, double most, F &&read)
+{
+    double total = 0;
+    int runs = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        total += Seconds([&] { ok = read() && ok; });
+        ++runs;
+    }
+    Goal(state, "s", runs ? total / runs : 0, most);
+    return ok;
 }
 
 // Rows a path wrote, read back and written again through one statement

@@ -9,6 +9,20 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// A self-signed certificate for 127.0.0.1 in `folder` for a stand-in over
+// TLS; false when openssl fails.
+inline bool MakeCertificate(const QTemporaryDir &folder, QString &cert, QString &key)
+{
+    cert = folder.filePath(QStringLiteral("cert.pem"));
+    key = folder.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                   "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1"});
+    return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+}
+
 class IntegrationStandIn
 {
 public:

@@ -1,9 +1,11 @@
 // The e-document run: one sale of 200 lines built as a UBL-TR invoice, and a
 // run over 100 waiting sales with a sender that accepts each at once (built,
 // written, recorded on the disk, handed over, marked), on SQLite and (with
-// RUVO_TEST_PG) PostgreSQL.
+// RUVO_TEST_PG) PostgreSQL. And a run of 20 documents through the postbox
+// client against its stand-in over TLS within 2 s on loopback.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,7 +15,11 @@
 #include "BenchStore.h"
 #include "EDocumentRun.h"
 #include "EDocumentSenders.h"
+#include "IntegrationStandIn.h"
+#include "PostBoxClient.h"
+#include "Session.h"
 #include "UblInvoiceBuilder.h"
+#include "app/Deployment.h"
 #include "app/ProgramFolder.h"
 #include "db/Query.h"
 
@@ -190,8 +196,54 @@ void RunOverWaitingDocuments(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kWaiting);
 }
 
+void RunOfTwentyThroughThePostbox(benchmark::State &state)
+{
+    constexpr int kDocuments = 20;
+    BenchStore *store = Store(state, 3, kDocuments, 3);
+    if (!store)
+        return;
+    Session().EInv.USERNAME = QStringLiteral("kullanici");
+    Session().EInv.USERPWD = QStringLiteral("sifre");
+    PublishSession();
+    EBelgeGondericileriniKur({});
+    PostaKutusuGondericileriniKur();
+    const TEBelgeAyarlari a = Ayarlar();
+    QTemporaryDir folder;
+    QString cert, key;
+    if (!MakeCertificate(folder, cert, key)) {
+        state.SkipWithError("openssl made no certificate");
+        return;
+    }
+    Deployment::SetValue(QStringLiteral("SoapCaCertificates"), cert);
+    double seconds = 0;
+    for (auto _ : state) {
+        // A stand-in of its own each time: it books every document once.
+        state.PauseTiming();
+        store->db->Exec(QStringLiteral("UPDATE BV_STFICHE SET SENDEINV = 0"));
+        auto standIn = std::make_unique<IntegrationStandIn>(
+            "{}",
+            QStringList{QStringLiteral("--integrator"), QStringLiteral("postbox"),
+                        QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
+        Deployment::SetValue(QStringLiteral("PostBoxServiceAddress"),
+                             standIn->Address() + QStringLiteral("/PostBoxService.svc"));
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        const TEBelgeCalismasi c = EBelgeleriGonder(*store->db, a);
+        seconds += double(t.nsecsElapsed()) / 1e9;
+        if (!c.Bitti || c.Kabul != kDocuments) {
+            state.SkipWithError(
+                qPrintable(QStringLiteral("%1 accepted: %2").arg(c.Kabul).arg(c.Hata)));
+            return;
+        }
+    }
+    EBelgeGondericileriniKur({});
+    Goal(state, "postbox_run_s", seconds / double(state.iterations()), 2);
+}
+
 } // namespace
 
+BENCHMARK(RunOfTwentyThroughThePostbox)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BuildDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RunOverWaitingDocuments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -139,13 +139,7 @@ bool Fill(Database &db, QString &error, int docState = 2, int ficheRef = 0,
                      QStringLiteral("DUEDATE"), QStringLiteral("TOTAL")},
                     transactions, error))
         return false;
-    if (!t.Commit()) {
-        error = db.LastError();
-        return false;
-    }
-    if (db.GetBackend() == Backend::PostgreSQL)
-        db.Exec(QStringLiteral("ANALYZE"));
-    return true;
+    return CommitFill(t, db, error);
 }
 
 TErpAktarimAyarlari Settings(const QString &address)

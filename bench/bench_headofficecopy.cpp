@@ -180,13 +180,7 @@ bool FillDocuments(Database &db, int count, QString &error)
                         serials, error))
             return false;
     }
-    if (!t.Commit()) {
-        error = db.LastError();
-        return false;
-    }
-    if (db.GetBackend() == Backend::PostgreSQL)
-        db.Exec(QStringLiteral("ANALYZE"));
-    return true;
+    return CommitFill(t, db, error);
 }
 
 MerkezAktarimAyarlari Settings(const HeadOffice &ho)

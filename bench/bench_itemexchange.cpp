@@ -8,10 +8,10 @@
 // both documents with their lines, payments and the tie in one transaction
 // (save_ms, goal 1000 ms).
 #include "BenchStore.h"
+#include "SilentMessages.h"
 
 #include "Connections.h"
 #include "ItemExchange.h"
-#include "MessageHelpers.h"
 #include "ReceiptPrintArgs.h"
 #include "Session.h"
 #include "UserRights.h"
@@ -23,16 +23,6 @@ constexpr int kBarcodes = 150000;
 constexpr int kSideLines = 50;
 
 const BenchStoreKind kLargeStore{true, kItems, kBarcodes};
-
-class SilentMessages : public MessageService
-{
-public:
-    void Notice(const QString &text) override { last = text; }
-    void Warning(const QString &text) override { last = text; }
-    int Confirm(const QString &) override { return mrYes; }
-    int YesNo(const QString &) override { return mrYes; }
-    QString last;
-};
 
 void StartSession(Database &db)
 {
@@ -75,7 +65,7 @@ void ExchangeScan(benchmark::State &state)
         const QString barcode = Barcode(++n);
         const double s = Seconds([&] { added = exchange->MalzemeEkle(side, barcode, 1); });
         if (!added) {
-            state.SkipWithError(("not added: " + messages.last).toStdString().c_str());
+            messages.Skip(state, "not added: ");
             break;
         }
         total += s, ++scans;
@@ -106,7 +96,7 @@ void ExchangeSave(benchmark::State &state)
             const QString barcode = Barcode(++n);
             if (!exchange.MalzemeEkle(TDegisimTarafi::Iade, barcode, 1) ||
                 !exchange.MalzemeEkle(TDegisimTarafi::Satis, barcode, 1)) {
-                state.SkipWithError(("not added: " + messages.last).toStdString().c_str());
+                messages.Skip(state, "not added: ");
                 break;
             }
         }
@@ -114,7 +104,7 @@ void ExchangeSave(benchmark::State &state)
         bool saved = false;
         const double s = Seconds([&] { saved = exchange.lblButtons_TamamClick(); });
         if (!saved) {
-            state.SkipWithError(("not saved: " + messages.last).toStdString().c_str());
+            messages.Skip(state, "not saved: ");
             break;
         }
         total += s, ++saves;

@@ -83,8 +83,7 @@ bool FillCatalogue(Database &db)
             return false;
     if (!tx.Commit())
         return false;
-    if (db.GetBackend() == Backend::PostgreSQL)
-        db.Exec(QStringLiteral("ANALYZE"));
+    AnalyzeFill(db);
     return true;
 }
 

@@ -9,6 +9,7 @@
 // thread and never waits for it, so the two cost the same (ratio of the
 // medians, goal 1.05). The threads are waited for outside the timed part.
 #include "BenchStore.h"
+#include "SilentMessages.h"
 
 #include <algorithm>
 
@@ -17,23 +18,12 @@
 
 #include "AutoReceiptFile.h"
 #include "Connections.h"
-#include "MessageHelpers.h"
 #include "ReceiptSave.h"
 #include "SalesDocument.h"
 #include "Session.h"
 #include "db/Query.h"
 
 namespace {
-
-class SilentMessages : public MessageService
-{
-public:
-    void Notice(const QString &text) override { last = text; }
-    void Warning(const QString &text) override { last = text; }
-    int Confirm(const QString &) override { return mrYes; }
-    int YesNo(const QString &) override { return mrYes; }
-    QString last;
-};
 
 struct Folders
 {
@@ -226,7 +216,7 @@ void KaydetWithTheFile(benchmark::State &state)
         bool saved = false;
         const double s = Seconds([&] { saved = kaydet.lblPayment_KaydetClick(); });
         if (!saved) {
-            state.SkipWithError(("not saved: " + messages.last).toStdString().c_str());
+            messages.Skip(state, "not saved: ");
             break;
         }
         state.PauseTiming();

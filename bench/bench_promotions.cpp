@@ -445,8 +445,7 @@ bool FillFullStoreRules(Database &db, QString &error)
         error = ok ? db.LastError() : rows.LastError();
         return false;
     }
-    if (db.GetBackend() == Backend::PostgreSQL)
-        db.Exec(QStringLiteral("ANALYZE"));
+    AnalyzeFill(db);
     PromosyonKurallariDegisti();
     return true;
 }

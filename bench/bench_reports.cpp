@@ -72,8 +72,8 @@ bool FillPayments(Database &db)
     }
     if (!ok)
         qWarning("bench reports: %s", qPrintable(error));
-    if (ok && db.GetBackend() == Backend::PostgreSQL)
-        db.Exec(QStringLiteral("ANALYZE"));
+    if (ok)
+        AnalyzeFill(db);
     made[&db] = ok;
     return ok;
 }
@@ -100,21 +100,14 @@ void BM_CashierPaymentOpen(benchmark::State &state)
     MemTable cards;
     KasiyerKrediKartiTablosunuKur(cards);
     TKasiyerSistemToplamlari t;
-    bool ok = true;
-    double total = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        total += Seconds([&] {
-            ok = KasiyerKartSatirlariniOku(*store->db, o, cards) && ok;
-            ok = KasiyerSistemToplamlariniOku(*store->db, o, t) && ok;
-        });
-        ++runs;
-    }
+    const bool ok = TimedReads(state, 1, [&] {
+        const bool cardRows = KasiyerKartSatirlariniOku(*store->db, o, cards);
+        return KasiyerSistemToplamlariniOku(*store->db, o, t) && cardRows;
+    });
     if (!ok)
         state.SkipWithError("a read of the cash-up failed");
     state.counters["cash"] = t.Nakit;
     state.counters["cardRows"] = cards.RecordCount();
-    Goal(state, "s", runs ? total / runs : 0, 1);
 }
 BENCHMARK(BM_CashierPaymentOpen)
     ->Arg(0)
@@ -257,8 +250,8 @@ bool FillMonth(Database &db)
     }
     if (!ok)
         qWarning("bench reports: %s", qPrintable(error));
-    if (ok && db.GetBackend() == Backend::PostgreSQL)
-        db.Exec(QStringLiteral("ANALYZE"));
+    if (ok)
+        AnalyzeFill(db);
     made[&db] = ok;
     return ok;
 }
@@ -266,15 +259,30 @@ bool FillMonth(Database &db)
 const QDateTime kMonthStart(QDate(2026, 3, 1), QTime(0, 0, 1, 1));
 const QDateTime kMonthEnd(QDate(2026, 3, 31), QTime(23, 59, 59));
 
-void BM_GeneralSalesReport(benchmark::State &state)
+// A month's report on both engines, twice each: one run takes seconds.
+void MonthReportRuns(benchmark::internal::Benchmark *b)
+{
+    b->Arg(0)->Arg(1)->ArgName("engine")->Unit(benchmark::kMillisecond)->Iterations(2);
+}
+
+// The month's store, or null once the benchmark is skipped.
+BenchStore *MonthStore(benchmark::State &state)
 {
     BenchStore *store = SharedBenchStore(int(state.range(0)), 93, {});
     if (SkipWithoutStore(state, store))
-        return;
+        return nullptr;
     if (!FillMonth(*store->db)) {
         state.SkipWithError("store not filled");
-        return;
+        return nullptr;
     }
+    return store;
+}
+
+void BM_GeneralSalesReport(benchmark::State &state)
+{
+    BenchStore *store = MonthStore(state);
+    if (!store)
+        return;
     QString error;
     std::unique_ptr<Database> second = Database::Connect(store->db->Settings(), error);
     if (!second) {
@@ -284,64 +292,39 @@ void BM_GeneralSalesReport(benchmark::State &state)
     TSatisRaporuOrtami ortam;
     ortam.KSCODE = QStringLiteral("01");
     const TSatisRaporuFiltresi filtre{{}, {}, QStringLiteral("TL"), kMonthStart, kMonthEnd, 1};
-    double total = 0, cash = 0;
-    int runs = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        total += Seconds([&] {
-            TFormGeneralSalesReport form;
-            ok = form.Hazirla(*store->db, *second, filtre, ortam, error) && ok;
-            cash = form.PipelineSatiri(QStringLiteral("Odemeler"))
-                       .value(QStringLiteral("CASH_"))
-                       .toDouble();
-        });
-        ++runs;
-    }
+    double cash = 0;
+    const bool ok = TimedReads(state, 10, [&] {
+        TFormGeneralSalesReport form;
+        const bool read = form.Hazirla(*store->db, *second, filtre, ortam, error);
+        cash = form.PipelineSatiri(QStringLiteral("Odemeler"))
+                   .value(QStringLiteral("CASH_"))
+                   .toDouble();
+        return read;
+    });
     if (!ok)
         state.SkipWithError(qPrintable(error));
     state.counters["cash"] = cash;
-    Goal(state, "s", runs ? total / runs : 0, 10);
 }
-BENCHMARK(BM_GeneralSalesReport)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("engine")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK(BM_GeneralSalesReport)->Apply(MonthReportRuns);
 
 void BM_SalesmanReport(benchmark::State &state)
 {
-    BenchStore *store = SharedBenchStore(int(state.range(0)), 93, {});
-    if (SkipWithoutStore(state, store))
+    BenchStore *store = MonthStore(state);
+    if (!store)
         return;
-    if (!FillMonth(*store->db)) {
-        state.SkipWithError("store not filled");
-        return;
-    }
-    double total = 0;
-    int runs = 0, rows = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        total += Seconds([&] {
-            bool read = false;
-            const TRaporTasarimi r =
-                SatisElemaniRaporu(*store->db, {}, {}, kMonthStart, kMonthEnd, false, &read);
-            ok = ok && read;
-            rows = int(r.Veri.Find(QStringLiteral("Fisler"))->rows.size());
-        });
-        ++runs;
-    }
+    int rows = 0;
+    const bool ok = TimedReads(state, 10, [&] {
+        bool read = false;
+        const TRaporTasarimi r =
+            SatisElemaniRaporu(*store->db, {}, {}, kMonthStart, kMonthEnd, false, &read);
+        rows = int(r.Veri.Find(QStringLiteral("Fisler"))->rows.size());
+        return read;
+    });
     if (!ok)
         state.SkipWithError("the read failed");
     state.counters["salesmen"] = rows;
-    Goal(state, "s", runs ? total / runs : 0, 10);
 }
-BENCHMARK(BM_SalesmanReport)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("engine")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK(BM_SalesmanReport)->Apply(MonthReportRuns);
 
 } // namespace
 
@@ -352,101 +335,63 @@ int main(int argc, char **argv)
 
 void BM_MaterialSalesReport(benchmark::State &state)
 {
-    BenchStore *store = SharedBenchStore(int(state.range(0)), 93, {});
-    if (SkipWithoutStore(state, store))
+    BenchStore *store = MonthStore(state);
+    if (!store)
         return;
-    if (!FillMonth(*store->db)) {
-        state.SkipWithError("store not filled");
-        return;
-    }
     const TMalzemeRaporuFiltresi filtre{{}, {}, QStringLiteral("TL"), kMonthStart, kMonthEnd, 1};
-    double total = 0;
-    int runs = 0, rows = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        total += Seconds([&] {
-            TFormMaterialSalesReport form;
-            ok =
-                form.Hazirla(*store->db, filtre, TSatisRaporuOrtami{}, QStringLiteral("PRM")) && ok;
-            rows = form.dxMemDocSummary.RecordCount();
-        });
-        ++runs;
-    }
+    int rows = 0;
+    const bool ok = TimedReads(state, 20, [&] {
+        TFormMaterialSalesReport form;
+        const bool read =
+            form.Hazirla(*store->db, filtre, TSatisRaporuOrtami{}, QStringLiteral("PRM"));
+        rows = form.dxMemDocSummary.RecordCount();
+        return read;
+    });
     if (!ok)
         state.SkipWithError("the read failed");
     state.counters["items"] = rows;
-    Goal(state, "s", runs ? total / runs : 0, 20);
 }
-BENCHMARK(BM_MaterialSalesReport)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("engine")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK(BM_MaterialSalesReport)->Apply(MonthReportRuns);
 
 void BM_DocumentBasedList(benchmark::State &state)
 {
-    BenchStore *store = SharedBenchStore(int(state.range(0)), 93, {});
-    if (SkipWithoutStore(state, store))
+    BenchStore *store = MonthStore(state);
+    if (!store)
         return;
-    if (!FillMonth(*store->db)) {
-        state.SkipWithError("store not filled");
-        return;
-    }
-    double total = 0;
-    int runs = 0, rows = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        total += Seconds([&] {
-            MemTable t;
-            BelgeBazliTablosunuKur(t);
-            ok = BelgeBazliSatirlariOku(*store->db, kMonthStart, kMonthEnd, false, t) && ok;
-            rows = t.RecordCount();
-        });
-        ++runs;
-    }
+    int rows = 0;
+    const bool ok = TimedReads(state, 5, [&] {
+        MemTable t;
+        BelgeBazliTablosunuKur(t);
+        const bool read = BelgeBazliSatirlariOku(*store->db, kMonthStart, kMonthEnd, false, t);
+        rows = t.RecordCount();
+        return read;
+    });
     if (!ok)
         state.SkipWithError("the read failed");
     state.counters["documents"] = rows;
-    Goal(state, "s", runs ? total / runs : 0, 5);
 }
-BENCHMARK(BM_DocumentBasedList)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("engine")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK(BM_DocumentBasedList)->Apply(MonthReportRuns);
 
 void BM_TransferLogList(benchmark::State &state)
 {
-    BenchStore *store = SharedBenchStore(int(state.range(0)), 93, {});
-    if (SkipWithoutStore(state, store))
+    BenchStore *store = MonthStore(state);
+    if (!store)
         return;
-    if (!FillMonth(*store->db)) {
-        state.SkipWithError("store not filled");
-        return;
-    }
     const bool earsiv = state.range(1) == 1;
     const TAktarimRaporuFiltresi filtre{kMonthStart, kMonthEnd, TAktarimDurumu::Hepsi};
-    double total = 0;
-    int runs = 0, rows = 0;
-    bool ok = true;
-    for (auto _ : state) {
-        total += Seconds([&] {
-            MemTable t;
-            AktarimSatirTablosunuKur(t);
-            ok = (earsiv ? EArsivAktarimSatirlariniOku(*store->db, filtre, t)
-                         : ErpAktarimSatirlariniOku(*store->db, filtre, t)) &&
-                 ok;
-            t.SortBy({QStringLiteral("STFICHEREF"), QStringLiteral("FICHETYPE")});
-            rows = t.RecordCount();
-        });
-        ++runs;
-    }
+    int rows = 0;
+    const bool ok = TimedReads(state, 5, [&] {
+        MemTable t;
+        AktarimSatirTablosunuKur(t);
+        const bool read = earsiv ? EArsivAktarimSatirlariniOku(*store->db, filtre, t)
+                                 : ErpAktarimSatirlariniOku(*store->db, filtre, t);
+        t.SortBy({QStringLiteral("STFICHEREF"), QStringLiteral("FICHETYPE")});
+        rows = t.RecordCount();
+        return read;
+    });
     if (!ok)
         state.SkipWithError("the read failed");
     state.counters["rows"] = rows;
-    Goal(state, "s", runs ? total / runs : 0, 5);
 }
 BENCHMARK(BM_TransferLogList)
     ->ArgsProduct({{0, 1}, {0, 1}})

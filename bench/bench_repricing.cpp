@@ -9,26 +9,16 @@
 // DeliverySave: "Tamam" of an alteration delivery of 50 lines: the document
 // with its number, lines and VAT spread in one transaction (save_ms, goal 500 ms).
 #include "BenchStore.h"
+#include "SilentMessages.h"
 
 #include "AlterationDelivery.h"
 #include "Connections.h"
 #include "CurrencyGrid.h"
-#include "MessageHelpers.h"
 #include "OtherPrices.h"
 #include "Session.h"
 #include "db/Query.h"
 
 namespace {
-
-class SilentMessages : public MessageService
-{
-public:
-    void Notice(const QString &text) override { last = text; }
-    void Warning(const QString &text) override { last = text; }
-    int Confirm(const QString &) override { return mrYes; }
-    int YesNo(const QString &) override { return mrYes; }
-    QString last;
-};
 
 void StartSession(Database &db)
 {
@@ -74,7 +64,7 @@ void PriceTypeSelection(benchmark::State &state)
     for (int i = 0; fis.dxMemSatis.RecordCount() < 100 && i < 1000 && !barcodes.isEmpty(); ++i)
         fis.MalzemeSatiraEkle(barcodes.at(i % barcodes.size()), 1);
     if (fis.dxMemSatis.RecordCount() < 100) {
-        state.SkipWithError(("not added: " + messages.last).toStdString().c_str());
+        messages.Skip(state, "not added: ");
         SetMessageService(nullptr);
         return;
     }
@@ -126,7 +116,7 @@ void DeliverySave(benchmark::State &state)
         bool saved = false;
         const double s = Seconds([&] { saved = teslim.TeslimFisiKaydet(0, ref); });
         if (!saved) {
-            state.SkipWithError(("not saved: " + messages.last).toStdString().c_str());
+            messages.Skip(state, "not saved: ");
             break;
         }
         total += s, ++saves;

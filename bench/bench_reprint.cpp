@@ -85,8 +85,8 @@ bool FillStore(Database &db, int &previewRef)
                     pays, error);
     if (!ok)
         qWarning("bench reprint: %s", qPrintable(error));
-    if (ok && db.GetBackend() == Backend::PostgreSQL)
-        db.Exec(QStringLiteral("ANALYZE"));
+    if (ok)
+        AnalyzeFill(db);
     previewRef = ok ? kDocuments : 0;
     made[&db] = previewRef;
     return ok;
@@ -332,8 +332,8 @@ bool FillPaymentsStore(Database &db)
     }
     if (!ok)
         qWarning("bench payments: %s", qPrintable(error));
-    if (ok && db.GetBackend() == Backend::PostgreSQL)
-        db.Exec(QStringLiteral("ANALYZE"));
+    if (ok)
+        AnalyzeFill(db);
     made[&db] = ok;
     return ok;
 }

@@ -4,8 +4,14 @@
 // read into a memory table within 3 s and 200 MB above the process's size
 // before the call. For the integrators: zip and MD5 of a 1 MB document within
 // 50 ms, an envelope holding a 1 MB escaped text built and parsed back within
-// 50 ms, and one loopback TLS call beside the same call over plain HTTP.
+// 50 ms, and one loopback TLS call beside the same call over plain HTTP. For
+// KolaySoft: one sendInvoice of a 1 MB document against its stand-in over TLS
+// within 100 ms of the till's own time (escaping, TLS, reading the answer; the
+// stand-in's parsing and checks are its own), the whole call's time beside it.
+// For Izibiz: a send run of 20 e-archive invoices over TLS within 2 s.
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -23,6 +28,7 @@
 #include "BenchStore.h"
 #include "DocumentPackaging.h"
 #include "IntegrationStandIn.h"
+#include "KolaySoftClient.h"
 #include "ServiceSoap.h"
 #include "Session.h"
 #include "app/Deployment.h"
@@ -154,21 +160,6 @@ void DataSetOfAHundredThousandRows(benchmark::State &state)
     Goal(state, "above_baseline_mb", aboveMb, 200);
 }
 
-// A send run of 20 e-archive invoices through the Izibiz client against its
-// stand-in over TLS within 2 s (the session, the zip and write of each, the marks).
-// A self-signed certificate for 127.0.0.1 in `folder`; false when openssl fails.
-bool MakeCertificate(const QTemporaryDir &folder, QString &cert, QString &key)
-{
-    cert = folder.filePath(QStringLiteral("cert.pem"));
-    key = folder.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
-                   "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                   "subjectAltName=IP:127.0.0.1"});
-    return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
-}
-
 // `count` e-archive sales of one line each, for the Izibiz run.
 bool SeedEArchive(Database &db, int count, QString &error)
 {
@@ -219,6 +210,8 @@ bool SeedEArchive(Database &db, int count, QString &error)
     return true;
 }
 
+// A send run of 20 e-archive invoices through the Izibiz client against its
+// stand-in over TLS within 2 s (the session, the zip and write of each, the marks).
 void IzibizRunOverTls(benchmark::State &state)
 {
     constexpr int kDocuments = 20;
@@ -338,14 +331,8 @@ void EnvelopeOfAMegabyteText(benchmark::State &state)
 void TlsCallBesidePlain(benchmark::State &state)
 {
     QTemporaryDir folder;
-    const QString cert = folder.filePath(QStringLiteral("cert.pem"));
-    const QString key = folder.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
-                   "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                   "subjectAltName=IP:127.0.0.1"});
-    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+    QString cert, key;
+    if (!MakeCertificate(folder, cert, key)) {
         state.SkipWithError("openssl made no certificate");
         return;
     }
@@ -381,8 +368,75 @@ void TlsCallBesidePlain(benchmark::State &state)
     state.counters["tls_ratio"] = tlsMs / plainMs;
 }
 
+void KolaySoftSendOfAMegabyteDocument(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    QString cert, key;
+    if (!MakeCertificate(folder, cert, key)) {
+        state.SkipWithError("openssl made no certificate");
+        return;
+    }
+    Deployment::SetValue(QStringLiteral("SoapCaCertificates"), cert);
+    StandIn standIn("{}", {QStringLiteral("--integrator"), QStringLiteral("kolaysoft"),
+                           QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
+    if (standIn.Address().isEmpty()) {
+        state.SkipWithError("the stand-in did not start");
+        return;
+    }
+    Deployment::SetValue(QStringLiteral("KolaySoftArchiveAddress"),
+                         standIn.Address() +
+                             QStringLiteral("/EArchiveInvoiceService/EArchiveInvoiceWS"));
+    Session().EInv.USERNAME = QStringLiteral("kullanici");
+    Session().EInv.USERPWD = QStringLiteral("sifre");
+    PublishSession();
+    double ms = 0, wallMs = 0;
+    int n = 0;
+    // The till's own time on all its threads, whatever the stand-in spends.
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new document each time: the stand-in books every one once.
+        const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const QString number = QStringLiteral("EAR2026%1").arg(++n, 9, 10, QLatin1Char('0'));
+        QString text =
+            QStringLiteral(
+                "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+                "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:"
+                "CommonBasicComponents-2\">\r\n<cbc:ProfileID>EARSIVFATURA</cbc:ProfileID>"
+                "\r\n<cbc:ID>%1</cbc:ID>\r\n<cbc:UUID>%2</cbc:UUID>\r\n")
+                .arg(number, uuid);
+        for (int i = 0; text.size() < 1024 * 1024; ++i)
+            text += QStringLiteral("<cbc:Note>Şeker &amp; çay %1 &lt;kg&gt;</cbc:Note>\r\n").arg(i);
+        text += QStringLiteral("</Invoice>\r\n");
+        TGonderimGirdisi girdi;
+        girdi.BelgeAnahtari = uuid;
+        girdi.BelgeMetni = text;
+        girdi.EkGirdiler = {number, QStringLiteral("2026-03-05")};
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const double cpuBefore = cpuMs();
+        QString error;
+        const TGonderimSonucu r = KolaySoftEArsivGonder(girdi, error);
+        ms = cpuMs() - cpuBefore;
+        wallMs = double(clock.nsecsElapsed()) / 1e6;
+        if (r != TGonderimSonucu::Kabul) {
+            state.SkipWithError(qPrintable(QStringLiteral("not accepted: ") + error));
+            return;
+        }
+    }
+    Goal(state, "kolaysoft_send_ms", ms, 100);
+    // The whole call, the stand-in's own parsing and checks of the megabyte included.
+    state.counters["kolaysoft_wall_ms"] = wallMs;
+}
+
 } // namespace
 
+BENCHMARK(KolaySoftSendOfAMegabyteDocument)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ZipAndDigestOfAMegabyte)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(EnvelopeOfAMegabyteText)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(TlsCallBesidePlain)->Iterations(1)->Unit(benchmark::kMillisecond);

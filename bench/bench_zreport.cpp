@@ -62,8 +62,8 @@ bool FillStore(Database &db)
     }
     if (!ok)
         qWarning("bench zreport: %s", qPrintable(error));
-    if (ok && db.GetBackend() == Backend::PostgreSQL)
-        db.Exec(QStringLiteral("ANALYZE"));
+    if (ok)
+        AnalyzeFill(db);
     made[&db] = ok;
     return ok;
 }
@@ -80,24 +80,17 @@ void BM_ZReport(benchmark::State &state)
     }
     TZRaporOrtami ortam;
     ortam.Bugun = QDate(2026, 3, 5);
-    double total = 0;
-    int runs = 0;
-    bool failed = false;
     qint64 count = 0;
-    for (auto _ : state) {
-        total += Seconds([&] {
-            TFormXZReport form;
-            failed = !form.Hazirla(*store->db, 100, true, {}, ortam) || failed;
-            count = form.Tek(QStringLiteral("Belgeler"))
-                        .value(QStringLiteral("SALESCOUNT"))
-                        .toLongLong();
-        });
-        ++runs;
-    }
-    if (failed)
+    const bool ok = TimedReads(state, 3, [&] {
+        TFormXZReport form;
+        const bool read = form.Hazirla(*store->db, 100, true, {}, ortam);
+        count =
+            form.Tek(QStringLiteral("Belgeler")).value(QStringLiteral("SALESCOUNT")).toLongLong();
+        return read;
+    });
+    if (!ok)
         state.SkipWithError("a read of the report failed");
     state.counters["sales"] = double(count);
-    Goal(state, "s", runs ? total / runs : 0, 3);
 }
 BENCHMARK(BM_ZReport)
     ->Arg(0)

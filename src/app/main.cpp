@@ -22,8 +22,6 @@
 #include "ErrorDispatcher.h"
 #include "ExchangeForms.h"
 #include "IntegrationServices.h"
-#include "IzibizClient.h"
-#include "EdmClient.h"
 #include "Logs.h"
 #include "MesajKontrol.h"
 #include "MessageHelpers.h"
@@ -239,8 +237,6 @@ int main(int argc, char **argv)
         MakbuzYazdirmaServisleriniKur(std::move(servisler));
     }
     EntegrasyonServisleriniKur();
-    IzibizIstemcisiniKur();
-    EdmIstemcisiniKur();
     MerkezVerisiAktariminiKur();
     VeriAlEkranlariniKaydet();
     TutarYazicilariniKaydet();

@@ -2,22 +2,36 @@
 
 #include "PickerPorts.h"
 #include "CustomerSearch.h"
+#include "EdmClient.h"
 #include "EInvoiceUsers.h"
 #include "GiftChequeStates.h"
 #include "HeadOfficePoints.h"
 #include "ItemServices.h"
+#include "IzibizClient.h"
+#include "KolaySoftClient.h"
 #include "ExchangeWorkers.h"
 #include "OperatingChecks.h"
 #include "PaymentPorts.h"
+#include "PostBoxClient.h"
 #include "PostBoxService.h"
 #include "PromotionPorts.h"
 #include "ServiceSoap.h"
+#include "VeribanClient.h"
 
 void EntegrasyonServisleriniKur()
 {
     // The interfaces are registered once, from the settings of this start.
     SoapRegistry::Register(ServiceSoap::Kayit());
     SoapRegistry::Register(IPostBoxService::Registration());
+    PostaKutusuGondericileriniKur();
+    SoapRegistry::Register(IIntegrationService::Registration());
+    VeribanGondericisiniKur();
+    SoapRegistry::Register(KolaySoft::InvoiceWSRegistration());
+    SoapRegistry::Register(KolaySoft::EArchiveInvoiceWSRegistration());
+    SoapRegistry::Register(KolaySoft::QueryDocumentWSRegistration());
+    KolaySoftGondericileriniKur();
+    IzibizIstemcisiniKur();
+    EdmIstemcisiniKur();
     VeriAlisverisiIscileriniKur();
     WebServisProbunuKur([](int timeoutMs) {
         ServiceSoap service;

@@ -116,25 +116,78 @@ SoapInterfaceDef IPostBoxService::Registration()
                                         "GetValidateGIBUser",
                                         "CheckGibUser",
                                         "GetMailStatus"};
+    using namespace SoapFields;
     SoapInterfaceDef def;
     def.name = QStringLiteral("IPostBoxService");
     def.targetNamespace = TargetNamespace();
     def.version = SoapVersion::Soap11;
     def.style = SoapStyle::Wrapped;
     def.actionRule = SoapActionRule::NamespaceInterface;
+    const QString contract = ContractNamespace();
+    const QString common = CommonLibNamespace();
+    const QString arrays = ArraysNamespace();
+    const auto nillable = [](SoapFieldDef f) {
+        f.nillable = true;
+        return f;
+    };
+    const SoapFieldDef login = nillable(In(Record("login", "LoginType"), contract));
+    const SoapFieldDef sessionID = nillable(Text("sessionID"));
     for (const QString &name : operations) {
         SoapOperationDef op{name, {}, {}, {}};
         if (name == QLatin1String("GetVersions") || name == QLatin1String("GetDiagnosisResult"))
             op.action = def.targetNamespace + QStringLiteral("ICommonEndpoints/") + name;
+        if (name == QLatin1String("Login")) {
+            op.parameters = {login};
+            op.answers = {Boolean("LoginResult"), Text("sessionID")};
+        } else if (name == QLatin1String("Logout")) {
+            op.parameters = {sessionID};
+        } else if (name == QLatin1String("SendDocument")) {
+            op.parameters = {sessionID, nillable(Wrapped(Text("paramList"), "string", arrays)),
+                             nillable(In(Record("document", "DocumentType"), contract))};
+            op.answers = {nillable(In(Record("SendDocumentResult", "ResultType"), contract)),
+                          Long("refId")};
+        } else if (name == QLatin1String("getUserListNew")) {
+            op.parameters = {login, In(Enumeration("listType", "UserListType"), common)};
+            op.answers = {Record("getUserListNewResult", "DocumentType")};
+        }
         def.operations.append(op);
     }
-    const QString contract = ContractNamespace();
-    const QString common = CommonLibNamespace();
-    for (const char *record : {"LoginType", "DocumentType", "base64BinaryData", "ResultType"})
+    // The records in the data-contract namespace, their fields in their order.
+    def.records.append(
+        {"LoginType",
+         contract,
+         {Text("appStr"), Text("passWord"), Text("source"), Text("userName"), Text("version")}});
+    def.records.append({"DocumentType",
+                        contract,
+                        {Record("binaryData", "base64BinaryData"), DateTime("currentDate"),
+                         Text("fileName"), Text("hash")}});
+    def.records.append({"base64BinaryData", contract, {Bytes("Value"), Text("contentType")}});
+    def.records.append({"ResultType",
+                        contract,
+                        {Integer("errorCode"), Wrapped(Text("outputList"), "string", arrays),
+                         Integer("resultCode"), Text("resultMsg")}});
+    for (const char *record :
+         {"ServiceVersionResult", "DiagnosticParameter", "DiagnosticResult", "DiagnosticException",
+          "ElementType", "ReconInvoiceType", "DocumentStatusType", "DocumentStatusBatchType",
+          "Document", "GibUserType", "GibUserInfoType", "MailStatusResult", "MailStatusDetail"})
         def.records.append({QString::fromLatin1(record), contract});
-    for (const char *enumeration : {"UserListType", "SendRecvType", "InvoiceType"})
-        def.records.append({QString::fromLatin1(enumeration), common});
-    def.records.append({QStringLiteral("ArrayOfstring"), ArraysNamespace()});
+    const auto enumeration = [&def](const char *name, const QString &ns,
+                                    const QStringList &values = {}) {
+        SoapRecordDef e{QString::fromLatin1(name), ns};
+        e.enumeration = true;
+        e.values = values;
+        def.records.append(e);
+    };
+    enumeration("UserListType", common, {"GBLIST", "PKLIST", "LIST4760", "LIST5015"});
+    enumeration("SendRecvType", common);
+    enumeration("InvoiceType", common);
+    for (const char *name : {"GetDocumentType", "DocumentDataType", "EArchiveInvoiceStatusForRecon",
+                             "EArchiveDocumentTypes", "InvoiceDateType", "PostBoxDateType",
+                             "AppRespStatus", "InvoiceStatus"})
+        enumeration(name, contract);
+    SoapRecordDef strings{QStringLiteral("ArrayOfstring"), arrays};
+    strings.itemType = QStringLiteral("string");
+    def.records.append(strings);
     return def;
 }
 
@@ -205,4 +258,57 @@ bool IPostBoxService::getUserListNew(const LoginType2 &login, UserListType listT
     reply.currentDate = QDateTime::fromString(
         SoapXml::Child(result, QStringLiteral("currentDate")).text().trimmed(), Qt::ISODate);
     return true;
+}
+
+SoapReply IPostBoxService::Call(const QString &operation, const SoapRecord &request,
+                                SoapRecord &answer)
+{
+    const SoapInterfaceDef service = Interface();
+    SoapClient client(m_address, service.version);
+    client.SetTimeouts(m_connectMs, m_sendMs, m_receiveMs);
+    SoapReply reply =
+        client.Call(service, operation, SoapRecords::Request(service, operation, request));
+    if (reply.Ok() && !SoapRecords::Answer(service, operation, reply.Content(), answer)) {
+        reply.error = SoapError::BadResponse;
+        reply.errorText = Tr("Servisin yanıtı okunamadı.");
+    }
+    return reply;
+}
+
+SoapReply IPostBoxService::Login(const SoapRecord &login, bool &loginResult, QString &sessionID)
+{
+    SoapRecord request;
+    request.SetRecord(QStringLiteral("login"), login);
+    SoapRecord answer;
+    const SoapReply reply = Call(QStringLiteral("Login"), request, answer);
+    loginResult = reply.Ok() && answer.Value(QStringLiteral("LoginResult")).toBool();
+    sessionID = answer.Text(QStringLiteral("sessionID"));
+    return reply;
+}
+
+SoapReply IPostBoxService::Logout(const QString &sessionID)
+{
+    SoapRecord request, answer;
+    request.Set(QStringLiteral("sessionID"), sessionID);
+    return Call(QStringLiteral("Logout"), request, answer);
+}
+
+SoapReply IPostBoxService::SendDocument(const QString &sessionID, const QStringList &paramList,
+                                        const SoapRecord &document, SoapRecord &sendDocumentResult,
+                                        qint64 &refId)
+{
+    SoapRecord request, answer;
+    request.Set(QStringLiteral("sessionID"), sessionID);
+    request.SetEmptyList(QStringLiteral("paramList"));
+    for (const QString &p : paramList)
+        request.Append(QStringLiteral("paramList"), p);
+    request.SetRecord(QStringLiteral("document"), document);
+    SoapReply reply = Call(QStringLiteral("SendDocument"), request, answer);
+    sendDocumentResult = answer.Record(QStringLiteral("SendDocumentResult"));
+    refId = answer.Value(QStringLiteral("refId")).toLongLong();
+    if (reply.Ok() && !answer.Has(QStringLiteral("SendDocumentResult"))) {
+        reply.error = SoapError::BadResponse;
+        reply.errorText = Tr("Servisin yanıtı okunamadı.");
+    }
+    return reply;
 }

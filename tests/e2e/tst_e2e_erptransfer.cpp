@@ -11,8 +11,8 @@
 // The send till transfers to the ERP: the real program on a demo store whose
 // integration service is the ERP emulator, a customer made on the customer
 // card and a sale to it rung up through keys, clicks and scans only; a lost
-// answer sent again under its GUID; and the exit that waits for a customer
-// transfer in progress.
+// answer sent again under its GUID; the exit that waits for a customer
+// transfer in progress; and a till whose sales are not sent to the ERP.
 
 namespace {
 
@@ -304,4 +304,58 @@ TEST_F(ErpTransferThroughX, ACustomerAndItsSaleAreBookedOnceAndTheExitWaitsForTh
     EXPECT_GT(Value(QStringLiteral("SELECT LOGOCRMREF FROM BV_CUSTOMER WHERE CARDNO = "
                                    "'900000000888'")),
               0);
+}
+
+TEST_F(ErpTransferThroughX, WithSalesSendingOffOnlyPointsChequesAndSlipsReachTheErp)
+{
+    QString error;
+    ASSERT_TRUE(m_x.StoreExec(QStringLiteral("UPDATE BV_PARAMETERS SET ISSENDERP = 0"), error))
+        << error.toStdString();
+    ASSERT_TRUE(m_x.StartTill(error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(Login());
+    const qint64 sale = SellAndSave({QStringLiteral("8691234010013")});
+    ASSERT_FALSE(HasFailure());
+
+    // Written after the sale, so the run that books them has passed the sale.
+    const QString slipGuid = QStringLiteral("{5D1A0C2E-7B3F-4C11-9E2A-0000000000C1}");
+    for (const QString &sql :
+         {QStringLiteral("INSERT INTO BV_PUANLINE (TYPE_, CUSTCARDNO, LOGOCRMREF, PUAN, "
+                         "LOGOPUANLINEREF, CONTROLGUID) VALUES (0, 'K1', 31, 12.5, 0, "
+                         "'{5D1A0C2E-7B3F-4C11-9E2A-0000000000A1}')"),
+          QStringLiteral("INSERT INTO BV_PUANLINE (TYPE_, PUAN, LOGOPUANLINEREF, CHEQUENO, "
+                         "STARTTIME, CONTROLGUID) VALUES (2, 12.5, 0, 'HC1', '09:00:00', "
+                         "'{5D1A0C2E-7B3F-4C11-9E2A-0000000000B1}')"),
+          QStringLiteral("INSERT INTO BV_CLFICHE (TYPE_, PAYMENTTYPE, TOTAL, CLIENTREF, DATE_, "
+                         "TIME, SPECODE, KSCODE, RECEIPTNR, CONTROLGUID) VALUES (0, 1, 12.5, 77, "
+                         "'2026-01-07 00:00:00', '10:11:12', 'REG1', 'K01', 'T-0', '%1')")
+              .arg(slipGuid)})
+        ASSERT_TRUE(m_x.StoreExec(sql, error)) << error.toStdString();
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &) {
+            return Value(QStringLiteral("SELECT COUNT(*) FROM BV_PUANLINE WHERE "
+                                        "COALESCE(LOGOPUANLINEREF, 0) = 0")) == 0 &&
+                   Value(QStringLiteral("SELECT COUNT(*) FROM BV_CLFICHE WHERE "
+                                        "COALESCE(LOGOFICHEREF, 0) = 0")) == 0;
+        },
+        kWithinMs))
+        << "the points, the gift cheque and the slip reached the ERP";
+    EXPECT_EQ(Bookings(QStringLiteral("LogoyaPuanGonder")).size(), 1);
+    EXPECT_EQ(Bookings(QStringLiteral("LogoyaHediyeCekiGonder")).size(), 1);
+    const QList<FakeIntegrationService::Booking> slips =
+        Bookings(QStringLiteral("LogoyaOdemeGonder"));
+    ASSERT_EQ(slips.size(), 1) << "the slip, and no payment of the sale";
+    EXPECT_EQ(slips[0].controlGuid.toUpper(), slipGuid.toUpper());
+
+    // The sale, its payment and so its POS record stay in the till.
+    EXPECT_EQ(Received(QStringLiteral("LogoyaSatisGonder")), 0);
+    EXPECT_EQ(Received(QStringLiteral("MarketeSatisGonder")), 0);
+    EXPECT_EQ(Of("SELECT COALESCE(LOGOFICHEREF, 0) FROM BV_STFICHE WHERE LOGICALREF = %1", sale),
+              0);
+    EXPECT_EQ(Of("SELECT COALESCE(POSMASTERREF, 0) FROM BV_STFICHE WHERE LOGICALREF = %1", sale),
+              0);
+    EXPECT_EQ(Of("SELECT COUNT(*) FROM BV_STPAYMENT WHERE STFICHEREF = %1 AND "
+                 "COALESCE(LOGOFICHEREF, 0) = 0",
+                 sale),
+              1);
+    m_x.Screenshot(QStringLiteral("04-sales-not-sent"));
 }

@@ -15,11 +15,15 @@
 #include <QRect>
 #include <QSettings>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
+#include "FakeServiceProcess.h"
 #include "SettingsFiles.h"
+#include "TestCertificates.h"
 #include "TestFixtures.h"
 #include "UblSchemaCheck.h"
 #include "XSession.h"
+#include "app/IniFile.h"
 #include "db/Query.h"
 
 // The till as a cashier uses it: the real program on a fresh demo store, on a
@@ -197,6 +201,68 @@ protected:
     bool WaitForJournalLines(int count)
     {
         return m_x.WaitFor([&](const ControlMapView &) { return JournalLines() == count; });
+    }
+
+    // Picks the customer by the typed part of the name (one found), rings up
+    // one item, pays cash and saves: the store then holds `saved` sales.
+    void SellToCustomer(const QString &typed, const QString &name, int saved,
+                        const QString &shots = QString())
+    {
+        const QString picker = QStringLiteral("formCustomerList");
+        ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_Cari")));
+        ASSERT_TRUE(m_x.WaitForFocus(picker, QStringLiteral("edtMusteriAdi")))
+            << "the picker opens with the name box focused";
+        ExpectOnScreen(m_x.LastMap());
+        EXPECT_GE(m_x.LastMap().Rows(picker, QStringLiteral("grdCustomer")), 4);
+        if (!shots.isEmpty())
+            m_x.Screenshot(QStringLiteral("04-customer-picker"));
+        // Part of the name and the wildcard; the list follows a second later.
+        ASSERT_TRUE(m_x.Type(typed));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+            return m.Rows(picker, QStringLiteral("grdCustomer")) == 1;
+        }));
+        if (!shots.isEmpty())
+            m_x.Screenshot(QStringLiteral("05-customer-found"));
+        ASSERT_TRUE(m_x.Click(picker, QStringLiteral("lblButtons_Tamam")));
+        // The document stays closed: paid at once.
+        const QString state = QStringLiteral("formDocState");
+        ASSERT_TRUE(m_x.WaitForActive(state));
+        ExpectOnScreen(m_x.LastMap());
+        ASSERT_TRUE(m_x.Click(state, QStringLiteral("lblButtons_Kapali")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+            return m.Active() == kSales &&
+                   m.Text(kSales, QStringLiteral("edtCustName")).trimmed() == name;
+        })) << m_x.LastMap().Text(kSales, QStringLiteral("edtCustName")).toStdString();
+        if (!shots.isEmpty())
+            m_x.Screenshot(QStringLiteral("06-customer-on-receipt"));
+
+        ASSERT_TRUE(WaitForEmptyEntry());
+        ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
+        ASSERT_TRUE(WaitForJournalLines(1));
+        ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() ==
+                   1;
+        }));
+        ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
+        ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() ==
+                   saved;
+        }));
+    }
+
+    // Points the till's clients at an integrator's stand-in over TLS.
+    void PointAt(const TestCertificates &certificates,
+                 const QList<std::pair<QString, QString>> &addresses)
+    {
+        IniFile deployment;
+        const QString path = QDir(m_x.Home()).filePath(QStringLiteral("Deployment.cfg"));
+        deployment.Load(path);
+        for (const auto &[key, address] : addresses)
+            deployment.SetValue(QStringLiteral("Deployment"), key, address);
+        deployment.SetValue(QStringLiteral("Deployment"), QStringLiteral("SoapCaCertificates"),
+                            certificates.Ca());
+        ASSERT_TRUE(deployment.Save(path, true));
     }
 
     XSession m_x;
@@ -548,49 +614,23 @@ TEST_P(TillAtDesignSize, AReceiptIsPaidWithCashAndACardThroughTheMixedPayment)
 
 TEST_P(TillAtDesignSize, ACashierPicksACustomerByPartOfHisNameAndSavesHisReceipt)
 {
-    const QString picker = QStringLiteral("formCustomerList");
-    // This till sends the store's e-archive invoices, every two seconds here.
+    // This till sends the store's e-archive invoices, every two seconds here,
+    // to the postbox stand-in over TLS.
     QString error;
     ASSERT_TRUE(m_x.MakeDemoStore(error, {QStringLiteral("--earchive")})) << error.toStdString();
+    TestCertificates certificates;
+    ASSERT_TRUE(certificates.Ok()) << certificates.Error().toStdString();
+    FakeIntegratorProcess postbox(QStringLiteral("postbox"), R"({"userName": "", "password": ""})",
+                                  certificates.ServerCertificate(), certificates.ServerKey());
+    ASSERT_TRUE(postbox.Ok()) << postbox.Errors().toStdString();
+    ASSERT_NO_FATAL_FAILURE(
+        PointAt(certificates, {{QStringLiteral("PostBoxServiceAddress"),
+                                postbox.Address() + QStringLiteral("/PostBoxService.svc")}}));
     qputenv("RUVO_EDOCUMENT_INTERVAL_MS", "2000");
     const auto interval = qScopeGuard([] { qunsetenv("RUVO_EDOCUMENT_INTERVAL_MS"); });
     ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(true));
-    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_Cari")));
-    ASSERT_TRUE(m_x.WaitForFocus(picker, QStringLiteral("edtMusteriAdi")))
-        << "the picker opens with the name box focused";
-    ExpectOnScreen(m_x.LastMap());
-    EXPECT_GE(m_x.LastMap().Rows(picker, QStringLiteral("grdCustomer")), 4);
-    m_x.Screenshot(QStringLiteral("04-customer-picker"));
-
-    // Part of the name and the wildcard; the list follows a second later.
-    ASSERT_TRUE(m_x.Type(QStringLiteral("Meh*")));
-    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
-        return m.Rows(picker, QStringLiteral("grdCustomer")) == 1;
-    }));
-    m_x.Screenshot(QStringLiteral("05-customer-found"));
-    ASSERT_TRUE(m_x.Click(picker, QStringLiteral("lblButtons_Tamam")));
-    // The document stays closed: paid at once.
-    const QString state = QStringLiteral("formDocState");
-    ASSERT_TRUE(m_x.WaitForActive(state));
-    ExpectOnScreen(m_x.LastMap());
-    ASSERT_TRUE(m_x.Click(state, QStringLiteral("lblButtons_Kapali")));
-    ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
-        return m.Active() == kSales &&
-               m.Text(kSales, QStringLiteral("edtCustName")) == QStringLiteral("Mehmet Öztürk");
-    }));
-    m_x.Screenshot(QStringLiteral("06-customer-on-receipt"));
-
-    ASSERT_TRUE(WaitForEmptyEntry());
-    ASSERT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
-    ASSERT_TRUE(WaitForJournalLines(1));
-    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Nakit")));
-    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
-        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTPAYMENT")).toInt() == 1;
-    }));
-    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblPayment_Kaydet")));
-    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
-        return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE")).toInt() == 1;
-    }));
+    ASSERT_NO_FATAL_FAILURE(
+        SellToCustomer(QStringLiteral("Meh*"), QStringLiteral("Mehmet Öztürk"), 1, "shots"));
     EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT CUSTCARDNO FROM BV_STFICHE")).toString(),
               QStringLiteral("900000000002"));
     m_x.Screenshot(QStringLiteral("07-saved"));
@@ -600,7 +640,6 @@ TEST_P(TillAtDesignSize, ACashierPicksACustomerByPartOfHisNameAndSavesHisReceipt
     const QString number =
         m_x.StoreValue(QStringLiteral("SELECT RECEIPTNR FROM BV_STFICHE")).toString();
     ASSERT_FALSE(number.isEmpty());
-    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT SENDEINV FROM BV_STFICHE")).toInt(), 0);
     const QString file =
         QDir(m_x.Home()).filePath(QStringLiteral("EBelge/") + number + QStringLiteral(".xml"));
     ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &) { return QFile::exists(file); }, 30000))
@@ -613,8 +652,34 @@ TEST_P(TillAtDesignSize, ACashierPicksACustomerByPartOfHisNameAndSavesHisReceipt
     EXPECT_TRUE(bytes.contains(("<cbc:ID>" + number + "</cbc:ID>").toUtf8()));
     EXPECT_TRUE(QString::fromUtf8(bytes).contains(QStringLiteral("Mehmet Öztürk")));
     EXPECT_VALID_UBL(file);
-    // No integrator's client sends it yet: the document keeps waiting.
-    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT SENDEINV FROM BV_STFICHE")).toInt(), 0);
+    // The postbox books it: sent, and exactly one SendDocument carried its file.
+    ASSERT_TRUE(m_x.WaitFor(
+        [&](const ControlMapView &) {
+            return m_x.StoreValue(QStringLiteral("SELECT SENDEINV FROM BV_STFICHE")).toInt() == 2;
+        },
+        30000))
+        << "the e-archive invoice was not sent";
+    EXPECT_EQ(m_x.StoreValue(QStringLiteral("SELECT EINVERRDESC FROM BV_STFICHE")).toString(),
+              QString());
+    const QList<QJsonObject> sends = postbox.RequestsFor(QStringLiteral("SendDocument"));
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_FALSE(sends[0].contains(QStringLiteral("violation")))
+        << sends[0].value(QStringLiteral("violation")).toString().toStdString();
+    EXPECT_EQ(sends[0].value(QStringLiteral("booked")).toInt(), 1);
+    const QString body = sends[0].value(QStringLiteral("body")).toString();
+    const qsizetype from = body.indexOf(QStringLiteral("<Value>"));
+    const qsizetype to = body.indexOf(QStringLiteral("</Value>"));
+    ASSERT_TRUE(from > 0 && to > from);
+    const QByteArray zip = QByteArray::fromBase64(body.mid(from + 7, to - from - 7).toLatin1());
+    QTemporaryDir unpacked;
+    QFile archive(unpacked.filePath(QStringLiteral("sent.zip")));
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly) && archive.write(zip) == zip.size());
+    archive.close();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), archive.fileName(), number + QStringLiteral(".xml")});
+    ASSERT_TRUE(unzip.waitForFinished(10000));
+    EXPECT_EQ(unzip.readAllStandardOutput(), bytes) << "the zip holds the built file";
 }
 
 TEST_P(TillAtDesignSize, ACashierFindsAnItemByPartOfItsNameAndRingsItUp)

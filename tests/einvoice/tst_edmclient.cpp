@@ -1,7 +1,8 @@
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include "EdmClient.h"
-#include "IzibizEdmFixture.h"
+#include "IntegratorFixture.h"
 #include "soap/SoapEnvelope.h"
 
 // The EDM client: its two senders inside the send run, against the EDM
@@ -11,12 +12,12 @@ namespace {
 
 using namespace Edm;
 
-class EdmRunTest : public IzibizEdmRunTest
+class EdmRunTest : public IntegratorRunTest
 {
 protected:
     void SetUp() override
     {
-        IzibizEdmRunTest::SetUp();
+        IntegratorRunTest::SetUp();
         Session().EInv.EMAIL = QStringLiteral("fatura@ornek.com.tr");
         Session().EInv.SENDERLABELCODE = QStringLiteral("urn:mail:defaultgb@ornek.com.tr");
         PublishSession();
@@ -24,7 +25,8 @@ protected:
     }
     void StartEdm(const QByteArray &scenario = "{}")
     {
-        Start("edm", "EdmServiceAddress", scenario);
+        Start("edm", scenario);
+        ASSERT_TRUE(Deployment::SetValue(QStringLiteral("EdmServiceAddress"), m_fake->Address()));
     }
     QList<QJsonObject> Sends() const
     {
@@ -48,9 +50,9 @@ TEST_P(EdmRunTest, EachDocumentIsOneLoginAndOneSendOfItsBuiltFile)
     ASSERT_TRUE(run.Bitti) << run.Hata.toStdString();
     EXPECT_EQ(SendEinv(archive), 2);
     EXPECT_EQ(SendEinv(invoice), 2);
-    EXPECT_TRUE(Violations().isEmpty()) << Violations().join('\n').toStdString();
-    EXPECT_EQ(Operations(), (QStringList{"LoginRequest", "SendInvoiceRequest", "LoginRequest",
-                                         "SendInvoiceRequest"}));
+    EXPECT_EQ(Violations(Requests()), QString());
+    EXPECT_EQ(Operations(Requests()), (QStringList{"LoginRequest", "SendInvoiceRequest",
+                                                   "LoginRequest", "SendInvoiceRequest"}));
 
     const QList<QJsonObject> all = m_fake->Requests();
     const QRegularExpression guid(
@@ -88,7 +90,7 @@ TEST_P(EdmRunTest, EachDocumentIsOneLoginAndOneSendOfItsBuiltFile)
             guids << txn;
         }
         QDomDocument doc;
-        const QDomElement body = Body(send, doc);
+        const QDomElement body = Call(send, doc);
         const QDomElement in = Child(body, "INVOICE");
         const QDomElement head = Child(in, "HEADER");
         EXPECT_EQ(in.attribute(QStringLiteral("TRXID")), QStringLiteral("0"));
@@ -115,7 +117,7 @@ TEST_P(EdmRunTest, EachDocumentIsOneLoginAndOneSendOfItsBuiltFile)
         EXPECT_EQ(Child(head, "CANCEL_EARCHIVE_REPORT_SENDDATE").text(),
                   QStringLiteral("2026-03-05"));
         EXPECT_EQ(QByteArray::fromBase64(Child(in, "CONTENT").text().toLatin1()),
-                  FileBytes(QLatin1String(d.receipt)))
+                  Built(QLatin1String(d.receipt)))
             << "the built file as it is: byte-order mark, not zipped";
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^2026-03-05T14:30:00[+-]\\d\\d:\\d\\d$"))
                         .match(HeaderField(send, QStringLiteral("ACTION_DATE")))
@@ -124,7 +126,7 @@ TEST_P(EdmRunTest, EachDocumentIsOneLoginAndOneSendOfItsBuiltFile)
     }
     EXPECT_EQ(guids.size(), 6) << "three new GUIDs per document";
     EXPECT_NE(sessions[0], sessions[1]) << "each document its own session";
-    EXPECT_FALSE(Logs().contains(QLatin1String("sifre")));
+    EXPECT_FALSE(Logs().contains(QLatin1String("gizli-Sifre1")));
 }
 
 TEST_P(EdmRunTest, FaultsAreRefusalsAndEverythingElseEndsTheRun)
@@ -166,12 +168,12 @@ TEST_P(EdmRunTest, FaultsAreRefusalsAndEverythingElseEndsTheRun)
         EXPECT_EQ(SendEinv(second), c.runEnds ? 0 : 2);
         EXPECT_EQ(ErrDesc(first), c.runEnds ? QString() : QString::fromUtf8(c.text));
         if (!m_fake->Requests().isEmpty() || c.sends > 0) {
-            const QStringList ops = Operations();
+            const QStringList ops = Operations(Requests());
             const int firstSends = int(ops.mid(0, ops.indexOf(QStringLiteral("LoginRequest"), 1))
                                            .count(QStringLiteral("SendInvoiceRequest")));
             EXPECT_EQ(firstSends, c.sends);
         }
-        EXPECT_FALSE(Logs().contains(QLatin1String("sifre")));
+        EXPECT_FALSE(Logs().contains(QLatin1String("gizli-Sifre1")));
         ASSERT_TRUE(m_store->Db().Exec(QStringLiteral("DELETE FROM BV_STFICHE")));
         QDir(QDir(EBelgeKlasoru()).filePath(QStringLiteral("Defter"))).removeRecursively();
     }
@@ -189,7 +191,7 @@ TEST_P(EdmRunTest, AnEmptySessionAMissingFileAndAReturnCode)
     EXPECT_TRUE(Logs().contains(QStringLiteral("RETURN_CODE 7"))) << Logs().toStdString();
     // A customer without a postbox label: TO and the alias are there, empty.
     QDomDocument d;
-    const QDomElement body = Body(Sends()[0], d);
+    const QDomElement body = Call(Sends()[0], d);
     EXPECT_TRUE(Child(body, "RECEIVER").hasAttribute(QStringLiteral("alias")));
     EXPECT_EQ(Child(body, "RECEIVER").attribute(QStringLiteral("alias")), QString());
     EXPECT_FALSE(Child(Child(Child(body, "INVOICE"), "HEADER"), "TO").isNull());
@@ -202,7 +204,7 @@ TEST_P(EdmRunTest, AnEmptySessionAMissingFileAndAReturnCode)
     QString error;
     EXPECT_EQ(client.EdmEArsivGonder(in, error), TGonderimSonucu::AktarimHatasi);
     EXPECT_TRUE(error.contains(QLatin1String("YOK.xml")));
-    EXPECT_EQ(Operations().last(), QStringLiteral("LoginRequest"));
+    EXPECT_EQ(Operations(Requests()).last(), QStringLiteral("LoginRequest"));
 }
 
 TEST_P(EdmRunTest, AReplyLostAfterTheBookingBooksTheDocumentOnce)
@@ -220,8 +222,8 @@ TEST_P(EdmRunTest, AReplyLostAfterTheBookingBooksTheDocumentOnce)
     EXPECT_NE(Sends()[0].value(QStringLiteral("body")).toString(),
               Sends()[1].value(QStringLiteral("body")).toString());
     QDomDocument d0, d1;
-    EXPECT_EQ(Child(Child(Body(Sends()[0], d0), "INVOICE"), "CONTENT").text(),
-              Child(Child(Body(Sends()[1], d1), "INVOICE"), "CONTENT").text())
+    EXPECT_EQ(Child(Child(Call(Sends()[0], d0), "INVOICE"), "CONTENT").text(),
+              Child(Child(Call(Sends()[1], d1), "INVOICE"), "CONTENT").text())
         << "the same built file";
 }
 

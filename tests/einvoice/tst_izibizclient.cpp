@@ -1,6 +1,7 @@
 #include <QRegularExpression>
+#include <QTimeZone>
 
-#include "IzibizEdmFixture.h"
+#include "IntegratorFixture.h"
 #include "IzibizClient.h"
 #include "soap/SoapEnvelope.h"
 
@@ -14,17 +15,19 @@ using namespace Izibiz;
 const QStringList kSentHeader{"SESSION_ID", "CLIENT_TXN_ID", "REASON",    "APPLICATION_NAME",
                               "HOSTNAME",   "CHANNEL_NAME",  "COMPRESSED"};
 
-class IzibizRunTest : public IzibizEdmRunTest
+class IzibizRunTest : public IntegratorRunTest
 {
 protected:
     void SetUp() override
     {
-        IzibizEdmRunTest::SetUp();
+        IntegratorRunTest::SetUp();
         IzibizIstemcisiniKur();
     }
     void StartIzibiz(const QByteArray &scenario = "{}")
     {
-        Start("izibiz", "IzibizServiceAddress", scenario);
+        Start("izibiz", scenario);
+        ASSERT_TRUE(
+            Deployment::SetValue(QStringLiteral("IzibizServiceAddress"), m_fake->Address()));
     }
 };
 
@@ -43,7 +46,8 @@ TEST_P(IzibizRunTest, ARunIsOneSessionWithOneWritePerEArchiveInvoice)
     StartIzibiz();
     // Nothing waits: the session all the same.
     ASSERT_TRUE(Run(1).Bitti);
-    EXPECT_EQ(Operations(), (QStringList{"LogoutRequest", "LoginRequest", "LogoutRequest"}));
+    EXPECT_EQ(Operations(Requests()),
+              (QStringList{"LogoutRequest", "LoginRequest", "LogoutRequest"}));
 
     const int a = Add(QStringLiteral("BRA2026000000001"));
     const int b = Add(QStringLiteral("BRA2026000000002"));
@@ -54,12 +58,12 @@ TEST_P(IzibizRunTest, ARunIsOneSessionWithOneWritePerEArchiveInvoice)
     EXPECT_EQ(SendEinv(a), 2);
     EXPECT_EQ(SendEinv(b), 2);
     EXPECT_EQ(SendEinv(e), 0);
-    EXPECT_TRUE(Violations().isEmpty()) << Violations().join('\n').toStdString();
+    EXPECT_EQ(Violations(Requests()), QString());
 
     const QList<QJsonObject> all = m_fake->Requests();
     ASSERT_EQ(all.size(), 8);
     const QList<QJsonObject> second = all.mid(3);
-    EXPECT_EQ(Operations().mid(3),
+    EXPECT_EQ(Operations(Requests()).mid(3),
               (QStringList{"LogoutRequest", "LoginRequest", "ArchiveInvoiceExtendedRequest",
                            "ArchiveInvoiceExtendedRequest", "LogoutRequest"}));
     const QString session = second[1].value(QStringLiteral("session")).toString();
@@ -81,7 +85,7 @@ TEST_P(IzibizRunTest, ARunIsOneSessionWithOneWritePerEArchiveInvoice)
         SCOPED_TRACE(x.at);
         const QJsonObject &r = second[x.at];
         QDomDocument d;
-        const QDomElement body = Body(r, d);
+        const QDomElement body = Call(r, d);
         EXPECT_EQ(body.namespaceURI(), x.archive ? EArsivNamespace() : EFaturaNamespace());
         EXPECT_EQ(r.value(QStringLiteral("soapAction")).toString(), QString());
         const QDomElement header = SoapXml::Child(body, QStringLiteral("REQUEST_HEADER"));
@@ -104,7 +108,7 @@ TEST_P(IzibizRunTest, ARunIsOneSessionWithOneWritePerEArchiveInvoice)
 
     // The write: the zip of the built file, byte for byte, and only the set properties.
     QDomDocument d;
-    const QDomElement write = Body(second[2], d);
+    const QDomElement write = Call(second[2], d);
     const QDomElement properties =
         SoapXml::Child(SoapXml::Child(write, QStringLiteral("ArchiveInvoiceExtendedContent")),
                        QStringLiteral("INVOICE_PROPERTIES"));
@@ -118,7 +122,7 @@ TEST_P(IzibizRunTest, ARunIsOneSessionWithOneWritePerEArchiveInvoice)
     ASSERT_TRUE(archive.open(QIODevice::ReadOnly)) << "the archive stays beside the file";
     EXPECT_EQ(zip, archive.readAll());
     EXPECT_EQ(second[2].value(QStringLiteral("uuid")).toString(), Guid(a));
-    EXPECT_FALSE(Logs().contains(QLatin1String("sifre")));
+    EXPECT_FALSE(Logs().contains(QLatin1String("gizli-Sifre1")));
 }
 
 TEST_P(IzibizRunTest, RefusalsAndFaultsAnswerTheirDocumentAndTheRunGoesOn)
@@ -147,7 +151,7 @@ TEST_P(IzibizRunTest, RefusalsAndFaultsAnswerTheirDocumentAndTheRunGoesOn)
         EXPECT_EQ(SendEinv(bad), 0);
         EXPECT_EQ(ErrDesc(bad), QString::fromUtf8(c.text));
         EXPECT_EQ(SendEinv(good), 2) << "the next document still goes";
-        EXPECT_EQ(Operations().last(), QStringLiteral("LogoutRequest"));
+        EXPECT_EQ(Operations(Requests()).last(), QStringLiteral("LogoutRequest"));
         // Marked, so the next case starts with nothing waiting from this one.
         ASSERT_TRUE(m_store->Db().Exec(
             QStringLiteral("UPDATE BV_STFICHE SET SENDEINV = 2 WHERE LOGICALREF = :R"),
@@ -186,9 +190,9 @@ TEST_P(IzibizRunTest, ATransportFailureEndsTheRunAndTheDocumentKeepsItsState)
         EXPECT_EQ(SendEinv(a), 0);
         EXPECT_EQ(ErrDesc(a), QStringLiteral("eski"));
         EXPECT_EQ(SendEinv(b), 0) << "waits for the next run";
-        EXPECT_EQ(Operations().count(QStringLiteral("ArchiveInvoiceExtendedRequest")), 1);
-        EXPECT_EQ(Operations().last() == QLatin1String("LogoutRequest"), c.loggedOut);
-        EXPECT_FALSE(Logs().contains(QLatin1String("sifre")));
+        EXPECT_EQ(Operations(Requests()).count(QStringLiteral("ArchiveInvoiceExtendedRequest")), 1);
+        EXPECT_EQ(Operations(Requests()).last() == QLatin1String("LogoutRequest"), c.loggedOut);
+        EXPECT_FALSE(Logs().contains(QLatin1String("gizli-Sifre1")));
         ASSERT_TRUE(m_store->Db().Exec(QStringLiteral("DELETE FROM BV_STFICHE")));
         QDir(QDir(EBelgeKlasoru()).filePath(QStringLiteral("Defter"))).removeRecursively();
     }
@@ -203,7 +207,7 @@ TEST_P(IzibizRunTest, TheSessionsBadAnswers)
     TEBelgeCalismasi run = Run(1);
     EXPECT_FALSE(run.Bitti);
     EXPECT_TRUE(run.Hata.contains(QStringLiteral("Hatalı şifre"))) << run.Hata.toStdString();
-    EXPECT_EQ(Operations(), (QStringList{"LogoutRequest", "LoginRequest"}));
+    EXPECT_EQ(Operations(Requests()), (QStringList{"LogoutRequest", "LoginRequest"}));
     EXPECT_EQ(SendEinv(a), 0);
 
     // Logout faults are ignored; an empty session id goes on as it came.
@@ -212,7 +216,7 @@ TEST_P(IzibizRunTest, TheSessionsBadAnswers)
     run = Run(1);
     EXPECT_TRUE(run.Bitti) << run.Hata.toStdString();
     EXPECT_EQ(SendEinv(a), 2);
-    EXPECT_TRUE(Violations().isEmpty()) << Violations().join('\n').toStdString();
+    EXPECT_EQ(Violations(Requests()), QString());
     const QList<QJsonObject> r =
         m_fake->RequestsFor(QStringLiteral("ArchiveInvoiceExtendedRequest"));
     ASSERT_EQ(r.size(), 1);
@@ -230,7 +234,7 @@ TEST_P(IzibizRunTest, AnUntrustedCertificateIsNeverTalkedTo)
         Deployment::SetValue(QStringLiteral("SoapCaCertificates"), s_certificates->OtherCa()));
     const int a = Add(QStringLiteral("BRA2026000000001"));
     EXPECT_FALSE(Run(1).Bitti);
-    EXPECT_TRUE(Operations().isEmpty());
+    EXPECT_TRUE(Operations(Requests()).isEmpty());
     EXPECT_EQ(SendEinv(a), 0);
 }
 
@@ -241,20 +245,20 @@ TEST_P(IzibizRunTest, AReplyLostAfterTheBookingBooksTheDocumentOnce)
     const int a = Add(QStringLiteral("BRA2026000000001"));
     EXPECT_FALSE(Run(1).Bitti);
     EXPECT_EQ(SendEinv(a), 0);
-    const QByteArray first = FileBytes(QStringLiteral("BRA2026000000001"));
+    const QByteArray first = Built(QStringLiteral("BRA2026000000001"));
 
     const TEBelgeCalismasi run = Run(1);
     EXPECT_TRUE(run.Bitti) << run.Hata.toStdString();
     EXPECT_EQ(run.Tekrar, 1);
     EXPECT_EQ(SendEinv(a), 2);
     EXPECT_EQ(ErrDesc(a), QString());
-    EXPECT_EQ(FileBytes(QStringLiteral("BRA2026000000001")), first) << "the same built file";
+    EXPECT_EQ(Built(QStringLiteral("BRA2026000000001")), first) << "the same built file";
     const QList<QJsonObject> writes =
         m_fake->RequestsFor(QStringLiteral("ArchiveInvoiceExtendedRequest"));
     ASSERT_EQ(writes.size(), 2);
     EXPECT_EQ(writes[0].value(QStringLiteral("booked")).toInt(), 1);
     EXPECT_EQ(writes[1].value(QStringLiteral("booked")).toInt(), 1) << "booked once";
-    EXPECT_TRUE(Violations().isEmpty()) << Violations().join('\n').toStdString();
+    EXPECT_EQ(Violations(Requests()), QString());
 }
 
 RUVO_ENGINE_TEST_SUITE(IzibizRunTest);

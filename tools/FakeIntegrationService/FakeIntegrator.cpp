@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QUuid>
+#include <QXmlStreamReader>
 
 #include <unzip.h>
 
@@ -103,29 +104,47 @@ struct Invoice
     QString problem;
 };
 
+// Read as a stream to its end (a large document is not built into a tree):
+// well-formed, a UBL Invoice root, its cbc:ID, cbc:UUID and cbc:ProfileID.
 Invoice ReadInvoice(const QByteArray &bytes)
 {
     Invoice invoice;
-    QDomDocument document;
-    if (!document.setContent(bytes, true)) {
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    QString *field = nullptr;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 1 &&
+                (reader.name() != QLatin1String("Invoice") || reader.namespaceUri() != kUbl)) {
+                invoice.problem = QStringLiteral("the document is no UBL Invoice");
+                return invoice;
+            }
+            field = nullptr;
+            if (depth == 2 && reader.namespaceUri() == kCbc) {
+                if (reader.name() == QLatin1String("ID"))
+                    field = &invoice.id;
+                else if (reader.name() == QLatin1String("UUID"))
+                    field = &invoice.uuid;
+                else if (reader.name() == QLatin1String("ProfileID"))
+                    field = &invoice.profile;
+            }
+        } else if (token == QXmlStreamReader::Characters && field && depth == 2) {
+            *field += reader.text();
+        } else if (token == QXmlStreamReader::EndElement) {
+            field = nullptr;
+            --depth;
+        }
+    }
+    if (reader.hasError()) {
+        invoice = Invoice();
         invoice.problem = QStringLiteral("the document is not XML");
         return invoice;
     }
-    const QDomElement root = document.documentElement();
-    if (LocalName(root) != QLatin1String("Invoice") || root.namespaceURI() != kUbl) {
-        invoice.problem = QStringLiteral("the document is no UBL Invoice");
-        return invoice;
-    }
-    for (const QDomElement &e : Elements(root)) {
-        if (e.namespaceURI() != kCbc)
-            continue;
-        if (LocalName(e) == QLatin1String("ID"))
-            invoice.id = e.text().trimmed();
-        else if (LocalName(e) == QLatin1String("UUID"))
-            invoice.uuid = e.text().trimmed().toUpper();
-        else if (LocalName(e) == QLatin1String("ProfileID"))
-            invoice.profile = e.text().trimmed();
-    }
+    invoice.id = invoice.id.trimmed();
+    invoice.uuid = invoice.uuid.trimmed().toUpper();
+    invoice.profile = invoice.profile.trimmed();
     invoice.ok = !invoice.uuid.isEmpty();
     if (!invoice.ok)
         invoice.problem = QStringLiteral("the invoice has no cbc:UUID");
@@ -264,6 +283,7 @@ QString FakeIntegrator::Namespace(const QString &role) const
         {"archive", "http://schemas.i2i.com/ei/wsdl/archive"},
         {"kolaysoftInvoice", "http://service.kolaysoft.com.tr/"},
         {"kolaysoftArchive", "http://service.kolaysoft.com.tr/"},
+        {"kolaysoftQuery", "http://service.kolaysoft.com.tr/"},
     };
     return m_namespaces.value(role, defaults.value(role));
 }
@@ -348,7 +368,8 @@ FakeSoapResponse FakeIntegrator::Envelope(bool soap12, const QString &bodyXml) c
     return response;
 }
 
-FakeSoapResponse FakeIntegrator::Fault(bool soap12, const QString &reason, int status) const
+FakeSoapResponse FakeIntegrator::Fault(bool soap12, const QString &reason, int status,
+                                       const QString &detail) const
 {
     if (!soap12) {
         FakeSoapResponse response;
@@ -356,11 +377,17 @@ FakeSoapResponse FakeIntegrator::Fault(bool soap12, const QString &reason, int s
         response.body = FaultEnvelope(QStringLiteral("soap:Server"), reason);
         return response;
     }
-    FakeSoapResponse response =
-        Envelope(true, QStringLiteral("<env:Fault><env:Code><env:Value>env:Receiver</env:Value>"
-                                      "</env:Code><env:Reason><env:Text xml:lang=\"tr\">%1"
-                                      "</env:Text></env:Reason></env:Fault>")
-                           .arg(Escaped(reason)));
+    // SOAP 1.2: the reason's Text only when there is one, the detail's markup as given.
+    FakeSoapResponse response = Envelope(
+        true,
+        QStringLiteral("<env:Fault><env:Code><env:Value>env:Receiver</env:Value>"
+                       "</env:Code>%1%2</env:Fault>")
+            .arg(reason.isEmpty() ? QString()
+                                  : QStringLiteral("<env:Reason><env:Text xml:lang=\"tr\">"
+                                                   "%1</env:Text></env:Reason>")
+                                        .arg(Escaped(reason)),
+                 detail.isEmpty() ? QString()
+                                  : QStringLiteral("<env:Detail>%1</env:Detail>").arg(detail)));
     response.status = status;
     return response;
 }
@@ -374,10 +401,11 @@ std::optional<FakeSoapResponse> FakeIntegrator::ScriptedFault(const QJsonObject 
         return std::nullopt;
     const QString reason = answer.value("reason").toString(QStringLiteral("İşlem yapılamadı."));
     FakeSoapResponse response;
+    const QString detail = answer.value("detail").toString();
     if (fault == QLatin1String("soap") || fault == QLatin1String("http500-fault")) {
-        response = Fault(soap12, reason);
+        response = Fault(soap12, reason, 500, detail);
     } else if (fault == QLatin1String("soap-200")) {
-        response = Fault(soap12, reason, 200);
+        response = Fault(soap12, reason, 200, detail);
     } else if (fault == QLatin1String("http500")) {
         response.status = 500;
         response.contentType = "text/html; charset=utf-8";
@@ -406,6 +434,11 @@ bool FakeIntegrator::Book(const QByteArray &document, QString &uuid, QString &pr
         return false;
     }
     uuid = invoice.uuid;
+    return BookUuid(uuid, problem);
+}
+
+bool FakeIntegrator::BookUuid(const QString &uuid, QString &problem)
+{
     if (m_booked.contains(uuid)) {
         problem = QStringLiteral("Bu UUID ile bir belge daha önce alındı: %1").arg(uuid);
         return false;
@@ -478,6 +511,23 @@ QString FakeIntegrator::CheckEnvelope(const FakeSoapRequest &request, const QStr
     return QString();
 }
 
+FakeSoapResponse FakeIntegrator::Declared(const FakeSoapRequest &request, bool soap12,
+                                          const QString &ns, const QString &answerElement)
+{
+    const QJsonObject answer = NextAnswer(request.operation);
+    if (auto fault = ScriptedFault(answer, soap12))
+        return *fault;
+    const QString element =
+        answerElement.isEmpty() ? request.operation + QStringLiteral("Response") : answerElement;
+    const QString body = answer.value("body").toString();
+    FakeSoapResponse response = Envelope(
+        soap12, soap12
+                    ? QStringLiteral("<ns2:%1 xmlns:ns2=\"%2\">%3</ns2:%1>").arg(element, ns, body)
+                    : QStringLiteral("<%1 xmlns=\"%2\">%3</%1>").arg(element, ns, body));
+    response.logged.insert("declared", true);
+    return response;
+}
+
 FakeSoapResponse FakeIntegrator::Answer(const FakeSoapRequest &request)
 {
     if (m_down) {
@@ -513,14 +563,16 @@ FakeSoapResponse FakeIntegrator::Postbox(const FakeSoapRequest &request)
     const QString target = Namespace("target");
     const QString contract = Namespace("contract");
     const QString op = request.operation;
-    if (op != QLatin1String("Login") && op != QLatin1String("Logout") &&
-        op != QLatin1String("SendDocument"))
-        return Violation(QStringLiteral("the till calls no postbox operation %1").arg(op));
-    const QString rule =
-        CheckEnvelope(request, QStringLiteral("/PostBoxService.svc"), false,
-                      target + QStringLiteral("IPostBoxService/") + op, op, target);
+    const bool common =
+        op == QLatin1String("GetVersions") || op == QLatin1String("GetDiagnosisResult");
+    const QString rule = CheckEnvelope(
+        request, QStringLiteral("/PostBoxService.svc"), false,
+        target + QLatin1String(common ? "ICommonEndpoints/" : "IPostBoxService/") + op, op, target);
     if (!rule.isEmpty())
         return Violation(rule);
+    if (op != QLatin1String("Login") && op != QLatin1String("Logout") &&
+        op != QLatin1String("SendDocument"))
+        return Declared(request, false, target);
     const QDomElement call = Child(Child(request.document.documentElement(), "Body"), op);
     const QJsonObject answer = NextAnswer(op);
 
@@ -548,7 +600,11 @@ FakeSoapResponse FakeIntegrator::Postbox(const FakeSoapRequest &request)
         const bool accepted = Child(login, "userName").text() == m_userName &&
                               Child(login, "passWord").text() == m_password &&
                               answer.value("answer").toString() != QLatin1String("refusal");
-        m_session = accepted ? QStringLiteral("S-%1").arg(++m_sessions) : QString();
+        // Unique across stand-ins too, as a service's own session ids are.
+        m_session = accepted ? QStringLiteral("S-%1-%2")
+                                   .arg(++m_sessions)
+                                   .arg(QUuid::createUuid().toString(QUuid::Id128).left(8))
+                             : QString();
         FakeSoapResponse response = Envelope(
             false, QStringLiteral("<LoginResponse xmlns=\"%1\"><LoginResult>%2</LoginResult>"
                                   "<sessionID>%3</sessionID></LoginResponse>")
@@ -652,12 +708,12 @@ FakeSoapResponse FakeIntegrator::Veriban(const FakeSoapRequest &request)
 {
     const QString target = Namespace("target");
     const QString op = request.operation;
-    if (op != QLatin1String("Login") && op != QLatin1String("TransferSalesInvoiceFile"))
-        return Violation(QStringLiteral("the till calls no Veriban operation %1").arg(op));
     const QString rule =
         CheckEnvelope(request, QStringLiteral("/IntegrationService.svc"), false, op, op, target);
     if (!rule.isEmpty())
         return Violation(rule);
+    if (op != QLatin1String("Login") && op != QLatin1String("TransferSalesInvoiceFile"))
+        return Declared(request, false, target);
     const QDomElement call = Child(Child(request.document.documentElement(), "Body"), op);
     const QJsonObject answer = NextAnswer(op);
     if (op == QLatin1String("Login")) {
@@ -671,7 +727,10 @@ FakeSoapResponse FakeIntegrator::Veriban(const FakeSoapRequest &request)
             answer.value("answer").toString() == QLatin1String("refusal"))
             return Fault(false, answer.value("message").toString(
                                     QStringLiteral("Kullanıcı adı veya şifre hatalı.")));
-        m_session = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        // A scenario may issue a session code of its own (an empty one too).
+        m_session = answer.contains("session") ? answer.value("session").toString()
+                                               : QUuid::createUuid().toString(QUuid::WithoutBraces);
+        ++m_sessions;
         FakeSoapResponse response = Envelope(
             false, QStringLiteral("<LoginResponse xmlns=\"%1\"><LoginResult>%2</LoginResult>"
                                   "</LoginResponse>")
@@ -682,7 +741,7 @@ FakeSoapResponse FakeIntegrator::Veriban(const FakeSoapRequest &request)
     QString fields = Fields(call, {"sessionCode", "transferFile"}, target);
     if (!fields.isEmpty())
         return Violation(fields);
-    if (Child(call, "sessionCode").text() != m_session || m_session.isEmpty())
+    if (Child(call, "sessionCode").text() != m_session || m_sessions == 0)
         return Violation(QStringLiteral("sessionCode \"%1\" is not the one issued (\"%2\")")
                              .arg(Child(call, "sessionCode").text(), m_session));
     const QDomElement file = Child(call, QStringLiteral("transferFile"));
@@ -753,10 +812,10 @@ FakeSoapResponse FakeIntegrator::Izibiz(const FakeSoapRequest &request)
     const QStringList known = session ? QStringList{"LoginRequest", "LogoutRequest"}
                                       : QStringList{"ArchiveInvoiceExtendedRequest"};
     if ((session ? kIzibizInvoiceDeclared : kIzibizArchiveDeclared).contains(element))
-        return AnswerDeclared(request,
-                              session ? QStringLiteral("/EFaturaOIB")
-                                      : QStringLiteral("/EIArchiveWS/EFaturaArchive"),
-                              QString(), ns);
+        return DeclaredAt(request,
+                          session ? QStringLiteral("/EFaturaOIB")
+                                  : QStringLiteral("/EIArchiveWS/EFaturaArchive"),
+                          QString(), ns);
     if (!known.contains(element))
         return Violation(QStringLiteral("the till sends no %1 to %2").arg(element, request.path));
     const QString rule = CheckEnvelope(request,
@@ -901,12 +960,19 @@ FakeSoapResponse FakeIntegrator::Izibiz(const FakeSoapRequest &request)
 FakeSoapResponse FakeIntegrator::KolaySoft(const FakeSoapRequest &request)
 {
     const bool archive = request.path == QLatin1String("/EArchiveInvoiceService/EArchiveInvoiceWS");
-    const QString ns = archive ? Namespace("kolaysoftArchive") : Namespace("kolaysoftInvoice");
-    const QString rule =
-        CheckEnvelope(request,
-                      archive ? QStringLiteral("/EArchiveInvoiceService/EArchiveInvoiceWS")
-                              : QStringLiteral("/InvoiceService/InvoiceWS"),
-                      true, QString(), QStringLiteral("sendInvoice"), ns);
+    const bool query = request.path == QLatin1String("/QueryDocumentService/QueryDocumentWS");
+    const QString ns = archive ? Namespace("kolaysoftArchive")
+                       : query ? Namespace("kolaysoftQuery")
+                               : Namespace("kolaysoftInvoice");
+    // The query service declares no sendInvoice; the others answer their
+    // declared operations the till does not call with their empty answer.
+    const bool declared = query || request.operation != QLatin1String("sendInvoice");
+    const QString rule = CheckEnvelope(
+        request,
+        archive ? QStringLiteral("/EArchiveInvoiceService/EArchiveInvoiceWS")
+        : query ? QStringLiteral("/QueryDocumentService/QueryDocumentWS")
+                : QStringLiteral("/InvoiceService/InvoiceWS"),
+        true, QString(), declared ? request.operation : QStringLiteral("sendInvoice"), ns);
     if (!rule.isEmpty())
         return Violation(rule);
     // The credentials travel as two header lines, each exactly once.
@@ -919,7 +985,7 @@ FakeSoapResponse FakeIntegrator::KolaySoft(const FakeSoapRequest &request)
                                  .arg(QLatin1String(name))
                                  .arg(count));
     }
-    const QJsonObject answer = NextAnswer(QStringLiteral("sendInvoice"));
+    const QJsonObject answer = declared ? QJsonObject() : NextAnswer(QStringLiteral("sendInvoice"));
     const bool bookedThenLost =
         answer.value("fault").toString() == QLatin1String("booked-reply-lost");
     if (!bookedThenLost) {
@@ -930,6 +996,8 @@ FakeSoapResponse FakeIntegrator::KolaySoft(const FakeSoapRequest &request)
                             request.headers.value("password") == m_password.toUtf8();
     if (!authorised)
         return Fault(true, QStringLiteral("Kullanıcı doğrulanamadı."));
+    if (declared)
+        return Declared(request, true, ns);
 
     const QDomElement call =
         Child(Child(request.document.documentElement(), "Body"), "sendInvoice");
@@ -969,17 +1037,27 @@ FakeSoapResponse FakeIntegrator::KolaySoft(const FakeSoapRequest &request)
                     !Child(input, "destinationUrn").text().isEmpty()))
         return Violation(QStringLiteral("an e-archive invoice carries urns"));
 
-    QString uuid, problem;
+    // The invoice was read above: booked by its UUID without reading it again.
+    QString uuid = invoice.uuid, problem;
     if (bookedThenLost) {
-        Book(text.toUtf8(), uuid, problem);
+        BookUuid(uuid, problem);
         return *ScriptedFault(answer, true);
+    }
+    // A scripted answer list stands in for the service's own (nothing is booked).
+    if (answer.contains("body")) {
+        FakeSoapResponse response =
+            Envelope(true, QStringLiteral("<ns2:sendInvoiceResponse xmlns:ns2=\"%1\">%2"
+                                          "</ns2:sendInvoiceResponse>")
+                               .arg(ns, answer.value("body").toString()));
+        response.logged.insert("answer", QStringLiteral("body"));
+        return response;
     }
     QString code = QStringLiteral("0"), explanation, cause;
     if (answer.value("answer").toString() == QLatin1String("refusal")) {
         code = answer.value("code").toVariant().toString();
         explanation = answer.value("message").toString();
         cause = answer.value("cause").toString();
-    } else if (!Book(text.toUtf8(), uuid, problem)) {
+    } else if (!BookUuid(uuid, problem)) {
         code = QStringLiteral("5");
         explanation = problem;
     }
@@ -1002,8 +1080,8 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
     const QString ns = Namespace("target");
     const QString element = request.operation;
     if (kEdmDeclared.contains(element))
-        return AnswerDeclared(request, QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"),
-                              kEdmDeclared.value(element) + QStringLiteral("Request"), ns);
+        return DeclaredAt(request, QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"),
+                          kEdmDeclared.value(element) + QStringLiteral("Request"), ns);
     if (element != QLatin1String("LoginRequest") && element != QLatin1String("SendInvoiceRequest"))
         return Violation(QStringLiteral("the till sends no %1 to EDM").arg(element));
     const QString rule = CheckEnvelope(request, QStringLiteral("/EFaturaEDM/EFaturaEDM.svc"), false,
@@ -1129,18 +1207,11 @@ FakeSoapResponse FakeIntegrator::Edm(const FakeSoapRequest &request)
     return response;
 }
 
-FakeSoapResponse FakeIntegrator::AnswerDeclared(const FakeSoapRequest &request, const QString &path,
-                                                const QString &action, const QString &ns)
+FakeSoapResponse FakeIntegrator::DeclaredAt(const FakeSoapRequest &request, const QString &path,
+                                            const QString &action, const QString &ns)
 {
-    const QString rule =
-        CheckEnvelope(request, path, false, action, request.operation, request.operationNamespace);
+    const QString rule = CheckEnvelope(request, path, false, action, request.operation, ns);
     if (!rule.isEmpty())
         return Violation(rule);
-    if (request.operationNamespace != ns)
-        return Violation(QStringLiteral("body element {%1}%2, not {%3}%2")
-                             .arg(request.operationNamespace, request.operation, ns));
-    FakeSoapResponse response =
-        Envelope(false, QStringLiteral("<%1 xmlns=\"%2\"/>").arg(AnswerOf(request.operation), ns));
-    response.logged.insert("declared", true);
-    return response;
+    return Declared(request, false, ns, AnswerOf(request.operation));
 }

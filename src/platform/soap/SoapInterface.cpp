@@ -54,6 +54,15 @@ QString SoapInterfaceDef::RecordNamespace(const QString &record) const
     return targetNamespace;
 }
 
+const SoapRecordDef *SoapInterfaceDef::Record(const QString &record) const
+{
+    for (const SoapRecordDef &r : records) {
+        if (r.name == record)
+            return &r;
+    }
+    return nullptr;
+}
+
 namespace {
 
 QMutex g_mutex;

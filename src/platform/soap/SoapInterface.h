@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "SoapEnvelope.h"
+#include "SoapRecord.h"
 
 // The registration of a SOAP interface: what a client declares once about the
 // service it talks to, and what the calls are then built from.
@@ -25,9 +26,11 @@ enum class SoapActionRule {
 struct SoapOperationDef
 {
     QString name;
-    QString requestElement; // the body element (empty: the operation's name)
-    QString answerElement;  // the answer's body element (empty: name + "Response")
-    QString action;         // an action of its own (empty: the interface's rule)
+    QString requestElement;         // the body element (empty: the operation's name)
+    QString answerElement;          // the answer's body element (empty: name + "Response")
+    QString action;                 // an action of its own (empty: the interface's rule)
+    QList<SoapFieldDef> parameters; // the request's parts, in order
+    QList<SoapFieldDef> answers;    // the answer's parts, in order
 };
 
 // A record type (or enumeration) by its name and the namespace it lives in.
@@ -35,6 +38,12 @@ struct SoapRecordDef
 {
     QString name;
     QString namespaceUri;
+    QList<SoapFieldDef> fields; // in wire order, after the base record's
+    QString base;               // the record it extends
+    QString xmlName;            // the XML type name when it differs from `name`
+    bool enumeration = false;
+    QStringList values; // of an enumeration
+    QString itemType;   // of a list type
 };
 
 struct SoapInterfaceDef
@@ -46,6 +55,9 @@ struct SoapInterfaceDef
     SoapActionRule actionRule = SoapActionRule::NamespaceOperation;
     QList<SoapOperationDef> operations; // in slot order
     QList<SoapRecordDef> records;
+    // Parameters and record fields are unqualified (else in the target
+    // namespace and in their record's namespace).
+    bool unqualified = false;
 
     // Null when the interface has no such operation.
     const SoapOperationDef *Operation(const QString &operation) const;
@@ -56,6 +68,8 @@ struct SoapInterfaceDef
     QString AnswerElement(const QString &operation) const;
     // The namespace of a record (the target namespace when it is not declared).
     QString RecordNamespace(const QString &record) const;
+    // Null when no record of that name is declared.
+    const SoapRecordDef *Record(const QString &record) const;
 };
 
 // The interfaces of the program by name. Each client registers its interface
