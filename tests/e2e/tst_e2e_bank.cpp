@@ -337,6 +337,14 @@ TEST_P(BankTerminalThroughX, TheAshburnEndOfDayPrintsTheTerminalsTextAndIsRecord
     ASSERT_TRUE(m_x.Click(kMenu, QStringLiteral("lblMenu_EftPosIslemleri")));
     ASSERT_TRUE(m_x.WaitForActive(eft));
     ASSERT_TRUE(m_x.Click(eft, QStringLiteral("lblMenu_BankaGunsonu")));
+    // The alteration slip shares the design type, so the chooser offers both.
+    const QString chooser = QStringLiteral("formUserReportsList");
+    ASSERT_TRUE(m_x.WaitForActive(chooser));
+    ASSERT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+        return !m.Items(chooser, QStringLiteral("lvRaporlar")).isEmpty();
+    }));
+    ASSERT_TRUE(m_x.ClickItem(chooser, QStringLiteral("lvRaporlar"), QStringLiteral("Gün sonu")));
+    ASSERT_TRUE(m_x.Click(chooser, QStringLiteral("lblButtons_Tamam")));
     ASSERT_TRUE(m_x.WaitFor(
         [&](const ControlMapView &) {
             return !QDir(prints).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty();
