@@ -41,6 +41,7 @@ TBelgeDegisikligi::TBelgeDegisikligi(TSatisBelgesi &belge, Kapsam kapsam)
         Yedekle();
         m_belge.BekleyenSatirGuncellemeleri.clear();
         m_belge.BekleyenSatirSilmeleri.clear();
+        BekleyenSatirEklemeleriniBirak(m_belge);
         m_belge.SatirGuncellemeleriBiriktir = true;
     } else if (!m_db) {
         // Without a store there is no journal to keep in step, only memory.
@@ -98,6 +99,9 @@ bool TBelgeDegisikligi::Tamamla()
             ShowWarningMessage(HataMetni(hata));
             return false;
         }
+        // The kept line went with the commit.
+        if (m_belge.TutulanSatirDegisiklikte)
+            m_belge.TutulanSatir.reset();
     }
     Bitir();
     return true;
@@ -138,6 +142,7 @@ void TBelgeDegisikligi::Bitir()
         m_belge.SatirGuncellemeleriBiriktir = false;
         m_belge.BekleyenSatirGuncellemeleri.clear();
         m_belge.BekleyenSatirSilmeleri.clear();
+        BekleyenSatirEklemeleriniBirak(m_belge);
     }
     m_belge.dxMemSatis.EnableControls();
 }

@@ -11,6 +11,7 @@
 #include "ItemPricing.h"
 #include "MessageHelpers.h"
 #include "OperatingChecks.h"
+#include "ReceiptJournal.h"
 #include "RoutinesCrypto.h"
 #include "RoutinesNumbers.h"
 #include "SalesDocument.h"
@@ -538,12 +539,23 @@ bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QS
     y.Fiyat = fiyat.Fiyat;
     y.DovizliFiyat = fiyat.DovizliFiyat;
     y.AktivasyonRef = aktivasyonRef;
-    if (!SatisSatiriniYaz(belge, m, y)) {
+    const bool saticiZorunlu = ZorunlulukVarMi(17);
+    const bool hareketKoduZorunlu = (IadeBelgeTipiMi(belge.FBelgeTipi) && ZorunlulukVarMi(2)) ||
+                                    (SatisBelgeTipiMi(belge.FBelgeTipi) && ZorunlulukVarMi(26));
+    // When the line promotions follow the post at once, the line's journal row
+    // waits for them: what they give goes with it in one transaction.
+    belge.SatirEklemesiniTut = !fiyat.MusteriFiyati && ekran.SatiraPromosyonUygula &&
+                               Session().PROMOTIONSTYLE == 0 && !saticiZorunlu &&
+                               !hareketKoduZorunlu;
+    const bool yazildi = SatisSatiriniYaz(belge, m, y);
+    belge.SatirEklemesiniTut = false;
+    const int recId = belge.dxMemSatis.RecId();
+    const bool tutuldu = yazildi && belge.TutulanSatir && belge.TutulanSatir->SatirNo == recId;
+    if (!yazildi) {
         SeriSatirlariniSil(belge, satirGuid);
         MiktariSifirla(belge, ekran);
         return false;
     }
-    const int recId = belge.dxMemSatis.RecId();
 
     // Totals and the customer display
     SatirToplaminiGoster(belge, m.strItemName, fiyat.DovizKodu, fiyat.DovizliFiyat);
@@ -551,7 +563,7 @@ bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QS
     ekran.boolUrunBulunduSesiCal = true;
 
     // Compulsory salesperson
-    if (ZorunlulukVarMi(17)) {
+    if (saticiZorunlu) {
         if (!belge.strSaticiKodu.trimmed().isEmpty()) {
             SatirAlaniniDegistir(belge, recId, "SALESMANCODE", belge.strSaticiKodu);
         } else {
@@ -562,8 +574,6 @@ bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QS
     }
 
     // Compulsory movement special code
-    const bool hareketKoduZorunlu = (IadeBelgeTipiMi(belge.FBelgeTipi) && ZorunlulukVarMi(2)) ||
-                                    (SatisBelgeTipiMi(belge.FBelgeTipi) && ZorunlulukVarMi(26));
     if (hareketKoduZorunlu) {
         if (belge.strIadeOzelkod.trimmed().isEmpty() && ekran.HareketOzelkoduButonu)
             ekran.HareketOzelkoduButonu();
@@ -579,6 +589,20 @@ bool MalzemeSatiraEkle(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, const QS
         belge.dxMemSatis.GotoRecId(recId);
         if (ekran.SatiraPromosyonUygula)
             ekran.SatiraPromosyonUygula(gtSatis);
+    }
+    // The kept line alone when no change of the promotions took it. Refused,
+    // the line leaves the receipt as a refused post would have kept it out.
+    if (tutuldu && belge.TutulanSatir && belge.TutulanSatir->SatirNo == recId &&
+        !TutulanSatiriYaz(belge)) {
+        MemTable &t = belge.dxMemSatis;
+        if (t.IsEditing())
+            t.Cancel();
+        if (t.GotoRecId(recId))
+            t.Delete();
+        belge.GenelToplamHesapla();
+        SeriSatirlariniSil(belge, satirGuid);
+        MiktariSifirla(belge, ekran);
+        return false;
     }
 
     MiktariSifirla(belge, ekran, false);

@@ -297,6 +297,150 @@ bool BaslikBul(Database &db, int &baslik, QString &hata)
     return true;
 }
 
+// The receipt whose journal line inserts are kept back (the kept line or a
+// change's new lines), so that a delete of one by its number alone finds it.
+// UI thread only.
+TSatisBelgesi *g_eklemeBelgesi = nullptr;
+
+void EklemeBelgesiniBirak(const TSatisBelgesi &belge)
+{
+    if (g_eklemeBelgesi == &belge && belge.BekleyenSatirEklemeleri.isEmpty() && !belge.TutulanSatir)
+        g_eklemeBelgesi = nullptr;
+}
+
+// Sets `ad` in a row's columns as an UPDATE after its INSERT would.
+void KolonuYaz(Kolonlar &kolonlar, const QString &ad, const QVariant &deger)
+{
+    for (auto &k : kolonlar) {
+        if (k.first.compare(ad, Qt::CaseInsensitive) == 0) {
+            k.second = deger;
+            return;
+        }
+    }
+    kolonlar.append({ad, deger});
+}
+
+// Rows of BV_TMPSTLINE under this register's journal header, which each row's
+// insert finds itself: one statement for every few hundred rows of the same
+// columns. `baslik` the header's LOGICALREF, 0 when there is none (the rows
+// are then taken out again).
+bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &satirlar,
+                               qint64 &baslik, QString &hata)
+{
+    baslik = -1;
+    // Rows with the same columns together, in the order they were met.
+    QList<QStringList> sekiller;
+    QList<QList<const Kolonlar *>> gruplar;
+    for (const Kolonlar *k : satirlar) {
+        QStringList adlar;
+        adlar.reserve(k->size());
+        for (const auto &kolon : *k)
+            adlar << kolon.first;
+        const qsizetype yer = sekiller.indexOf(adlar);
+        if (yer >= 0) {
+            gruplar[yer].append(k);
+        } else {
+            sekiller.append(adlar);
+            gruplar.append({k});
+        }
+    }
+    constexpr int kParca = 200;
+    const QString baslikBul = QStringLiteral(
+        "COALESCE((SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = :V%1 AND "
+        "OPERATIONTYPE = 1), 0)");
+    for (qsizetype g = 0; g < gruplar.size(); ++g) {
+        const QStringList &adlar = sekiller.at(g);
+        const QList<const Kolonlar *> &grup = gruplar.at(g);
+        for (qsizetype bas = 0; bas < grup.size(); bas += kParca) {
+            const qsizetype son = std::min(grup.size(), bas + kParca);
+            QString sql = QStringLiteral("INSERT INTO BV_TMPSTLINE (") +
+                          adlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+            SqlValues degerler;
+            degerler.reserve((son - bas) * adlar.size());
+            for (qsizetype i = bas; i < son; ++i) {
+                sql += i == bas ? QStringLiteral("(") : QStringLiteral(", (");
+                bool ilk = true;
+                for (const auto &kolon : *grup.at(i)) {
+                    if (!ilk)
+                        sql += QStringLiteral(", ");
+                    ilk = false;
+                    const QString yer = QString::number(degerler.size());
+                    if (kolon.first == QLatin1String("STFICHEREF")) {
+                        sql += baslikBul.arg(yer);
+                        degerler << Session().KSCODE;
+                    } else {
+                        sql += QStringLiteral(":V") + yer;
+                        degerler << kolon.second;
+                    }
+                }
+                sql += QLatin1Char(')');
+            }
+            sql = ExpandSqlPlaceholders(sql, &hata, &db.GetDialect());
+            if (!hata.isEmpty())
+                return false;
+            Query q(db);
+            const std::optional<qint64> bulunan =
+                q.InsertValuesReturningKey(sql, degerler, QStringLiteral("STFICHEREF"));
+            if (!bulunan) {
+                hata = q.LastError();
+                return false;
+            }
+            baslik = *bulunan;
+            if (baslik == 0)
+                return Calistir(db, QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE STFICHEREF = 0"),
+                                {}, hata);
+        }
+    }
+    return true;
+}
+
+// The same when the header is gone: a new one, as the first line of a receipt
+// makes it, with the rows under it; inside the caller's transaction.
+bool SatirlariYeniBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &satirlar,
+                                   const std::function<bool(int &, QString &)> &baslikYaz,
+                                   QString &hata)
+{
+    int baslik = 0;
+    if (!BaslikBul(db, baslik, hata))
+        return false;
+    if (baslik == 0 && (!baslikYaz || !baslikYaz(baslik, hata)))
+        return false;
+    for (const Kolonlar *k : satirlar) {
+        Kolonlar satir = *k;
+        KolonuYaz(satir, Ad("STFICHEREF"), baslik);
+        if (!Ekle(db, QStringLiteral("BV_TMPSTLINE"), satir, hata))
+            return false;
+    }
+    return true;
+}
+
+// Drops the kept-back insert of line `satirNo`; true when there was one. The
+// kept line inside a change is only marked for the change's end, which may
+// still be undone.
+bool EklemeyiBirak(TSatisBelgesi &belge, Database &db, int satirNo)
+{
+    auto &eklemeler = belge.BekleyenSatirEklemeleri;
+    for (qsizetype i = 0; i < eklemeler.size(); ++i) {
+        if (eklemeler.at(i).SatirNo == satirNo) {
+            eklemeler.removeAt(i);
+            belge.BekleyenSatirGuncellemeleri.remove(satirNo);
+            EklemeBelgesiniBirak(belge);
+            return true;
+        }
+    }
+    if (!belge.TutulanSatir || belge.TutulanSatir->SatirNo != satirNo)
+        return false;
+    if (belge.SatirGuncellemeleriBiriktir && db.InTransaction()) {
+        belge.BekleyenSatirGuncellemeleri.remove(satirNo);
+        if (!belge.BekleyenSatirSilmeleri.contains(satirNo))
+            belge.BekleyenSatirSilmeleri.append(satirNo);
+        return true;
+    }
+    belge.TutulanSatir.reset();
+    EklemeBelgesiniBirak(belge);
+    return true;
+}
+
 // The header columns a journal payment row copies.
 const char *const kOdemeBaslikKolonlari[] = {"LOGOCRMREF",  "CUSTCARDNO", "DATE_",      "BRANCH",
                                              "WHOUSE",      "FACTORY",    "DEPARTMENT", "KSCODE",
@@ -483,6 +627,9 @@ bool GeciciSatiriSil(int iSatirNo, Database *baglanti)
     Database *db = BaglantiSec(baglanti);
     if (!db)
         return HatayiGoster(QString());
+    if (g_eklemeBelgesi && BaglantiSec(g_eklemeBelgesi->LokalBaglanti()) == db &&
+        EklemeyiBirak(*g_eklemeBelgesi, *db, iSatirNo))
+        return true;
     BaglantiyiDenetle(*db);
     // The statement finds the open header itself; with none it removes nothing.
     QString hata;
@@ -500,6 +647,8 @@ bool GeciciSatiriSil(int iSatirNo, Database *baglanti)
 bool IndirimSatiriniSil(TSatisBelgesi &belge, int iSatirNo)
 {
     Database *db = BaglantiSec(belge.LokalBaglanti());
+    if (db && EklemeyiBirak(belge, *db, iSatirNo))
+        return true;
     if (db && belge.SatirGuncellemeleriBiriktir && db->InTransaction()) {
         // A LINENR is never given again while the change runs, so the row waits
         // for the end without meeting a newer one; its pending changes go with it.
@@ -745,9 +894,39 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
 
 bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata)
 {
+    QList<int> &silinecekler = belge.BekleyenSatirSilmeleri;
+    auto &bekleyen = belge.BekleyenSatirGuncellemeleri;
+    // The kept line and the change's new lines: a line deleted again goes
+    // nowhere, a line changed since goes in as it stands now.
+    QList<Kolonlar> eklenecekler;
+    std::function<bool(int &, QString &)> baslikYaz;
+    const auto al = [&](const TSatisBelgesi::TBekleyenSatirEklemesi &e) {
+        if (const qsizetype sil = silinecekler.indexOf(e.SatirNo); sil >= 0) {
+            silinecekler.removeAt(sil);
+            bekleyen.remove(e.SatirNo);
+            return;
+        }
+        Kolonlar k = e.Kolonlar;
+        if (const auto it = bekleyen.find(e.SatirNo); it != bekleyen.end()) {
+            for (const auto &d : *it)
+                KolonuYaz(k, d.first, d.second);
+            bekleyen.erase(it);
+        }
+        eklenecekler.append(std::move(k));
+        if (!baslikYaz)
+            baslikYaz = e.BaslikYaz;
+    };
+    if (belge.TutulanSatir) {
+        al(*belge.TutulanSatir);
+        belge.TutulanSatirDegisiklikte = true;
+    }
+    for (const auto &e : std::as_const(belge.BekleyenSatirEklemeleri))
+        al(e);
+    belge.BekleyenSatirEklemeleri.clear();
+    EklemeBelgesiniBirak(belge);
+
     // The deletes first: a row they take has no pending change left.
     constexpr int kSilmeParcasi = 300;
-    QList<int> &silinecekler = belge.BekleyenSatirSilmeleri;
     for (int bas = 0; bas < silinecekler.size(); bas += kSilmeParcasi) {
         const QList<int> parca = silinecekler.mid(bas, kSilmeParcasi);
         QStringList numaralar;
@@ -764,7 +943,21 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
             return false;
     }
     silinecekler.clear();
-    auto &bekleyen = belge.BekleyenSatirGuncellemeleri;
+    if (!eklenecekler.isEmpty()) {
+        QList<const Kolonlar *> satirlar;
+        satirlar.reserve(eklenecekler.size());
+        for (const Kolonlar &k : std::as_const(eklenecekler))
+            satirlar << &k;
+        qint64 baslik = -1;
+        if (!SatirlariBaslikAltinaEkle(db, satirlar, baslik, hata))
+            return false;
+        if (baslik == 0) {
+            belge.GunlukBaslikVar = false;
+            if (!SatirlariYeniBaslikAltinaEkle(db, satirlar, baslikYaz, hata))
+                return false;
+            belge.GunlukBaslikVar = true;
+        }
+    }
     if (db.GetBackend() == Backend::PostgreSQL) {
         constexpr int kBirlesimParcasi = 300;
         const QList<int> satirlar = bekleyen.keys();
@@ -813,6 +1006,41 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
     }
     bekleyen.clear();
     return true;
+}
+
+bool TutulanSatiriYaz(TSatisBelgesi &belge)
+{
+    if (!belge.TutulanSatir)
+        return true;
+    const TSatisBelgesi::TBekleyenSatirEklemesi satir = std::move(*belge.TutulanSatir);
+    belge.TutulanSatir.reset();
+    belge.TutulanSatirDegisiklikte = false;
+    EklemeBelgesiniBirak(belge);
+    Database *db = BaglantiSec(belge.LokalBaglanti());
+    if (!db)
+        return HatayiGoster(QString());
+    const QList<const Kolonlar *> satirlar{&satir.Kolonlar};
+    QString hata;
+    qint64 baslik = -1;
+    if (!SatirlariBaslikAltinaEkle(*db, satirlar, baslik, hata))
+        return HatayiGoster(hata);
+    if (baslik != 0)
+        return true;
+    // The header went meanwhile: the line makes a new one, as a first line does.
+    belge.GunlukBaslikVar = false;
+    if (!IslemIcinde(*db, hata, [&] {
+            return SatirlariYeniBaslikAltinaEkle(*db, satirlar, satir.BaslikYaz, hata);
+        }))
+        return HatayiGoster(hata);
+    belge.GunlukBaslikVar = true;
+    return true;
+}
+
+void BekleyenSatirEklemeleriniBirak(TSatisBelgesi &belge)
+{
+    belge.BekleyenSatirEklemeleri.clear();
+    belge.TutulanSatirDegisiklikte = false;
+    EklemeBelgesiniBirak(belge);
 }
 
 int KaydedilmisBelgeRef(Database &db, const QUuid &guid, QString &hata)
@@ -890,6 +1118,13 @@ TFisGunlugu::TFisGunlugu(TSatisBelgesi &belge, TFisGunluguEkrani ekran)
     : m_belge(belge)
     , m_ekran(std::move(ekran))
 {
+}
+
+TFisGunlugu::~TFisGunlugu()
+{
+    // The kept inserts name this journal for a new header.
+    if (g_eklemeBelgesi == &m_belge)
+        g_eklemeBelgesi = nullptr;
 }
 
 Database *TFisGunlugu::Baglanti() const
@@ -1218,6 +1453,23 @@ bool TFisGunlugu::SatirYaz(MemTable &t, int baslik, QString &hata)
     }
 
     if (baslik == kBaslikInsertte) {
+        // Inside a change the insert goes with the change's other rows; the
+        // line the entry keeps back goes with its promotions' change or alone.
+        const bool degisiklikte = m_belge.SatirGuncellemeleriBiriktir && db.InTransaction();
+        const bool tut = !degisiklikte && m_belge.SatirEklemesiniTut && !m_belge.TutulanSatir &&
+                         !db.InTransaction();
+        if (degisiklikte || tut) {
+            TSatisBelgesi::TBekleyenSatirEklemesi e{
+                t.RecId(), std::move(k), [this](int &b, QString &h) { return BaslikYaz(b, h); }};
+            if (tut) {
+                m_belge.TutulanSatir = std::move(e);
+                m_belge.SatirEklemesiniTut = false;
+            } else {
+                m_belge.BekleyenSatirEklemeleri.append(std::move(e));
+            }
+            g_eklemeBelgesi = &m_belge;
+            return true;
+        }
         const std::optional<qint64> bulunan =
             BaslikAltinaEkle(db, QStringLiteral("BV_TMPSTLINE"), k, hata);
         m_belge.GunlukBaslikVar = bulunan && *bulunan > 0;
@@ -1609,7 +1861,14 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
     }
     if (bekleyen.isEmpty())
         return true;
-    if (m_belge.SatirGuncellemeleriBiriktir && db.InTransaction()) {
+    const bool degisiklikte = m_belge.SatirGuncellemeleriBiriktir && db.InTransaction();
+    // The kept line is not written yet: it will be as it stands.
+    if (!degisiklikte && m_belge.TutulanSatir && m_belge.TutulanSatir->SatirNo == t.RecId()) {
+        for (const auto &d : std::as_const(bekleyen))
+            KolonuYaz(m_belge.TutulanSatir->Kolonlar, d.first, d.second);
+        return true;
+    }
+    if (degisiklikte) {
         auto &satir = m_belge.BekleyenSatirGuncellemeleri[t.RecId()];
         if (satir.isEmpty()) {
             satir = std::move(bekleyen);

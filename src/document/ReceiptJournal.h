@@ -44,6 +44,12 @@ bool IndirimSatiriniSil(TSatisBelgesi &belge, int iSatirNo);
 // Writes the line deletes and changes the journal kept back during a change of
 // several lines (a few statements for all of them) and empties the lists.
 bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata);
+// Writes the line insert the journal kept back while the line's promotions ran
+// (`TutulanSatir`), when their change did not take it. False when the journal
+// refused it (shown): the line is then not in the journal.
+bool TutulanSatiriYaz(TSatisBelgesi &belge);
+// Forgets the line inserts a change kept back (the change is over).
+void BekleyenSatirEklemeleriniBirak(TSatisBelgesi &belge);
 // The `LOGICALREF` of this register's journal header; 0 without one, -1 when it
 // could not be read (the error has been shown).
 int BekleyenFisReferansiGetir(Database *baglanti = nullptr);
@@ -81,6 +87,9 @@ class TFisGunlugu
 
 public:
     explicit TFisGunlugu(TSatisBelgesi &belge, TFisGunluguEkrani ekran = {});
+    ~TFisGunlugu();
+    TFisGunlugu(const TFisGunlugu &) = delete;
+    TFisGunlugu &operator=(const TFisGunlugu &) = delete;
 
     TFisGunluguEkrani &Ekran() { return m_ekran; }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDateTime>
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QUuid>
+#include <QVariant>
 
 #include "DocumentCodes.h"
 #include "Hesaplamalar.h"
@@ -171,6 +173,26 @@ public:
     QMap<int, QList<QPair<QString, QVariant>>> BekleyenSatirGuncellemeleri;
     // The same for the discount lines such a change deletes (their LINENR).
     QList<int> BekleyenSatirSilmeleri;
+    // A journal line insert kept back: its LINENR, its columns and, should the
+    // header be gone when it is written, how the journal makes a new one.
+    struct TBekleyenSatirEklemesi
+    {
+        int SatirNo = 0;
+        QList<QPair<QString, QVariant>> Kolonlar;
+        std::function<bool(int &baslik, QString &hata)> BaslikYaz;
+    };
+    // The same for the lines such a change adds: written in one statement with
+    // the changes of the lines before the commit, a line added and deleted
+    // again within the change not at all.
+    QList<TBekleyenSatirEklemesi> BekleyenSatirEklemeleri;
+    // Set by the item entry before it posts a line whose line promotions run
+    // next: the journal keeps that line's insert back (`TutulanSatir`), the
+    // change of the promotions writes it in its own transaction, or the entry
+    // writes it alone after them (TutulanSatiriYaz).
+    bool SatirEklemesiniTut = false;
+    std::optional<TBekleyenSatirEklemesi> TutulanSatir;
+    // The change under way writes the kept line; its commit lets it go.
+    bool TutulanSatirDegisiklikte = false;
     bool boolAraToplamdaPromosyonUygulandi = false;
 
     // The text of the screen's customer card field; none: no card.

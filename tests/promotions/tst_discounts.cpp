@@ -237,12 +237,7 @@ TEST_P(Discounts, ARefusedJournalWriteLeavesMemoryAsItWas)
 
     // A document discount whose line is refused takes every share back.
     m_mesajlar.Clear();
-    if (GetParam() == QLatin1String("sqlite")) {
-        ASSERT_TRUE(Store().Exec(QStringLiteral("DROP TRIGGER REDDET")));
-    } else {
-        ASSERT_TRUE(Store().Exec(QStringLiteral("DROP TRIGGER reddet ON BV_TMPSTLINE")));
-        ASSERT_TRUE(Store().Exec(QStringLiteral("DROP FUNCTION reddet()")));
-    }
+    SatirTipiniKabulEt(stSatirIndirimi);
     SatirTipiniReddet(stBelgeIndirimi);
     EXPECT_FALSE(BelgeyeIndirimUygula(b, 10, QString(), itBelgeYuzdeInd, QString(), 0, 1));
     EXPECT_EQ(Satir(b.dxMemSatis, ekmek, kKalemAlanlari), kalem);

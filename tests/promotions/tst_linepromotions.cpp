@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QTest>
 
 #include "PromotionPorts.h"
 #include "Connections.h"
+#include "LineAdd.h"
 #include "LinePromotions.h"
 #include "ModalHelpers.h"
 #include "PromotionChoice.h"
@@ -12,6 +15,7 @@
 #include "PromotionRules.h"
 #include "UnitActivationList.h"
 #include "UnitPromotionList.h"
+#include "UserRights.h"
 #include "ReceiptJournalFixture.h"
 
 namespace {
@@ -716,6 +720,149 @@ TEST_P(LinePromotions, TheSpecialCodeIsTheItemsFirstAndACancelRunsTheKindsAgain)
     EXPECT_EQ(Indirim(b, a), QStringLiteral("4|8")); // stays until replaced
     EXPECT_TRUE(m_mesajlar.All().isEmpty())
         << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// The item entry of a screen whose line promotions run after each line.
+struct Kasa
+{
+    explicit Kasa(TSatisBelgesi &b)
+        : belge(b)
+    {
+        Session().AuthGroup = QStringLiteral("Z");
+        PublishSession();
+        YetkileriYukle();
+        ZorunluluklariYukle();
+        ekran.SatiraPromosyonUygula = [this](TGirisTipi g) { SatiraPromosyonUygula(belge, g); };
+    }
+    bool Tara(const QString &barkod) { return MalzemeSatiraEkle(belge, ekran, barkod, 0, 13, 1); }
+
+    TSatisBelgesi &belge;
+    TSatirEklemeEkrani ekran;
+};
+
+// The lines of memory and of the journal, in line order, as "LINENR|type|related|total|disctype".
+QStringList BellektekiSatirlar(TSatisBelgesi &b)
+{
+    MemTable &t = b.dxMemSatis;
+    QStringList satirlar;
+    for (int row = 0; row < t.RecordCount(); ++row) {
+        const auto v = [&](const char *f) {
+            return t.ValueAt(row, t.FieldIndex(QLatin1String(f)));
+        };
+        const bool bagli = v("LINETYPE").toInt() == stSatirIndirimi ||
+                           v("LINETYPE").toInt() == stPromosyonSatirIndirimi;
+        satirlar << QStringLiteral("%1|%2|%3|%4|%5")
+                        .arg(t.RecIdAt(row))
+                        .arg(v("LINETYPE").toInt())
+                        .arg(bagli ? v("RELATEDLINENR").toString() : QStringLiteral("-"))
+                        .arg(std::abs(RoundAmount(-2, v("TOTAL").toDouble())))
+                        .arg(v("DISCTYPE").toInt());
+    }
+    std::sort(satirlar.begin(), satirlar.end(), [](const QString &a, const QString &b) {
+        return a.section(QLatin1Char('|'), 0, 0).toInt() <
+               b.section(QLatin1Char('|'), 0, 0).toInt();
+    });
+    return satirlar;
+}
+
+} // namespace
+
+TEST_P(LinePromotions, AScanGoesToTheJournalWithWhatItsPromotionsGiveInOneCommit)
+{
+    // Of every two breads one at half price.
+    Kural({{QStringLiteral("LINETYPE"), 2},
+           {QStringLiteral("ITEMREF"), 1001},
+           {QStringLiteral("FIRSTAMOUNT"), 2.0},
+           {QStringLiteral("LASTAMOUNT"), 1.0},
+           {QStringLiteral("PUANCALCTYPE"), 1},
+           {QStringLiteral("DISCRATE"), 50.0}});
+    Belge &belge = YeniBelge();
+    TSatisBelgesi &b = *belge;
+    Kasa kasa(b);
+    const QString ekmek = QStringLiteral("8691234010013");
+    const auto gunluk = [this] {
+        QStringList satirlar = Rows(QStringLiteral(
+            "SELECT LINENR, LINETYPE, CASE WHEN LINETYPE IN (2, 16) THEN RELATEDLNNR END, TOTAL, "
+            "DISCTYPE FROM BV_TMPSTLINE ORDER BY LINENR"));
+        for (QString &s : satirlar) {
+            QStringList c = s.split(QLatin1Char('|'));
+            c[3] = QString::number(RoundAmount(-2, c[3].toDouble()));
+            s = c.join(QLatin1Char('|'));
+        }
+        return satirlar;
+    };
+    ASSERT_TRUE(kasa.Tara(ekmek));
+    // A scan whose run gives a discount writes the line, the discount rows and
+    // the changes of earlier lines in one transaction; one whose run gives
+    // nothing writes its line alone.
+    std::map<int, int> deyimler;
+    for (const auto &[n, commits] : {std::pair{2, 1}, {3, 0}, {4, 1}}) {
+        const int once = Store().CommitCount();
+        const int deyim = Store().StatementCount();
+        ASSERT_TRUE(kasa.Tara(ekmek)) << n;
+        deyimler[n] = Store().StatementCount() - deyim;
+        EXPECT_EQ(Store().CommitCount() - once, commits) << n;
+        EXPECT_EQ(gunluk(), BellektekiSatirlar(b)) << n;
+    }
+    // The discount row goes in the line's own insert: beyond a plain scan only
+    // the update of the line it discounts and the commit.
+    EXPECT_EQ(deyimler[4], deyimler[3] + 2);
+    EXPECT_EQ(JournalDiscounts(), 2);
+    EXPECT_TRUE(m_mesajlar.All().isEmpty())
+        << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
+
+    // The reload rebuilds the same receipt from those rows.
+    Belge &yeniden = YeniBelge();
+    ASSERT_TRUE(yeniden.gunluk->BekleyenSatisiYukle());
+    EXPECT_EQ(BellektekiSatirlar(*yeniden).size(), BellektekiSatirlar(b).size());
+    yeniden->GenelToplamHesapla();
+    b.GenelToplamHesapla();
+    const auto net = [](TSatisBelgesi &x) {
+        return x.dxMemTotals.ValueAt(0, x.dxMemTotals.FieldIndex(QStringLiteral("NETTOTAL")))
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(net(*yeniden), net(b));
+}
+
+TEST_P(LinePromotions, AJournalRefusingTheDiscountKeepsTheLineAndRefusingTheLineKeepsNeither)
+{
+    Kural({{QStringLiteral("LINETYPE"), 2},
+           {QStringLiteral("ITEMREF"), 1001},
+           {QStringLiteral("FIRSTAMOUNT"), 2.0},
+           {QStringLiteral("LASTAMOUNT"), 1.0},
+           {QStringLiteral("DISCRATE"), 50.0}});
+    Belge &belge = YeniBelge();
+    TSatisBelgesi &b = *belge;
+    Kasa kasa(b);
+    const QString ekmek = QStringLiteral("8691234010013");
+    const auto gunluk = [this] {
+        return Rows(QStringLiteral("SELECT LINENR, LINETYPE FROM BV_TMPSTLINE ORDER BY LINENR"));
+    };
+    const auto bellek = [&b] {
+        QStringList satirlar;
+        for (const QString &s : BellektekiSatirlar(b))
+            satirlar << s.section(QLatin1Char('|'), 0, 1);
+        return satirlar;
+    };
+    ASSERT_TRUE(kasa.Tara(ekmek));
+    SatirTipiniReddet(stSatirIndirimi);
+    EXPECT_TRUE(kasa.Tara(ekmek));
+    EXPECT_EQ(b.dxMemSatis.RecordCount(), 2);
+    EXPECT_EQ(JournalDiscounts(), 0);
+    EXPECT_EQ(gunluk(), bellek());
+    ASSERT_EQ(m_mesajlar.All().size(), 1);
+    EXPECT_TRUE(m_mesajlar.All().last().text.startsWith(QStringLiteral("Hata :")));
+
+    SatirTipiniReddet(stSatis);
+    EXPECT_FALSE(kasa.Tara(ekmek));
+    EXPECT_EQ(b.dxMemSatis.RecordCount(), 2);
+    EXPECT_EQ(gunluk(), bellek());
+    EXPECT_GE(m_mesajlar.All().size(), 2u);
+    EXPECT_DOUBLE_EQ(
+        b.dxMemTotals.ValueAt(0, b.dxMemTotals.FieldIndex(QStringLiteral("NETTOTAL"))).toDouble(),
+        30.0);
 }
 
 static QString LinePromotions_Indirim(TSatisBelgesi &b, int kalem);

@@ -205,25 +205,38 @@ protected:
     {
         QString error;
         if (GetParam() == QLatin1String("sqlite")) {
-            ASSERT_TRUE(Store().Exec(QStringLiteral("CREATE TRIGGER REDDET BEFORE INSERT ON "
+            ASSERT_TRUE(Store().Exec(QStringLiteral("CREATE TRIGGER REDDET%1 BEFORE INSERT ON "
                                                     "BV_TMPSTLINE WHEN NEW.LINETYPE = %1 BEGIN "
                                                     "SELECT RAISE(ABORT, 'refused'); END")
                                          .arg(lineType),
                                      {}, &error))
                 << error.toStdString();
         } else {
-            ASSERT_TRUE(Store().Exec(QStringLiteral("CREATE FUNCTION reddet() RETURNS trigger AS "
+            ASSERT_TRUE(Store().Exec(QStringLiteral("CREATE FUNCTION reddet%1() RETURNS trigger AS "
                                                     "$$ BEGIN IF NEW.LINETYPE = %1 THEN RAISE "
                                                     "EXCEPTION 'refused'; END IF; RETURN NEW; "
                                                     "END $$ LANGUAGE plpgsql")
                                          .arg(lineType),
                                      {}, &error))
                 << error.toStdString();
-            ASSERT_TRUE(Store().Exec(QStringLiteral("CREATE TRIGGER reddet BEFORE INSERT ON "
+            ASSERT_TRUE(Store().Exec(QStringLiteral("CREATE TRIGGER reddet%1 BEFORE INSERT ON "
                                                     "BV_TMPSTLINE FOR EACH ROW EXECUTE FUNCTION "
-                                                    "reddet()"),
+                                                    "reddet%1()")
+                                         .arg(lineType),
                                      {}, &error))
                 << error.toStdString();
+        }
+    }
+
+    // Takes the refusal of SatirTipiniReddet(`lineType`) away again.
+    void SatirTipiniKabulEt(int lineType)
+    {
+        if (GetParam() == QLatin1String("sqlite")) {
+            ASSERT_TRUE(Store().Exec(QStringLiteral("DROP TRIGGER REDDET%1").arg(lineType)));
+        } else {
+            ASSERT_TRUE(Store().Exec(
+                QStringLiteral("DROP TRIGGER reddet%1 ON BV_TMPSTLINE").arg(lineType)));
+            ASSERT_TRUE(Store().Exec(QStringLiteral("DROP FUNCTION reddet%1()").arg(lineType)));
         }
     }
 
