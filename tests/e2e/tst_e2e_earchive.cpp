@@ -157,6 +157,14 @@ protected:
         EXPECT_TRUE(m_x.WaitForActive(QStringLiteral("formDocState")));
         EXPECT_TRUE(m_x.Click(QStringLiteral("formDocState"), QStringLiteral("lblButtons_Kapali")));
         EXPECT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+        // The screen marks which e-document the sale becomes.
+        const bool invoice = name != QLatin1String("Meh*");
+        EXPECT_TRUE(m_x.WaitFor([&](const ControlMapView &m) {
+            const bool eInvoice = m.Text(kSales, QStringLiteral("lblEFatura")) == "E-Fatura";
+            const bool eArchive = m.Text(kSales, QStringLiteral("lblEArsiv")) == "E-Arşiv";
+            return eInvoice == invoice && eArchive == !invoice;
+        })) << "the e-document mark of "
+            << name.toStdString();
         EXPECT_TRUE(m_x.Scan(QStringLiteral("8691234010013")));
         EXPECT_TRUE(m_x.WaitFor([&](const ControlMapView &) {
             return m_x.StoreValue(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")).toInt() == 1;
