@@ -30,19 +30,26 @@ int Rakamlar(const QString &text, int from, int count)
     return value;
 }
 
-// The day of the store's own form "yyyy-MM-dd HH:mm:ss[.zzz]" (or with a
-// "T"), read without a date parser; null for any other text.
-QDate SaklananGun(const QString &text)
+// The day of a date's text as SQLite keeps it and PostgreSQL writes it,
+// "yyyy-MM-dd" with or without "HH:mm:ss[.fraction]" after a blank or a "T",
+// read without a date parser; null for any other text.
+QDate GunMetni(const QString &text)
 {
-    if ((text.size() != 19 && text.size() != 23) || text[4] != u'-' || text[7] != u'-' ||
-        (text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':' ||
-        (text.size() == 23 && text[19] != u'.'))
+    const qsizetype n = text.size();
+    if (n < 10 || text[4] != u'-' || text[7] != u'-')
         return {};
-    const int hour = Rakamlar(text, 11, 2), minute = Rakamlar(text, 14, 2),
-              second = Rakamlar(text, 17, 2);
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-        (text.size() == 23 && Rakamlar(text, 20, 3) < 0))
-        return {};
+    if (n > 10) {
+        if ((text[10] != u' ' && text[10] != u'T') || n < 19 || text[13] != u':' ||
+            text[16] != u':')
+            return {};
+        const int hour = Rakamlar(text, 11, 2), minute = Rakamlar(text, 14, 2),
+                  second = Rakamlar(text, 17, 2);
+        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+            return {};
+        if (n > 19 &&
+            (n == 20 || n > 29 || text[19] != u'.' || Rakamlar(text, 20, int(n) - 20) < 0))
+            return {};
+    }
     const int year = Rakamlar(text, 0, 4), month = Rakamlar(text, 5, 2), day = Rakamlar(text, 8, 2);
     if (year < 0 || month < 0 || day < 0)
         return {};
@@ -111,7 +118,7 @@ QDate TGunler::Gun(const QVariant &tarih) const
     case QMetaType::QDate:
         return tarih.toDate();
     case QMetaType::QString:
-        if (const QDate gun = SaklananGun(tarih.toString()); gun.isValid())
+        if (const QDate gun = GunMetni(tarih.toString()); gun.isValid())
             return gun;
         break;
     default:
@@ -140,4 +147,11 @@ QString TGunler::Metin(const QDate &gun)
         it = m_metin.insert(gun.toJulianDay(), m_gunesTakvimi ? ShamsiTariheCevir(gun)
                                                               : FormatSettings::DateToStr(gun));
     return *it;
+}
+
+QString GunSutunu(const Database &db, const QString &column, const QString &alias)
+{
+    return db.GetBackend() == Backend::PostgreSQL
+               ? QStringLiteral("CAST(%1 AS VARCHAR(30)) AS %2").arg(column, alias)
+               : column;
 }

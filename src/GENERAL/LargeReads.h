@@ -51,3 +51,8 @@ private:
     QHash<qint64, QDateTime> m_baslangic;
     QHash<qint64, QString> m_metin;
 };
+
+// A date column of a large read that only its day is taken from: PostgreSQL
+// hands it over as text (named `alias`), so that no date and time is made for
+// each row; the other engines give it as they keep it.
+QString GunSutunu(const Database &db, const QString &column, const QString &alias);

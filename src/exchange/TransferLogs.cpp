@@ -112,10 +112,11 @@ bool Ekle(Database &db, const QString &sql, const SqlParams &params, TGunler &gu
 
 // The documents of a period, the customer by card number and the document's
 // installment plan; `extra` narrows them.
-QString BelgeSorgusu(const QString &extra)
+QString BelgeSorgusu(const Database &db, const QString &extra)
 {
-    return S("SELECT STF.LOGICALREF, STF.TYPE_, STF.DATE_, STF.STOPTIME, STF.CASHIERCODE, "
-             "STF.KSCODE, STF.RECEIPTNR, STF.LOGOFICHEREF, STF.NETTOTAL, STF.CONTROLGUID, "
+    return S("SELECT STF.LOGICALREF, STF.TYPE_, ") + GunSutunu(db, S("STF.DATE_"), S("DATE_")) +
+           S(", STF.STOPTIME, STF.CASHIERCODE, STF.KSCODE, STF.RECEIPTNR, STF.LOGOFICHEREF, "
+             "STF.NETTOTAL, STF.CONTROLGUID, "
              "STF.SENDEINV, STF.EINVERRDESC, CST.NAME_, CST.SURNAME, "
              "(SELECT SUM(PT.TOTAL) FROM BV_PAYTRANS PT XXNOLOCKXX WHERE PT.STFICHEREF = "
              "STF.LOGICALREF AND PT.CASHTYPE = 6) AS INSTALLMENTTOTAL "
@@ -177,8 +178,8 @@ bool ErpAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, Mem
     TGunler gunler(f.GunesTakvimi);
     const bool belgeler =
         Ekle(db,
-             BelgeSorgusu(DurumKosulu(f.Durum, " AND STF.LOGOFICHEREF > 0",
-                                      " AND COALESCE(STF.LOGOFICHEREF, 0) <= 0")),
+             BelgeSorgusu(db, DurumKosulu(f.Durum, " AND STF.LOGOFICHEREF > 0",
+                                          " AND COALESCE(STF.LOGOFICHEREF, 0) <= 0")),
              params, gunler, satirlar, [](const Okunan &V, int r) {
                  return QVariantList{V(r, "TYPE_"),
                                      V.Gun(r, "DATE_"),
@@ -198,13 +199,14 @@ bool ErpAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, Mem
         return false;
     const bool odemeler =
         Ekle(db,
-             S("SELECT PYM.PAYMENTTYPE, PYM.DATE_, PYM.TIME_, PYM.RECEIPTNR, PYM.LOGOFICHEREF, "
-               "PYM.TOTAL, PYM.CONTROLGUID, STF.LOGICALREF, STF.FICHETYPE, STF.CASHIERCODE, "
-               "STF.KSCODE, CST.NAME_, CST.SURNAME FROM BV_STPAYMENT PYM XXNOLOCKXX "
-               "INNER JOIN BV_STFICHE STF XXNOLOCKXX ON STF.LOGICALREF = PYM.STFICHEREF "
-               "LEFT OUTER JOIN BV_CUSTOMER CST XXNOLOCKXX ON CST.CARDNO = STF.CUSTCARDNO "
-               "WHERE STF.TYPE_ IN (0,1,2,3,4,5,6,7) AND STF.CANCELLED = 0 AND PYM.SENDERP = 1 "
-               "AND PYM.DATE_ BETWEEN :BASLANGIC AND :BITIS") +
+             S("SELECT PYM.PAYMENTTYPE, ") + GunSutunu(db, S("PYM.DATE_"), S("DATE_")) +
+                 S(", PYM.TIME_, PYM.RECEIPTNR, PYM.LOGOFICHEREF, PYM.TOTAL, PYM.CONTROLGUID, "
+                   "STF.LOGICALREF, STF.FICHETYPE, STF.CASHIERCODE, "
+                   "STF.KSCODE, CST.NAME_, CST.SURNAME FROM BV_STPAYMENT PYM XXNOLOCKXX "
+                   "INNER JOIN BV_STFICHE STF XXNOLOCKXX ON STF.LOGICALREF = PYM.STFICHEREF "
+                   "LEFT OUTER JOIN BV_CUSTOMER CST XXNOLOCKXX ON CST.CARDNO = STF.CUSTCARDNO "
+                   "WHERE STF.TYPE_ IN (0,1,2,3,4,5,6,7) AND STF.CANCELLED = 0 AND PYM.SENDERP = 1 "
+                   "AND PYM.DATE_ BETWEEN :BASLANGIC AND :BITIS") +
                  DurumKosulu(f.Durum, " AND PYM.LOGOFICHEREF > 0",
                              " AND COALESCE(PYM.LOGOFICHEREF, 0) <= 0") +
                  S(" ORDER BY PYM.LOGICALREF"),
@@ -269,25 +271,25 @@ bool EArsivAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, 
 {
     const SqlParams params{{S("BASLANGIC"), f.Baslangic}, {S("BITIS"), f.Bitis}};
     TGunler gunler(f.GunesTakvimi);
-    return Ekle(
-        db,
-        BelgeSorgusu(S(" AND STF.SENDEINV IN (0,2)") +
-                     DurumKosulu(f.Durum, " AND STF.SENDEINV = 2", " AND STF.SENDEINV = 0")),
-        params, gunler, satirlar, [](const Okunan &V, int r) {
-            return QVariantList{V(r, "TYPE_"),
-                                V.Gun(r, "DATE_"),
-                                V(r, "STOPTIME"),
-                                V(r, "CASHIERCODE"),
-                                V(r, "KSCODE"),
-                                V(r, "RECEIPTNR"),
-                                V(r, "SENDEINV").toInt() == 2 ? 1 : 0,
-                                V(r, "NETTOTAL"),
-                                V(r, "EINVERRDESC").toString().left(2000),
-                                V(r, "CONTROLGUID"),
-                                V(r, "LOGICALREF"),
-                                V(r, "INSTALLMENTTOTAL"),
-                                Ad(V(r, "NAME_"), V(r, "SURNAME"))};
-        });
+    return Ekle(db,
+                BelgeSorgusu(
+                    db, S(" AND STF.SENDEINV IN (0,2)") +
+                            DurumKosulu(f.Durum, " AND STF.SENDEINV = 2", " AND STF.SENDEINV = 0")),
+                params, gunler, satirlar, [](const Okunan &V, int r) {
+                    return QVariantList{V(r, "TYPE_"),
+                                        V.Gun(r, "DATE_"),
+                                        V(r, "STOPTIME"),
+                                        V(r, "CASHIERCODE"),
+                                        V(r, "KSCODE"),
+                                        V(r, "RECEIPTNR"),
+                                        V(r, "SENDEINV").toInt() == 2 ? 1 : 0,
+                                        V(r, "NETTOTAL"),
+                                        V(r, "EINVERRDESC").toString().left(2000),
+                                        V(r, "CONTROLGUID"),
+                                        V(r, "LOGICALREF"),
+                                        V(r, "INSTALLMENTTOTAL"),
+                                        Ad(V(r, "NAME_"), V(r, "SURNAME"))};
+                });
 }
 
 QString LogHataMetni(const QString &description)
