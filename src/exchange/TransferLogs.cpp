@@ -127,6 +127,24 @@ QString BelgeSorgusu(const Database &db, const QString &extra)
            extra + S(" ORDER BY STF.LOGICALREF");
 }
 
+// A row of BelgeSorgusu with its state and error text.
+QVariantList BelgeSatiri(const Okunan &V, int r, bool sent, const QString &description)
+{
+    return QVariantList{V(r, "TYPE_"),
+                        V.Gun(r, "DATE_"),
+                        V(r, "STOPTIME"),
+                        V(r, "CASHIERCODE"),
+                        V(r, "KSCODE"),
+                        V(r, "RECEIPTNR"),
+                        sent ? 1 : 0,
+                        V(r, "NETTOTAL"),
+                        description,
+                        V(r, "CONTROLGUID"),
+                        V(r, "LOGICALREF"),
+                        V(r, "INSTALLMENTTOTAL"),
+                        Ad(V(r, "NAME_"), V(r, "SURNAME"))};
+}
+
 } // namespace
 
 void AktarimSatirTablosunuKur(MemTable &t)
@@ -181,19 +199,7 @@ bool ErpAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, Mem
              BelgeSorgusu(db, DurumKosulu(f.Durum, " AND STF.LOGOFICHEREF > 0",
                                           " AND COALESCE(STF.LOGOFICHEREF, 0) <= 0")),
              params, gunler, satirlar, [](const Okunan &V, int r) {
-                 return QVariantList{V(r, "TYPE_"),
-                                     V.Gun(r, "DATE_"),
-                                     V(r, "STOPTIME"),
-                                     V(r, "CASHIERCODE"),
-                                     V(r, "KSCODE"),
-                                     V(r, "RECEIPTNR"),
-                                     V(r, "LOGOFICHEREF").toLongLong() >= 1 ? 1 : 0,
-                                     V(r, "NETTOTAL"),
-                                     QString(),
-                                     V(r, "CONTROLGUID"),
-                                     V(r, "LOGICALREF"),
-                                     V(r, "INSTALLMENTTOTAL"),
-                                     Ad(V(r, "NAME_"), V(r, "SURNAME"))};
+                 return BelgeSatiri(V, r, V(r, "LOGOFICHEREF").toLongLong() >= 1, QString());
              });
     if (!belgeler)
         return false;
@@ -276,19 +282,8 @@ bool EArsivAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, 
                     db, S(" AND STF.SENDEINV IN (0,2)") +
                             DurumKosulu(f.Durum, " AND STF.SENDEINV = 2", " AND STF.SENDEINV = 0")),
                 params, gunler, satirlar, [](const Okunan &V, int r) {
-                    return QVariantList{V(r, "TYPE_"),
-                                        V.Gun(r, "DATE_"),
-                                        V(r, "STOPTIME"),
-                                        V(r, "CASHIERCODE"),
-                                        V(r, "KSCODE"),
-                                        V(r, "RECEIPTNR"),
-                                        V(r, "SENDEINV").toInt() == 2 ? 1 : 0,
-                                        V(r, "NETTOTAL"),
-                                        V(r, "EINVERRDESC").toString().left(2000),
-                                        V(r, "CONTROLGUID"),
-                                        V(r, "LOGICALREF"),
-                                        V(r, "INSTALLMENTTOTAL"),
-                                        Ad(V(r, "NAME_"), V(r, "SURNAME"))};
+                    return BelgeSatiri(V, r, V(r, "SENDEINV").toInt() == 2,
+                                       V(r, "EINVERRDESC").toString().left(2000));
                 });
 }
 
