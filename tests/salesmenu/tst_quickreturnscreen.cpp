@@ -2,6 +2,7 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
@@ -18,7 +19,9 @@
 #include "SolarDatePicker.h"
 #include "TimedWorkerWait.h"
 #include "UnitQuickReturn.h"
+#include "UnitCustomerList.h"
 #include "UnitReturnType.h"
+#include "UserRights.h"
 #include "UnitSearchFicheForQuickReturn.h"
 
 // The quick-return screen and the receipt search, offscreen, on a real store
@@ -280,17 +283,76 @@ TEST_P(QuickReturnScreen, TheSearchHandsBackTheChosenSalesBarcode)
     EXPECT_EQ(m_messages.Texts().first(),
               QStringLiteral("İlk tarih son tarihten küçük veya eşit olmalıdır."));
 
-    // "Kapat" hands back nothing; with the solar calendar both days are today.
+    // "Kapat" hands back nothing; with the solar calendar both days are today,
+    // and a day left empty is named. "Temizle" empties the filters, not the days.
     Session().CALENDARTYPE = 2;
+    m_messages.Clear();
     QString barkod = QStringLiteral("x");
     AnswerModalOf<TformSearchFicheForQuickReturn>([&](TformSearchFicheForQuickReturn *a) {
         EXPECT_TRUE(a->dtSolarIlkTarih->isVisible());
         EXPECT_FALSE(a->dtIlkTarih->isVisible());
         EXPECT_EQ(a->dtSolarSonTarih->ShamsiToGregorian(), QDate(2026, 3, 5));
+        for (TSolarDatePicker *gun : {a->dtSolarIlkTarih, a->dtSolarSonTarih}) {
+            const QString onceki = gun->text();
+            gun->clear();
+            Tap(a, "lblButtons_Tamam");
+            gun->setText(onceki);
+        }
+        EXPECT_FALSE(a->ADQueryList.Active() && !a->ADQueryList.IsEmpty());
+        for (QLineEdit *kutu :
+             {a->edtKasaKodu, a->edtSicilNo, a->edtFisNo, a->edtZno, a->edtMusteriKodu})
+            kutu->setText(QStringLiteral("01"));
+        Tap(a, "lblButtons_Temizle");
+        for (QLineEdit *kutu :
+             {a->edtKasaKodu, a->edtSicilNo, a->edtFisNo, a->edtZno, a->edtMusteriKodu})
+            EXPECT_TRUE(kutu->text().isEmpty()) << kutu->objectName().toStdString();
+        EXPECT_EQ(a->dtSolarIlkTarih->ShamsiToGregorian(), QDate(2026, 3, 5));
         Tap(a, "lblButtons_Vazgec");
     });
     TformSearchFicheForQuickReturn::FisListesi(barkod);
     EXPECT_TRUE(barkod.isEmpty());
+    EXPECT_EQ(m_messages.Texts(),
+              (QStringList{"İlk tarih girilmelidir.", "Son tarih girilmelidir."}));
+}
+
+TEST_P(QuickReturnScreen, TheCardKeyOfTheSearchNeedsItsRight)
+{
+    const struct
+    {
+        char right;
+        QString kart;
+        QStringList mesajlar;
+    } cases[] = {{'1', QString(), {"Bu işlem için yetkili değilsiniz."}},
+                 {'0', QStringLiteral("900000000002"), {}}};
+    Session().AuthGroup = QStringLiteral("K");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.right);
+        QString auth(130, QLatin1Char('0'));
+        auth[127] = QLatin1Char(c.right);
+        ASSERT_TRUE(EngineTest::Store().Exec(
+            QStringLiteral("UPDATE BV_USERS SET AUTH = :A WHERE CODE = '0001'"),
+            {{QStringLiteral("A"), auth}}));
+        YetkileriYukle(&EngineTest::Store());
+        m_messages.Clear();
+        QString kart = QStringLiteral("-");
+        AnswerModalOf<TformSearchFicheForQuickReturn>([&](TformSearchFicheForQuickReturn *a) {
+            if (c.right == '0')
+                AnswerModalOf<TformCustomerList>([](TformCustomerList *l) {
+                    ASSERT_TRUE(l->dxMemCustomer.Locate(QStringLiteral("CARDNO"),
+                                                        QStringLiteral("900000000002")));
+                    Tap(l, "lblButtons_Tamam");
+                });
+            QTest::mouseClick(a->btnMusteriBrowser, Qt::LeftButton);
+            kart = a->edtMusteriKodu->text();
+            Tap(a, "lblButtons_Vazgec");
+        });
+        QString barkod;
+        TformSearchFicheForQuickReturn::FisListesi(barkod);
+        EXPECT_EQ(kart, c.kart);
+        EXPECT_EQ(m_messages.Texts(), c.mesajlar);
+    }
+    ASSERT_TRUE(EngineTest::Store().Exec(QStringLiteral("UPDATE BV_USERS SET AUTH = NULL")));
+    YetkileriYukle(&EngineTest::Store());
 }
 
 TEST_P(QuickReturnScreen, TheSearchListsTheHundredNewestMatchingSales)
