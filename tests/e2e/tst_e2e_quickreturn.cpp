@@ -263,6 +263,18 @@ TEST_P(QuickReturnThroughX, AScannedReceiptComesBackInPartAndSurvivesAKill)
     EXPECT_EQ(Text(QStringLiteral("SELECT GROUP_CONCAT(L.BARCODE) FROM BV_STLINE L JOIN "
                                   "BV_STFICHE F ON F.LOGICALREF = L.STFICHEREF WHERE F.TYPE_ = 2")),
               kBread);
+
+    // A second quick return: the store's own return is asked about first.
+    ASSERT_NO_FATAL_FAILURE(OpenQuickReturn());
+    ASSERT_TRUE(m_x.Scan(barcode));
+    ASSERT_TRUE(m_x.WaitForActive(kMessage));
+    EXPECT_EQ(m_x.LastMap().Text(kMessage, QStringLiteral("lbMessage")),
+              QStringLiteral("Bu fişin iadesi alınmıştır. Devam etmek istiyor musunuz ?"));
+    ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(Rows(0)) << "nothing is loaded";
+    ASSERT_TRUE(m_x.Click(kQuick, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")), 0);
 }
 
 TEST_P(QuickReturnThroughX, AHeadOfficeSaleIsReturnedInTwoPartsAndNoMore)
