@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "CardLookups.h"
 #include "DocumentCodes.h"
 #include "QuickReturn.h"
 #include "QuickReturnFixture.h"
@@ -161,6 +162,7 @@ TEST_P(QuickReturnCopy, AFullReturnCopiesEveryRowWithTheLinkToTheSale)
     EXPECT_EQ(b.FIadeSekli, isHizliIade);
     EXPECT_EQ(b.guidHizliIadeControlGuid, satis.guid);
     EXPECT_EQ(b.strHizliIadeExtId, QStringLiteral("EXT-9"));
+    EXPECT_EQ(OdemeKisitlari().FiyatTipi, 3) << "the sale's price line";
     EXPECT_EQ(b.iHizliIadeFisReferansi, m_iade->iStFicheRef);
     EXPECT_TRUE(b.boolBelgedeIndirimVar);
     EXPECT_EQ(b.FBelgeDurumu, bdKapali);
