@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QImage>
+#include <QSet>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -136,6 +138,19 @@ TEST_P(QuickReturnScreen, TheGridOffersOnlyWhatIsLeftAndTakesItsQuantity)
         EXPECT_EQ(m->index(1, c).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 140, 140));
         EXPECT_FALSE(m->index(0, c).data(Qt::BackgroundRole).isValid());
     }
+    // Its "Seç" cell is painted without a check box: nothing but the red.
+    const auto renkler = [&f](int satir) {
+        const QRect r = f.grdSatirlar->visualRect(Hucre(f, satir, QStringLiteral("Seç")))
+                            .adjusted(2, 2, -2, -2);
+        const QImage resim = f.grdSatirlar->viewport()->grab(r).toImage();
+        QSet<QRgb> farkli;
+        for (int y = 0; y < resim.height(); ++y)
+            for (int x = 0; x < resim.width(); ++x)
+                farkli.insert(resim.pixel(x, y));
+        return farkli;
+    };
+    EXPECT_EQ(renkler(1), QSet<QRgb>{QColor(255, 140, 140).rgb()});
+    EXPECT_GT(renkler(0).size(), 1) << "a line with something left shows its box";
     Dokun(f, Hucre(f, 1, QStringLiteral("Seç")));
     EXPECT_EQ(f.Iade.dxMemSatis.ValueAt(1, f.Iade.dxMemSatis.FieldIndex("Sec")).toInt(), 0);
 
