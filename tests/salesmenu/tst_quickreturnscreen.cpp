@@ -24,6 +24,7 @@
 #include "UnitCustomerList.h"
 #include "UnitReturnType.h"
 #include "UserRights.h"
+#include "WaitPanel.h"
 #include "UnitSearchFicheForQuickReturn.h"
 
 // The quick-return screen and the receipt search, offscreen, on a real store
@@ -255,6 +256,12 @@ TEST_P(QuickReturnScreen, TheSearchHandsBackTheChosenSalesBarcode)
     onceki.date = QDateTime(QDate(2025, 12, 31), QTime(23, 0));
     Save(onceki, true);
 
+    // The wait panel while the head office is read.
+    QStringList bekleme;
+    TBeklemePaneliServisi panel;
+    panel.Goster = [&bekleme](const QString &metin, bool) { bekleme << metin; };
+    panel.Kapat = [&bekleme] { bekleme << QStringLiteral("kapandı"); };
+    const TBeklemePaneliServisi eskiPanel = BeklemePaneliServisiniKur(panel);
     int satirlar = -1;
     AnswerModalOf<TformQuickReturn>([&](TformQuickReturn *f) {
         AnswerModalOf<TformSearchFicheForQuickReturn>([&](TformSearchFicheForQuickReturn *a) {
@@ -269,7 +276,9 @@ TEST_P(QuickReturnScreen, TheSearchHandsBackTheChosenSalesBarcode)
             Tap(a, "lblButtons_Tamam");
             a->dtIlkTarih->setDate(QDate(2026, 1, 1));
             a->dtSonTarih->setDate(QDate(2026, 12, 31));
+            EXPECT_TRUE(bekleme.isEmpty()) << "a refused range reads nothing";
             Tap(a, "lblButtons_Tamam");
+            EXPECT_EQ(bekleme, (QStringList{"Lütfen bekleyin...", "kapandı"}));
             ASSERT_EQ(a->ADQueryList.RecordCount(), 2) << "the year's sales, newest first";
             const auto gosterilen = [a](int kolon) {
                 auto *d =
@@ -293,6 +302,7 @@ TEST_P(QuickReturnScreen, TheSearchHandsBackTheChosenSalesBarcode)
         f->reject();
     });
     TformQuickReturn::HizliIadeFisi();
+    BeklemePaneliServisiniKur(eskiPanel);
     EXPECT_EQ(satirlar, 2) << "the chosen sale is looked up";
     ASSERT_GE(m_messages.Texts().size(), 2);
     EXPECT_EQ(m_messages.Texts().first(),
