@@ -591,16 +591,17 @@ bool TKaydet::CihazaGonder()
 }
 
 // The returned sale's number at the terminal and its payment ids there, when
-// the quick return's own values are gone (a restart, a new sales screen): the
-// number the return keeps with its link (and the journal with it), the payment
-// ids from the stored sale when the store holds it (otherwise the terminal
-// names them).
+// the quick return's own values are gone or another sale's (a restart, a new
+// sales screen): the number the return keeps with its link (and the journal
+// with it), the payment ids from the stored sale when the store holds it
+// (otherwise the terminal names them).
 void TKaydet::VukIadeDegerleriniTamamla() const
 {
     const TSatisBelgesi &b = m_belge;
     TVukHizliIadeDegerleri &iade = VukHizliIadeDegerleri();
     if (b.FIadeSekli != isHizliIade || b.guidHizliIadeControlGuid.isNull() ||
-        b.strHizliIadeExtId.trimmed().isEmpty() || !iade.strIadeEdilenSatisNo.trimmed().isEmpty())
+        b.strHizliIadeExtId.trimmed().isEmpty() ||
+        iade.strIadeEdilenSatisNo.trimmed() == b.strHizliIadeExtId.trimmed())
         return;
     iade = TVukHizliIadeDegerleri();
     iade.strIadeEdilenSatisNo = b.strHizliIadeExtId.trimmed();
