@@ -168,6 +168,21 @@ TEST_P(QuickReturnScreen, TheGridOffersOnlyWhatIsLeftAndTakesItsQuantity)
     QTest::mouseClick(eksi, Qt::LeftButton);
     ASSERT_TRUE(Bekle([&] { return miktar.data(MemTableModel::ValueRole).toDouble() == 2.0; }));
     EXPECT_FALSE(f.grdSatirlar->IsCellEditing());
+    // "+" raises it again, but never above what is left.
+    for (double beklenen : {3.0, 3.0}) {
+        Dokun(f, miktar);
+        ASSERT_TRUE(f.grdSatirlar->IsCellEditing());
+        auto *arti = f.grdSatirlar->findChild<QToolButton *>(QStringLiteral("btnIadeMiktariArti"));
+        ASSERT_NE(arti, nullptr);
+        QTest::mouseClick(arti, Qt::LeftButton);
+        ASSERT_TRUE(Bekle([&] {
+            return !f.grdSatirlar->IsCellEditing() &&
+                   miktar.data(MemTableModel::ValueRole).toDouble() == beklenen;
+        }));
+        // The closed editor goes before the next one is looked for.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join('|').toStdString();
 
     // A typed quantity above the rest is refused and the row keeps its value.
     Dokun(f, miktar);
@@ -180,7 +195,7 @@ TEST_P(QuickReturnScreen, TheGridOffersOnlyWhatIsLeftAndTakesItsQuantity)
     ASSERT_TRUE(Bekle([&] { return !m_messages.All().isEmpty(); }));
     EXPECT_EQ(m_messages.Texts(),
               QStringList{"Alınacak iade miktarı kalan miktardan büyük olamaz."});
-    EXPECT_EQ(miktar.data(MemTableModel::ValueRole).toDouble(), 2.0);
+    EXPECT_EQ(miktar.data(MemTableModel::ValueRole).toDouble(), 3.0);
 }
 
 TEST_P(QuickReturnScreen, TamamCopiesTheChoiceAndClosesTheScreen)
