@@ -111,16 +111,16 @@ bool BelgeBazliSatirlariOku(Database &db, const QDateTime &baslangic, const QDat
     }
 
     TToptanOkuma q;
-    const bool read =
-        q.Oku(db,
-              S("SELECT STF.LOGICALREF, STF.TYPE_, STF.DATE_, STF.STOPTIME, STF.CASHIERCODE, "
-                "STF.RECEIPTNR, STF.CANCELLED, STF.TOTALDISCOUNTS, STF.TOTALSURCHARGE, "
-                "STF.NETTOTAL, STF.REPORTNETTOTAL, CST.NAME_, CST.SURNAME, CUR.CURRCODE "
-                "FROM BV_STFICHE STF LEFT OUTER JOIN BV_CUSTOMER CST ON CST.CARDNO = "
-                "STF.CUSTCARDNO LEFT OUTER JOIN BV_CURRENCYLIST CUR XXNOLOCKXX ON CUR.TYPE_ = 1 "
-                "AND CUR.CURRTYPE = STF.LOCALREPORTCURRTYPE WHERE STF.TYPE_ IN (0,1,2,3,4,5,6,7) "
-                "AND STF.DATE_ BETWEEN :BASLANGIC AND :BITIS ORDER BY STF.LOGICALREF"),
-              params);
+    const bool read = q.Oku(
+        db,
+        S("SELECT STF.LOGICALREF, STF.TYPE_, ") + GunSutunu(db, S("STF.DATE_"), S("DATE_")) +
+            S(", STF.STOPTIME, STF.CASHIERCODE, STF.RECEIPTNR, STF.CANCELLED, STF.TOTALDISCOUNTS, "
+              "STF.TOTALSURCHARGE, STF.NETTOTAL, STF.REPORTNETTOTAL, CST.NAME_, CST.SURNAME, "
+              "CUR.CURRCODE FROM BV_STFICHE STF LEFT OUTER JOIN BV_CUSTOMER CST ON CST.CARDNO = "
+              "STF.CUSTCARDNO LEFT OUTER JOIN BV_CURRENCYLIST CUR XXNOLOCKXX ON CUR.TYPE_ = 1 "
+              "AND CUR.CURRTYPE = STF.LOCALREPORTCURRTYPE WHERE STF.TYPE_ IN (0,1,2,3,4,5,6,7) "
+              "AND STF.DATE_ BETWEEN :BASLANGIC AND :BITIS ORDER BY STF.LOGICALREF"),
+        params);
     const auto at = [&q](const char *f) { return q.FieldIndex(QString::fromLatin1(f)); };
     const int ref = at("LOGICALREF"), type = at("TYPE_"), date = at("DATE_"), stop = at("STOPTIME"),
               cashier = at("CASHIERCODE"), receipt = at("RECEIPTNR"), cancelled = at("CANCELLED"),
