@@ -6,11 +6,13 @@
 // run over a month of 100,000 documents and 1,000,000 lines, and so do the
 // item-based report, the document-based list and the transfer report lists.
 #include "BenchStore.h"
+#include "IntegrationStandIn.h"
 
 #include "CashierPaymentReport.h"
 #include "DocumentBasedReport.h"
 #include "GeneralSalesReport.h"
 #include "MaterialSalesReport.h"
+#include "Session.h"
 #include "TransferLogs.h"
 #include "db/Query.h"
 #include "memdata/MemTable.h"
@@ -398,3 +400,42 @@ BENCHMARK(BM_TransferLogList)
     ->ArgNames({"engine", "earchive"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// The ERP screen's whole list: the month's rows and the error texts of those
+// not transferred, asked of the integration service's stand-in (a process of
+// its own). Every row of the month's store is still to send, so the request
+// names all of them: a figure of the worst month, with no goal of its own.
+void BM_TransferLogErrorTexts(benchmark::State &state)
+{
+    BenchStore *store = MonthStore(state);
+    if (!store)
+        return;
+    IntegrationStandIn standIn(
+        R"({"operations": {"LogodanLogBilgisiGetir": {"dataset": {"table": "Table",
+            "columns": ["CONTROLGUID", "DESCRIPTION"],
+            "rows": [["{00000000-0000-0000-0000-000000000001}", "Hata Mesaji: Cari yok"]]}}}})");
+    if (standIn.Address().isEmpty()) {
+        state.SkipWithError("the stand-in did not start");
+        return;
+    }
+    Session().WEBSERVICEADDR = standIn.Address();
+    PublishSession();
+    const TAktarimRaporuFiltresi filtre{kMonthStart, kMonthEnd, TAktarimDurumu::Hepsi};
+    int rows = 0;
+    const bool ok = TimedReads(state, 5, [&] {
+        MemTable t;
+        AktarimSatirTablosunuKur(t);
+        const bool read = ErpAktarimSatirlariniOku(*store->db, filtre, t);
+        HataMesajlariniGetir(t);
+        t.SortBy({QStringLiteral("STFICHEREF"), QStringLiteral("FICHETYPE")});
+        rows = t.RecordCount();
+        return read;
+    });
+    Session().WEBSERVICEADDR.clear();
+    PublishSession();
+    state.counters.erase("goal_s");
+    if (!ok)
+        state.SkipWithError("the read failed");
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_TransferLogErrorTexts)->Apply(MonthReportRuns);

@@ -29,10 +29,21 @@ Database *Baglanti(Database *baglanti)
 }
 
 // Opens a look-up of this file on the query's own connection; a failing read
-// is shown and counts as no row.
-bool Oku(Database *, const QString &sql, const SqlParams &params, Query &q)
+// is shown and counts as no row. A read that finds the store server gone waits
+// for it as a save does and runs once more, so a scan during a drop finds its
+// item; `hata` tells a read that still failed from a missing row.
+bool Oku(Database *db, const QString &sql, const SqlParams &params, Query &q, bool *hata = nullptr)
 {
-    return OpenQuery(sql, q, params, false, MesajGosterilebilir());
+    QString error;
+    bool rows = OpenQuery(sql, q, params, false, false, &error);
+    if (!error.isEmpty() && db == LocalConnection() && db->ConnectionLost() &&
+        EnsureLocalConnection())
+        rows = OpenQuery(sql, q, params, false, false, &error);
+    if (hata)
+        *hata = !error.isEmpty();
+    if (!error.isEmpty() && MesajGosterilebilir())
+        ShowWarningMessage(HataMetni(error));
+    return rows;
 }
 
 // The item read names some fifty columns: each is looked up once.
@@ -288,8 +299,10 @@ double KullaniciFiyati(TSatirEklemeEkrani &ekran, const TMalzemeBilgisi &m, doub
 } // namespace
 
 bool MalzemeKaydiniOku(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
-                       TMalzemeBilgisi &malzeme)
+                       TMalzemeBilgisi &malzeme, bool *hata)
 {
+    if (hata)
+        *hata = false;
     Database *db = Baglanti(baglanti);
     if (!db)
         return false;
@@ -306,7 +319,7 @@ bool MalzemeKaydiniOku(Database *baglanti, const QString &aramaDegeri, int arama
         params.insert(QStringLiteral("KEY"), aramaDegeri);
     }
     Query q(*db);
-    if (!Oku(db, sql, params, q))
+    if (!Oku(db, sql, params, q, hata))
         return false;
     // A variant barcode whose variant row is missing names nothing.
     if (aramaTipi == 1 && Tamsayi(q, "BVARIANTREF") > 0 && Alan(q, "VREF").isNull())
@@ -365,8 +378,14 @@ TMalzemeAramaSonucu MalzemeGetir(const TMalzemeAramaEkrani &ekran, QString &strA
     };
     for (int deneme = 0; deneme < kVaryantSecimSiniri; ++deneme) {
         malzeme = TMalzemeBilgisi();
-        if (!MalzemeKaydiniOku(ekran.Baglanti, strAramaDegeri, iAramaTipi, malzeme))
-            return TMalzemeAramaSonucu::Bulunamadi;
+        bool hata = false;
+        if (!MalzemeKaydiniOku(ekran.Baglanti, strAramaDegeri, iAramaTipi, malzeme, &hata)) {
+            // A failed read was shown: it is no answer about the item.
+            if (!hata)
+                return TMalzemeAramaSonucu::Bulunamadi;
+            birak();
+            return TMalzemeAramaSonucu::Reddedildi;
+        }
         if (malzeme.iVariantStatus != 1) {
             if (malzeme.iUnitDivided == 1 && !TamSayiMi(ekran.Miktar)) {
                 ShowNoticeMessage(Tr("Girilen miktar tamsayı olmalıdır."));

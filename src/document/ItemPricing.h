@@ -80,9 +80,9 @@ struct TMalzemeBilgisi
 
 // The row of an entry (1 barcode, 2 item reference, 3 variant reference, 4 item
 // code) without the picker or the quantity rule; false when there is none or
-// the read failed (its message shown).
+// the read failed (its message shown, and `hata` set).
 bool MalzemeKaydiniOku(Database *baglanti, const QString &aramaDegeri, int aramaTipi,
-                       TMalzemeBilgisi &malzeme);
+                       TMalzemeBilgisi &malzeme, bool *hata = nullptr);
 
 // The codes of the item of the line that SatisSatiriniYaz posted last, kept
 // for that line (by its GUID) so that the line promotions that follow its

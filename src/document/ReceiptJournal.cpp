@@ -1372,8 +1372,10 @@ bool TFisGunlugu::BaslikYaz(int &baslik, QString &hata)
         {Ad("POINTTOTAL"), 0.0},
         {Ad("ERRTYPE"), 0},
     };
-    if (!b.guidHizliIadeControlGuid.isNull())
+    if (!b.guidHizliIadeControlGuid.isNull()) {
         k.append({Ad("PARENTCONTROLGUID"), b.guidHizliIadeControlGuid});
+        k.append({Ad("EXTID"), Metin(b.strHizliIadeExtId)});
+    }
 
     const std::optional<qint64> ref = Ekle(db, QStringLiteral("BV_TMPSTFICHE"), k, hata);
     if (!ref)
@@ -2081,6 +2083,7 @@ bool TFisGunlugu::Yukle(int baslik, QString &hata)
     b.strFICHEBARCODE2 = h("FICHEBARCODE2").AsString();
     b.strSHIPLOC_CODE = h("SHIPLOC_CODE").AsString();
     b.guidHizliIadeControlGuid = ustGuid;
+    b.strHizliIadeExtId = ustGuid.isNull() ? QString() : h("EXTID").AsString();
     if (m_ekran.MusteriAlanlariniYaz)
         m_ekran.MusteriAlanlariniYaz(
             h("C_NAME").AsString() + QLatin1Char(' ') + h("C_SURNAME").AsString(),

@@ -1011,6 +1011,7 @@ void BelgeyiSifirla(TSatisBelgesi &b)
     b.iMusteriKartCrmTipi = 0;
     b.iHizliIadeFisReferansi = 0;
     b.guidHizliIadeControlGuid = QUuid();
+    b.strHizliIadeExtId.clear();
     b.strSaticiKodu.clear();
     b.strIadeOzelkod.clear();
     b.FBelgeDurumu = bdKapali;

@@ -125,6 +125,9 @@ public:
     QString strControlGuid;
     QUuid tmpCONTROLGUID;
     QUuid guidHizliIadeControlGuid;
+    // The returned sale's EXTID (its number at the VUK terminal), kept with the
+    // link so that a reloaded return still names its sale.
+    QString strHizliIadeExtId;
     int iHizliIadeFisReferansi = 0;
     QString strFICHEBARCODE;
     QString strFICHEBARCODE2;

@@ -2,6 +2,8 @@
 
 #include <QMutex>
 
+#include "Logs.h"
+
 namespace {
 
 QMutex g_lock;
@@ -71,4 +73,16 @@ const TGonderimYolu *GonderimYoluBul(TEBelgeTuru tur, int entegrator)
             return &y;
     }
     return nullptr;
+}
+
+TGonderimSonucu GonderimReddi(const TGonderimGirdisi &girdi, QString &hataMetni,
+                              const QString &istemci)
+{
+    if (!girdi.Tekrar || girdi.BelgeAnahtari.isEmpty() ||
+        !hataMetni.contains(girdi.BelgeAnahtari, Qt::CaseInsensitive))
+        return TGonderimSonucu::Red;
+    WriteEcrLog(QStringLiteral("%1: %2 was refused again as held already (%3); taken as sent")
+                    .arg(istemci, girdi.BelgeAnahtari, hataMetni.left(200)));
+    hataMetni.clear();
+    return TGonderimSonucu::Kabul;
 }

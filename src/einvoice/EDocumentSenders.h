@@ -34,6 +34,15 @@ enum class TGonderimSonucu {
     AktarimHatasi // the transport failed: the run ends, the document keeps its state
 };
 
+// The outcome of an integrator's refusal of a send, its text in `hataMetni`:
+// Red, unless the send is a repeat and the text names the document's own key.
+// The integrator then holds the document from the send whose answer was lost:
+// it is taken as sent (Kabul, the text emptied, one EcrLog line under the
+// client's name). Only for a refusal of the send itself, never a login's or a
+// transport failure.
+TGonderimSonucu GonderimReddi(const TGonderimGirdisi &girdi, QString &hataMetni,
+                              const QString &istemci);
+
 // A sender: one document at a time, on the send thread. `hataMetni` is empty
 // on entry; on Red it holds the integrator's message or the client's own text,
 // on AktarimHatasi what went wrong.

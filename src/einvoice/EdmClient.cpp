@@ -633,24 +633,12 @@ TGonderimSonucu TEdmIstemcisi::Gonder(bool eFatura, const TGonderimGirdisi &gird
     const std::shared_ptr<const SessionValues> s = SessionSnapshot();
     const EFaturaParametreleri p = s ? s->EInv : EFaturaParametreleri();
 
-    // A refusal that names the document, on a repeat, says the service holds it already.
-    const auto tekrarKabul = [&](const QString &metin) {
-        if (!girdi.Tekrar || girdi.BelgeAnahtari.isEmpty() ||
-            !metin.contains(girdi.BelgeAnahtari, Qt::CaseInsensitive))
-            return false;
-        Log(QStringLiteral("%1 was refused again as held already (%2); taken as sent")
-                .arg(girdi.BelgeAnahtari, metin.left(200)));
-        return true;
-    };
+    // A fault refuses the document; on a repeat it may say the service holds it already.
     const auto hata = [&](const SoapReply &yanit) {
         hataMetni = yanit.errorText;
         if (yanit.error != SoapError::Fault)
             return TGonderimSonucu::AktarimHatasi;
-        if (tekrarKabul(hataMetni)) {
-            hataMetni.clear();
-            return TGonderimSonucu::Kabul;
-        }
-        return TGonderimSonucu::Red;
+        return GonderimReddi(girdi, hataMetni, QStringLiteral("EDM"));
     };
 
     HTTPRIO2.SetAddress(Adres());

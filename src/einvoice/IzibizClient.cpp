@@ -713,23 +713,10 @@ TGonderimSonucu TIzibizIstemcisi::IzibizEArsivGonder(const TGonderimGirdisi &gir
 
     std::optional<ArchiveInvoiceExtendedResponse> cevap;
     const SoapReply yanit = arsiv->WriteToArchiveExtended(istek, cevap);
-    // A refusal that names the document, on a repeat, says the service holds it already.
-    const auto tekrarKabul = [&](const QString &metin) {
-        if (!girdi.Tekrar || girdi.BelgeAnahtari.isEmpty() ||
-            !metin.contains(girdi.BelgeAnahtari, Qt::CaseInsensitive))
-            return false;
-        Log(QStringLiteral("%1 was refused again as held already (%2); taken as sent")
-                .arg(girdi.BelgeAnahtari, metin.left(200)));
-        return true;
-    };
     if (yanit.error == SoapError::Fault) {
         // A fault answers this document alone: the run goes on with the next.
         hataMetni = yanit.errorText;
-        if (tekrarKabul(hataMetni)) {
-            hataMetni.clear();
-            return TGonderimSonucu::Kabul;
-        }
-        return TGonderimSonucu::Red;
+        return GonderimReddi(girdi, hataMetni, QStringLiteral("Izibiz"));
     }
     if (!yanit.Ok()) {
         hataMetni = yanit.errorText;
@@ -744,11 +731,7 @@ TGonderimSonucu TIzibizIstemcisi::IzibizEArsivGonder(const TGonderimGirdisi &gir
     }
     if (cevap->ERROR_TYPE) {
         hataMetni = cevap->ERROR_TYPE->ERROR_SHORT_DES;
-        if (tekrarKabul(hataMetni)) {
-            hataMetni.clear();
-            return TGonderimSonucu::Kabul;
-        }
-        return TGonderimSonucu::Red;
+        return GonderimReddi(girdi, hataMetni, QStringLiteral("Izibiz"));
     }
     hataMetni.clear();
     return TGonderimSonucu::Kabul;

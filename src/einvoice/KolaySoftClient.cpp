@@ -181,9 +181,10 @@ TGonderimSonucu Gonder(Servis servis, const TGonderimGirdisi &girdi, QString &ha
 
     SoapRecord yanit;
     const SoapReply r = client.Call(QStringLiteral("sendInvoice"), istek, yanit);
+    // A refusal of the send itself; on a repeat it may say the service holds it already.
     if (r.error == SoapError::Fault) {
         hata = r.fault.Text();
-        return TGonderimSonucu::Red;
+        return GonderimReddi(girdi, hata, QStringLiteral("KolaySoft"));
     }
     // A transport failure ends the run, which writes the one log line.
     if (!r.Ok()) {
@@ -204,7 +205,7 @@ TGonderimSonucu Gonder(Servis servis, const TGonderimGirdisi &girdi, QString &ha
     hata = ilk.Text(QStringLiteral("code")) + QStringLiteral(": ") +
            ilk.Text(QStringLiteral("explanation")) + QStringLiteral(", ") +
            ilk.Text(QStringLiteral("cause"));
-    return TGonderimSonucu::Red;
+    return GonderimReddi(girdi, hata, QStringLiteral("KolaySoft"));
 }
 
 } // namespace

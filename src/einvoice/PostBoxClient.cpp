@@ -115,9 +115,10 @@ TGonderimSonucu Gonder(TEBelgeTuru tur, const TGonderimGirdisi &girdi, QString &
     SoapRecord sonuc;
     qint64 refId = 0;
     const SoapReply gonderim = servis.SendDocument(oturum, parametreler, belge, sonuc, refId);
+    // A refusal of the send itself; on a repeat it may say the service holds it already.
     if (gonderim.error == SoapError::Fault) {
         hata = gonderim.errorText;
-        return TGonderimSonucu::Red;
+        return GonderimReddi(girdi, hata, QStringLiteral("IPostBoxService"));
     }
     if (!gonderim.Ok()) {
         hata = QStringLiteral("SendDocument: ") + gonderim.errorText;
@@ -129,7 +130,7 @@ TGonderimSonucu Gonder(TEBelgeTuru tur, const TGonderimGirdisi &girdi, QString &
         return TGonderimSonucu::Kabul;
     }
     hata = sonuc.Text(QStringLiteral("resultMsg"));
-    return TGonderimSonucu::Red;
+    return GonderimReddi(girdi, hata, QStringLiteral("IPostBoxService"));
 }
 
 } // namespace

@@ -234,9 +234,10 @@ TGonderimSonucu VeribanEArsivGonder(const TGonderimGirdisi &girdi, QString &hata
 
     SoapRecord sonuc;
     const SoapReply aktarim = servis.TransferSalesInvoiceFile(oturum, dosya, sonuc);
+    // A refusal of the transfer itself; on a repeat it may say the service holds it already.
     if (aktarim.error == SoapError::Fault) {
         hata = aktarim.errorText;
-        return TGonderimSonucu::Red;
+        return GonderimReddi(girdi, hata, QStringLiteral("IIntegrationService"));
     }
     if (!aktarim.Ok()) {
         hata = QStringLiteral("TransferSalesInvoiceFile: ") + aktarim.errorText;
@@ -245,7 +246,7 @@ TGonderimSonucu VeribanEArsivGonder(const TGonderimGirdisi &girdi, QString &hata
     if (sonuc.Value(QStringLiteral("OperationCompleted")).toBool())
         return TGonderimSonucu::Kabul;
     hata = sonuc.Text(QStringLiteral("Description"));
-    return TGonderimSonucu::Red;
+    return GonderimReddi(girdi, hata, QStringLiteral("IIntegrationService"));
 }
 
 void VeribanGondericisiniKur()

@@ -6,18 +6,15 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include "DateUtils.h"
 #include "DocumentCodes.h"
+#include "LargeReads.h"
 #include "RoutinesXmlDataset.h"
 #include "ServiceSoap.h"
 #include "Session.h"
-#include "SqlHelpers.h"
 #include "WorkerWait.h"
-#include "app/FormatSettings.h"
 #include "app/Text.h"
 #include "db/Database.h"
 #include "db/Dialect.h"
-#include "db/Query.h"
 #include "memdata/MemTable.h"
 
 namespace {
@@ -49,18 +46,13 @@ QString Ad(const QVariant &name, const QVariant &surname)
                : name.toString() + QLatin1Char(' ') + surname.toString();
 }
 
-QDateTime Gun(const QVariant &v)
-{
-    const QDateTime d = v.toDateTime();
-    return d.isValid() ? QDateTime(d.date(), QTime(0, 0)) : QDateTime();
-}
-
-// The values of a query's rows by column name, each name looked up once.
+// The values of a read's rows by column name, each name looked up once.
 class Okunan
 {
 public:
-    explicit Okunan(const Query &q)
+    Okunan(const TToptanOkuma &q, TGunler &gunler)
         : m_q(q)
+        , m_gunler(gunler)
     {
     }
     QVariant operator()(int row, const char *field) const
@@ -68,33 +60,41 @@ public:
         auto it = m_columns.find(field);
         if (it == m_columns.end())
             it = m_columns.insert(field, m_q.FieldIndex(QString::fromLatin1(field)));
-        return *it >= 0 ? m_q.ValueAt(row, *it) : QVariant();
+        return m_q.Value(row, *it);
+    }
+    // The day of a date at 00:00.
+    QVariant Gun(int row, const char *field) const
+    {
+        return m_gunler.Baslangic(m_gunler.Gun((*this)(row, field)));
+    }
+    // A date and time as it is stored.
+    QVariant TarihSaat(int row, const char *field) const
+    {
+        static const FieldDef alan{QString(), FieldType::DateTime};
+        return MemTable::Coerce(alan, (*this)(row, field));
     }
 
 private:
-    const Query &m_q;
+    const TToptanOkuma &m_q;
+    TGunler &m_gunler;
     mutable QHash<const char *, int> m_columns;
 };
 
 // Runs one query of a screen and appends its rows; false after a database
 // error (its message shown), with the rows read so far kept.
-bool Ekle(Database &db, const QString &sql, const SqlParams &params, bool shamsi,
+bool Ekle(Database &db, const QString &sql, const SqlParams &params, TGunler &gunler,
           MemTable &satirlar, const std::function<QVariantList(const Okunan &, int)> &satir)
 {
-    Query q(db);
-    QString error;
-    OpenQuery(sql, q, params, true, true, &error);
-    if (!error.isEmpty())
+    TToptanOkuma q;
+    if (!q.Oku(db, sql, params))
         return false;
-    // A month has a few days and a few types: their texts made once each.
-    QHash<QDate, QString> dayTexts;
+    // A month has a few types: their names made once each.
     QHash<int, QString> typeNames;
     QList<QVariantList> rows;
     rows.reserve(q.RecordCount());
-    const Okunan okunan(q);
+    const Okunan okunan(q, gunler);
     for (int r = 0; r < q.RecordCount(); ++r) {
         QVariantList row = satir(okunan, r);
-        const QDate date = row.at(1).toDateTime().date();
         QString typeName;
         if (!row.at(0).isNull()) {
             const int type = row.at(0).toInt();
@@ -103,15 +103,7 @@ bool Ekle(Database &db, const QString &sql, const SqlParams &params, bool shamsi
                 it = typeNames.insert(type, AktarimFisTipiAdi(type));
             typeName = *it;
         }
-        QString dayText;
-        if (date.isValid()) {
-            auto it = dayTexts.find(date);
-            if (it == dayTexts.end())
-                it = dayTexts.insert(date, shamsi ? ShamsiTariheCevir(date)
-                                                  : FormatSettings::DateToStr(date));
-            dayText = *it;
-        }
-        row << typeName << dayText;
+        row << typeName << gunler.Metin(row.at(1).toDateTime().date());
         rows << std::move(row);
     }
     satirlar.AppendRows(std::move(rows));
@@ -120,10 +112,11 @@ bool Ekle(Database &db, const QString &sql, const SqlParams &params, bool shamsi
 
 // The documents of a period, the customer by card number and the document's
 // installment plan; `extra` narrows them.
-QString BelgeSorgusu(const QString &extra)
+QString BelgeSorgusu(const Database &db, const QString &extra)
 {
-    return S("SELECT STF.LOGICALREF, STF.TYPE_, STF.DATE_, STF.STOPTIME, STF.CASHIERCODE, "
-             "STF.KSCODE, STF.RECEIPTNR, STF.LOGOFICHEREF, STF.NETTOTAL, STF.CONTROLGUID, "
+    return S("SELECT STF.LOGICALREF, STF.TYPE_, ") + GunSutunu(db, S("STF.DATE_"), S("DATE_")) +
+           S(", STF.STOPTIME, STF.CASHIERCODE, STF.KSCODE, STF.RECEIPTNR, STF.LOGOFICHEREF, "
+             "STF.NETTOTAL, STF.CONTROLGUID, "
              "STF.SENDEINV, STF.EINVERRDESC, CST.NAME_, CST.SURNAME, "
              "(SELECT SUM(PT.TOTAL) FROM BV_PAYTRANS PT XXNOLOCKXX WHERE PT.STFICHEREF = "
              "STF.LOGICALREF AND PT.CASHTYPE = 6) AS INSTALLMENTTOTAL "
@@ -132,6 +125,24 @@ QString BelgeSorgusu(const QString &extra)
              "WHERE STF.TYPE_ IN (0,1,2,3,4,5,6,7) AND STF.CANCELLED = 0 "
              "AND STF.DATE_ BETWEEN :BASLANGIC AND :BITIS") +
            extra + S(" ORDER BY STF.LOGICALREF");
+}
+
+// A row of BelgeSorgusu with its state and error text.
+QVariantList BelgeSatiri(const Okunan &V, int r, bool sent, const QString &description)
+{
+    return QVariantList{V(r, "TYPE_"),
+                        V.Gun(r, "DATE_"),
+                        V(r, "STOPTIME"),
+                        V(r, "CASHIERCODE"),
+                        V(r, "KSCODE"),
+                        V(r, "RECEIPTNR"),
+                        sent ? 1 : 0,
+                        V(r, "NETTOTAL"),
+                        description,
+                        V(r, "CONTROLGUID"),
+                        V(r, "LOGICALREF"),
+                        V(r, "INSTALLMENTTOTAL"),
+                        Ad(V(r, "NAME_"), V(r, "SURNAME"))};
 }
 
 } // namespace
@@ -182,40 +193,30 @@ QString AktarimFisTipiAdi(int ficheType)
 bool ErpAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, MemTable &satirlar)
 {
     const SqlParams params{{S("BASLANGIC"), f.Baslangic}, {S("BITIS"), f.Bitis}};
+    TGunler gunler(f.GunesTakvimi);
     const bool belgeler =
         Ekle(db,
-             BelgeSorgusu(DurumKosulu(f.Durum, " AND STF.LOGOFICHEREF > 0",
-                                      " AND COALESCE(STF.LOGOFICHEREF, 0) <= 0")),
-             params, f.GunesTakvimi, satirlar, [](const Okunan &V, int r) {
-                 return QVariantList{V(r, "TYPE_"),
-                                     Gun(V(r, "DATE_")),
-                                     V(r, "STOPTIME"),
-                                     V(r, "CASHIERCODE"),
-                                     V(r, "KSCODE"),
-                                     V(r, "RECEIPTNR"),
-                                     V(r, "LOGOFICHEREF").toLongLong() >= 1 ? 1 : 0,
-                                     V(r, "NETTOTAL"),
-                                     QString(),
-                                     V(r, "CONTROLGUID"),
-                                     V(r, "LOGICALREF"),
-                                     V(r, "INSTALLMENTTOTAL"),
-                                     Ad(V(r, "NAME_"), V(r, "SURNAME"))};
+             BelgeSorgusu(db, DurumKosulu(f.Durum, " AND STF.LOGOFICHEREF > 0",
+                                          " AND COALESCE(STF.LOGOFICHEREF, 0) <= 0")),
+             params, gunler, satirlar, [](const Okunan &V, int r) {
+                 return BelgeSatiri(V, r, V(r, "LOGOFICHEREF").toLongLong() >= 1, QString());
              });
     if (!belgeler)
         return false;
     const bool odemeler =
         Ekle(db,
-             S("SELECT PYM.PAYMENTTYPE, PYM.DATE_, PYM.TIME_, PYM.RECEIPTNR, PYM.LOGOFICHEREF, "
-               "PYM.TOTAL, PYM.CONTROLGUID, STF.LOGICALREF, STF.FICHETYPE, STF.CASHIERCODE, "
-               "STF.KSCODE, CST.NAME_, CST.SURNAME FROM BV_STPAYMENT PYM XXNOLOCKXX "
-               "INNER JOIN BV_STFICHE STF XXNOLOCKXX ON STF.LOGICALREF = PYM.STFICHEREF "
-               "LEFT OUTER JOIN BV_CUSTOMER CST XXNOLOCKXX ON CST.CARDNO = STF.CUSTCARDNO "
-               "WHERE STF.TYPE_ IN (0,1,2,3,4,5,6,7) AND STF.CANCELLED = 0 AND PYM.SENDERP = 1 "
-               "AND PYM.DATE_ BETWEEN :BASLANGIC AND :BITIS") +
+             S("SELECT PYM.PAYMENTTYPE, ") + GunSutunu(db, S("PYM.DATE_"), S("DATE_")) +
+                 S(", PYM.TIME_, PYM.RECEIPTNR, PYM.LOGOFICHEREF, PYM.TOTAL, PYM.CONTROLGUID, "
+                   "STF.LOGICALREF, STF.FICHETYPE, STF.CASHIERCODE, "
+                   "STF.KSCODE, CST.NAME_, CST.SURNAME FROM BV_STPAYMENT PYM XXNOLOCKXX "
+                   "INNER JOIN BV_STFICHE STF XXNOLOCKXX ON STF.LOGICALREF = PYM.STFICHEREF "
+                   "LEFT OUTER JOIN BV_CUSTOMER CST XXNOLOCKXX ON CST.CARDNO = STF.CUSTCARDNO "
+                   "WHERE STF.TYPE_ IN (0,1,2,3,4,5,6,7) AND STF.CANCELLED = 0 AND PYM.SENDERP = 1 "
+                   "AND PYM.DATE_ BETWEEN :BASLANGIC AND :BITIS") +
                  DurumKosulu(f.Durum, " AND PYM.LOGOFICHEREF > 0",
                              " AND COALESCE(PYM.LOGOFICHEREF, 0) <= 0") +
                  S(" ORDER BY PYM.LOGICALREF"),
-             params, f.GunesTakvimi, satirlar, [](const Okunan &V, int r) {
+             params, gunler, satirlar, [](const Okunan &V, int r) {
                  const int paymentType = V(r, "PAYMENTTYPE").toInt();
                  QVariant type = paymentType == 1   ? QVariant(1001)
                                  : paymentType == 2 ? QVariant(1000)
@@ -223,7 +224,7 @@ bool ErpAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, Mem
                  if (V(r, "FICHETYPE").toInt() == 3)
                      type = 1002;
                  return QVariantList{type,
-                                     Gun(V(r, "DATE_")),
+                                     V.Gun(r, "DATE_"),
                                      V(r, "TIME_"),
                                      V(r, "CASHIERCODE"),
                                      V(r, "KSCODE"),
@@ -248,7 +249,7 @@ bool ErpAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, Mem
             DurumKosulu(f.Durum, " AND COALESCE(CLF.LOGOFICHEREF, 0) > 0",
                         " AND COALESCE(CLF.LOGOFICHEREF, 0) <= 0") +
             S(" ORDER BY CLF.LOGICALREF"),
-        params, f.GunesTakvimi, satirlar, [](const Okunan &V, int r) {
+        params, gunler, satirlar, [](const Okunan &V, int r) {
             const int type = V(r, "TYPE_").toInt();
             const QVariant ficheType = type == 1                          ? QVariant(1003)
                                        : V(r, "PAYMENTTYPE").toInt() == 1 ? QVariant(1004)
@@ -257,7 +258,7 @@ bool ErpAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, Mem
             const double rate = V(r, "TRANSCURRRATE").toDouble();
             const double total = V(r, "TOTAL").toDouble();
             return QVariantList{ficheType,
-                                V(r, "DATE_"),
+                                V.TarihSaat(r, "DATE_"),
                                 V(r, "TIME"),
                                 V(r, "CASHIERCODE"),
                                 V(r, "KSCODE"),
@@ -275,25 +276,15 @@ bool ErpAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, Mem
 bool EArsivAktarimSatirlariniOku(Database &db, const TAktarimRaporuFiltresi &f, MemTable &satirlar)
 {
     const SqlParams params{{S("BASLANGIC"), f.Baslangic}, {S("BITIS"), f.Bitis}};
-    return Ekle(
-        db,
-        BelgeSorgusu(S(" AND STF.SENDEINV IN (0,2)") +
-                     DurumKosulu(f.Durum, " AND STF.SENDEINV = 2", " AND STF.SENDEINV = 0")),
-        params, f.GunesTakvimi, satirlar, [](const Okunan &V, int r) {
-            return QVariantList{V(r, "TYPE_"),
-                                Gun(V(r, "DATE_")),
-                                V(r, "STOPTIME"),
-                                V(r, "CASHIERCODE"),
-                                V(r, "KSCODE"),
-                                V(r, "RECEIPTNR"),
-                                V(r, "SENDEINV").toInt() == 2 ? 1 : 0,
-                                V(r, "NETTOTAL"),
-                                V(r, "EINVERRDESC").toString().left(2000),
-                                V(r, "CONTROLGUID"),
-                                V(r, "LOGICALREF"),
-                                V(r, "INSTALLMENTTOTAL"),
-                                Ad(V(r, "NAME_"), V(r, "SURNAME"))};
-        });
+    TGunler gunler(f.GunesTakvimi);
+    return Ekle(db,
+                BelgeSorgusu(
+                    db, S(" AND STF.SENDEINV IN (0,2)") +
+                            DurumKosulu(f.Durum, " AND STF.SENDEINV = 2", " AND STF.SENDEINV = 0")),
+                params, gunler, satirlar, [](const Okunan &V, int r) {
+                    return BelgeSatiri(V, r, V(r, "SENDEINV").toInt() == 2,
+                                       V(r, "EINVERRDESC").toString().left(2000));
+                });
 }
 
 QString LogHataMetni(const QString &description)

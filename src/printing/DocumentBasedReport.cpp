@@ -2,13 +2,10 @@
 
 #include <QHash>
 
-#include "DateUtils.h"
 #include "DocumentCodes.h"
-#include "SqlHelpers.h"
-#include "app/FormatSettings.h"
+#include "LargeReads.h"
 #include "app/Text.h"
 #include "db/Database.h"
-#include "db/Query.h"
 #include "memdata/MemTable.h"
 
 namespace {
@@ -76,33 +73,54 @@ bool BelgeBazliSatirlariOku(Database &db, const QDateTime &baslangic, const QDat
     const SqlParams params{{S("BASLANGIC"), baslangic}, {S("BITIS"), bitis}};
     // The payment types of the whole period at once, each document's in the
     // database's order.
-    Query pays(db);
-    QString error;
-    OpenQuery(S("SELECT P.STFICHEREF, P.TYPE_ FROM BV_STPAYMENT P XXNOLOCKXX INNER JOIN "
-                "BV_STFICHE STF ON STF.LOGICALREF = P.STFICHEREF WHERE STF.TYPE_ IN "
-                "(0,1,2,3,4,5,6,7) AND STF.DATE_ BETWEEN :BASLANGIC AND :BITIS "
-                "ORDER BY P.STFICHEREF, P.LOGICALREF"),
-              pays, params, true, true, &error);
-    if (!error.isEmpty())
+    TToptanOkuma pays;
+    if (!pays.Oku(db,
+                  S("SELECT P.STFICHEREF, P.TYPE_ FROM BV_STPAYMENT P XXNOLOCKXX INNER JOIN "
+                    "BV_STFICHE STF ON STF.LOGICALREF = P.STFICHEREF WHERE STF.TYPE_ IN "
+                    "(0,1,2,3,4,5,6,7) AND STF.DATE_ BETWEEN :BASLANGIC AND :BITIS "
+                    "ORDER BY P.STFICHEREF, P.LOGICALREF"),
+                  params))
         return false;
-    QHash<qint64, QStringList> names;
-    const int payDoc = pays.FieldIndex(S("STFICHEREF"));
-    const int payType = pays.FieldIndex(S("TYPE_"));
-    for (int r = 0; r < pays.RecordCount(); ++r) {
-        const QString name = BelgeBazliOdemeTipiAdi(pays.ValueAt(r, payType).toInt());
-        if (!name.isEmpty())
-            names[pays.ValueAt(r, payDoc).toLongLong()] << name;
+    // Most documents are paid one way or two: their joined names made once each.
+    QHash<qint64, QString> names;
+    {
+        const int payDoc = pays.FieldIndex(S("STFICHEREF"));
+        const int payType = pays.FieldIndex(S("TYPE_"));
+        QHash<int, QString> typeNames;
+        qint64 doc = 0;
+        QString joined;
+        const auto keep = [&] {
+            if (!joined.isEmpty())
+                names.insert(doc, joined);
+        };
+        for (int r = 0; r < pays.RecordCount(); ++r) {
+            const qint64 key = pays.Value(r, payDoc).toLongLong();
+            if (r == 0 || key != doc) {
+                keep();
+                doc = key;
+                joined.clear();
+            }
+            const int type = pays.Value(r, payType).toInt();
+            auto it = typeNames.find(type);
+            if (it == typeNames.end())
+                it = typeNames.insert(type, BelgeBazliOdemeTipiAdi(type));
+            if (!it->isEmpty())
+                joined = joined.isEmpty() ? *it : joined + QLatin1Char(',') + *it;
+        }
+        keep();
     }
 
-    Query q(db);
-    OpenQuery(S("SELECT STF.LOGICALREF, STF.TYPE_, STF.DATE_, STF.STOPTIME, STF.CASHIERCODE, "
-                "STF.RECEIPTNR, STF.CANCELLED, STF.TOTALDISCOUNTS, STF.TOTALSURCHARGE, "
-                "STF.NETTOTAL, STF.REPORTNETTOTAL, CST.NAME_, CST.SURNAME, CUR.CURRCODE "
-                "FROM BV_STFICHE STF LEFT OUTER JOIN BV_CUSTOMER CST ON CST.CARDNO = "
-                "STF.CUSTCARDNO LEFT OUTER JOIN BV_CURRENCYLIST CUR XXNOLOCKXX ON CUR.TYPE_ = 1 "
-                "AND CUR.CURRTYPE = STF.LOCALREPORTCURRTYPE WHERE STF.TYPE_ IN (0,1,2,3,4,5,6,7) "
-                "AND STF.DATE_ BETWEEN :BASLANGIC AND :BITIS ORDER BY STF.LOGICALREF"),
-              q, params, true, true, &error);
+    TToptanOkuma q;
+    const bool read = q.Oku(
+        db,
+        S("SELECT STF.LOGICALREF, STF.TYPE_, ") + GunSutunu(db, S("STF.DATE_"), S("DATE_")) +
+            S(", STF.STOPTIME, STF.CASHIERCODE, STF.RECEIPTNR, STF.CANCELLED, STF.TOTALDISCOUNTS, "
+              "STF.TOTALSURCHARGE, STF.NETTOTAL, STF.REPORTNETTOTAL, CST.NAME_, CST.SURNAME, "
+              "CUR.CURRCODE FROM BV_STFICHE STF LEFT OUTER JOIN BV_CUSTOMER CST ON CST.CARDNO = "
+              "STF.CUSTCARDNO LEFT OUTER JOIN BV_CURRENCYLIST CUR XXNOLOCKXX ON CUR.TYPE_ = 1 "
+              "AND CUR.CURRTYPE = STF.LOCALREPORTCURRTYPE WHERE STF.TYPE_ IN (0,1,2,3,4,5,6,7) "
+              "AND STF.DATE_ BETWEEN :BASLANGIC AND :BITIS ORDER BY STF.LOGICALREF"),
+        params);
     const auto at = [&q](const char *f) { return q.FieldIndex(QString::fromLatin1(f)); };
     const int ref = at("LOGICALREF"), type = at("TYPE_"), date = at("DATE_"), stop = at("STOPTIME"),
               cashier = at("CASHIERCODE"), receipt = at("RECEIPTNR"), cancelled = at("CANCELLED"),
@@ -110,53 +128,49 @@ bool BelgeBazliSatirlariOku(Database &db, const QDateTime &baslangic, const QDat
               rep = at("REPORTNETTOTAL"), name = at("NAME_"), surname = at("SURNAME"),
               curr = at("CURRCODE");
     // A month has a few days and eight types: their texts made once each.
-    QHash<QDate, QString> dayTexts;
+    TGunler gunler(gunesTakvimi);
     QHash<int, QString> typeNames;
-    const auto dayText = [&](const QDate &day) {
-        auto it = dayTexts.find(day);
-        if (it == dayTexts.end())
-            it = dayTexts.insert(day, gunesTakvimi ? ShamsiTariheCevir(day)
-                                                   : FormatSettings::DateToStr(day));
-        return *it;
-    };
     const auto typeName = [&](int docType) {
         auto it = typeNames.find(docType);
         if (it == typeNames.end())
             it = typeNames.insert(docType, BelgeTipiAdi(docType));
         return *it;
     };
+    const auto isaretli = [&q](int r, int field, double sign) {
+        const QVariant &v = q.Value(r, field);
+        return v.isNull() ? QVariant() : QVariant(v.toDouble() * sign);
+    };
     QList<QVariantList> rows;
     rows.reserve(q.RecordCount());
     for (int r = 0; r < q.RecordCount(); ++r) {
-        const int docType = q.ValueAt(r, type).toInt();
+        const int docType = q.Value(r, type).toInt();
         const double sign = IadeBelgeTipiMi(docType) ? -1 : 1;
-        const QDate day = q.ValueAt(r, date).toDateTime().date();
-        const QString customer = q.ValueAt(r, name).isNull() && q.ValueAt(r, surname).isNull()
-                                     ? QString()
-                                     : q.ValueAt(r, name).toString() + QLatin1Char(' ') +
-                                           q.ValueAt(r, surname).toString();
-        const qint64 key = q.ValueAt(r, ref).toLongLong();
-        rows << QVariantList{
-            docType,
-            day.isValid() ? QVariant(QDateTime(day, QTime(0, 0))) : QVariant(),
-            q.ValueAt(r, stop),
-            q.ValueAt(r, cashier),
-            customer,
-            q.ValueAt(r, receipt),
-            q.ValueAt(r, disc),
-            q.ValueAt(r, surch),
-            q.ValueAt(r, net).isNull() ? QVariant() : QVariant(q.ValueAt(r, net).toDouble() * sign),
-            q.ValueAt(r, curr),
-            q.ValueAt(r, rep).isNull() ? QVariant() : QVariant(q.ValueAt(r, rep).toDouble() * sign),
-            q.ValueAt(r, cancelled),
-            names.value(key).join(QLatin1Char(',')),
-            key,
-            typeName(docType),
-            day.isValid() ? dayText(day) : QString(),
-            QString()};
+        const QDate day = gunler.Gun(q.Value(r, date));
+        const QString customer =
+            q.Value(r, name).isNull() && q.Value(r, surname).isNull()
+                ? QString()
+                : q.Value(r, name).toString() + QLatin1Char(' ') + q.Value(r, surname).toString();
+        const qint64 key = q.Value(r, ref).toLongLong();
+        rows << QVariantList{docType,
+                             day.isValid() ? gunler.Baslangic(day) : QVariant(),
+                             q.Value(r, stop),
+                             q.Value(r, cashier),
+                             customer,
+                             q.Value(r, receipt),
+                             q.Value(r, disc),
+                             q.Value(r, surch),
+                             isaretli(r, net, sign),
+                             q.Value(r, curr),
+                             isaretli(r, rep, sign),
+                             q.Value(r, cancelled),
+                             names.value(key),
+                             key,
+                             typeName(docType),
+                             gunler.Metin(day),
+                             QString()};
     }
     t.AppendRows(std::move(rows));
     t.SortBy({S("TYPE_")});
     t.First();
-    return error.isEmpty();
+    return read;
 }

@@ -469,6 +469,8 @@ bool TKaydet::VukTerminalineGonder()
     if (!calisir)
         return true;
     WriteDebugLog(S("SatisSonlandir Vuk507/509 begin."));
+    if (IadeBelgeTipiMi(b.FBelgeTipi))
+        VukIadeDegerleriniTamamla();
     TSatisCihaziIstegi istek;
     istek.BelgeTipi = b.FBelgeTipi;
     istek.EvrakTipi = b.FEvrakTipi;
@@ -586,6 +588,41 @@ bool TKaydet::CihazaGonder()
         return false;
     WriteDebugLog(S("Kaydet eftpos end"));
     return VukTerminalineGonder() && CashBoxaGonder();
+}
+
+// The returned sale's number at the terminal and its payment ids there, when
+// the quick return's own values are gone or another sale's (a restart, a new
+// sales screen): the number the return keeps with its link (and the journal
+// with it), the payment ids from the stored sale when the store holds it
+// (otherwise the terminal names them).
+void TKaydet::VukIadeDegerleriniTamamla() const
+{
+    const TSatisBelgesi &b = m_belge;
+    TVukHizliIadeDegerleri &iade = VukHizliIadeDegerleri();
+    if (b.FIadeSekli != isHizliIade || b.guidHizliIadeControlGuid.isNull() ||
+        b.strHizliIadeExtId.trimmed().isEmpty() ||
+        iade.strIadeEdilenSatisNo.trimmed() == b.strHizliIadeExtId.trimmed())
+        return;
+    iade = TVukHizliIadeDegerleri();
+    iade.strIadeEdilenSatisNo = b.strHizliIadeExtId.trimmed();
+    Database *db = b.LokalBaglanti();
+    if (!db)
+        return;
+    Query o(*db);
+    if (!o.OpenSql(S("SELECT P.TYPE_, P.BNACCOUNTNO FROM BV_STPAYMENT P XXNOLOCKXX JOIN "
+                     "BV_STFICHE F XXNOLOCKXX ON F.LOGICALREF = P.STFICHEREF WHERE "
+                     "F.CONTROLGUID = :G ORDER BY P.LOGICALREF"),
+                   {{S("G"), Dialect::GuidText(b.guidHizliIadeControlGuid)}})) {
+        WriteDebugLog(S("Vuk507: returned sale's payments not read: ") + o.LastError());
+        return;
+    }
+    for (o.First(); !o.Eof(); o.Next()) {
+        const int tip = o.FieldByName(S("TYPE_")).AsInteger();
+        if (tip == otNakit)
+            iade.strNakitOdemeId = o.FieldByName(S("BNACCOUNTNO")).AsString();
+        else if (tip == otKrediKarti)
+            iade.strKartOdemeId = o.FieldByName(S("BNACCOUNTNO")).AsString();
+    }
 }
 
 // The cash box's document of the returned sale, the parent of a quick return's

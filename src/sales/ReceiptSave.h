@@ -69,6 +69,7 @@ private:
     bool SadakatServisineGonder();
     bool IadeEdilenSiparisExtId(QString &extId) const;
     QString UstCashBoxBelgeId() const;
+    void VukIadeDegerleriniTamamla() const;
     bool MaliYaziciKosuluVar() const;
     bool MusteriTablosunuDoldur(MemTable &musteri, bool vuk) const;
 

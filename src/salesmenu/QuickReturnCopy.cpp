@@ -510,6 +510,7 @@ bool THizliIade::Aktar(TSatisBelgesi &belge, const TFisGunluguEkrani &ekran, boo
         BekleyenFiseKartNoYaz(kartNo, db);
     belge.iHizliIadeFisReferansi = iStFicheRef;
     belge.guidHizliIadeControlGuid = guidParentControlGuid;
+    belge.strHizliIadeExtId = strEXTID;
     if (ekran.MusteriDisplayPanelGuncelle)
         ekran.MusteriDisplayPanelGuncelle();
 
@@ -547,15 +548,28 @@ bool THizliIade::Aktar(TSatisBelgesi &belge, const TFisGunluguEkrani &ekran, boo
     belge.SatisDurumu = belge.iMusteriKartReferansi < 1 ? 1 : 2;
 
     // The link to the sale goes into the journal header, so that a restart keeps it.
-    QString hata;
-    if (db && !db->Exec(QStringLiteral("UPDATE BV_TMPSTFICHE SET EXTID = :E, PARENTCONTROLGUID = "
-                                       ":G WHERE KSCODE = :K"),
-                        {{QStringLiteral("E"), strEXTID},
-                         {QStringLiteral("G"), guidParentControlGuid},
-                         {QStringLiteral("K"), Session().KSCODE}},
-                        &hata))
-        WriteDebugLog(QStringLiteral("HizliIade: the journal header keeps no link to the sale: ") +
-                      hata);
+    // Its failure costs only the link after a restart: the screen's own link fields
+    // still drive the save. A savepoint keeps the rest of the copy alive on engines
+    // that abort the whole transaction on a failed statement.
+    if (db) {
+        QString hata;
+        const bool yer = db->Exec(QStringLiteral("SAVEPOINT HIZLIIADE_BAG"), {}, &hata);
+        const bool yazildi =
+            yer && db->Exec(QStringLiteral("UPDATE BV_TMPSTFICHE SET EXTID = :E, "
+                                           "PARENTCONTROLGUID = :G WHERE KSCODE = :K"),
+                            {{QStringLiteral("E"), strEXTID},
+                             {QStringLiteral("G"), guidParentControlGuid},
+                             {QStringLiteral("K"), Session().KSCODE}},
+                            &hata);
+        if (yer && !yazildi)
+            db->Exec(QStringLiteral("ROLLBACK TO SAVEPOINT HIZLIIADE_BAG"));
+        if (yer)
+            db->Exec(QStringLiteral("RELEASE SAVEPOINT HIZLIIADE_BAG"));
+        if (!yazildi)
+            WriteAppLog(QStringLiteral("Hızlı iade: fişin satışa bağı bekleyen fişe yazılamadı "
+                                       "(EXTID, PARENTCONTROLGUID): ") +
+                        hata);
+    }
     SatisEkraniSatirlariniHesapla(belge);
     return true;
 }
@@ -607,6 +621,7 @@ bool THizliIade::SatisEkraninaAktar(TSatisBelgesi &belge, const TFisGunluguEkran
         belge.iMusteriKartCrmTipi = 0;
         belge.iHizliIadeFisReferansi = 0;
         belge.guidHizliIadeControlGuid = QUuid();
+        belge.strHizliIadeExtId.clear();
         belge.SatisDurumu = 0;
         belge.BelgeTipiniLabeleYazdir();
         if (ekran.MusteriAlanlariniYaz)

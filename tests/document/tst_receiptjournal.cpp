@@ -334,6 +334,7 @@ TEST_P(ReceiptJournal, AQuickReturnReloadsInQuickReturnMode)
 {
     Belge &once = YeniBelge();
     once->guidHizliIadeControlGuid = QUuid::createUuid();
+    once->strHizliIadeExtId = QStringLiteral("S000042");
     once->FBelgeTipi = btPerakendeSatisIadeFaturasi;
     Malzeme(*once, 1001, kEkmek, 15.00, 1, 1);
     Belge &sonra = YeniBelge();
@@ -341,6 +342,13 @@ TEST_P(ReceiptJournal, AQuickReturnReloadsInQuickReturnMode)
     EXPECT_EQ(sonra->FIadeSekli, isHizliIade);
     EXPECT_EQ(sonra->FBelgeTipi, btPerakendeSatisIadeFaturasi);
     EXPECT_EQ(sonra->guidHizliIadeControlGuid, once->guidHizliIadeControlGuid);
+    // The sale's number at the terminal survives the reload and the journal's rebuild.
+    EXPECT_EQ(sonra->strHizliIadeExtId, QStringLiteral("S000042"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT EXTID FROM BV_TMPSTFICHE")),
+              QStringList{QStringLiteral("S000042")});
+    Belge &ucuncu = YeniBelge();
+    ASSERT_TRUE(ucuncu.gunluk->BekleyenSatisiYukle());
+    EXPECT_EQ(ucuncu->strHizliIadeExtId, QStringLiteral("S000042"));
 }
 
 TEST_P(ReceiptJournal, SerialNumbersStayWithTheirLine)

@@ -248,6 +248,14 @@ TEST_P(QuickReturnThroughX, AScannedReceiptComesBackInPartAndSurvivesAKill)
     ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
         return m.Text(kSales, QStringLiteral("edtToplam")) == QLatin1String("15,00");
     })) << "the returned bread is on the screen again";
+    // With the return open no second one starts, and nothing of it is lost.
+    ASSERT_TRUE(m_x.Click(kSales, QStringLiteral("lblOperation_Iade")));
+    ASSERT_TRUE(m_x.WaitForActive(kMessage));
+    EXPECT_EQ(m_x.LastMap().Text(kMessage, QStringLiteral("lbMessage")),
+              QStringLiteral("Ekranda işlem varken iade işlemi yapılamaz."));
+    ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Tamam")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")), 1);
     ASSERT_NO_FATAL_FAILURE(PayCashAndSave(2));
     EXPECT_EQ(Text(QStringLiteral("SELECT TYPE_ || '|' || PARENTCONTROLGUID FROM BV_STFICHE "
                                   "WHERE TYPE_ = 2")),
@@ -255,6 +263,18 @@ TEST_P(QuickReturnThroughX, AScannedReceiptComesBackInPartAndSurvivesAKill)
     EXPECT_EQ(Text(QStringLiteral("SELECT GROUP_CONCAT(L.BARCODE) FROM BV_STLINE L JOIN "
                                   "BV_STFICHE F ON F.LOGICALREF = L.STFICHEREF WHERE F.TYPE_ = 2")),
               kBread);
+
+    // A second quick return: the store's own return is asked about first.
+    ASSERT_NO_FATAL_FAILURE(OpenQuickReturn());
+    ASSERT_TRUE(m_x.Scan(barcode));
+    ASSERT_TRUE(m_x.WaitForActive(kMessage));
+    EXPECT_EQ(m_x.LastMap().Text(kMessage, QStringLiteral("lbMessage")),
+              QStringLiteral("Bu fişin iadesi alınmıştır. Devam etmek istiyor musunuz ?"));
+    ASSERT_TRUE(m_x.Click(kMessage, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(Rows(0)) << "nothing is loaded";
+    ASSERT_TRUE(m_x.Click(kQuick, QStringLiteral("lblButtons_Vazgec")));
+    ASSERT_TRUE(m_x.WaitForFocus(kSales, kEntry));
+    EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")), 0);
 }
 
 TEST_P(QuickReturnThroughX, AHeadOfficeSaleIsReturnedInTwoPartsAndNoMore)
@@ -357,9 +377,8 @@ INSTANTIATE_TEST_SUITE_P(WindowManager, QuickReturnThroughX, ::testing::Values(t
 namespace {
 
 // The device modes: the till gives the return to the device the sale went
-// through, which must learn which sale comes back. With a window manager only:
-// the roads above walk both.
-class QuickReturnOnADeviceThroughX : public ::testing::Test, public QuickReturnStory
+// through, which must learn which sale comes back.
+class QuickReturnOnADeviceThroughX : public ::testing::TestWithParam<bool>, public QuickReturnStory
 {
 protected:
     void TearDown() override
@@ -376,7 +395,7 @@ protected:
     // `devsim` with `args` and its BV_ECRDEF row made by `row` with the port.
     void MakeTill(const QString &mode, const QStringList &args, const QString &row)
     {
-        ASSERT_NO_FATAL_FAILURE(Begin(true));
+        ASSERT_NO_FATAL_FAILURE(Begin(GetParam()));
         ASSERT_TRUE(
             AyarDosyasinaMetinYaz(QDir(m_x.Home()).filePath(QStringLiteral("BVSettings.cfg")),
                                   QStringLiteral("GenelParametreler"), mode, QStringLiteral("1")));
@@ -391,8 +410,9 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     // One item sold and saved through the device, then taken back whole by the
-    // code a scanner reads off the receipt.
-    void SaleAndItsReturn(const std::function<QString()> &code)
+    // code a scanner reads off the receipt; with `killed` the till is killed
+    // before "Kaydet" and the return is saved after the restart.
+    void SaleAndItsReturn(const std::function<QString()> &code, bool killed = false)
     {
         ASSERT_NO_FATAL_FAILURE(OpenSalesScreen());
         ASSERT_TRUE(m_x.Scan(kBread));
@@ -409,6 +429,13 @@ protected:
             return m.Active() == kSales &&
                    Value(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")) == 1;
         }));
+        if (killed) {
+            m_x.KillTill();
+            ASSERT_NO_FATAL_FAILURE(OpenSalesScreen(false));
+            ASSERT_TRUE(m_x.WaitFor([](const ControlMapView &m) {
+                return m.Text(kSales, QStringLiteral("edtToplam")) == QLatin1String("15,00");
+            })) << "the return is on the screen again";
+        }
         ASSERT_NO_FATAL_FAILURE(PayCashAndSave(2));
     }
 
@@ -418,7 +445,7 @@ protected:
 
 } // namespace
 
-TEST_F(QuickReturnOnADeviceThroughX, TheVukTerminalLearnsTheReturnedSaleAndItsPayment)
+TEST_P(QuickReturnOnADeviceThroughX, TheVukTerminalLearnsTheReturnedSaleAfterARestart)
 {
     m_journal = QDir::temp().filePath(
         QStringLiteral("vuk-%1.jsonl").arg(QUuid::createUuid().toString(QUuid::Id128)));
@@ -429,9 +456,11 @@ TEST_F(QuickReturnOnADeviceThroughX, TheVukTerminalLearnsTheReturnedSaleAndItsPa
                  QStringLiteral("INSERT INTO BV_ECRDEF (TYPE_, IPNO, PORTNO, TERMINALID, EMQDELAY, "
                                 "DETAILLOG, PRINTFICHEBARCODE, RECEIPTWIDTH, TRANSEQ) VALUES (4, "
                                 "'127.0.0.1', '%1', 'VK0000012345', 15, 0, 0, '80mm', 1)")));
-    // The terminal's number of the sale (its EXTID), as the receipt shows it.
+    // The terminal's number of the sale (its EXTID), as the receipt shows it;
+    // killed before "Kaydet", the journal still knows which sale comes back.
     ASSERT_NO_FATAL_FAILURE(SaleAndItsReturn(
-        [this] { return Text(QStringLiteral("SELECT EXTID FROM BV_STFICHE WHERE TYPE_ = 0")); }));
+        [this] { return Text(QStringLiteral("SELECT EXTID FROM BV_STFICHE WHERE TYPE_ = 0")); },
+        true));
     const QString extId = Text(QStringLiteral("SELECT EXTID FROM BV_STFICHE WHERE TYPE_ = 0"));
     const QString payment = Text(QStringLiteral(
         "SELECT P.BNACCOUNTNO FROM BV_STPAYMENT P JOIN BV_STFICHE F ON F.LOGICALREF = "
@@ -448,9 +477,11 @@ TEST_F(QuickReturnOnADeviceThroughX, TheVukTerminalLearnsTheReturnedSaleAndItsPa
     EXPECT_TRUE(journal.contains(QStringLiteral("RelatedPaymentId\\\":") + payment))
         << "the cash payment's id at the terminal goes with the return";
     EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(*) FROM BV_STFICHE WHERE TYPE_ = 2")), 1);
+    EXPECT_EQ(Text(QStringLiteral("SELECT PARENTCONTROLGUID FROM BV_STFICHE WHERE TYPE_ = 2")),
+              Text(QStringLiteral("SELECT CONTROLGUID FROM BV_STFICHE WHERE TYPE_ = 0")));
 }
 
-TEST_F(QuickReturnOnADeviceThroughX, TheCashBoxMoneyBackNamesTheSaleByItsQrCode)
+TEST_P(QuickReturnOnADeviceThroughX, TheCashBoxMoneyBackNamesTheSaleByItsQrCode)
 {
     m_journal = QDir::temp().filePath(
         QStringLiteral("cashbox-%1.jsonl").arg(QUuid::createUuid().toString(QUuid::Id128)));
@@ -475,3 +506,9 @@ TEST_F(QuickReturnOnADeviceThroughX, TheCashBoxMoneyBackNamesTheSaleByItsQrCode)
                                    "ECRPRINT = 1")),
               1);
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, QuickReturnOnADeviceThroughX,
+                         ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                             return std::string(i.param ? "openbox" : "bare");
+                         });

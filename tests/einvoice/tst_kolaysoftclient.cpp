@@ -270,7 +270,7 @@ TEST_P(KolaySoftClientTest, AnswersFaultsAndBrokenExchangesAreJudgedAsTheService
     EXPECT_EQ(Count(Logs(), QStringLiteral("gizli-Sifre1")), 0);
 }
 
-TEST_P(KolaySoftClientTest, ADocumentWhoseAnswerWasLostGoesAgainUnderItsKeyAndIsBookedOnce)
+TEST_P(KolaySoftClientTest, ADocumentWhoseAnswerWasLostGoesAgainUnderItsKeyAndIsBookedOnceAsSent)
 {
     StartKolaySoft(R"({"operations": {"sendInvoice": [{"fault": "booked-reply-lost"},
                                                       {"answer": "success"}]}})");
@@ -287,10 +287,9 @@ TEST_P(KolaySoftClientTest, ADocumentWhoseAnswerWasLostGoesAgainUnderItsKeyAndIs
     for (const char *field : {"documentUUID", "documentId", "xmlContent"})
         EXPECT_EQ(Path(first, {field}), Path(again, {field})) << field;
     EXPECT_EQ(log[1].value("booked").toInt(), 1);
-    EXPECT_EQ(SendEinv(ref), 0);
-    EXPECT_TRUE(
-        ErrDesc(ref).startsWith(QStringLiteral("5: Bu UUID ile bir belge daha önce alındı")))
-        << ErrDesc(ref).toStdString();
+    EXPECT_EQ(SendEinv(ref), 2);
+    EXPECT_EQ(ErrDesc(ref), QString());
+    EXPECT_EQ(Run(2).Gonderilen, 0);
 }
 
 RUVO_ENGINE_TEST_SUITE(KolaySoftClientTest);

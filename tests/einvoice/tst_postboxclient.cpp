@@ -220,7 +220,7 @@ TEST_P(PostBoxClientTest, RefusalsAreStoredAndBrokenExchangesEndTheRun)
     EXPECT_EQ(Count(Logs(), QStringLiteral("gizli-Sifre1")), 0);
 }
 
-TEST_P(PostBoxClientTest, ADocumentWhoseAnswerWasLostGoesAgainTheSameAndIsBookedOnce)
+TEST_P(PostBoxClientTest, ADocumentWhoseAnswerWasLostGoesAgainTheSameAndIsBookedOnceAsSent)
 {
     FakeIntegratorProcess &fake =
         Start("postbox", R"({"operations": {"SendDocument": [{"fault": "booked-reply-lost"},
@@ -241,13 +241,13 @@ TEST_P(PostBoxClientTest, ADocumentWhoseAnswerWasLostGoesAgainTheSameAndIsBooked
     EXPECT_EQ(a.fileName, b.fileName);
     EXPECT_EQ(a.zip, b.zip);
     EXPECT_EQ(a.hash, b.hash);
-    // The integrator holds it once and says so; the refusal is stored, not looped on silently.
+    // The integrator holds it once and says so under its key: it is sent, not sent forever.
     EXPECT_EQ(sends[0].value("booked").toInt(), 1);
     EXPECT_EQ(sends[1].value("booked").toInt(), 1);
-    EXPECT_EQ(SendEinv(ref), 0);
-    EXPECT_TRUE(ErrDesc(ref).contains(QStringLiteral("daha önce alındı")))
-        << ErrDesc(ref).toStdString();
+    EXPECT_EQ(SendEinv(ref), 2);
+    EXPECT_EQ(ErrDesc(ref), QString());
     EXPECT_EQ(Violations(Requests()), QString());
+    EXPECT_EQ(Run(4).Gonderilen, 0);
 }
 
 RUVO_ENGINE_TEST_SUITE(PostBoxClientTest);

@@ -191,7 +191,7 @@ TEST_P(VeribanClientTest, FaultsAndRefusalsAreStoredAndBrokenExchangesEndTheRun)
     EXPECT_EQ(Count(Logs(), QStringLiteral("gizli-Sifre1")), 0);
 }
 
-TEST_P(VeribanClientTest, ADocumentWhoseAnswerWasLostGoesAgainTheSameAndIsBookedOnce)
+TEST_P(VeribanClientTest, ADocumentWhoseAnswerWasLostGoesAgainTheSameAndIsBookedOnceAsSent)
 {
     FakeIntegratorProcess &fake = Start(
         "veriban", R"({"operations": {"TransferSalesInvoiceFile": [{"fault": "booked-reply-lost"},
@@ -208,9 +208,9 @@ TEST_P(VeribanClientTest, ADocumentWhoseAnswerWasLostGoesAgainTheSameAndIsBooked
     for (const char *field : {"FileNameWithExtension", "BinaryData", "BinaryDataHash"})
         EXPECT_EQ(Path(File(sends[0], a), {field}), Path(File(sends[1], b), {field})) << field;
     EXPECT_EQ(sends[1].value("booked").toInt(), 1);
-    EXPECT_EQ(SendEinv(ref), 0);
-    EXPECT_TRUE(ErrDesc(ref).contains(QStringLiteral("daha önce alındı")))
-        << ErrDesc(ref).toStdString();
+    EXPECT_EQ(SendEinv(ref), 2);
+    EXPECT_EQ(ErrDesc(ref), QString());
+    EXPECT_EQ(Run(3).Gonderilen, 0);
 }
 
 RUVO_ENGINE_TEST_SUITE(VeribanClientTest);

@@ -454,6 +454,9 @@ TEST(CustomerRules, TheDocumentKindOfTheChosenCustomer)
     const Case cases[] = {
         {false, 0, false, false, true, true, 0, 1, evFatura},
         {false, 0, false, true, true, true, 0, 1, evEFatura},
+        // A dispatch keeps its kind: only invoices become e-invoices.
+        {false, 0, false, true, true, true, 4, 2, evFatura},
+        {false, 0, false, true, true, true, 1, 2, evEFatura},
         {false, 0, true, false, true, true, 5, 1, 1},
         {false, 0, true, false, true, false, 0, 1, 0},
         {false, 0, true, false, true, false, 2, 2, evFis},

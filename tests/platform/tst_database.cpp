@@ -185,6 +185,37 @@ TEST_P(DatabaseTest, ValuesComeBackWithTheirKinds)
     EXPECT_EQ(nulls.FieldByName(QStringLiteral("N")).AsInteger(), 1);
 }
 
+// The rounding worked out in C++ gives, bit for bit, what the engine's ROUND
+// gives: halves, values just off a half, values on the grid, signs, zeros and
+// the products and shares of prices, quantities and percentages.
+TEST_P(DatabaseTest, RoundedValuesAreTheEnginesOwn)
+{
+    Database &db = Db();
+    QList<double> values{1.005,       2.675, 0.125,  -1.005,        -2.675,
+                         0.285,       1.115, 8.345,  1e-9,          -0.001,
+                         0.0,         0.005, -0.005, 123456789.125, 4503599627370497.0,
+                         1e15 + 0.5,  12.0,  10.8,   0.1 + 0.2,     99999999999.995,
+                         5e-3 + 1e-18};
+    for (int i = 1; i <= 800; ++i) {
+        values << i * 0.005 << -i * 0.001 << (i % 997) * 0.01 * ((i % 13) * 0.125 + 0.335);
+        values << (i * 1.37) * (i % 17) / 100.0 << (i % 91 * 14.95 - i % 7 * 0.45) * 18.0 / 100.0;
+    }
+    for (int digits : {2, 1, 4}) {
+        for (const double v : values) {
+            Query q(db);
+            ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT ") +
+                                      db.GetDialect().Round(QStringLiteral(":V"), digits) +
+                                      QStringLiteral(" AS R"),
+                                  {{QStringLiteral("V"), v}}))
+                << q.LastError().toStdString();
+            const double engine = q.FieldByName(QStringLiteral("R")).AsFloat();
+            const double here = db.GetDialect().RoundValue(v, digits);
+            ASSERT_EQ(engine, here) << qPrintable(QString::number(v, 'g', 17)) << " to " << digits;
+            ASSERT_EQ(std::signbit(engine), std::signbit(here)) << v;
+        }
+    }
+}
+
 // Values given in the order of their placeholders are stored as the same
 // values given by name; the counts must agree, and a statement keeps the
 // engine's rules (one statement per text, names it does not use left out).

@@ -165,6 +165,46 @@ TEST(MemTable, FilterSortLocateAndCopy)
     EXPECT_EQ(copy.FieldByName(QStringLiteral("AMOUNT")).DisplayText(), QStringLiteral("-1,00"));
 }
 
+TEST(MemTable, SortsByWholeNumbersTextsAndNullsKeepingTiesInOrder)
+{
+    MemTable t;
+    t.AddField(QStringLiteral("CODE"), FieldType::String, 10);
+    t.AddField(QStringLiteral("REF"), FieldType::Integer);
+    t.AddField(QStringLiteral("TYPE_"), FieldType::Small);
+    t.AddField(QStringLiteral("BIG"), FieldType::LargeInt);
+    t.AddField(QStringLiteral("NAME"), FieldType::String, 10);
+    t.Open();
+    // A large whole number beyond a double's exact range, and a null in each key.
+    const qint64 big = (qint64(1) << 53) + 1;
+    t.AppendRows(QList<QVariantList>{{"a", 3, 1000, big, "b"},
+                                     {"b", 1, 0, big - 1, QVariant()},
+                                     {"c", 3, 0, QVariant(), "a"},
+                                     {"d", QVariant(), 5, big, "a"},
+                                     {"e", 1, 0, -4, "c"},
+                                     {"f", 3, QVariant(), 7, "b"}});
+    const struct
+    {
+        QStringList fields;
+        QList<bool> descending;
+        QStringList codes;
+    } cases[] = {
+        {{"REF", "TYPE_"}, {}, {"d", "b", "e", "f", "c", "a"}},
+        {{"REF"}, {true}, {"a", "c", "f", "b", "e", "d"}},
+        {{"REF", "TYPE_"}, {false, true}, {"d", "b", "e", "a", "c", "f"}},
+        {{"BIG"}, {}, {"c", "e", "f", "b", "a", "d"}},
+        {{"NAME", "REF"}, {}, {"b", "d", "c", "a", "f", "e"}},
+        {{"TYPE_", "NAME"}, {true, false}, {"a", "d", "b", "c", "e", "f"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fields.join(QLatin1Char(',')).toStdString());
+        t.SortBy(c.fields, c.descending);
+        QStringList codes;
+        for (t.First(); !t.Eof(); t.Next())
+            codes << t.FieldByName(QStringLiteral("CODE")).AsString();
+        EXPECT_EQ(codes, c.codes);
+    }
+}
+
 TEST(MemTable, ValuesAreCoercedToTheFieldKind)
 {
     MemTable t;

@@ -9,6 +9,7 @@
 #include "CurrencyGrid.h"
 #include "OperationButtons.h"
 #include "PaymentButtons.h"
+#include "UserRights.h"
 
 namespace {
 
@@ -381,6 +382,49 @@ TEST_P(OperationButtons, SalesmanAndMovementCodeGoOnTheCurrentLine)
     Buttons(empty).lblOperation_UrunIptalClick();
     EXPECT_EQ(empty->FGirisTipi, gtSatis);
     EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join('|').toStdString();
+}
+
+TEST_P(OperationButtons, TheQuickReturnOpensOnAnEmptyScreenWithItsRight)
+{
+    int opened = 0;
+    const auto press = [&](Belge &b) {
+        TIslemButonlari buttons = Buttons(b);
+        buttons.Ekran().HizliIadeFisi = [&] { ++opened; };
+        buttons.lblOperation_IadeClick();
+    };
+    Belge &open = YeniBelge();
+    Malzeme(*open, 1, QStringLiteral("8690000000001"), 10, 1, 20);
+    press(open);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(m_mesajlar.Texts(), QStringList{"Ekranda işlem varken iade işlemi yapılamaz."});
+    EXPECT_EQ(open->dxMemSatis.RecordCount(), 1) << "the open sale stays";
+
+    // On an empty screen, by the cashier's right 35.
+    const struct
+    {
+        char right;
+        int opened;
+        QStringList messages;
+    } cases[] = {{'1', 0, {"Bu işlem için yetkili değilsiniz."}}, {'0', 1, {}}};
+    Session().AuthGroup = QStringLiteral("K");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.right);
+        QString auth(130, QLatin1Char('0'));
+        auth[34] = QLatin1Char(c.right);
+        ASSERT_TRUE(
+            Store().Exec(QStringLiteral("UPDATE BV_USERS SET AUTH = :A WHERE CODE = '0001'"),
+                         {{QStringLiteral("A"), auth}}));
+        YetkileriYukle(&Store());
+        m_mesajlar.Clear();
+        opened = 0;
+        Belge &empty = YeniBelge();
+        empty->SatisDurumu = 0;
+        press(empty);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(m_mesajlar.Texts(), c.messages);
+    }
+    ASSERT_TRUE(Store().Exec(QStringLiteral("UPDATE BV_USERS SET AUTH = NULL")));
+    YetkileriYukle(&Store());
 }
 
 RUVO_ENGINE_TEST_SUITE(OperationButtons);

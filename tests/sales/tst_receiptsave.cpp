@@ -12,6 +12,7 @@
 #include "OperatingChecks.h"
 #include "DeviceForms.h"
 #include "ReceiptSave.h"
+#include "vuk/VukTypes.h"
 #include "peripherals/PeripheralSettings.h"
 #include "RoutinesText.h"
 #include "SaleDevice.h"
@@ -33,6 +34,8 @@ public:
         kinds << tur;
         netTotals << istek.NetToplam;
         parents << istek.UstBelgeId;
+        const TVukHizliIadeDegerleri &vuk = VukHizliIadeDegerleri();
+        returnedSales << vuk.strIadeEdilenSatisNo + QLatin1Char('|') + vuk.strNakitOdemeId;
         types << istek.BelgeTipi;
         sonuc = TSatisCihaziSonucu();
         sonuc.OdenenOdemeler = paid;
@@ -67,6 +70,7 @@ public:
     QList<TSatisCihaziTuru> kinds;
     QList<double> netTotals;
     QStringList parents;
+    QStringList returnedSales; // the VUK terminal's returned sale: number|cash payment id
     QList<int> types;
     QString sicil = QStringLiteral("SIC1");
     QStringList paid;
@@ -484,6 +488,51 @@ TEST_P(Save, CashBoxModeRegistersDocumentTypesUpToSevenWithinTheItemLimit)
     EXPECT_TRUE(kaydet.lblPayment_KaydetClick()) << m_messages.Texts().join('|').toStdString();
     ASSERT_EQ(m_device.kinds.size(), 1);
     EXPECT_EQ(m_device.parents.last(), QStringLiteral("UID-SALE"));
+}
+
+TEST_P(Save, AVukReturnNamesItsSaleEvenWhenTheLoadedValuesAreGone)
+{
+    ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_STFICHE")));
+    ASSERT_TRUE(Store().Exec(
+        QStringLiteral("INSERT INTO BV_STFICHE (TYPE_, CANCELLED, CONTROLGUID, EXTID) VALUES "
+                       "(0, 0, :G, 'S000009')"),
+        {{QStringLiteral("G"), kIadeEdilen}}));
+    ASSERT_TRUE(Store().Exec(QStringLiteral(
+        "INSERT INTO BV_STPAYMENT (STFICHEREF, TYPE_, TOTAL, BNACCOUNTNO) SELECT LOGICALREF, 0, "
+        "10, 'P-5' FROM BV_STFICHE WHERE EXTID = 'S000009'")));
+    const struct
+    {
+        const char *name;
+        TVukHizliIadeDegerleri loaded; // as the quick return's load left them
+        QString sent;
+    } cases[] = {
+        {"gone with a restart", {}, QStringLiteral("S000009|P-5")},
+        {"another sale's",
+         {QStringLiteral("S000001"), {}, QStringLiteral("P-1")},
+         QStringLiteral("S000009|P-5")},
+        {"the sale's own",
+         {QStringLiteral("S000009"), {}, QStringLiteral("P-77")},
+         QStringLiteral("S000009|P-77")},
+    };
+    Session().Vuk507Modu = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_device.returnedSales.clear();
+        m_messages.Clear();
+        ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_STFICHE WHERE TYPE_ <> 0")));
+        VukHizliIadeDegerleri() = c.loaded;
+        TSatisBelgesi b;
+        FillReceipt(b, Store());
+        b.FBelgeTipi = btPerakendeSatisIadeFaturasi;
+        b.FIadeSekli = isHizliIade;
+        b.guidHizliIadeControlGuid = kIadeEdilen;
+        b.strHizliIadeExtId = QStringLiteral("S000009");
+        TKaydet kaydet(b, Screen());
+        EXPECT_TRUE(kaydet.lblPayment_KaydetClick()) << m_messages.Texts().join('|').toStdString();
+        EXPECT_EQ(m_device.returnedSales, QStringList{c.sent});
+    }
+    Session().Vuk507Modu = false;
+    VukHizliIadeDegerleriniTemizle();
 }
 
 TEST_P(Save, TheDocumentCancelGoesToTheFiscalDeviceFirst)

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include "CardLookups.h"
 #include "DocumentCodes.h"
 #include "QuickReturn.h"
 #include "QuickReturnFixture.h"
@@ -157,6 +161,8 @@ TEST_P(QuickReturnCopy, AFullReturnCopiesEveryRowWithTheLinkToTheSale)
     EXPECT_EQ(int(b.FBelgeTipi), int(btPerakendeSatisIadeFaturasi));
     EXPECT_EQ(b.FIadeSekli, isHizliIade);
     EXPECT_EQ(b.guidHizliIadeControlGuid, satis.guid);
+    EXPECT_EQ(b.strHizliIadeExtId, QStringLiteral("EXT-9"));
+    EXPECT_EQ(OdemeKisitlari().FiyatTipi, 3) << "the sale's price line";
     EXPECT_EQ(b.iHizliIadeFisReferansi, m_iade->iStFicheRef);
     EXPECT_TRUE(b.boolBelgedeIndirimVar);
     EXPECT_EQ(b.FBelgeDurumu, bdKapali);
@@ -254,6 +260,47 @@ TEST_P(QuickReturnCopy, AJournalThatRefusesLeavesNothingHalfCopied)
     EXPECT_TRUE(m_belge->guidHizliIadeControlGuid.isNull());
     EXPECT_EQ(Journal(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTFICHE")), QStringList{"0"});
     EXPECT_FALSE(m_iade->dxMemSatis.IsEmpty()) << "the screen keeps the sale";
+}
+
+TEST_P(QuickReturnCopy, AJournalHeaderThatRefusesTheLinkIsLoggedAndTheCopyGoesOn)
+{
+    TempProgramFolder klasor;
+    const Sale satis = DemoSale();
+    ASSERT_NO_FATAL_FAILURE(Load(satis));
+    m_iade->HepsiniSec();
+    // The journal header takes everything but the link to the sale.
+    Database &db = EngineTest::Store();
+    if (db.GetBackend() == Backend::PostgreSQL) {
+        ASSERT_TRUE(db.Exec(QStringLiteral(
+            "CREATE OR REPLACE FUNCTION ruvo_no_link() RETURNS trigger AS $f$ BEGIN RAISE "
+            "EXCEPTION 'no link here'; END $f$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(db.Exec(QStringLiteral(
+            "CREATE TRIGGER ruvo_no_link BEFORE UPDATE OF PARENTCONTROLGUID ON BV_TMPSTFICHE FOR "
+            "EACH ROW EXECUTE FUNCTION ruvo_no_link()")));
+    } else {
+        ASSERT_TRUE(db.Exec(
+            QStringLiteral("CREATE TRIGGER ruvo_no_link BEFORE UPDATE OF PARENTCONTROLGUID ON "
+                           "BV_TMPSTFICHE BEGIN SELECT RAISE(ABORT, 'no link here'); END")));
+    }
+    ASSERT_TRUE(m_iade->SatisEkraninaAktar(*m_belge, m_ekran))
+        << m_messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(m_messages.All().isEmpty()) << "the cashier is not stopped for it";
+    EXPECT_EQ(m_belge->dxMemSatis.RecordCount(), 5);
+    EXPECT_EQ(m_belge->guidHizliIadeControlGuid, satis.guid) << "the save still links the return";
+    EXPECT_EQ(Journal(QStringLiteral("SELECT TYPE_, COALESCE(PARENTCONTROLGUID, '') FROM "
+                                     "BV_TMPSTFICHE")),
+              QStringList{QStringLiteral("2|")});
+    EXPECT_EQ(Journal(QStringLiteral("SELECT COUNT(*) FROM BV_TMPSTLINE")), QStringList{"4"});
+    QStringList satirlar;
+    for (const QFileInfo &f : QDir(klasor.File(QStringLiteral("Log")))
+                                  .entryInfoList({QStringLiteral("AppLog*.txt")}, QDir::Files)) {
+        QFile dosya(f.filePath());
+        if (dosya.open(QIODevice::ReadOnly))
+            satirlar << QString::fromUtf8(dosya.readAll());
+    }
+    const QString log = satirlar.join(QString());
+    EXPECT_TRUE(log.contains(QStringLiteral("PARENTCONTROLGUID")) && log.contains("no link here"))
+        << log.toStdString();
 }
 
 TEST_P(QuickReturnCopy, HeadOfficeQuantitiesStayWithinWhatIsLeft)

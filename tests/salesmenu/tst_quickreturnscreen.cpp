@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QImage>
+#include <QSet>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
@@ -18,7 +21,10 @@
 #include "SolarDatePicker.h"
 #include "TimedWorkerWait.h"
 #include "UnitQuickReturn.h"
+#include "UnitCustomerList.h"
 #include "UnitReturnType.h"
+#include "UserRights.h"
+#include "WaitPanel.h"
 #include "UnitSearchFicheForQuickReturn.h"
 
 // The quick-return screen and the receipt search, offscreen, on a real store
@@ -133,6 +139,19 @@ TEST_P(QuickReturnScreen, TheGridOffersOnlyWhatIsLeftAndTakesItsQuantity)
         EXPECT_EQ(m->index(1, c).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 140, 140));
         EXPECT_FALSE(m->index(0, c).data(Qt::BackgroundRole).isValid());
     }
+    // Its "Seç" cell is painted without a check box: nothing but the red.
+    const auto renkler = [&f](int satir) {
+        const QRect r = f.grdSatirlar->visualRect(Hucre(f, satir, QStringLiteral("Seç")))
+                            .adjusted(2, 2, -2, -2);
+        const QImage resim = f.grdSatirlar->viewport()->grab(r).toImage();
+        QSet<QRgb> farkli;
+        for (int y = 0; y < resim.height(); ++y)
+            for (int x = 0; x < resim.width(); ++x)
+                farkli.insert(resim.pixel(x, y));
+        return farkli;
+    };
+    EXPECT_EQ(renkler(1), QSet<QRgb>{QColor(255, 140, 140).rgb()});
+    EXPECT_GT(renkler(0).size(), 1) << "a line with something left shows its box";
     Dokun(f, Hucre(f, 1, QStringLiteral("Seç")));
     EXPECT_EQ(f.Iade.dxMemSatis.ValueAt(1, f.Iade.dxMemSatis.FieldIndex("Sec")).toInt(), 0);
 
@@ -149,6 +168,21 @@ TEST_P(QuickReturnScreen, TheGridOffersOnlyWhatIsLeftAndTakesItsQuantity)
     QTest::mouseClick(eksi, Qt::LeftButton);
     ASSERT_TRUE(Bekle([&] { return miktar.data(MemTableModel::ValueRole).toDouble() == 2.0; }));
     EXPECT_FALSE(f.grdSatirlar->IsCellEditing());
+    // "+" raises it again, but never above what is left.
+    for (double beklenen : {3.0, 3.0}) {
+        Dokun(f, miktar);
+        ASSERT_TRUE(f.grdSatirlar->IsCellEditing());
+        auto *arti = f.grdSatirlar->findChild<QToolButton *>(QStringLiteral("btnIadeMiktariArti"));
+        ASSERT_NE(arti, nullptr);
+        QTest::mouseClick(arti, Qt::LeftButton);
+        ASSERT_TRUE(Bekle([&] {
+            return !f.grdSatirlar->IsCellEditing() &&
+                   miktar.data(MemTableModel::ValueRole).toDouble() == beklenen;
+        }));
+        // The closed editor goes before the next one is looked for.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(m_messages.All().isEmpty()) << m_messages.Texts().join('|').toStdString();
 
     // A typed quantity above the rest is refused and the row keeps its value.
     Dokun(f, miktar);
@@ -161,7 +195,7 @@ TEST_P(QuickReturnScreen, TheGridOffersOnlyWhatIsLeftAndTakesItsQuantity)
     ASSERT_TRUE(Bekle([&] { return !m_messages.All().isEmpty(); }));
     EXPECT_EQ(m_messages.Texts(),
               QStringList{"Alınacak iade miktarı kalan miktardan büyük olamaz."});
-    EXPECT_EQ(miktar.data(MemTableModel::ValueRole).toDouble(), 2.0);
+    EXPECT_EQ(miktar.data(MemTableModel::ValueRole).toDouble(), 3.0);
 }
 
 TEST_P(QuickReturnScreen, TamamCopiesTheChoiceAndClosesTheScreen)
@@ -237,6 +271,12 @@ TEST_P(QuickReturnScreen, TheSearchHandsBackTheChosenSalesBarcode)
     onceki.date = QDateTime(QDate(2025, 12, 31), QTime(23, 0));
     Save(onceki, true);
 
+    // The wait panel while the head office is read.
+    QStringList bekleme;
+    TBeklemePaneliServisi panel;
+    panel.Goster = [&bekleme](const QString &metin, bool) { bekleme << metin; };
+    panel.Kapat = [&bekleme] { bekleme << QStringLiteral("kapandı"); };
+    const TBeklemePaneliServisi eskiPanel = BeklemePaneliServisiniKur(panel);
     int satirlar = -1;
     AnswerModalOf<TformQuickReturn>([&](TformQuickReturn *f) {
         AnswerModalOf<TformSearchFicheForQuickReturn>([&](TformSearchFicheForQuickReturn *a) {
@@ -251,7 +291,9 @@ TEST_P(QuickReturnScreen, TheSearchHandsBackTheChosenSalesBarcode)
             Tap(a, "lblButtons_Tamam");
             a->dtIlkTarih->setDate(QDate(2026, 1, 1));
             a->dtSonTarih->setDate(QDate(2026, 12, 31));
+            EXPECT_TRUE(bekleme.isEmpty()) << "a refused range reads nothing";
             Tap(a, "lblButtons_Tamam");
+            EXPECT_EQ(bekleme, (QStringList{"Lütfen bekleyin...", "kapandı"}));
             ASSERT_EQ(a->ADQueryList.RecordCount(), 2) << "the year's sales, newest first";
             const auto gosterilen = [a](int kolon) {
                 auto *d =
@@ -275,22 +317,82 @@ TEST_P(QuickReturnScreen, TheSearchHandsBackTheChosenSalesBarcode)
         f->reject();
     });
     TformQuickReturn::HizliIadeFisi();
+    BeklemePaneliServisiniKur(eskiPanel);
     EXPECT_EQ(satirlar, 2) << "the chosen sale is looked up";
     ASSERT_GE(m_messages.Texts().size(), 2);
     EXPECT_EQ(m_messages.Texts().first(),
               QStringLiteral("İlk tarih son tarihten küçük veya eşit olmalıdır."));
 
-    // "Kapat" hands back nothing; with the solar calendar both days are today.
+    // "Kapat" hands back nothing; with the solar calendar both days are today,
+    // and a day left empty is named. "Temizle" empties the filters, not the days.
     Session().CALENDARTYPE = 2;
+    m_messages.Clear();
     QString barkod = QStringLiteral("x");
     AnswerModalOf<TformSearchFicheForQuickReturn>([&](TformSearchFicheForQuickReturn *a) {
         EXPECT_TRUE(a->dtSolarIlkTarih->isVisible());
         EXPECT_FALSE(a->dtIlkTarih->isVisible());
         EXPECT_EQ(a->dtSolarSonTarih->ShamsiToGregorian(), QDate(2026, 3, 5));
+        for (TSolarDatePicker *gun : {a->dtSolarIlkTarih, a->dtSolarSonTarih}) {
+            const QString onceki = gun->text();
+            gun->clear();
+            Tap(a, "lblButtons_Tamam");
+            gun->setText(onceki);
+        }
+        EXPECT_FALSE(a->ADQueryList.Active() && !a->ADQueryList.IsEmpty());
+        for (QLineEdit *kutu :
+             {a->edtKasaKodu, a->edtSicilNo, a->edtFisNo, a->edtZno, a->edtMusteriKodu})
+            kutu->setText(QStringLiteral("01"));
+        Tap(a, "lblButtons_Temizle");
+        for (QLineEdit *kutu :
+             {a->edtKasaKodu, a->edtSicilNo, a->edtFisNo, a->edtZno, a->edtMusteriKodu})
+            EXPECT_TRUE(kutu->text().isEmpty()) << kutu->objectName().toStdString();
+        EXPECT_EQ(a->dtSolarIlkTarih->ShamsiToGregorian(), QDate(2026, 3, 5));
         Tap(a, "lblButtons_Vazgec");
     });
     TformSearchFicheForQuickReturn::FisListesi(barkod);
     EXPECT_TRUE(barkod.isEmpty());
+    EXPECT_EQ(m_messages.Texts(),
+              (QStringList{"İlk tarih girilmelidir.", "Son tarih girilmelidir."}));
+}
+
+TEST_P(QuickReturnScreen, TheCardKeyOfTheSearchNeedsItsRight)
+{
+    const struct
+    {
+        char right;
+        QString kart;
+        QStringList mesajlar;
+    } cases[] = {{'1', QString(), {"Bu işlem için yetkili değilsiniz."}},
+                 {'0', QStringLiteral("900000000002"), {}}};
+    Session().AuthGroup = QStringLiteral("K");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.right);
+        QString auth(130, QLatin1Char('0'));
+        auth[127] = QLatin1Char(c.right);
+        ASSERT_TRUE(EngineTest::Store().Exec(
+            QStringLiteral("UPDATE BV_USERS SET AUTH = :A WHERE CODE = '0001'"),
+            {{QStringLiteral("A"), auth}}));
+        YetkileriYukle(&EngineTest::Store());
+        m_messages.Clear();
+        QString kart = QStringLiteral("-");
+        AnswerModalOf<TformSearchFicheForQuickReturn>([&](TformSearchFicheForQuickReturn *a) {
+            if (c.right == '0')
+                AnswerModalOf<TformCustomerList>([](TformCustomerList *l) {
+                    ASSERT_TRUE(l->dxMemCustomer.Locate(QStringLiteral("CARDNO"),
+                                                        QStringLiteral("900000000002")));
+                    Tap(l, "lblButtons_Tamam");
+                });
+            QTest::mouseClick(a->btnMusteriBrowser, Qt::LeftButton);
+            kart = a->edtMusteriKodu->text();
+            Tap(a, "lblButtons_Vazgec");
+        });
+        QString barkod;
+        TformSearchFicheForQuickReturn::FisListesi(barkod);
+        EXPECT_EQ(kart, c.kart);
+        EXPECT_EQ(m_messages.Texts(), c.mesajlar);
+    }
+    ASSERT_TRUE(EngineTest::Store().Exec(QStringLiteral("UPDATE BV_USERS SET AUTH = NULL")));
+    YetkileriYukle(&EngineTest::Store());
 }
 
 TEST_P(QuickReturnScreen, TheSearchListsTheHundredNewestMatchingSales)

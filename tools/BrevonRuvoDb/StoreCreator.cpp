@@ -1,5 +1,6 @@
 #include "StoreCreator.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -403,13 +404,24 @@ bool AddEArchiveSettings(const QString &home, QString &error)
     cs.server = QStringLiteral("sqlite:Store.db");
     cs.baseFolder = dir.absolutePath();
     std::unique_ptr<Database> db = Database::Connect(cs, error);
-    // Invoices of customers take the e-archive series, and e-archive sending
-    // is on; integrator 4 is the postbox service.
+    // Invoices of customers take the e-archive series and those of the
+    // registered e-invoice taxpayer the e-invoice series; both kinds are sent,
+    // integrator 4 being the postbox service. The taxpayer's postbox label
+    // stands in for the downloaded label list.
     return db &&
-           db->Exec(QStringLiteral("UPDATE BV_EINVPARAMS SET EARCHIVEUSER = 0, SENDMODE = 1, "
-                                   "INTEGRATORTYPE = 4, EARCHIVEXSLT = :A, EINVOICEXSLT = :I"),
-                    {{QStringLiteral("A"), QStringLiteral("earsiv.xslt")},
+           db->Exec(QStringLiteral("UPDATE BV_EINVPARAMS SET EARCHIVEUSER = 0, EINVOICEUSER = 0, "
+                                   "SENDMODE = 1, INTEGRATORTYPE = 4, SENDERLABELCODE = :G, "
+                                   "EARCHIVEXSLT = :A, EINVOICEXSLT = :I"),
+                    {{QStringLiteral("G"), QStringLiteral("urn:mail:defaultgb@brevonruvo.example")},
+                     {QStringLiteral("A"), QStringLiteral("earsiv.xslt")},
                      {QStringLiteral("I"), QStringLiteral("efatura.xslt")}},
                     &error) &&
-           db->Exec(QStringLiteral("UPDATE BV_PARAMETERS SET EARCHIVEUSER = 1"), {}, &error);
+           db->Exec(QStringLiteral("UPDATE BV_PARAMETERS SET EARCHIVEUSER = 1, "
+                                   "EINVCUSTFICHETYPE = 1"),
+                    {}, &error) &&
+           db->Exec(QStringLiteral("INSERT INTO BV_EINVUSERSPK (TAXNR, POSTLABELCODE, CREATEDDATE) "
+                                   "VALUES ('4560123456', :P, :D)"),
+                    {{QStringLiteral("P"), QStringLiteral("urn:mail:defaultpk@gunesgida.example")},
+                     {QStringLiteral("D"), QDateTime::currentDateTime()}},
+                    &error);
 }

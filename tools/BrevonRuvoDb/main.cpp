@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     flagOption("head-office", "The head-office database instead of a store.");
     flagOption("force", "Replaces the tables a database already holds.");
     flagOption("fiscal", "The demo store of a fiscal-server till.");
-    flagOption("earchive", "The demo till sends the e-archive invoices.");
+    flagOption("earchive", "The demo till sends the e-archive invoices and e-invoices.");
     if (const std::optional<int> exit =
             CommandLine::Parse(parser, QCoreApplication::arguments(), true))
         return *exit;

@@ -1,6 +1,12 @@
 #include "Dialect.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <cstdio>
+#include <cstdlib>
+
+#include <sqlite3.h>
 
 #include <QRegularExpression>
 
@@ -65,6 +71,126 @@ QString Dialect::Round(const QString &expression, int digits) const
                               "AS DOUBLE PRECISION)")
             .arg(expression, n);
     return QStringLiteral("ROUND((%1), %2)").arg(expression, n);
+}
+
+namespace {
+
+constexpr qint64 kPowers[] = {1,
+                              10,
+                              100,
+                              1000,
+                              10000,
+                              100000,
+                              1000000,
+                              10000000,
+                              100000000,
+                              1000000000,
+                              10000000000,
+                              100000000000,
+                              1000000000000,
+                              10000000000000,
+                              100000000000000,
+                              1000000000000000};
+
+// SQLite's reading of the text its ROUND printed ("-123.45"): the digits as one
+// integer divided by the power of ten in long double, then stored as double.
+double SqliteTextValue(bool negative, qint64 s, int e)
+{
+    if (s == 0)
+        return negative ? -0.0 : 0.0;
+    while (e > 0 && s % 10 == 0)
+        s /= 10, --e;
+    if (negative)
+        s = -s;
+    if (e == 0)
+        return double(s);
+    long double scale = 1.0L;
+    while (e > 0)
+        scale *= 10.0L, --e;
+    return double(static_cast<long double>(s) / scale);
+}
+
+// SQLite's ROUND(x, n): its printf's "%.nf", read back.
+double SqliteRound(double x, int digits)
+{
+    if (std::isnan(x) || x < -4503599627370496.0 || x > 4503599627370496.0)
+        return x;
+    // A value already on the grid prints as its own digits.
+    if (std::fabs(x) < 1e12) {
+        const double scaled = x * double(kPowers[digits]);
+        const qint64 k = std::llround(scaled);
+        if (double(k) / double(kPowers[digits]) == x)
+            return SqliteTextValue(x < 0 || (k == 0 && std::signbit(x)), k < 0 ? -k : k, digits);
+    }
+    char text[400];
+    sqlite3_snprintf(int(sizeof text), text, "%.*f", digits, x);
+    const char *c = text;
+    const bool negative = *c == '-';
+    if (negative || *c == '+')
+        ++c;
+    constexpr qint64 kLimit = (std::numeric_limits<qint64>::max() - 9) / 10;
+    qint64 s = 0;
+    int e = 0;
+    for (; *c >= '0' && *c <= '9'; ++c) {
+        s = s * 10 + (*c - '0');
+        if (s >= kLimit) {
+            for (++c; *c >= '0' && *c <= '9'; ++c)
+                --e;
+            break;
+        }
+    }
+    if (*c == '.')
+        for (++c; *c >= '0' && *c <= '9'; ++c)
+            if (s < kLimit)
+                s = s * 10 + (*c - '0'), ++e;
+    if (e < 0) // more integer digits than a 64-bit significand: unchanged
+        return x;
+    return SqliteTextValue(negative, s, e);
+}
+
+// PostgreSQL's ROUND over NUMERIC: the double's 15 significant digits, rounded
+// half away from zero, read back as the nearest double.
+double DecimalRound(double x, int digits)
+{
+    if (!std::isfinite(x) || x == 0)
+        return x == 0 ? 0.0 : x;
+    if (std::fabs(x) < 1e12) {
+        const qint64 k = std::llround(x * double(kPowers[digits]));
+        if (double(k) / double(kPowers[digits]) == x)
+            return k == 0 ? 0.0 : x;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.14e", x);
+    const bool negative = text[0] == '-';
+    const char *c = text + (negative ? 1 : 0);
+    qint64 m = *c - '0';
+    for (c += 2; *c >= '0' && *c <= '9'; ++c)
+        m = m * 10 + (*c - '0');
+    const int exponent = std::atoi(c + 1) - 14; // x = m * 10^exponent
+    const int cut = -(exponent + digits);       // digits of m below the last kept one
+    if (cut > 15)
+        return 0.0;
+    qint64 q = m;
+    int scale = exponent;
+    if (cut > 0) {
+        q = m / kPowers[cut];
+        if ((m % kPowers[cut]) * 2 >= kPowers[cut])
+            ++q;
+        scale = -digits;
+    }
+    if (q == 0)
+        return 0.0;
+    std::snprintf(text, sizeof text, "%s%llde%d", negative ? "-" : "", static_cast<long long>(q),
+                  scale);
+    return std::strtod(text, nullptr);
+}
+
+} // namespace
+
+double Dialect::RoundValue(double value, int digits) const
+{
+    digits = std::clamp(digits, 1, 15);
+    return m_backend == Backend::SQLite ? SqliteRound(value, digits) : DecimalRound(value, digits);
 }
 
 QString Dialect::FirstRows(const QString &select, int n) const

@@ -30,6 +30,9 @@ public:
     // rounds its 15-digit decimal text (1.005 gives 1.01); PostgreSQL rounds only
     // exact numbers, so the value goes through NUMERIC there.
     QString Round(const QString &expression, int digits) const;
+    // What Round() gives on this engine for `value`, worked out here to the last
+    // bit, for sums too long to make in SQL (digits 1 to 15).
+    double RoundValue(double value, int digits) const;
 
     // "SELECT ..." limited to its first n rows (TOP on SQL Server, LIMIT elsewhere).
     QString FirstRows(const QString &select, int n) const;

@@ -698,10 +698,46 @@ void MemTable::RebuildView()
             keys.append(i);
     }
     if (!keys.isEmpty()) {
+        // A key of whole numbers (a reference, a type) is read once a row, not
+        // twice a comparison: a list of a month's rows sorts in a blink.
+        struct WholeKey
+        {
+            bool whole = true;
+            std::vector<qint64> values; // by physical row, 0 for a null
+            std::vector<bool> nulls;
+        };
+        std::vector<WholeKey> wholeKeys(keys.size());
+        for (int k = 0; k < keys.size(); ++k) {
+            WholeKey &key = wholeKeys[k];
+            key.values.resize(m_rows.size());
+            key.nulls.resize(m_rows.size());
+            for (const int i : m_view) {
+                const QVariant v = m_rows[i].values.value(keys[k]);
+                const int id = v.metaType().id();
+                if (v.isNull()) {
+                    key.nulls[i] = true;
+                } else if (id == QMetaType::Int || id == QMetaType::LongLong ||
+                           id == QMetaType::Short) {
+                    key.values[i] = v.toLongLong();
+                } else {
+                    key.whole = false;
+                    break;
+                }
+            }
+            if (!key.whole)
+                key = WholeKey{false, {}, {}};
+        }
         std::stable_sort(m_view.begin(), m_view.end(), [&](int a, int b) {
             for (int k = 0; k < keys.size(); ++k) {
-                const int c =
-                    Compare(m_rows[a].values.value(keys[k]), m_rows[b].values.value(keys[k]));
+                const WholeKey &key = wholeKeys[k];
+                int c;
+                if (!key.whole)
+                    c = Compare(m_rows[a].values.value(keys[k]), m_rows[b].values.value(keys[k]));
+                else if (key.nulls[a] || key.nulls[b])
+                    c = key.nulls[a] == key.nulls[b] ? 0 : (key.nulls[a] ? -1 : 1);
+                else
+                    c = key.values[a] < key.values[b] ? -1
+                                                      : (key.values[a] > key.values[b] ? 1 : 0);
                 if (c != 0)
                     return m_sortDescending.value(k, false) ? c > 0 : c < 0;
             }

@@ -356,6 +356,7 @@ void TformSalesTransactions::FormCreate()
     b.iBelgeninOnayDurumu = odOnayBekliyor;
     b.iHizliIadeFisReferansi = 0;
     b.guidHizliIadeControlGuid = QUuid();
+    b.strHizliIadeExtId.clear();
     b.prv_dtSevkTarihi = QDateTime();
     b.FGirisTipi = gtSatis;
     ui->lblIslemTipi->setText(Tr("Satış"));

@@ -14,6 +14,7 @@
 #include "SolarDatePicker.h"
 #include "UnitCustomerList.h"
 #include "UserRights.h"
+#include "WaitPanel.h"
 #include "app/Clock.h"
 #include "app/Text.h"
 #include "localizer/Localizer.h"
@@ -142,8 +143,12 @@ void TformSearchFicheForQuickReturn::lblButtons_TamamClick()
         return;
     }
     MemTable sonuc;
-    const bool okundu = merkez.Calistir(
-        [&](Database &db) { return HizliIadeFisleriniListele(db, arama, sonuc, hata); });
+    bool okundu = false;
+    {
+        BeklemePaneliKapatici bekleme(Tr("Lütfen bekleyin..."));
+        okundu = merkez.Calistir(
+            [&](Database &db) { return HizliIadeFisleriniListele(db, arama, sonuc, hata); });
+    }
     cxGrid1->SetTable(nullptr);
     ADQueryList.Close();
     if (!okundu) {
