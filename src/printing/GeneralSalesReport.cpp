@@ -1,16 +1,22 @@
 #include "GeneralSalesReport.h"
 
+#include <vector>
+
+#include <QSet>
+
 #include "Connections.h"
 #include "CurrencyLookups.h"
 #include "DateUtils.h"
 #include "MessageHelpers.h"
 #include "PrintingPorts.h"
+#include "ReportSums.h"
 #include "Session.h"
 #include "SqlHelpers.h"
 #include "app/FormatSettings.h"
 #include "app/Text.h"
 #include "db/Database.h"
 #include "db/Dialect.h"
+#include "db/Query.h"
 #include "report/ReportBuiltIn.h"
 
 using report::Pipeline;
@@ -541,89 +547,206 @@ TRaporTasarimi SatisElemaniRaporu(Database &db, const QString &kasaKodu, const Q
                                     {"IADETUTAR", 'f', 0, "İade Tutarı"},
                                     {"IADEINDIRIMTUTAR", 'f', 0, "İade İndirim Tutarı"}});
     SqlParams params{{S("BASLANGIC"), baslangic}, {S("BITIS"), bitis}};
-    QString kosul;
+    QString belgeSarti = S("STF.DATE_ BETWEEN :BASLANGIC AND :BITIS AND STF.CANCELLED = 0 AND "
+                           "STF.TYPE_ IN (0,1,2,3,4,5,6,7)");
+    QString satirSarti = S("COALESCE(STL.SALESMANCODE, '') <> '' AND STL.LINETYPE IN (0,3)");
     if (!kasaKodu.trimmed().isEmpty()) {
-        kosul += S(" AND (STF.KSCODE = :KASA)");
+        belgeSarti += S(" AND (STF.KSCODE = :KASA)");
         params.insert(S("KASA"), kasaKodu.trimmed());
     }
     if (!saticiKodu.trimmed().isEmpty()) {
-        kosul += S(" AND (STL.SALESMANCODE = :SATICI)");
+        satirSarti += S(" AND (STL.SALESMANCODE = :SATICI)");
         params.insert(S("SATICI"), saticiKodu.trimmed());
     }
+    // One read of the period's lines: the salesman lines, the cancellations,
+    // discounts and surcharges related to them (of the documents with salesman
+    // lines) summed once per line, and the first percentage of each document
+    // discount and surcharge kind once per document; the shares and sums per
+    // salesman are made here.
+    using namespace raporsatirlari;
+    // The salesmen in the engine's order of their codes; a code on two cards
+    // counts its lines on each, as a join does.
+    struct Grup
+    {
+        QString kod;
+        QVariant ad;
+        SatirToplami netMiktar, brut, iptal, satirIndirim, satirMasraf, belgeMasraf, belgeIndirim,
+            belgePromosyon, belgeYuvarlama, net, iade, satirIndirimIade, belgeIndirimIade,
+            belgePromosyonIade, belgeYuvarlamaIade;
+        QSet<qint64> belgeler;
+    };
+    std::vector<Grup> gruplar;
+    std::vector<QList<int>> kartListeleri;
+    QHash<QString, int> kartlar;
+    bool ok = Oku(db,
+                  S("SELECT CODE, NAME FROM BV_CARDS XXNOLOCKXX WHERE TYPE_ = 3 AND CODE IS NOT "
+                    "NULL ORDER BY CODE, NAME"),
+                  {}, [&](const DirectRow &r) {
+                      const QString kod = r.Text(0);
+                      const QVariant ad = r.IsNull(1) ? QVariant() : QVariant(r.Text(1));
+                      int g = int(gruplar.size());
+                      for (int i = 0; i < int(gruplar.size()); ++i) {
+                          const Grup &x = gruplar[size_t(i)];
+                          if (x.kod == kod && x.ad.isNull() == ad.isNull() &&
+                              x.ad.toString() == ad.toString())
+                              g = i;
+                      }
+                      if (g == int(gruplar.size())) {
+                          gruplar.emplace_back();
+                          gruplar.back().kod = kod;
+                          gruplar.back().ad = ad.isNull() ? QVariant() : QVariant(ad.toString());
+                      }
+                      auto it = kartlar.find(kod);
+                      if (it == kartlar.end()) {
+                          it = kartlar.insert(kod, int(kartListeleri.size()));
+                          kartListeleri.emplace_back();
+                      }
+                      kartListeleri[size_t(*it)] << g;
+                  });
+    struct SaticiSatiri
+    {
+        qint64 ref, belge;
+        int kart;
+        bool satis;
+        Sayi miktar, toplam, kdvli;
+    };
+    struct IlgiliSatir
+    {
+        qint64 belge, ref;
+        int tur;
+        double toplam;
+    };
+    struct IlkOran
+    {
+        qint64 ref = 0;
+        Sayi oran;
+    };
+    std::vector<SaticiSatiri> satirlar;
+    std::vector<IlgiliSatir> ilgiliSatirlar;
+    QSet<qint64> saticiBelgeleri;
+    QHash<QPair<qint64, int>, IlkOran> ilkOranlar;
+    ok = ok &&
+         Oku(db,
+             S("SELECT STL.LOGICALREF, STL.STFICHEREF, STL.LINETYPE, CASE WHEN ") + satirSarti +
+                 S(" THEN 1 ELSE 0 END AS SATICISATIRI, STL.SALESMANCODE, STL.NETAMOUNT, "
+                   "STL.TOTAL, STL.VATAMNT + STL.VATMATRAH AS KDVLI, STL.DISC1, "
+                   "STL.RELATEDLINEREF, CASE WHEN STF.TYPE_ IN (0,1,4,5) THEN 1 ELSE 0 END AS "
+                   "SATIS FROM BV_STLINE STL XXNOLOCKXX INNER JOIN BV_STFICHE STF XXNOLOCKXX ON "
+                   "STL.STFICHEREF = STF.LOGICALREF WHERE STL.LINETYPE IN "
+                   "(0,1,2,3,4,10,11,12,14) AND ") +
+                 belgeSarti,
+             params, [&](const DirectRow &r) {
+                 const qint64 ref = r.Integer(0);
+                 const qint64 belge = r.Integer(1);
+                 const int tur = int(r.Integer(2));
+                 if (r.Integer(3) == 1) {
+                     saticiBelgeleri.insert(belge);
+                     const auto kart = kartlar.constFind(r.Text(4));
+                     if (kart != kartlar.constEnd())
+                         satirlar.push_back({ref, belge, *kart, r.Integer(10) == 1, SayiOku(r, 5),
+                                             SayiOku(r, 6), SayiOku(r, 7)});
+                 } else if (tur == 1 || tur == 2 || tur == 4) {
+                     if (!r.IsNull(9))
+                         ilgiliSatirlar.push_back(
+                             {belge, r.Integer(9), tur, SayiOku(r, 6).value_or(0)});
+                 } else if (tur >= 10) {
+                     IlkOran &o = ilkOranlar[{belge, tur}];
+                     if (o.ref == 0 || ref < o.ref)
+                         o = {ref, SayiOku(r, 8)};
+                 }
+             });
+    struct Ilgili
+    {
+        double iptal = 0, indirim = 0, masraf = 0;
+    };
+    QHash<qint64, Ilgili> ilgililer;
+    for (const IlgiliSatir &i : ilgiliSatirlar) {
+        if (!saticiBelgeleri.contains(i.belge))
+            continue;
+        Ilgili &t = ilgililer[i.ref];
+        t.iptal += i.tur == 1 ? i.toplam : 0;
+        t.indirim += i.tur == 2 ? i.toplam : 0;
+        t.masraf += i.tur == 4 ? i.toplam : 0;
+    }
+    const auto oranOf = [&](qint64 belge, int tur) {
+        const auto it = ilkOranlar.constFind({belge, tur});
+        return it == ilkOranlar.constEnd() ? Sayi() : it->oran;
+    };
+    const Sayi sifir = 0.0;
+    for (const SaticiSatiri &l : satirlar) {
+        const Ilgili ilgili = ilgililer.value(l.ref);
+        const Sayi o10 = oranOf(l.belge, 10), o11 = oranOf(l.belge, 11), o12 = oranOf(l.belge, 12),
+                   o14 = oranOf(l.belge, 14);
+        const Sayi pay = Eksi(l.toplam, ilgili.indirim);
+        const auto hisse = [&](Sayi o) -> Sayi {
+            if (o.value_or(0) <= 0)
+                return 0.0;
+            return pay ? Sayi(*pay * *o / 100) : std::nullopt;
+        };
+        for (int g : kartListeleri[size_t(l.kart)]) {
+            Grup &x = gruplar[size_t(g)];
+            x.belgeler.insert(l.belge);
+            if (l.satis) {
+                x.netMiktar.Ekle(l.miktar);
+                x.brut.Ekle(l.toplam);
+                x.iptal.Ekle(ilgili.iptal);
+                x.satirIndirim.Ekle(ilgili.indirim);
+                x.satirMasraf.Ekle(ilgili.masraf);
+                const Sayi masrafli = Arti(l.toplam, ilgili.masraf);
+                x.belgeMasraf.Ekle(o14.value_or(0) > 0
+                                       ? (masrafli ? Sayi(*masrafli * *o14 / 100) : std::nullopt)
+                                       : sifir);
+                x.belgeIndirim.Ekle(hisse(o10));
+                x.belgePromosyon.Ekle(hisse(o11));
+                x.belgeYuvarlama.Ekle(hisse(o12));
+                x.net.Ekle(l.kdvli);
+                for (SatirToplami *t : {&x.iade, &x.satirIndirimIade, &x.belgeIndirimIade,
+                                        &x.belgePromosyonIade, &x.belgeYuvarlamaIade})
+                    t->Ekle(sifir);
+            } else {
+                for (SatirToplami *t : {&x.netMiktar, &x.brut, &x.iptal, &x.satirIndirim,
+                                        &x.satirMasraf, &x.belgeMasraf, &x.belgeIndirim,
+                                        &x.belgePromosyon, &x.belgeYuvarlama, &x.net})
+                    t->Ekle(sifir);
+                x.iade.Ekle(l.kdvli);
+                x.satirIndirimIade.Ekle(ilgili.indirim);
+                x.belgeIndirimIade.Ekle(hisse(o10));
+                x.belgePromosyonIade.Ekle(hisse(o11));
+                x.belgeYuvarlamaIade.Ekle(hisse(o12));
+            }
+        }
+    }
     const Dialect &d = db.GetDialect();
-    // The lines of each salesman, their cancellations, discounts and surcharges
-    // summed once per line, and the first percentage of each document discount
-    // and surcharge kind once per document.
-    const QString pay = S("(L.TOTAL - COALESCE(REL.INDIRIM, 0))");
-    const auto share = [&](const char *rate) {
-        return S("CASE WHEN COALESCE(ORAN.") + QString::fromLatin1(rate) + S(", 0) > 0 THEN ") +
-               pay + S(" * ORAN.") + QString::fromLatin1(rate) + S(" / 100 ELSE 0 END");
-    };
-    const auto sale = [](const QString &x) {
-        return S("CASE WHEN L.SATIS = 1 THEN ") + x + S(" ELSE 0 END");
-    };
-    const auto ret = [](const QString &x) {
-        return S("CASE WHEN L.SATIS = 0 THEN ") + x + S(" ELSE 0 END");
-    };
-    const QString sql =
-        S("WITH L AS (SELECT STL.LOGICALREF, STL.STFICHEREF, STL.SALESMANCODE, STL.NETAMOUNT, "
-          "STL.TOTAL, STL.VATAMNT, STL.VATMATRAH, CASE WHEN STF.TYPE_ IN (0,1,4,5) THEN 1 ELSE 0 "
-          "END AS SATIS FROM BV_STLINE STL XXNOLOCKXX INNER JOIN BV_STFICHE STF XXNOLOCKXX ON "
-          "STL.STFICHEREF = STF.LOGICALREF WHERE COALESCE(STL.SALESMANCODE, '') <> '' AND "
-          "STF.DATE_ BETWEEN :BASLANGIC AND :BITIS AND STF.CANCELLED = 0 AND STL.LINETYPE IN "
-          "(0,3) AND STF.TYPE_ IN (0,1,2,3,4,5,6,7)") +
-        kosul +
-        S("), DOCS AS (SELECT DISTINCT STFICHEREF FROM L), "
-          "REL AS (SELECT R.RELATEDLINEREF, "
-          "SUM(CASE WHEN R.LINETYPE = 1 THEN COALESCE(R.TOTAL, 0) ELSE 0 END) AS IPTAL, "
-          "SUM(CASE WHEN R.LINETYPE = 2 THEN COALESCE(R.TOTAL, 0) ELSE 0 END) AS INDIRIM, "
-          "SUM(CASE WHEN R.LINETYPE = 4 THEN COALESCE(R.TOTAL, 0) ELSE 0 END) AS MASRAF "
-          "FROM BV_STLINE R XXNOLOCKXX INNER JOIN DOCS ON DOCS.STFICHEREF = R.STFICHEREF "
-          "WHERE R.LINETYPE IN (1,2,4) GROUP BY R.RELATEDLINEREF), "
-          "ILK AS (SELECT R.STFICHEREF, R.LINETYPE, R.DISC1, ROW_NUMBER() OVER (PARTITION BY "
-          "R.STFICHEREF, R.LINETYPE ORDER BY R.LOGICALREF) AS SIRA FROM BV_STLINE R XXNOLOCKXX "
-          "INNER JOIN DOCS ON DOCS.STFICHEREF = R.STFICHEREF WHERE R.LINETYPE IN (10,11,12,14)), "
-          "ORAN AS (SELECT STFICHEREF, "
-          "MAX(CASE WHEN LINETYPE = 10 THEN DISC1 END) AS O10, "
-          "MAX(CASE WHEN LINETYPE = 11 THEN DISC1 END) AS O11, "
-          "MAX(CASE WHEN LINETYPE = 12 THEN DISC1 END) AS O12, "
-          "MAX(CASE WHEN LINETYPE = 14 THEN DISC1 END) AS O14 "
-          "FROM ILK WHERE SIRA = 1 GROUP BY STFICHEREF), "
-          "X AS (SELECT SLS.CODE AS SATICIKODU, SLS.NAME AS SATICIADI, L.STFICHEREF, ") +
-        sale(S("L.NETAMOUNT")) + S(" AS NETMIKTAR, ") + sale(S("L.TOTAL")) + S(" AS BRUTTUTAR, ") +
-        sale(S("COALESCE(REL.IPTAL, 0)")) + S(" AS IPTALTUTAR, ") +
-        sale(S("COALESCE(REL.INDIRIM, 0)")) + S(" AS SATIR_INDIRIMTUTAR, ") +
-        sale(S("COALESCE(REL.MASRAF, 0)")) + S(" AS SATIR_MASRAFTUTAR, ") +
-        sale(S("CASE WHEN COALESCE(ORAN.O14, 0) > 0 THEN (L.TOTAL + COALESCE(REL.MASRAF, 0)) * "
-               "ORAN.O14 / 100 ELSE 0 END")) +
-        S(" AS BELGE_MASRAFTUTAR, ") + sale(share("O10")) + S(" AS BELGE_INDTUTAR, ") +
-        sale(share("O11")) + S(" AS BELGE_PROMOSYONINDTUTAR, ") + sale(share("O12")) +
-        S(" AS BELGE_YUVARLAMAINDTUTAR, ") + sale(S("L.VATAMNT + L.VATMATRAH")) +
-        S(" AS NETTUTAR, ") + ret(S("L.VATAMNT + L.VATMATRAH")) + S(" AS IADETUTAR, ") +
-        ret(S("COALESCE(REL.INDIRIM, 0)")) + S(" AS SATIR_INDIRIMTUTAR_IADE, ") +
-        ret(share("O10")) + S(" AS BELGE_INDTUTAR_IADE, ") + ret(share("O11")) +
-        S(" AS BELGE_PROMOSYONINDTUTAR_IADE, ") + ret(share("O12")) +
-        S(" AS BELGE_YUVARLAMAINDTUTAR_IADE FROM L INNER JOIN BV_CARDS SLS XXNOLOCKXX ON "
-          "SLS.CODE = L.SALESMANCODE AND SLS.TYPE_ = 3 LEFT JOIN REL ON REL.RELATEDLINEREF = "
-          "L.LOGICALREF LEFT JOIN ORAN ON ORAN.STFICHEREF = L.STFICHEREF) "
-          "SELECT X.SATICIKODU, X.SATICIADI, SUM(X.NETMIKTAR) AS NETMIKTAR, "
-          "SUM(X.BRUTTUTAR) AS BRUTTUTAR, SUM(X.IPTALTUTAR) AS IPTALTUTAR, ") +
-        d.Round(S("SUM(X.SATIR_INDIRIMTUTAR) + SUM(X.BELGE_INDTUTAR) + "
-                  "SUM(X.BELGE_PROMOSYONINDTUTAR) + SUM(X.BELGE_YUVARLAMAINDTUTAR)"),
-                2) +
-        S(" AS INDIRIMTUTAR, ") +
-        d.Round(S("SUM(X.SATIR_MASRAFTUTAR) + SUM(X.BELGE_MASRAFTUTAR)"), 2) +
-        S(" AS MASRAFTUTAR, SUM(X.NETTUTAR) + SUM(X.SATIR_MASRAFTUTAR) + "
-          "SUM(X.BELGE_MASRAFTUTAR) AS NETTUTAR, SUM(X.IADETUTAR) AS IADETUTAR, ") +
-        d.Round(S("SUM(X.SATIR_INDIRIMTUTAR_IADE) + SUM(X.BELGE_INDTUTAR_IADE) + "
-                  "SUM(X.BELGE_PROMOSYONINDTUTAR_IADE) + SUM(X.BELGE_YUVARLAMAINDTUTAR_IADE)"),
-                2) +
-        S(" AS IADEINDIRIMTUTAR, COUNT(DISTINCT X.STFICHEREF) AS BELGESAYISI, ") +
-        d.Round(S("SUM(X.NETTUTAR) / COUNT(DISTINCT X.STFICHEREF)"), 2) +
-        S(" AS BELGEORTALAMASI FROM X GROUP BY X.SATICIKODU, X.SATICIADI "
-          "ORDER BY X.SATICIKODU");
+    const auto yuvarla = [&d](Sayi x) { return x ? QVariant(d.RoundValue(*x, 2)) : QVariant(); };
     QList<formrows::Satir> rows;
-    const bool ok = formrows::Oku(db, sql, params, rows);
+    for (const Grup &x : gruplar) {
+        if (!ok || x.belgeler.isEmpty())
+            continue;
+        const Sayi masraf = Arti(x.satirMasraf.Deger(), x.belgeMasraf.Deger());
+        const int belgeSayisi = int(x.belgeler.size());
+        const Sayi net = x.net.Deger();
+        formrows::Satir row;
+        row.insert(S("SATICIKODU"), x.kod);
+        row.insert(S("SATICIADI"), x.ad);
+        row.insert(S("NETMIKTAR"), Degeri(x.netMiktar.Deger()));
+        row.insert(S("BRUTTUTAR"), Degeri(x.brut.Deger()));
+        row.insert(S("IPTALTUTAR"), Degeri(x.iptal.Deger()));
+        row.insert(S("INDIRIMTUTAR"),
+                   yuvarla(Arti(Arti(Arti(x.satirIndirim.Deger(), x.belgeIndirim.Deger()),
+                                     x.belgePromosyon.Deger()),
+                                x.belgeYuvarlama.Deger())));
+        row.insert(S("MASRAFTUTAR"), yuvarla(masraf));
+        row.insert(S("NETTUTAR"),
+                   Degeri(Arti(Arti(net, x.satirMasraf.Deger()), x.belgeMasraf.Deger())));
+        row.insert(S("IADETUTAR"), Degeri(x.iade.Deger()));
+        row.insert(S("IADEINDIRIMTUTAR"),
+                   yuvarla(Arti(Arti(Arti(x.satirIndirimIade.Deger(), x.belgeIndirimIade.Deger()),
+                                     x.belgePromosyonIade.Deger()),
+                                x.belgeYuvarlamaIade.Deger())));
+        row.insert(S("BELGESAYISI"), belgeSayisi);
+        row.insert(S("BELGEORTALAMASI"), yuvarla(net ? Sayi(*net / belgeSayisi) : std::nullopt));
+        rows << row;
+    }
     if (tamam)
         *tamam = ok;
     if (katla)

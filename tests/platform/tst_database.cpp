@@ -473,6 +473,53 @@ TEST_P(DatabaseTest, ForwardReaderAndBatchInsert)
     EXPECT_EQ(sum, (200 + 249) * 50 / 2);
 }
 
+// A streamed read hands each row's values as stored (NULLs, integers,
+// fractions, texts with Turkish letters) with its values bound; a second read
+// of the same text runs again; a failing one names the engine's reason.
+TEST_P(DatabaseTest, StreamedRowsKeepTheirValues)
+{
+    Database &db = Db();
+    QString error;
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(db.Exec(
+            QStringLiteral("INSERT INTO T_PROBE (NAME, AMOUNT, QTY, BIG) VALUES "
+                           "(:N, :A, :Q, :B)"),
+            {{QStringLiteral("N"), i % 3 ? QVariant(QStringLiteral("Çığ %1").arg(i)) : QVariant()},
+             {QStringLiteral("A"), i * 0.1},
+             {QStringLiteral("Q"), i},
+             {QStringLiteral("B"), qint64(i) << 33}},
+            &error))
+            << error.toStdString();
+    const QString sql = QStringLiteral("SELECT NAME, AMOUNT, QTY, BIG FROM T_PROBE XXNOLOCKXX "
+                                       "WHERE QTY >= :M ORDER BY QTY");
+    for (int run = 0; run < 2; ++run) {
+        int n = 0;
+        ASSERT_TRUE(StreamRows(
+            db, sql, {{QStringLiteral("M"), 100}},
+            [&](const DirectRow &r) {
+                const int i = 100 + n++;
+                EXPECT_EQ(r.IsNull(0), i % 3 == 0) << i;
+                if (i % 3) {
+                    EXPECT_EQ(r.Text(0), QStringLiteral("Çığ %1").arg(i));
+                }
+                EXPECT_EQ(r.Number(1), i * 0.1);
+                EXPECT_EQ(r.Integer(2), i);
+                EXPECT_EQ(r.Integer(3), qint64(i) << 33);
+            },
+            error))
+            << error.toStdString();
+        EXPECT_EQ(n, 200);
+    }
+    EXPECT_FALSE(StreamRows(
+        db, QStringLiteral("SELECT NOPE FROM T_PROBE"), {}, [](const DirectRow &) {}, error));
+    EXPECT_FALSE(error.isEmpty());
+    int after = 0;
+    EXPECT_TRUE(StreamRows(
+        db, QStringLiteral("SELECT QTY FROM T_PROBE"), {}, [&](const DirectRow &) { ++after; },
+        error));
+    EXPECT_EQ(after, 300) << "the connection serves the next read";
+}
+
 TEST_P(DatabaseTest, RowsWrittenTogetherKeepTheirValuesAndComeBackByTheirKeys)
 {
     Database &db = Db();

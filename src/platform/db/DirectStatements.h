@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,18 @@ private:
     qsizetype m_refused = -1;
 };
 
+// One row of a streamed read: its values by column, as the engine holds them,
+// with no QVariant on the way.
+class DirectRow
+{
+public:
+    virtual ~DirectRow() = default;
+    virtual bool IsNull(int column) const = 0;
+    virtual qint64 Integer(int column) const = 0;
+    virtual double Number(int column) const = 0;
+    virtual QString Text(int column) const = 0;
+};
+
 // The statements of the hot loops straight on the engine's client library, on
 // the connection Qt opened: one round trip, no per-value bookkeeping, values
 // going in and coming out as Qt's driver gives them. A Database owns one on
@@ -74,6 +87,17 @@ public:
     // `sql` with the values of its :NAME placeholders in the order they first appear.
     virtual DirectResult ExecValues(const QString &sql, const QVariantList &values,
                                     DirectRead read) = 0;
+    // `sql` with its :NAME values, each row handed to `onRow` as it is read;
+    // false with the engine's message in `error`. SQLite and PostgreSQL.
+    virtual bool Stream(const QString &sql, const QVariantMap &params,
+                        const std::function<void(const DirectRow &)> &onRow, QString &error)
+    {
+        Q_UNUSED(sql)
+        Q_UNUSED(params)
+        Q_UNUSED(onRow)
+        error = QStringLiteral("no streamed rows on this engine");
+        return false;
+    }
     // The same with the values' texts written beforehand; PostgreSQL only.
     virtual DirectResult ExecTexts(const QString &sql, const DirectTexts &texts, DirectRead read)
     {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -505,7 +506,28 @@ DirectResult RunAndRead(ServerStatements &cache, const Database &db, PGconn *con
     return r;
 }
 
-// Every answer is read whole: libpq has it in memory once the call returns.
+// A row of a read in single-row mode: libpq's text of each value.
+class PgRow final : public DirectRow
+{
+public:
+    PGresult *res = nullptr;
+    bool IsNull(int column) const override { return PQgetisnull(res, 0, column) != 0; }
+    qint64 Integer(int column) const override
+    {
+        return std::strtoll(PQgetvalue(res, 0, column), nullptr, 10);
+    }
+    double Number(int column) const override
+    {
+        return std::strtod(PQgetvalue(res, 0, column), nullptr);
+    }
+    QString Text(int column) const override
+    {
+        return QString::fromUtf8(PQgetvalue(res, 0, column), PQgetlength(res, 0, column));
+    }
+};
+
+// Every answer is read whole (libpq has it in memory once the call returns),
+// but for a streamed one, which comes a row at a time.
 class PgStatements final : public DirectStatements
 {
 public:
@@ -549,6 +571,60 @@ public:
             return r;
         }
         return RunAndRead(m_cache, m_db, conn, numbered.text, texts.Pointers());
+    }
+    bool Stream(const QString &sql, const QVariantMap &params,
+                const std::function<void(const DirectRow &)> &onRow, QString &error) override
+    {
+        PGconn *conn = Connection(m_db);
+        if (!conn) {
+            error = QStringLiteral("no PostgreSQL connection");
+            return false;
+        }
+        if (!m_db.StatementStarts(error))
+            return false;
+        const auto numbered = Numbered(m_cache, m_db, sql);
+        const QStringList &names = numbered.names;
+        std::vector<QByteArray> values(names.size());
+        std::vector<const char *> pointers(names.size(), nullptr);
+        for (int i = 0; i < names.size(); ++i) {
+            const QVariant v = m_db.GetDialect().ToParameter(params.value(names[i]));
+            if (!Database::StorableNumber(v)) {
+                error = QStringLiteral("invalid number for :") + names[i];
+                m_db.StatementFailed(error);
+                return false;
+            }
+            bool isNull = false;
+            values[i] = ParameterText(v, isNull);
+            pointers[i] = isNull ? nullptr : values[i].constData();
+        }
+        if (!PQsendQueryParams(conn, numbered.text.constData(), int(names.size()), nullptr,
+                               pointers.data(), nullptr, nullptr, 0)) {
+            error = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+            m_db.StatementFailed(error);
+            return false;
+        }
+        PQsetSingleRowMode(conn);
+        PgRow row;
+        bool ok = true, conflict = false;
+        while (PGresult *res = PQgetResult(conn)) {
+            const ExecStatusType status = PQresultStatus(res);
+            if (status == PGRES_SINGLE_TUPLE && ok) {
+                row.res = res;
+                onRow(row);
+            } else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK &&
+                       status != PGRES_SINGLE_TUPLE && ok) {
+                ok = false;
+                QString text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+                if (text.isEmpty())
+                    text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+                error = m_db.FailureText(QString::fromLatin1(SqlState(res)), text);
+                conflict = Database::IsConflictState(SqlState(res));
+            }
+            PQclear(res);
+        }
+        if (!ok)
+            m_db.StatementFailed(error, conflict);
+        return ok;
     }
 
 private:

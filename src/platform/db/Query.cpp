@@ -243,6 +243,44 @@ QString SqlReader::FieldName(int index) const
 
 namespace {
 
+class ReaderRow final : public DirectRow
+{
+public:
+    explicit ReaderRow(const SqlReader &reader)
+        : m_reader(reader)
+    {
+    }
+    bool IsNull(int column) const override { return m_reader.Value(column).isNull(); }
+    qint64 Integer(int column) const override { return m_reader.Value(column).toLongLong(); }
+    double Number(int column) const override { return m_reader.Value(column).toDouble(); }
+    QString Text(int column) const override { return m_reader.Value(column).toString(); }
+
+private:
+    const SqlReader &m_reader;
+};
+
+} // namespace
+
+bool StreamRows(Database &db, const QString &sql, const SqlParams &params,
+                const std::function<void(const DirectRow &)> &onRow, QString &error)
+{
+    error.clear();
+    if (db.GetBackend() != Backend::SqlServer && db.Direct())
+        return db.Direct()->Stream(sql, params, onRow, error);
+    SqlReader reader(db);
+    reader.SetStreaming(true);
+    if (!reader.Open(sql, params)) {
+        error = reader.LastError();
+        return false;
+    }
+    const ReaderRow row(reader);
+    while (reader.Next())
+        onRow(row);
+    return true;
+}
+
+namespace {
+
 // SQLite takes at most 32,766 values in a statement and PostgreSQL 65,535; a
 // few hundred rows a statement already make the round trips rare.
 constexpr int kValuesPerStatement = 30000;

@@ -78,6 +78,14 @@ private:
     int m_row = -1;
 };
 
+// The rows of a long read (a report over months) handed to `onRow` one by
+// one, each value read as the caller needs it: on SQLite and PostgreSQL
+// straight from the engine's client library, elsewhere through the
+// forward-only reader. False with the engine's
+// message in `error`.
+bool StreamRows(Database &db, const QString &sql, const SqlParams &params,
+                const std::function<void(const DirectRow &)> &onRow, QString &error);
+
 // Rows of one table written by multi-row INSERT statements, as many rows in
 // each as the engines' limit on values allows: one round trip per few hundred
 // rows instead of one per row. `keys`, when given, receives the key the server

@@ -101,6 +101,8 @@ public:
     DirectResult Exec(const QString &sql, const QVariantMap &params, DirectRead read) override;
     DirectResult ExecValues(const QString &sql, const QVariantList &values,
                             DirectRead read) override;
+    bool Stream(const QString &sql, const QVariantMap &params,
+                const std::function<void(const DirectRow &)> &onRow, QString &error) override;
 
 private:
     template <typename BindAll, typename OnRow, typename OnEnd>
@@ -358,6 +360,43 @@ template <typename BindAll> DirectResult SqliteStatements::Read(const QString &s
     if (!r.rows.isEmpty() && !r.rows.first().isEmpty())
         r.key = r.rows.first().first().toLongLong();
     return r;
+}
+
+namespace {
+
+class SqliteRow final : public DirectRow
+{
+public:
+    sqlite3_stmt *st = nullptr;
+    bool IsNull(int column) const override
+    {
+        return sqlite3_column_type(st, column) == SQLITE_NULL;
+    }
+    qint64 Integer(int column) const override { return sqlite3_column_int64(st, column); }
+    double Number(int column) const override { return sqlite3_column_double(st, column); }
+    QString Text(int column) const override
+    {
+        const void *text = sqlite3_column_text16(st, column);
+        return text ? QString(static_cast<const QChar *>(text),
+                              sqlite3_column_bytes16(st, column) / qsizetype(sizeof(QChar)))
+                    : QString();
+    }
+};
+
+} // namespace
+
+bool SqliteStatements::Stream(const QString &sql, const QVariantMap &params,
+                              const std::function<void(const DirectRow &)> &onRow, QString &error)
+{
+    SqliteRow row;
+    int rowsAffected = 0;
+    return Run(
+        sql, BindByName(m_db, params),
+        [&](sqlite3_stmt *st) {
+            row.st = st;
+            onRow(row);
+        },
+        [](sqlite3_stmt *) {}, rowsAffected, error);
 }
 
 std::unique_ptr<DirectStatements> SqliteDirect::Open(Database &db)
