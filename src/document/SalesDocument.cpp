@@ -349,7 +349,43 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
     int satisSatiri = 0, siparisSatiri = 0;
     double miktar = 0;
 
-    auto deger = [&t](int row, int field) { return t.NumberAt(row, field); };
+    // The line's values, read from the table only when it was written since
+    // the last sum: the same numbers, summed in the same order.
+    enum {
+        kTip,
+        kFiyat,
+        kNetMiktar,
+        kTutar,
+        kKdv,
+        kMatrah,
+        kIndirim,
+        kIlave,
+        kKdvNo,
+        kMatrahNo,
+        kKdvDvz,
+        kMatrahDvz,
+        kKonsinye,
+        kAlanSayisi
+    };
+    const int alanlar[kAlanSayisi] = {fTip,    fFiyat,     fNetMiktar, fTutar, fKdv,
+                                      fMatrah, fIndirim,   fIlave,     fKdvNo, fMatrahNo,
+                                      fKdvDvz, fMatrahDvz, fKonsinye};
+    static_assert(kAlanSayisi <= int(std::size(TToplamSatiri{}.deger)));
+    const QList<int> alanListesi(std::begin(alanlar), std::end(alanlar));
+    if (m_toplamAlanlari != alanListesi || m_toplamSatirlari.size() > 2 * t.RecordCount() + 64) {
+        m_toplamSatirlari.clear();
+        m_toplamAlanlari = alanListesi;
+    }
+    auto satiriOku = [&](int row) -> const double * {
+        TToplamSatiri &k = m_toplamSatirlari[t.RecIdAt(row)];
+        const quint64 damga = t.RowStampAt(row);
+        if (k.damga != damga) {
+            k.damga = damga;
+            for (int i = 0; i < kAlanSayisi; ++i)
+                k.deger[i] = t.NumberAt(row, alanlar[i]);
+        }
+        return k.deger;
+    };
     auto bagliSatirSiparisMi = [&](int recId) {
         for (int row = 0; row < t.RecordCount(); ++row) {
             if (t.RecIdAt(row) == recId)
@@ -361,32 +397,33 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
     t.DisableControls();
     const int satirSayisi = t.RecordCount();
     for (int row = 0; row < satirSayisi; ++row) {
-        if (konsinye && int(deger(row, fKonsinye)) == 0)
+        const double *v = satiriOku(row);
+        if (konsinye && int(v[kKonsinye]) == 0)
             continue;
-        const int tip = int(deger(row, fTip));
-        const double netMiktar = deger(row, fNetMiktar);
+        const int tip = int(v[kTip]);
+        const double netMiktar = v[kNetMiktar];
         double carpan = 1; // surcharge lines count TOTAL × NETAMOUNT
         ParcaToplami *parca = nullptr;
         switch (tip) {
         case stSatis:
-            brut += deger(row, fFiyat) * netMiktar;
+            brut += v[kFiyat] * netMiktar;
             parca = &satis;
             ++satisSatiri;
             miktar += netMiktar;
             break;
         case stSiparis:
-            brut += deger(row, fFiyat) * netMiktar;
+            brut += v[kFiyat] * netMiktar;
             parca = &siparis;
             ++siparisSatiri;
             miktar += netMiktar;
             break;
         case stSatirIndirimi:
         case stPromosyonSatirIndirimi:
-            brut += deger(row, fFiyat) * netMiktar;
+            brut += v[kFiyat] * netMiktar;
             break;
         case stSatirMasrafi:
         case stBelgeMasrafi: {
-            const double tutar = deger(row, fTutar) * netMiktar;
+            const double tutar = v[kTutar] * netMiktar;
             brut += tutar;
             masraf += tutar;
             carpan = netMiktar;
@@ -402,14 +439,14 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
             continue;
         }
 
-        const double lKdv = deger(row, fKdv) * carpan;
-        const double lMatrah = deger(row, fMatrah) * carpan;
-        const double lKdvNo = deger(row, fKdvNo) * carpan;
-        const double lMatrahNo = deger(row, fMatrahNo) * carpan;
-        const double lKdvDvz = deger(row, fKdvDvz);
-        const double lMatrahDvz = deger(row, fMatrahDvz);
-        indirim += deger(row, fIndirim) * carpan;
-        ilave += deger(row, fIlave);
+        const double lKdv = v[kKdv] * carpan;
+        const double lMatrah = v[kMatrah] * carpan;
+        const double lKdvNo = v[kKdvNo] * carpan;
+        const double lMatrahNo = v[kMatrahNo] * carpan;
+        const double lKdvDvz = v[kKdvDvz];
+        const double lMatrahDvz = v[kMatrahDvz];
+        indirim += v[kIndirim] * carpan;
+        ilave += v[kIlave];
         kdv += lKdv;
         matrah += lMatrah;
         kdvNo += lKdvNo;

@@ -227,6 +227,15 @@ private:
     QString m_toplamSatisMiktariMetni;
     int m_toplamErteleme = 0;
     bool m_toplamBekliyor = false;
+    // The values the totals read of each line, by its record, as of the
+    // line's last write: a sum reads again only the lines written since.
+    struct TToplamSatiri
+    {
+        quint64 damga = 0;
+        double deger[14] = {};
+    };
+    QHash<int, TToplamSatiri> m_toplamSatirlari;
+    QList<int> m_toplamAlanlari; // the field of each value, as last read
 };
 
 // The open sales that dialogs and other subsystems reach: a screen registers

@@ -517,3 +517,62 @@ TEST_P(CustomerVat, AnUnreadableDepartmentKeepsTheRate)
 }
 
 RUVO_ENGINE_TEST_SUITE(CustomerVat);
+
+// The totals read again each line written since the last sum, and only those:
+// an edit, an insert before other lines, a delete, a snapshot put back and a
+// reopened table whose record numbers start again all show in the next sum.
+TEST_F(ReceiptTotals, EverySumFollowsTheLinesAsTheyStandNow)
+{
+    MemTable &s = b.dxMemSatis;
+    const auto line = [](double price, double vat, double base) {
+        return Priced(stSatis, price, 1, vat, base, vat, base, vat, base);
+    };
+    // Σ (VATAMNT + VATMATRAH) of the sale lines, read straight from the table.
+    const auto expected = [&s] {
+        double net = 0;
+        for (int row = 0; row < s.RecordCount(); ++row) {
+            if (s.ValueAt(row, s.FieldIndex(QStringLiteral("LINETYPE"))).toInt() == stSatis)
+                net += s.ValueAt(row, s.FieldIndex(QStringLiteral("VATAMNT"))).toDouble() +
+                       s.ValueAt(row, s.FieldIndex(QStringLiteral("VATMATRAH"))).toDouble();
+        }
+        return net;
+    };
+    const auto check = [&](const char *step) {
+        SCOPED_TRACE(step);
+        b.GenelToplamHesapla();
+        EXPECT_DOUBLE_EQ(Value(b.dxMemTotals, "NETTOTAL"), expected());
+    };
+    const int a = Row(s, line(10, 2, 8));
+    const int c = Row(s, line(20, 4, 16));
+    Row(s, line(30, 6, 24));
+    check("three lines");
+    ASSERT_TRUE(s.GotoRecId(c));
+    s.Edit();
+    s.FieldByName(QStringLiteral("VATMATRAH")).SetValue(36.0);
+    ASSERT_TRUE(s.Post());
+    check("an edited line");
+    ASSERT_TRUE(s.GotoRecId(a));
+    s.Insert();
+    const QVariantMap inserted = line(5, 1, 4);
+    for (auto it = inserted.cbegin(); it != inserted.cend(); ++it)
+        s.FieldByName(it.key()).SetValue(it.value());
+    ASSERT_TRUE(s.Post());
+    check("a line inserted before the others");
+    const MemTable::Snapshot before = s.TakeSnapshot();
+    ASSERT_TRUE(s.GotoRecId(a));
+    s.Delete();
+    ASSERT_TRUE(s.GotoRecId(c));
+    s.Edit();
+    s.FieldByName(QStringLiteral("VATAMNT")).SetValue(100.0);
+    ASSERT_TRUE(s.Post());
+    check("a deleted and an edited line");
+    s.RestoreSnapshot(before);
+    check("the snapshot put back");
+    EXPECT_DOUBLE_EQ(Value(b.dxMemTotals, "NETTOTAL"), 85.0);
+    s.Close();
+    s.Open();
+    Row(s, line(7, 1, 6));
+    Row(s, line(9, 2, 7));
+    check("a new receipt on the same record numbers");
+    EXPECT_DOUBLE_EQ(Value(b.dxMemTotals, "NETTOTAL"), 16.0);
+}

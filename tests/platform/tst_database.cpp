@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -626,6 +627,26 @@ TEST_P(DatabaseTest, ARepeatedStatementStaysRightAcrossSessionsAndTableChanges)
     ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME, QTY) VALUES ('m', 4)")));
     EXPECT_EQ(names(4), QStringLiteral("3:m"));
     EXPECT_EQ(names(4), QStringLiteral("3:m"));
+
+    // Made again with as many columns, one of another kind: the read's
+    // columns follow the table, not what the same text gave before.
+    const auto qtyKind = [&]() -> std::optional<FieldType> {
+        Query q(db);
+        if (!q.OpenSql(byQty, {{QStringLiteral("Q"), 4}}) || q.RecordCount() != 1)
+            return std::nullopt;
+        return q.FieldByName(QStringLiteral("QTY")).Type();
+    };
+    const std::optional<FieldType> wholeNumber = qtyKind();
+    ASSERT_TRUE(wholeNumber);
+    ASSERT_TRUE(db.Exec(QStringLiteral("DROP TABLE T_PROBE")));
+    for (const QString &sql :
+         RenderDdl(MakeTable(QStringLiteral("T_PROBE"), QStringLiteral("NAME t100, QTY f")),
+                   db.GetBackend()))
+        ASSERT_TRUE(db.Exec(sql));
+    ASSERT_TRUE(db.Exec(QStringLiteral("INSERT INTO T_PROBE (NAME, QTY) VALUES ('m', 4)")));
+    EXPECT_EQ(names(4), QStringLiteral("3:m"));
+    EXPECT_NE(qtyKind(), wholeNumber);
+    EXPECT_EQ(qtyKind(), std::optional(FieldType::Float));
 
     // A new session on the same connection object.
     QString error;

@@ -111,9 +111,20 @@ private:
     template <typename BindAll> DirectResult Read(const QString &sql, BindAll &&bind);
     void Clear();
 
+    // A read's column names and declared kinds, the same at every run of its
+    // statement until SQLite prepares it again (a changed schema).
+    struct Columns
+    {
+        int prepared = -1; // the statement's count of re-preparations
+        QList<FieldDef> fields;
+        QList<int> declared; // DeclaredMetaType by column
+    };
+    const Columns &Describe(sqlite3_stmt *st);
+
     Database &m_db;
     sqlite3 *m_connection = nullptr; // the handle the statements were prepared on
     QHash<QString, sqlite3_stmt *> m_byText;
+    QHash<sqlite3_stmt *, Columns> m_columns;
 };
 
 void SqliteStatements::Clear()
@@ -121,6 +132,7 @@ void SqliteStatements::Clear()
     for (sqlite3_stmt *st : std::as_const(m_byText))
         sqlite3_finalize(st);
     m_byText.clear();
+    m_columns.clear();
 }
 
 // Runs `sql` on its cached statement; `bind` binds its values and returns an
@@ -227,23 +239,29 @@ auto BindByName(Database &db, const SqlParams &params)
     };
 }
 
-// The kind Qt's driver gives a column: by its declared type, else by the
-// first row's value (none when there is no row).
-int ColumnMetaType(sqlite3_stmt *st, int i, bool empty)
+// The kind Qt's driver gives a column by its declared type; -1 for a column
+// without one (an expression), whose kind its first row's value gives.
+int DeclaredMetaType(sqlite3_stmt *st, int i)
 {
     const char *declared = sqlite3_column_decltype(st, i);
-    if (declared && *declared) {
-        const QByteArray t = QByteArray(declared).toLower();
-        if (t == "integer" || t == "int")
-            return QMetaType::Int;
-        if (t == "double" || t == "float" || t == "real" || t.startsWith("numeric"))
-            return QMetaType::Double;
-        if (t == "blob")
-            return QMetaType::QByteArray;
-        if (t == "boolean" || t == "bool")
-            return QMetaType::Bool;
-        return QMetaType::QString;
-    }
+    if (!declared || !*declared)
+        return -1;
+    const QByteArray t = QByteArray(declared).toLower();
+    if (t == "integer" || t == "int")
+        return QMetaType::Int;
+    if (t == "double" || t == "float" || t == "real" || t.startsWith("numeric"))
+        return QMetaType::Double;
+    if (t == "blob")
+        return QMetaType::QByteArray;
+    if (t == "boolean" || t == "bool")
+        return QMetaType::Bool;
+    return QMetaType::QString;
+}
+
+// The kind of a column without a declared type, by the first row's value
+// (none when there is no row).
+int ValueMetaType(sqlite3_stmt *st, int i, bool empty)
+{
     switch (empty ? -1 : sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
         return QMetaType::Int;
@@ -280,6 +298,28 @@ QVariant ColumnValue(sqlite3_stmt *st, int i)
 }
 
 } // namespace
+
+const SqliteStatements::Columns &SqliteStatements::Describe(sqlite3_stmt *st)
+{
+    Columns &c = m_columns[st];
+    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    const int n = sqlite3_column_count(st);
+    if (c.prepared == prepared && c.fields.size() == n)
+        return c;
+    c.prepared = prepared;
+    c.fields.clear();
+    c.declared.clear();
+    c.fields.reserve(n);
+    c.declared.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        FieldDef def;
+        def.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        def.name.remove(QLatin1Char('"'));
+        c.fields.append(def);
+        c.declared.append(DeclaredMetaType(st, i));
+    }
+    return c;
+}
 
 DirectResult SqliteStatements::ExecValues(const QString &sql, const QVariantList &values,
                                           DirectRead read)
@@ -323,14 +363,12 @@ template <typename BindAll> DirectResult SqliteStatements::Read(const QString &s
     DirectResult r;
     QList<int> metaTypes;
     const auto describe = [&](sqlite3_stmt *st, bool empty) {
-        const int n = sqlite3_column_count(st);
-        r.fields.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            FieldDef def;
-            def.name = QString::fromUtf8(sqlite3_column_name(st, i));
-            def.name.remove(QLatin1Char('"'));
-            r.fields.append(def);
-            metaTypes.append(ColumnMetaType(st, i, empty));
+        const Columns &c = Describe(st);
+        r.fields = c.fields;
+        metaTypes = c.declared;
+        for (int i = 0; i < metaTypes.size(); ++i) {
+            if (metaTypes[i] < 0)
+                metaTypes[i] = ValueMetaType(st, i, empty);
         }
     };
     r.ok = Run(
