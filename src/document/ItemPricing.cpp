@@ -121,10 +121,13 @@ QString MalzemeSorgusu(int aramaTipi)
                               " LEFT JOIN BV_VARIANT V XXNOLOCKXX ON V.VARIANTREF = B.VARIANTREF"
                               " AND B.VARIANTREF > 0") +
                QLatin1String(kDepartmanlar) +
-               QStringLiteral(" LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX ON S.ITEMREF = I.ITEMREF"
-                              " AND COALESCE(S.VARIANTREF, 0) ="
-                              " (CASE WHEN B.VARIANTREF > 0 THEN B.VARIANTREF ELSE 0 END)"
-                              " WHERE B.BARCODE = :KEY ORDER BY B.LOGICALREF, S.LOGICALREF");
+               // The first special-code row is picked by its key, so that the
+               // rows come in the barcode index's order and need no sort.
+               QStringLiteral(" LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX ON S.LOGICALREF ="
+                              " (SELECT MIN(S3.LOGICALREF) FROM BV_ITMSPECODES S3 XXNOLOCKXX"
+                              " WHERE S3.ITEMREF = I.ITEMREF AND COALESCE(S3.VARIANTREF, 0) ="
+                              " (CASE WHEN B.VARIANTREF > 0 THEN B.VARIANTREF ELSE 0 END))"
+                              " WHERE B.BARCODE = :KEY ORDER BY B.LOGICALREF");
     case 2:
     case 4:
         return QStringLiteral("SELECT ") + alanlar +

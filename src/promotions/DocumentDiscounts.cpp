@@ -224,7 +224,8 @@ bool KdvOraniGecersiz(int belgeTipi, double kdv)
 class TSatirIndirimleri
 {
 public:
-    explicit TSatirIndirimleri(MemTable &t)
+    // Of every item line, or of `yalnizKalem` alone when it is given.
+    explicit TSatirIndirimleri(MemTable &t, int yalnizKalem = 0)
     {
         const int fTip = t.FieldIndex(QStringLiteral("LINETYPE"));
         const int fOran = t.FieldIndex(QStringLiteral("RATE"));
@@ -232,10 +233,12 @@ public:
         // Read as numbers: a walk of every line at every discount.
         const int satirlar = t.RecordCount();
         for (int row = 0; row < satirlar; ++row) {
+            const int bagli = int(t.NumberAt(row, fBagli));
+            if (yalnizKalem != 0 && bagli != yalnizKalem)
+                continue;
             const int tip = int(t.NumberAt(row, fTip));
             if (tip == stSatirIndirimi || tip == stPromosyonSatirIndirimi)
-                m_satirlar[int(t.NumberAt(row, fBagli))].append(
-                    {t.RecIdAt(row), tip, Sonlu(t.NumberAt(row, fOran))});
+                m_satirlar[bagli].append({t.RecIdAt(row), tip, Sonlu(t.NumberAt(row, fOran))});
         }
     }
 
@@ -516,7 +519,7 @@ bool SatirIndirimUygula(TSatisBelgesi &belge, double fltIndirim, double fltMalze
     TBelgeDegisikligi degisiklik(belge);
     if (!degisiklik.Basladi())
         return false;
-    TSatirIndirimleri indirimler(t);
+    TSatirIndirimleri indirimler(t, kalem);
     const bool promosyonSatiri = iPromosyonTipi == 6 || iPromosyonTipi == 121;
     if (!KalemeIndirimYaz(belge, indirimler, kalem, fltIndirim, oran, fltMalzemeTutar,
                           strIndirimOzelkod, tutarli, iptal, iPromosyonTipi,

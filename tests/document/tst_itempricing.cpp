@@ -334,3 +334,35 @@ TEST_P(Fiyatlar, OnlyItemRowsOfVariantItemsAskForTheVariant)
 }
 
 RUVO_ENGINE_TEST_SUITE(Fiyatlar);
+
+// A barcode names its first barcode row, and of that row's item and variant
+// the first special-code row; a row of another variant never answers.
+TEST_P(Fiyatlar, ABarcodeTakesTheFirstRowsOfItsOwnItemAndVariant)
+{
+    Exec(QStringLiteral("INSERT INTO BV_ITMSPECODES (ITEMREF, VARIANTREF, CODE, CODE2, CODE3,"
+                        " CODE4, CODE5) VALUES (1002, 0, 'Z1', 'Z2', 'Z3', 'Z4', 'Z5'),"
+                        " (1401, 5003, 'VA', 'VA2', 'VA3', 'VA4', 'VA5'),"
+                        " (1401, 5001, 'VS', 'VS2', 'VS3', 'VS4', 'VS5'),"
+                        " (1401, 5003, 'VB', 'VB2', 'VB3', 'VB4', 'VB5')"));
+    // A later row of the same barcode for another item.
+    Exec(QStringLiteral(
+        "INSERT INTO BV_BARCODE (ITEMREF, VARIANTREF, BARCODE, UNITCODE, SELLPRICE,"
+        " CURRSELLPRICE, SELLCURRCODE, SELLCURRRATE, CONVFACT1, CONVFACT2, UNITDIVIDED)"
+        " VALUES (1011, 0, '8691234010020', 'ADET', 1, 1, 'TRY', 1, 1, 1, 1)"));
+    struct Durum
+    {
+        const char *barkod;
+        int item;
+        const char *kod, *kod5;
+    };
+    for (const Durum &d :
+         {Durum{"8691234010020", 1002, "K1", "K5"}, Durum{"8691234050033", 1401, "VA", "VA5"}}) {
+        SCOPED_TRACE(d.barkod);
+        TMalzemeBilgisi m;
+        ASSERT_TRUE(MalzemeKaydiniOku(&Store(), QString::fromLatin1(d.barkod), 1, m));
+        EXPECT_EQ(m.iItemRef, d.item);
+        EXPECT_EQ(m.strSpecode, QString::fromLatin1(d.kod));
+        EXPECT_EQ(m.strSpecode5, QString::fromLatin1(d.kod5));
+        EXPECT_EQ(m.Kodlar.OzelKod, QString::fromLatin1(d.kod));
+    }
+}
