@@ -370,12 +370,11 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
     const int alanlar[kAlanSayisi] = {fTip,    fFiyat,     fNetMiktar, fTutar, fKdv,
                                       fMatrah, fIndirim,   fIlave,     fKdvNo, fMatrahNo,
                                       fKdvDvz, fMatrahDvz, fKonsinye};
-    static_assert(kAlanSayisi <= int(std::size(TToplamSatiri{}.deger)));
-    const QList<int> alanListesi(std::begin(alanlar), std::end(alanlar));
-    if (m_toplamAlanlari != alanListesi || m_toplamSatirlari.size() > 2 * t.RecordCount() + 64) {
+    static_assert(kAlanSayisi == int(std::size(TToplamSatiri{}.deger)));
+    // Stamps never repeat, and fields change only on a closed, emptied table:
+    // an entry of a line gone never matches again and only the count is kept down.
+    if (m_toplamSatirlari.size() > 2 * t.RecordCount() + 64)
         m_toplamSatirlari.clear();
-        m_toplamAlanlari = alanListesi;
-    }
     auto satiriOku = [&](int row) -> const double * {
         TToplamSatiri &k = m_toplamSatirlari[t.RecIdAt(row)];
         const quint64 damga = t.RowStampAt(row);

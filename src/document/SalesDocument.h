@@ -232,10 +232,9 @@ private:
     struct TToplamSatiri
     {
         quint64 damga = 0;
-        double deger[14] = {};
+        double deger[13] = {}; // in the order ToplamlariHesapla reads them
     };
     QHash<int, TToplamSatiri> m_toplamSatirlari;
-    QList<int> m_toplamAlanlari; // the field of each value, as last read
 };
 
 // The open sales that dialogs and other subsystems reach: a screen registers
