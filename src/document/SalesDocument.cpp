@@ -1,6 +1,7 @@
 #include "SalesDocument.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <QList>
 
@@ -172,9 +173,10 @@ bool TSatisBelgesi::EvrakOdemeKonumundaMi() const
 {
     if (IslemBostami() || !dxMemSatis.Active())
         return false;
+    // Asked at every entry: the numbers are read without making values.
     const int satirTipi = dxMemSatis.FieldIndex(QStringLiteral("LINETYPE"));
     for (int row = 0; row < dxMemSatis.RecordCount(); ++row) {
-        if (dxMemSatis.ValueAt(row, satirTipi).toInt() == stOdemeBilgiSatiri)
+        if (int(dxMemSatis.NumberAt(row, satirTipi)) == stOdemeBilgiSatiri)
             return true;
     }
     return false;
@@ -314,17 +316,6 @@ bool TSatisBelgesi::fnCariKartiGirisiZorunluMu(const QString &cariKartNo) const
 // ---------------------------------------------------------------------------
 // Totals
 
-namespace {
-
-struct ParcaToplami
-{
-    double net = 0;    // Σ (VATAMNT + VATMATRAH)
-    double netNo = 0;  // the unrounded values
-    double netDvz = 0; // the currency kind
-};
-
-} // namespace
-
 void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
 {
     MemTable &t = dxMemSatis;
@@ -342,12 +333,6 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
     const int fMatrahDvz = t.FieldIndex(QStringLiteral("VATMATRAH_NOROUNDDVZ"));
     const int fBagli = t.FieldIndex(QStringLiteral("RELATEDLINENR"));
     const int fKonsinye = t.FieldIndex(QStringLiteral("iKonsinye"));
-
-    double brut = 0, indirim = 0, masraf = 0, kdv = 0, kdvNo = 0, matrah = 0, matrahNo = 0;
-    double matrahDvz = 0, ilave = 0;
-    ParcaToplami genel, satis, siparis;
-    int satisSatiri = 0, siparisSatiri = 0;
-    double miktar = 0;
 
     // The line's values, read from the table only when it was written since
     // the last sum: the same numbers, summed in the same order.
@@ -395,43 +380,62 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
 
     t.DisableControls();
     const int satirSayisi = t.RecordCount();
-    for (int row = 0; row < satirSayisi; ++row) {
+    // The receipt's sum goes on from the last one's sums before the first line
+    // written, moved or added since. A line surcharge reads the type of the
+    // line it belongs to, wherever that is: the sum starts again at it.
+    int bas = 0;
+    TToplamDurumu d;
+    if (!konsinye) {
+        // The last entry holds the sums after the last line.
+        const int onekler = std::min(satirSayisi, int(m_toplamOnekleri.size()) - 1);
+        while (bas < onekler && m_toplamOnekleri[size_t(bas)].recId == t.RecIdAt(bas) &&
+               m_toplamOnekleri[size_t(bas)].damga == t.RowStampAt(bas) &&
+               !m_toplamOnekleri[size_t(bas)].masraf)
+            ++bas;
+        if (bas > 0)
+            d = m_toplamOnekleri[size_t(bas)].once;
+        m_toplamOnekleri.resize(size_t(satirSayisi) + 1);
+    }
+    for (int row = bas; row < satirSayisi; ++row) {
         const double *v = satiriOku(row);
+        if (!konsinye)
+            m_toplamOnekleri[size_t(row)] = {t.RecIdAt(row), t.RowStampAt(row),
+                                             int(v[kTip]) == stSatirMasrafi, d};
         if (konsinye && int(v[kKonsinye]) == 0)
             continue;
         const int tip = int(v[kTip]);
         const double netMiktar = v[kNetMiktar];
         double carpan = 1; // surcharge lines count TOTAL × NETAMOUNT
-        ParcaToplami *parca = nullptr;
+        TToplamParcasi *parca = nullptr;
         switch (tip) {
         case stSatis:
-            brut += v[kFiyat] * netMiktar;
-            parca = &satis;
-            ++satisSatiri;
-            miktar += netMiktar;
+            d.brut += v[kFiyat] * netMiktar;
+            parca = &d.satis;
+            ++d.satisSatiri;
+            d.miktar += netMiktar;
             break;
         case stSiparis:
-            brut += v[kFiyat] * netMiktar;
-            parca = &siparis;
-            ++siparisSatiri;
-            miktar += netMiktar;
+            d.brut += v[kFiyat] * netMiktar;
+            parca = &d.siparis;
+            ++d.siparisSatiri;
+            d.miktar += netMiktar;
             break;
         case stSatirIndirimi:
         case stPromosyonSatirIndirimi:
-            brut += v[kFiyat] * netMiktar;
+            d.brut += v[kFiyat] * netMiktar;
             break;
         case stSatirMasrafi:
         case stBelgeMasrafi: {
             const double tutar = v[kTutar] * netMiktar;
-            brut += tutar;
-            masraf += tutar;
+            d.brut += tutar;
+            d.masraf += tutar;
             carpan = netMiktar;
             if (tip == stSatirMasrafi)
-                parca = bagliSatirSiparisMi(t.ValueAt(row, fBagli).toInt()) ? &siparis : &satis;
-            else if (satisSatiri > 0)
-                parca = &satis;
-            else if (siparisSatiri > 0)
-                parca = &siparis;
+                parca = bagliSatirSiparisMi(t.ValueAt(row, fBagli).toInt()) ? &d.siparis : &d.satis;
+            else if (d.satisSatiri > 0)
+                parca = &d.satis;
+            else if (d.siparisSatiri > 0)
+                parca = &d.siparis;
             break;
         }
         default:
@@ -444,66 +448,87 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
         const double lMatrahNo = v[kMatrahNo] * carpan;
         const double lKdvDvz = v[kKdvDvz];
         const double lMatrahDvz = v[kMatrahDvz];
-        indirim += v[kIndirim] * carpan;
-        ilave += v[kIlave];
-        kdv += lKdv;
-        matrah += lMatrah;
-        kdvNo += lKdvNo;
-        matrahNo += lMatrahNo;
-        matrahDvz += lMatrahDvz;
-        genel.net += lKdv + lMatrah;
-        genel.netNo += lKdvNo + lMatrahNo;
-        genel.netDvz += lKdvDvz + lMatrahDvz;
+        d.indirim += v[kIndirim] * carpan;
+        d.ilave += v[kIlave];
+        d.kdv += lKdv;
+        d.matrah += lMatrah;
+        d.kdvNo += lKdvNo;
+        d.matrahNo += lMatrahNo;
+        d.matrahDvz += lMatrahDvz;
+        d.genel.net += lKdv + lMatrah;
+        d.genel.netNo += lKdvNo + lMatrahNo;
+        d.genel.netDvz += lKdvDvz + lMatrahDvz;
         if (parca) {
             parca->net += lKdv + lMatrah;
             parca->netNo += lKdvNo + lMatrahNo;
             parca->netDvz += lKdvDvz + lMatrahDvz;
         }
     }
+    if (!konsinye)
+        m_toplamOnekleri[size_t(satirSayisi)] = {0, 0, true, d};
     t.EnableControls();
 
     // The rounding step only ever cuts the net down; the results stay two-decimal
     // amounts, so they are read back at two decimals to drop binary noise.
-    const double netYuvarlanmis = R2(genel.net);
+    const double netYuvarlanmis = R2(d.genel.net);
     const double yuvarlamaFarki = R2(YuvarlamaFarkiHesapla(netYuvarlanmis));
-    const double satisYuvarlanmis = R2(satis.net);
-    const double siparisYuvarlanmis = R2(siparis.net);
+    const double satisYuvarlanmis = R2(d.satis.net);
+    const double siparisYuvarlanmis = R2(d.siparis.net);
 
     hedef.DisableControls();
     hedef.Close();
     hedef.Open();
     hedef.Append();
     auto yaz = [&hedef](const char *alan, double value) {
-        hedef.FieldByName(QString::fromLatin1(alan)).SetValue(Sayi(value));
+        hedef.FieldByName(QLatin1String(alan)).SetValue(Sayi(value));
     };
-    yaz("VATTOTAL", R2(kdv));
-    yaz("VATTOTAL_NOROUND", kdvNo);
+    yaz("VATTOTAL", R2(d.kdv));
+    yaz("VATTOTAL_NOROUND", d.kdvNo);
     if (!konsinye)
-        yaz("ADDTAXAMOUNT", R2(ilave));
-    yaz("VATMATRAHTOTAL", R2(matrah));
-    yaz("VATMATRAHTOTAL_NOROUND", matrahNo);
+        yaz("ADDTAXAMOUNT", R2(d.ilave));
+    yaz("VATMATRAHTOTAL", R2(d.matrah));
+    yaz("VATMATRAHTOTAL_NOROUND", d.matrahNo);
     if (!konsinye)
-        yaz("VATMATRAHTOTAL_NOROUNDDVZ", matrahDvz);
+        yaz("VATMATRAHTOTAL_NOROUNDDVZ", d.matrahDvz);
     yaz("NETTOTAL", R2(netYuvarlanmis - yuvarlamaFarki));
-    yaz("NETTOTAL_NOROUND", genel.netNo - yuvarlamaFarki);
-    yaz("NETTOTAL_NOROUNDDOVIZ", genel.netDvz - yuvarlamaFarki);
-    yaz("DISCTOTAL", R2(indirim));
-    yaz("TOTALSURCHARGE", R2(masraf));
-    yaz("TOTAL", R2(brut));
+    yaz("NETTOTAL_NOROUND", d.genel.netNo - yuvarlamaFarki);
+    yaz("NETTOTAL_NOROUNDDOVIZ", d.genel.netDvz - yuvarlamaFarki);
+    yaz("DISCTOTAL", R2(d.indirim));
+    yaz("TOTALSURCHARGE", R2(d.masraf));
+    yaz("TOTAL", R2(d.brut));
     yaz("ORDERTOTAL", R2(siparisYuvarlanmis - R2(YuvarlamaFarkiHesapla(siparisYuvarlanmis))));
-    yaz("ORDERTOTAL_NOROUND", siparis.netNo);
-    yaz("ORDERTOTAL_NOROUNDDOVIZ", siparis.netDvz);
+    yaz("ORDERTOTAL_NOROUND", d.siparis.netNo);
+    yaz("ORDERTOTAL_NOROUNDDOVIZ", d.siparis.netDvz);
     yaz("SALESTOTAL", R2(satisYuvarlanmis - R2(YuvarlamaFarkiHesapla(satisYuvarlanmis))));
-    yaz("SALESTOTAL_NOROUND", satis.netNo);
-    yaz("SALESTOTAL_NOROUNDDOVIZ", satis.netDvz);
+    yaz("SALESTOTAL_NOROUND", d.satis.netNo);
+    yaz("SALESTOTAL_NOROUNDDOVIZ", d.satis.netDvz);
     yaz("ROUNDTOTAL", yuvarlamaFarki);
     hedef.Post();
     hedef.EnableControls();
 
     if (!konsinye) {
-        const QString format = Session().MiktarGosterimFormati;
-        m_toplamSatisMiktariMetni = FormatSettings::FormatFloat(
-            format.isEmpty() ? QStringLiteral(",0.00;-,0.00") : format, Sayi(miktar));
+        // The text of the last quantity is kept: most sums leave it as it was.
+        static thread_local struct
+        {
+            QString format, metin;
+            double miktar = 0;
+            QChar ondalik, binlik;
+        } son;
+        QString format = Session().MiktarGosterimFormati;
+        if (format.isEmpty())
+            format = QStringLiteral(",0.00;-,0.00");
+        const double miktar = Sayi(d.miktar);
+        const FormatSettings &ayar = FormatSettings::Current();
+        if (son.metin.isNull() || son.format != format ||
+            std::memcmp(&son.miktar, &miktar, sizeof miktar) != 0 ||
+            son.ondalik != ayar.decimalSeparator || son.binlik != ayar.thousandSeparator) {
+            son.metin = FormatSettings::FormatFloat(format, miktar);
+            son.format = format;
+            son.miktar = miktar;
+            son.ondalik = ayar.decimalSeparator;
+            son.binlik = ayar.thousandSeparator;
+        }
+        m_toplamSatisMiktariMetni = son.metin;
     }
 }
 
@@ -541,8 +566,7 @@ void TSatisBelgesi::DovizGridiHesapla()
     const bool toplamVar = dxMemTotals.Active() && !dxMemTotals.IsEmpty();
     if (toplamVar) {
         auto oku = [this](const char *alan) {
-            return dxMemTotals.ValueAt(0, dxMemTotals.FieldIndex(QString::fromLatin1(alan)))
-                .toDouble();
+            return dxMemTotals.ValueAt(0, dxMemTotals.FieldIndex(QLatin1String(alan))).toDouble();
         };
         netNo = oku("NETTOTAL_NOROUND");
         satisNo = oku("SALESTOTAL_NOROUND");
@@ -626,8 +650,8 @@ void TSatisBelgesi::ToplamlariDovizeCevir()
 
     dxMemTotals.Edit();
     for (const auto &alan : kAlanlar) {
-        const QVariant value = dxMemTotals.FieldByName(QString::fromLatin1(alan[0])).Value();
-        MemField hedef = dxMemTotals.FieldByName(QString::fromLatin1(alan[1]));
+        const QVariant value = dxMemTotals.FieldByName(QLatin1String(alan[0])).Value();
+        MemField hedef = dxMemTotals.FieldByName(QLatin1String(alan[1]));
         if (yerel)
             hedef.SetValue(value);
         else
@@ -711,9 +735,7 @@ struct TSatirAlanlari
 {
     explicit TSatirAlanlari(MemTable &t)
     {
-        const auto alan = [&t](const char *ad) {
-            return t.FieldByName(QString::fromLatin1(ad)).Index();
-        };
+        const auto alan = [&t](const char *ad) { return t.FieldByName(QLatin1String(ad)).Index(); };
         netAmount = alan("NETAMOUNT");
         rate = alan("RATE");
         addTaxRate = alan("ADDTAXRATE");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QDateTime>
 #include <QHash>
@@ -235,6 +236,31 @@ private:
         double deger[13] = {}; // in the order ToplamlariHesapla reads them
     };
     QHash<int, TToplamSatiri> m_toplamSatirlari;
+    // The running sums before each line of the last sum of the receipt's
+    // totals, with the line's record and stamp: the next sum starts again at
+    // the first line that is not the same, adding the same numbers in the
+    // same order.
+    struct TToplamParcasi
+    {
+        double net = 0;    // Σ (VATAMNT + VATMATRAH)
+        double netNo = 0;  // the unrounded values
+        double netDvz = 0; // the currency kind
+    };
+    struct TToplamDurumu
+    {
+        double brut = 0, indirim = 0, masraf = 0, kdv = 0, kdvNo = 0, matrah = 0, matrahNo = 0;
+        double matrahDvz = 0, ilave = 0, miktar = 0;
+        TToplamParcasi genel, satis, siparis;
+        int satisSatiri = 0, siparisSatiri = 0;
+    };
+    struct TToplamOneki
+    {
+        int recId = 0;
+        quint64 damga = 0;
+        bool masraf = false; // a line surcharge
+        TToplamDurumu once;
+    };
+    std::vector<TToplamOneki> m_toplamOnekleri;
 };
 
 // The open sales that dialogs and other subsystems reach: a screen registers

@@ -575,4 +575,22 @@ TEST_F(ReceiptTotals, EverySumFollowsTheLinesAsTheyStandNow)
     Row(s, line(9, 2, 7));
     check("a new receipt on the same record numbers");
     EXPECT_DOUBLE_EQ(Value(b.dxMemTotals, "NETTOTAL"), 16.0);
+
+    // A line surcharge counts with the kind of its line, which may stand after
+    // it: a later line turned into an order line moves the surcharge too.
+    const int surcharge = Row(s, Surcharge(stSatirMasrafi, 5, 1, 1, 4, 1, 4, 1, 4));
+    const int order = Row(s, line(11, 2, 9));
+    ASSERT_TRUE(s.GotoRecId(surcharge));
+    s.Edit();
+    s.FieldByName(QStringLiteral("RELATEDLINENR")).SetValue(order);
+    ASSERT_TRUE(s.Post());
+    b.GenelToplamHesapla();
+    EXPECT_DOUBLE_EQ(Value(b.dxMemTotals, "ORDERTOTAL"), 0.0);
+    ASSERT_TRUE(s.GotoRecId(order));
+    s.Edit();
+    s.FieldByName(QStringLiteral("LINETYPE")).SetValue(int(stSiparis));
+    ASSERT_TRUE(s.Post());
+    b.GenelToplamHesapla();
+    EXPECT_DOUBLE_EQ(Value(b.dxMemTotals, "ORDERTOTAL"), 16.0);
+    EXPECT_DOUBLE_EQ(Value(b.dxMemTotals, "SALESTOTAL"), 16.0);
 }
