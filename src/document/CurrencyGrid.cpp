@@ -40,12 +40,12 @@ int DovizSatiri(const MemTable &g, int dovizTipi)
 
 double Oku(MemTable &g, const char *alan)
 {
-    return Sayi(g.FieldByName(QString::fromLatin1(alan)).AsFloat());
+    return Sayi(g.FieldByName(QLatin1String(alan)).AsFloat());
 }
 
 void Yaz(MemTable &g, const char *alan, double value)
 {
-    g.FieldByName(QString::fromLatin1(alan)).SetValue(Sayi(value));
+    g.FieldByName(QLatin1String(alan)).SetValue(Sayi(value));
 }
 
 // The newest rate of each currency joins its list row; 0 when it has none.

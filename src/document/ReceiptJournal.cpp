@@ -407,7 +407,7 @@ bool SatirlariYeniBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &
         return false;
     for (const Kolonlar *k : satirlar) {
         Kolonlar satir = *k;
-        KolonuYaz(satir, Ad("STFICHEREF"), baslik);
+        KolonuYaz(satir, QStringLiteral("STFICHEREF"), baslik);
         if (!Ekle(db, QStringLiteral("BV_TMPSTLINE"), satir, hata))
             return false;
     }
@@ -458,7 +458,7 @@ QString OdemeBaslikKolonlari()
 void OdemeBaslikDegerleri(Query &q, QVariantMap &satir)
 {
     for (const char *alan : kOdemeBaslikKolonlari)
-        satir.insert(Ad(alan), q.FieldByName(Ad(alan)).Value());
+        satir.insert(Ad(alan), q.FieldByName(QLatin1String(alan)).Value());
 }
 
 // The columns of a journal payment row that come from the current payment
@@ -467,7 +467,9 @@ Kolonlar OdemeninKolonlari(TSatisBelgesi &b)
 {
     MemTable &o = b.dxMemOdeme;
     const SessionValues &s = Session();
-    const auto odeme = [&o](const char *alan) { return o.FieldByName(Ad(alan)).Value(); };
+    const auto odeme = [&o](const char *alan) {
+        return o.FieldByName(QLatin1String(alan)).Value();
+    };
     const QUuid guid = GuidOlustur();
     WriteDebugLog(QStringLiteral("GuidCheck tmp_odeme_bilgikaydet_1: ") + Dialect::GuidText(guid));
     Kolonlar k;
@@ -483,15 +485,16 @@ Kolonlar OdemeninKolonlari(TSatisBelgesi &b)
                              "REPORTCURRTYPE",  "TRANSCURRRATE",
                              "REPORTCURRRATE",  "FROMPARTIALPAYMENT"})
         k.append({Ad(alan), odeme(alan)});
-    k.append({Ad("DUEDATE"), Tarih(o.FieldByName(QStringLiteral("DUEDATE")).AsDateTime())});
-    k.append({Ad("CURTOTAL"), odeme("CURRTOTAL")});
-    k.append({Ad("LOGOCLREF"), s.DEFAULTCLREF});
-    k.append({Ad("LOGOFICHEREF"), 0});
-    k.append({Ad("PAYMENTTYPE"), IadeBelgeTipiMi(b.FBelgeTipi) ? 2 : 1});
-    k.append({Ad("BNFICHETYPE"), s.BNFICHETYPE >= 1 ? s.BNFICHETYPE : 1});
-    k.append({Ad("INSTALLPAY"), 2});
-    k.append({Ad("INSTRETURN"), 0});
-    k.append({Ad("CONTROLGUID"), guid});
+    k.append(
+        {QStringLiteral("DUEDATE"), Tarih(o.FieldByName(QStringLiteral("DUEDATE")).AsDateTime())});
+    k.append({QStringLiteral("CURTOTAL"), odeme("CURRTOTAL")});
+    k.append({QStringLiteral("LOGOCLREF"), s.DEFAULTCLREF});
+    k.append({QStringLiteral("LOGOFICHEREF"), 0});
+    k.append({QStringLiteral("PAYMENTTYPE"), IadeBelgeTipiMi(b.FBelgeTipi) ? 2 : 1});
+    k.append({QStringLiteral("BNFICHETYPE"), s.BNFICHETYPE >= 1 ? s.BNFICHETYPE : 1});
+    k.append({QStringLiteral("INSTALLPAY"), 2});
+    k.append({QStringLiteral("INSTRETURN"), 0});
+    k.append({QStringLiteral("CONTROLGUID"), guid});
     // A card payment's terminal details: a reload must give them back to the save
     // and to a later refund.
     for (const char *alan : {"POSACQID", "POSAUTHCODE", "POSBATCHNUM", "POSCARDTYPE", "POSINSTCNT",
@@ -536,8 +539,8 @@ bool AdimdakiBaslik(const TSatisBelgesi &belge, Database &db, int &baslik, QStri
     QVariantMap *onbellek = AdimOnbellegi(belge, db);
     if (!onbellek)
         return BaslikBul(db, baslik, hata);
-    if (onbellek->contains(Ad("LOGICALREF"))) {
-        baslik = onbellek->value(Ad("LOGICALREF")).toInt();
+    if (onbellek->contains(QStringLiteral("LOGICALREF"))) {
+        baslik = onbellek->value(QStringLiteral("LOGICALREF")).toInt();
         return true;
     }
     // The header and what its payment rows copy, read once for the whole change.
@@ -553,7 +556,7 @@ bool AdimdakiBaslik(const TSatisBelgesi &belge, Database &db, int &baslik, QStri
         return true;
     q.First();
     baslik = q.FieldByName(QStringLiteral("LOGICALREF")).AsInteger();
-    onbellek->insert(Ad("LOGICALREF"), baslik);
+    onbellek->insert(QStringLiteral("LOGICALREF"), baslik);
     OdemeBaslikDegerleri(q, *onbellek);
     return true;
 }
@@ -969,6 +972,34 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
         bekleyen.clear();
         return true;
     }
+    // SQLite has no round trips to save: one kept statement per line, its
+    // text named by the columns alone, costs less than a CASE prepared anew.
+    if (db.GetBackend() == Backend::SQLite) {
+        for (auto it = bekleyen.cbegin(); it != bekleyen.cend(); ++it) {
+            Kolonlar degisim = it.value();
+            if (degisim.isEmpty())
+                continue;
+            std::sort(degisim.begin(), degisim.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+            QString metin = QStringLiteral("UPDATE BV_TMPSTLINE SET ");
+            SqlParams p{{QStringLiteral("KSCODE"), Session().KSCODE},
+                        {QStringLiteral("N"), it.key()}};
+            for (int k = 0; k < degisim.size(); ++k) {
+                const QString v = QStringLiteral("V%1").arg(k);
+                if (k > 0)
+                    metin += QStringLiteral(", ");
+                metin += degisim.at(k).first + QStringLiteral(" = :") + v;
+                p.insert(v, degisim.at(k).second);
+            }
+            metin += QStringLiteral(" WHERE STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
+                                    "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = :KSCODE AND "
+                                    "OPERATIONTYPE = 1) AND LINENR = :N");
+            if (!Calistir(db, metin, p, hata))
+                return false;
+        }
+        bekleyen.clear();
+        return true;
+    }
     // One statement per hundred lines: a CASE on LINENR for each changed column.
     constexpr int kParca = 100;
     const QList<int> satirlar = bekleyen.keys();
@@ -1259,7 +1290,7 @@ bool TFisGunlugu::EklenenSatiriYaz(MemTable &t, QString &hata, int baslik)
         return false;
     m_belge.GunlukBaslikVar = true;
     if (QVariantMap *onbellek = AdimOnbellegi(m_belge, db))
-        onbellek->insert(Ad("LOGICALREF"), baslik);
+        onbellek->insert(QStringLiteral("LOGICALREF"), baslik);
 
     switch (t.FieldByName(QStringLiteral("LINETYPE")).AsInteger()) {
     case stOdemeBilgiSatiri:
@@ -1303,7 +1334,8 @@ bool TFisGunlugu::BaslikYaz(int &baslik, QString &hata)
     double indirim = 0, kdv = 0, masraf = 0, net = 0, matrah = 0, netDoviz = 0, ilave = 0;
     if (b.dxMemTotals.Active() && !b.dxMemTotals.IsEmpty()) {
         const auto oku = [&b](const char *alan) {
-            return b.dxMemTotals.ValueAt(0, b.dxMemTotals.FieldIndex(Ad(alan))).toDouble();
+            return b.dxMemTotals.ValueAt(0, b.dxMemTotals.FieldIndex(QLatin1String(alan)))
+                .toDouble();
         };
         indirim = oku("DISCTOTAL");
         kdv = oku("VATTOTAL");
@@ -1317,64 +1349,65 @@ bool TFisGunlugu::BaslikYaz(int &baslik, QString &hata)
     const int raporTipi = s.RDCURRTYPE > 0 ? s.RDCURRTYPE : s.YerelParaBirimiTipi;
 
     Kolonlar k{
-        {Ad("FIRMNR"), s.FIRMNR},
-        {Ad("PERIODNR"), s.PERIODNR},
-        {Ad("LOGOFICHEREF"), 0},
-        {Ad("BRANCH"), s.BRANCH},
-        {Ad("WHOUSE"), s.WHOUSE},
-        {Ad("FACTORY"), s.FACTORY},
-        {Ad("DEPARTMENT"), s.DEPARTMENT},
-        {Ad("KSCODE"), Metin(s.KSCODE)},
-        {Ad("DATE_"), simdi},
-        {Ad("FICHENO"), GunlukFisNoGetir(&db)},
-        {Ad("CASHIERCODE"), Metin(s.CashierCode)},
-        {Ad("TYPE_"), int(b.FBelgeTipi)},
-        {Ad("FICHETYPE"), int(b.FEvrakTipi)},
-        {Ad("PTYPE"), OdemeKisitlari().FiyatTipi},
-        {Ad("DOCSTATE"), int(b.FBelgeDurumu)},
-        {Ad("STARTTIME"), Metin(b.strBaslangicSaati)},
-        {Ad("STOPTIME"), b.strBitisSaati},
-        {Ad("CUSTCARDNO"), KartNo()},
-        {Ad("TOTALDISCOUNTS"), R2(indirim)},
-        {Ad("VATAMNT"), R2(kdv)},
-        {Ad("TOTALSURCHARGE"), R2(masraf)},
-        {Ad("TOTAL"), R2(net + indirim)},
-        {Ad("VATMATRAH"), R2(matrah)},
-        {Ad("NETTOTAL"), R2(net)},
-        {Ad("REPORTNETTOTAL"), raporKuru > 0 ? DovizTutariHesapla(raporKuru, netDoviz) : 0.0},
-        {Ad("ADDTAXAMOUNT"), R2(ilave)},
-        {Ad("CREATEDDATE"), b.pbl_boolBelgeBekletmedenGelen && b.pbl_dtCreatedDate.isValid()
-                                ? b.pbl_dtCreatedDate
-                                : simdi},
-        {Ad("CANCELLED"), 0},
-        {Ad("EXPLANATION"), Metin(b.prv_strFaturaAciklamasi.trimmed())},
-        {Ad("TRADINGGRP"), Metin(b.prv_strTicariIslemGrubu.trimmed())},
-        {Ad("LOGOCRMREF"), b.iMusteriKartCrmRef},
-        {Ad("LOGOCLREF"), s.DEFAULTCLREF},
-        {Ad("SHIPLOC_CODE"), Metin(b.strSHIPLOC_CODE)},
-        {Ad("LOCALREPORTCURRTYPE"), raporTipi},
-        {Ad("LOCALREPORTCURRRATE"), raporKuru},
-        {Ad("GENEXCTYPE"), 1},
-        {Ad("LINEEXCTYPE"), 1},
-        {Ad("TRANSCURRTYPE"), 0},
-        {Ad("REPORTCURRTYPE"), 0},
-        {Ad("TRANSCURRRATE"), 0.0},
-        {Ad("REPORTCURRRATE"), 0.0},
-        {Ad("CONTROLGUID"), b.tmpCONTROLGUID},
-        {Ad("FICHEBARCODE"), b.strFICHEBARCODE},
-        {Ad("FICHEBARCODE2"), b.strFICHEBARCODE2},
-        {Ad("SALESMANCODE"), Metin(QString())},
-        {Ad("DOCNO"), Metin(QString())},
-        {Ad("RELATIONREF"), 0},
-        {Ad("APPROVETYPE"), 0},
-        {Ad("OPERATIONTYPE"), 1},
-        {Ad("POINTAMOUNT"), 0.0},
-        {Ad("POINTTOTAL"), 0.0},
-        {Ad("ERRTYPE"), 0},
+        {QStringLiteral("FIRMNR"), s.FIRMNR},
+        {QStringLiteral("PERIODNR"), s.PERIODNR},
+        {QStringLiteral("LOGOFICHEREF"), 0},
+        {QStringLiteral("BRANCH"), s.BRANCH},
+        {QStringLiteral("WHOUSE"), s.WHOUSE},
+        {QStringLiteral("FACTORY"), s.FACTORY},
+        {QStringLiteral("DEPARTMENT"), s.DEPARTMENT},
+        {QStringLiteral("KSCODE"), Metin(s.KSCODE)},
+        {QStringLiteral("DATE_"), simdi},
+        {QStringLiteral("FICHENO"), GunlukFisNoGetir(&db)},
+        {QStringLiteral("CASHIERCODE"), Metin(s.CashierCode)},
+        {QStringLiteral("TYPE_"), int(b.FBelgeTipi)},
+        {QStringLiteral("FICHETYPE"), int(b.FEvrakTipi)},
+        {QStringLiteral("PTYPE"), OdemeKisitlari().FiyatTipi},
+        {QStringLiteral("DOCSTATE"), int(b.FBelgeDurumu)},
+        {QStringLiteral("STARTTIME"), Metin(b.strBaslangicSaati)},
+        {QStringLiteral("STOPTIME"), b.strBitisSaati},
+        {QStringLiteral("CUSTCARDNO"), KartNo()},
+        {QStringLiteral("TOTALDISCOUNTS"), R2(indirim)},
+        {QStringLiteral("VATAMNT"), R2(kdv)},
+        {QStringLiteral("TOTALSURCHARGE"), R2(masraf)},
+        {QStringLiteral("TOTAL"), R2(net + indirim)},
+        {QStringLiteral("VATMATRAH"), R2(matrah)},
+        {QStringLiteral("NETTOTAL"), R2(net)},
+        {QStringLiteral("REPORTNETTOTAL"),
+         raporKuru > 0 ? DovizTutariHesapla(raporKuru, netDoviz) : 0.0},
+        {QStringLiteral("ADDTAXAMOUNT"), R2(ilave)},
+        {QStringLiteral("CREATEDDATE"),
+         b.pbl_boolBelgeBekletmedenGelen && b.pbl_dtCreatedDate.isValid() ? b.pbl_dtCreatedDate
+                                                                          : simdi},
+        {QStringLiteral("CANCELLED"), 0},
+        {QStringLiteral("EXPLANATION"), Metin(b.prv_strFaturaAciklamasi.trimmed())},
+        {QStringLiteral("TRADINGGRP"), Metin(b.prv_strTicariIslemGrubu.trimmed())},
+        {QStringLiteral("LOGOCRMREF"), b.iMusteriKartCrmRef},
+        {QStringLiteral("LOGOCLREF"), s.DEFAULTCLREF},
+        {QStringLiteral("SHIPLOC_CODE"), Metin(b.strSHIPLOC_CODE)},
+        {QStringLiteral("LOCALREPORTCURRTYPE"), raporTipi},
+        {QStringLiteral("LOCALREPORTCURRRATE"), raporKuru},
+        {QStringLiteral("GENEXCTYPE"), 1},
+        {QStringLiteral("LINEEXCTYPE"), 1},
+        {QStringLiteral("TRANSCURRTYPE"), 0},
+        {QStringLiteral("REPORTCURRTYPE"), 0},
+        {QStringLiteral("TRANSCURRRATE"), 0.0},
+        {QStringLiteral("REPORTCURRRATE"), 0.0},
+        {QStringLiteral("CONTROLGUID"), b.tmpCONTROLGUID},
+        {QStringLiteral("FICHEBARCODE"), b.strFICHEBARCODE},
+        {QStringLiteral("FICHEBARCODE2"), b.strFICHEBARCODE2},
+        {QStringLiteral("SALESMANCODE"), Metin(QString())},
+        {QStringLiteral("DOCNO"), Metin(QString())},
+        {QStringLiteral("RELATIONREF"), 0},
+        {QStringLiteral("APPROVETYPE"), 0},
+        {QStringLiteral("OPERATIONTYPE"), 1},
+        {QStringLiteral("POINTAMOUNT"), 0.0},
+        {QStringLiteral("POINTTOTAL"), 0.0},
+        {QStringLiteral("ERRTYPE"), 0},
     };
     if (!b.guidHizliIadeControlGuid.isNull()) {
-        k.append({Ad("PARENTCONTROLGUID"), b.guidHizliIadeControlGuid});
-        k.append({Ad("EXTID"), Metin(b.strHizliIadeExtId)});
+        k.append({QStringLiteral("PARENTCONTROLGUID"), b.guidHizliIadeControlGuid});
+        k.append({QStringLiteral("EXTID"), Metin(b.strHizliIadeExtId)});
     }
 
     const std::optional<qint64> ref = Ekle(db, QStringLiteral("BV_TMPSTFICHE"), k, hata);
@@ -1387,7 +1420,7 @@ bool TFisGunlugu::BaslikYaz(int &baslik, QString &hata)
 bool TFisGunlugu::SatirYaz(MemTable &t, int baslik, QString &hata)
 {
     Database &db = *Baglanti();
-    const auto f = [&t](const char *alan) { return t.FieldByName(Ad(alan)); };
+    const auto f = [&t](const char *alan) { return t.FieldByName(QLatin1String(alan)); };
     const int bellekTipi = f("LINETYPE").AsInteger();
     const int teslim = f("TESLIM").AsInteger();
     const int kayitTipi =
@@ -1401,57 +1434,57 @@ bool TFisGunlugu::SatirYaz(MemTable &t, int baslik, QString &hata)
     };
 
     Kolonlar k{
-        {Ad("STFICHEREF"), baslik},
-        {Ad("LINENR"), t.RecId()},
-        {Ad("RELATEDLNNR"), Aynen(f("RELATEDLINENR"))},
-        {Ad("LINETYPE"), kayitTipi},
-        {Ad("DELIVERYTYPE"), teslim},
-        {Ad("ITEMREF"), Aynen(f("ITEMREF"))},
-        {Ad("VARIANTREF"), Aynen(f("VARIANTREF"))},
-        {Ad("ACTIVATIONREF"), Aynen(f("ACTIVATIONREF"))},
-        {Ad("ITEMSERIALNO"), Aynen(f("ITEMSERIALNO"))},
-        {Ad("UNITCODE"), Aynen(f("UNITCODE"))},
-        {Ad("BARCODE"), Aynen(f("BARCODE"))},
-        {Ad("SALESMANCODE"), Aynen(f("SALESMANCODE"))},
-        {Ad("VATDEPCODE"), Aynen(f("VATDEPCODE"))},
-        {Ad("DISC1CODE"), Aynen(f("DISC1CODE"))},
-        {Ad("TRANSCODE"), Aynen(f("TRANSCODE"))},
-        {Ad("SELLCURRCODE"), Aynen(f("SELLCURRCODE"))},
-        {Ad("SELLCURRTYPE"), Aynen(f("SELLCURRTYPE"))},
-        {Ad("DISCTYPE"), Aynen(f("DISCTYPE"))},
-        {Ad("CURRSELLPRICE"), Aynen(f("CURRSELLPRICE"))},
-        {Ad("SELLCURRRATE"), Aynen(f("SELLCURRRATE"))},
-        {Ad("AMOUNT"), Aynen(f("AMOUNT"))},
-        {Ad("NETAMOUNT"), Aynen(f("NETAMOUNT"))},
-        {Ad("ADDTAXRATE"), Aynen(f("ADDTAXRATE"))},
-        {Ad("PRICE"), Sayisal(f("PRICE"), R6)},
-        {Ad("RESERVEDTEXT"), ParantezsizMetin(f("ECRGUID").Value())},
-        {Ad("TOTAL"), tutar("TOTAL")},
-        {Ad("CURRTOTAL"), tutar("CURRTOTAL")},
-        {Ad("VATMATRAH"), yuvarlakTutar("VATMATRAH")},
-        {Ad("VATAMNT"), yuvarlakTutar("VATAMNT")},
-        {Ad("ADDTAXAMOUNT"), yuvarlakTutar("ADDTAXAMOUNT")},
-        {Ad("POINTAMOUNT"), 0.0},
-        {Ad("CLNT_STLINEREF"), Aynen(f("CLNTSTLINEREF"))},
+        {QStringLiteral("STFICHEREF"), baslik},
+        {QStringLiteral("LINENR"), t.RecId()},
+        {QStringLiteral("RELATEDLNNR"), Aynen(f("RELATEDLINENR"))},
+        {QStringLiteral("LINETYPE"), kayitTipi},
+        {QStringLiteral("DELIVERYTYPE"), teslim},
+        {QStringLiteral("ITEMREF"), Aynen(f("ITEMREF"))},
+        {QStringLiteral("VARIANTREF"), Aynen(f("VARIANTREF"))},
+        {QStringLiteral("ACTIVATIONREF"), Aynen(f("ACTIVATIONREF"))},
+        {QStringLiteral("ITEMSERIALNO"), Aynen(f("ITEMSERIALNO"))},
+        {QStringLiteral("UNITCODE"), Aynen(f("UNITCODE"))},
+        {QStringLiteral("BARCODE"), Aynen(f("BARCODE"))},
+        {QStringLiteral("SALESMANCODE"), Aynen(f("SALESMANCODE"))},
+        {QStringLiteral("VATDEPCODE"), Aynen(f("VATDEPCODE"))},
+        {QStringLiteral("DISC1CODE"), Aynen(f("DISC1CODE"))},
+        {QStringLiteral("TRANSCODE"), Aynen(f("TRANSCODE"))},
+        {QStringLiteral("SELLCURRCODE"), Aynen(f("SELLCURRCODE"))},
+        {QStringLiteral("SELLCURRTYPE"), Aynen(f("SELLCURRTYPE"))},
+        {QStringLiteral("DISCTYPE"), Aynen(f("DISCTYPE"))},
+        {QStringLiteral("CURRSELLPRICE"), Aynen(f("CURRSELLPRICE"))},
+        {QStringLiteral("SELLCURRRATE"), Aynen(f("SELLCURRRATE"))},
+        {QStringLiteral("AMOUNT"), Aynen(f("AMOUNT"))},
+        {QStringLiteral("NETAMOUNT"), Aynen(f("NETAMOUNT"))},
+        {QStringLiteral("ADDTAXRATE"), Aynen(f("ADDTAXRATE"))},
+        {QStringLiteral("PRICE"), Sayisal(f("PRICE"), R6)},
+        {QStringLiteral("RESERVEDTEXT"), ParantezsizMetin(f("ECRGUID").Value())},
+        {QStringLiteral("TOTAL"), tutar("TOTAL")},
+        {QStringLiteral("CURRTOTAL"), tutar("CURRTOTAL")},
+        {QStringLiteral("VATMATRAH"), yuvarlakTutar("VATMATRAH")},
+        {QStringLiteral("VATAMNT"), yuvarlakTutar("VATAMNT")},
+        {QStringLiteral("ADDTAXAMOUNT"), yuvarlakTutar("ADDTAXAMOUNT")},
+        {QStringLiteral("POINTAMOUNT"), 0.0},
+        {QStringLiteral("CLNT_STLINEREF"), Aynen(f("CLNTSTLINEREF"))},
     };
     if (IndirimSatiriMi(bellekTipi)) {
-        k.append({Ad("VAT"), 0.0});
-        k.append({Ad("DISC1"), Sayisal(f("RATE"), R6)});
+        k.append({QStringLiteral("VAT"), 0.0});
+        k.append({QStringLiteral("DISC1"), Sayisal(f("RATE"), R6)});
     } else if (bellekTipi == stSatis || bellekTipi == stIptal || bellekTipi == stSiparis ||
                bellekTipi == stSatirMasrafi || bellekTipi == stBelgeMasrafi) {
-        k.append({Ad("VAT"), Aynen(f("RATE"))});
-        k.append({Ad("DISC1"), 0.0});
+        k.append({QStringLiteral("VAT"), Aynen(f("RATE"))});
+        k.append({QStringLiteral("DISC1"), 0.0});
     }
     if (!f("SHIPDATE").IsNull() && f("SHIPDATE").AsDateTime().isValid())
-        k.append({Ad("SHIPDATE"), f("SHIPDATE").AsDateTime()});
+        k.append({QStringLiteral("SHIPDATE"), f("SHIPDATE").AsDateTime()});
     if (MalzemeSatiriMi(bellekTipi)) {
         const QString barkod = f("BARCODE").AsString();
         const auto [katsayi1, katsayi2] = SatirKatsayilari(m_belge, barkod, db);
-        k.append({Ad("CONVFACT1"), katsayi1});
-        k.append({Ad("CONVFACT2"), katsayi2});
+        k.append({QStringLiteral("CONVFACT1"), katsayi1});
+        k.append({QStringLiteral("CONVFACT2"), katsayi2});
     } else {
-        k.append({Ad("CONVFACT1"), 0.0});
-        k.append({Ad("CONVFACT2"), 0.0});
+        k.append({QStringLiteral("CONVFACT1"), 0.0});
+        k.append({QStringLiteral("CONVFACT2"), 0.0});
     }
 
     if (baslik == kBaslikInsertte) {
@@ -1500,18 +1533,18 @@ bool TFisGunlugu::SeriNolariYaz(MemTable &t, int baslik, qint64 satirRef, QStrin
     Database &db = *Baglanti();
     const int recId = t.RecId();
     const auto deger = [&s](int row, const char *alan) {
-        return s.ValueAt(row, s.FieldIndex(Ad(alan)));
+        return s.ValueAt(row, s.FieldIndex(QLatin1String(alan)));
     };
     for (int row = 0; row < s.RecordCount(); ++row) {
         if (s.ValueAt(row, fSatir).toInt() != recId)
             continue;
         const Kolonlar k{
-            {Ad("TYPE_"), deger(row, "TYPE_")},
-            {Ad("STFICHEREF"), baslik},
-            {Ad("STLINEREF"), satirRef},
-            {Ad("ITEMREF"), deger(row, "ITEMREF")},
-            {Ad("SERIALREF"), deger(row, "SERIALREF")},
-            {Ad("SERIALNO"), deger(row, "SERIALNO")},
+            {QStringLiteral("TYPE_"), deger(row, "TYPE_")},
+            {QStringLiteral("STFICHEREF"), baslik},
+            {QStringLiteral("STLINEREF"), satirRef},
+            {QStringLiteral("ITEMREF"), deger(row, "ITEMREF")},
+            {QStringLiteral("SERIALREF"), deger(row, "SERIALREF")},
+            {QStringLiteral("SERIALNO"), deger(row, "SERIALNO")},
         };
         if (!Ekle(db, QStringLiteral("BV_TMPSLTRANS"), k, hata))
             return false;
@@ -1525,7 +1558,7 @@ bool TFisGunlugu::OdemeyiBaslikAltinaYaz(int &eklenen, QString &hata)
     if (m_ekran.DurumPaneliniYaz)
         m_ekran.DurumPaneliniYaz(SatisDevamEdiyor());
     WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet Start"));
-    QStringList adlar{Ad("STFICHEREF")}, secim{QStringLiteral("H.LOGICALREF")};
+    QStringList adlar{QStringLiteral("STFICHEREF")}, secim{QStringLiteral("H.LOGICALREF")};
     SqlParams p{{QStringLiteral("GUNLUKKASA"), Session().KSCODE}};
     for (const auto &[ad, deger] : OdemeninKolonlari(m_belge)) {
         adlar << ad;
@@ -1536,7 +1569,7 @@ bool TFisGunlugu::OdemeyiBaslikAltinaYaz(int &eklenen, QString &hata)
         adlar << Ad(alan);
         secim << QStringLiteral("H.") + Ad(alan);
     }
-    adlar << Ad("DATE_") << Ad("TIME_");
+    adlar << QStringLiteral("DATE_") << QStringLiteral("TIME_");
     secim << QStringLiteral("H.DATE_") << QStringLiteral("H.STOPTIME");
     if (!Calistir(*Baglanti(),
                   QStringLiteral("INSERT INTO BV_TMPSTPAYMENT (") +
@@ -1564,8 +1597,8 @@ bool TFisGunlugu::OdemeYaz(MemTable &t, int baslik, QString &hata)
     Database &db = *Baglanti();
     QVariantMap *onbellek = AdimOnbellegi(b, db);
     QVariantMap baslikSatiri;
-    if (onbellek && onbellek->value(Ad("LOGICALREF")).toInt() == baslik &&
-        onbellek->contains(Ad("STOPTIME"))) {
+    if (onbellek && onbellek->value(QStringLiteral("LOGICALREF")).toInt() == baslik &&
+        onbellek->contains(QStringLiteral("STOPTIME"))) {
         baslikSatiri = *onbellek;
     } else {
         Query h(db);
@@ -1581,7 +1614,7 @@ bool TFisGunlugu::OdemeYaz(MemTable &t, int baslik, QString &hata)
         h.First();
         OdemeBaslikDegerleri(h, baslikSatiri);
         if (onbellek) {
-            baslikSatiri.insert(Ad("LOGICALREF"), baslik);
+            baslikSatiri.insert(QStringLiteral("LOGICALREF"), baslik);
             *onbellek = baslikSatiri;
         }
     }
@@ -1589,17 +1622,19 @@ bool TFisGunlugu::OdemeYaz(MemTable &t, int baslik, QString &hata)
         return baslikSatiri.value(Ad(alan));
     };
     const QDateTime baslikTarihi = TarihDegeri(baslikDegeri("DATE_"));
-    const auto odeme = [&o](const char *alan) { return o.FieldByName(Ad(alan)).Value(); };
+    const auto odeme = [&o](const char *alan) {
+        return o.FieldByName(QLatin1String(alan)).Value();
+    };
     const SessionValues &s = Session();
 
     if (odemeYazilir) {
         WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet Start"));
-        Kolonlar k{{Ad("STFICHEREF"), baslik}};
+        Kolonlar k{{QStringLiteral("STFICHEREF"), baslik}};
         k << OdemeninKolonlari(b);
         for (const char *alan : kOdemeninBaslikKolonlari)
             k.append({Ad(alan), baslikDegeri(alan)});
-        k.append({Ad("DATE_"), Tarih(baslikTarihi)});
-        k.append({Ad("TIME_"), baslikDegeri("STOPTIME")});
+        k.append({QStringLiteral("DATE_"), Tarih(baslikTarihi)});
+        k.append({QStringLiteral("TIME_"), baslikDegeri("STOPTIME")});
         if (!Ekle(db, QStringLiteral("BV_TMPSTPAYMENT"), k, hata))
             return false;
         WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet End"));
@@ -1611,30 +1646,30 @@ bool TFisGunlugu::OdemeYaz(MemTable &t, int baslik, QString &hata)
         const bool taksit = odemeTipi == otTaksit;
         const QDateTime vade = o.FieldByName(QStringLiteral("DUEDATE")).AsDateTime();
         Kolonlar k{
-            {Ad("TYPE_"), 0},
-            {Ad("FIRMNR"), s.FIRMNR},
-            {Ad("PERIODNR"), s.PERIODNR},
-            {Ad("LINENR"), o.RecId()},
-            {Ad("DATE_"), Tarih(taksit ? Clock::CurrentNow() : baslikTarihi)},
-            {Ad("DUEDATE"), Tarih(taksit ? vade : baslikTarihi)},
-            {Ad("STFICHEREF"), baslik},
-            {Ad("LOGOFICHEREF"), 0},
-            {Ad("LOGOCLREF"), s.DEFAULTCLREF},
-            {Ad("LOGOCRMREF"), b.iMusteriKartCrmRef},
-            {Ad("BRANCH"), s.BRANCH},
-            {Ad("WHOUSE"), s.WHOUSE},
-            {Ad("FACTORY"), s.FACTORY},
-            {Ad("DEPARTMENT"), s.DEPARTMENT},
-            {Ad("KSCODE"), Metin(s.KSCODE)},
-            {Ad("CASHIERCODE"), s.CashierCode},
-            {Ad("CUSTCARDNO"), KartNo()},
-            {Ad("TRANSCURRTYPE"), 0},
-            {Ad("REPORTCURRTYPE"), 0},
-            {Ad("TRANSCURRRATE"), 0.0},
-            {Ad("REPORTCURRRATE"), 0.0},
-            {Ad("TOTAL"), odeme("TOTAL")},
-            {Ad("PAID"), 0.0},
-            {Ad("CONTROLGUID"), guid},
+            {QStringLiteral("TYPE_"), 0},
+            {QStringLiteral("FIRMNR"), s.FIRMNR},
+            {QStringLiteral("PERIODNR"), s.PERIODNR},
+            {QStringLiteral("LINENR"), o.RecId()},
+            {QStringLiteral("DATE_"), Tarih(taksit ? Clock::CurrentNow() : baslikTarihi)},
+            {QStringLiteral("DUEDATE"), Tarih(taksit ? vade : baslikTarihi)},
+            {QStringLiteral("STFICHEREF"), baslik},
+            {QStringLiteral("LOGOFICHEREF"), 0},
+            {QStringLiteral("LOGOCLREF"), s.DEFAULTCLREF},
+            {QStringLiteral("LOGOCRMREF"), b.iMusteriKartCrmRef},
+            {QStringLiteral("BRANCH"), s.BRANCH},
+            {QStringLiteral("WHOUSE"), s.WHOUSE},
+            {QStringLiteral("FACTORY"), s.FACTORY},
+            {QStringLiteral("DEPARTMENT"), s.DEPARTMENT},
+            {QStringLiteral("KSCODE"), Metin(s.KSCODE)},
+            {QStringLiteral("CASHIERCODE"), s.CashierCode},
+            {QStringLiteral("CUSTCARDNO"), KartNo()},
+            {QStringLiteral("TRANSCURRTYPE"), 0},
+            {QStringLiteral("REPORTCURRTYPE"), 0},
+            {QStringLiteral("TRANSCURRRATE"), 0.0},
+            {QStringLiteral("REPORTCURRRATE"), 0.0},
+            {QStringLiteral("TOTAL"), odeme("TOTAL")},
+            {QStringLiteral("PAID"), 0.0},
+            {QStringLiteral("CONTROLGUID"), guid},
         };
         int kasaTipi = -1;
         switch (odemeTipi) {
@@ -1658,7 +1693,7 @@ bool TFisGunlugu::OdemeYaz(MemTable &t, int baslik, QString &hata)
             break;
         }
         if (kasaTipi >= 0)
-            k.append({Ad("CASHTYPE"), kasaTipi});
+            k.append({QStringLiteral("CASHTYPE"), kasaTipi});
         if (!Ekle(db, QStringLiteral("BV_TMPPAYTRANS"), k, hata))
             return false;
     }
@@ -1680,36 +1715,36 @@ bool TFisGunlugu::PuanIndirimiSatiriYaz(int baslik, QString &hata)
         return true;
     const QString bos = Metin(QString());
     const Kolonlar k{
-        {Ad("STFICHEREF"), baslik},
-        {Ad("LINETYPE"), int(stPuanIndirimi)},
-        {Ad("VAT"), 0.0},
-        {Ad("DISC1"), R6(m_belge.fltPuanIskOrani)},
-        {Ad("DELIVERYTYPE"), 1},
-        {Ad("ITEMREF"), 0},
-        {Ad("VARIANTREF"), 0},
-        {Ad("ACTIVATIONREF"), 0},
-        {Ad("SELLCURRTYPE"), 0},
-        {Ad("DISCTYPE"), 0},
-        {Ad("ITEMSERIALNO"), bos},
-        {Ad("UNITCODE"), bos},
-        {Ad("BARCODE"), bos},
-        {Ad("SALESMANCODE"), bos},
-        {Ad("VATDEPCODE"), bos},
-        {Ad("TRANSCODE"), bos},
-        {Ad("SELLCURRCODE"), bos},
-        {Ad("AMOUNT"), 0.0},
-        {Ad("NETAMOUNT"), 1.0},
-        {Ad("PRICE"), 0.0},
-        {Ad("CURRSELLPRICE"), 0.0},
-        {Ad("SELLCURRRATE"), 0.0},
-        {Ad("CURRTOTAL"), 0.0},
-        {Ad("VATMATRAH"), 0.0},
-        {Ad("VATAMNT"), 0.0},
-        {Ad("ADDTAXRATE"), 0.0},
-        {Ad("ADDTAXAMOUNT"), 0.0},
-        {Ad("POINTAMOUNT"), 0.0},
-        {Ad("DISC1CODE"), Metin(Session().POINTDISCCODE)},
-        {Ad("TOTAL"), MutlakDeger(R2(m_belge.fltPuanIskTutari))},
+        {QStringLiteral("STFICHEREF"), baslik},
+        {QStringLiteral("LINETYPE"), int(stPuanIndirimi)},
+        {QStringLiteral("VAT"), 0.0},
+        {QStringLiteral("DISC1"), R6(m_belge.fltPuanIskOrani)},
+        {QStringLiteral("DELIVERYTYPE"), 1},
+        {QStringLiteral("ITEMREF"), 0},
+        {QStringLiteral("VARIANTREF"), 0},
+        {QStringLiteral("ACTIVATIONREF"), 0},
+        {QStringLiteral("SELLCURRTYPE"), 0},
+        {QStringLiteral("DISCTYPE"), 0},
+        {QStringLiteral("ITEMSERIALNO"), bos},
+        {QStringLiteral("UNITCODE"), bos},
+        {QStringLiteral("BARCODE"), bos},
+        {QStringLiteral("SALESMANCODE"), bos},
+        {QStringLiteral("VATDEPCODE"), bos},
+        {QStringLiteral("TRANSCODE"), bos},
+        {QStringLiteral("SELLCURRCODE"), bos},
+        {QStringLiteral("AMOUNT"), 0.0},
+        {QStringLiteral("NETAMOUNT"), 1.0},
+        {QStringLiteral("PRICE"), 0.0},
+        {QStringLiteral("CURRSELLPRICE"), 0.0},
+        {QStringLiteral("SELLCURRRATE"), 0.0},
+        {QStringLiteral("CURRTOTAL"), 0.0},
+        {QStringLiteral("VATMATRAH"), 0.0},
+        {QStringLiteral("VATAMNT"), 0.0},
+        {QStringLiteral("ADDTAXRATE"), 0.0},
+        {QStringLiteral("ADDTAXAMOUNT"), 0.0},
+        {QStringLiteral("POINTAMOUNT"), 0.0},
+        {QStringLiteral("DISC1CODE"), Metin(Session().POINTDISCCODE)},
+        {QStringLiteral("TOTAL"), MutlakDeger(R2(m_belge.fltPuanIskTutari))},
     };
     return Ekle(db, QStringLiteral("BV_TMPSTLINE"), k, hata).has_value();
 }
@@ -1800,7 +1835,7 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
     // The journal row holds what the line held before this edit, so the changed
     // columns come from memory and the update is the only round trip. No
     // header, no row: the update finds nothing to mirror.
-    static const QString kSatirTipi = Ad("LINETYPE");
+    static const QString kSatirTipi = QStringLiteral("LINETYPE");
     const int bellekTipi = t.FieldByName(kSatirTipi).AsInteger();
     // The kinds' column lists and their fields, found once for this table.
     struct TKonum
@@ -1838,7 +1873,7 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
     if (konum.kolonlar.isEmpty()) {
         konum.kolonlar = DegisenKolonlar(bellekTipi);
         for (const TDegisenKolon &k : std::as_const(konum.kolonlar)) {
-            konum.alanlar << t.FieldIndex(Ad(k.alan));
+            konum.alanlar << t.FieldIndex(QLatin1String(k.alan));
             konum.adlar << Ad(k.kolon);
             konum.alanAdlari << (konum.alanlar.last() >= 0
                                      ? t.Fields().at(konum.alanlar.last()).name
@@ -1859,7 +1894,7 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
             continue;
         bekleyen.append({konum.adlar.at(i), yeni});
         if (i == 0) // a changed delivery also gives the line its kind
-            bekleyen.append({Ad("LINETYPE"), bellekTipi});
+            bekleyen.append({QStringLiteral("LINETYPE"), bellekTipi});
     }
     if (bekleyen.isEmpty())
         return true;
@@ -2063,7 +2098,7 @@ bool TFisGunlugu::Yukle(int baslik, QString &hata)
         return false;
     }
     fis.First();
-    const auto h = [&fis](const char *alan) { return fis.FieldByName(Ad(alan)); };
+    const auto h = [&fis](const char *alan) { return fis.FieldByName(QLatin1String(alan)); };
 
     // Header
     const QUuid kontrolGuid = QUuid::fromString(h("CONTROLGUID").AsString());
@@ -2158,7 +2193,9 @@ bool TFisGunlugu::Yukle(int baslik, QString &hata)
     int bagliSatir = 0;
     double bagliTutar = 0;
     for (satirlar.First(); !satirlar.Eof(); satirlar.Next()) {
-        const auto j = [&satirlar](const char *alan) { return satirlar.FieldByName(Ad(alan)); };
+        const auto j = [&satirlar](const char *alan) {
+            return satirlar.FieldByName(QLatin1String(alan));
+        };
         const int tip = j("LINETYPE").AsInteger();
         if (!BilinenSatirTipiMi(tip))
             continue;
@@ -2176,7 +2213,7 @@ bool TFisGunlugu::Yukle(int baslik, QString &hata)
         }
 
         satirEkle(tip);
-        const auto m = [&t](const char *alan) { return t.FieldByName(Ad(alan)); };
+        const auto m = [&t](const char *alan) { return t.FieldByName(QLatin1String(alan)); };
         if (MalzemeSatiriMi(tip)) {
             bagliSatir = t.RecId();
             bagliTutar = R2(j("TOTAL").AsFloat());
@@ -2274,13 +2311,15 @@ bool TFisGunlugu::Yukle(int baslik, QString &hata)
         const int satirRef = j("LOGICALREF").AsInteger();
         const int yeniSatir = t.RecId();
         for (seriler.First(); !seriler.Eof(); seriler.Next()) {
-            const auto s = [&seriler](const char *alan) { return seriler.FieldByName(Ad(alan)); };
+            const auto s = [&seriler](const char *alan) {
+                return seriler.FieldByName(QLatin1String(alan));
+            };
             if (s("STLINEREF").AsInteger() != satirRef)
                 continue;
             sl.Append();
             for (const char *alan :
                  {"TYPE_", "STFICHEREF", "STLINEREF", "ITEMREF", "SERIALREF", "SERIALNO"})
-                sl.FieldByName(Ad(alan)).SetValue(s(alan).Value());
+                sl.FieldByName(QLatin1String(alan)).SetValue(s(alan).Value());
             sl.FieldByName(QStringLiteral("StlineSatirNo")).SetValue(yeniSatir);
             sl.FieldByName(QStringLiteral("SatisGuid")).SetValue(satirGuid);
             sl.Post();
@@ -2312,7 +2351,9 @@ bool TFisGunlugu::Yukle(int baslik, QString &hata)
         }
     }
     for (odemeler.First(); !odemeler.Eof(); odemeler.Next()) {
-        const auto p = [&odemeler](const char *alan) { return odemeler.FieldByName(Ad(alan)); };
+        const auto p = [&odemeler](const char *alan) {
+            return odemeler.FieldByName(QLatin1String(alan));
+        };
         const int odemeTipi = p("TYPE_").AsInteger();
         if (!BilinenOdemeTipiMi(odemeTipi))
             continue;
@@ -2324,12 +2365,12 @@ bool TFisGunlugu::Yukle(int baslik, QString &hata)
               "BNACCOUNTNO",   "OWING",           "FINKSREF",          "CONTROLGUID",
               "GENEXCTYPE",    "LINEEXCTYPE",     "TRANSCURRTYPE",     "REPORTCURRTYPE",
               "TRANSCURRRATE", "REPORTCURRRATE",  "FROMPARTIALPAYMENT"})
-            o.FieldByName(Ad(alan)).SetValue(p(alan).Value());
+            o.FieldByName(QLatin1String(alan)).SetValue(p(alan).Value());
         for (const char *alan :
              {"POSACQID", "POSAUTHCODE", "POSBATCHNUM", "POSCARDTYPE", "POSINSTCNT",
               "POSTERMINALID", "POSISSUERID", "SLIPDTL", "KEYNO", "PBZNO"}) {
             if (o.HasField(Ad(alan)) && odemeler.HasField(Ad(alan)))
-                o.FieldByName(Ad(alan)).SetValue(p(alan).Value());
+                o.FieldByName(QLatin1String(alan)).SetValue(p(alan).Value());
         }
         o.FieldByName(QStringLiteral("DUEDATE")).SetValue(Tarih(TarihDegeri(p("DUEDATE").Value())));
         o.FieldByName(QStringLiteral("CURRTOTAL")).SetValue(p("CURTOTAL").Value());
@@ -2345,7 +2386,9 @@ bool TFisGunlugu::Yukle(int baslik, QString &hata)
     if (!taksitler.IsEmpty())
         b.boolTaksitHareketiVarMi = true;
     for (taksitler.First(); !taksitler.Eof(); taksitler.Next()) {
-        const auto p = [&taksitler](const char *alan) { return taksitler.FieldByName(Ad(alan)); };
+        const auto p = [&taksitler](const char *alan) {
+            return taksitler.FieldByName(QLatin1String(alan));
+        };
         o.Append();
         o.FieldByName(QStringLiteral("TYPE_")).SetValue(int(otTaksit));
         o.FieldByName(QStringLiteral("DUEDATE")).SetValue(Tarih(TarihDegeri(p("DUEDATE").Value())));

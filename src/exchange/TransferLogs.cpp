@@ -59,7 +59,7 @@ public:
     {
         auto it = m_columns.find(field);
         if (it == m_columns.end())
-            it = m_columns.insert(field, m_q.FieldIndex(QString::fromLatin1(field)));
+            it = m_columns.insert(field, m_q.FieldIndex(QLatin1String(field)));
         return m_q.Value(row, *it);
     }
     // The day of a date at 00:00.

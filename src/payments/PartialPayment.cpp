@@ -55,12 +55,12 @@ double Sayi(double value)
 
 double Oku(MemTable &t, const char *alan)
 {
-    return Sayi(t.FieldByName(QString::fromLatin1(alan)).AsFloat());
+    return Sayi(t.FieldByName(QLatin1String(alan)).AsFloat());
 }
 
 int Tamsayi(MemTable &t, const char *alan)
 {
-    return t.FieldByName(QString::fromLatin1(alan)).AsInteger();
+    return t.FieldByName(QLatin1String(alan)).AsInteger();
 }
 
 void Yaz(MemTable &t, const char *alan, const QVariant &deger)

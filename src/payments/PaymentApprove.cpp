@@ -28,17 +28,17 @@ QString S(const char *text)
 
 void Yaz(MemTable &t, const char *alan, const QVariant &deger)
 {
-    t.FieldByName(QString::fromLatin1(alan)).SetValue(deger);
+    t.FieldByName(QLatin1String(alan)).SetValue(deger);
 }
 
 int Tamsayi(MemTable &t, const char *alan)
 {
-    return t.FieldByName(QString::fromLatin1(alan)).AsInteger();
+    return t.FieldByName(QLatin1String(alan)).AsInteger();
 }
 
 QString Metin(MemTable &t, const char *alan)
 {
-    return t.FieldByName(QString::fromLatin1(alan)).AsString();
+    return t.FieldByName(QLatin1String(alan)).AsString();
 }
 
 QString OdemeTipiAdi(int tip)
@@ -218,7 +218,7 @@ bool TOnayBekleyenBelgeler::OnayBekleyenleriYukle(Database *db)
     }
     for (tahsilat.First(); !tahsilat.Eof(); tahsilat.Next()) {
         const auto a = [&tahsilat](const char *alan) {
-            return tahsilat.FieldByName(QString::fromLatin1(alan));
+            return tahsilat.FieldByName(QLatin1String(alan));
         };
         dxMemDocs.Append();
         Yaz(dxMemDocs, "LINENR", ++satirNo);
@@ -291,7 +291,7 @@ bool TOnayBekleyenBelgeler::OnayBekleyenleriYukle(Database *db)
     }
     for (tahsilat.First(); !tahsilat.Eof(); tahsilat.Next()) {
         const auto a = [&tahsilat](const char *alan) {
-            return tahsilat.FieldByName(QString::fromLatin1(alan));
+            return tahsilat.FieldByName(QLatin1String(alan));
         };
         const double tutar = a("TOTAL").AsFloat();
         const double kur = a("TRANSCURRRATE").AsFloat();

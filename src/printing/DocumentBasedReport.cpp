@@ -121,7 +121,7 @@ bool BelgeBazliSatirlariOku(Database &db, const QDateTime &baslangic, const QDat
               "AND CUR.CURRTYPE = STF.LOCALREPORTCURRTYPE WHERE STF.TYPE_ IN (0,1,2,3,4,5,6,7) "
               "AND STF.DATE_ BETWEEN :BASLANGIC AND :BITIS ORDER BY STF.LOGICALREF"),
         params);
-    const auto at = [&q](const char *f) { return q.FieldIndex(QString::fromLatin1(f)); };
+    const auto at = [&q](const char *f) { return q.FieldIndex(QLatin1String(f)); };
     const int ref = at("LOGICALREF"), type = at("TYPE_"), date = at("DATE_"), stop = at("STOPTIME"),
               cashier = at("CASHIERCODE"), receipt = at("RECEIPTNR"), cancelled = at("CANCELLED"),
               disc = at("TOTALDISCOUNTS"), surch = at("TOTALSURCHARGE"), net = at("NETTOTAL"),

@@ -704,7 +704,7 @@ bool TFormMaterialSalesReport::Hazirla(Database &db, const TMalzemeRaporuFiltres
             return false;
         QList<int> sutunlar;
         for (const char *c : kSutunlar)
-            sutunlar << q.FieldIndex(QString::fromLatin1(c));
+            sutunlar << q.FieldIndex(QLatin1String(c));
         for (int r = 0; r < q.RecordCount(); ++r) {
             QVariantList row;
             for (int c : sutunlar)

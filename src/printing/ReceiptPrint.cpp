@@ -355,7 +355,7 @@ bool FisBelgeBilgileriniOku(Database &db, int iFisReferansi, bool senkron, bool 
         error.clear();
         return true; // nothing to print from; the fill shows empty pipelines
     }
-    const auto f = [&q](const char *name) { return q.FieldByName(QString::fromLatin1(name)); };
+    const auto f = [&q](const char *name) { return q.FieldByName(QLatin1String(name)); };
     const int ficheType = f("FICHETYPE").AsInteger();
     out.belgeTipi = f("TYPE_").AsInteger();
     out.evrakTipi = EvrakTipiGetir(ficheType);
@@ -389,7 +389,7 @@ bool FisBelgeBilgileriniOku(Database &db, int iFisReferansi, bool senkron, bool 
                   ref)) {
         for (k.First(); !k.Eof(); k.Next()) {
             const auto v = [&k](const char *name) {
-                return k.FieldByName(QString::fromLatin1(name)).AsFloat();
+                return k.FieldByName(QLatin1String(name)).AsFloat();
             };
             g.kdvGruplari << TQrKdvGrubu{v("VAT"), senkron ? v("VATMATRAH") : v("REPVATMATRAH"),
                                          senkron ? v("VATAMNT") : v("REPVATAMNT")};

@@ -32,7 +32,7 @@ double R6(double value)
 
 MemField F(MemTable &t, const char *alan)
 {
-    return t.FieldByName(QString::fromLatin1(alan));
+    return t.FieldByName(QLatin1String(alan));
 }
 
 int Tip(MemTable &t)
@@ -50,7 +50,7 @@ double Toplam(TSatisBelgesi &belge, const char *alan)
     MemTable &t = belge.dxMemTotals;
     if (!t.Active() || t.IsEmpty())
         return 0;
-    return Sonlu(t.ValueAt(0, t.FieldIndex(QString::fromLatin1(alan))).toDouble());
+    return Sonlu(t.ValueAt(0, t.FieldIndex(QLatin1String(alan))).toDouble());
 }
 
 // Prices include VAT in the retail types, exclude it in the wholesale ones; the

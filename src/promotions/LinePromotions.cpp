@@ -126,7 +126,7 @@ private:
 void TSatirDizini::AlanlariBul()
 {
     const MemTable &t = Tablo;
-    const auto f = [&t](const char *ad) { return t.FieldIndex(QString::fromLatin1(ad)); };
+    const auto f = [&t](const char *ad) { return t.FieldIndex(QLatin1String(ad)); };
     m_fTip = f("LINETYPE");
     m_fItem = f("ITEMREF");
     m_fUnit = f("UNITCODE");

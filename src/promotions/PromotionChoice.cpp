@@ -74,7 +74,7 @@ QVariant Deger(FieldType tip, const QVariant &v)
 
 MemField F(MemTable &t, const char *alan)
 {
-    return t.FieldByName(QString::fromLatin1(alan));
+    return t.FieldByName(QLatin1String(alan));
 }
 
 // The rule rows of one query in their order.

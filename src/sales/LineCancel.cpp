@@ -30,11 +30,6 @@ double R6(double value)
     return RoundAmount(-6, value);
 }
 
-QString Ad(const char *name)
-{
-    return QString::fromLatin1(name);
-}
-
 // The cancelled shares of the taken lines.
 struct TIptalPaylari
 {
@@ -242,7 +237,7 @@ bool MalzemeIptalEt(TSatisBelgesi &belge, TSatirEklemeEkrani &ekran, MemTable &c
         GirisDurumunuSifirla(belge, ekran, islemTipiEtiketi, true);
         return false;
     };
-    const auto f = [&t](const char *alan) { return t.FieldByName(Ad(alan)); };
+    const auto f = [&t](const char *alan) { return t.FieldByName(QLatin1String(alan)); };
     const TArrExtended belgeOranlari = belge.BelgeIskontolariniBul(0);
 
     // Second pass, `SatirdanIptalEt` for each taken line.

@@ -231,7 +231,7 @@ private:
 void TYukleyici::Baslik()
 {
     Query &fis = o.fis;
-    const auto h = [&fis](const char *alan) { return fis.FieldByName(Ad(alan)); };
+    const auto h = [&fis](const char *alan) { return fis.FieldByName(QLatin1String(alan)); };
     b.iMusteriKartCariRef = h("LOGOCLREF").AsInteger();
     b.iMusteriKartCrmRef = h("LOGOCRMREF").AsInteger();
     b.iMusteriKartReferansi = h("CUSTREF").IsNull() ? 0 : h("CUSTREF").AsInteger();
@@ -294,8 +294,8 @@ void TYukleyici::Satirlar()
     MemTable &t = b.dxMemSatis;
     MemTable &sl = b.dxMemSLTrans;
     Query &s = o.satirlar;
-    const auto m = [&t](const char *alan) { return t.FieldByName(Ad(alan)); };
-    const auto j = [&s](const char *alan) { return s.FieldByName(Ad(alan)); };
+    const auto m = [&t](const char *alan) { return t.FieldByName(QLatin1String(alan)); };
+    const auto j = [&s](const char *alan) { return s.FieldByName(QLatin1String(alan)); };
     int sira = 0, bagliSira = 0;
     double bagliTutar = 0;
     for (s.First(); !s.Eof(); s.Next()) {
@@ -394,12 +394,14 @@ void TYukleyici::Satirlar()
         const int satirRef = j("LOGICALREF").AsInteger();
         Query &ser = o.seriler;
         for (ser.First(); !ser.Eof(); ser.Next()) {
-            const auto r = [&ser](const char *alan) { return ser.FieldByName(Ad(alan)); };
+            const auto r = [&ser](const char *alan) {
+                return ser.FieldByName(QLatin1String(alan));
+            };
             if (r("STLINEREF").AsInteger() != satirRef)
                 continue;
             sl.Append();
             for (const char *alan : {"TYPE_", "STFICHEREF", "SERIALREF", "SERIALNO"})
-                sl.FieldByName(Ad(alan)).SetValue(r(alan).Value());
+                sl.FieldByName(QLatin1String(alan)).SetValue(r(alan).Value());
             sl.FieldByName(QStringLiteral("ITEMREF")).SetValue(malzeme);
             sl.FieldByName(QStringLiteral("STLINEREF")).SetValue(satirNo);
             sl.FieldByName(QStringLiteral("StlineSatirNo")).SetValue(satirNo);
@@ -436,7 +438,7 @@ void TYukleyici::Odemeler()
         Ayrac();
     }
     for (od.First(); !od.Eof(); od.Next()) {
-        const auto r = [&od](const char *alan) { return od.FieldByName(Ad(alan)); };
+        const auto r = [&od](const char *alan) { return od.FieldByName(QLatin1String(alan)); };
         p.Append();
         for (const char *alan :
              {"TYPE_",         "TOTAL",         "RECEIPTNR",       "BNACCREF",
@@ -445,7 +447,7 @@ void TYukleyici::Odemeler()
               "BNBRANCHNO",    "BNACCOUNTNO",   "OWING",           "FINKSREF",
               "GENEXCTYPE",    "LINEEXCTYPE",   "TRANSCURRTYPE",   "REPORTCURRTYPE",
               "TRANSCURRRATE", "REPORTCURRRATE"})
-            p.FieldByName(Ad(alan)).SetValue(r(alan).Value());
+            p.FieldByName(QLatin1String(alan)).SetValue(r(alan).Value());
         p.FieldByName(QStringLiteral("CURRTOTAL")).SetValue(r("CURTOTAL").Value());
         p.FieldByName(QStringLiteral("CURRCODE"))
             .SetValue(DovizKoduGetir(r("TRANSCURRTYPE").AsInteger(), &db));
@@ -458,7 +460,7 @@ void TYukleyici::Odemeler()
     if (!tk.IsEmpty())
         b.boolTaksitHareketiVarMi = true;
     for (tk.First(); !tk.Eof(); tk.Next()) {
-        const auto r = [&tk](const char *alan) { return tk.FieldByName(Ad(alan)); };
+        const auto r = [&tk](const char *alan) { return tk.FieldByName(QLatin1String(alan)); };
         const int tip = TaksitOdemeTipi(r("CASHTYPE").AsInteger());
         p.Append();
         p.FieldByName(QStringLiteral("TYPE_")).SetValue(tip);

@@ -31,7 +31,7 @@ bool TSatisKopyaFiltresi::Uyar(MemTable &liste) const
 {
     const auto icerir = [&liste](const char *alan, const QString &aranan) {
         return aranan.isEmpty() ||
-               TurkceIceriyor(liste.FieldByName(QString::fromLatin1(alan)).AsString(), aranan);
+               TurkceIceriyor(liste.FieldByName(QLatin1String(alan)).AsString(), aranan);
     };
     if (!icerir("CUSTOMERCARDNO", KartNo) || !icerir("CUSTOMERNAME", MusteriAdi) ||
         !icerir("CUSTOMERSURNAME", MusteriSoyadi) || !icerir("RECEIPTNR", BelgeNo) ||

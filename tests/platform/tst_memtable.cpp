@@ -479,3 +479,37 @@ TEST(MemTable, FloatFieldsReadAndWriteWithoutTheirVariant)
     }
     EXPECT_THROW(t.SetFloat(amount, 1.0), MemTableError); // not editing
 }
+
+// A field is found by its name in any case, as text or as a name written in
+// the code; a buffer used again for another name, or a table given other
+// fields, finds the field that name now means.
+TEST(MemTable, FieldsAreFoundByTheirNamesHoweverWritten)
+{
+    MemTable t;
+    t.AddField(QStringLiteral("ITEMCODE"), FieldType::String, 10);
+    t.AddField(QStringLiteral("iKonsinye"), FieldType::Small);
+    for (const char *name : {"ITEMCODE", "itemcode", "iKonsinye", "IKONSINYE", "ikonsinye"}) {
+        SCOPED_TRACE(name);
+        const int expected = QByteArray(name).toUpper() == "ITEMCODE" ? 0 : 1;
+        EXPECT_EQ(t.FieldIndex(QString::fromLatin1(name)), expected);
+        EXPECT_EQ(t.FieldIndex(QLatin1String(name)), expected);
+        EXPECT_EQ(t.FieldIndex(QLatin1String(name)), expected); // found again
+    }
+    EXPECT_EQ(t.FieldIndex(QLatin1String("NOTE")), -1);
+    EXPECT_THROW(t.FieldByName(QLatin1String("NOTE")), MemTableError);
+
+    char buffer[16] = "ITEMCODE";
+    EXPECT_EQ(t.FieldIndex(QLatin1String(buffer)), 0);
+    qstrcpy(buffer, "IKONSINYE");
+    EXPECT_EQ(t.FieldIndex(QLatin1String(buffer)), 1);
+    qstrcpy(buffer, "ITEM");
+    EXPECT_EQ(t.FieldIndex(QLatin1String(buffer)), -1);
+
+    const char *const name = "AMOUNT";
+    EXPECT_EQ(t.FieldIndex(QLatin1String(name)), -1);
+    t.SetFields({FieldDef{QStringLiteral("AMOUNT"), FieldType::Float, 0, QString()},
+                 FieldDef{QStringLiteral("ITEMCODE"), FieldType::String, 10, QString()}});
+    EXPECT_EQ(t.FieldIndex(QLatin1String(name)), 0);
+    EXPECT_EQ(t.FieldIndex(QLatin1String("ITEMCODE")), 1);
+    EXPECT_EQ(t.FieldIndex(QLatin1String("iKonsinye")), -1);
+}

@@ -171,7 +171,7 @@ void MemTable::AddField(const QString &name, FieldType type, int size, const QSt
         throw MemTableError("fields cannot change while the table is open: " + name.toStdString());
     if (m_index.contains(KeyOf(name)))
         throw MemTableError("duplicate field: " + name.toStdString());
-    m_index.insert(KeyOf(name), m_fields.size());
+    IndexField(name, int(m_fields.size()));
     m_fields.append(FieldDef{name, type, size, displayFormat});
     emit structureChanged();
 }
@@ -181,13 +181,25 @@ void MemTable::SetFields(const QList<FieldDef> &fields)
     Close();
     m_fields.clear();
     m_index.clear();
+    m_textIndex.clear();
     for (const FieldDef &f : fields) {
         if (m_index.contains(KeyOf(f.name)))
             continue;
-        m_index.insert(KeyOf(f.name), m_fields.size());
+        IndexField(f.name, int(m_fields.size()));
         m_fields.append(f);
     }
     emit structureChanged();
+}
+
+// A field is found by its name in capitals, and by the name as declared, so
+// that a name written with small letters is not put in capitals at every look-up.
+void MemTable::IndexField(const QString &name, int index)
+{
+    m_textIndex.clear();
+    const QString key = KeyOf(name);
+    m_index.insert(key, index);
+    if (key != name)
+        m_index.insert(name, index);
 }
 
 int MemTable::FieldIndex(const QString &name) const
@@ -196,6 +208,28 @@ int MemTable::FieldIndex(const QString &name) const
     if (const auto it = m_index.constFind(name); it != m_index.constEnd())
         return *it;
     return m_index.value(KeyOf(name), -1);
+}
+
+int MemTable::FieldIndex(QLatin1String name) const
+{
+    // The text at that place is compared again: a buffer may be used anew.
+    if (const auto it = m_textIndex.constFind(name.data());
+        it != m_textIndex.constEnd() && *it < m_fields.size() &&
+        m_fields.at(*it).name.size() == name.size() &&
+        m_fields.at(*it).name.compare(name, Qt::CaseInsensitive) == 0)
+        return *it;
+    const int i = FieldIndex(QString(name));
+    if (i >= 0)
+        m_textIndex.insert(name.data(), i);
+    return i;
+}
+
+MemField MemTable::FieldByName(QLatin1String name)
+{
+    const int i = FieldIndex(name);
+    if (i < 0)
+        throw MemTableError("field not found: " + std::string(name.data(), size_t(name.size())));
+    return MemField(this, i);
 }
 
 MemField MemTable::FieldByName(const QString &name)

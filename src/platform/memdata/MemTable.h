@@ -80,8 +80,12 @@ public:
     const QList<FieldDef> &Fields() const { return m_fields; }
     int FieldCount() const { return m_fields.size(); }
     int FieldIndex(const QString &name) const; // -1 when absent, names ignore case
+    // The same for a name written in the code: found again by where its text
+    // lies, without making a string of it at every look-up.
+    int FieldIndex(QLatin1String name) const;
     bool HasField(const QString &name) const { return FieldIndex(name) >= 0; }
     MemField FieldByName(const QString &name); // throws MemTableError for an unknown name
+    MemField FieldByName(QLatin1String name);
     MemField FieldByIndex(int index);
     void SetDisplayFormat(const QString &field, const QString &format);
 
@@ -220,11 +224,13 @@ private:
     void FireScroll();
     void NotifyReset();
     void BeginEditRow(State state, bool append);
+    void IndexField(const QString &name, int index);
 
     QList<FieldDef> m_fields;
-    QHash<QString, int> m_index; // upper-case name -> field
-    std::vector<Row> m_rows;     // physical order
-    std::vector<int> m_view;     // visible rows (physical indices) in display order
+    QHash<QString, int> m_index;                  // upper-case and declared name -> field
+    mutable QHash<const char *, int> m_textIndex; // where a name's text lies -> field
+    std::vector<Row> m_rows;                      // physical order
+    std::vector<int> m_view; // visible rows (physical indices) in display order
     bool m_viewIsIdentity = true;
     int m_current = -1; // position in m_view
     bool m_eof = true;

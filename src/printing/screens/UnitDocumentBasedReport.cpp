@@ -144,7 +144,7 @@ void TformDocumentBasedReport::AltToplamiYaz()
 {
     const QString amount = S(",0.00;-,0.00");
     const auto sum = [this](const char *field) {
-        const int f = dxMemLogView.FieldIndex(QString::fromLatin1(field));
+        const int f = dxMemLogView.FieldIndex(QLatin1String(field));
         double total = 0;
         for (int r = 0; r < dxMemLogView.RecordCount(); ++r)
             total += dxMemLogView.NumberAt(r, f);

@@ -52,18 +52,18 @@ double R6(double value)
 
 double Oku(MemTable &t, const char *alan)
 {
-    const double v = t.FieldByName(QString::fromLatin1(alan)).AsFloat();
+    const double v = t.FieldByName(QLatin1String(alan)).AsFloat();
     return std::isfinite(v) ? v : 0.0;
 }
 
 int Tam(MemTable &t, const char *alan)
 {
-    return t.FieldByName(QString::fromLatin1(alan)).AsInteger();
+    return t.FieldByName(QLatin1String(alan)).AsInteger();
 }
 
 void Yaz(MemTable &t, const char *alan, const QVariant &value)
 {
-    t.FieldByName(QString::fromLatin1(alan)).SetValue(value);
+    t.FieldByName(QLatin1String(alan)).SetValue(value);
 }
 
 int SatirTipi(MemTable &t)

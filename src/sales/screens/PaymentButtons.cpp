@@ -41,7 +41,7 @@ double Sayi(double value)
 
 double Oku(MemTable &t, const char *alan)
 {
-    return Sayi(t.FieldByName(QString::fromLatin1(alan)).AsFloat());
+    return Sayi(t.FieldByName(QLatin1String(alan)).AsFloat());
 }
 
 void Yaz(MemTable &t, const char *alan, const QVariant &value)
@@ -49,14 +49,14 @@ void Yaz(MemTable &t, const char *alan, const QVariant &value)
     QVariant v = value;
     if (v.typeId() == QMetaType::Double && !std::isfinite(v.toDouble()))
         v = 0.0;
-    t.FieldByName(QString::fromLatin1(alan)).SetValue(v);
+    t.FieldByName(QLatin1String(alan)).SetValue(v);
 }
 
 double ToplamOku(const MemTable &t, const char *alan)
 {
     if (!t.Active() || t.IsEmpty())
         return 0;
-    return Sayi(t.ValueAt(0, t.FieldIndex(QString::fromLatin1(alan))).toDouble());
+    return Sayi(t.ValueAt(0, t.FieldIndex(QLatin1String(alan))).toDouble());
 }
 
 QString YeniGuidMetni()
@@ -858,7 +858,7 @@ bool TOdemeButonlari::ParcaliOdemeleriKaydet(MemTable &sonuc, double odenen, dou
                                      : R2(DovizTutariniCevir(kur, Oku(sonuc, "CURRTOTAL")));
         o.Append();
         for (const char *alan : kKopyalananlar)
-            Yaz(o, alan, sonuc.FieldByName(QString::fromLatin1(alan)).Value());
+            Yaz(o, alan, sonuc.FieldByName(QLatin1String(alan)).Value());
         Yaz(o, "TOTAL", tutar);
         Yaz(o, "FROMPARTIALPAYMENT", 1);
         Yaz(o, "STFICHEREF", t.RecId());

@@ -56,7 +56,7 @@ void TformOtherPrices::ToplamlariGoster()
         if (k.IsEmpty() || !k.HasField(QString::fromLatin1(alan)))
             return 0.0;
         k.First();
-        return k.FieldByName(QString::fromLatin1(alan)).AsFloat();
+        return k.FieldByName(QLatin1String(alan)).AsFloat();
     };
     const struct
     {
