@@ -212,14 +212,13 @@ int MemTable::FieldIndex(const QString &name) const
 
 int MemTable::FieldIndex(QLatin1String name) const
 {
-    // The text at that place is compared again: a buffer may be used anew.
+    // Only a name written as declared is kept, and its text is compared again
+    // (a buffer may be used anew): an exact comparison costs little.
     if (const auto it = m_textIndex.constFind(name.data());
-        it != m_textIndex.constEnd() && *it < m_fields.size() &&
-        m_fields.at(*it).name.size() == name.size() &&
-        m_fields.at(*it).name.compare(name, Qt::CaseInsensitive) == 0)
+        it != m_textIndex.constEnd() && *it < m_fields.size() && m_fields.at(*it).name == name)
         return *it;
     const int i = FieldIndex(QString(name));
-    if (i >= 0)
+    if (i >= 0 && m_fields.at(i).name == name)
         m_textIndex.insert(name.data(), i);
     return i;
 }
