@@ -353,29 +353,47 @@ bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &sati
         const QList<const Kolonlar *> &grup = gruplar.at(g);
         for (qsizetype bas = 0; bas < grup.size(); bas += kParca) {
             const qsizetype son = std::min(grup.size(), bas + kParca);
-            QString sql = QStringLiteral("INSERT INTO BV_TMPSTLINE (") +
-                          adlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
             SqlValues degerler;
             degerler.reserve((son - bas) * adlar.size());
             for (qsizetype i = bas; i < son; ++i) {
-                sql += i == bas ? QStringLiteral("(") : QStringLiteral(", (");
-                bool ilk = true;
-                for (const auto &kolon : *grup.at(i)) {
-                    if (!ilk)
-                        sql += QStringLiteral(", ");
-                    ilk = false;
-                    const QString yer = QString::number(degerler.size());
-                    if (kolon.first == QLatin1String("STFICHEREF")) {
-                        sql += baslikBul.arg(yer);
-                        degerler << Session().KSCODE;
-                    } else {
-                        sql += QStringLiteral(":V") + yer;
-                        degerler << kolon.second;
-                    }
-                }
-                sql += QLatin1Char(')');
+                for (const auto &kolon : *grup.at(i))
+                    degerler << (kolon.first == QLatin1String("STFICHEREF")
+                                     ? QVariant(Session().KSCODE)
+                                     : kolon.second);
             }
-            sql = ExpandSqlPlaceholders(sql, &hata, &db.GetDialect());
+            // A scan writes one line of the same columns again and again: its
+            // statement's text is made once (the macros are filled in as always).
+            struct TMetin
+            {
+                QStringList adlar;
+                qsizetype satirlar;
+                QString sql;
+            };
+            static thread_local std::vector<TMetin> metinler;
+            auto metin = std::find_if(metinler.begin(), metinler.end(), [&](const TMetin &m) {
+                return m.satirlar == son - bas && m.adlar == adlar;
+            });
+            if (metin == metinler.end()) {
+                QString sql = QStringLiteral("INSERT INTO BV_TMPSTLINE (") +
+                              adlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+                qsizetype yer = 0;
+                for (qsizetype i = bas; i < son; ++i) {
+                    sql += i == bas ? QStringLiteral("(") : QStringLiteral(", (");
+                    for (qsizetype c = 0; c < adlar.size(); ++c, ++yer) {
+                        if (c > 0)
+                            sql += QStringLiteral(", ");
+                        sql += adlar.at(c) == QLatin1String("STFICHEREF")
+                                   ? baslikBul.arg(yer)
+                                   : QStringLiteral(":V") + QString::number(yer);
+                    }
+                    sql += QLatin1Char(')');
+                }
+                if (metinler.size() >= 16)
+                    metinler.erase(metinler.begin());
+                metinler.push_back({adlar, son - bas, sql});
+                metin = metinler.end() - 1;
+            }
+            const QString sql = ExpandSqlPlaceholders(metin->sql, &hata, &db.GetDialect());
             if (!hata.isEmpty())
                 return false;
             Query q(db);

@@ -513,3 +513,45 @@ TEST(MemTable, FieldsAreFoundByTheirNamesHoweverWritten)
     EXPECT_EQ(t.FieldIndex(QLatin1String("ITEMCODE")), 1);
     EXPECT_EQ(t.FieldIndex(QLatin1String("iKonsinye")), -1);
 }
+
+// Tables given the same list again (a kept statement's columns) share its
+// index; what one of them changes stays its own.
+TEST(MemTable, TablesOfTheSameFieldListKeepTheirOwnChanges)
+{
+    const QList<FieldDef> columns{FieldDef{QStringLiteral("ITEMREF"), FieldType::Integer, 0, {}},
+                                  FieldDef{QStringLiteral("iKonsinye"), FieldType::Small, 0, {}},
+                                  FieldDef{QStringLiteral("PRICE"), FieldType::Float, 0, {}}};
+    QList<FieldDef> otherKinds = columns;
+    otherKinds[2].type = FieldType::String; // the same names, read with other kinds
+    MemTable a, b, c;
+    a.SetFields(columns);
+    EXPECT_EQ(a.FieldIndex(QLatin1String("PRICE")), 2);
+    b.SetFields(columns);
+    c.SetFields(otherKinds);
+    for (MemTable *t : {&a, &b, &c}) {
+        EXPECT_EQ(t->FieldIndex(QLatin1String("PRICE")), 2);
+        EXPECT_EQ(t->FieldIndex(QLatin1String("iKonsinye")), 1);
+        EXPECT_EQ(t->FieldIndex(QStringLiteral("IKONSINYE")), 1);
+        EXPECT_EQ(t->FieldIndex(QLatin1String("NOTE")), -1);
+    }
+    EXPECT_EQ(c.Fields().at(2).type, FieldType::String);
+    EXPECT_EQ(b.Fields().at(2).type, FieldType::Float);
+
+    a.AddField(QStringLiteral("NOTE"), FieldType::String, 20);
+    a.SetDisplayFormat(QStringLiteral("PRICE"), QStringLiteral("0.00"));
+    EXPECT_EQ(a.FieldIndex(QLatin1String("NOTE")), 3);
+    EXPECT_EQ(b.FieldIndex(QLatin1String("NOTE")), -1);
+    EXPECT_EQ(b.FieldCount(), 3);
+    EXPECT_TRUE(b.Fields().at(2).displayFormat.isEmpty());
+
+    b.Open();
+    b.Append();
+    b.FieldByName(QLatin1String("PRICE")).SetValue(2.5);
+    b.Post();
+    MemTable d;
+    d.SetFields(columns);
+    d.Open();
+    EXPECT_TRUE(d.IsEmpty());
+    EXPECT_EQ(d.FieldIndex(QLatin1String("PRICE")), 2);
+    EXPECT_DOUBLE_EQ(b.FieldByName(QLatin1String("PRICE")).AsFloat(), 2.5);
+}

@@ -320,6 +320,16 @@ struct ServerStatements
         QStringList names;
     };
     QHash<QString, Numbered> numbered;
+    // The columns a text's answers had, as read: the same answer again gets
+    // the same names (no text to convert, and the tables reading it find
+    // their field index kept).
+    struct Columns
+    {
+        QList<QByteArray> names;
+        QList<Oid> types;
+        QList<FieldDef> fields;
+    };
+    QHash<QByteArray, Columns> columns;
 };
 
 PGresult *Run(ServerStatements &cache, PGconn *conn, const QByteArray &text,
@@ -457,6 +467,38 @@ DirectResult ExecWith(ServerStatements &cache, const Database &db, const QString
     return RunAndRead(cache, db, conn, text, pointers);
 }
 
+QList<FieldDef> AnswerColumns(ServerStatements &cache, const QByteArray &text, const PGresult *res)
+{
+    const int columns = PQnfields(res);
+    if (columns == 0)
+        return {};
+    const auto same = [&](const ServerStatements::Columns &k) {
+        if (k.names.size() != columns)
+            return false;
+        for (int c = 0; c < columns; ++c)
+            if (k.types.at(c) != PQftype(res, c) || k.names.at(c) != PQfname(res, c))
+                return false;
+        return true;
+    };
+    if (const auto it = cache.columns.constFind(text); it != cache.columns.constEnd() && same(*it))
+        return it->fields;
+    ServerStatements::Columns k;
+    for (int c = 0; c < columns; ++c) {
+        FieldDef def;
+        def.name = QString::fromUtf8(PQfname(res, c));
+        // PostgreSQL folds unquoted names to lower case; the system's names are upper case.
+        if (def.name == def.name.toLower())
+            def.name = def.name.toUpper();
+        def.type = TypeOfOid(PQftype(res, c));
+        k.fields.append(def);
+        k.names.append(QByteArray(PQfname(res, c)));
+        k.types.append(PQftype(res, c));
+    }
+    if (cache.columns.size() >= kMostSeen)
+        cache.columns.clear();
+    return cache.columns.insert(text, std::move(k))->fields;
+}
+
 // Runs a statement whose values are ready and reads its answer.
 DirectResult RunAndRead(ServerStatements &cache, const Database &db, PGconn *conn,
                         const QByteArray &text, const std::vector<const char *> &pointers)
@@ -477,15 +519,7 @@ DirectResult RunAndRead(ServerStatements &cache, const Database &db, PGconn *con
     r.ok = true;
     r.rowsAffected = QByteArray(PQcmdTuples(res)).toInt();
     const int columns = PQnfields(res);
-    for (int c = 0; c < columns; ++c) {
-        FieldDef def;
-        def.name = QString::fromUtf8(PQfname(res, c));
-        // PostgreSQL folds unquoted names to lower case; the system's names are upper case.
-        if (def.name == def.name.toLower())
-            def.name = def.name.toUpper();
-        def.type = TypeOfOid(PQftype(res, c));
-        r.fields.append(def);
-    }
+    r.fields = AnswerColumns(cache, text, res);
     const int rows = PQntuples(res);
     r.rows.reserve(rows);
     for (int row = 0; row < rows; ++row) {
@@ -495,8 +529,8 @@ DirectResult RunAndRead(ServerStatements &cache, const Database &db, PGconn *con
             if (PQgetisnull(res, row, c))
                 values.append(QVariant());
             else
-                values.append(
-                    ValueOf(r.fields[c].type, PQgetvalue(res, row, c), PQgetlength(res, row, c)));
+                values.append(ValueOf(r.fields.at(c).type, PQgetvalue(res, row, c),
+                                      PQgetlength(res, row, c)));
         }
         r.rows.append(std::move(values));
     }

@@ -393,8 +393,12 @@ template <typename BindAll> DirectResult SqliteStatements::Read(const QString &s
         r.rows.clear();
         return r;
     }
-    for (int i = 0; i < r.fields.size(); ++i)
-        r.fields[i].type = SqliteColumnKind(metaTypes[i], r.rows, i);
+    // The statement's own list stays shared while its kinds hold.
+    for (int i = 0; i < r.fields.size(); ++i) {
+        const FieldType kind = SqliteColumnKind(metaTypes[i], r.rows, i);
+        if (r.fields.at(i).type != kind)
+            r.fields[i].type = kind;
+    }
     if (!r.rows.isEmpty() && !r.rows.first().isEmpty())
         r.key = r.rows.first().first().toLongLong();
     return r;

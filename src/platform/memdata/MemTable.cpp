@@ -2,6 +2,8 @@
 
 #include "app/FormatSettings.h"
 
+#include <array>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -176,17 +178,89 @@ void MemTable::AddField(const QString &name, FieldType type, int size, const QSt
     emit structureChanged();
 }
 
+namespace {
+
+// The index of a field list met again and again (a kept statement's columns,
+// whose names are the statement's own strings) is built once per thread: an
+// entry is found by the addresses of its names' texts, which its own copies
+// keep from being freed and used anew.
+struct KeptFieldIndex
+{
+    QStringList names;
+    QHash<QString, int> index;
+    QHash<const char *, int> text;
+    quint64 generation = 0;
+};
+
+constexpr int kKeptFieldIndexes = 32;
+
+struct KeptFieldIndexes
+{
+    std::array<KeptFieldIndex, kKeptFieldIndexes> entries;
+    int next = 0;
+};
+
+// Unique across threads: a link to the kept indexes of a thread that has
+// ended never names an entry of a later one.
+std::atomic<quint64> g_keptFieldIndexGeneration{0};
+
+thread_local KeptFieldIndexes t_keptFieldIndexes;
+
+bool SameNames(const QStringList &kept, const QList<FieldDef> &fields)
+{
+    if (kept.size() != fields.size() || kept.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const QString &a = kept.at(i), &b = fields.at(i).name;
+        if (a.constData() != b.constData() || a.size() != b.size())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void MemTable::SetFields(const QList<FieldDef> &fields)
 {
     Close();
+    KeptFieldIndexes &kept = t_keptFieldIndexes;
+    for (int slot = 0; slot < kKeptFieldIndexes; ++slot) {
+        KeptFieldIndex &e = kept.entries[size_t(slot)];
+        if (!SameNames(e.names, fields))
+            continue;
+        m_fields = fields;
+        m_index = e.index;
+        m_textIndex = e.text;
+        m_keptIndex = {&kept, slot, e.generation};
+        emit structureChanged();
+        return;
+    }
     m_fields.clear();
     m_index.clear();
     m_textIndex.clear();
+    m_keptIndex = {};
+    bool repeated = false;
     for (const FieldDef &f : fields) {
-        if (m_index.contains(KeyOf(f.name)))
+        if (m_index.contains(KeyOf(f.name))) {
+            repeated = true;
             continue;
+        }
         IndexField(f.name, int(m_fields.size()));
         m_fields.append(f);
+    }
+    // A list naming a field twice keeps its first; it is not worth keeping.
+    if (!repeated && !fields.isEmpty()) {
+        const int slot = kept.next;
+        kept.next = (kept.next + 1) % kKeptFieldIndexes;
+        KeptFieldIndex &e = kept.entries[size_t(slot)];
+        e.names.clear();
+        e.names.reserve(fields.size());
+        for (const FieldDef &f : fields)
+            e.names.append(f.name);
+        e.index = m_index;
+        e.text.clear();
+        e.generation = ++g_keptFieldIndexGeneration;
+        m_keptIndex = {&kept, slot, e.generation};
     }
     emit structureChanged();
 }
@@ -196,6 +270,7 @@ void MemTable::SetFields(const QList<FieldDef> &fields)
 void MemTable::IndexField(const QString &name, int index)
 {
     m_textIndex.clear();
+    m_keptIndex = {};
     const QString key = KeyOf(name);
     m_index.insert(key, index);
     if (key != name)
@@ -218,8 +293,19 @@ int MemTable::FieldIndex(QLatin1String name) const
         it != m_textIndex.constEnd() && *it < m_fields.size() && m_fields.at(*it).name == name)
         return *it;
     const int i = FieldIndex(QString(name));
-    if (i >= 0 && m_fields.at(i).name == name)
-        m_textIndex.insert(name.data(), i);
+    if (i >= 0 && m_fields.at(i).name == name) {
+        // Learnt for every table of the same kept list on this thread.
+        KeptFieldIndexes *kept = static_cast<KeptFieldIndexes *>(m_keptIndex.owner);
+        if (kept == &t_keptFieldIndexes &&
+            kept->entries[size_t(m_keptIndex.slot)].generation == m_keptIndex.generation) {
+            QHash<const char *, int> &text = kept->entries[size_t(m_keptIndex.slot)].text;
+            if (text.size() < 4 * m_fields.size())
+                text.insert(name.data(), i);
+            m_textIndex = text;
+        } else {
+            m_textIndex.insert(name.data(), i);
+        }
+    }
     return i;
 }
 
@@ -423,7 +509,7 @@ bool MemTable::Locate(const QString &fields, const QVariantList &values, int opt
         if (f < 0)
             throw MemTableError("field not found: " + names[i].toStdString());
         idx.append(f);
-        wanted.append(Coerce(m_fields[f], values[i]));
+        wanted.append(Coerce(m_fields.at(f), values[i]));
     }
     const Qt::CaseSensitivity cs =
         (options & CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
@@ -433,7 +519,7 @@ bool MemTable::Locate(const QString &fields, const QVariantList &values, int opt
         for (int i = 0; i < idx.size() && all; ++i) {
             const QVariant have = row.values.value(idx[i]);
             const QVariant &want = wanted[i];
-            const FieldType t = m_fields[idx[i]].type;
+            const FieldType t = m_fields.at(idx[i]).type;
             if (t == FieldType::String || t == FieldType::Memo || t == FieldType::Guid) {
                 const QString h = have.toString();
                 const QString w = want.toString();
@@ -608,7 +694,7 @@ void MemTable::WriteValue(int field, const QVariant &value)
     if (!IsEditing())
         throw MemTableError("table is not in edit or insert state: " +
                             m_fields.value(field).name.toStdString());
-    m_buffer.values.set(field, Coerce(m_fields[field], value));
+    m_buffer.values.set(field, Coerce(m_fields.at(field), value));
 }
 
 QVariant MemTable::Coerce(const FieldDef &def, const QVariant &value)
@@ -915,7 +1001,7 @@ void MemTable::AppendRows(const QList<QVariantList> &rows)
         row.stamp = ++m_stamp;
         row.values = CellRow(m_fields.size());
         for (int i = 0; i < m_fields.size() && i < values.size(); ++i)
-            row.values.set(i, Coerce(m_fields[i], values[i]));
+            row.values.set(i, Coerce(m_fields.at(i), values[i]));
         m_rows.push_back(std::move(row));
     }
     RowsAppended();
@@ -933,7 +1019,7 @@ void MemTable::AppendRows(QList<QVariantList> &&rows)
         row.stamp = ++m_stamp;
         row.values = CellRow(m_fields.size());
         for (int i = 0; i < m_fields.size() && i < values.size(); ++i)
-            row.values.set(i, Coerce(m_fields[i], values[i]));
+            row.values.set(i, Coerce(m_fields.at(i), values[i]));
         values = QVariantList(); // the loaded rows' memory goes back as it is copied
         m_rows.push_back(std::move(row));
     }
@@ -993,7 +1079,7 @@ bool MemTable::StoredCellKept(int field) const
 
 double MemTable::FloatValue(int field)
 {
-    if (field < 0 || field >= m_fields.size() || m_fields[field].type != FieldType::Float)
+    if (field < 0 || field >= m_fields.size() || m_fields.at(field).type != FieldType::Float)
         return FieldByIndex(field).AsFloat();
     const CellRow *row = nullptr;
     if (m_filterRow)
@@ -1011,7 +1097,7 @@ double MemTable::FloatValue(int field)
 
 void MemTable::SetFloat(int field, double value)
 {
-    if (field < 0 || field >= m_fields.size() || m_fields[field].type != FieldType::Float ||
+    if (field < 0 || field >= m_fields.size() || m_fields.at(field).type != FieldType::Float ||
         !IsEditing() || std::isnan(value)) {
         FieldByIndex(field).SetValue(value);
         return;

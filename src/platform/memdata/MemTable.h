@@ -229,7 +229,13 @@ private:
     QList<FieldDef> m_fields;
     QHash<QString, int> m_index;                  // upper-case and declared name -> field
     mutable QHash<const char *, int> m_textIndex; // where a name's text lies -> field
-    std::vector<Row> m_rows;                      // physical order
+    struct KeptIndexLink
+    {
+        void *owner = nullptr; // the thread's kept indexes the fields came from
+        int slot = 0;
+        quint64 generation = 0;
+    } m_keptIndex;
+    std::vector<Row> m_rows; // physical order
     std::vector<int> m_view; // visible rows (physical indices) in display order
     bool m_viewIsIdentity = true;
     int m_current = -1; // position in m_view
