@@ -245,9 +245,13 @@ TEST_P(ManyTills, KilledTillsFindTheirSaleAgainAndPostItOnce)
     for (int i = 0; i < tills; ++i)
         fleet->Start(i, quint32(100 + i));
     QRandomGenerator random(49);
+    // Kills come often enough that a fast machine, whose tills finish their
+    // sales in a few seconds, still sees several, and stop after a dozen so
+    // that a slow one is not kept restarting tills.
+    constexpr int kMostKills = 12;
     int kills = 0;
-    for (;;) {
-        QTest::qWait(300 + int(random.bounded(900)));
+    while (kills < kMostKills) {
+        QTest::qWait(50 + int(random.bounded(200)));
         QList<int> running;
         for (int i = 0; i < tills; ++i) {
             if (fleet->Running(i))
