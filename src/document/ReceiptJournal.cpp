@@ -788,9 +788,11 @@ QString BirlesimMetni(const QStringList &kolonlar, const QStringList &tipler, qs
                    : QStringLiteral("CAST(") + ad + QStringLiteral(" AS ") + tip + QLatin1Char(')');
     };
     const QString tamsayi = QStringLiteral("INTEGER");
+    QStringList numaralar;
     for (qsizetype i = 0; i < satirSayisi; ++i) {
         // The first row gives the list its types.
         const bool ilk = i == 0;
+        numaralar << QStringLiteral(":V") + QString::number(sayi);
         sql += (ilk ? QStringLiteral("(") : QStringLiteral(", (")) + yer(ilk ? tamsayi : QString());
         for (int k = 0; k < kolonlar.size(); ++k) {
             sql += QStringLiteral(", ") + yer(ilk ? tipler.at(k) : QString());
@@ -805,6 +807,10 @@ QString BirlesimMetni(const QStringList &kolonlar, const QStringList &tipler, qs
     sql += QStringLiteral(") WHERE BV_TMPSTLINE.STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
                           "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = ") +
            yer() + QStringLiteral(" AND OPERATIONTYPE = 1) AND BV_TMPSTLINE.LINENR = Y.N");
+    // The line numbers once more, for the index: a journal analysed while it
+    // was nearly empty would otherwise be walked line by line against the list.
+    sql += QStringLiteral(" AND BV_TMPSTLINE.LINENR IN (") + numaralar.join(QStringLiteral(", ")) +
+           QLatin1Char(')');
     return sql;
 }
 
