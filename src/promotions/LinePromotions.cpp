@@ -1,7 +1,9 @@
 #include "LinePromotions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include <QList>
@@ -97,9 +99,27 @@ struct TSatirDizini
         return l && !l->isEmpty() ? l : nullptr;
     }
 
+    // The first place where a line changed, went or came otherwise than by
+    // being added at the end, since IziSifirla (INT_MAX none).
+    int IlkDegisen() const { return m_ilkDegisen; }
+    void IziSifirla() { m_ilkDegisen = std::numeric_limits<int>::max(); }
+
+    // What the last run that changed nothing found: the cheapest-item and
+    // cross kinds gave and took nothing over the first `satirSayisi` lines.
+    struct TSessizIz
+    {
+        size_t satirSayisi = 0;
+        quint64 aktiflik = 0;
+        QString grup;
+        bool kartVar = false;
+        int kod = 0;
+    };
+    std::optional<TSessizIz> Iz;
+
     MemTable &Tablo;
 
 private:
+    void Degisti(int sira) { m_ilkDegisen = std::min(m_ilkDegisen, sira); }
     void AlanlariBul();
     TSatirKaydi Oku(int row);
     void Ekle(int sira);
@@ -108,6 +128,7 @@ private:
     void IndirimleriBosalt();
 
     TSatirPromosyonOnbellegi &m_o;
+    int m_ilkDegisen = 0;
     bool m_okundu = false;
     quint64 m_damga = 0;
     int m_alanSayisi = -1;
@@ -253,6 +274,7 @@ void TSatirDizini::Tazele()
         m_sira.clear();
         IndirimleriBosalt();
         m_okundu = false;
+        Degisti(0);
     }
     if (m_okundu && t.ChangeStamp() == m_damga)
         return;
@@ -270,6 +292,8 @@ void TSatirDizini::Tazele()
            t.RecIdAt(n - 1 - son) == m_satirlar[size_t(eski - 1 - son)].RecId)
         ++son;
     if (bas + son < eski || bas + son < n) {
+        if (bas < eski)
+            Degisti(bas);
         std::vector<TSatirKaydi> giden(std::make_move_iterator(m_satirlar.begin() + bas),
                                        std::make_move_iterator(m_satirlar.end() - son));
         QHash<int, int> gidenSirasi;
@@ -303,6 +327,7 @@ void TSatirDizini::Tazele()
             break;
         if (t.RowStampAt(row) == m_satirlar[size_t(row)].Damga)
             continue;
+        Degisti(row);
         Cikar(m_satirlar[size_t(row)]);
         m_satirlar[size_t(row)] = Oku(row);
         Ekle(row);
@@ -310,6 +335,8 @@ void TSatirDizini::Tazele()
 }
 
 namespace {
+
+std::atomic<quint64> g_sessizGecilen{0};
 
 auto &PromosyonSecimi()
 {
@@ -399,11 +426,19 @@ public:
         if (!m_o.Kodlar.contains(m_guncel.ITEMREF) &&
             SatirinMalzemeKodlari(m_guncelGuid, item, kodlar) && item == m_guncel.ITEMREF)
             m_o.KodlariEkle(item, kodlar);
+        // What the last run found holds only for the run that follows it.
+        const std::optional<TSatirDizini::TSessizIz> iz = std::exchange(m_d.Iz, std::nullopt);
         if (!m_o.KodlariYukle({m_guncel.ITEMREF}, m_hata)) {
             Hata();
             return;
         }
-        for (const Tur tur : turler) {
+        bool hepsi = false; // every kind ran, or the last two would give what they gave
+        for (size_t i = 0; i < std::size(turler); ++i) {
+            const Tur tur = turler[i];
+            if (tur == &TPromosyonCalismasi::EnUcuzUrunPromosyonuUygula && SonIkiTurAyni(iz)) {
+                hepsi = true;
+                break;
+            }
             m_oran = 0;
             m_tutar = 0;
             Git(m_guncel.RecId);
@@ -418,10 +453,55 @@ public:
             }
             if (verdi)
                 break;
+            hepsi = i + 1 == std::size(turler);
         }
         if (m_degisiklik)
             Bitir();
         Git(m_guncel.RecId);
+        if (hepsi && !m_degisti) {
+            m_d.Tazele();
+            m_d.Iz = TSatirDizini::TSessizIz{m_d.Satirlar().size(), m_o.AktiflikNesli, m_grup,
+                                             m_kartVar, m_kodNo};
+            m_d.IziSifirla();
+        }
+    }
+
+    // The cheapest-item and cross kinds would give and take exactly what the
+    // last run's did (nothing) when that run changed nothing, nothing has
+    // changed since but lines added at the end, and none of those lines falls
+    // in a cheapest-item group or on a cross side in force: a line in none
+    // moves no sum, no order and no mark those kinds read. A scan of an item
+    // outside every rule then costs no walk of the whole receipt.
+    bool SonIkiTurAyni(const std::optional<TSatirDizini::TSessizIz> &iz)
+    {
+        if (!iz || m_degisti || iz->aktiflik != m_o.AktiflikNesli || iz->grup != m_grup ||
+            iz->kartVar != m_kartVar || iz->kod != m_kodNo)
+            return false;
+        m_d.Tazele();
+        const std::vector<TSatirKaydi> &satirlar = m_d.Satirlar();
+        if (size_t(m_d.IlkDegisen()) < iz->satirSayisi || satirlar.size() < iz->satirSayisi)
+            return false;
+        for (size_t row = iz->satirSayisi; row < satirlar.size(); ++row) {
+            const TSatirKaydi &s = satirlar[row];
+            // A discount row would change what a line already carries.
+            if (!s.Kalem() || s.DISCTYPE == 6 || s.DISCTYPE == 121 ||
+                (s.iPromosyonUygulandi == 1 && s.iPromosyonTipi == 121))
+                return false;
+            if (s.iPromoStatus != 0 || !(s.NETAMOUNT > 0))
+                continue;
+            if (m_o.CaprazHerMalzeme || s.TarafSayisi > 0)
+                return false;
+            if (!(s.NETAMOUNT >= 1))
+                continue;
+            if (m_o.EnUcuzHerMalzeme || !m_o.Numaralar.contains(s.ITEMREF))
+                return false;
+            for (const int g : m_o.NumaralariGetir(s.ITEMREF).EnUcuzGruplari) {
+                if (m_o.EnUcuzYururlukte[size_t(g)])
+                    return false;
+            }
+        }
+        g_sessizGecilen.fetch_add(1, std::memory_order_relaxed);
+        return true;
     }
 
 private:
@@ -1309,6 +1389,7 @@ private:
 
     bool Degisiklik()
     {
+        m_degisti = true;
         if (!m_degisiklik)
             m_degisiklik.emplace(m_belge);
         return m_degisiklik->Basladi();
@@ -1359,6 +1440,7 @@ private:
     double m_tutar = 0;
     QString m_hata;
     std::optional<TBelgeDegisikligi> m_degisiklik;
+    bool m_degisti = false; // a change was begun in this run
     int m_fTotal = -1, m_fDiscType = -1, m_fUygulandi = -1, m_fPromoTipi = -1, m_fPromoRef = -1;
     bool m_sessiz = false; // a kind has spoken to the cashier and ended the run
 };
@@ -1400,4 +1482,9 @@ void SatiraPromosyonUygula(TSatisBelgesi &belge, TGirisTipi GirisTipi)
     } erteleme(belge);
     TPromosyonCalismasi calisma(belge, *o);
     calisma.Calistir();
+}
+
+quint64 SessizGecilenPromosyonCalismalari()
+{
+    return g_sessizGecilen.load(std::memory_order_relaxed);
 }

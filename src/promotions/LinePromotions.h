@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include "DocumentCodes.h"
 
 class TSatisBelgesi;
@@ -11,6 +13,10 @@ class TSatisBelgesi;
 // entry instead. A run's journal rows are one transaction; a failure ends the
 // run with "Hata :" and its text.
 void SatiraPromosyonUygula(TSatisBelgesi &belge, TGirisTipi GirisTipi);
+
+// Runs so far in this program that left the cheapest-item and cross kinds out
+// because the lines added since the last run fall in none of their rules.
+quint64 SessizGecilenPromosyonCalismalari();
 
 // The promotion choice and the serial numbers of a free item come through
 // PromotionPorts.h.

@@ -431,6 +431,7 @@ void TSatirPromosyonOnbellegi::AktifleriGuncelle(qint64 simdi, int gun)
     if (m_aktiflikVar && gun == m_aktiflikGunu && simdi >= m_aktiflikBasi && simdi < m_aktiflikSonu)
         return;
     m_aktiflikVar = true;
+    ++AktiflikNesli;
     m_aktiflikGunu = gun;
     m_aktiflikBasi = simdi;
     m_aktiflikSonu = std::numeric_limits<qint64>::max();
@@ -447,21 +448,25 @@ void TSatirPromosyonOnbellegi::AktifleriGuncelle(qint64 simdi, int gun)
             m_aktiflikSonu = std::min(m_aktiflikSonu, k.ENDDATE + 1);
     }
     EnUcuzVar = false;
+    EnUcuzHerMalzeme = false;
     EnUcuzYururlukte.assign(EnUcuzGruplari.size(), 0);
     for (size_t g = 0; g < EnUcuzGruplari.size(); ++g) {
         for (const int i : EnUcuzGruplari[g].Kurallar) {
             if (Aktifler[size_t(i)]) {
                 EnUcuzYururlukte[g] = 1;
                 EnUcuzVar = true;
+                EnUcuzHerMalzeme = EnUcuzHerMalzeme || EnUcuzGruplari[g].Tip == 0;
                 break;
             }
         }
     }
     AktifCaprazlar.clear();
+    CaprazHerMalzeme = false;
     AlinanCaprazlar.assign(size_t(CaprazTarafKodlari.size()), {});
     for (const TCaprazKurali &c : CaprazSirasi) {
         if (!Aktifler[size_t(c.Kural)])
             continue;
+        CaprazHerMalzeme = CaprazHerMalzeme || c.Alinan == 0 || c.Verilen == 0;
         if (c.Alinan >= 0 && size_t(c.Alinan) < AlinanCaprazlar.size())
             AlinanCaprazlar[size_t(c.Alinan)].append(int(AktifCaprazlar.size()));
         AktifCaprazlar.append(&c);

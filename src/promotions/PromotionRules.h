@@ -141,6 +141,12 @@ struct TSatirPromosyonOnbellegi
     std::vector<char> Aktifler;         // by rule
     std::vector<char> EnUcuzYururlukte; // by cheapest-item group: one of its rules is
     bool EnUcuzVar = false;
+    // A group of every item (GROUPTYPE 0) is in force; a cross rule in force
+    // buys or gives side 0: every new line then counts.
+    bool EnUcuzHerMalzeme = false;
+    bool CaprazHerMalzeme = false;
+    // Moves each time the flags above are worked out again.
+    quint64 AktiflikNesli = 0;
     QVector<const TCaprazKurali *> AktifCaprazlar; // of CaprazSirasi, in its order
     // By side: the places in AktifCaprazlar of the rules that buy it, ascending.
     std::vector<QVarLengthArray<int, 2>> AlinanCaprazlar;

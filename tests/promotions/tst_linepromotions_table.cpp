@@ -134,6 +134,21 @@ std::vector<TFis> Fisler()
         fisler.push_back(f);
     }
     {
+        // Items outside every rule between items of one shelf, group and
+        // producer, whose lines others change in between.
+        TFis f{"OutsideItemsAndChangedLines", 0, {}};
+        for (int line = 1; line <= 60; ++line) {
+            f.girisler.push_back(
+                {line % 3 == 0 ? 5 + 300 * (line % 7) : kGeneratedRuleZone + 20001 + line, 1});
+            // The entries of the last two items of the shelf.
+            if (line % 10 == 0)
+                f.girisler.push_back({-2, double(line / 3 * 3 - 1)});
+            if (line % 10 == 7)
+                f.girisler.push_back({-1, double(line / 3 * 3 - 4)});
+        }
+        fisler.push_back(f);
+    }
+    {
         // Every shelf once and again: many small groups.
         TFis f{"ManyGroups", 5, {}};
         for (int line = 1; line <= 150; ++line)
@@ -328,26 +343,57 @@ protected:
         GeciciBelgeyiSil(BekleyenFisReferansiGetir(&Store()), &Store());
         return sonra;
     }
+
+    // Every receipt with both engines, line by line after every entry; with
+    // `herFis` every receipt reaches the discounting kinds, otherwise one.
+    void Karsilastir(bool herFis)
+    {
+        int hepsi = 0;
+        for (const TFis &fis : Fisler()) {
+            const std::vector<QStringList> onceki = Calistir(fis, &onceki::SatiraPromosyonUygula);
+            const std::vector<QStringList> simdi = Calistir(fis, &SatiraPromosyonUygula);
+            ASSERT_EQ(onceki.size(), simdi.size()) << fis.ad;
+            int indirimli = 0;
+            for (size_t i = 0; i < onceki.size(); ++i) {
+                ASSERT_EQ(onceki[i].size(), simdi[i].size()) << fis.ad << " entry " << i + 1;
+                for (qsizetype s = 0; s < onceki[i].size(); ++s)
+                    ASSERT_EQ(onceki[i][s].toStdString(), simdi[i][s].toStdString())
+                        << fis.ad << " entry " << i + 1 << " line " << s + 1;
+                for (const QString &satir : onceki[i])
+                    indirimli += satir.contains(QLatin1String("DISC1CODE=PROMO"));
+            }
+            // The receipt reached the discounting kinds at all.
+            if (herFis) {
+                EXPECT_GT(indirimli, 0) << fis.ad;
+            }
+            hepsi += indirimli;
+        }
+        EXPECT_GT(hepsi, 0);
+    }
 };
 
 TEST_P(LinePromotionTable, EveryLineIsTheEngineBeforeOnTheGeneratedStore)
 {
-    for (const TFis &fis : Fisler()) {
-        const std::vector<QStringList> onceki = Calistir(fis, &onceki::SatiraPromosyonUygula);
-        const std::vector<QStringList> simdi = Calistir(fis, &SatiraPromosyonUygula);
-        ASSERT_EQ(onceki.size(), simdi.size()) << fis.ad;
-        int indirimli = 0;
-        for (size_t i = 0; i < onceki.size(); ++i) {
-            ASSERT_EQ(onceki[i].size(), simdi[i].size()) << fis.ad << " entry " << i + 1;
-            for (qsizetype s = 0; s < onceki[i].size(); ++s)
-                ASSERT_EQ(onceki[i][s].toStdString(), simdi[i][s].toStdString())
-                    << fis.ad << " entry " << i + 1 << " line " << s + 1;
-            for (const QString &satir : onceki[i])
-                indirimli += satir.contains(QLatin1String("DISC1CODE=PROMO"));
-        }
-        // The receipt reached the discounting kinds at all.
-        EXPECT_GT(indirimli, 0) << fis.ad;
-    }
+    Karsilastir(true);
+}
+
+// With the cheapest-item and cross rules alone, and none on every line, a
+// line of an item outside their groups and sides leaves those kinds out, and
+// a line inside them, which the earlier kinds no longer change, does not: the
+// lines stay the same.
+TEST_P(LinePromotionTable, LinesOutsideTheGroupsAndSidesLeaveTheLastKindsOutAlike)
+{
+    QString e;
+    ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_PROMOTION WHERE LINETYPE NOT IN (6, "
+                                            "121) OR (LINETYPE = 6 AND GROUPTYPE = 0) OR "
+                                            "(LINETYPE = 121 AND (GROUPTYPE = 0 OR "
+                                            "FREEGROUPTYPE = 0))"),
+                             {}, &e))
+        << e.toStdString();
+    PromosyonKurallariDegisti();
+    const quint64 once = SessizGecilenPromosyonCalismalari();
+    Karsilastir(false);
+    EXPECT_GT(SessizGecilenPromosyonCalismalari(), once);
 }
 
 RUVO_ENGINE_TEST_SUITE(LinePromotionTable);
