@@ -30,7 +30,7 @@ TBelgeDegisikligi::TBelgeDegisikligi(TSatisBelgesi &belge, Kapsam kapsam)
     MemTable &t = m_belge.dxMemSatis;
     t.DisableControls();
     if (m_db && !m_db->InTransaction()) {
-        if (!m_db->BeginTransaction()) {
+        if (!m_db->BeginTransaction(true)) {
             ShowWarningMessage(HataMetni(m_db->LastError()));
             m_bitti = true;
             t.EnableControls();

@@ -320,12 +320,38 @@ void KolonuYaz(Kolonlar &kolonlar, const QString &ad, const QVariant &deger)
     kolonlar.append({ad, deger});
 }
 
+// Runs `toplu` (emptied) and gives the first failure's text; `anahtar`, when
+// asked for, receives the key the last statement returned.
+bool TopluCalistir(Database &db, std::vector<DirectStatement> &toplu, QString &hata,
+                   std::optional<qint64> *anahtar = nullptr)
+{
+    const std::vector<DirectResult> sonuclar = db.DirectExecBatch(toplu);
+    toplu.clear();
+    for (const DirectResult &r : sonuclar) {
+        if (!r.ok) {
+            hata = r.error;
+            return false;
+        }
+    }
+    if (anahtar) {
+        *anahtar = sonuclar.empty() ? std::nullopt : sonuclar.back().key;
+        if (!*anahtar) {
+            hata = QStringLiteral("no key returned");
+            return false;
+        }
+    }
+    return true;
+}
+
 // Rows of BV_TMPSTLINE under this register's journal header, which each row's
 // insert finds itself: one statement for every few hundred rows of the same
 // columns. `baslik` the header's LOGICALREF, 0 when there is none (the rows
 // are then taken out again).
+// `once`: statements of the same transaction sent together with the first
+// insert, PostgreSQL's direct path only (they wait for no answer of theirs).
 bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &satirlar,
-                               qint64 &baslik, QString &hata)
+                               qint64 &baslik, QString &hata,
+                               std::vector<DirectStatement> *once = nullptr)
 {
     baslik = -1;
     // Rows with the same columns together, in the order they were met.
@@ -396,12 +422,22 @@ bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &sati
             const QString sql = ExpandSqlPlaceholders(metin->sql, &hata, &db.GetDialect());
             if (!hata.isEmpty())
                 return false;
-            Query q(db);
-            const std::optional<qint64> bulunan =
-                q.InsertValuesReturningKey(sql, degerler, QStringLiteral("STFICHEREF"));
-            if (!bulunan) {
-                hata = q.LastError();
-                return false;
+            std::optional<qint64> bulunan;
+            if (once && !once->empty() && db.Direct()) {
+                DirectStatement ekle;
+                ekle.sql = db.GetDialect().InsertReturningKey(sql, QStringLiteral("STFICHEREF"));
+                ekle.kind = DirectStatement::Values::InOrder;
+                ekle.values = std::move(degerler);
+                once->push_back(std::move(ekle));
+                if (!TopluCalistir(db, *once, hata, &bulunan))
+                    return false;
+            } else {
+                Query q(db);
+                bulunan = q.InsertValuesReturningKey(sql, degerler, QStringLiteral("STFICHEREF"));
+                if (!bulunan) {
+                    hata = q.LastError();
+                    return false;
+                }
             }
             baslik = *bulunan;
             if (baslik == 0)
@@ -826,8 +862,10 @@ QString SatirNumarasiBagla(int i, int satirNo, QStringList &numaralar, SqlParams
 // PostgreSQL: the lines' changes joined from a VALUES list, a flag beside each
 // value telling whether the line changes that column. A CASE on LINENR would
 // be walked branch by branch for every row and column.
+// `toplu`: on the direct path the statement joins it instead of being run.
 bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekleyen,
-                                 const QList<int> &parca, QString &hata)
+                                 const QList<int> &parca, QString &hata,
+                                 std::vector<DirectStatement> *toplu = nullptr)
 {
     QStringList kolonlar;
     for (const int satir : parca) {
@@ -911,6 +949,14 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
     const QString metin = ExpandSqlPlaceholders(*it, &hata, &db.GetDialect());
     if (!hata.isEmpty())
         return false;
+    if (toplu) {
+        DirectStatement guncelle;
+        guncelle.sql = metin;
+        guncelle.kind = DirectStatement::Values::AsTexts;
+        guncelle.texts = std::move(metinDegerleri);
+        toplu->push_back(std::move(guncelle));
+        return true;
+    }
     const DirectResult r = db.DirectExecTexts(metin, metinDegerleri, DirectRead::Key);
     if (!r.ok)
         hata = r.error;
@@ -952,6 +998,13 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
     belge.BekleyenSatirEklemeleri.clear();
     EklemeBelgesiniBirak(belge);
 
+    // On PostgreSQL the updates of lines already in the journal come before the
+    // inserts (they never touch a row inserted here), and on its direct path
+    // they and the deletes go with the first insert, or together on their own:
+    // the change's writes wait for the server once.
+    const bool toplu = db.GetBackend() == Backend::PostgreSQL && db.Direct();
+    std::vector<DirectStatement> birlikte;
+
     // The deletes first: a row they take has no pending change left.
     constexpr int kSilmeParcasi = 300;
     for (int bas = 0; bas < silinecekler.size(); bas += kSilmeParcasi) {
@@ -960,23 +1013,41 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
         SqlParams p{{QStringLiteral("KSCODE"), Session().KSCODE}};
         for (int i = 0; i < parca.size(); ++i)
             SatirNumarasiBagla(i, parca.at(i), numaralar, p);
-        if (!Calistir(db,
-                      QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE LINENR IN (") +
-                          numaralar.join(QStringLiteral(", ")) +
-                          QStringLiteral(") AND STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
-                                         "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = :KSCODE AND "
-                                         "OPERATIONTYPE = 1)"),
-                      p, hata))
+        const QString sil = QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE LINENR IN (") +
+                            numaralar.join(QStringLiteral(", ")) +
+                            QStringLiteral(") AND STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
+                                           "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = :KSCODE AND "
+                                           "OPERATIONTYPE = 1)");
+        if (toplu) {
+            DirectStatement d;
+            d.sql = ExpandSqlPlaceholders(sil, &hata, &db.GetDialect());
+            if (!hata.isEmpty())
+                return false;
+            d.params = p;
+            birlikte.push_back(std::move(d));
+        } else if (!Calistir(db, sil, p, hata)) {
             return false;
+        }
     }
     silinecekler.clear();
+    const bool pg = db.GetBackend() == Backend::PostgreSQL;
+    if (pg) {
+        constexpr int kBirlesimParcasi = 300;
+        const QList<int> satirlar = bekleyen.keys();
+        for (int bas = 0; bas < satirlar.size(); bas += kBirlesimParcasi) {
+            if (!SatirlariBirlesimleGuncelle(db, bekleyen, satirlar.mid(bas, kBirlesimParcasi),
+                                             hata, toplu ? &birlikte : nullptr))
+                return false;
+        }
+        bekleyen.clear();
+    }
     if (!eklenecekler.isEmpty()) {
         QList<const Kolonlar *> satirlar;
         satirlar.reserve(eklenecekler.size());
         for (const Kolonlar &k : std::as_const(eklenecekler))
             satirlar << &k;
         qint64 baslik = -1;
-        if (!SatirlariBaslikAltinaEkle(db, satirlar, baslik, hata))
+        if (!SatirlariBaslikAltinaEkle(db, satirlar, baslik, hata, &birlikte))
             return false;
         if (baslik == 0) {
             belge.GunlukBaslikVar = false;
@@ -985,17 +1056,8 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
             belge.GunlukBaslikVar = true;
         }
     }
-    if (db.GetBackend() == Backend::PostgreSQL) {
-        constexpr int kBirlesimParcasi = 300;
-        const QList<int> satirlar = bekleyen.keys();
-        for (int bas = 0; bas < satirlar.size(); bas += kBirlesimParcasi) {
-            if (!SatirlariBirlesimleGuncelle(db, bekleyen, satirlar.mid(bas, kBirlesimParcasi),
-                                             hata))
-                return false;
-        }
-        bekleyen.clear();
-        return true;
-    }
+    if (pg)
+        return birlikte.empty() || TopluCalistir(db, birlikte, hata);
     // SQLite has no round trips to save: one kept statement per line, its
     // text named by the columns alone, costs less than a CASE prepared anew.
     if (db.GetBackend() == Backend::SQLite) {

@@ -732,6 +732,156 @@ TEST_P(DatabaseTest, TheNthStatementFailsWhenTheTestSaysSo)
     db.Rollback();
 }
 
+// A batch answers each of its statements; on PostgreSQL it goes to the server
+// at once, prepared from its second run on, and the session is usable after.
+TEST_P(DatabaseTest, AStatementBatchAnswersEachAndStopsAtItsFirstFailure)
+{
+    Database &db = Db();
+    ASSERT_NE(db.Direct(), nullptr);
+    const bool pg = db.GetBackend() == Backend::PostgreSQL;
+    const auto batch = [&](const QString &name, bool failing) {
+        std::vector<DirectStatement> b(3);
+        b[0].sql = QStringLiteral("INSERT INTO T_PROBE (NAME, QTY) VALUES (:N, :Q)");
+        b[0].params = {{QStringLiteral("N"), name}, {QStringLiteral("Q"), 1}};
+        b[1].sql = failing ? QStringLiteral("UPDATE T_PROBE SET NOSUCH = :D WHERE NAME = :N")
+                           : QStringLiteral("UPDATE T_PROBE SET QTY = QTY + :D WHERE NAME = :N");
+        if (pg) {
+            b[1].kind = DirectStatement::Values::AsTexts;
+            b[1].texts.AddInteger(4);
+            b[1].texts.AddValue(name);
+        } else {
+            b[1].kind = DirectStatement::Values::InOrder;
+            b[1].values = {4, name};
+        }
+        b[2].sql = db.GetDialect().InsertReturningKey(
+            QStringLiteral("INSERT INTO T_PROBE (NAME, QTY) VALUES (:N, 7)"),
+            QStringLiteral("LOGICALREF"));
+        b[2].params = {{QStringLiteral("N"), name + QStringLiteral("-2")}};
+        return b;
+    };
+    const auto count = [&db](const QString &where) {
+        Query q(db);
+        EXPECT_TRUE(q.OpenSql(QStringLiteral("SELECT COUNT(*) FROM T_PROBE WHERE ") + where));
+        return q.FieldByIndex(0).AsInteger();
+    };
+    // Three rounds: sent with their texts, prepared on the way, then prepared.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const QString name = QStringLiteral("r%1").arg(round);
+        ASSERT_TRUE(db.BeginTransaction());
+        const std::vector<DirectResult> r = db.DirectExecBatch(batch(name, false));
+        ASSERT_EQ(r.size(), 3u);
+        for (const DirectResult &one : r)
+            EXPECT_TRUE(one.ok) << one.error.toStdString();
+        EXPECT_EQ(r[0].rowsAffected, 1);
+        EXPECT_EQ(r[1].rowsAffected, 1);
+        ASSERT_TRUE(r[2].key.has_value());
+        ASSERT_TRUE(db.Commit());
+        EXPECT_EQ(count(QStringLiteral("NAME = '%1' AND QTY = 5").arg(name)), 1);
+        EXPECT_EQ(
+            count(QStringLiteral("NAME = '%1-2' AND LOGICALREF = %2").arg(name).arg(*r[2].key)), 1);
+    }
+    const qint64 before = count(QStringLiteral("1 = 1"));
+    // A statement failing on the server: the one before ran, the one after did not.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(db.BeginTransaction());
+        const std::vector<DirectResult> r = db.DirectExecBatch(batch(QStringLiteral("f"), true));
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_TRUE(r[0].ok) << r[0].error.toStdString();
+        EXPECT_FALSE(r[1].ok);
+        EXPECT_FALSE(r[1].error.isEmpty());
+        EXPECT_FALSE(r[2].ok);
+        EXPECT_EQ(db.TransactionError(), r[1].error);
+        db.Rollback();
+        EXPECT_EQ(count(QStringLiteral("1 = 1")), before);
+    }
+    // A failure the test injects into the second statement.
+    ASSERT_TRUE(db.BeginTransaction());
+    db.FailStatementForTesting(2);
+    const int statements = db.StatementCount();
+    const std::vector<DirectResult> r = db.DirectExecBatch(batch(QStringLiteral("i"), false));
+    EXPECT_TRUE(r[0].ok);
+    EXPECT_EQ(r[1].error, QStringLiteral("injected failure"));
+    EXPECT_FALSE(r[2].ok);
+    EXPECT_EQ(db.StatementCount() - statements, 2);
+    EXPECT_EQ(count(QStringLiteral("NAME = 'i'")), 1); // inside the transaction
+    db.Rollback();
+    db.FailStatementForTesting(0);
+    EXPECT_EQ(count(QStringLiteral("1 = 1")), before);
+}
+
+// A transaction whose BEGIN waits for its first statement holds whatever path
+// that statement takes, and one that sends nothing leaves nothing to undo.
+TEST_P(DatabaseTest, ATransactionWhoseBeginWaitsHoldsEveryStatementItRan)
+{
+    Database &db = Db();
+    const auto count = [&db](const QString &name) {
+        Query q(db);
+        EXPECT_TRUE(q.OpenSql(QStringLiteral("SELECT COUNT(*) FROM T_PROBE WHERE NAME = :N"),
+                              {{QStringLiteral("N"), name}}));
+        return q.FieldByIndex(0).AsInteger();
+    };
+    const int before = db.StatementCount();
+    ASSERT_TRUE(db.BeginTransaction(true));
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_FALSE(db.BeginTransaction(true));
+    EXPECT_TRUE(db.Commit());
+    EXPECT_FALSE(db.InTransaction());
+    ASSERT_TRUE(db.BeginTransaction(true));
+    EXPECT_TRUE(db.Rollback());
+    if (db.GetBackend() == Backend::PostgreSQL) {
+        EXPECT_EQ(db.StatementCount(), before);
+    }
+
+    const auto insert = [&db](int way, const QString &name) -> bool {
+        const QString values = QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES (:N)");
+        const SqlParams n{{QStringLiteral("N"), name}};
+        Query q(db);
+        switch (way) {
+        case 0:
+            return db.Exec(values, n);
+        case 1: // no values: through the driver
+            return q.ExecSql(QStringLiteral("INSERT INTO T_PROBE (NAME) VALUES ('%1')").arg(name));
+        case 2: {
+            std::vector<DirectStatement> b(2);
+            b[0].sql = values;
+            b[0].params = n;
+            b[1].sql = QStringLiteral("UPDATE T_PROBE SET QTY = 3 WHERE NAME = :N");
+            b[1].params = n;
+            const auto r = db.DirectExecBatch(b);
+            return r[0].ok && r[1].ok;
+        }
+        case 3:
+            return q.OpenSql(QStringLiteral("SELECT COUNT(*) FROM T_PROBE")) &&
+                   q.InsertReturningKey(values, n).has_value();
+        default:
+            return q.InsertReturningKey(values, n).has_value();
+        }
+    };
+    for (int way = 0; way < 5; ++way) {
+        SCOPED_TRACE(way);
+        const QString name = QStringLiteral("w%1").arg(way);
+        ASSERT_TRUE(db.BeginTransaction(true));
+        EXPECT_TRUE(insert(way, name));
+        db.Rollback();
+        EXPECT_EQ(count(name), 0);
+        ASSERT_TRUE(db.BeginTransaction(true));
+        EXPECT_TRUE(insert(way, name));
+        EXPECT_TRUE(db.Commit());
+        EXPECT_EQ(count(name), 1);
+    }
+    // A first statement that fails keeps the transaction: what follows is not
+    // committed on its own.
+    ASSERT_TRUE(db.BeginTransaction(true));
+    EXPECT_FALSE(
+        db.Exec(QStringLiteral("UPDATE T_PROBE SET NOSUCH = :X"), {{QStringLiteral("X"), 1}}));
+    EXPECT_FALSE(db.TransactionError().isEmpty());
+    insert(0, QStringLiteral("after"));
+    db.Rollback();
+    EXPECT_EQ(count(QStringLiteral("after")), 0);
+}
+
 TEST_P(DatabaseTest, AnOlderDatabaseGetsTheNewColumnsAndKeepsItsRows)
 {
     Database &db = Db();

@@ -454,6 +454,24 @@ DirectResult Database::DirectExecTexts(const QString &sql, const DirectTexts &te
         [this] { return ReconnectForRetry(); });
 }
 
+std::vector<DirectResult> Database::DirectExecBatch(const std::vector<DirectStatement> &batch)
+{
+    if (!m_direct || batch.empty()) {
+        std::vector<DirectResult> none(batch.size());
+        for (DirectResult &r : none)
+            r.error = ConnectionLostText();
+        return none;
+    }
+    std::vector<DirectResult> out = m_direct->ExecBatch(batch);
+    if (!out.front().ok && ReconnectForRetry())
+        out = m_direct->ExecBatch(batch);
+    for (DirectResult &r : out) {
+        if (!r.ok && r.error.isEmpty())
+            r.error = ConnectionLostText();
+    }
+    return out;
+}
+
 bool Database::Reopen(QString &error)
 {
     QSqlDatabase h = Handle();
@@ -462,6 +480,7 @@ bool Database::Reopen(QString &error)
         return false;
     }
     m_inTransaction = false;
+    m_beginWaiting = false;
     MarkTransaction(this, m_inTransaction);
     ForgetPrepared();
     return AfterOpen(error);
@@ -525,12 +544,24 @@ QString Database::CommitUnknownText()
               "yapılmadığı bilinmiyor.");
 }
 
-bool Database::StatementStarts(QString &error) const
+bool Database::StatementStarts(QString &error, bool beginGoesAlong) const
 {
     if (m_inBusyWait) {
         error = LockedText();
         StatementFailed(error);
         return false;
+    }
+    if (m_beginWaiting && !beginGoesAlong) {
+        QSqlDatabase h = Handle();
+        if (!h.transaction()) {
+            // Still waiting: nothing runs outside the transaction it belongs to.
+            error = ErrorText(h.lastError());
+            if (error.isEmpty())
+                error = ConnectionLost() ? TransactionLostText() : Tr("İşlem başlatılamadı.");
+            StatementFailed(error);
+            return false;
+        }
+        m_beginWaiting = false;
     }
     ++m_statementCount;
     m_lastStatement.start();
@@ -634,6 +665,7 @@ void Database::Close()
     QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
     m_inTransaction = false;
+    m_beginWaiting = false;
     MarkTransaction(this, m_inTransaction);
 }
 
@@ -642,12 +674,18 @@ QSqlDatabase Database::Handle() const
     return QSqlDatabase::database(m_name, false);
 }
 
-bool Database::BeginTransaction()
+bool Database::BeginTransaction(bool withFirstStatement)
 {
     if (m_inTransaction)
         return false;
     m_transactionError.clear();
     m_transactionConflict = false;
+    if (withFirstStatement && GetBackend() == Backend::PostgreSQL && m_direct && IsOpen()) {
+        m_beginWaiting = true;
+        m_inTransaction = true;
+        MarkTransaction(this, m_inTransaction);
+        return true;
+    }
     // Nothing of the new transaction is on the server yet: a BEGIN that finds
     // the session lost is sent once more on a new one.
     for (int attempt = 0;; ++attempt) {
@@ -683,6 +721,14 @@ bool Database::Commit()
 {
     if (!m_inTransaction)
         return false;
+    if (m_beginWaiting) {
+        // Nothing of it reached the server.
+        m_beginWaiting = false;
+        m_inTransaction = false;
+        MarkTransaction(this, m_inTransaction);
+        ++m_commitCount;
+        return true;
+    }
     QString error;
     if (!StatementStarts(error))
         return false;
@@ -706,6 +752,10 @@ bool Database::Rollback()
         return false;
     m_inTransaction = false;
     MarkTransaction(this, m_inTransaction);
+    if (m_beginWaiting) {
+        m_beginWaiting = false;
+        return true;
+    }
     return Handle().rollback();
 }
 

@@ -84,7 +84,10 @@ public:
     const QString &ConnectionName() const { return m_name; }
     const ConnectionSettings &Settings() const { return m_settings; }
 
-    bool BeginTransaction();
+    // `withFirstStatement`: on PostgreSQL's direct path the BEGIN is not sent
+    // on its own but goes with the transaction's first statement; a
+    // transaction that sends none costs nothing to commit or roll back.
+    bool BeginTransaction(bool withFirstStatement = false);
     bool Commit();
     bool Rollback();
     bool InTransaction() const { return m_inTransaction; }
@@ -131,6 +134,9 @@ public:
     DirectResult DirectExec(const QString &sql, const QVariantMap &params, DirectRead read);
     DirectResult DirectExecValues(const QString &sql, const QVariantList &values, DirectRead read);
     DirectResult DirectExecTexts(const QString &sql, const DirectTexts &texts, DirectRead read);
+    // A batch of them (DirectStatements::ExecBatch), sent once more on a new
+    // session when its first statement found the session lost.
+    std::vector<DirectResult> DirectExecBatch(const std::vector<DirectStatement> &batch);
 
     // The user-facing text of a failure: its cause in words where the engine's
     // code names one (a lock, a lost connection, a read-only or full store),
@@ -145,7 +151,11 @@ public:
     // Every statement path calls these around the server call: the first
     // refuses a statement (test hook, or the connection is inside its own
     // busy wait), the second notes a failure.
-    bool StatementStarts(QString &error) const;
+    // A BEGIN still waiting is sent first, unless the caller sends it along
+    // (`beginGoesAlong`) and reports with WaitingBeginSent.
+    bool StatementStarts(QString &error, bool beginGoesAlong = false) const;
+    bool BeginWaiting() const { return m_beginWaiting; }
+    void WaitingBeginSent(bool ok) const { m_beginWaiting = !ok; }
     void StatementFailed(const QString &error, bool conflict = false) const;
     // Every SQLite statement path calls this when the statement is over: a
     // wait for the file that the hook was told of is reported as ended.
@@ -213,6 +223,7 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
     Dialect m_dialect;
     bool m_inTransaction = false;
+    mutable bool m_beginWaiting = false;
     bool m_committing = false;
     mutable QString m_transactionError;
     mutable bool m_transactionConflict = false;

@@ -72,6 +72,19 @@ public:
     virtual QString Text(int column) const = 0;
 };
 
+// One statement of a batch: its text with its :NAME values by name, in the
+// order they first appear, or as texts written beforehand (PostgreSQL only).
+struct DirectStatement
+{
+    enum class Values { ByName, InOrder, AsTexts };
+    QString sql;
+    Values kind = Values::ByName;
+    QVariantMap params;
+    QVariantList values;
+    DirectTexts texts;
+    DirectRead read = DirectRead::Key;
+};
+
 // The statements of the hot loops straight on the engine's client library, on
 // the connection Qt opened: one round trip, no per-value bookkeeping, values
 // going in and coming out as Qt's driver gives them. A Database owns one on
@@ -97,6 +110,38 @@ public:
         Q_UNUSED(onRow)
         error = QStringLiteral("no streamed rows on this engine");
         return false;
+    }
+    // The statements one after another, each with its own answer; the first
+    // that fails ends the batch, the ones after it are not run. PostgreSQL
+    // sends them all at once and waits once.
+    virtual std::vector<DirectResult> ExecBatch(const std::vector<DirectStatement> &batch)
+    {
+        std::vector<DirectResult> out;
+        out.reserve(batch.size());
+        for (const DirectStatement &s : batch) {
+            if (!out.empty() && !out.back().ok) {
+                out.push_back(NotRun());
+                continue;
+            }
+            switch (s.kind) {
+            case DirectStatement::Values::ByName:
+                out.push_back(Exec(s.sql, s.params, s.read));
+                break;
+            case DirectStatement::Values::InOrder:
+                out.push_back(ExecValues(s.sql, s.values, s.read));
+                break;
+            case DirectStatement::Values::AsTexts:
+                out.push_back(ExecTexts(s.sql, s.texts, s.read));
+                break;
+            }
+        }
+        return out;
+    }
+    static DirectResult NotRun()
+    {
+        DirectResult r;
+        r.error = QStringLiteral("not run: an earlier statement of its batch failed");
+        return r;
     }
     // The same with the values' texts written beforehand; PostgreSQL only.
     virtual DirectResult ExecTexts(const QString &sql, const DirectTexts &texts, DirectRead read)

@@ -431,6 +431,66 @@ ServerStatements::Numbered Numbered(ServerStatements &cache, const Database &db,
 DirectResult RunAndRead(ServerStatements &cache, const Database &db, PGconn *conn,
                         const QByteArray &text, const std::vector<const char *> &pointers);
 
+// A statement with its values in the server's text form, ready to be sent.
+struct Ready
+{
+    QByteArray text;
+    std::vector<QByteArray> values;
+    std::vector<const char *> pointers;
+};
+
+// False with the reason (noted as the statement's failure) when the values do
+// not fit the text.
+template <typename ValueAt>
+bool MakeReady(ServerStatements &cache, const Database &db, const QString &sql, int given,
+               ValueAt &&valueAt, Ready &ready, QString &error)
+{
+    const auto numbered = Numbered(cache, db, sql);
+    ready.text = numbered.text;
+    const QStringList &names = numbered.names;
+    if (given >= 0 && given != names.size()) {
+        error = QStringLiteral("%1 values for %2 placeholders").arg(given).arg(names.size());
+        db.StatementFailed(error);
+        return false;
+    }
+    ready.values.assign(size_t(names.size()), QByteArray());
+    ready.pointers.assign(size_t(names.size()), nullptr);
+    for (int i = 0; i < names.size(); ++i) {
+        const QVariant v = db.GetDialect().ToParameter(valueAt(i, names[i]));
+        if (!Database::StorableNumber(v)) {
+            error = QStringLiteral("invalid number for :") + names[i];
+            db.StatementFailed(error);
+            return false;
+        }
+        bool isNull = false;
+        ready.values[size_t(i)] = ParameterText(v, isNull);
+        ready.pointers[size_t(i)] = isNull ? nullptr : ready.values[size_t(i)].constData();
+    }
+    return true;
+}
+
+// The same for values whose texts were written beforehand.
+bool MakeReadyTexts(ServerStatements &cache, const Database &db, const QString &sql,
+                    const DirectTexts &texts, Ready &ready, QString &error)
+{
+    const auto numbered = Numbered(cache, db, sql);
+    ready.text = numbered.text;
+    const QStringList &names = numbered.names;
+    if (texts.Count() != names.size()) {
+        error =
+            QStringLiteral("%1 values for %2 placeholders").arg(texts.Count()).arg(names.size());
+        db.StatementFailed(error);
+        return false;
+    }
+    if (texts.Refused() >= 0) {
+        error = QStringLiteral("invalid number for :") + names[texts.Refused()];
+        db.StatementFailed(error);
+        return false;
+    }
+    ready.pointers = texts.Pointers();
+    return true;
+}
+
 template <typename ValueAt>
 DirectResult ExecWith(ServerStatements &cache, const Database &db, const QString &sql, int given,
                       ValueAt &&valueAt)
@@ -443,28 +503,10 @@ DirectResult ExecWith(ServerStatements &cache, const Database &db, const QString
     }
     if (!db.StatementStarts(r.error))
         return r;
-    const auto numbered = Numbered(cache, db, sql);
-    const QByteArray &text = numbered.text;
-    const QStringList &names = numbered.names;
-    if (given >= 0 && given != names.size()) {
-        r.error = QStringLiteral("%1 values for %2 placeholders").arg(given).arg(names.size());
-        db.StatementFailed(r.error);
+    Ready ready;
+    if (!MakeReady(cache, db, sql, given, valueAt, ready, r.error))
         return r;
-    }
-    std::vector<QByteArray> values(names.size());
-    std::vector<const char *> pointers(names.size(), nullptr);
-    for (int i = 0; i < names.size(); ++i) {
-        const QVariant v = db.GetDialect().ToParameter(valueAt(i, names[i]));
-        if (!Database::StorableNumber(v)) {
-            r.error = QStringLiteral("invalid number for :") + names[i];
-            db.StatementFailed(r.error);
-            return r;
-        }
-        bool isNull = false;
-        values[i] = ParameterText(v, isNull);
-        pointers[i] = isNull ? nullptr : values[i].constData();
-    }
-    return RunAndRead(cache, db, conn, text, pointers);
+    return RunAndRead(cache, db, conn, ready.text, ready.pointers);
 }
 
 QList<FieldDef> AnswerColumns(ServerStatements &cache, const QByteArray &text, const PGresult *res)
@@ -499,12 +541,11 @@ QList<FieldDef> AnswerColumns(ServerStatements &cache, const QByteArray &text, c
     return cache.columns.insert(text, std::move(k))->fields;
 }
 
-// Runs a statement whose values are ready and reads its answer.
-DirectResult RunAndRead(ServerStatements &cache, const Database &db, PGconn *conn,
-                        const QByteArray &text, const std::vector<const char *> &pointers)
+// The answer of a statement run, its result cleared.
+DirectResult ReadResult(ServerStatements &cache, const Database &db, PGconn *conn,
+                        const QByteArray &text, PGresult *res)
 {
     DirectResult r;
-    PGresult *res = Run(cache, conn, text, pointers);
     const ExecStatusType status = PQresultStatus(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         QString text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
@@ -540,6 +581,13 @@ DirectResult RunAndRead(ServerStatements &cache, const Database &db, PGconn *con
     return r;
 }
 
+// Runs a statement whose values are ready and reads its answer.
+DirectResult RunAndRead(ServerStatements &cache, const Database &db, PGconn *conn,
+                        const QByteArray &text, const std::vector<const char *> &pointers)
+{
+    return ReadResult(cache, db, conn, text, Run(cache, conn, text, pointers));
+}
+
 // A row of a read in single-row mode: libpq's text of each value.
 class PgRow final : public DirectRow
 {
@@ -570,18 +618,34 @@ public:
     {
     }
 
-    DirectResult Exec(const QString &sql, const QVariantMap &params, DirectRead) override
+    DirectResult Exec(const QString &sql, const QVariantMap &params, DirectRead read) override
     {
+        if (BeginGoesAlong()) {
+            DirectStatement one = Statement(sql, DirectStatement::Values::ByName, read);
+            one.params = params;
+            return WithBegin(std::move(one));
+        }
         return ExecWith(m_cache, m_db, sql, -1,
                         [&](int, const QString &name) { return params.value(name); });
     }
-    DirectResult ExecValues(const QString &sql, const QVariantList &values, DirectRead) override
+    DirectResult ExecValues(const QString &sql, const QVariantList &values,
+                            DirectRead read) override
     {
+        if (BeginGoesAlong()) {
+            DirectStatement one = Statement(sql, DirectStatement::Values::InOrder, read);
+            one.values = values;
+            return WithBegin(std::move(one));
+        }
         return ExecWith(m_cache, m_db, sql, int(values.size()),
                         [&](int i, const QString &) { return values[i]; });
     }
-    DirectResult ExecTexts(const QString &sql, const DirectTexts &texts, DirectRead) override
+    DirectResult ExecTexts(const QString &sql, const DirectTexts &texts, DirectRead read) override
     {
+        if (BeginGoesAlong()) {
+            DirectStatement one = Statement(sql, DirectStatement::Values::AsTexts, read);
+            one.texts = texts;
+            return WithBegin(std::move(one));
+        }
         DirectResult r;
         PGconn *conn = Connection(m_db);
         if (!conn) {
@@ -590,22 +654,12 @@ public:
         }
         if (!m_db.StatementStarts(r.error))
             return r;
-        const auto numbered = Numbered(m_cache, m_db, sql);
-        const QStringList &names = numbered.names;
-        if (texts.Count() != names.size()) {
-            r.error = QStringLiteral("%1 values for %2 placeholders")
-                          .arg(texts.Count())
-                          .arg(names.size());
-            m_db.StatementFailed(r.error);
+        Ready ready;
+        if (!MakeReadyTexts(m_cache, m_db, sql, texts, ready, r.error))
             return r;
-        }
-        if (texts.Refused() >= 0) {
-            r.error = QStringLiteral("invalid number for :") + names[texts.Refused()];
-            m_db.StatementFailed(r.error);
-            return r;
-        }
-        return RunAndRead(m_cache, m_db, conn, numbered.text, texts.Pointers());
+        return RunAndRead(m_cache, m_db, conn, ready.text, ready.pointers);
     }
+    std::vector<DirectResult> ExecBatch(const std::vector<DirectStatement> &batch) override;
     bool Stream(const QString &sql, const QVariantMap &params,
                 const std::function<void(const DirectRow &)> &onRow, QString &error) override
     {
@@ -616,23 +670,13 @@ public:
         }
         if (!m_db.StatementStarts(error))
             return false;
-        const auto numbered = Numbered(m_cache, m_db, sql);
-        const QStringList &names = numbered.names;
-        std::vector<QByteArray> values(names.size());
-        std::vector<const char *> pointers(names.size(), nullptr);
-        for (int i = 0; i < names.size(); ++i) {
-            const QVariant v = m_db.GetDialect().ToParameter(params.value(names[i]));
-            if (!Database::StorableNumber(v)) {
-                error = QStringLiteral("invalid number for :") + names[i];
-                m_db.StatementFailed(error);
-                return false;
-            }
-            bool isNull = false;
-            values[i] = ParameterText(v, isNull);
-            pointers[i] = isNull ? nullptr : values[i].constData();
-        }
-        if (!PQsendQueryParams(conn, numbered.text.constData(), int(names.size()), nullptr,
-                               pointers.data(), nullptr, nullptr, 0)) {
+        Ready ready;
+        if (!MakeReady(
+                m_cache, m_db, sql, -1,
+                [&](int, const QString &name) { return params.value(name); }, ready, error))
+            return false;
+        if (!PQsendQueryParams(conn, ready.text.constData(), int(ready.pointers.size()), nullptr,
+                               ready.pointers.data(), nullptr, nullptr, 0)) {
             error = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
             m_db.StatementFailed(error);
             return false;
@@ -662,9 +706,200 @@ public:
     }
 
 private:
+    static DirectStatement Statement(const QString &sql, DirectStatement::Values kind,
+                                     DirectRead read)
+    {
+        DirectStatement s;
+        s.sql = sql;
+        s.kind = kind;
+        s.read = read;
+        return s;
+    }
+    DirectResult WithBegin(DirectStatement &&s)
+    {
+        std::vector<DirectStatement> one;
+        one.push_back(std::move(s));
+        return ExecBatch(one).front();
+    }
+    // A BEGIN waiting for this statement can go in one pipeline with it.
+    bool BeginGoesAlong() const
+    {
+        if (!m_db.BeginWaiting())
+            return false;
+        PGconn *conn = Connection(m_db);
+        return conn && PQpipelineStatus(conn) == PQ_PIPELINE_OFF;
+    }
+
     const Database &m_db;
     ServerStatements m_cache;
 };
+
+// Sent in one pipeline and answered at once: a batch costs the wait of one
+// statement. The server runs them as they come and skips the rest of the
+// batch after a failure, which leaves an open transaction in its failed state.
+std::vector<DirectResult> PgStatements::ExecBatch(const std::vector<DirectStatement> &batch)
+{
+    PGconn *conn = Connection(m_db);
+    // A transaction's BEGIN still waiting goes first in the pipeline.
+    const bool begin = !batch.empty() && BeginGoesAlong();
+    if ((batch.size() < 2 && !begin) || !conn || PQpipelineStatus(conn) != PQ_PIPELINE_OFF)
+        return DirectStatements::ExecBatch(batch);
+    std::vector<DirectResult> out(batch.size());
+    std::vector<Ready> ready;
+    ready.reserve(batch.size());
+    for (const DirectStatement &s : batch) {
+        DirectResult &r = out[ready.size()];
+        if (!m_db.StatementStarts(r.error, begin))
+            break;
+        Ready one;
+        const bool made = [&] {
+            switch (s.kind) {
+            case DirectStatement::Values::ByName:
+                return MakeReady(
+                    m_cache, m_db, s.sql, -1,
+                    [&](int, const QString &name) { return s.params.value(name); }, one, r.error);
+            case DirectStatement::Values::InOrder:
+                return MakeReady(
+                    m_cache, m_db, s.sql, int(s.values.size()),
+                    [&](int i, const QString &) { return s.values[i]; }, one, r.error);
+            case DirectStatement::Values::AsTexts:
+                break;
+            }
+            return MakeReadyTexts(m_cache, m_db, s.sql, s.texts, one, r.error);
+        }();
+        if (!made)
+            break;
+        ready.push_back(std::move(one));
+    }
+    const size_t n = ready.size();
+    for (size_t i = n + 1; i < batch.size(); ++i)
+        out[i] = NotRun();
+    if (n == 0)
+        return out; // a waiting BEGIN waits on
+    const bool pipeline = n + (begin ? 1 : 0) >= 2 && PQenterPipelineMode(conn) == 1;
+    if (!pipeline && begin) {
+        PGresult *res = PQexec(conn, "BEGIN");
+        const bool begun = Succeeded(res);
+        m_db.WaitingBeginSent(begun);
+        if (!begun) {
+            const DirectResult failed = ReadResult(m_cache, m_db, conn, "BEGIN", res);
+            for (size_t i = 0; i < n; ++i)
+                out[i] = i == 0 ? failed : NotRun();
+            return out;
+        }
+        PQclear(res);
+    }
+    if (!pipeline) {
+        bool failed = false;
+        for (size_t i = 0; i < n; ++i) {
+            out[i] = failed ? NotRun()
+                            : RunAndRead(m_cache, m_db, conn, ready[i].text, ready[i].pointers);
+            failed = failed || !out[i].ok;
+        }
+        return out;
+    }
+    // A text seen before is prepared on its way, as a single run would.
+    std::vector<QByteArray> preparing(n);
+    bool sent =
+        !begin || PQsendQueryParams(conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
+    for (size_t i = 0; i < n && sent; ++i) {
+        const QByteArray &text = ready[i].text;
+        const int count = int(ready[i].pointers.size());
+        const char *const *values = ready[i].pointers.data();
+        QByteArray name = m_cache.names.value(text);
+        if (name.isEmpty() && m_cache.names.size() < kMostPrepared &&
+            PQtransactionStatus(conn) != PQTRANS_INERROR) {
+            if (m_cache.seen.size() > kMostSeen)
+                m_cache.seen.clear();
+            if (++m_cache.seen[text] >= 2) {
+                m_cache.seen.remove(text);
+                name = "ruvo_" + QByteArray::number(++m_cache.next);
+                preparing[i] = name;
+                sent = PQsendPrepare(conn, name.constData(), text.constData(), count, nullptr);
+            }
+        }
+        if (sent)
+            sent = name.isEmpty() ? PQsendQueryParams(conn, text.constData(), count, nullptr,
+                                                      values, nullptr, nullptr, 0)
+                                  : PQsendQueryPrepared(conn, name.constData(), count, values,
+                                                        nullptr, nullptr, 0);
+    }
+    sent = sent && PQpipelineSync(conn);
+    const auto drain = [conn] {
+        while (PGresult *extra = PQgetResult(conn))
+            PQclear(extra);
+    };
+    if (!sent) {
+        const QString error = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        for (size_t i = 0; i < n; ++i)
+            out[i].error = error;
+        m_db.StatementFailed(error);
+        // What was sent is answered before the pipeline can close.
+        for (int guard = 0; guard < 4 * int(n) + 4 && PQexitPipelineMode(conn) != 1; ++guard)
+            drain();
+        return out;
+    }
+    // A statement after a failure was not run; the BEGIN's failure is the first's.
+    const auto skip = [&out](size_t i) {
+        if (out[i].error.isEmpty())
+            out[i] = NotRun();
+    };
+    bool failed = false;
+    if (begin) {
+        PGresult *res = PQgetResult(conn);
+        drain();
+        failed = !Succeeded(res);
+        // Left waiting when refused: no statement of the transaction runs without it.
+        m_db.WaitingBeginSent(!failed);
+        if (failed)
+            out[0] = ReadResult(m_cache, m_db, conn, "BEGIN", res);
+        else
+            PQclear(res);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const QByteArray &text = ready[i].text;
+        if (!preparing[i].isEmpty()) {
+            PGresult *prepared = PQgetResult(conn);
+            drain();
+            if (Succeeded(prepared)) {
+                PQclear(prepared);
+                m_cache.names.insert(text, preparing[i]);
+            } else {
+                // The statement's own fault, reported as its failure.
+                if (failed) {
+                    PQclear(prepared);
+                    skip(i);
+                } else {
+                    out[i] = ReadResult(m_cache, m_db, conn, text, prepared);
+                }
+                failed = true;
+                PQclear(PQgetResult(conn)); // its run, skipped
+                drain();
+                continue;
+            }
+        }
+        PGresult *res = PQgetResult(conn);
+        drain();
+        if (failed || PQresultStatus(res) == PGRES_PIPELINE_ABORTED) {
+            PQclear(res);
+            skip(i);
+            failed = true;
+            continue;
+        }
+        const QByteArray state = Succeeded(res) ? QByteArray() : SqlState(res);
+        // Gone with a new session, or its plan no longer fits a changed table.
+        if (state == "26000" || state == "0A000")
+            m_cache.names.remove(text);
+        out[i] = ReadResult(m_cache, m_db, conn, text, res);
+        failed = !out[i].ok;
+    }
+    PQclear(PQgetResult(conn)); // the sync
+    if (PQexitPipelineMode(conn) != 1) {
+        drain();
+        PQexitPipelineMode(conn);
+    }
+    return out;
+}
 
 } // namespace
 
