@@ -1049,7 +1049,6 @@ TEST_P(DatabaseTest, ATransactionOnALostSessionIsReportedNotSentAgain)
     ASSERT_TRUE(db.BeginTransaction());
     ASSERT_TRUE(insert("before", error)) << error.toStdString();
     ASSERT_TRUE(EndSession(db));
-    const int commits = db.CommitCount();
     EXPECT_FALSE(insert("inside", error));
     EXPECT_TRUE(error.startsWith(Database::TransactionLostText())) << error.toStdString();
     EXPECT_TRUE(db.InTransaction()) << "its owner rolls back";
@@ -1058,14 +1057,32 @@ TEST_P(DatabaseTest, ATransactionOnALostSessionIsReportedNotSentAgain)
     EXPECT_EQ(Rows(db, QStringLiteral("before")), 0);
     EXPECT_EQ(Rows(db, QStringLiteral("inside")), 0);
 
+    // A transaction whose BEGIN waits for its first statement has nothing on
+    // the lost session: it begins again on a new one.
+    ASSERT_TRUE(EndSession(db));
+    ASSERT_TRUE(db.BeginTransaction(true));
+    EXPECT_TRUE(insert("again", error)) << error.toStdString();
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_TRUE(db.Commit());
+    EXPECT_EQ(Rows(db, QStringLiteral("again")), 1);
+    // Once its BEGIN went, the same loss is the transaction's.
+    ASSERT_TRUE(db.BeginTransaction(true));
+    ASSERT_TRUE(insert("first", error)) << error.toStdString();
+    ASSERT_TRUE(EndSession(db));
+    EXPECT_FALSE(insert("second", error));
+    EXPECT_TRUE(error.startsWith(Database::TransactionLostText())) << error.toStdString();
+    db.Rollback();
+    EXPECT_EQ(Rows(db, QStringLiteral("first")), 0);
+
     // A commit whose session is gone: its fate is the server's, never a second commit.
+    const int committed = db.CommitCount();
     ASSERT_TRUE(db.BeginTransaction());
     ASSERT_TRUE(insert("committing", error)) << error.toStdString();
     ASSERT_TRUE(EndSession(db));
     EXPECT_FALSE(db.Commit());
     EXPECT_TRUE(db.LastError().startsWith(Database::CommitUnknownText()))
         << db.LastError().toStdString();
-    EXPECT_EQ(db.CommitCount(), commits);
+    EXPECT_EQ(db.CommitCount(), committed);
     db.Rollback();
     EXPECT_EQ(Rows(db, QStringLiteral("committing")), 0);
 }

@@ -395,8 +395,11 @@ bool Database::ConnectionLost() const
 bool Database::ReconnectForRetry()
 {
     // Inside a transaction its work went with the session; a retried commit
-    // could post twice. Both are reported, never sent again.
-    if (m_inTransaction || m_committing || m_inBusyWait || !ConnectionLost())
+    // could post twice. Both are reported, never sent again. A transaction
+    // whose BEGIN is still waiting has nothing on the server yet: it begins
+    // again on the new session.
+    const bool nothingSent = m_inTransaction && m_beginWaiting;
+    if ((m_inTransaction && !nothingSent) || m_committing || m_inBusyWait || !ConnectionLost())
         return false;
     QSqlDatabase h = Handle();
     if (!h.isValid())
@@ -411,6 +414,11 @@ bool Database::ReconnectForRetry()
     }
     if (const ReopenHook hook = g_reopenHook.load())
         hook(*this);
+    if (nothingSent) {
+        m_inTransaction = true;
+        m_beginWaiting = true;
+        MarkTransaction(this, m_inTransaction);
+    }
     return true;
 }
 
