@@ -113,7 +113,8 @@ public:
     }
     // The statements one after another, each with its own answer; the first
     // that fails ends the batch, the ones after it are not run. PostgreSQL
-    // sends them all at once and waits once.
+    // sends them all at once and waits once; outside a transaction it runs
+    // them as one, so a failure there takes back the ones before it too.
     virtual std::vector<DirectResult> ExecBatch(const std::vector<DirectStatement> &batch)
     {
         std::vector<DirectResult> out;
