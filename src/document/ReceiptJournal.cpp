@@ -325,6 +325,15 @@ void KolonuYaz(Kolonlar &kolonlar, const QString &ad, const QVariant &deger)
 bool TopluCalistir(Database &db, std::vector<DirectStatement> &toplu, QString &hata,
                    std::optional<qint64> *anahtar = nullptr)
 {
+    // A change writes as many lines per statement as it touched, so its texts
+    // are often new or rare, and the server would plan each anew for its first
+    // five runs (a hundred values make that dearer than the run) before it
+    // keeps one plan: these key look-ups have the same plan for any values.
+    if (db.InTransaction() && !toplu.empty()) {
+        DirectStatement planSabit;
+        planSabit.sql = QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan");
+        toplu.insert(toplu.begin(), std::move(planSabit));
+    }
     const std::vector<DirectResult> sonuclar = db.DirectExecBatch(toplu);
     toplu.clear();
     for (const DirectResult &r : sonuclar) {

@@ -710,8 +710,16 @@ TEST_P(ReceiptJournal, TheDiscountLinesOneChangeDeletesLeaveTheJournalAtItsEnd)
             EXPECT_EQ(t.RecordCount(), 8);
             continue;
         }
-        // The read above, the delete, the edit of the item line and the commit.
-        EXPECT_EQ(deyimler, 4);
+        // The read above, the delete, the edit of the item line and the commit;
+        // on PostgreSQL the writes are planned once for any values, for the
+        // change alone: the session's own setting is back after it.
+        if (Store().GetBackend() == Backend::PostgreSQL) {
+            EXPECT_EQ(deyimler, 5);
+            EXPECT_EQ(Rows(QStringLiteral("SELECT current_setting('plan_cache_mode')")),
+                      QStringList{QStringLiteral("auto")});
+        } else {
+            EXPECT_EQ(deyimler, 4);
+        }
         ASSERT_EQ(sonra.size(), 5);
         QList<int> kalan;
         for (const QString &satir : sonra)

@@ -807,8 +807,10 @@ TEST_P(LinePromotions, AScanGoesToTheJournalWithWhatItsPromotionsGiveInOneCommit
         EXPECT_EQ(gunluk(), BellektekiSatirlar(b)) << n;
     }
     // The discount row goes in the line's own insert: beyond a plain scan only
-    // the update of the line it discounts and the commit.
-    EXPECT_EQ(deyimler[4], deyimler[3] + 2);
+    // the update of the line it discounts and the commit (and on PostgreSQL the
+    // plan setting that goes with the change's writes).
+    const int planAyari = Store().GetBackend() == Backend::PostgreSQL ? 1 : 0;
+    EXPECT_EQ(deyimler[4], deyimler[3] + 2 + planAyari);
     EXPECT_EQ(JournalDiscounts(), 2);
     EXPECT_TRUE(m_mesajlar.All().isEmpty())
         << m_mesajlar.Texts().join(QLatin1Char('\n')).toStdString();
