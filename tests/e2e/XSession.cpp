@@ -92,6 +92,24 @@ void Finish(std::unique_ptr<QProcess> &p, bool kill)
     p.reset();
 }
 
+// What the till started (its fiscal server) lives on when the till is
+// killed: nothing that uses the session's folder may outlive the session.
+void KillLeftovers(const QString &folder)
+{
+    const QByteArray mark = QFile::encodeName(folder);
+    const qint64 self = QCoreApplication::applicationPid();
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const qint64 pid = entry.toLongLong(&ok);
+        if (!ok || pid == self)
+            continue;
+        QFile cmdline(proc.filePath(entry + QStringLiteral("/cmdline")));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(mark))
+            ::kill(pid_t(pid), SIGKILL);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -294,6 +312,8 @@ XSession::~XSession()
     Finish(m_till, true);
     Finish(m_wm, false);
     Finish(m_xvfb, false);
+    if (m_dir.isValid())
+        KillLeftovers(m_dir.path());
 }
 
 QString XSession::Binary(const QString &name) const
