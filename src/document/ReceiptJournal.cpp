@@ -329,7 +329,7 @@ bool TopluCalistir(Database &db, std::vector<DirectStatement> &toplu, QString &h
     // are often new or rare, and the server would plan each anew for its first
     // five runs (a hundred values make that dearer than the run) before it
     // keeps one plan: these key look-ups have the same plan for any values.
-    if (db.InTransaction() && !toplu.empty()) {
+    if (db.GetBackend() == Backend::PostgreSQL && db.InTransaction() && !toplu.empty()) {
         DirectStatement planSabit;
         planSabit.sql = QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan");
         toplu.insert(toplu.begin(), std::move(planSabit));
