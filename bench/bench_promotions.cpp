@@ -13,7 +13,8 @@
 // a receipt whose lines all fall in their groups, the entry at line 200.
 // ScanToLineFullStore: the whole scenario, 100,000 items and 5,000 rules of
 // every kind, items never scanned before, against the floor of bench_lineadd;
-// on PostgreSQL also the round trips of a scan, counted on the socket.
+// on PostgreSQL also the round trips of a scan, counted on the socket (the
+// median and the most one took).
 #include "BenchStore.h"
 #include "RoundTrips.h"
 
@@ -487,9 +488,11 @@ bool FullStoreFloor(RowReplay &journalLine, int item)
 
 // The round trips of a scan of a new item on PostgreSQL, counted on the
 // socket of a second connection: the median over scans 11 to 30 of a receipt,
-// after the rules and the first lines have been read. -1 on SQLite.
-double ScanRoundTrips(const Database &store, int &scanned)
+// after the rules and the first lines have been read, and in `worst` the most
+// any of them took (a scan whose promotions change the receipt). -1 on SQLite.
+double ScanRoundTrips(const Database &store, int &scanned, double &worst)
 {
+    worst = -1;
     const auto counted = CountedConnection::To(store);
     if (!counted)
         return -1;
@@ -513,6 +516,7 @@ double ScanRoundTrips(const Database &store, int &scanned)
         GeciciBelgeyiSil(BekleyenFisReferansiGetir(&db), &db);
     }
     SetLocalConnection(nullptr);
+    worst = Worst(turns);
     return Median(turns);
 }
 
@@ -578,9 +582,12 @@ void ScanToLineFullStore(benchmark::State &state)
     state.counters["stmts_per_scan"] = Median(statements);
     state.counters["max_stmts_per_scan"] = Worst(statements);
     SetLocalConnection(nullptr);
-    const double rt = ScanRoundTrips(db, scanned);
-    if (rt >= 0)
+    double worstRt = -1;
+    const double rt = ScanRoundTrips(db, scanned, worstRt);
+    if (rt >= 0) {
         Goal(state, "scan_rt", rt, 2);
+        Goal(state, "max_scan_rt", worstRt, 2);
+    }
 }
 BENCHMARK(ScanToLineFullStore)
     ->Arg(0)

@@ -92,7 +92,10 @@ bool TBelgeDegisikligi::Tamamla()
             ShowWarningMessage(HataMetni(hata));
             return false;
         }
-        if (!BekleyenSatirGuncellemeleriniYaz(m_belge, *m_db, hata) || !m_db->Commit()) {
+        // The commit goes with the last writes when it can; else on its own.
+        bool onaylandi = true;
+        if (!BekleyenSatirGuncellemeleriniYaz(m_belge, *m_db, hata, &onaylandi) ||
+            (!onaylandi && !m_db->Commit())) {
             if (hata.isEmpty())
                 hata = m_db->LastError();
             GeriAl();

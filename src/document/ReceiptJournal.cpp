@@ -320,10 +320,13 @@ void KolonuYaz(Kolonlar &kolonlar, const QString &ad, const QVariant &deger)
     kolonlar.append({ad, deger});
 }
 
-// Runs `toplu` (emptied) and gives the first failure's text; `anahtar`, when
-// asked for, receives the key the last statement returned.
+// Runs `toplu` (emptied) and gives the first failure's text (its server code
+// in `durum`); `anahtar`, when asked for, receives the key the last statement
+// returned. `onayla` true asks for the transaction's commit to go along, and
+// tells whether it went (Database::DirectExecBatchCommitting).
 bool TopluCalistir(Database &db, std::vector<DirectStatement> &toplu, QString &hata,
-                   std::optional<qint64> *anahtar = nullptr)
+                   std::optional<qint64> *anahtar = nullptr, bool *onayla = nullptr,
+                   QByteArray *durum = nullptr)
 {
     // A change writes as many lines per statement as it touched, so its texts
     // are often new or rare, and the server would plan each anew for its first
@@ -334,16 +337,24 @@ bool TopluCalistir(Database &db, std::vector<DirectStatement> &toplu, QString &h
         planSabit.sql = QStringLiteral("SET LOCAL plan_cache_mode = force_generic_plan");
         toplu.insert(toplu.begin(), std::move(planSabit));
     }
-    const std::vector<DirectResult> sonuclar = db.DirectExecBatch(toplu);
+    const size_t n = toplu.size();
+    bool onaylandi = false;
+    const std::vector<DirectResult> sonuclar =
+        onayla && *onayla ? db.DirectExecBatchCommitting(std::move(toplu), onaylandi)
+                          : db.DirectExecBatch(toplu);
+    if (onayla)
+        *onayla = onaylandi;
     toplu.clear();
     for (const DirectResult &r : sonuclar) {
         if (!r.ok) {
             hata = r.error;
+            if (durum)
+                *durum = r.state;
             return false;
         }
     }
     if (anahtar) {
-        *anahtar = sonuclar.empty() ? std::nullopt : sonuclar.back().key;
+        *anahtar = n == 0 || sonuclar.size() < n ? std::nullopt : sonuclar[n - 1].key;
         if (!*anahtar) {
             hata = QStringLiteral("no key returned");
             return false;
@@ -358,11 +369,16 @@ bool TopluCalistir(Database &db, std::vector<DirectStatement> &toplu, QString &h
 // are then taken out again).
 // `once`: statements of the same transaction sent together with the first
 // insert, PostgreSQL's direct path only (they wait for no answer of theirs).
+// `onayla` true: the transaction's last writes, whose commit may go along when
+// one statement takes every row; it tells whether it went.
 bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &satirlar,
                                qint64 &baslik, QString &hata,
-                               std::vector<DirectStatement> *once = nullptr)
+                               std::vector<DirectStatement> *once = nullptr, bool *onayla = nullptr)
 {
     baslik = -1;
+    const bool onayIstendi = onayla && *onayla;
+    if (onayla)
+        *onayla = false;
     // Rows with the same columns together, in the order they were met.
     QList<QStringList> sekiller;
     QList<QList<const Kolonlar *>> gruplar;
@@ -432,14 +448,39 @@ bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &sati
             if (!hata.isEmpty())
                 return false;
             std::optional<qint64> bulunan;
-            if (once && !once->empty() && db.Direct()) {
+            const bool onayGider =
+                onayIstendi && once && db.Direct() && gruplar.size() == 1 && grup.size() <= kParca;
+            if (once && db.Direct() && (!once->empty() || onayGider)) {
                 DirectStatement ekle;
-                ekle.sql = db.GetDialect().InsertReturningKey(sql, QStringLiteral("STFICHEREF"));
+                // With the commit along, a row finding no header fails the
+                // statement (a division by zero) instead of going in under 0:
+                // nothing of the transaction is then committed.
+                ekle.sql = db.GetDialect().InsertReturningKey(
+                    sql, onayGider ? QStringLiteral("STFICHEREF / (CASE WHEN STFICHEREF = 0 THEN 0 "
+                                                    "ELSE 1 END)")
+                                   : QStringLiteral("STFICHEREF"));
                 ekle.kind = DirectStatement::Values::InOrder;
                 ekle.values = std::move(degerler);
                 once->push_back(std::move(ekle));
-                if (!TopluCalistir(db, *once, hata, &bulunan))
-                    return false;
+                bool onaylandi = onayGider;
+                QByteArray durum;
+                if (!TopluCalistir(db, *once, hata, &bulunan, &onaylandi, &durum)) {
+                    if (!onayGider || durum != "22012" || !db.InTransaction())
+                        return false;
+                    // The header is gone and the change took nothing back: its
+                    // deletes and updates found no line without it. Its lines
+                    // make a new header in a new transaction, as a first line does.
+                    db.Rollback();
+                    if (!db.BeginTransaction(true)) {
+                        hata = db.LastError();
+                        return false;
+                    }
+                    hata.clear();
+                    baslik = 0;
+                    return true;
+                }
+                if (onayla)
+                    *onayla = onaylandi;
             } else {
                 Query q(db);
                 bulunan = q.InsertValuesReturningKey(sql, degerler, QStringLiteral("STFICHEREF"));
@@ -974,8 +1015,12 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
 
 } // namespace
 
-bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata)
+bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata,
+                                      bool *onayla)
 {
+    const bool onayIstendi = onayla && *onayla;
+    if (onayla)
+        *onayla = false;
     QList<int> &silinecekler = belge.BekleyenSatirSilmeleri;
     auto &bekleyen = belge.BekleyenSatirGuncellemeleri;
     // The kept line and the change's new lines: a line deleted again goes
@@ -1056,8 +1101,11 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
         for (const Kolonlar &k : std::as_const(eklenecekler))
             satirlar << &k;
         qint64 baslik = -1;
-        if (!SatirlariBaslikAltinaEkle(db, satirlar, baslik, hata, &birlikte))
+        bool onaylandi = onayIstendi;
+        if (!SatirlariBaslikAltinaEkle(db, satirlar, baslik, hata, &birlikte, &onaylandi))
             return false;
+        if (onayla)
+            *onayla = onaylandi;
         if (baslik == 0) {
             belge.GunlukBaslikVar = false;
             if (!SatirlariYeniBaslikAltinaEkle(db, satirlar, baslikYaz, hata))
@@ -1065,8 +1113,15 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
             belge.GunlukBaslikVar = true;
         }
     }
-    if (pg)
-        return birlikte.empty() || TopluCalistir(db, birlikte, hata);
+    if (pg) {
+        if (birlikte.empty())
+            return true;
+        bool onaylandi = onayIstendi;
+        const bool yazildi = TopluCalistir(db, birlikte, hata, nullptr, &onaylandi);
+        if (onayla)
+            *onayla = onaylandi;
+        return yazildi;
+    }
     // SQLite has no round trips to save: one kept statement per line, its
     // text named by the columns alone, costs less than a CASE prepared anew.
     if (db.GetBackend() == Backend::SQLite) {

@@ -43,7 +43,10 @@ bool BekleyenFisGuidiniOku(Database *baglanti, QUuid &guid, QString &hata);
 bool IndirimSatiriniSil(TSatisBelgesi &belge, int iSatirNo);
 // Writes the line deletes and changes the journal kept back during a change of
 // several lines (a few statements for all of them) and empties the lists.
-bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata);
+// `onayla` true: they are the transaction's last writes, and its commit may go
+// along with them (one round trip); it tells whether the transaction committed.
+bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QString &hata,
+                                      bool *onayla = nullptr);
 // Writes the line insert the journal kept back while the line's promotions ran
 // (`TutulanSatir`), when their change did not take it. False when the journal
 // refused it (shown): the line is then not in the journal.

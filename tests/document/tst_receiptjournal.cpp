@@ -1,7 +1,10 @@
 #include "ReceiptJournalFixture.h"
 
+#include <QThread>
+
 #include "CardLookups.h"
 #include "DocumentChange.h"
+#include "RoundTrips.h"
 #include "StoreCreator.h"
 #include "app/Text.h"
 
@@ -734,6 +737,107 @@ TEST_P(ReceiptJournal, TheDiscountLinesOneChangeDeletesLeaveTheJournalAtItsEnd)
         GeciciBelgeyiSil(BekleyenFisReferansiGetir(&Store()), &Store());
     }
     EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(';').toStdString();
+}
+
+// A change that reads nothing before its end sends its writes and its commit
+// together on PostgreSQL: one wait for the server. With the header gone
+// meanwhile (another run of the register posted it) the lines make a new one;
+// a refused commit takes back the whole change. The documents' connection is
+// counted through a relay on PostgreSQL, the journal read on another session.
+TEST_P(ReceiptJournal, AChangeWrittenAtItsEndCommitsWithItsWritesAtOnce)
+{
+    const auto sayilan = CountedConnection::To(Store());
+    Database &db = sayilan ? *sayilan->db : Store();
+    int deyimler = 0; // a whole change, its commit the last of them
+    for (const char *durum : {"completed", "header gone", "commit refused", "session ended"}) {
+        SCOPED_TRACE(durum);
+        const QString d = QString::fromLatin1(durum);
+        if (d == QLatin1String("session ended") && !sayilan)
+            continue;
+        m_mesajlar.Clear();
+        ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_TMPSTLINE")));
+        ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_TMPSTFICHE")));
+        Belge &b = YeniBelge();
+        b->LokalBaglantiyiAyarla(&db);
+        const int ekmek = Malzeme(*b, 1001, kEkmek, 15.0, 1, 1);
+        const int sut = Malzeme(*b, 1002, kSut, 42.5, 1, 1);
+        const int indirim = Bagli(*b, stSatirIndirimi, sut, 10, -4.25);
+        ASSERT_EQ(Count(QStringLiteral("BV_TMPSTLINE")), 3);
+        if (d == QLatin1String("header gone")) {
+            ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_TMPSTFICHE")));
+        }
+        if (d == QLatin1String("session ended")) {
+            // Ended by the server while the till stood idle: the change begins
+            // on a new session, as its BEGIN had not gone yet.
+            Query q(db);
+            ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT pg_backend_pid()")));
+            const QString pid = q.FieldByIndex(0).AsString();
+            ASSERT_TRUE(Store().Exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid)));
+            for (int i = 0; i < 500 && Count(QStringLiteral("pg_stat_activity"),
+                                             QStringLiteral("pid = ") + pid) > 0;
+                 ++i)
+                QThread::msleep(10);
+            QThread::msleep(50); // its end through the relay
+        }
+        const QStringList once = Rows(kJournalLines);
+        MemTable &t = b->dxMemSatis;
+        bool tamam = false;
+        long turlar = 0;
+        int yeni = 0;
+        {
+            TBelgeDegisikligi adim(*b);
+            ASSERT_TRUE(adim.Basladi());
+            ASSERT_TRUE(t.GotoRecId(ekmek));
+            t.Edit();
+            t.FieldByName(QStringLiteral("PRICE")).SetValue(16.0);
+            ASSERT_TRUE(t.Post());
+            ASSERT_TRUE(t.GotoRecId(indirim));
+            ASSERT_TRUE(IndirimSatiriniSil(*b, indirim));
+            t.Delete();
+            // No barcode: its unit factors need no read, so the change reads nothing.
+            yeni = Malzeme(*b, 1005, QString(), 94.5, 1, 1);
+            ASSERT_GT(yeni, 0);
+            if (d == QLatin1String("commit refused"))
+                db.FailStatementForTesting(deyimler);
+            const int bas = db.StatementCount();
+            const auto tamamla = [&] { tamam = adim.Tamamla(); };
+            turlar = sayilan ? sayilan->Count(tamamla) : (tamamla(), 0);
+            if (d == QLatin1String("completed"))
+                deyimler = db.StatementCount() - bas;
+        }
+        EXPECT_FALSE(db.InTransaction());
+        const QStringList sonra = Rows(kJournalLines);
+        if (d == QLatin1String("commit refused")) {
+            EXPECT_FALSE(tamam);
+            EXPECT_EQ(sonra, once);
+            EXPECT_EQ(t.RecordCount(), 3);
+            EXPECT_FALSE(m_mesajlar.All().isEmpty()) << "the refusal is shown";
+            db.FailStatementForTesting(0);
+            EXPECT_TRUE(db.Exec(QStringLiteral("SELECT 1"))) << "the session goes on";
+            continue;
+        }
+        ASSERT_TRUE(tamam) << m_mesajlar.Texts().join(';').toStdString();
+        EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(';').toStdString();
+        if (d != QLatin1String("header gone")) {
+            if (d == QLatin1String("completed") && sayilan) {
+                EXPECT_EQ(turlar, 1);
+            }
+            QList<int> kalan;
+            for (const QString &satir : sonra)
+                kalan << satir.section(QLatin1Char('|'), 0, 0).toInt();
+            EXPECT_EQ(kalan, (QList<int>{ekmek, sut, yeni}));
+            EXPECT_EQ(sonra.first().section(QLatin1Char('|'), 7, 7), QStringLiteral("16"))
+                << qPrintable(sonra.first());
+            continue;
+        }
+        // The new header holds the change's new line; nothing went in under none.
+        EXPECT_EQ(Count(QStringLiteral("BV_TMPSTFICHE")), 1);
+        EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE"), QStringLiteral("STFICHEREF = 0")), 0);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT L.LINENR FROM BV_TMPSTLINE L JOIN BV_TMPSTFICHE H "
+                                      "ON H.LOGICALREF = L.STFICHEREF")),
+                  QStringList{QString::number(yeni)});
+        EXPECT_TRUE(b->GunlukBaslikVar);
+    }
 }
 
 RUVO_ENGINE_TEST_SUITE(ReceiptJournal);

@@ -480,6 +480,35 @@ std::vector<DirectResult> Database::DirectExecBatch(const std::vector<DirectStat
     return out;
 }
 
+std::vector<DirectResult> Database::DirectExecBatchCommitting(std::vector<DirectStatement> batch,
+                                                              bool &committed)
+{
+    committed = false;
+    // A session ended while the till stood idle is found before anything is
+    // sent: the batch then goes the usual way, which begins on a new session.
+    if (!m_direct || batch.empty() || GetBackend() != Backend::PostgreSQL || !m_inTransaction ||
+        !m_beginWaiting || !m_transactionError.isEmpty() || PgDirect::InputWaiting(*this))
+        return DirectExecBatch(batch);
+    DirectStatement commit;
+    commit.sql = QStringLiteral("COMMIT");
+    batch.push_back(std::move(commit));
+    m_committing = true;
+    std::vector<DirectResult> out = m_direct->ExecBatch(batch);
+    m_committing = false;
+    for (DirectResult &r : out) {
+        if (!r.ok && r.error.isEmpty())
+            r.error = ConnectionLostText();
+    }
+    if (out.back().ok) {
+        committed = true;
+        m_inTransaction = false;
+        m_beginWaiting = false;
+        MarkTransaction(this, m_inTransaction);
+        ++m_commitCount;
+    }
+    return out;
+}
+
 bool Database::Reopen(QString &error)
 {
     QSqlDatabase h = Handle();

@@ -137,6 +137,15 @@ public:
     // A batch of them (DirectStatements::ExecBatch), sent once more on a new
     // session when its first statement found the session lost.
     std::vector<DirectResult> DirectExecBatch(const std::vector<DirectStatement> &batch);
+    // The same as the transaction's last writes, its COMMIT sent along in the
+    // same round trip when nothing of the transaction reached the server yet
+    // (PostgreSQL's direct path, its BEGIN going along too): a failure then
+    // takes back the whole transaction. `committed` tells whether it went with
+    // them, its answer then after theirs; otherwise the transaction is still
+    // open for the caller to commit or roll back. Never sent again on a new
+    // session, since a commit's fate would be unknown.
+    std::vector<DirectResult> DirectExecBatchCommitting(std::vector<DirectStatement> batch,
+                                                        bool &committed);
 
     // The user-facing text of a failure: its cause in words where the engine's
     // code names one (a lock, a lost connection, a read-only or full store),

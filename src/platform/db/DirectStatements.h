@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -21,6 +22,7 @@ struct DirectResult
     QList<QVariantList> rows;
     int rowsAffected = 0;
     std::optional<qint64> key; // the first column of the first row, if any
+    QByteArray state;          // the server's code of a failure (PostgreSQL's SQLSTATE)
 };
 
 // How much of a statement's answer is read.

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <poll.h>
+
 #include <libpq-fe.h>
 
 #include <QHash>
@@ -551,8 +553,9 @@ DirectResult ReadResult(ServerStatements &cache, const Database &db, PGconn *con
         QString text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
         if (text.isEmpty())
             text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        r.error = db.FailureText(QString::fromLatin1(SqlState(res)), text);
-        const bool conflict = Database::IsConflictState(SqlState(res));
+        r.state = SqlState(res);
+        r.error = db.FailureText(QString::fromLatin1(r.state), text);
+        const bool conflict = Database::IsConflictState(r.state);
         PQclear(res);
         db.StatementFailed(r.error, conflict);
         return r;
@@ -907,6 +910,15 @@ bool PgDirect::ConnectionBad(const Database &db)
 {
     PGconn *conn = Connection(db);
     return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+
+bool PgDirect::InputWaiting(const Database &db)
+{
+    PGconn *conn = Connection(db);
+    if (!conn || PQstatus(conn) == CONNECTION_BAD || PQsocket(conn) < 0)
+        return true;
+    pollfd p{PQsocket(conn), POLLIN, 0};
+    return ::poll(&p, 1, 0) != 0;
 }
 
 std::unique_ptr<DirectStatements> PgDirect::Open(const Database &db)

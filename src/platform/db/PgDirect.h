@@ -20,6 +20,9 @@ std::unique_ptr<DirectStatements> Open(const Database &db);
 // The session of an open PostgreSQL connection is gone (ended by the server,
 // or its socket closed); false for any other engine.
 bool ConnectionBad(const Database &db);
+// The server sent something unasked on an idle session: most often its end
+// (a shutdown, a terminated backend), found without waiting.
+bool InputWaiting(const Database &db);
 
 // ":NAME" placeholders outside quotes become $1, $2 … (a name used twice keeps
 // its number); `names` receives the names in number order.
