@@ -174,9 +174,9 @@ private:
     std::thread m_thread;
 };
 
-// A second connection to a PostgreSQL bench store through its own relay, for
-// the benchmarks that count round trips; null on SQLite or when the relay
-// cannot start.
+// A second connection to a PostgreSQL store through its own relay, for the
+// benchmarks and tests that count round trips; null on SQLite or when the
+// relay cannot start.
 struct CountedConnection
 {
     RoundTripRelay relay;
