@@ -173,13 +173,18 @@ bool TSatisBelgesi::EvrakOdemeKonumundaMi() const
 {
     if (IslemBostami() || !dxMemSatis.Active())
         return false;
-    // Asked at every entry: the numbers are read without making values.
+    // Asked at every entry: the lines are walked again only once they changed.
+    const quint64 damga = dxMemSatis.ChangeStamp();
+    if (m_odemeKonumuDamgasi == damga && m_odemeKonumuTablosu == dxMemSatis.FieldCount())
+        return m_odemeKonumunda;
     const int satirTipi = dxMemSatis.FieldIndex(QStringLiteral("LINETYPE"));
-    for (int row = 0; row < dxMemSatis.RecordCount(); ++row) {
-        if (int(dxMemSatis.NumberAt(row, satirTipi)) == stOdemeBilgiSatiri)
-            return true;
-    }
-    return false;
+    bool var = false;
+    for (int row = 0; row < dxMemSatis.RecordCount() && !var; ++row)
+        var = int(dxMemSatis.NumberAt(row, satirTipi)) == stOdemeBilgiSatiri;
+    m_odemeKonumuDamgasi = damga;
+    m_odemeKonumuTablosu = dxMemSatis.FieldCount();
+    m_odemeKonumunda = var;
+    return var;
 }
 
 bool TSatisBelgesi::TaksitOdemesiVarMi() const
@@ -358,10 +363,15 @@ void TSatisBelgesi::ToplamlariHesapla(MemTable &hedef, bool konsinye)
     static_assert(kAlanSayisi == int(std::size(TToplamSatiri{}.deger)));
     // Stamps never repeat, and fields change only on a closed, emptied table:
     // an entry of a line gone never matches again and only the count is kept down.
-    if (m_toplamSatirlari.size() > 2 * t.RecordCount() + 64)
-        m_toplamSatirlari.clear();
+    if (m_digerToplamSatirlari.size() > 2 * t.RecordCount() + 64)
+        m_digerToplamSatirlari.clear();
     auto satiriOku = [&](int row) -> const double * {
-        TToplamSatiri &k = m_toplamSatirlari[t.RecIdAt(row)];
+        constexpr int kSinir = 1 << 16;
+        const int recId = t.RecIdAt(row);
+        if (recId >= 0 && recId < kSinir && m_toplamSatirlari.size() <= size_t(recId))
+            m_toplamSatirlari.resize(std::max(size_t(recId) + 1, 2 * m_toplamSatirlari.size()));
+        TToplamSatiri &k = recId >= 0 && recId < kSinir ? m_toplamSatirlari[size_t(recId)]
+                                                        : m_digerToplamSatirlari[recId];
         const quint64 damga = t.RowStampAt(row);
         if (k.damga != damga) {
             k.damga = damga;

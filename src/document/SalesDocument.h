@@ -235,7 +235,14 @@ private:
         quint64 damga = 0;
         double deger[13] = {}; // in the order ToplamlariHesapla reads them
     };
-    QHash<int, TToplamSatiri> m_toplamSatirlari;
+    // Records are numbered in turn from 1 on each receipt: they index the
+    // vector; a number far past them lives in the hash.
+    std::vector<TToplamSatiri> m_toplamSatirlari;
+    QHash<int, TToplamSatiri> m_digerToplamSatirlari;
+    // EvrakOdemeKonumundaMi as of the table's stamp.
+    mutable quint64 m_odemeKonumuDamgasi = 0;
+    mutable int m_odemeKonumuTablosu = -1;
+    mutable bool m_odemeKonumunda = false;
     // The running sums before each line of the last sum of the receipt's
     // totals, with the line's record and stamp: the next sum starts again at
     // the first line that is not the same, adding the same numbers in the

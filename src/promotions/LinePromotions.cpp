@@ -1331,12 +1331,18 @@ private:
     bool KalemKodlariniYukle()
     {
         m_d.Tazele();
+        // Codes once read stay for the run: an unchanged table needs no walk.
+        const quint64 damga = m_belge.dxMemSatis.ChangeStamp();
+        if (m_kodlarTam && damga == m_kodlarDamga)
+            return true;
         QList<int> eksik;
         for (const TSatirKaydi &s : m_d.Satirlar()) {
             if (s.Kalem() && !m_o.Kodlar.contains(s.ITEMREF))
                 eksik.append(s.ITEMREF);
         }
-        return eksik.isEmpty() || m_o.KodlariYukle(eksik, m_hata);
+        m_kodlarTam = eksik.isEmpty() || m_o.KodlariYukle(eksik, m_hata);
+        m_kodlarDamga = damga;
+        return m_kodlarTam;
     }
 
     // The promotion discount of one line through the line discount; true when
@@ -1442,7 +1448,9 @@ private:
     std::optional<TBelgeDegisikligi> m_degisiklik;
     bool m_degisti = false; // a change was begun in this run
     int m_fTotal = -1, m_fDiscType = -1, m_fUygulandi = -1, m_fPromoTipi = -1, m_fPromoRef = -1;
-    bool m_sessiz = false; // a kind has spoken to the cashier and ended the run
+    bool m_sessiz = false;    // a kind has spoken to the cashier and ended the run
+    bool m_kodlarTam = false; // every item line's codes were known at m_kodlarDamga
+    quint64 m_kodlarDamga = 0;
 };
 
 } // namespace

@@ -165,6 +165,41 @@ TEST(MemTable, FilterSortLocateAndCopy)
     EXPECT_EQ(copy.FieldByName(QStringLiteral("AMOUNT")).DisplayText(), QStringLiteral("-1,00"));
 }
 
+// Every record is found from every row, in a filtered, sorted view too; one
+// outside the view or gone leaves the cursor where it was.
+TEST(MemTable, ARecordIsFoundFromAnyRow)
+{
+    MemTable t;
+    MakeLines(t);
+    for (int i = 1; i <= 7; ++i)
+        AddLine(t, QStringLiteral("K%1").arg(i), 8 - i, i % 3 == 0 ? 2 : 0);
+    t.GotoRecId(4);
+    t.Delete();
+    for (const bool filtered : {false, true}) {
+        t.OnFilterRecord = [](MemTable &m) {
+            return m.FieldByName(QStringLiteral("LINETYPE")).AsInteger() == 0;
+        };
+        t.SetFiltered(filtered);
+        t.SortBy({QStringLiteral("AMOUNT")}, {false});
+        const int n = t.RecordCount();
+        ASSERT_EQ(n, filtered ? 4 : 6);
+        for (int from = 0; from < n; ++from) {
+            for (int to = 0; to < n; ++to) {
+                t.SetRecNo(from + 1);
+                ASSERT_TRUE(t.GotoRecId(t.RecIdAt(to))) << from << " " << to;
+                EXPECT_EQ(t.RecNo(), to + 1) << from << " " << to;
+            }
+            t.SetRecNo(from + 1);
+            for (const int missing : {4, 99, filtered ? 3 : 0}) {
+                if (missing == 0)
+                    continue;
+                EXPECT_FALSE(t.GotoRecId(missing)) << missing;
+                EXPECT_EQ(t.RecNo(), from + 1);
+            }
+        }
+    }
+}
+
 TEST(MemTable, SortsByWholeNumbersTextsAndNullsKeepingTiesInOrder)
 {
     MemTable t;

@@ -486,12 +486,20 @@ int MemTable::RecId() const
 bool MemTable::GotoRecId(int recId)
 {
     RequireBrowse("GotoRecId");
-    for (int i = 0; i < int(m_view.size()); ++i) {
-        if (m_rows[m_view[i]].recId == recId) {
-            MoveTo(i);
-            m_eof = m_bof = false;
-            return true;
+    // Records are unique: looked for outwards from the current row, where the
+    // wanted one nearly always is.
+    const int n = int(m_view.size());
+    const int bas = std::clamp(m_current, 0, std::max(n - 1, 0));
+    for (int d = 0; d < n; ++d) {
+        for (const int i : {bas + d, bas - d - 1}) {
+            if (i >= 0 && i < n && m_rows[size_t(m_view[size_t(i)])].recId == recId) {
+                MoveTo(i);
+                m_eof = m_bof = false;
+                return true;
+            }
         }
+        if (bas + d >= n && bas - d - 1 < 0)
+            break;
     }
     return false;
 }
@@ -1056,13 +1064,6 @@ QVariant MemTable::ValueAt(int visibleRow, int field) const
     return m_rows[m_view[visibleRow]].values.value(field);
 }
 
-double MemTable::NumberAt(int visibleRow, int field) const
-{
-    if (visibleRow < 0 || visibleRow >= int(m_view.size()))
-        return 0.0;
-    return m_rows[m_view[visibleRow]].values.number(field);
-}
-
 QVariant MemTable::StoredValue(int field) const
 {
     if (m_state == State::Insert || m_current < 0 || m_current >= int(m_view.size()))
@@ -1103,20 +1104,6 @@ void MemTable::SetFloat(int field, double value)
         return;
     }
     m_buffer.values.setNumber(field, value);
-}
-
-int MemTable::RecIdAt(int visibleRow) const
-{
-    if (visibleRow < 0 || visibleRow >= int(m_view.size()))
-        return 0;
-    return m_rows[m_view[visibleRow]].recId;
-}
-
-quint64 MemTable::RowStampAt(int visibleRow) const
-{
-    if (visibleRow < 0 || visibleRow >= int(m_view.size()))
-        return 0;
-    return m_rows[m_view[visibleRow]].stamp;
 }
 
 QString MemTable::DisplayTextAt(int visibleRow, int field) const

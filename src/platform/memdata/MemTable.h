@@ -173,7 +173,12 @@ public:
     // Direct access to the visible rows, for item models and exports.
     QVariant ValueAt(int visibleRow, int field) const;
     // ValueAt(...).toDouble() without the QVariant, for sums over many rows.
-    double NumberAt(int visibleRow, int field) const;
+    double NumberAt(int visibleRow, int field) const
+    {
+        return VisibleRow(visibleRow)
+                   ? m_rows[size_t(m_view[size_t(visibleRow)])].values.number(field)
+                   : 0.0;
+    }
 
     // The current row's value as stored, before its pending edit; null for a
     // row being inserted.
@@ -187,7 +192,10 @@ public:
     double FloatValue(int field);
     // MemField::SetValue(double) without the QVariant (the field by index).
     void SetFloat(int field, double value);
-    int RecIdAt(int visibleRow) const;
+    int RecIdAt(int visibleRow) const
+    {
+        return VisibleRow(visibleRow) ? m_rows[size_t(m_view[size_t(visibleRow)])].recId : 0;
+    }
     QString DisplayTextAt(int visibleRow, int field) const;
 
     // ChangeStamp() moves whenever rows are added, written or removed or the
@@ -195,7 +203,10 @@ public:
     // so that a reader keeping what it read of each row reads again only the
     // rows written since. A row put back by RestoreSnapshot has its old stamp.
     quint64 ChangeStamp() const { return m_stamp; }
-    quint64 RowStampAt(int visibleRow) const;
+    quint64 RowStampAt(int visibleRow) const
+    {
+        return VisibleRow(visibleRow) ? m_rows[size_t(m_view[size_t(visibleRow)])].stamp : 0;
+    }
 
     static QVariant Coerce(const FieldDef &def, const QVariant &value);
     static QString FormatValue(const FieldDef &def, const QVariant &value);
@@ -211,6 +222,10 @@ signals:
 private:
     friend class MemField;
 
+    bool VisibleRow(int visibleRow) const
+    {
+        return visibleRow >= 0 && size_t(visibleRow) < m_view.size();
+    }
     QVariant ReadValue(int field) const;
     void WriteValue(int field, const QVariant &value);
     void RequireBrowse(const char *what);
