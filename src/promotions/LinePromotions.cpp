@@ -309,9 +309,14 @@ void TSatirDizini::Tazele()
             const TSatirKaydi *k = it == gidenSirasi.constEnd() ? nullptr : &giden[size_t(*it)];
             gelen.push_back(k && k->Damga == t.RowStampAt(row) ? *k : Oku(row));
         }
-        m_satirlar.erase(m_satirlar.begin() + bas, m_satirlar.end() - son);
-        m_satirlar.insert(m_satirlar.begin() + bas, std::make_move_iterator(gelen.begin()),
-                          std::make_move_iterator(gelen.end()));
+        // The rows after them move once, by the difference.
+        const auto eskiSon = m_satirlar.begin() + (eski - son);
+        const int fark = int(gelen.size()) - (eski - son - bas);
+        if (fark > 0)
+            m_satirlar.insert(eskiSon, size_t(fark), TSatirKaydi{});
+        else if (fark < 0)
+            m_satirlar.erase(eskiSon + fark, eskiSon);
+        std::move(gelen.begin(), gelen.end(), m_satirlar.begin() + bas);
         for (int row = bas; row < n - son; ++row)
             Ekle(row);
         if (n != eski) {
@@ -1296,9 +1301,11 @@ private:
             return false;
         // The lines of the code as they stand before the first discount.
         std::vector<TSatirKaydi> satirlar;
-        for (const TSatirKaydi &s : m_d.Satirlar()) {
-            if (s.Kalem() && m_o.NumaralariGetir(s.ITEMREF).Kod[kod] == deger)
-                satirlar.push_back(s);
+        const std::vector<const TSatirPromosyonOnbellegi::TMalzemeNumaralari *> &numaralar =
+            SatirNumaralari();
+        for (size_t i = 0; i < numaralar.size(); ++i) {
+            if (numaralar[i] && numaralar[i]->Kod[kod] == deger)
+                satirlar.push_back(m_d.Satirlar()[i]);
         }
         double toplam = 0;
         for (const TSatirKaydi &s : satirlar) {
@@ -1343,6 +1350,27 @@ private:
         m_kodlarTam = eksik.isEmpty() || m_o.KodlariYukle(eksik, m_hata);
         m_kodlarDamga = damga;
         return m_kodlarTam;
+    }
+
+    // The code numbers of each line's item, null for a line that is no item
+    // line, looked up once while neither the table nor the known items change
+    // (an item added may move the others' numbers).
+    const std::vector<const TSatirPromosyonOnbellegi::TMalzemeNumaralari *> &SatirNumaralari()
+    {
+        m_d.Tazele();
+        const quint64 damga = m_belge.dxMemSatis.ChangeStamp();
+        const std::vector<TSatirKaydi> &satirlar = m_d.Satirlar();
+        if (m_numaralarOkundu && damga == m_numaraDamga && m_o.Numaralar.size() == m_numaraSayisi &&
+            satirlar.size() == m_satirNumaralari.size())
+            return m_satirNumaralari;
+        m_satirNumaralari.resize(satirlar.size());
+        for (size_t i = 0; i < satirlar.size(); ++i)
+            m_satirNumaralari[i] =
+                satirlar[i].Kalem() ? &m_o.NumaralariGetir(satirlar[i].ITEMREF) : nullptr;
+        m_numaralarOkundu = true;
+        m_numaraDamga = damga;
+        m_numaraSayisi = m_o.Numaralar.size();
+        return m_satirNumaralari;
     }
 
     // The promotion discount of one line through the line discount; true when
@@ -1451,6 +1479,10 @@ private:
     bool m_sessiz = false;    // a kind has spoken to the cashier and ended the run
     bool m_kodlarTam = false; // every item line's codes were known at m_kodlarDamga
     quint64 m_kodlarDamga = 0;
+    std::vector<const TSatirPromosyonOnbellegi::TMalzemeNumaralari *> m_satirNumaralari;
+    bool m_numaralarOkundu = false;
+    quint64 m_numaraDamga = 0;
+    qsizetype m_numaraSayisi = 0;
 };
 
 } // namespace

@@ -345,6 +345,53 @@ TEST_P(DatabaseTest, NumbersAreBoundAsTheirExactText)
         }
 }
 
+// A number the server sends is read as Qt reads its text, the special and
+// out-of-range ones too.
+TEST_P(DatabaseTest, NumbersComeBackAsTheirTextsRead)
+{
+    Database &db = Db();
+    if (db.GetBackend() != Backend::PostgreSQL)
+        GTEST_SKIP() << "the server's number texts are PostgreSQL's";
+    const QStringList expressions = {
+        QStringLiteral("CAST(0.1 AS DOUBLE PRECISION)"),
+        QStringLiteral("CAST(-2.5e-7 AS DOUBLE PRECISION)"),
+        QStringLiteral("CAST(1e300 AS DOUBLE PRECISION) * 10"),
+        QStringLiteral("CAST('NaN' AS DOUBLE PRECISION)"),
+        QStringLiteral("CAST('-Infinity' AS DOUBLE PRECISION)"),
+        QStringLiteral("CAST(12.3400 AS NUMERIC)"),
+        QStringLiteral("CAST('NaN' AS NUMERIC)"),
+        QStringLiteral("CAST(1e400 AS NUMERIC)"),
+        QStringLiteral("CAST(-2147483648 AS INTEGER)"),
+        QStringLiteral("CAST(-9223372036854775807 AS BIGINT)"),
+        QStringLiteral("CAST(4294967295 AS OID)"),
+        QStringLiteral("CAST(-7 AS SMALLINT)"),
+    };
+    for (const QString &e : expressions) {
+        Query q(db);
+        ASSERT_TRUE(q.OpenSql(QStringLiteral("SELECT ") + e + QStringLiteral(" AS V, CAST(") + e +
+                              QStringLiteral(" AS TEXT) AS T")))
+            << e.toStdString() << ": " << q.LastError().toStdString();
+        ASSERT_EQ(q.RecordCount(), 1);
+        const QVariant v = q.FieldByIndex(0).Value();
+        const QByteArray text = q.FieldByIndex(1).AsString().toLatin1();
+        switch (q.FieldByIndex(0).Type()) {
+        case FieldType::Float: {
+            const double expected = text.toDouble();
+            const double got = v.toDouble();
+            EXPECT_TRUE(std::isnan(expected) ? std::isnan(got) : got == expected)
+                << e.toStdString() << ": " << got;
+            break;
+        }
+        case FieldType::LargeInt:
+            EXPECT_EQ(v.toLongLong(), text.toLongLong()) << e.toStdString();
+            break;
+        default:
+            EXPECT_EQ(v.metaType().id(), QMetaType::Int) << e.toStdString();
+            EXPECT_EQ(v.toInt(), text.toInt()) << e.toStdString();
+        }
+    }
+}
+
 // Values written as texts beforehand are stored as the bound ones are; an
 // engine other than PostgreSQL refuses them rather than guess their kinds.
 TEST_P(DatabaseTest, ValuesWrittenAsTextsAreStoredAsBoundOnes)

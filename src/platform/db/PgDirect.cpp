@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 #include <poll.h>
@@ -131,8 +132,11 @@ QByteArray ParameterText(const QVariant &v, bool &isNull)
     case QMetaType::Bool:
         return v.toBool() ? "1" : "0";
     case QMetaType::Int:
-    case QMetaType::LongLong:
-        return QByteArray::number(v.toLongLong());
+    case QMetaType::LongLong: {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, v.toLongLong()).ptr;
+        return QByteArray(text, end - text);
+    }
     default:
         return v.toString().toUtf8();
     }
@@ -250,18 +254,42 @@ FieldType TypeOfOid(Oid oid)
     }
 }
 
+// A number as the server writes it, read without a copy; anything else (a
+// sign, spaces, an overflow, an infinity or NaN) as Qt reads it.
+template <typename T, typename Slow> T NumberOf(const char *text, int length, Slow slow)
+{
+    T v{};
+    const auto [end, ec] = std::from_chars(text, text + length, v);
+    if (ec == std::errc() && end == text + length) {
+        if constexpr (std::is_floating_point_v<T>) {
+            if (std::isfinite(v))
+                return v;
+        } else {
+            return v;
+        }
+    }
+    return slow(QByteArray(text, length));
+}
+
 QVariant ValueOf(FieldType type, const char *text, int length)
 {
-    const QByteArray raw(text, length);
     switch (type) {
     case FieldType::Boolean:
-        return raw == "t";
+        return length == 1 && text[0] == 't';
     case FieldType::LargeInt:
-        return raw.toLongLong();
+        return NumberOf<qlonglong>(text, length,
+                                   [](const QByteArray &raw) { return raw.toLongLong(); });
     case FieldType::Integer:
-        return raw.toInt();
+        return NumberOf<int>(text, length, [](const QByteArray &raw) { return raw.toInt(); });
     case FieldType::Float:
-        return raw.toDouble();
+        return NumberOf<double>(text, length, [](const QByteArray &raw) { return raw.toDouble(); });
+    case FieldType::String:
+        return QString::fromUtf8(text, length);
+    default:
+        break;
+    }
+    const QByteArray raw(text, length);
+    switch (type) {
     case FieldType::DateTime: {
         QString s = QString::fromLatin1(raw);
         const int zone = s.indexOf(QLatin1Char('+'), 10);

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -188,7 +189,7 @@ struct KeptFieldIndex
 {
     QStringList names;
     QHash<QString, int> index;
-    QHash<const char *, int> text;
+    QHash<const char *, MemTable::NameText> text;
     quint64 generation = 0;
 };
 
@@ -289,21 +290,25 @@ int MemTable::FieldIndex(QLatin1String name) const
 {
     // Only a name written as declared is kept, and its text is compared again
     // (a buffer may be used anew): an exact comparison costs little.
-    if (const auto it = m_textIndex.constFind(name.data());
-        it != m_textIndex.constEnd() && *it < m_fields.size() && m_fields.at(*it).name == name)
-        return *it;
+    if (const auto it = m_textIndex.constFind(name.data()); it != m_textIndex.constEnd()) {
+        const QByteArray &text = it->text;
+        if (text.size() == name.size() && it->field < m_fields.size() &&
+            std::memcmp(text.constData(), name.data(), size_t(name.size())) == 0)
+            return it->field;
+    }
     const int i = FieldIndex(QString(name));
     if (i >= 0 && m_fields.at(i).name == name) {
+        const NameText known{i, QByteArray(name.data(), name.size())};
         // Learnt for every table of the same kept list on this thread.
         KeptFieldIndexes *kept = static_cast<KeptFieldIndexes *>(m_keptIndex.owner);
         if (kept == &t_keptFieldIndexes &&
             kept->entries[size_t(m_keptIndex.slot)].generation == m_keptIndex.generation) {
-            QHash<const char *, int> &text = kept->entries[size_t(m_keptIndex.slot)].text;
+            QHash<const char *, NameText> &text = kept->entries[size_t(m_keptIndex.slot)].text;
             if (text.size() < 4 * m_fields.size())
-                text.insert(name.data(), i);
+                text.insert(name.data(), known);
             m_textIndex = text;
         } else {
-            m_textIndex.insert(name.data(), i);
+            m_textIndex.insert(name.data(), known);
         }
     }
     return i;

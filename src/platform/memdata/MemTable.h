@@ -219,6 +219,15 @@ signals:
     void rowChanged(int visibleRow);
     void currentChanged(int visibleRow);
 
+public:
+    // A field found by where its name's text lies, with a copy of the text
+    // to tell a buffer used anew.
+    struct NameText
+    {
+        int field = -1;
+        QByteArray text;
+    };
+
 private:
     friend class MemField;
 
@@ -242,8 +251,8 @@ private:
     void IndexField(const QString &name, int index);
 
     QList<FieldDef> m_fields;
-    QHash<QString, int> m_index;                  // upper-case and declared name -> field
-    mutable QHash<const char *, int> m_textIndex; // where a name's text lies -> field
+    QHash<QString, int> m_index;                       // upper-case and declared name -> field
+    mutable QHash<const char *, NameText> m_textIndex; // where a name's text lies
     struct KeptIndexLink
     {
         void *owner = nullptr; // the thread's kept indexes the fields came from
