@@ -1354,7 +1354,7 @@ private:
 
     // The code numbers of each line's item, null for a line that is no item
     // line, looked up once while neither the table nor the known items change
-    // (an item added may move the others' numbers).
+    // (an item added may move where the others' numbers are kept).
     const std::vector<const TSatirPromosyonOnbellegi::TMalzemeNumaralari *> &SatirNumaralari()
     {
         m_d.Tazele();
