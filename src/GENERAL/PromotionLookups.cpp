@@ -36,16 +36,16 @@ bool PuanHaricMalzemeMi(int itemRef, Database *connection)
                       {{QStringLiteral("ITEMREF"), itemRef}});
 }
 
-QString PromosyonluMalzemeAltSorgusu(const QString &itemRefColumn)
+QString PromosyonluMalzemeAltSorgusu(const QString &itemRefColumn, const Dialect &dialect)
 {
-    return QStringLiteral(
-               "(SELECT MIN(PRM110.LOGICALREF) FROM BV_PROMOTION PRM110 XXNOLOCKXX"
-               " WHERE PRM110.TYPE_ = 1 AND PRM110.LINETYPE = 110 AND PRM110.ITEMREF = ") +
-           itemRefColumn +
-           QStringLiteral(" AND PRM110.BEGDATE <= XXNOWXX AND PRM110.ENDDATE >= XXNOWXX AND") +
-           BugunHaftaGunuKosulu().replace(QLatin1String("COALESCE("),
-                                          QLatin1String("COALESCE(PRM110.")) +
-           QLatin1Char(')');
+    return dialect.SmallestSubquery(
+        QStringLiteral("PRM110.LOGICALREF"),
+        QStringLiteral("FROM BV_PROMOTION PRM110 XXNOLOCKXX"
+                       " WHERE PRM110.TYPE_ = 1 AND PRM110.LINETYPE = 110 AND PRM110.ITEMREF = ") +
+            itemRefColumn +
+            QStringLiteral(" AND PRM110.BEGDATE <= XXNOWXX AND PRM110.ENDDATE >= XXNOWXX AND") +
+            BugunHaftaGunuKosulu().replace(QLatin1String("COALESCE("),
+                                           QLatin1String("COALESCE(PRM110.")));
 }
 
 bool PromosyonluMalzemeMi(int itemRef, Database *connection)

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 class Database;
+class Dialect;
 
 // Promotion rules that single out one item (`BV_PROMOTION`). A rule is active
 // while the server's current date and time lies between its `BEGDATE` and
@@ -23,7 +24,7 @@ bool PuanHaricMalzemeMi(int itemRef, Database *connection = nullptr);
 bool PromosyonluMalzemeMi(int itemRef, Database *connection = nullptr);
 // The same test as a scalar subquery on an item column of an outer query: the
 // lowest such rule's LOGICALREF, NULL when there is none.
-QString PromosyonluMalzemeAltSorgusu(const QString &itemRefColumn);
+QString PromosyonluMalzemeAltSorgusu(const QString &itemRefColumn, const Dialect &dialect);
 // No discount may be given on the item: an active no-discount rule today (`TYPE_` 1,
 // `LINETYPE` 113) naming its shelf code (`GROUPTYPE` 1), its item reference
 // (`GROUPTYPE` 12) or its category code (`GROUPTYPE` 9) in `GROUPVALUE`.

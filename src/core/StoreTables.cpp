@@ -22,7 +22,8 @@ QList<TableDef> CoreStoreTables()
                   "ITEMREF i, VARIANTREF i, BARCODE t50, UNITCODE t50, CREATEDDATE d, "
                   "MODIFIEDDATE d, SELLPRICE f, CONVFACT1 f, CONVFACT2 f, UNITDIVIDED s, "
                   "SELLCURRCODE t50, SELLCURRRATE f, CURRSELLPRICE f",
-                  {IndexDef{{"BARCODE"}}, IndexDef{{"ITEMREF", "VARIANTREF"}}}),
+                  // A barcode's rows in key order: its first one is read without a sort.
+                  {IndexDef{{"BARCODE", "LOGICALREF"}}, IndexDef{{"ITEMREF", "VARIANTREF"}}}),
         MakeTable("BV_VARIANT",
                   "ITEMREF i, VARIANTREF i, VARIANTCODE t50, VARIANTNAME t200, "
                   "MAINUNITCODE t50, SELLPRICE1-5 f, RETURNSTATUS s, SELLERSTATUS s, "

@@ -83,26 +83,34 @@ bool ReferansOku(const QString &metin, int &ref)
     return ok;
 }
 
-const char *const kMalzemeAlanlari =
-    "I.TYPE_ AS ITYPE, I.ITEMREF AS IREF, I.ITEMCODE, I.ITEMNAME, I.MAINUNITCODE, "
-    "I.UNITDIVIDED AS IUNITDIVIDED, I.KDVDEPNR, I.TOPKDVDEPNR, I.ITEMSTATUS, I.SERINOSTATUS, "
-    "I.VARIANTSTATUS, I.RYNCODE, I.PRODUCERCODE, I.GRPCODE, I.SUPPLIERCODE, I.ADDTAXRATE, "
-    "D.CODE AS DCODE, D.VAT AS DVAT, W.CODE AS WCODE, W.VAT AS WVAT, "
-    "S.CODE AS SCODE, S.CODE2 AS SCODE2, S.CODE3 AS SCODE3, S.CODE4 AS SCODE4, "
-    "S.CODE5 AS SCODE5, B.BARCODE, B.UNITCODE AS BUNITCODE, B.UNITDIVIDED AS BUNITDIVIDED, "
-    "B.CONVFACT1, B.CONVFACT2, B.LOGICALREF AS BREF, B.VARIANTREF AS BVARIANTREF, "
-    "I.LOGICALREF AS ILREF, S.LOGICALREF AS SLREF, "
-    "(SELECT MIN(I2.LOGICALREF) FROM BV_ITEMS I2 XXNOLOCKXX WHERE I2.ITEMREF = I.ITEMREF) "
-    "AS IFIRSTREF, "
-    "(SELECT MIN(S2.LOGICALREF) FROM BV_ITMSPECODES S2 XXNOLOCKXX WHERE S2.ITEMREF = I.ITEMREF) "
-    "AS SFIRSTREF";
+// The item's first rows are told by their keys' smallest values.
+QString MalzemeAlanlari(const Dialect &d)
+{
+    return QStringLiteral(
+               "I.TYPE_ AS ITYPE, I.ITEMREF AS IREF, I.ITEMCODE, I.ITEMNAME, I.MAINUNITCODE, "
+               "I.UNITDIVIDED AS IUNITDIVIDED, I.KDVDEPNR, I.TOPKDVDEPNR, I.ITEMSTATUS, "
+               "I.SERINOSTATUS, I.VARIANTSTATUS, I.RYNCODE, I.PRODUCERCODE, I.GRPCODE, "
+               "I.SUPPLIERCODE, I.ADDTAXRATE, D.CODE AS DCODE, D.VAT AS DVAT, W.CODE AS WCODE, "
+               "W.VAT AS WVAT, S.CODE AS SCODE, S.CODE2 AS SCODE2, S.CODE3 AS SCODE3, "
+               "S.CODE4 AS SCODE4, S.CODE5 AS SCODE5, B.BARCODE, B.UNITCODE AS BUNITCODE, "
+               "B.UNITDIVIDED AS BUNITDIVIDED, B.CONVFACT1, B.CONVFACT2, B.LOGICALREF AS BREF, "
+               "B.VARIANTREF AS BVARIANTREF, I.LOGICALREF AS ILREF, S.LOGICALREF AS SLREF, ") +
+           d.SmallestSubquery(QStringLiteral("I2.LOGICALREF"),
+                              QStringLiteral("FROM BV_ITEMS I2 XXNOLOCKXX WHERE I2.ITEMREF = "
+                                             "I.ITEMREF")) +
+           QStringLiteral(" AS IFIRSTREF, ") +
+           d.SmallestSubquery(QStringLiteral("S2.LOGICALREF"),
+                              QStringLiteral("FROM BV_ITMSPECODES S2 XXNOLOCKXX WHERE S2.ITEMREF = "
+                                             "I.ITEMREF")) +
+           QStringLiteral(" AS SFIRSTREF");
+}
 
 const char *const kDepartmanlar = " LEFT JOIN BV_DEPARTMENT D XXNOLOCKXX ON D.CODE = I.KDVDEPNR"
                                   " LEFT JOIN BV_DEPARTMENT W XXNOLOCKXX ON W.CODE = I.TOPKDVDEPNR";
 
-QString MalzemeSorgusu(int aramaTipi)
+QString MalzemeSorgusu(int aramaTipi, const Dialect &d)
 {
-    const QString alanlar = QLatin1String(kMalzemeAlanlari);
+    const QString alanlar = MalzemeAlanlari(d);
     const QString varyantAlanlari = QStringLiteral(
         ", V.VARIANTREF AS VREF, V.VARIANTCODE, V.VARIANTNAME, V.MAINUNITCODE AS VUNITCODE, "
         "V.UNITDIVIDED AS VUNITDIVIDED");
@@ -114,7 +122,7 @@ QString MalzemeSorgusu(int aramaTipi)
                               " I.SELLPRICE1 AS ISELLPRICE, I.CURRSELLPRICE AS ICURRSELLPRICE,"
                               " I.SELLCURRCODE AS ISELLCURRCODE, I.SELLCURRRATE AS ISELLCURRRATE,"
                               " V.SELLPRICE1 AS VSELLPRICE, ") +
-               PromosyonluMalzemeAltSorgusu(QStringLiteral("I.ITEMREF")) +
+               PromosyonluMalzemeAltSorgusu(QStringLiteral("I.ITEMREF"), d) +
                QStringLiteral(" AS PROMOREF"
                               " FROM BV_BARCODE B XXNOLOCKXX"
                               " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = B.ITEMREF"
@@ -123,11 +131,14 @@ QString MalzemeSorgusu(int aramaTipi)
                QLatin1String(kDepartmanlar) +
                // The first special-code row is picked by its key, so that the
                // rows come in the barcode index's order and need no sort.
-               QStringLiteral(" LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX ON S.LOGICALREF ="
-                              " (SELECT MIN(S3.LOGICALREF) FROM BV_ITMSPECODES S3 XXNOLOCKXX"
-                              " WHERE S3.ITEMREF = I.ITEMREF AND COALESCE(S3.VARIANTREF, 0) ="
-                              " (CASE WHEN B.VARIANTREF > 0 THEN B.VARIANTREF ELSE 0 END))"
-                              " WHERE B.BARCODE = :KEY ORDER BY B.LOGICALREF");
+               QStringLiteral(" LEFT JOIN BV_ITMSPECODES S XXNOLOCKXX ON S.LOGICALREF = ") +
+               d.SmallestSubquery(QStringLiteral("S3.LOGICALREF"),
+                                  QStringLiteral("FROM BV_ITMSPECODES S3 XXNOLOCKXX"
+                                                 " WHERE S3.ITEMREF = I.ITEMREF AND"
+                                                 " COALESCE(S3.VARIANTREF, 0) = (CASE WHEN"
+                                                 " B.VARIANTREF > 0 THEN B.VARIANTREF ELSE 0"
+                                                 " END)")) +
+               QStringLiteral(" WHERE B.BARCODE = :KEY ORDER BY B.LOGICALREF");
     case 2:
     case 4:
         return QStringLiteral("SELECT ") + alanlar +
@@ -173,7 +184,7 @@ QString MalzemeOkumaMetni(const Database &db, int aramaTipi)
         if (m.tip == aramaTipi && m.backend == db.GetBackend() && m.gun == gun)
             return m.metin;
     std::erase_if(metinler, [&](const Metin &m) { return m.tip == aramaTipi; });
-    const QString sql = MalzemeSorgusu(aramaTipi);
+    const QString sql = MalzemeSorgusu(aramaTipi, db.GetDialect());
     metinler.push_back(
         {aramaTipi, db.GetBackend(), gun, sql.isEmpty() ? sql : db.GetDialect().FirstRows(sql, 1)});
     return metinler.back().metin;

@@ -195,6 +195,31 @@ std::optional<qint64> Ekle(Database &db, const QString &tablo, const Kolonlar &k
     return key;
 }
 
+// The LOGICALREF of this register's open journal header as a subquery; `kasa`
+// the placeholder of the register's code. Every line written names it, so its
+// text is made once per engine and placeholder.
+QString AcikBaslik(const Database &db, const QString &kasa)
+{
+    struct Metin
+    {
+        Backend motor;
+        QString kasa;
+        QString metin;
+    };
+    static thread_local std::vector<Metin> metinler;
+    for (const Metin &m : metinler)
+        if (m.motor == db.GetBackend() && m.kasa == kasa)
+            return m.metin;
+    if (metinler.size() >= 32)
+        metinler.clear();
+    metinler.push_back({db.GetBackend(), kasa,
+                        db.GetDialect().SmallestSubquery(
+                            QStringLiteral("LOGICALREF"),
+                            QStringLiteral("FROM BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = ") + kasa +
+                                QStringLiteral(" AND OPERATIONTYPE = 1"))});
+    return metinler.back().metin;
+}
+
 // One INSERT under this register's journal header, found by the statement
 // itself: the header's LOGICALREF, or 0 when there is none (the row is then
 // taken out again).
@@ -206,9 +231,8 @@ std::optional<qint64> BaslikAltinaEkle(Database &db, const QString &tablo, const
     for (const auto &k : kolonlar) {
         adlar << k.first;
         if (k.first == QLatin1String("STFICHEREF")) {
-            yerler << QStringLiteral(
-                "COALESCE((SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE "
-                "XXNOLOCKXX WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1), 0)");
+            yerler << QStringLiteral("COALESCE(") + AcikBaslik(db, QStringLiteral(":KSCODE")) +
+                          QStringLiteral(", 0)");
             continue;
         }
         yerler << QLatin1Char(':') + k.first;
@@ -396,9 +420,6 @@ bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &sati
         }
     }
     constexpr int kParca = 200;
-    const QString baslikBul = QStringLiteral(
-        "COALESCE((SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = :V%1 AND "
-        "OPERATIONTYPE = 1), 0)");
     for (qsizetype g = 0; g < gruplar.size(); ++g) {
         const QStringList &adlar = sekiller.at(g);
         const QList<const Kolonlar *> &grup = gruplar.at(g);
@@ -416,15 +437,19 @@ bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &sati
             // statement's text is made once (the macros are filled in as always).
             struct TMetin
             {
+                Backend motor;
                 QStringList adlar;
                 qsizetype satirlar;
                 QString sql;
             };
             static thread_local std::vector<TMetin> metinler;
             auto metin = std::find_if(metinler.begin(), metinler.end(), [&](const TMetin &m) {
-                return m.satirlar == son - bas && m.adlar == adlar;
+                return m.motor == db.GetBackend() && m.satirlar == son - bas && m.adlar == adlar;
             });
             if (metin == metinler.end()) {
+                const QString baslikBul = QStringLiteral("COALESCE(") +
+                                          AcikBaslik(db, QStringLiteral(":V%1")) +
+                                          QStringLiteral(", 0)");
                 QString sql = QStringLiteral("INSERT INTO BV_TMPSTLINE (") +
                               adlar.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
                 qsizetype yer = 0;
@@ -441,7 +466,7 @@ bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &sati
                 }
                 if (metinler.size() >= 16)
                     metinler.erase(metinler.begin());
-                metinler.push_back({adlar, son - bas, sql});
+                metinler.push_back({db.GetBackend(), adlar, son - bas, sql});
                 metin = metinler.end() - 1;
             }
             const QString sql = ExpandSqlPlaceholders(metin->sql, &hata, &db.GetDialect());
@@ -742,9 +767,8 @@ bool GeciciSatiriSil(int iSatirNo, Database *baglanti)
     QString hata;
     if (!Calistir(
             *db,
-            QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE LINENR = :LINENR AND STFICHEREF = "
-                           "(SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE XXNOLOCKXX "
-                           "WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1)"),
+            QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE LINENR = :LINENR AND STFICHEREF = ") +
+                AcikBaslik(*db, QStringLiteral(":KSCODE")),
             {{QStringLiteral("KSCODE"), Session().KSCODE}, {QStringLiteral("LINENR"), iSatirNo}},
             hata))
         return HatayiGoster(hata);
@@ -856,7 +880,8 @@ bool SiraylaCalistir(Database &db, const QString &sql, const QVariantList &deger
 
 // The update of `satirSayisi` lines by a VALUES list: for each line its
 // LINENR, then each column's value and change flag, and the register last.
-QString BirlesimMetni(const QStringList &kolonlar, const QStringList &tipler, qsizetype satirSayisi)
+QString BirlesimMetni(const Database &db, const QStringList &kolonlar, const QStringList &tipler,
+                      qsizetype satirSayisi)
 {
     QString sql = QStringLiteral("UPDATE BV_TMPSTLINE SET ");
     for (int k = 0; k < kolonlar.size(); ++k) {
@@ -890,9 +915,8 @@ QString BirlesimMetni(const QStringList &kolonlar, const QStringList &tipler, qs
     for (int k = 0; k < kolonlar.size(); ++k)
         sql +=
             QStringLiteral(", V") + QString::number(k) + QStringLiteral(", B") + QString::number(k);
-    sql += QStringLiteral(") WHERE BV_TMPSTLINE.STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
-                          "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = ") +
-           yer() + QStringLiteral(" AND OPERATIONTYPE = 1) AND BV_TMPSTLINE.LINENR = Y.N");
+    sql += QStringLiteral(") WHERE BV_TMPSTLINE.STFICHEREF = ") + AcikBaslik(db, yer()) +
+           QStringLiteral(" AND BV_TMPSTLINE.LINENR = Y.N");
     // The line numbers once more, for the index: a journal analysed while it
     // was nearly empty would otherwise be walked line by line against the list.
     sql += QStringLiteral(" AND BV_TMPSTLINE.LINENR IN (") + numaralar.join(QStringLiteral(", ")) +
@@ -992,7 +1016,7 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
     if (it == metinler.constEnd()) {
         if (metinler.size() >= 32)
             metinler.clear();
-        it = metinler.insert(sekil, BirlesimMetni(kolonlar, tipler, parca.size()));
+        it = metinler.insert(sekil, BirlesimMetni(db, kolonlar, tipler, parca.size()));
     }
     if (!dogrudan)
         return SiraylaCalistir(db, *it, degerler, hata);
@@ -1069,9 +1093,8 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
             SatirNumarasiBagla(i, parca.at(i), numaralar, p);
         const QString sil = QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE LINENR IN (") +
                             numaralar.join(QStringLiteral(", ")) +
-                            QStringLiteral(") AND STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
-                                           "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = :KSCODE AND "
-                                           "OPERATIONTYPE = 1)");
+                            QStringLiteral(") AND STFICHEREF = ") +
+                            AcikBaslik(db, QStringLiteral(":KSCODE"));
         if (toplu) {
             DirectStatement d;
             d.sql = ExpandSqlPlaceholders(sil, &hata, &db.GetDialect());
@@ -1141,9 +1164,8 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
                 metin += degisim.at(k).first + QStringLiteral(" = :") + v;
                 p.insert(v, degisim.at(k).second);
             }
-            metin += QStringLiteral(" WHERE STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
-                                    "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = :KSCODE AND "
-                                    "OPERATIONTYPE = 1) AND LINENR = :N");
+            metin += QStringLiteral(" WHERE STFICHEREF = ") +
+                     AcikBaslik(db, QStringLiteral(":KSCODE")) + QStringLiteral(" AND LINENR = :N");
             if (!Calistir(db, metin, p, hata))
                 return false;
         }
@@ -1175,14 +1197,13 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
                             it.key() + QStringLiteral(" END");
         if (atamalar.isEmpty())
             continue;
-        if (!Calistir(db,
-                      QStringLiteral("UPDATE BV_TMPSTLINE SET ") +
-                          atamalar.join(QStringLiteral(", ")) +
-                          QStringLiteral(" WHERE STFICHEREF = (SELECT MIN(LOGICALREF) FROM "
-                                         "BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE = :KSCODE AND "
-                                         "OPERATIONTYPE = 1) AND LINENR IN (") +
-                          numaralar.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                      p, hata))
+        if (!Calistir(
+                db,
+                QStringLiteral("UPDATE BV_TMPSTLINE SET ") + atamalar.join(QStringLiteral(", ")) +
+                    QStringLiteral(" WHERE STFICHEREF = ") +
+                    AcikBaslik(db, QStringLiteral(":KSCODE")) + QStringLiteral(" AND LINENR IN (") +
+                    numaralar.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                p, hata))
             return false;
     }
     bekleyen.clear();
@@ -1725,9 +1746,8 @@ bool TFisGunlugu::OdemeyiBaslikAltinaYaz(int &eklenen, QString &hata)
                   QStringLiteral("INSERT INTO BV_TMPSTPAYMENT (") +
                       adlar.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
                       secim.join(QStringLiteral(", ")) +
-                      QStringLiteral(" FROM BV_TMPSTFICHE H WHERE H.LOGICALREF = (SELECT "
-                                     "MIN(LOGICALREF) FROM BV_TMPSTFICHE XXNOLOCKXX WHERE KSCODE "
-                                     "= :GUNLUKKASA AND OPERATIONTYPE = 1)"),
+                      QStringLiteral(" FROM BV_TMPSTFICHE H WHERE H.LOGICALREF = ") +
+                      AcikBaslik(*Baglanti(), QStringLiteral(":GUNLUKKASA")),
                   p, hata, &eklenen))
         return false;
     WriteDebugLog(QStringLiteral("TMP STPayment Tablosuna Kaydet End"));
@@ -2083,9 +2103,8 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
         db,
         QStringLiteral("UPDATE BV_TMPSTLINE SET ") + atamalar.join(QStringLiteral(", ")) +
             QStringLiteral(" WHERE LOGICALREF = (SELECT MIN(LOGICALREF) FROM BV_TMPSTLINE "
-                           "WHERE STFICHEREF = (SELECT MIN(LOGICALREF) FROM BV_TMPSTFICHE "
-                           "XXNOLOCKXX WHERE KSCODE = :KSCODE AND OPERATIONTYPE = 1) "
-                           "AND LINENR = :LINENR)"),
+                           "WHERE STFICHEREF = ") +
+            AcikBaslik(db, QStringLiteral(":KSCODE")) + QStringLiteral(" AND LINENR = :LINENR)"),
         p, hata);
 }
 

@@ -189,6 +189,43 @@ TEST_P(DatabaseTest, ValuesComeBackWithTheirKinds)
 // The rounding worked out in C++ gives, bit for bit, what the engine's ROUND
 // gives: halves, values just off a half, values on the grid, signs, zeros and
 // the products and shares of prices, quantities and percentages.
+// The smallest key of the rows a correlated subquery selects, and NULL where it
+// selects none: what MIN() gives, on every engine.
+TEST_P(DatabaseTest, ASmallestKeySubqueryAnswersAsMin)
+{
+    Database &db = Db();
+    Query ins(db);
+    std::vector<qint64> keys;
+    for (const char *name : {"s2", "s1", "s2", "s1"}) {
+        const auto key = ins.InsertReturningKey(
+            QStringLiteral("INSERT INTO T_PROBE (NAME, QTY) VALUES (:NAME, 77)"),
+            {{QStringLiteral("NAME"), QString::fromLatin1(name)}});
+        ASSERT_TRUE(key.has_value()) << ins.LastError().toStdString();
+        keys.push_back(*key);
+    }
+    const Dialect &d = db.GetDialect();
+    Query q(db);
+    ASSERT_TRUE(q.OpenSql(
+        QStringLiteral("SELECT P.NAME, ") +
+            d.SmallestSubquery(
+                QStringLiteral("P2.LOGICALREF"),
+                QStringLiteral("FROM T_PROBE P2 XXNOLOCKXX WHERE P2.NAME = P.NAME AND "
+                               "P2.QTY = :Q")) +
+            QStringLiteral(" AS FIRSTREF, ") +
+            d.SmallestSubquery(QStringLiteral("P3.LOGICALREF"),
+                               QStringLiteral("FROM T_PROBE P3 WHERE P3.NAME = 'none'")) +
+            QStringLiteral(" AS NOREF FROM T_PROBE P WHERE P.QTY = :Q ORDER BY P.LOGICALREF"),
+        {{QStringLiteral("Q"), 77}}))
+        << q.LastError().toStdString();
+    ASSERT_EQ(q.RecordCount(), 4);
+    const qint64 expected[] = {keys[0], keys[1], keys[0], keys[1]};
+    int i = 0;
+    for (q.First(); !q.Eof(); q.Next(), ++i) {
+        EXPECT_EQ(q.FieldByName(QStringLiteral("FIRSTREF")).AsLargeInt(), expected[i]) << i;
+        EXPECT_TRUE(q.FieldByName(QStringLiteral("NOREF")).IsNull()) << i;
+    }
+}
+
 TEST_P(DatabaseTest, RoundedValuesAreTheEnginesOwn)
 {
     Database &db = Db();

@@ -30,7 +30,7 @@ TEST(Schema, EveryTableRendersForEveryEngine)
             }
             for (const IndexDef &i : t.indexes) {
                 for (const QString &c : i.columns)
-                    EXPECT_TRUE(t.Column(c))
+                    EXPECT_TRUE(c == QLatin1String("LOGICALREF") || t.Column(c))
                         << t.name.toStdString() << " index on " << c.toStdString();
             }
         }
@@ -39,8 +39,8 @@ TEST(Schema, EveryTableRendersForEveryEngine)
     EXPECT_TRUE(ms.contains(QLatin1String(
         "CREATE TABLE BV_ITEMS (\n    LOGICALREF INT IDENTITY(1,1) NOT NULL PRIMARY KEY")));
     EXPECT_TRUE(ms.contains(QLatin1String("CONTROLGUID UNIQUEIDENTIFIER NULL")));
-    EXPECT_TRUE(
-        ms.contains(QLatin1String("CREATE INDEX IX_BV_BARCODE_BARCODE ON BV_BARCODE (BARCODE)")));
+    EXPECT_TRUE(ms.contains(QLatin1String(
+        "CREATE INDEX IX_BV_BARCODE_BARCODE_LOGICALREF ON BV_BARCODE (BARCODE, LOGICALREF)")));
     EXPECT_TRUE(ms.contains(QLatin1String("\nGO\n")));
     EXPECT_FALSE(ms.contains(QLatin1String("AUTOINCREMENT")));
     const QString pg = SchemaDdl(SchemaSet::Store, Backend::PostgreSQL);

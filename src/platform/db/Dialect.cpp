@@ -206,6 +206,19 @@ QString Dialect::FirstRows(const QString &select, int n) const
            QLatin1Char(' ') + select.mid(m.capturedEnd());
 }
 
+QString Dialect::SmallestSubquery(const QString &column, const QString &fromWhere) const
+{
+    // SQLite's MIN() runs in fewer steps than its ORDER BY ... LIMIT 1.
+    if (m_backend != Backend::PostgreSQL)
+        return QStringLiteral("(SELECT MIN(") + column + QStringLiteral(") ") + fromWhere +
+               QLatin1Char(')');
+    return QLatin1Char('(') +
+           FirstRows(QStringLiteral("SELECT ") + column + QLatin1Char(' ') + fromWhere +
+                         QStringLiteral(" ORDER BY ") + column,
+                     1) +
+           QLatin1Char(')');
+}
+
 QString Dialect::StorageDateTimeText(const QDateTime &value)
 {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));

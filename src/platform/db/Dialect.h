@@ -36,6 +36,11 @@ public:
 
     // "SELECT ..." limited to its first n rows (TOP on SQL Server, LIMIT elsewhere).
     QString FirstRows(const QString &select, int n) const;
+    // A scalar subquery of the smallest `column` (one without nulls: a key)
+    // among the rows `fromWhere` ("FROM ... WHERE ...") selects. PostgreSQL
+    // reads the first row in its order, which carries that one column, where
+    // MIN() carries the whole rows into an aggregate; elsewhere it is MIN().
+    QString SmallestSubquery(const QString &column, const QString &fromWhere) const;
 
     // A literal of a date and time (style 101 on SQL Server, ISO text elsewhere).
     QString DateTimeLiteral(const QDateTime &value) const;
