@@ -921,7 +921,33 @@ QString BirlesimMetni(const Database &db, const QStringList &kolonlar, const QSt
     // was nearly empty would otherwise be walked line by line against the list.
     sql += QStringLiteral(" AND BV_TMPSTLINE.LINENR IN (") + numaralar.join(QStringLiteral(", ")) +
            QLatin1Char(')');
+    // Several lines: their first and last bound the read (SatirKumeleri).
+    if (satirSayisi > 1) {
+        sql += QStringLiteral(" AND BV_TMPSTLINE.LINENR BETWEEN ") + yer(tamsayi);
+        sql += QStringLiteral(" AND ") + yer(tamsayi);
+    }
     return sql;
+}
+
+// PostgreSQL: line numbers sorted into runs whose neighbours are a few lines
+// apart, each written by its own statement bounded by the run's first and last
+// line. A journal analysed while nearly empty is otherwise read for a list of
+// lines through its header alone, every line of the receipt against the list.
+// Many runs go as one, bounded by the first and last line of all.
+QList<QList<int>> SatirKumeleri(QList<int> satirlar)
+{
+    constexpr int kAralik = 16;
+    constexpr qsizetype kEnCok = 4;
+    std::sort(satirlar.begin(), satirlar.end());
+    QList<QList<int>> kumeler;
+    for (const int satir : std::as_const(satirlar)) {
+        if (kumeler.isEmpty() || satir - kumeler.last().last() > kAralik)
+            kumeler.append(QList<int>());
+        kumeler.last().append(satir);
+    }
+    if (kumeler.size() > kEnCok)
+        return {satirlar};
+    return kumeler;
 }
 
 // The `i`th LINENR of a statement over several lines, bound as :N`i`; its name.
@@ -1008,6 +1034,15 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
         metinDegerleri.AddValue(db.GetDialect().ToParameter(Session().KSCODE));
     else
         degerler << Session().KSCODE;
+    if (parca.size() > 1) {
+        const auto [ilk, son] = std::minmax_element(parca.cbegin(), parca.cend());
+        if (dogrudan) {
+            metinDegerleri.AddInteger(*ilk);
+            metinDegerleri.AddInteger(*son);
+        } else {
+            degerler << *ilk << *son;
+        }
+    }
     // A recompute sends the same shape each time: its text is made once.
     static thread_local QHash<QString, QString> metinler;
     const QString sekil =
@@ -1085,16 +1120,29 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
 
     // The deletes first: a row they take has no pending change left.
     constexpr int kSilmeParcasi = 300;
+    const bool pg = db.GetBackend() == Backend::PostgreSQL;
+    QList<QList<int>> silmeParcalari;
     for (int bas = 0; bas < silinecekler.size(); bas += kSilmeParcasi) {
         const QList<int> parca = silinecekler.mid(bas, kSilmeParcasi);
+        if (pg)
+            silmeParcalari += SatirKumeleri(parca);
+        else
+            silmeParcalari.append(parca);
+    }
+    for (const QList<int> &parca : std::as_const(silmeParcalari)) {
         QStringList numaralar;
         SqlParams p{{QStringLiteral("KSCODE"), Session().KSCODE}};
         for (int i = 0; i < parca.size(); ++i)
             SatirNumarasiBagla(i, parca.at(i), numaralar, p);
-        const QString sil = QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE LINENR IN (") +
-                            numaralar.join(QStringLiteral(", ")) +
-                            QStringLiteral(") AND STFICHEREF = ") +
-                            AcikBaslik(db, QStringLiteral(":KSCODE"));
+        QString sil = QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE LINENR IN (") +
+                      numaralar.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (pg && parca.size() > 1) {
+            const auto [ilk, son] = std::minmax_element(parca.cbegin(), parca.cend());
+            sil += QStringLiteral(" AND LINENR BETWEEN :ILK AND :SON");
+            p.insert(QStringLiteral("ILK"), *ilk);
+            p.insert(QStringLiteral("SON"), *son);
+        }
+        sil += QStringLiteral(" AND STFICHEREF = ") + AcikBaslik(db, QStringLiteral(":KSCODE"));
         if (toplu) {
             DirectStatement d;
             d.sql = ExpandSqlPlaceholders(sil, &hata, &db.GetDialect());
@@ -1107,14 +1155,15 @@ bool BekleyenSatirGuncellemeleriniYaz(TSatisBelgesi &belge, Database &db, QStrin
         }
     }
     silinecekler.clear();
-    const bool pg = db.GetBackend() == Backend::PostgreSQL;
     if (pg) {
         constexpr int kBirlesimParcasi = 300;
         const QList<int> satirlar = bekleyen.keys();
         for (int bas = 0; bas < satirlar.size(); bas += kBirlesimParcasi) {
-            if (!SatirlariBirlesimleGuncelle(db, bekleyen, satirlar.mid(bas, kBirlesimParcasi),
-                                             hata, toplu ? &birlikte : nullptr))
-                return false;
+            for (const QList<int> &kume : SatirKumeleri(satirlar.mid(bas, kBirlesimParcasi))) {
+                if (!SatirlariBirlesimleGuncelle(db, bekleyen, kume, hata,
+                                                 toplu ? &birlikte : nullptr))
+                    return false;
+            }
         }
         bekleyen.clear();
     }

@@ -739,6 +739,75 @@ TEST_P(ReceiptJournal, TheDiscountLinesOneChangeDeletesLeaveTheJournalAtItsEnd)
     EXPECT_TRUE(m_mesajlar.All().isEmpty()) << m_mesajlar.Texts().join(';').toStdString();
 }
 
+// On PostgreSQL a change over a few lines of a long receipt reads those lines
+// of the journal, not every line of it against the list, even when the
+// journal's statistics were taken while it was empty and the rows of earlier
+// receipts still fill its pages: the rows the server reads stay near the lines
+// the change writes.
+TEST_P(ReceiptJournal, AChangeOverAFewLinesOfALongReceiptReadsNearThoseLines)
+{
+    if (Store().GetBackend() != Backend::PostgreSQL)
+        GTEST_SKIP() << "the plan is the server's";
+    // No vacuum and no fresh statistics while the test runs.
+    ASSERT_TRUE(
+        Store().Exec(QStringLiteral("ALTER TABLE BV_TMPSTLINE SET (autovacuum_enabled = false)")));
+    ASSERT_TRUE(Store().Exec(QStringLiteral("ANALYZE BV_TMPSTLINE")));
+    ASSERT_TRUE(Store().Exec(QStringLiteral("INSERT INTO BV_TMPSTLINE (STFICHEREF, LINENR) SELECT "
+                                            "-7, G FROM generate_series(1, 20000) G")));
+    ASSERT_TRUE(Store().Exec(QStringLiteral("DELETE FROM BV_TMPSTLINE WHERE STFICHEREF = -7")));
+    Belge &b = YeniBelge();
+    QList<int> kalemler, indirimler;
+    for (int i = 0; i < 120; ++i) {
+        kalemler << Malzeme(*b, 1001 + i % 3, kEkmek, 10.0 + i, 1, 1);
+        if (i == 3 || i == 4 || i == 115 || i == 116)
+            indirimler << Bagli(*b, stSatirIndirimi, kalemler.last(), 10, -1.0);
+    }
+    // The counts reach the view once the writing session flushes them.
+    QString hata;
+    const std::unique_ptr<Database> okuyucu = Database::Connect(Store().Settings(), hata);
+    ASSERT_TRUE(okuyucu) << qPrintable(hata);
+    const auto okunan = [this, &okuyucu] {
+        const QString bosalt = QStringLiteral("SELECT pg_stat_force_next_flush()");
+        EXPECT_TRUE(Store().Direct() ? Store().DirectExec(bosalt, {}, DirectRead::Key).ok
+                                     : Store().Exec(bosalt));
+        Query q(*okuyucu);
+        if (!q.OpenSql(QStringLiteral("SELECT seq_tup_read + COALESCE(idx_tup_fetch, 0) FROM "
+                                      "pg_stat_user_tables WHERE relname = 'bv_tmpstline'")))
+            return qint64(-1);
+        return qint64(q.FieldByIndex(0).AsFloat());
+    };
+    const qint64 once = okunan();
+    ASSERT_GE(once, 0);
+    MemTable &t = b->dxMemSatis;
+    {
+        TBelgeDegisikligi adim(*b);
+        ASSERT_TRUE(adim.Basladi());
+        // Two lines far apart change, and the discount lines beside them go.
+        for (const int kalem : {kalemler[3], kalemler[116]}) {
+            ASSERT_TRUE(t.GotoRecId(kalem));
+            t.Edit();
+            t.FieldByName(QStringLiteral("PRICE")).SetValue(99.0);
+            ASSERT_TRUE(t.Post());
+        }
+        for (const int indirim : std::as_const(indirimler)) {
+            ASSERT_TRUE(t.GotoRecId(indirim));
+            ASSERT_TRUE(IndirimSatiriniSil(*b, indirim));
+            t.Delete();
+        }
+        ASSERT_TRUE(adim.Tamamla());
+    }
+    const qint64 okundu = okunan() - once;
+    // Eight rows written; a walk of the receipt reads its 124 lines for each statement.
+    EXPECT_LT(okundu, 40) << "rows read: " << okundu;
+    EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE")), 120);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT PRICE FROM BV_TMPSTLINE WHERE LINENR IN (:A, :B)"),
+                   {{QStringLiteral("A"), kalemler[3]}, {QStringLiteral("B"), kalemler[116]}}),
+              (QStringList{QStringLiteral("99"), QStringLiteral("99")}));
+    GeciciBelgeyiSil(BekleyenFisReferansiGetir(&Store()), &Store());
+    EXPECT_TRUE(
+        Store().Exec(QStringLiteral("ALTER TABLE BV_TMPSTLINE RESET (autovacuum_enabled)")));
+}
+
 // A change that reads nothing before its end sends its writes and its commit
 // together on PostgreSQL: one wait for the server. With the header gone
 // meanwhile (another run of the register posted it) the lines make a new one;
