@@ -387,6 +387,41 @@ bool TopluCalistir(Database &db, std::vector<DirectStatement> &toplu, QString &h
     return true;
 }
 
+// The SQL type of a journal line column on `motor`, for a value that must carry
+// its type before the statement gives it one.
+QString SatirKolonuTipi(const QString &kolon, Backend motor)
+{
+    static const QHash<QString, ColumnDef> kolonlar = [] {
+        QHash<QString, ColumnDef> h;
+        for (const TableDef &t : SalesStoreTables()) {
+            if (t.name != QLatin1String("BV_TMPSTLINE"))
+                continue;
+            for (const ColumnDef &c : t.columns)
+                h.insert(c.name.toUpper(), c);
+        }
+        return h;
+    }();
+    const auto it = kolonlar.constFind(kolon.toUpper());
+    return it == kolonlar.constEnd() ? QString() : ColumnTypeSql(*it, motor);
+}
+
+// One value's text for a journal line column on the direct path; `cift`: the
+// column is DOUBLE PRECISION, which reads the shortest text of a number as it
+// reads the longest. Null for no value.
+void SatirDegeriniYaz(DirectTexts &metinler, const QVariant *v, bool cift, const Dialect &d)
+{
+    if (!v || !v->isValid())
+        metinler.AddNull();
+    else if (v->typeId() == QMetaType::Double && !v->isNull() && cift)
+        metinler.AddDouble(*static_cast<const double *>(v->constData()));
+    else if (v->typeId() == QMetaType::Double && !v->isNull())
+        metinler.AddNumber(*static_cast<const double *>(v->constData()));
+    else if (v->typeId() == QMetaType::Int && !v->isNull())
+        metinler.AddInteger(*static_cast<const int *>(v->constData()));
+    else
+        metinler.AddValue(d.ToParameter(*v));
+}
+
 // Rows of BV_TMPSTLINE under this register's journal header, which each row's
 // insert finds itself: one statement for every few hundred rows of the same
 // columns. `baslik` the header's LOGICALREF, 0 when there is none (the rows
@@ -425,14 +460,6 @@ bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &sati
         const QList<const Kolonlar *> &grup = gruplar.at(g);
         for (qsizetype bas = 0; bas < grup.size(); bas += kParca) {
             const qsizetype son = std::min(grup.size(), bas + kParca);
-            SqlValues degerler;
-            degerler.reserve((son - bas) * adlar.size());
-            for (qsizetype i = bas; i < son; ++i) {
-                for (const auto &kolon : *grup.at(i))
-                    degerler << (kolon.first == QLatin1String("STFICHEREF")
-                                     ? QVariant(Session().KSCODE)
-                                     : kolon.second);
-            }
             // A scan writes one line of the same columns again and again: its
             // statement's text is made once (the macros are filled in as always).
             struct TMetin
@@ -441,6 +468,7 @@ bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &sati
                 QStringList adlar;
                 qsizetype satirlar;
                 QString sql;
+                std::vector<bool> cift; // the column is DOUBLE PRECISION
             };
             static thread_local std::vector<TMetin> metinler;
             auto metin = std::find_if(metinler.begin(), metinler.end(), [&](const TMetin &m) {
@@ -464,10 +492,36 @@ bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &sati
                     }
                     sql += QLatin1Char(')');
                 }
+                std::vector<bool> cift(size_t(adlar.size()));
+                for (qsizetype c = 0; c < adlar.size(); ++c)
+                    cift[size_t(c)] = SatirKolonuTipi(adlar.at(c), db.GetBackend()) ==
+                                      QLatin1String("DOUBLE PRECISION");
                 if (metinler.size() >= 16)
                     metinler.erase(metinler.begin());
-                metinler.push_back({db.GetBackend(), adlar, son - bas, sql});
+                metinler.push_back({db.GetBackend(), adlar, son - bas, sql, std::move(cift)});
                 metin = metinler.end() - 1;
+            }
+            // On PostgreSQL's direct path each value's text goes straight into one buffer.
+            const bool dogrudan = db.GetBackend() == Backend::PostgreSQL && db.Direct();
+            const QVariant kasa(Session().KSCODE);
+            SqlValues degerler;
+            DirectTexts metinDegerleri;
+            if (dogrudan)
+                metinDegerleri.Reserve((son - bas) * adlar.size(), (son - bas) * adlar.size() * 12);
+            else
+                degerler.reserve((son - bas) * adlar.size());
+            for (qsizetype i = bas; i < son; ++i) {
+                qsizetype c = 0;
+                for (const auto &kolon : *grup.at(i)) {
+                    const QVariant &v =
+                        kolon.first == QLatin1String("STFICHEREF") ? kasa : kolon.second;
+                    if (dogrudan)
+                        SatirDegeriniYaz(metinDegerleri, &v, metin->cift[size_t(c)],
+                                         db.GetDialect());
+                    else
+                        degerler << v;
+                    ++c;
+                }
             }
             const QString sql = ExpandSqlPlaceholders(metin->sql, &hata, &db.GetDialect());
             if (!hata.isEmpty())
@@ -484,8 +538,13 @@ bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &sati
                     sql, onayGider ? QStringLiteral("STFICHEREF / (CASE WHEN STFICHEREF = 0 THEN 0 "
                                                     "ELSE 1 END)")
                                    : QStringLiteral("STFICHEREF"));
-                ekle.kind = DirectStatement::Values::InOrder;
-                ekle.values = std::move(degerler);
+                if (dogrudan) {
+                    ekle.kind = DirectStatement::Values::AsTexts;
+                    ekle.texts = std::move(metinDegerleri);
+                } else {
+                    ekle.kind = DirectStatement::Values::InOrder;
+                    ekle.values = std::move(degerler);
+                }
                 once->push_back(std::move(ekle));
                 bool onaylandi = onayGider;
                 QByteArray durum;
@@ -506,6 +565,15 @@ bool SatirlariBaslikAltinaEkle(Database &db, const QList<const Kolonlar *> &sati
                 }
                 if (onayla)
                     *onayla = onaylandi;
+            } else if (dogrudan) {
+                const DirectResult r = db.DirectExecTexts(
+                    db.GetDialect().InsertReturningKey(sql, QStringLiteral("STFICHEREF")),
+                    metinDegerleri, DirectRead::Key);
+                if (!r.ok || !r.key) {
+                    hata = r.ok ? QStringLiteral("no key returned") : r.error;
+                    return false;
+                }
+                bulunan = r.key;
             } else {
                 Query q(db);
                 bulunan = q.InsertValuesReturningKey(sql, degerler, QStringLiteral("STFICHEREF"));
@@ -837,24 +905,6 @@ bool BekleyenFisHataTipiniYaz(int iHataTipi, Database *baglanti, QString *hataMe
 
 namespace {
 
-// The SQL type of a journal line column on `motor`, for a value that must carry
-// its type before the statement gives it one.
-QString SatirKolonuTipi(const QString &kolon, Backend motor)
-{
-    static const QHash<QString, ColumnDef> kolonlar = [] {
-        QHash<QString, ColumnDef> h;
-        for (const TableDef &t : SalesStoreTables()) {
-            if (t.name != QLatin1String("BV_TMPSTLINE"))
-                continue;
-            for (const ColumnDef &c : t.columns)
-                h.insert(c.name.toUpper(), c);
-        }
-        return h;
-    }();
-    const auto it = kolonlar.constFind(kolon.toUpper());
-    return it == kolonlar.constEnd() ? QString() : ColumnTypeSql(*it, motor);
-}
-
 // `sql` with placeholders :V0, :V1, ... in the order of `degerler`.
 bool SiraylaCalistir(Database &db, const QString &sql, const QVariantList &degerler, QString &hata)
 {
@@ -1017,16 +1067,7 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
         metinDegerleri.AddInteger(satir);
         for (qsizetype k = 0; k < kolonlar.size(); ++k) {
             const QVariant *v = satirDegerleri[size_t(k)];
-            if (!v || !v->isValid())
-                metinDegerleri.AddNull();
-            else if (v->typeId() == QMetaType::Double && !v->isNull() && cift[size_t(k)])
-                metinDegerleri.AddDouble(*static_cast<const double *>(v->constData()));
-            else if (v->typeId() == QMetaType::Double && !v->isNull())
-                metinDegerleri.AddNumber(*static_cast<const double *>(v->constData()));
-            else if (v->typeId() == QMetaType::Int && !v->isNull())
-                metinDegerleri.AddInteger(*static_cast<const int *>(v->constData()));
-            else
-                metinDegerleri.AddValue(db.GetDialect().ToParameter(*v));
+            SatirDegeriniYaz(metinDegerleri, v, cift[size_t(k)], db.GetDialect());
             metinDegerleri.AddInteger(v ? 1 : 0);
         }
     }
