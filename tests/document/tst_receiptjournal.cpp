@@ -797,7 +797,7 @@ TEST_P(ReceiptJournal, AChangeOverAFewLinesOfALongReceiptReadsNearThoseLines)
         ASSERT_TRUE(adim.Tamamla());
     }
     const qint64 okundu = okunan() - once;
-    // Eight rows written; a walk of the receipt reads its 124 lines for each statement.
+    // A few rows written; a walk of the receipt reads its 124 lines for each statement.
     EXPECT_LT(okundu, 40) << "rows read: " << okundu;
     EXPECT_EQ(Count(QStringLiteral("BV_TMPSTLINE")), 120);
     EXPECT_EQ(Rows(QStringLiteral("SELECT PRICE FROM BV_TMPSTLINE WHERE LINENR IN (:A, :B)"),
