@@ -177,12 +177,18 @@ bool TSatisBelgesi::EvrakOdemeKonumundaMi() const
     const quint64 damga = dxMemSatis.ChangeStamp();
     if (m_odemeKonumuDamgasi == damga && m_odemeKonumuTablosu == dxMemSatis.FieldCount())
         return m_odemeKonumunda;
-    const int satirTipi = dxMemSatis.FieldIndex(QStringLiteral("LINETYPE"));
-    bool var = false;
-    for (int row = 0; row < dxMemSatis.RecordCount() && !var; ++row)
+    const int satirTipi = dxMemSatis.FieldIndex(QLatin1String("LINETYPE"));
+    const int satirlar = dxMemSatis.RecordCount();
+    // Only lines added at the end since: the lines walked before are as they were.
+    const bool eklenenler = m_odemeKonumuTablosu == dxMemSatis.FieldCount() &&
+                            dxMemSatis.NonAppendStamp() <= m_odemeKonumuDamgasi &&
+                            satirlar >= m_odemeKonumuSatirlari;
+    bool var = eklenenler && m_odemeKonumunda;
+    for (int row = eklenenler ? m_odemeKonumuSatirlari : 0; row < satirlar && !var; ++row)
         var = int(dxMemSatis.NumberAt(row, satirTipi)) == stOdemeBilgiSatiri;
     m_odemeKonumuDamgasi = damga;
     m_odemeKonumuTablosu = dxMemSatis.FieldCount();
+    m_odemeKonumuSatirlari = satirlar;
     m_odemeKonumunda = var;
     return var;
 }

@@ -242,6 +242,7 @@ private:
     // EvrakOdemeKonumundaMi as of the table's stamp.
     mutable quint64 m_odemeKonumuDamgasi = 0;
     mutable int m_odemeKonumuTablosu = -1;
+    mutable int m_odemeKonumuSatirlari = 0;
     mutable bool m_odemeKonumunda = false;
     // The running sums before each line of the last sum of the receipt's
     // totals, with the line's record and stamp: the next sum starts again at

@@ -116,6 +116,12 @@ struct TSatirDizini
     };
     std::optional<TSessizIz> Iz;
 
+    // The code numbers of each line's item by its place, kept from run to run
+    // with the item each place had (see SatirNumaralari).
+    std::vector<const TSatirPromosyonOnbellegi::TMalzemeNumaralari *> Numaralar;
+    std::vector<qint64> NumaraAnahtarlari;
+    quint64 NumaraSilmeNesli = 0;
+
     MemTable &Tablo;
 
 private:
@@ -278,6 +284,8 @@ void TSatirDizini::Tazele()
     }
     if (m_okundu && t.ChangeStamp() == m_damga)
         return;
+    // Lines only added at the end since: those read are as they were.
+    const bool eklenenler = m_okundu && t.NonAppendStamp() <= m_damga;
     m_okundu = true;
     m_damga = t.ChangeStamp();
     const int n = t.RecordCount();
@@ -286,11 +294,15 @@ void TSatirDizini::Tazele()
     // them lines went, came or moved (a discount row replaced, a line put
     // after its line), and only those are taken out and put in again.
     int bas = 0, son = 0;
-    while (bas < eski && bas < n && t.RecIdAt(bas) == m_satirlar[size_t(bas)].RecId)
-        ++bas;
-    while (son < eski - bas && son < n - bas &&
-           t.RecIdAt(n - 1 - son) == m_satirlar[size_t(eski - 1 - son)].RecId)
-        ++son;
+    if (eklenenler && n >= eski) {
+        bas = eski;
+    } else {
+        while (bas < eski && bas < n && t.RecIdAt(bas) == m_satirlar[size_t(bas)].RecId)
+            ++bas;
+        while (son < eski - bas && son < n - bas &&
+               t.RecIdAt(n - 1 - son) == m_satirlar[size_t(eski - 1 - son)].RecId)
+            ++son;
+    }
     if (bas + son < eski || bas + son < n) {
         if (bas < eski)
             Degisti(bas);
@@ -325,7 +337,7 @@ void TSatirDizini::Tazele()
         }
     }
     // The rows kept in place: read again where written since.
-    for (int row = 0; row < n; ++row) {
+    for (int row = 0; row < n && !eklenenler; ++row) {
         if (row == bas)
             row = n - son;
         if (row >= n)
@@ -1353,24 +1365,42 @@ private:
     }
 
     // The code numbers of each line's item, null for a line that is no item
-    // line, looked up once while neither the table nor the known items change
-    // (an item added may move where the others' numbers are kept).
+    // line, looked up once while neither the table nor the known items change.
+    // A place keeps what it found while its line is of the same item and no
+    // item's numbers went; an item not known yet is looked up again.
     const std::vector<const TSatirPromosyonOnbellegi::TMalzemeNumaralari *> &SatirNumaralari()
     {
         m_d.Tazele();
         const quint64 damga = m_belge.dxMemSatis.ChangeStamp();
         const std::vector<TSatirKaydi> &satirlar = m_d.Satirlar();
+        std::vector<const TSatirPromosyonOnbellegi::TMalzemeNumaralari *> &numaralar =
+            m_d.Numaralar;
         if (m_numaralarOkundu && damga == m_numaraDamga && m_o.Numaralar.size() == m_numaraSayisi &&
-            satirlar.size() == m_satirNumaralari.size())
-            return m_satirNumaralari;
-        m_satirNumaralari.resize(satirlar.size());
-        for (size_t i = 0; i < satirlar.size(); ++i)
-            m_satirNumaralari[i] =
-                satirlar[i].Kalem() ? &m_o.NumaralariGetir(satirlar[i].ITEMREF) : nullptr;
+            satirlar.size() == numaralar.size())
+            return numaralar;
+        std::vector<qint64> &anahtarlar = m_d.NumaraAnahtarlari;
+        if (m_d.NumaraSilmeNesli != m_o.NumaraSilmeNesli) {
+            anahtarlar.clear();
+            m_d.NumaraSilmeNesli = m_o.NumaraSilmeNesli;
+        }
+        constexpr qint64 kBilinmiyor = std::numeric_limits<qint64>::min();
+        constexpr qint64 kKalemDegil = kBilinmiyor + 1;
+        numaralar.resize(satirlar.size());
+        anahtarlar.resize(satirlar.size(), kBilinmiyor);
+        for (size_t i = 0; i < satirlar.size(); ++i) {
+            const TSatirKaydi &s = satirlar[i];
+            const qint64 anahtar = s.Kalem() ? qint64(s.ITEMREF) : kKalemDegil;
+            if (anahtarlar[i] == anahtar)
+                continue;
+            const TSatirPromosyonOnbellegi::TMalzemeNumaralari *n =
+                s.Kalem() ? m_o.NumaralariBul(s.ITEMREF) : nullptr;
+            numaralar[i] = s.Kalem() && !n ? &m_o.NumaralariGetir(s.ITEMREF) : n;
+            anahtarlar[i] = s.Kalem() && !n ? kBilinmiyor : anahtar;
+        }
         m_numaralarOkundu = true;
         m_numaraDamga = damga;
         m_numaraSayisi = m_o.Numaralar.size();
-        return m_satirNumaralari;
+        return numaralar;
     }
 
     // The promotion discount of one line through the line discount; true when
@@ -1479,10 +1509,9 @@ private:
     bool m_sessiz = false;    // a kind has spoken to the cashier and ended the run
     bool m_kodlarTam = false; // every item line's codes were known at m_kodlarDamga
     quint64 m_kodlarDamga = 0;
-    std::vector<const TSatirPromosyonOnbellegi::TMalzemeNumaralari *> m_satirNumaralari;
     bool m_numaralarOkundu = false;
     quint64 m_numaraDamga = 0;
-    qsizetype m_numaraSayisi = 0;
+    size_t m_numaraSayisi = 0;
 };
 
 } // namespace

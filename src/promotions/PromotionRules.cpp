@@ -396,8 +396,15 @@ const TSatirPromosyonOnbellegi::TMalzemeNumaralari &
 TSatirPromosyonOnbellegi::NumaralariGetir(int itemRef) const
 {
     static const TMalzemeNumaralari bos;
-    const auto it = Numaralar.constFind(itemRef);
-    return it == Numaralar.constEnd() ? bos : *it;
+    const TMalzemeNumaralari *n = NumaralariBul(itemRef);
+    return n ? *n : bos;
+}
+
+const TSatirPromosyonOnbellegi::TMalzemeNumaralari *
+TSatirPromosyonOnbellegi::NumaralariBul(int itemRef) const
+{
+    const auto it = Numaralar.find(itemRef);
+    return it == Numaralar.end() ? nullptr : &it->second;
 }
 
 void TSatirPromosyonOnbellegi::KodlariEkle(int itemRef, const TMalzemeKodlari &kodlar)
@@ -423,7 +430,7 @@ void TSatirPromosyonOnbellegi::NumaralariKur(int itemRef)
         if (g != EnUcuzGrupSirasi.constEnd())
             n.EnUcuzGruplari.append(*g);
     }
-    Numaralar.insert(itemRef, n);
+    Numaralar.insert_or_assign(itemRef, std::move(n));
 }
 
 void TSatirPromosyonOnbellegi::AktifleriGuncelle(qint64 simdi, int gun)
@@ -507,7 +514,8 @@ bool TSatirPromosyonOnbellegi::KodlariYukle(const QList<int> &itemRefs, QString 
             // Nothing of a failed read is kept: the next run asks again.
             for (const int ref : eksik) {
                 Kodlar.remove(ref);
-                Numaralar.remove(ref);
+                if (Numaralar.erase(ref) > 0)
+                    ++NumaraSilmeNesli;
             }
             return false;
         }

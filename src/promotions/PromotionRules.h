@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <QDateTime>
@@ -104,8 +105,12 @@ struct TSatirPromosyonOnbellegi
         std::array<int, 9> Kod{};
         QVarLengthArray<int, 7> EnUcuzGruplari;
     };
-    QHash<int, TMalzemeNumaralari> Numaralar;
+    // By node: an item added leaves the others' numbers where they are, so a
+    // pointer to them holds until an item's numbers go (`NumaraSilmeNesli`).
+    std::unordered_map<int, TMalzemeNumaralari> Numaralar;
+    quint64 NumaraSilmeNesli = 0;
     const TMalzemeNumaralari &NumaralariGetir(int itemRef) const;
+    const TMalzemeNumaralari *NumaralariBul(int itemRef) const; // null when not known
 
     // The cheapest-item groups in the order the kind serves them: GROUPTYPE
     // descending, a NULL value first, then the value; each with its rules

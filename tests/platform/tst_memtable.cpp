@@ -411,6 +411,78 @@ TEST(MemTable, StampsMoveWithWritesOnly)
     EXPECT_EQ(t.RowStampAt(0), 0u);
 }
 
+// Rows added at the end leave the rows before as they were; every other change
+// (a row put in between, written, removed, sorted, filtered, put back) may not.
+TEST(MemTable, OnlyRowsAddedAtTheEndKeepTheNonAppendStamp)
+{
+    struct Durum
+    {
+        const char *ad;
+        std::function<void(MemTable &)> degistir;
+        bool kalir;
+    };
+    const std::vector<Durum> durumlar = {
+        {"append at the end", [](MemTable &t) { AddLine(t, QStringLiteral("C"), 3); }, true},
+        {"cancelled insert",
+         [](MemTable &t) {
+             t.First();
+             t.Insert();
+             t.Cancel();
+         },
+         true},
+        {"insert before the last",
+         [](MemTable &t) {
+             t.Last();
+             t.Insert();
+             t.FieldByName(QStringLiteral("ITEMCODE")).SetValue(QStringLiteral("X"));
+             ASSERT_TRUE(t.Post());
+         },
+         false},
+        {"edit",
+         [](MemTable &t) {
+             t.First();
+             t.Edit();
+             t.FieldByName(QStringLiteral("AMOUNT")).SetValue(9.0);
+             ASSERT_TRUE(t.Post());
+         },
+         false},
+        {"delete",
+         [](MemTable &t) {
+             t.Last();
+             t.Delete();
+         },
+         false},
+        {"sort", [](MemTable &t) { t.SortBy({QStringLiteral("AMOUNT")}, {true}); }, false},
+        {"append to a sorted table",
+         [](MemTable &t) {
+             t.SortBy({QStringLiteral("AMOUNT")}, {true});
+             const quint64 sirali = t.NonAppendStamp();
+             AddLine(t, QStringLiteral("C"), 3);
+             EXPECT_NE(t.NonAppendStamp(), sirali);
+         },
+         false},
+        {"snapshot put back",
+         [](MemTable &t) {
+             const MemTable::Snapshot once = t.TakeSnapshot();
+             AddLine(t, QStringLiteral("C"), 3);
+             t.RestoreSnapshot(once);
+         },
+         false},
+        {"emptied", [](MemTable &t) { t.EmptyTable(); }, false},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        MemTable t;
+        MakeLines(t);
+        AddLine(t, QStringLiteral("A"), 1);
+        AddLine(t, QStringLiteral("B"), 2);
+        const quint64 once = t.NonAppendStamp();
+        d.degistir(t);
+        EXPECT_EQ(t.NonAppendStamp() == once, d.kalir);
+        EXPECT_LE(t.NonAppendStamp(), t.ChangeStamp());
+    }
+}
+
 // An edit tells the cells it left alone without reading them; a cell it wrote
 // is never taken for the stored one unless it holds the same number or text.
 TEST(MemTable, AnEditKnowsTheCellsItLeftAsStored)

@@ -224,6 +224,7 @@ bool SameNames(const QStringList &kept, const QList<FieldDef> &fields)
 void MemTable::SetFields(const QList<FieldDef> &fields)
 {
     Close();
+    m_nameSlots.reset();
     KeptFieldIndexes &kept = t_keptFieldIndexes;
     for (int slot = 0; slot < kKeptFieldIndexes; ++slot) {
         KeptFieldIndex &e = kept.entries[size_t(slot)];
@@ -270,6 +271,7 @@ void MemTable::SetFields(const QList<FieldDef> &fields)
 // that a name written with small letters is not put in capitals at every look-up.
 void MemTable::IndexField(const QString &name, int index)
 {
+    m_nameSlots.reset();
     m_textIndex.clear();
     m_keptIndex = {};
     const QString key = KeyOf(name);
@@ -287,6 +289,28 @@ int MemTable::FieldIndex(const QString &name) const
 }
 
 int MemTable::FieldIndex(QLatin1String name) const
+{
+    const int n = int(name.size());
+    NameSlot *slot = nullptr;
+    if (n < int(sizeof(NameSlot::text))) {
+        if (!m_nameSlots)
+            m_nameSlots = std::make_unique<NameSlot[]>(kNameSlots);
+        slot = &m_nameSlots[(quintptr(name.data()) >> 3) % kNameSlots];
+        if (slot->data == name.data() && slot->size == n &&
+            std::memcmp(slot->text, name.data(), size_t(n)) == 0)
+            return slot->field;
+    }
+    const int i = FieldIndexByText(name);
+    if (slot && i >= 0) {
+        slot->data = name.data();
+        slot->size = n;
+        slot->field = i;
+        std::memcpy(slot->text, name.data(), size_t(n));
+    }
+    return i;
+}
+
+int MemTable::FieldIndexByText(QLatin1String name) const
 {
     // Only a name written as declared is kept, and its text is compared again
     // (a buffer may be used anew): an exact comparison costs little.
@@ -370,7 +394,7 @@ void MemTable::Close()
     m_eof = m_bof = true;
     m_state = State::Inactive;
     m_nextRecId = 1;
-    ++m_stamp;
+    m_nonAppendStamp = ++m_stamp;
     NotifyReset();
 }
 
@@ -382,7 +406,7 @@ void MemTable::EmptyTable()
     m_current = -1;
     m_eof = m_bof = true;
     m_nextRecId = 1;
-    ++m_stamp;
+    m_nonAppendStamp = ++m_stamp;
     m_state = wasActive ? State::Browse : State::Inactive;
     NotifyReset();
     if (wasActive)
@@ -602,6 +626,8 @@ bool MemTable::Post()
     int visible = -1;
     m_buffer.stamp = ++m_stamp;
     if (m_state == State::Insert) {
+        if (size_t(m_insertAt) != m_rows.size() || !m_viewIsIdentity)
+            m_nonAppendStamp = m_stamp;
         m_rows.insert(m_rows.begin() + m_insertAt, m_buffer);
         ++m_nextRecId;
         const int physical = m_insertAt;
@@ -620,6 +646,7 @@ bool MemTable::Post()
             NotifyReset();
         }
     } else {
+        m_nonAppendStamp = m_stamp;
         const int physical = m_view[m_current];
         m_rows[physical] = m_buffer;
         m_state = State::Browse;
@@ -671,7 +698,7 @@ void MemTable::Delete()
     const int visible = m_current;
     const int physical = m_view[visible];
     m_rows.erase(m_rows.begin() + physical);
-    ++m_stamp;
+    m_nonAppendStamp = ++m_stamp;
     if (m_viewIsIdentity) {
         m_view.pop_back();
         if (ControlsDisabled())
@@ -709,6 +736,22 @@ void MemTable::WriteValue(int field, const QVariant &value)
                             m_fields.value(field).name.toStdString());
     m_buffer.values.set(field, Coerce(m_fields.at(field), value));
 }
+
+namespace {
+
+// A GUID's text in capitals: its letters are hex digits, put up without the
+// case tables.
+QString GuidText(const QUuid &id)
+{
+    QString s = id.toString(QUuid::WithBraces);
+    for (QChar &c : s) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return s;
+}
+
+} // namespace
 
 QVariant MemTable::Coerce(const FieldDef &def, const QVariant &value)
 {
@@ -752,12 +795,11 @@ QVariant MemTable::Coerce(const FieldDef &def, const QVariant &value)
     }
     case FieldType::Guid: {
         if (value.metaType().id() == QMetaType::QUuid)
-            return value.toUuid().toString(QUuid::WithBraces).toUpper();
+            return GuidText(value.toUuid());
         const QString s = value.toString().trimmed();
         const QUuid id = QUuid::fromString(s);
-        return id.isNull() && !s.startsWith(QLatin1String("{00000000"))
-                   ? QVariant(s.toUpper())
-                   : QVariant(id.toString(QUuid::WithBraces).toUpper());
+        return id.isNull() && !s.startsWith(QLatin1String("{00000000")) ? QVariant(s.toUpper())
+                                                                        : QVariant(GuidText(id));
     }
     case FieldType::Boolean:
         if (value.metaType().id() == QMetaType::QString) {
@@ -816,7 +858,7 @@ bool MemTable::Accepts(int physical)
 
 void MemTable::RebuildView()
 {
-    ++m_stamp;
+    m_nonAppendStamp = ++m_stamp;
     m_view.clear();
     m_view.reserve(m_rows.size());
     for (int i = 0; i < int(m_rows.size()); ++i) {

@@ -4,6 +4,7 @@
 #include "FieldType.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QDateTime>
@@ -203,6 +204,11 @@ public:
     // so that a reader keeping what it read of each row reads again only the
     // rows written since. A row put back by RestoreSnapshot has its old stamp.
     quint64 ChangeStamp() const { return m_stamp; }
+    // The stamp of the last change other than a row added at the end of a
+    // table shown whole in its own order: while it is no later than a stamp
+    // once read, the rows visible then are all still there, unwritten, in
+    // their places, and only rows after them came.
+    quint64 NonAppendStamp() const { return m_nonAppendStamp; }
     quint64 RowStampAt(int visibleRow) const
     {
         return VisibleRow(visibleRow) ? m_rows[size_t(m_view[size_t(visibleRow)])].stamp : 0;
@@ -249,10 +255,22 @@ private:
     void NotifyReset();
     void BeginEditRow(State state, bool append);
     void IndexField(const QString &name, int index);
+    int FieldIndexByText(QLatin1String name) const;
 
     QList<FieldDef> m_fields;
     QHash<QString, int> m_index;                       // upper-case and declared name -> field
     mutable QHash<const char *, NameText> m_textIndex; // where a name's text lies
+    // The names last looked up, by where their text lies, before the hash:
+    // most lookups are the same few literals again. Emptied with the fields.
+    struct NameSlot
+    {
+        const char *data = nullptr;
+        int size = 0;
+        int field = -1;
+        char text[24];
+    };
+    static constexpr int kNameSlots = 64;
+    mutable std::unique_ptr<NameSlot[]> m_nameSlots;
     struct KeptIndexLink
     {
         void *owner = nullptr; // the thread's kept indexes the fields came from
@@ -270,6 +288,7 @@ private:
     int m_insertAt = -1; // physical position of a row being inserted
     int m_nextRecId = 1;
     quint64 m_stamp = 0;
+    quint64 m_nonAppendStamp = 0;
     bool m_filtered = false;
     const Row *m_filterRow = nullptr;
     QStringList m_sortFields;
