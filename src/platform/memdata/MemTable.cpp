@@ -292,7 +292,7 @@ int MemTable::FieldIndex(QLatin1String name) const
 {
     const int n = int(name.size());
     NameSlot *slot = nullptr;
-    if (n < int(sizeof(NameSlot::text))) {
+    if (n > 0 && n < int(sizeof(NameSlot::text))) {
         if (!m_nameSlots)
             m_nameSlots = std::make_unique<NameSlot[]>(kNameSlots);
         slot = &m_nameSlots[(quintptr(name.data()) >> 3) % kNameSlots];
