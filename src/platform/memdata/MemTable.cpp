@@ -295,7 +295,9 @@ int MemTable::FieldIndex(QLatin1String name) const
     if (n > 0 && n < int(sizeof(NameSlot::text))) {
         if (!m_nameSlots)
             m_nameSlots = std::make_unique<NameSlot[]>(kNameSlots);
-        slot = &m_nameSlots[(quintptr(name.data()) >> 3) % kNameSlots];
+        // Literals lie close together: a multiplicative hash spreads them.
+        const quint64 h = quint64(quintptr(name.data())) * 0x9E3779B97F4A7C15ull;
+        slot = &m_nameSlots[h >> (64 - kNameSlotBits)];
         if (slot->data == name.data() && slot->size == n &&
             std::memcmp(slot->text, name.data(), size_t(n)) == 0)
             return slot->field;

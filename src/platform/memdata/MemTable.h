@@ -269,7 +269,8 @@ private:
         int field = -1;
         char text[24];
     };
-    static constexpr int kNameSlots = 64;
+    static constexpr int kNameSlotBits = 8;
+    static constexpr int kNameSlots = 1 << kNameSlotBits;
     mutable std::unique_ptr<NameSlot[]> m_nameSlots;
     struct KeptIndexLink
     {
