@@ -3,6 +3,7 @@
 #include "QtPrinters.h"
 
 #include <cmath>
+#include <thread>
 
 #include <QSignalSpy>
 
@@ -643,6 +644,18 @@ TEST(MemTable, TablesOfTheSameFieldListKeepTheirOwnChanges)
     }
     EXPECT_EQ(c.Fields().at(2).type, FieldType::String);
     EXPECT_EQ(b.Fields().at(2).type, FieldType::Float);
+
+    // What one learnt by a buffer's place holds for the others only while the
+    // buffer says the same; on another thread each looks for itself.
+    char buffer[16] = "PRICE";
+    EXPECT_EQ(a.FieldIndex(QLatin1String(buffer)), 2);
+    qstrcpy(buffer, "ITEMREF");
+    EXPECT_EQ(b.FieldIndex(QLatin1String(buffer)), 0);
+    qstrcpy(buffer, "iKonsinye");
+    int elsewhere = -2;
+    std::thread([&] { elsewhere = c.FieldIndex(QLatin1String(buffer)); }).join();
+    EXPECT_EQ(elsewhere, 1);
+    EXPECT_EQ(a.FieldIndex(QLatin1String(buffer)), 1);
 
     a.AddField(QStringLiteral("NOTE"), FieldType::String, 20);
     a.SetDisplayFormat(QStringLiteral("PRICE"), QStringLiteral("0.00"));

@@ -191,6 +191,7 @@ struct KeptFieldIndex
     QHash<QString, int> index;
     QHash<const char *, MemTable::NameText> text;
     quint64 generation = 0;
+    std::shared_ptr<MemTable::NameSlot[]> nameSlots; // written on this thread only
 };
 
 constexpr int kKeptFieldIndexes = 32;
@@ -233,7 +234,7 @@ void MemTable::SetFields(const QList<FieldDef> &fields)
         m_fields = fields;
         m_index = e.index;
         m_textIndex = e.text;
-        m_keptIndex = {&kept, slot, e.generation};
+        m_keptIndex = {&kept, slot, e.generation, e.nameSlots};
         emit structureChanged();
         return;
     }
@@ -262,7 +263,9 @@ void MemTable::SetFields(const QList<FieldDef> &fields)
         e.index = m_index;
         e.text.clear();
         e.generation = ++g_keptFieldIndexGeneration;
-        m_keptIndex = {&kept, slot, e.generation};
+        // New slots: a table still on the old list keeps the old ones.
+        e.nameSlots = std::make_shared<NameSlot[]>(kNameSlots);
+        m_keptIndex = {&kept, slot, e.generation, e.nameSlots};
     }
     emit structureChanged();
 }
@@ -288,16 +291,25 @@ int MemTable::FieldIndex(const QString &name) const
     return m_index.value(KeyOf(name), -1);
 }
 
+// The kept list's slots on the thread that keeps it, where every table of the
+// list finds what any of them learnt; else the table's own.
+MemTable::NameSlot *MemTable::NameSlots() const
+{
+    if (m_keptIndex.nameSlots && m_keptIndex.owner == &t_keptFieldIndexes)
+        return m_keptIndex.nameSlots.get();
+    if (!m_nameSlots)
+        m_nameSlots = std::make_shared<NameSlot[]>(kNameSlots);
+    return m_nameSlots.get();
+}
+
 int MemTable::FieldIndex(QLatin1String name) const
 {
     const int n = int(name.size());
     NameSlot *slot = nullptr;
     if (n > 0 && n < int(sizeof(NameSlot::text))) {
-        if (!m_nameSlots)
-            m_nameSlots = std::make_unique<NameSlot[]>(kNameSlots);
         // Literals lie close together: a multiplicative hash spreads them.
         const quint64 h = quint64(quintptr(name.data())) * 0x9E3779B97F4A7C15ull;
-        slot = &m_nameSlots[h >> (64 - kNameSlotBits)];
+        slot = &NameSlots()[h >> (64 - kNameSlotBits)];
         if (slot->data == name.data() && slot->size == n &&
             std::memcmp(slot->text, name.data(), size_t(n)) == 0)
             return slot->field;

@@ -233,6 +233,17 @@ public:
         int field = -1;
         QByteArray text;
     };
+    // The names last looked up, by where their text lies, before the hash:
+    // most lookups are the same few literals again. Emptied with the fields.
+    struct NameSlot
+    {
+        const char *data = nullptr;
+        int size = 0;
+        int field = -1;
+        char text[24];
+    };
+    static constexpr int kNameSlotBits = 8;
+    static constexpr int kNameSlots = 1 << kNameSlotBits;
 
 private:
     friend class MemField;
@@ -260,24 +271,16 @@ private:
     QList<FieldDef> m_fields;
     QHash<QString, int> m_index;                       // upper-case and declared name -> field
     mutable QHash<const char *, NameText> m_textIndex; // where a name's text lies
-    // The names last looked up, by where their text lies, before the hash:
-    // most lookups are the same few literals again. Emptied with the fields.
-    struct NameSlot
-    {
-        const char *data = nullptr;
-        int size = 0;
-        int field = -1;
-        char text[24];
-    };
-    static constexpr int kNameSlotBits = 8;
-    static constexpr int kNameSlots = 1 << kNameSlotBits;
-    mutable std::unique_ptr<NameSlot[]> m_nameSlots;
+    // A table of a kept field list shares that list's slots on its thread.
+    mutable std::shared_ptr<NameSlot[]> m_nameSlots;
     struct KeptIndexLink
     {
         void *owner = nullptr; // the thread's kept indexes the fields came from
         int slot = 0;
         quint64 generation = 0;
+        std::shared_ptr<NameSlot[]> nameSlots; // the list's slots, shared on its thread
     } m_keptIndex;
+    NameSlot *NameSlots() const;
     std::vector<Row> m_rows; // physical order
     std::vector<int> m_view; // visible rows (physical indices) in display order
     bool m_viewIsIdentity = true;
