@@ -10,6 +10,7 @@
 #include "MessageHelpers.h"
 #include "Session.h"
 #include "app/Text.h"
+#include "db/SameTextFront.h"
 
 namespace {
 
@@ -98,9 +99,14 @@ QString ExpandSqlPlaceholders(const QString &sql, QString *error, const Dialect 
         QString text;
     };
     static thread_local QHash<QString, Expanded> expanded;
+    static thread_local SameTextFront<Expanded> same;
+    if (const Expanded *e = same.Find(sql); e && e->backend == d.GetBackend() && e->values == v)
+        return e->text;
     if (const auto it = expanded.constFind(sql);
-        it != expanded.constEnd() && it->backend == d.GetBackend() && it->values == v)
+        it != expanded.constEnd() && it->backend == d.GetBackend() && it->values == v) {
+        same.Put(sql, *it);
         return it->text;
+    }
     QString out = sql;
     QString reason;
     const struct
@@ -130,6 +136,7 @@ QString ExpandSqlPlaceholders(const QString &sql, QString *error, const Dialect 
     if (expanded.size() >= 256)
         expanded.clear();
     expanded.insert(sql, {v, d.GetBackend(), out});
+    same.Put(sql, {v, d.GetBackend(), out});
     return out;
 }
 

@@ -15,6 +15,7 @@
 #include <QSqlDriver>
 
 #include "Database.h"
+#include "SameTextFront.h"
 
 namespace {
 
@@ -350,6 +351,7 @@ struct ServerStatements
         QStringList names;
     };
     QHash<QString, Numbered> numbered;
+    SameTextFront<Numbered> sameNumbered; // before the hash of a long text
     // The columns a text's answers had, as read: the same answer again gets
     // the same names (no text to convert, and the tables reading it find
     // their field index kept).
@@ -447,14 +449,19 @@ namespace {
 // The text as the server reads it, converted once per session and text.
 ServerStatements::Numbered Numbered(ServerStatements &cache, const Database &db, const QString &sql)
 {
+    if (const ServerStatements::Numbered *same = cache.sameNumbered.Find(sql))
+        return *same;
     auto &texts = cache.numbered;
-    if (const auto known = texts.constFind(sql); known != texts.constEnd())
+    if (const auto known = texts.constFind(sql); known != texts.constEnd()) {
+        cache.sameNumbered.Put(sql, *known);
         return *known;
+    }
     if (texts.size() >= 512)
         texts.clear();
     ServerStatements::Numbered n;
     n.text = PgDirect::ToPositional(db.GetDialect().ExpandMacros(sql), n.names).toUtf8();
     texts.insert(sql, n);
+    cache.sameNumbered.Put(sql, n);
     return n;
 }
 
