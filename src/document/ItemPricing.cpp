@@ -17,6 +17,7 @@
 #include "UserRights.h"
 #include "app/Clock.h"
 #include "app/Text.h"
+#include "db/PgDirect.h"
 #include "db/Query.h"
 
 namespace {
@@ -46,28 +47,45 @@ bool Oku(Database *db, const QString &sql, const SqlParams &params, Query &q, bo
     return rows;
 }
 
-// The item read names some fifty columns: each is looked up once.
-QVariant Alan(Query &q, const char *ad)
+// A read row's columns by name, and the parts of the ones the item read on
+// PostgreSQL brings grouped (TGrupluAlan).
+struct TOkunanSatir
 {
-    const int i = q.FieldIndex(QLatin1String(ad));
-    return i < 0 ? QVariant() : q.FieldByIndex(i).Value();
+    TOkunanSatir(Query &q)
+        : q(q)
+    {
+    }
+    Query &q;
+    std::vector<std::pair<const char *, QVariant>> parcalar;
+};
+
+// The item read names some fifty columns: each is looked up once.
+QVariant Alan(const TOkunanSatir &s, const char *ad)
+{
+    const int i = s.q.FieldIndex(QLatin1String(ad));
+    if (i >= 0)
+        return s.q.FieldByIndex(i).Value();
+    for (const auto &[parcaAdi, deger] : s.parcalar)
+        if (qstrcmp(parcaAdi, ad) == 0)
+            return deger;
+    return QVariant();
 }
 
-QString Metin(Query &q, const char *ad)
+QString Metin(const TOkunanSatir &s, const char *ad)
 {
-    const QVariant v = Alan(q, ad);
+    const QVariant v = Alan(s, ad);
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-double Sayi(Query &q, const char *ad)
+double Sayi(const TOkunanSatir &s, const char *ad)
 {
-    const double v = DegerSayiyaCevir(Alan(q, ad));
+    const double v = DegerSayiyaCevir(Alan(s, ad));
     return std::isfinite(v) ? v : 0.0;
 }
 
-int Tamsayi(Query &q, const char *ad)
+int Tamsayi(const TOkunanSatir &s, const char *ad)
 {
-    return Alan(q, ad).toInt();
+    return Alan(s, ad).toInt();
 }
 
 // A rate the row leaves empty or at 0 would zero every conversion.
@@ -108,8 +126,94 @@ QString MalzemeAlanlari(const Dialect &d)
 const char *const kDepartmanlar = " LEFT JOIN BV_DEPARTMENT D XXNOLOCKXX ON D.CODE = I.KDVDEPNR"
                                   " LEFT JOIN BV_DEPARTMENT W XXNOLOCKXX ON W.CODE = I.TOPKDVDEPNR";
 
+// A column of the PostgreSQL barcode read that brings a joined row's columns
+// as one composite value: a row read by its own subquery costs the server far
+// less to set up than a join carrying all fifty columns through every level.
+struct TGrupluAlan
+{
+    const char *ad;
+    std::vector<const char *> parcalar;
+    QList<FieldType> tipler;
+};
+
+const std::vector<TGrupluAlan> &GrupluAlanlar()
+{
+    using F = FieldType;
+    static const std::vector<TGrupluAlan> alanlar = {
+        {"DROW", {"DCODE", "DVAT"}, {F::String, F::Float}},
+        {"WROW", {"WCODE", "WVAT"}, {F::String, F::Float}},
+        {"VROW",
+         {"VREF", "VARIANTCODE", "VARIANTNAME", "VUNITCODE", "VUNITDIVIDED", "VSELLPRICE"},
+         {F::Integer, F::String, F::String, F::String, F::Integer, F::Float}},
+        {"SROW",
+         {"SCODE", "SCODE2", "SCODE3", "SCODE4", "SCODE5", "SLREF"},
+         {F::String, F::String, F::String, F::String, F::String, F::Integer}},
+    };
+    return alanlar;
+}
+
+// The grouped columns' parts, by the names the other engines' read gives them;
+// false for a value the server should never write.
+bool GrupluAlanlariAc(TOkunanSatir &s)
+{
+    s.parcalar.reserve(20);
+    QVariantList parcalar;
+    for (const TGrupluAlan &g : GrupluAlanlar()) {
+        const QVariant deger = Alan(s, g.ad);
+        if (deger.isNull())
+            continue; // no such row: every part is null
+        if (!PgDirect::RecordParts(deger.toString(), g.tipler, parcalar))
+            return false;
+        for (size_t i = 0; i < g.parcalar.size(); ++i)
+            s.parcalar.emplace_back(g.parcalar[i], parcalar.at(qsizetype(i)));
+    }
+    return true;
+}
+
+QString PgBarkodSorgusu(const Dialect &d)
+{
+    return QStringLiteral(
+               "SELECT I.TYPE_ AS ITYPE, I.ITEMREF AS IREF, I.ITEMCODE, I.ITEMNAME, "
+               "I.MAINUNITCODE, "
+               "I.UNITDIVIDED AS IUNITDIVIDED, I.KDVDEPNR, I.TOPKDVDEPNR, I.ITEMSTATUS, "
+               "I.SERINOSTATUS, I.VARIANTSTATUS, I.RYNCODE, I.PRODUCERCODE, I.GRPCODE, "
+               "I.SUPPLIERCODE, I.ADDTAXRATE, B.BARCODE, B.UNITCODE AS BUNITCODE, "
+               "B.UNITDIVIDED AS BUNITDIVIDED, B.CONVFACT1, B.CONVFACT2, B.LOGICALREF AS BREF, "
+               "B.VARIANTREF AS BVARIANTREF, I.LOGICALREF AS ILREF, "
+               "B.SELLPRICE AS BSELLPRICE, B.CURRSELLPRICE AS BCURRSELLPRICE,"
+               " B.SELLCURRCODE AS BSELLCURRCODE, B.SELLCURRRATE AS BSELLCURRRATE,"
+               " I.SELLPRICE1 AS ISELLPRICE, I.CURRSELLPRICE AS ICURRSELLPRICE,"
+               " I.SELLCURRCODE AS ISELLCURRCODE, I.SELLCURRRATE AS ISELLCURRRATE,"
+               " (SELECT ROW(D.CODE, D.VAT) FROM BV_DEPARTMENT D XXNOLOCKXX"
+               " WHERE D.CODE = I.KDVDEPNR LIMIT 1) AS DROW,"
+               " (SELECT ROW(W.CODE, W.VAT) FROM BV_DEPARTMENT W XXNOLOCKXX"
+               " WHERE W.CODE = I.TOPKDVDEPNR LIMIT 1) AS WROW,"
+               " (SELECT ROW(V.VARIANTREF, V.VARIANTCODE, V.VARIANTNAME, V.MAINUNITCODE,"
+               " V.UNITDIVIDED, V.SELLPRICE1) FROM BV_VARIANT V XXNOLOCKXX"
+               " WHERE V.VARIANTREF = B.VARIANTREF AND B.VARIANTREF > 0 LIMIT 1) AS VROW,"
+               // The first special-code row of the item and the barcode's variant.
+               " (SELECT ROW(S.CODE, S.CODE2, S.CODE3, S.CODE4, S.CODE5, S.LOGICALREF)"
+               " FROM BV_ITMSPECODES S XXNOLOCKXX WHERE S.ITEMREF = I.ITEMREF AND"
+               " COALESCE(S.VARIANTREF, 0) = (CASE WHEN B.VARIANTREF > 0 THEN B.VARIANTREF"
+               " ELSE 0 END) ORDER BY S.LOGICALREF LIMIT 1) AS SROW, ") +
+           d.SmallestSubquery(QStringLiteral("I2.LOGICALREF"),
+                              QStringLiteral("FROM BV_ITEMS I2 XXNOLOCKXX WHERE I2.ITEMREF = "
+                                             "I.ITEMREF")) +
+           QStringLiteral(" AS IFIRSTREF, ") +
+           d.SmallestSubquery(QStringLiteral("S2.LOGICALREF"),
+                              QStringLiteral("FROM BV_ITMSPECODES S2 XXNOLOCKXX WHERE S2.ITEMREF = "
+                                             "I.ITEMREF")) +
+           QStringLiteral(" AS SFIRSTREF, ") +
+           PromosyonluMalzemeAltSorgusu(QStringLiteral("I.ITEMREF"), d) +
+           QStringLiteral(" AS PROMOREF FROM BV_BARCODE B XXNOLOCKXX"
+                          " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = B.ITEMREF"
+                          " WHERE B.BARCODE = :KEY ORDER BY B.LOGICALREF");
+}
+
 QString MalzemeSorgusu(int aramaTipi, const Dialect &d)
 {
+    if (aramaTipi == 1 && d.GetBackend() == Backend::PostgreSQL)
+        return PgBarkodSorgusu(d);
     const QString alanlar = MalzemeAlanlari(d);
     const QString varyantAlanlari = QStringLiteral(
         ", V.VARIANTREF AS VREF, V.VARIANTCODE, V.VARIANTNAME, V.MAINUNITCODE AS VUNITCODE, "
@@ -195,7 +299,7 @@ double Katsayi(double deger)
     return std::isfinite(deger) && deger > 0 ? deger : 1.0;
 }
 
-void Doldur(Query &q, int aramaTipi, TMalzemeBilgisi &m)
+void Doldur(const TOkunanSatir &q, int aramaTipi, TMalzemeBilgisi &m)
 {
     const bool varyantSatiri = !Alan(q, "VREF").isNull();
     const bool barkodSatiri = !Alan(q, "BREF").isNull();
@@ -257,7 +361,8 @@ void Doldur(Query &q, int aramaTipi, TMalzemeBilgisi &m)
 }
 
 // Both the item read and the price read name these columns alike.
-void BarkodFiyatiniAl(Query &q, const QString &anahtar, TMalzemeBilgisi::TBarkodFiyati &b)
+void BarkodFiyatiniAl(const TOkunanSatir &q, const QString &anahtar,
+                      TMalzemeBilgisi::TBarkodFiyati &b)
 {
     b.okundu = true;
     b.anahtar = anahtar;
@@ -335,13 +440,21 @@ bool MalzemeKaydiniOku(Database *baglanti, const QString &aramaDegeri, int arama
     Query q(*db);
     if (!Oku(db, sql, params, q, hata))
         return false;
-    // A variant barcode whose variant row is missing names nothing.
-    if (aramaTipi == 1 && Tamsayi(q, "BVARIANTREF") > 0 && Alan(q, "VREF").isNull())
+    TOkunanSatir satir(q);
+    if (aramaTipi == 1 && db->GetBackend() == Backend::PostgreSQL && !GrupluAlanlariAc(satir)) {
+        if (hata)
+            *hata = true;
+        if (MesajGosterilebilir())
+            ShowWarningMessage(HataMetni(QStringLiteral("Malzeme kaydı okunamadı.")));
         return false;
-    Doldur(q, aramaTipi, malzeme);
+    }
+    // A variant barcode whose variant row is missing names nothing.
+    if (aramaTipi == 1 && Tamsayi(satir, "BVARIANTREF") > 0 && Alan(satir, "VREF").isNull())
+        return false;
+    Doldur(satir, aramaTipi, malzeme);
     if (aramaTipi == 1) {
-        BarkodFiyatiniAl(q, aramaDegeri, malzeme.BarkodFiyati);
-        malzeme.iPromoStatus = Alan(q, "PROMOREF").isNull() ? 0 : 1;
+        BarkodFiyatiniAl(satir, aramaDegeri, malzeme.BarkodFiyati);
+        malzeme.iPromoStatus = Alan(satir, "PROMOREF").isNull() ? 0 : 1;
     } else {
         malzeme.iPromoStatus = PromosyonluMalzemeMi(malzeme.iItemRef, db) ? 1 : 0;
     }

@@ -333,6 +333,47 @@ TEST_P(Fiyatlar, OnlyItemRowsOfVariantItemsAskForTheVariant)
               QStringList{QStringLiteral("Varyantı olan malzemeler satılamaz.")});
 }
 
+// Texts with every character a grouped read must carry, empty and missing
+// codes, and a department that is not there read alike on every engine.
+TEST_P(Fiyatlar, ABarcodeReadCarriesEveryTextOfItsRows)
+{
+    Exec(QStringLiteral("INSERT INTO BV_ITEMS (TYPE_, ITEMREF, ITEMCODE, ITEMNAME, MAINUNITCODE,"
+                        " KDVDEPNR, TOPKDVDEPNR, SELLPRICE1, CURRSELLPRICE, SELLCURRCODE,"
+                        " SELLCURRRATE, UNITDIVIDED, VARIANTSTATUS, ITEMSTATUS, SERINOSTATUS,"
+                        " RYNCODE) VALUES (0, 1951, 'T0001', 'Metin', 'ADET', '9', '4', 5, 5,"
+                        " 'TRY', 1, 1, 1, 0, 0, 'R,1')"));
+    Exec(QStringLiteral("INSERT INTO BV_VARIANT (ITEMREF, VARIANTREF, VARIANTCODE, VARIANTNAME,"
+                        " MAINUNITCODE, SELLPRICE1, UNITDIVIDED) VALUES"
+                        " (1951, 6051, 'K,1 \"x\"', 'Ad (a,b) \\ \"q\" ', 'PK T', 7.25, 0)"));
+    Exec(QStringLiteral(
+        "INSERT INTO BV_BARCODE (ITEMREF, VARIANTREF, BARCODE, UNITCODE, SELLPRICE,"
+        " CURRSELLPRICE, SELLCURRCODE, SELLCURRRATE, CONVFACT1, CONVFACT2, UNITDIVIDED)"
+        " VALUES (1951, 6051, 'TXT-VAR', '', 0, 0, 'TRY', 1, 1, 1, 1)"));
+    Exec(QStringLiteral("INSERT INTO BV_ITMSPECODES (ITEMREF, VARIANTREF, CODE, CODE2, CODE3,"
+                        " CODE4, CODE5) VALUES (1951, 6051, '', NULL, 'a)b', ' c ', '\"')"));
+    TMalzemeBilgisi m;
+    ASSERT_TRUE(MalzemeKaydiniOku(&Store(), QStringLiteral("TXT-VAR"), 1, m));
+    EXPECT_EQ(m.iItemRef, 1951);
+    EXPECT_EQ(m.iVariantRef, 6051);
+    EXPECT_EQ(m.strItemCode, QStringLiteral("K,1 \"x\""));
+    EXPECT_EQ(m.strItemName, QStringLiteral("Ad (a,b) \\ \"q\""));
+    EXPECT_EQ(m.strUnitCode, QStringLiteral("PK T"));
+    EXPECT_EQ(m.strKdvDepNr, QStringLiteral("-1"));
+    EXPECT_DOUBLE_EQ(m.fltVat, 0);
+    EXPECT_EQ(m.strWholeSaleKdvDepNr, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(m.fltWholeSaleVat, 20);
+    EXPECT_EQ(
+        QStringList({m.strSpecode, m.strSpecode2, m.strSpecode3, m.strSpecode4, m.strSpecode5}),
+        QStringList({"", "", "a)b", "c", "\""}));
+    EXPECT_FALSE(m.Kodlar.OzelKod.isNull());
+    EXPECT_TRUE(m.Kodlar.OzelKod2.isNull());
+    EXPECT_EQ(m.Kodlar.OzelKod4, QStringLiteral(" c "));
+    EXPECT_EQ(m.Kodlar.Reyon, QStringLiteral("R,1"));
+    EXPECT_TRUE(m.KodlarKesin);
+    EXPECT_TRUE(m.BarkodFiyati.varyant);
+    EXPECT_DOUBLE_EQ(m.BarkodFiyati.variantSellPrice, 7.25);
+}
+
 RUVO_ENGINE_TEST_SUITE(Fiyatlar);
 
 // A barcode names its first barcode row, and of that row's item and variant

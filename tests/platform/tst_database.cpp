@@ -1487,6 +1487,45 @@ TEST(Dialect, RendersWhatDiffersBetweenEngines)
               QStringLiteral("INSERT INTO T (A) VALUES (1) RETURNING LOGICALREF"));
 }
 
+// Composite values as the server writes them; the shapes it never writes fail.
+TEST(PgDirect, RecordPartsReadEachPartByItsType)
+{
+    const QList<FieldType> tipler{FieldType::String, FieldType::Float, FieldType::Integer};
+    struct Durum
+    {
+        const char *metin;
+        bool okundu;
+        QVariantList parcalar;
+    };
+    const Durum durumlar[] = {
+        {"(abc,12.5,7)", true, {QStringLiteral("abc"), 12.5, 7}},
+        {"(,,)", true, {QVariant(), QVariant(), QVariant()}},
+        {"(\"\",-0.25,)", true, {QString(""), -0.25, QVariant()}},
+        {"(\"a,b (c) \"\"d\"\" \\\\e\",1e3,-4)",
+         true,
+         {QStringLiteral("a,b (c) \"d\" \\e"), 1000.0, -4}},
+        {"(\"Kırmızı \",0,0)", true, {QStringLiteral("Kırmızı "), 0.0, 0}},
+        {"(a,1)", false, {}},
+        {"(a,1,2,3)", false, {}},
+        {"(a,1,2", false, {}},
+        {"(\"a,1,2)", false, {}},
+        {"a,1,2", false, {}},
+        {"", false, {}},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.metin);
+        QVariantList parcalar;
+        ASSERT_EQ(PgDirect::RecordParts(QString::fromUtf8(d.metin), tipler, parcalar), d.okundu);
+        if (!d.okundu)
+            continue;
+        ASSERT_EQ(parcalar.size(), d.parcalar.size());
+        for (qsizetype i = 0; i < parcalar.size(); ++i) {
+            EXPECT_EQ(parcalar.at(i).isNull(), d.parcalar.at(i).isNull()) << i;
+            EXPECT_EQ(parcalar.at(i), d.parcalar.at(i)) << i;
+        }
+    }
+}
+
 TEST(PgDirect, PlaceholdersBecomePositionalOutsideQuotes)
 {
     QStringList names;

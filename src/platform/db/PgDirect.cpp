@@ -318,6 +318,56 @@ QVariant ValueOf(FieldType type, const char *text, int length)
     }
 }
 
+} // namespace
+
+bool PgDirect::RecordParts(const QString &text, const QList<FieldType> &types, QVariantList &parts)
+{
+    parts.clear();
+    const QByteArray raw = text.toUtf8();
+    const char *p = raw.constData();
+    const char *const end = p + raw.size();
+    if (p == end || *p++ != '(')
+        return false;
+    QByteArray part;
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        if (i > 0 && (p == end || *p++ != ','))
+            return false;
+        // An empty part is null; "" is an empty text. Quotes may open and close
+        // anywhere in a part, a doubled one inside them is one quote, and a
+        // backslash takes the next character as it is.
+        part.clear();
+        bool quoted = false, inQuotes = false;
+        while (p != end && (inQuotes || (*p != ',' && *p != ')'))) {
+            const char c = *p++;
+            if (c == '\\') {
+                if (p == end)
+                    return false;
+                part += *p++;
+            } else if (c == '"') {
+                quoted = true;
+                if (inQuotes && p != end && *p == '"')
+                    part += *p++;
+                else
+                    inQuotes = !inQuotes;
+            } else {
+                part += c;
+            }
+        }
+        if (inQuotes)
+            return false;
+        parts.append(!quoted && part.isEmpty()
+                         ? QVariant()
+                         : ValueOf(types.at(i), part.constData(), int(part.size())));
+    }
+    if (p == end || *p++ != ')' || p != end) {
+        parts.clear();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
 constexpr int kMostPrepared = 400;
 constexpr int kMostSeen = 2000;
 

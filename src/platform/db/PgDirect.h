@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include "DirectStatements.h"
 
@@ -27,5 +28,10 @@ bool InputWaiting(const Database &db);
 // ":NAME" placeholders outside quotes become $1, $2 … (a name used twice keeps
 // its number); `names` receives the names in number order.
 QString ToPositional(const QString &sql, QStringList &names);
+
+// The parts of a composite value as the server writes it (a row built by
+// ROW(...)), each read as a column of its type would be; a part left empty is
+// null. False for a text of another shape or another number of parts.
+bool RecordParts(const QString &text, const QList<FieldType> &types, QVariantList &parts);
 
 } // namespace PgDirect
