@@ -101,19 +101,24 @@ bool ReferansOku(const QString &metin, int &ref)
     return ok;
 }
 
+const char *const kMalzemeKolonlari =
+    "I.TYPE_ AS ITYPE, I.ITEMREF AS IREF, I.ITEMCODE, I.ITEMNAME, I.MAINUNITCODE, "
+    "I.UNITDIVIDED AS IUNITDIVIDED, I.KDVDEPNR, I.TOPKDVDEPNR, I.ITEMSTATUS, "
+    "I.SERINOSTATUS, I.VARIANTSTATUS, I.RYNCODE, I.PRODUCERCODE, I.GRPCODE, "
+    "I.SUPPLIERCODE, I.ADDTAXRATE, ";
+const char *const kBarkodKolonlari =
+    "B.BARCODE, B.UNITCODE AS BUNITCODE, B.UNITDIVIDED AS BUNITDIVIDED, B.CONVFACT1, "
+    "B.CONVFACT2, B.LOGICALREF AS BREF, B.VARIANTREF AS BVARIANTREF, I.LOGICALREF AS ILREF, ";
+const char *const kFiyatKolonlari =
+    "B.SELLPRICE AS BSELLPRICE, B.CURRSELLPRICE AS BCURRSELLPRICE,"
+    " B.SELLCURRCODE AS BSELLCURRCODE, B.SELLCURRRATE AS BSELLCURRRATE,"
+    " I.SELLPRICE1 AS ISELLPRICE, I.CURRSELLPRICE AS ICURRSELLPRICE,"
+    " I.SELLCURRCODE AS ISELLCURRCODE, I.SELLCURRRATE AS ISELLCURRRATE, ";
+
 // The item's first rows are told by their keys' smallest values.
-QString MalzemeAlanlari(const Dialect &d)
+QString IlkSatirAlanlari(const Dialect &d)
 {
-    return QStringLiteral(
-               "I.TYPE_ AS ITYPE, I.ITEMREF AS IREF, I.ITEMCODE, I.ITEMNAME, I.MAINUNITCODE, "
-               "I.UNITDIVIDED AS IUNITDIVIDED, I.KDVDEPNR, I.TOPKDVDEPNR, I.ITEMSTATUS, "
-               "I.SERINOSTATUS, I.VARIANTSTATUS, I.RYNCODE, I.PRODUCERCODE, I.GRPCODE, "
-               "I.SUPPLIERCODE, I.ADDTAXRATE, D.CODE AS DCODE, D.VAT AS DVAT, W.CODE AS WCODE, "
-               "W.VAT AS WVAT, S.CODE AS SCODE, S.CODE2 AS SCODE2, S.CODE3 AS SCODE3, "
-               "S.CODE4 AS SCODE4, S.CODE5 AS SCODE5, B.BARCODE, B.UNITCODE AS BUNITCODE, "
-               "B.UNITDIVIDED AS BUNITDIVIDED, B.CONVFACT1, B.CONVFACT2, B.LOGICALREF AS BREF, "
-               "B.VARIANTREF AS BVARIANTREF, I.LOGICALREF AS ILREF, S.LOGICALREF AS SLREF, ") +
-           d.SmallestSubquery(QStringLiteral("I2.LOGICALREF"),
+    return d.SmallestSubquery(QStringLiteral("I2.LOGICALREF"),
                               QStringLiteral("FROM BV_ITEMS I2 XXNOLOCKXX WHERE I2.ITEMREF = "
                                              "I.ITEMREF")) +
            QStringLiteral(" AS IFIRSTREF, ") +
@@ -121,6 +126,16 @@ QString MalzemeAlanlari(const Dialect &d)
                               QStringLiteral("FROM BV_ITMSPECODES S2 XXNOLOCKXX WHERE S2.ITEMREF = "
                                              "I.ITEMREF")) +
            QStringLiteral(" AS SFIRSTREF");
+}
+
+QString MalzemeAlanlari(const Dialect &d)
+{
+    return QLatin1String(kMalzemeKolonlari) +
+           QStringLiteral("D.CODE AS DCODE, D.VAT AS DVAT, W.CODE AS WCODE, W.VAT AS WVAT, "
+                          "S.CODE AS SCODE, S.CODE2 AS SCODE2, S.CODE3 AS SCODE3, "
+                          "S.CODE4 AS SCODE4, S.CODE5 AS SCODE5, ") +
+           QLatin1String(kBarkodKolonlari) + QStringLiteral("S.LOGICALREF AS SLREF, ") +
+           IlkSatirAlanlari(d);
 }
 
 const char *const kDepartmanlar = " LEFT JOIN BV_DEPARTMENT D XXNOLOCKXX ON D.CODE = I.KDVDEPNR"
@@ -172,19 +187,10 @@ bool GrupluAlanlariAc(TOkunanSatir &s)
 
 QString PgBarkodSorgusu(const Dialect &d)
 {
-    return QStringLiteral(
-               "SELECT I.TYPE_ AS ITYPE, I.ITEMREF AS IREF, I.ITEMCODE, I.ITEMNAME, "
-               "I.MAINUNITCODE, "
-               "I.UNITDIVIDED AS IUNITDIVIDED, I.KDVDEPNR, I.TOPKDVDEPNR, I.ITEMSTATUS, "
-               "I.SERINOSTATUS, I.VARIANTSTATUS, I.RYNCODE, I.PRODUCERCODE, I.GRPCODE, "
-               "I.SUPPLIERCODE, I.ADDTAXRATE, B.BARCODE, B.UNITCODE AS BUNITCODE, "
-               "B.UNITDIVIDED AS BUNITDIVIDED, B.CONVFACT1, B.CONVFACT2, B.LOGICALREF AS BREF, "
-               "B.VARIANTREF AS BVARIANTREF, I.LOGICALREF AS ILREF, "
-               "B.SELLPRICE AS BSELLPRICE, B.CURRSELLPRICE AS BCURRSELLPRICE,"
-               " B.SELLCURRCODE AS BSELLCURRCODE, B.SELLCURRRATE AS BSELLCURRRATE,"
-               " I.SELLPRICE1 AS ISELLPRICE, I.CURRSELLPRICE AS ICURRSELLPRICE,"
-               " I.SELLCURRCODE AS ISELLCURRCODE, I.SELLCURRRATE AS ISELLCURRRATE,"
-               " (SELECT ROW(D.CODE, D.VAT) FROM BV_DEPARTMENT D XXNOLOCKXX"
+    return QStringLiteral("SELECT ") + QLatin1String(kMalzemeKolonlari) +
+           QLatin1String(kBarkodKolonlari) + QLatin1String(kFiyatKolonlari) +
+           QStringLiteral(
+               "(SELECT ROW(D.CODE, D.VAT) FROM BV_DEPARTMENT D XXNOLOCKXX"
                " WHERE D.CODE = I.KDVDEPNR LIMIT 1) AS DROW,"
                " (SELECT ROW(W.CODE, W.VAT) FROM BV_DEPARTMENT W XXNOLOCKXX"
                " WHERE W.CODE = I.TOPKDVDEPNR LIMIT 1) AS WROW,"
@@ -196,14 +202,7 @@ QString PgBarkodSorgusu(const Dialect &d)
                " FROM BV_ITMSPECODES S XXNOLOCKXX WHERE S.ITEMREF = I.ITEMREF AND"
                " COALESCE(S.VARIANTREF, 0) = (CASE WHEN B.VARIANTREF > 0 THEN B.VARIANTREF"
                " ELSE 0 END) ORDER BY S.LOGICALREF LIMIT 1) AS SROW, ") +
-           d.SmallestSubquery(QStringLiteral("I2.LOGICALREF"),
-                              QStringLiteral("FROM BV_ITEMS I2 XXNOLOCKXX WHERE I2.ITEMREF = "
-                                             "I.ITEMREF")) +
-           QStringLiteral(" AS IFIRSTREF, ") +
-           d.SmallestSubquery(QStringLiteral("S2.LOGICALREF"),
-                              QStringLiteral("FROM BV_ITMSPECODES S2 XXNOLOCKXX WHERE S2.ITEMREF = "
-                                             "I.ITEMREF")) +
-           QStringLiteral(" AS SFIRSTREF, ") +
+           IlkSatirAlanlari(d) + QStringLiteral(", ") +
            PromosyonluMalzemeAltSorgusu(QStringLiteral("I.ITEMREF"), d) +
            QStringLiteral(" AS PROMOREF FROM BV_BARCODE B XXNOLOCKXX"
                           " JOIN BV_ITEMS I XXNOLOCKXX ON I.ITEMREF = B.ITEMREF"
@@ -220,12 +219,8 @@ QString MalzemeSorgusu(int aramaTipi, const Dialect &d)
         "V.UNITDIVIDED AS VUNITDIVIDED");
     switch (aramaTipi) {
     case 1:
-        return QStringLiteral("SELECT ") + alanlar + varyantAlanlari +
-               QStringLiteral(", B.SELLPRICE AS BSELLPRICE, B.CURRSELLPRICE AS BCURRSELLPRICE,"
-                              " B.SELLCURRCODE AS BSELLCURRCODE, B.SELLCURRRATE AS BSELLCURRRATE,"
-                              " I.SELLPRICE1 AS ISELLPRICE, I.CURRSELLPRICE AS ICURRSELLPRICE,"
-                              " I.SELLCURRCODE AS ISELLCURRCODE, I.SELLCURRRATE AS ISELLCURRRATE,"
-                              " V.SELLPRICE1 AS VSELLPRICE, ") +
+        return QStringLiteral("SELECT ") + alanlar + varyantAlanlari + QStringLiteral(", ") +
+               QLatin1String(kFiyatKolonlari) + QStringLiteral("V.SELLPRICE1 AS VSELLPRICE, ") +
                PromosyonluMalzemeAltSorgusu(QStringLiteral("I.ITEMREF"), d) +
                QStringLiteral(" AS PROMOREF"
                               " FROM BV_BARCODE B XXNOLOCKXX"
