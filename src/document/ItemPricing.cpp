@@ -62,13 +62,12 @@ struct TOkunanSatir
 // The item read names some fifty columns: each is looked up once.
 QVariant Alan(const TOkunanSatir &s, const char *ad)
 {
-    const int i = s.q.FieldIndex(QLatin1String(ad));
-    if (i >= 0)
-        return s.q.FieldByIndex(i).Value();
+    // The parts first: a name the table does not have costs it a slow search.
     for (const auto &[parcaAdi, deger] : s.parcalar)
-        if (qstrcmp(parcaAdi, ad) == 0)
+        if (parcaAdi[0] == ad[0] && qstrcmp(parcaAdi, ad) == 0)
             return deger;
-    return QVariant();
+    const int i = s.q.FieldIndex(QLatin1String(ad));
+    return i < 0 ? QVariant() : s.q.FieldByIndex(i).Value();
 }
 
 QString Metin(const TOkunanSatir &s, const char *ad)
@@ -175,9 +174,10 @@ bool GrupluAlanlariAc(TOkunanSatir &s)
     QVariantList parcalar;
     for (const TGrupluAlan &g : GrupluAlanlar()) {
         const QVariant deger = Alan(s, g.ad);
+        // No such row: every part is null.
         if (deger.isNull())
-            continue; // no such row: every part is null
-        if (!PgDirect::RecordParts(deger.toString(), g.tipler, parcalar))
+            parcalar = QVariantList(g.tipler.size());
+        else if (!PgDirect::RecordParts(deger.toString(), g.tipler, parcalar))
             return false;
         for (size_t i = 0; i < g.parcalar.size(); ++i)
             s.parcalar.emplace_back(g.parcalar[i], parcalar.at(qsizetype(i)));
