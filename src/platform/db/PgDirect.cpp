@@ -318,12 +318,9 @@ QVariant ValueOf(FieldType type, const char *text, int length)
     }
 }
 
-} // namespace
-
-bool PgDirect::RecordParts(const QString &text, const QList<FieldType> &types, QVariantList &parts)
+// RecordParts without the clearing of a failure's parts.
+bool ReadRecordParts(const QByteArray &raw, const QList<FieldType> &types, QVariantList &parts)
 {
-    parts.clear();
-    const QByteArray raw = text.toUtf8();
     const char *p = raw.constData();
     const char *const end = p + raw.size();
     if (p == end || *p++ != '(')
@@ -359,11 +356,18 @@ bool PgDirect::RecordParts(const QString &text, const QList<FieldType> &types, Q
                          ? QVariant()
                          : ValueOf(types.at(i), part.constData(), int(part.size())));
     }
-    if (p == end || *p++ != ')' || p != end) {
-        parts.clear();
-        return false;
-    }
-    return true;
+    return p != end && *p++ == ')' && p == end;
+}
+
+} // namespace
+
+bool PgDirect::RecordParts(const QString &text, const QList<FieldType> &types, QVariantList &parts)
+{
+    parts.clear();
+    if (ReadRecordParts(text.toUtf8(), types, parts))
+        return true;
+    parts.clear();
+    return false;
 }
 
 namespace {
