@@ -967,12 +967,14 @@ QString BirlesimMetni(const Database &db, const QStringList &kolonlar, const QSt
             QStringLiteral(", V") + QString::number(k) + QStringLiteral(", B") + QString::number(k);
     sql += QStringLiteral(") WHERE BV_TMPSTLINE.STFICHEREF = ") + AcikBaslik(db, yer()) +
            QStringLiteral(" AND BV_TMPSTLINE.LINENR = Y.N");
-    // The line numbers once more, for the index: a journal analysed while it
-    // was nearly empty would otherwise be walked line by line against the list.
-    sql += QStringLiteral(" AND BV_TMPSTLINE.LINENR IN (") + numaralar.join(QStringLiteral(", ")) +
-           QLatin1Char(')');
-    // Several lines: their first and last bound the read (SatirKumeleri).
-    if (satirSayisi > 1) {
+    // One line: its number once more, for the index (a journal analysed while
+    // it was nearly empty would otherwise be walked line by line). Several
+    // lines: their first and last bound the read (SatirKumeleri); their list
+    // again would be a filter each row of the run is compared with, number by
+    // number.
+    if (satirSayisi == 1) {
+        sql += QStringLiteral(" AND BV_TMPSTLINE.LINENR = ") + numaralar.first();
+    } else {
         sql += QStringLiteral(" AND BV_TMPSTLINE.LINENR BETWEEN ") + yer(tamsayi);
         sql += QStringLiteral(" AND ") + yer(tamsayi);
     }
