@@ -949,11 +949,9 @@ QString BirlesimMetni(const Database &db, const QStringList &kolonlar, const QSt
                    : QStringLiteral("CAST(") + ad + QStringLiteral(" AS ") + tip + QLatin1Char(')');
     };
     const QString tamsayi = QStringLiteral("INTEGER");
-    QStringList numaralar;
     for (qsizetype i = 0; i < satirSayisi; ++i) {
         // The first row gives the list its types.
         const bool ilk = i == 0;
-        numaralar << QStringLiteral(":V") + QString::number(sayi);
         sql += (ilk ? QStringLiteral("(") : QStringLiteral(", (")) + yer(ilk ? tamsayi : QString());
         for (int k = 0; k < kolonlar.size(); ++k) {
             sql += QStringLiteral(", ") + yer(ilk ? tipler.at(k) : QString());
@@ -973,7 +971,7 @@ QString BirlesimMetni(const Database &db, const QStringList &kolonlar, const QSt
     // again would be a filter each row of the run is compared with, number by
     // number.
     if (satirSayisi == 1) {
-        sql += QStringLiteral(" AND BV_TMPSTLINE.LINENR = ") + numaralar.first();
+        sql += QStringLiteral(" AND BV_TMPSTLINE.LINENR = :V0"); // the first row's number
     } else {
         sql += QStringLiteral(" AND BV_TMPSTLINE.LINENR BETWEEN ") + yer(tamsayi);
         sql += QStringLiteral(" AND ") + yer(tamsayi);
