@@ -96,7 +96,9 @@ TEST_F(ServerStart, TheProgramInItsFolderIsStartedDirectlyAndStoppedAtExit)
 
     MaliSunucuIsleriniBitir();
     EXPECT_TRUE(WaitUntil([pid] { return !Alive(pid); }));
-    EXPECT_FALSE(FiscalServerLink::IsListening(FiscalServerLink::ServerName()));
+    // An exiting process loses its program before it closes its sockets.
+    EXPECT_TRUE(
+        WaitUntil([] { return !FiscalServerLink::IsListening(FiscalServerLink::ServerName()); }));
 }
 
 TEST_F(ServerStart, AServerFoundRunningIsUsedAndLeftAlone)
