@@ -53,14 +53,16 @@ bool RoundQuickly(double a, int decimals, double &out)
         return false;
     static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    // Below a billion after scaling, the 15-digit text and the binary value
-    // lie within 1e-6 of each other there: unless the part after the point is
-    // that close to a half, both round to the same whole number, and that
-    // number over the power of ten is the double nearest the rounded text.
-    if (const double scaled = a * kTens[decimals]; scaled < 1e9) {
+    // After scaling, the 15-digit text and the binary value lie within
+    // 5.2e-15 times the scaled value of each other: unless the part after the
+    // point is twice that close to a half (1e-5 at least), both round to the same
+    // whole number, and that number over the power of ten is the double
+    // nearest the rounded text. Eight decimals of a price above ten scale
+    // beyond a billion.
+    if (const double scaled = a * kTens[decimals]; scaled < 1e12) {
         const double whole = std::floor(scaled);
         const double part = scaled - whole;
-        if (std::fabs(part - 0.5) > 1e-5) {
+        if (std::fabs(part - 0.5) > std::max(1e-5, scaled * 1e-14)) {
             out = (part > 0.5 ? whole + 1 : whole) / kTens[decimals];
             return true;
         }

@@ -929,16 +929,20 @@ bool SiraylaCalistir(Database &db, const QString &sql, const QVariantList &deger
 }
 
 // The update of `satirSayisi` lines by a VALUES list: for each line its
-// LINENR, then each column's value and change flag, and the register last.
+// LINENR, then each column's value and, unless every line changes the column
+// (`hepsi`), its change flag; the register last.
 QString BirlesimMetni(const Database &db, const QStringList &kolonlar, const QStringList &tipler,
-                      qsizetype satirSayisi)
+                      const std::vector<bool> &hepsi, qsizetype satirSayisi)
 {
     QString sql = QStringLiteral("UPDATE BV_TMPSTLINE SET ");
     for (int k = 0; k < kolonlar.size(); ++k) {
         const QString n = QString::number(k);
-        sql += (k ? QStringLiteral(", ") : QString()) + kolonlar.at(k) +
-               QStringLiteral(" = CASE WHEN Y.B") + n + QStringLiteral(" = 1 THEN Y.V") + n +
-               QStringLiteral(" ELSE BV_TMPSTLINE.") + kolonlar.at(k) + QStringLiteral(" END");
+        sql += (k ? QStringLiteral(", ") : QString()) + kolonlar.at(k);
+        if (hepsi[size_t(k)])
+            sql += QStringLiteral(" = Y.V") + n;
+        else
+            sql += QStringLiteral(" = CASE WHEN Y.B") + n + QStringLiteral(" = 1 THEN Y.V") + n +
+                   QStringLiteral(" ELSE BV_TMPSTLINE.") + kolonlar.at(k) + QStringLiteral(" END");
     }
     sql += QStringLiteral(" FROM (VALUES ");
     int sayi = 0;
@@ -955,14 +959,17 @@ QString BirlesimMetni(const Database &db, const QStringList &kolonlar, const QSt
         sql += (ilk ? QStringLiteral("(") : QStringLiteral(", (")) + yer(ilk ? tamsayi : QString());
         for (int k = 0; k < kolonlar.size(); ++k) {
             sql += QStringLiteral(", ") + yer(ilk ? tipler.at(k) : QString());
-            sql += QStringLiteral(", ") + yer(ilk ? tamsayi : QString());
+            if (!hepsi[size_t(k)])
+                sql += QStringLiteral(", ") + yer(ilk ? tamsayi : QString());
         }
         sql += QLatin1Char(')');
     }
     sql += QStringLiteral(") AS Y (N");
-    for (int k = 0; k < kolonlar.size(); ++k)
-        sql +=
-            QStringLiteral(", V") + QString::number(k) + QStringLiteral(", B") + QString::number(k);
+    for (int k = 0; k < kolonlar.size(); ++k) {
+        sql += QStringLiteral(", V") + QString::number(k);
+        if (!hepsi[size_t(k)])
+            sql += QStringLiteral(", B") + QString::number(k);
+    }
     sql += QStringLiteral(") WHERE BV_TMPSTLINE.STFICHEREF = ") + AcikBaslik(db, yer()) +
            QStringLiteral(" AND BV_TMPSTLINE.LINENR = Y.N");
     // One line: its number once more, for the index (a journal analysed while
@@ -1045,6 +1052,29 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
     metinDegerleri.Reserve(parca.size() * (1 + 2 * kolonlar.size()) + 1,
                            parca.size() * (8 + 24 * kolonlar.size()));
     std::vector<const QVariant *> satirDegerleri(size_t(kolonlar.size()));
+    // A column every line changes needs no flag and no CASE: a recompute
+    // changes the same columns on every line.
+    std::vector<qsizetype> degisen(size_t(kolonlar.size()));
+    for (const int satir : parca) {
+        std::fill(satirDegerleri.begin(), satirDegerleri.end(), nullptr);
+        const auto it = bekleyen.constFind(satir);
+        if (it == bekleyen.constEnd())
+            continue;
+        for (const auto &d : *it) {
+            const qsizetype k = kolonlar.indexOf(d.first);
+            if (k >= 0 && !satirDegerleri[size_t(k)]) {
+                satirDegerleri[size_t(k)] = &d.second;
+                ++degisen[size_t(k)];
+            }
+        }
+    }
+    std::vector<bool> hepsi(size_t(kolonlar.size()));
+    QString sekil; // the statement's shape: its columns, flags and lines
+    for (qsizetype k = 0; k < kolonlar.size(); ++k) {
+        hepsi[size_t(k)] = degisen[size_t(k)] == parca.size();
+        sekil += kolonlar.at(k) + (hepsi[size_t(k)] ? QLatin1Char(',') : QLatin1Char('?'));
+    }
+    sekil += QString::number(parca.size());
     std::vector<bool> cift(size_t(kolonlar.size()));
     for (qsizetype k = 0; k < kolonlar.size(); ++k)
         cift[size_t(k)] = tipler.at(k) == QLatin1String("DOUBLE PRECISION");
@@ -1060,15 +1090,20 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
         }
         if (!dogrudan) {
             degerler << satir;
-            for (const QVariant *v : satirDegerleri)
-                degerler << (v ? *v : QVariant()) << QVariant(v ? 1 : 0);
+            for (qsizetype k = 0; k < kolonlar.size(); ++k) {
+                const QVariant *v = satirDegerleri[size_t(k)];
+                degerler << (v ? *v : QVariant());
+                if (!hepsi[size_t(k)])
+                    degerler << QVariant(v ? 1 : 0);
+            }
             continue;
         }
         metinDegerleri.AddInteger(satir);
         for (qsizetype k = 0; k < kolonlar.size(); ++k) {
             const QVariant *v = satirDegerleri[size_t(k)];
             SatirDegeriniYaz(metinDegerleri, v, cift[size_t(k)], db.GetDialect());
-            metinDegerleri.AddInteger(v ? 1 : 0);
+            if (!hepsi[size_t(k)])
+                metinDegerleri.AddInteger(v ? 1 : 0);
         }
     }
     if (dogrudan)
@@ -1086,13 +1121,11 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
     }
     // A recompute sends the same shape each time: its text is made once.
     static thread_local QHash<QString, QString> metinler;
-    const QString sekil =
-        kolonlar.join(QLatin1Char(',')) + QLatin1Char('/') + QString::number(parca.size());
     auto it = metinler.constFind(sekil);
     if (it == metinler.constEnd()) {
         if (metinler.size() >= 32)
             metinler.clear();
-        it = metinler.insert(sekil, BirlesimMetni(db, kolonlar, tipler, parca.size()));
+        it = metinler.insert(sekil, BirlesimMetni(db, kolonlar, tipler, hepsi, parca.size()));
     }
     if (!dogrudan)
         return SiraylaCalistir(db, *it, degerler, hata);
@@ -2129,6 +2162,8 @@ bool TFisGunlugu::DegisenSatiriYaz(MemTable &t, QString &hata)
             konum = TKonum();
             break;
         }
+        // A new table where the last one was: its own name is the one to keep.
+        konum.alanAdlari[i] = ad;
     }
     if (konum.kolonlar.isEmpty()) {
         konum.kolonlar = DegisenKolonlar(bellekTipi);

@@ -602,6 +602,7 @@ TEST_P(ReceiptJournal, TheEditsOfOneChangeReachTheJournalEachLineWithItsOwnColum
         ASSERT_TRUE(t.GotoRecId(sut));
         t.Edit();
         t.FieldByName(QStringLiteral("TESLIM")).SetValue(0);
+        t.FieldByName(QStringLiteral("TOTAL")).SetValue(86.0); // a column both lines change
         t.FieldByName(QStringLiteral("SALESMANCODE")).SetValue(QStringLiteral("S'02"));
         t.FieldByName(QStringLiteral("SHIPDATE")).SetValue(sevk);
         ASSERT_TRUE(t.Post());
@@ -611,7 +612,7 @@ TEST_P(ReceiptJournal, TheEditsOfOneChangeReachTheJournalEachLineWithItsOwnColum
     const QStringList sonra = Rows(satirlar);
     ASSERT_EQ(sonra.size(), 3);
     EXPECT_EQ(sonra[0], QStringLiteral("1|0|1|16|16|-|-"));
-    EXPECT_TRUE(sonra[1].startsWith(QStringLiteral("2|0|0|42.5|85|S'02|2026-05-04")))
+    EXPECT_TRUE(sonra[1].startsWith(QStringLiteral("2|0|0|42.5|86|S'02|2026-05-04")))
         << qPrintable(sonra[1]);
     EXPECT_EQ(sonra[2], once[2]);
 
