@@ -66,6 +66,16 @@ bool RoundQuickly(double a, int decimals, double &out)
             out = (part > 0.5 ? whole + 1 : whole) / kTens[decimals];
             return true;
         }
+        // A half the value holds exactly (0.625 to two decimals): its text is
+        // that very half, which rounds up.
+        if (part == 0.5 && decimals < 15) {
+            const double ten = kTens[decimals + 1];
+            const double digits = a * ten;
+            if (digits < 1e15 && digits == std::floor(digits) && std::fma(a, ten, -digits) == 0) {
+                out = (whole + 1) / kTens[decimals];
+                return true;
+            }
+        }
     }
     char buf[40];
     if (std::snprintf(buf, sizeof buf, "%.16e", a) < 21 || buf[1] != '.')

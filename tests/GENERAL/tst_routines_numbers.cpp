@@ -89,13 +89,16 @@ TEST_F(Numbers, RoundAmountAgreesWithTheRoundedText)
         1234567890123.125, 0.125, 2.675, 1.005, 1e14 + 0.5, 0.9999999999999999, 999999999999999.4,
         99.995, 0.0049999, 0.005, 0.0005, 9.9999999999999995, 4.35, 1e-20, 5e-16, 12.5,
         // Halves far past the point: eight decimals of prices.
-        10.416666665, 10.4166666650001, 1234.567890125, 99999.999999995, 1000.0 / 3};
+        10.416666665, 10.4166666650001, 1234.567890125, 99999.999999995, 1000.0 / 3,
+        // Halves the binary value holds exactly.
+        0.625, 1.375, 1023.875, 0.0625, 3.5, 0.5, 4503599627370495.5, 1.0 / 1024};
     std::mt19937_64 random(7);
     for (int i = 0; i < 20000; ++i) {
         const double scale = std::pow(10.0, int(random() % 30) - 15);
         values.push_back(double(random() % 2000000001) / 1000 * scale);
         values.push_back(double(random() % 100000) / 1000 - 50);         // cents and halves
         values.push_back((double(random() % 100000000000) + 0.5) / 1e8); // halves of the 8th
+        values.push_back(double(random() % 100000000) / 1024);           // halves in binary
     }
     for (double v : values)
         for (int exponent : {0, -1, -2, -4, -6, -8, -9, -15})
