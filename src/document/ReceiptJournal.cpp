@@ -1051,47 +1051,42 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
     DirectTexts metinDegerleri;
     metinDegerleri.Reserve(parca.size() * (1 + 2 * kolonlar.size()) + 1,
                            parca.size() * (8 + 24 * kolonlar.size()));
-    std::vector<const QVariant *> satirDegerleri(size_t(kolonlar.size()));
-    // A column every line changes needs no flag and no CASE: a recompute
-    // changes the same columns on every line.
-    std::vector<qsizetype> degisen(size_t(kolonlar.size()));
-    for (const int satir : parca) {
-        std::fill(satirDegerleri.begin(), satirDegerleri.end(), nullptr);
-        const auto it = bekleyen.constFind(satir);
+    // Each line's value of each column, null where the line leaves it; a
+    // column every line changes needs no flag and no CASE (a recompute changes
+    // the same columns on every line).
+    const size_t kolonSayisi = size_t(kolonlar.size());
+    std::vector<const QVariant *> satirDegerleri(size_t(parca.size()) * kolonSayisi);
+    std::vector<qsizetype> degisen(kolonSayisi);
+    for (qsizetype i = 0; i < parca.size(); ++i) {
+        const auto it = bekleyen.constFind(parca.at(i));
         if (it == bekleyen.constEnd())
             continue;
+        const QVariant **satirinki = satirDegerleri.data() + size_t(i) * kolonSayisi;
         for (const auto &d : *it) {
             const qsizetype k = kolonlar.indexOf(d.first);
-            if (k >= 0 && !satirDegerleri[size_t(k)]) {
-                satirDegerleri[size_t(k)] = &d.second;
+            if (k >= 0 && !satirinki[k]) {
+                satirinki[k] = &d.second;
                 ++degisen[size_t(k)];
             }
         }
     }
-    std::vector<bool> hepsi(size_t(kolonlar.size()));
+    std::vector<bool> hepsi(kolonSayisi);
     QString sekil; // the statement's shape: its columns, flags and lines
     for (qsizetype k = 0; k < kolonlar.size(); ++k) {
         hepsi[size_t(k)] = degisen[size_t(k)] == parca.size();
         sekil += kolonlar.at(k) + (hepsi[size_t(k)] ? QLatin1Char(',') : QLatin1Char('?'));
     }
     sekil += QString::number(parca.size());
-    std::vector<bool> cift(size_t(kolonlar.size()));
+    std::vector<bool> cift(kolonSayisi);
     for (qsizetype k = 0; k < kolonlar.size(); ++k)
         cift[size_t(k)] = tipler.at(k) == QLatin1String("DOUBLE PRECISION");
-    for (const int satir : parca) {
-        std::fill(satirDegerleri.begin(), satirDegerleri.end(), nullptr);
-        const auto it = bekleyen.constFind(satir);
-        if (it != bekleyen.constEnd()) {
-            for (const auto &d : *it) {
-                const qsizetype k = kolonlar.indexOf(d.first);
-                if (k >= 0 && !satirDegerleri[size_t(k)])
-                    satirDegerleri[size_t(k)] = &d.second;
-            }
-        }
+    for (qsizetype i = 0; i < parca.size(); ++i) {
+        const int satir = parca.at(i);
+        const QVariant *const *satirinki = satirDegerleri.data() + size_t(i) * kolonSayisi;
         if (!dogrudan) {
             degerler << satir;
             for (qsizetype k = 0; k < kolonlar.size(); ++k) {
-                const QVariant *v = satirDegerleri[size_t(k)];
+                const QVariant *v = satirinki[k];
                 degerler << (v ? *v : QVariant());
                 if (!hepsi[size_t(k)])
                     degerler << QVariant(v ? 1 : 0);
@@ -1100,7 +1095,7 @@ bool SatirlariBirlesimleGuncelle(Database &db, const QMap<int, Kolonlar> &bekley
         }
         metinDegerleri.AddInteger(satir);
         for (qsizetype k = 0; k < kolonlar.size(); ++k) {
-            const QVariant *v = satirDegerleri[size_t(k)];
+            const QVariant *v = satirinki[k];
             SatirDegeriniYaz(metinDegerleri, v, cift[size_t(k)], db.GetDialect());
             if (!hepsi[size_t(k)])
                 metinDegerleri.AddInteger(v ? 1 : 0);
